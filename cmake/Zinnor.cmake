@@ -1,0 +1,35 @@
+# Helpers shared by every subsystem folder.
+
+set(ZINNOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# zinnor_add_library(<target> DEPS <targets...>)
+# One static library per subsystem folder, made of every source file in it.
+# A target links only the subsystems it builds on, so a wrong-way include fails.
+function(zinnor_add_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# zinnor_add_test(<target> DEPS <targets...>)
+# One test executable per subsystem, made of every test source in its folder;
+# each test is registered with CTest under its own behaviour name.
+function(zinnor_add_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    ZINNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ZINNOR_RESOURCE_DIR="${ZINNOR_RESOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE zinnor_test_support ${ARG_DEPS})
+  add_dependencies(${target} zinnor_resources)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

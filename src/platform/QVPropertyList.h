@@ -1,0 +1,53 @@
+// Property lists: the file format of settings, caches, bundles' Info.plist and
+// many other applications' data. Converts between XML or binary property-list
+// bytes and QVariant, and reads and writes files atomically.
+//
+// Value mapping (both directions):
+//   string  <-> QString              integer <-> qint64 (also accepts int, uint, quint64 on writing)
+//   real    <-> double               boolean <-> bool
+//   date    <-> QDateTime (UTC; stored as seconds since 2001-01-01)
+//   data    <-> QByteArray           array   <-> QVariantList (QStringList accepted on writing)
+//   dict    <-> QVariantMap          UID (keyed archives) -> QVPropertyListUID
+// Writing a value of any other type (or a null QVariant) fails with an error.
+#pragma once
+
+#include "QVError.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QVariant>
+
+// The UID type that keyed archives use to refer to their objects.
+struct QVPropertyListUID
+{
+    quint64 value = 0;
+    bool operator==(const QVPropertyListUID &other) const = default;
+};
+Q_DECLARE_METATYPE(QVPropertyListUID)
+
+namespace QVPropertyList {
+
+enum class Format { XML, Binary };
+
+// Parses XML or binary property-list bytes (detected from the content).
+// On malformed input returns a null QVariant and sets an error in
+// QVPropertyListErrorDomain; never a partly read value.
+QVariant fromData(const QByteArray &data, QVError *error = nullptr, Format *detectedFormat = nullptr);
+
+// Serializes a value; returns an empty array and sets an error when the value
+// holds something a property list cannot store.
+QByteArray toData(const QVariant &value, Format format, QVError *error = nullptr);
+
+// Reads a whole file; a missing, unreadable or malformed file gives a null
+// QVariant and an error, and the file is left untouched.
+QVariant readFile(const QString &path, QVError *error = nullptr, Format *detectedFormat = nullptr);
+
+// Writes a file atomically (write to a temporary file, then rename), so a crash
+// never leaves a half-written file. Creates missing parent folders.
+bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error = nullptr);
+
+// Converts between a date and the seconds since 1 January 2001 UTC.
+double timeIntervalSinceReferenceDate(const QDateTime &date);
+QDateTime dateFromTimeIntervalSinceReferenceDate(double seconds);
+
+} // namespace QVPropertyList

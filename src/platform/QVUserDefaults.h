@@ -1,0 +1,100 @@
+// User defaults: the settings of one domain (by default the application's
+// bundle identifier), stored as one XML property list
+// "$XDG_CONFIG_HOME/<domain>.plist", in front of a table of registered
+// defaults that is never written to that file.
+//
+// Reads may come from any thread. Every change is written at once (atomically),
+// so a crash loses nothing. A stored file that cannot be parsed is moved aside
+// as "<file>.unreadable-<timestamp>", the problem is logged, and the domain
+// starts empty. Observers hear of every change of a key's stored or registered
+// value through valueChanged(key), emitted on the thread that made the change.
+#pragma once
+
+#include <QObject>
+#include <QReadWriteLock>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QVUserDefaults : public QObject
+{
+    Q_OBJECT
+public:
+    // The domain of the running application (see applicationDomain()).
+    static QVUserDefaults &standardUserDefaults();
+    // The bundle identifier that names the application's domain.
+    static QString applicationDomain();
+
+    // A domain stored in the given folder ($XDG_CONFIG_HOME when empty).
+    explicit QVUserDefaults(const QString &domain, const QString &folder = QString(), QObject *parent = nullptr);
+
+    const QString &domain() const { return m_domain; }
+    const QString &filePath() const { return m_path; }
+
+    // The stored value, else the registered one, else a null QVariant.
+    QVariant objectForKey(const QString &key) const;
+    QVariant operator[](const QString &key) const { return objectForKey(key); }
+
+    // Typed getters, converting as the platform's defaults do:
+    // strings from strings or numbers; bools from numbers or "YES"/"true"/"1"
+    // strings; numbers from numbers or numeric strings; containers only from
+    // containers. A missing or unconvertible value gives null, false or 0.
+    QString stringForKey(const QString &key) const;
+    bool boolForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const;
+    double doubleForKey(const QString &key) const;
+    float floatForKey(const QString &key) const { return float(doubleForKey(key)); }
+    QVariantList arrayForKey(const QString &key) const;
+    QStringList stringArrayForKey(const QString &key) const; // null when any element is not a string
+    QVariantMap dictionaryForKey(const QString &key) const;
+    QByteArray dataForKey(const QString &key) const;
+
+    // Stores a value (a null QVariant removes it) and writes the domain file.
+    void setObject(const QVariant &value, const QString &key);
+    void setBool(bool value, const QString &key) { setObject(value, key); }
+    void setInteger(qint64 value, const QString &key) { setObject(value, key); }
+    void setDouble(double value, const QString &key) { setObject(value, key); }
+    void setString(const QString &value, const QString &key) { setObject(value, key); }
+    void removeObjectForKey(const QString &key) { setObject(QVariant(), key); }
+    // Stores NO when boolForKey gives YES, and YES otherwise (absent becomes YES).
+    void invertBoolForKey(const QString &key);
+
+    // Adds to the registered defaults (later registrations replace earlier values).
+    void registerDefaults(const QVariantMap &defaults);
+    QVariantMap registeredDefaults() const;
+    // The stored values only.
+    QVariantMap persistentDomain() const;
+    // Registered values overlaid with the stored ones.
+    QVariantMap dictionaryRepresentation() const;
+
+    // Reads the stored file again (another process may have changed it) and
+    // announces the keys whose values changed.
+    void reload();
+
+    // Calls the handler whenever the key's value changes, while context lives.
+    QMetaObject::Connection observe(const QString &key, QObject *context,
+                                    std::function<void()> handler);
+
+    // The stored settings of another domain in the same folder, or an empty
+    // map when it has none.
+    static QVariantMap persistentDomainForName(const QString &domain, const QString &folder = QString());
+
+    // The settings of another application: its sandbox container's preferences
+    // file "~/Library/Containers/<id>/Data/Library/Preferences/<id>.plist" when it
+    // exists and reads, otherwise its persistent domain (empty when none).
+    static QVariantMap defaultsOfApplicationWithBundleIdentifier(const QString &bundleIdentifier);
+
+signals:
+    void valueChanged(const QString &key);
+
+private:
+    void load();
+    bool save(const QVariantMap &values);
+
+    QString m_domain;
+    QString m_path;
+    mutable QReadWriteLock m_lock;
+    QVariantMap m_values;
+    QVariantMap m_registered;
+};

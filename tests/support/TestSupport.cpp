@@ -1,0 +1,86 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMutex>
+#include <QThread>
+
+namespace QVTest {
+
+namespace {
+QMutex logMutex;
+QStringList *capturedMessages = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    {
+        QMutexLocker locker(&logMutex);
+        if (capturedMessages)
+            capturedMessages->append(message);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+QString homePath()
+{
+    return qEnvironmentVariable("HOME");
+}
+
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void spinEventLoop(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (!deadline.hasExpired());
+}
+
+LogCapture::LogCapture()
+{
+    QMutexLocker locker(&logMutex);
+    capturedMessages = new QStringList;
+    previousHandler = qInstallMessageHandler(captureHandler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(previousHandler);
+    QMutexLocker locker(&logMutex);
+    delete capturedMessages;
+    capturedMessages = nullptr;
+}
+
+QStringList LogCapture::messages() const
+{
+    QMutexLocker locker(&logMutex);
+    return capturedMessages ? *capturedMessages : QStringList();
+}
+
+int LogCapture::count(const QString &text) const
+{
+    return int(messages().count(text));
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker locker(&logMutex);
+    if (capturedMessages)
+        capturedMessages->clear();
+}
+
+} // namespace QVTest

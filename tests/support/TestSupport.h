@@ -1,0 +1,35 @@
+// Helpers shared by every test executable: the temporary home that each test
+// process runs in, waiting on the event loop, and capturing log lines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace QVTest {
+
+// The temporary folder that HOME and the XDG folders point at for this process.
+QString homePath();
+
+// Runs the event loop until the predicate holds or the timeout passes;
+// returns whether the predicate held.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+
+// Runs the event loop for the given time.
+void spinEventLoop(int ms = 0);
+
+// Collects the messages that Qt's logging receives while it lives.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    QStringList messages() const;
+    int count(const QString &text) const;
+    void clear();
+};
+
+} // namespace QVTest
