@@ -1,5 +1,5 @@
 // An immutable array with a strong hash computed once, for arrays used as
-// hash keys (the search engine keys caches by lists of items). Equality is
+// hash keys by the index and the search. Equality is
 // element by element, also with a plain list of the same elements.
 //
 // The hash, in wrapping 32-bit arithmetic: 0 for no elements, the element's

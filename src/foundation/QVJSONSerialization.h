@@ -1,6 +1,6 @@
 // JSON text of property-list values that reports values JSON cannot hold as
-// an error instead of writing them some other way: script output and
-// exported settings are written with it.
+// an error instead of writing them some other way: script output is
+// written with it.
 #pragma once
 
 #include "QVError.h"

@@ -1,7 +1,6 @@
 // URLs from text that users type carelessly ("example.org", "ann@example.org",
-// "file:///~/Documents", "http://example.org/a b") and that release notes and
-// bookmark files hold half-encoded, and comparing URLs without their
-// fragments.
+// "file:///~/Documents", "http://example.org/a b") or that come half-encoded
+// (release-note links), and comparing URLs without their fragments.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,6 @@
 // A dictionary that remembers the order in which its keys were last set.
-// Model comparison walks dictionaries in a stable key order (sortedKeys),
-// and settings that show their entries in the order written keep them here.
+// Model comparison walks dictionaries in a stable key order (sortedKeys):
+// the order of an ordered dictionary, the sorted keys of a plain one.
 //
 // Setting a key that is already present moves it to the end. Two ordered
 // dictionaries are equal only with equal pairs in an equal order.

@@ -1,5 +1,5 @@
-// Shell-style wildcard matching of a whole string against a pattern, as file
-// name patterns in type definitions and exclusion lists are written.
+// Shell-style wildcard matching of a whole string against a pattern, the
+// way file-name patterns are written.
 #pragma once
 
 #include <QString>

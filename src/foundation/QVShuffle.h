@@ -1,5 +1,5 @@
-// Random order of a list (Fisher-Yates), for lists shown in a surprising
-// order, such as tips and sample items. Not for anything secret.
+// Random order of a list (Fisher-Yates), for lists that are to be shown or
+// tried in no particular order. Not for anything secret.
 #pragma once
 
 #include <QList>
