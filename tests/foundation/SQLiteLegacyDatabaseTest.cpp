@@ -1,5 +1,7 @@
 #include "QVSQLiteLegacyDatabase.h"
 
+#include "QtPrinters.h"
+
 #include "TestSupport.h"
 
 #include <QFile>
