@@ -43,8 +43,9 @@ using FormatHandle = std::unique_ptr<UDateFormat, FormatCloser>;
 FormatHandle openStyles(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relative, const QByteArray &locale)
 {
     UErrorCode error = U_ZERO_ERROR;
-    FormatHandle format(udat_open(icuStyle(timeStyle, false), icuStyle(dateStyle, relative && dateStyle != QVDateStyle::None),
-                                  locale.constData(), nullptr, -1, nullptr, -1, &error));
+    const UDateFormatStyle date = icuStyle(dateStyle, relative && dateStyle != QVDateStyle::None);
+    FormatHandle format(
+        udat_open(icuStyle(timeStyle, false), date, locale.constData(), nullptr, -1, nullptr, -1, &error));
     if (U_FAILURE(error))
         return nullptr;
     // Day names are written as they stand at the start of a sentence.

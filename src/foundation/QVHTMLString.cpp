@@ -27,9 +27,10 @@ bool isBlockElement(QStringView name)
         QLatin1StringView("p"),          QLatin1StringView("table"), QLatin1StringView("td"),
         QLatin1StringView("th"),         QLatin1StringView("tr"),    QLatin1StringView("ul"),
     };
-    const auto found = std::lower_bound(names.begin(), names.end(), name, [](QLatin1StringView element, QStringView key) {
+    const auto before = [](QLatin1StringView element, QStringView key) {
         return element.compare(key, Qt::CaseInsensitive) < 0;
-    });
+    };
+    const auto found = std::lower_bound(names.begin(), names.end(), name, before);
     return found != names.end() && found->compare(name, Qt::CaseInsensitive) == 0;
 }
 

@@ -46,8 +46,10 @@ public:
     // the second does not parse, the first is compared with the integer form 0.
     static int compareVersionString(const QString &first, const QString &second);
 
-    quint64 major() const { return m_major; }
-    quint64 minor() const { return m_minor; }
+    // In parentheses, so that the C library's major() and minor() macros of
+    // device numbers cannot replace them.
+    quint64(major)() const { return m_major; }
+    quint64(minor)() const { return m_minor; }
     quint64 bugfix() const { return m_bugfix; }
 
     quint64 versionInteger() const;

@@ -86,3 +86,22 @@ TEST(UnicodeInfoCache, CharacterWithoutRelationsGivesNothing)
     EXPECT_TRUE(QVRelatedCharacters(QStringLiteral("ab")).isEmpty());
     EXPECT_TRUE(QVRelatedCharacters(QString()).isEmpty());
 }
+
+// The relation table passes over characters that neither decompose nor change
+// when case folded; every character that has relations must still find itself
+// among them.
+TEST(UnicodeInfoCache, EveryCharacterWithRelationsIsAmongThem)
+{
+    int withRelations = 0;
+    for (char32_t c = 0x20; c < 0x20000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString character = QString::fromUcs4(&c, 1);
+        const QString related = QVUnicodeInfoCache::sharedInstance().relatedCharactersForCharacter(character);
+        if (related.isNull())
+            continue;
+        ++withRelations;
+        ASSERT_TRUE(related.toUcs4().contains(uint(c))) << std::hex << uint(c);
+    }
+    EXPECT_GT(withRelations, 1000);
+}

@@ -16,9 +16,10 @@ TEST(UserAgent, HasTheEightPartsEscapedAndIsBuiltOnce)
     QCoreApplication::setApplicationName(name);
     QCoreApplication::setApplicationVersion(version);
 
-    EXPECT_TRUE(userAgent.startsWith(QStringLiteral("Zinnor%20Tests%2C%20%CE%B1/1.2%2D3 QtNetwork/"))) << qPrintable(userAgent);
-    const QRegularExpression shape(QStringLiteral(
-        "^[A-Za-z0-9._%]+/[A-Za-z0-9._%]+ QtNetwork/[0-9.]+ Linux/[A-Za-z0-9._%]+ \\([A-Za-z0-9._%]+\\) \\([A-Za-z0-9._%]+\\)$"));
+    EXPECT_TRUE(userAgent.startsWith(QStringLiteral("Zinnor%20Tests%2C%20%CE%B1/1.2%2D3 QtNetwork/")))
+        << qPrintable(userAgent);
+    const QString part = QStringLiteral("[A-Za-z0-9._%]+");
+    const QRegularExpression shape(QStringLiteral("^%1/%1 QtNetwork/[0-9.]+ Linux/%1 \\(%1\\) \\(%1\\)$").arg(part));
     EXPECT_TRUE(shape.match(userAgent).hasMatch()) << qPrintable(userAgent);
     EXPECT_EQ(defaultUserAgentStringIncludingModelIdentifier(), userAgent);
 }
