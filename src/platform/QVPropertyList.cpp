@@ -354,10 +354,11 @@ bool isValidBase64(const QString &text)
 // property list (empty when it is) and counts the values.
 QString checkXml(const QByteArray &data, qint64 *valueCount)
 {
-    // Property-list writers put control characters into strings as they are;
-    // they are not XML characters, but they do not change the structure.
+    // libplist aborts on a key with a NUL in it.
     if (data.contains('\0'))
         return QStringLiteral("the XML contains a NUL character");
+    // Property-list writers put control characters into strings as they are;
+    // they are not XML characters, but they do not change the structure.
     QByteArray text = data;
     for (char &c : text) {
         if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
