@@ -104,7 +104,9 @@ std::shared_ptr<QVBundle> QVBundle::bundleWithPath(const QString &path, bool inv
         }
         bundle = r.bundles.value(key);
         if (!bundle) {
-            bundle = std::make_shared<QVBundle>(key);
+            // A folder without "Contents" is a flat bundle (a language folder
+            // opened as a bundle, for instance): its resources are at the top.
+            bundle = std::make_shared<QVBundle>(key, !QFileInfo(key + QStringLiteral("/Contents")).isDir());
             r.bundles.insert(key, bundle);
             return bundle;
         }

@@ -94,9 +94,10 @@ public:
     // Forgets what was read from disk (bundleWithPath(path, true) calls it).
     void invalidateCache();
 
-    // Usually made through bundleWithPath or mainBundle; isMainBundleLayout
-    // takes path as the resource folder of the main bundle's layout (see above).
-    explicit QVBundle(QString path, bool isMainBundleLayout = false);
+    // Usually made through bundleWithPath or mainBundle. A flat bundle has its
+    // Info.plist and resources at its top, as the main bundle's share folder
+    // and a language folder opened as a bundle do.
+    explicit QVBundle(QString path, bool isFlat = false);
 
 private:
     QString localizationFolder(const QString &localization) const;
