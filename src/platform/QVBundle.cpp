@@ -84,9 +84,9 @@ QString defaultMainResourceFolder()
 
 } // namespace
 
-QVBundle::QVBundle(QString path, bool isMainBundleLayout)
+QVBundle::QVBundle(QString path, bool isFlat)
     : m_path(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
-    , m_mainLayout(isMainBundleLayout)
+    , m_mainLayout(isFlat)
 { }
 
 std::shared_ptr<QVBundle> QVBundle::bundleWithPath(const QString &path, bool invalidateCache)
