@@ -1,5 +1,7 @@
 #include "QVDateFormatter.h"
 
+#include "QVLocalization.h"
+
 #include <QLocale>
 #include <unicode/udat.h>
 #include <unicode/udisplaycontext.h>
@@ -9,7 +11,7 @@ namespace {
 // The language of the application's interface. Follows the system's locale.
 QString interfaceLocale()
 {
-    return QLocale().name();
+    return QVPreferredLocalization();
 }
 
 QByteArray icuLocale(const QString &locale)

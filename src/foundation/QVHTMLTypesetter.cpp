@@ -2,8 +2,8 @@
 
 #include "QVResourcePath.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
+#include "QVPropertyList.h"
+
 #include <optional>
 
 namespace {
@@ -14,28 +14,15 @@ namespace {
 QHash<QString, char32_t> loadEntityTable()
 {
     QHash<QString, char32_t> table;
-    QFile file(QVResourcePath(QStringLiteral("HTMLEntities"), QStringLiteral("plist")));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return table;
-    QXmlStreamReader xml(&file);
-    QString key;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    const QVariantMap entries =
+        QVPropertyList::readFile(QVResourcePath(QStringLiteral("HTMLEntities"), QStringLiteral("plist"))).toMap();
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::LongLong)
             continue;
-        if (xml.name() == u"key") {
-            key = xml.readElementText();
-        } else if (xml.name() == u"integer" && !key.isEmpty()) {
-            bool ok = false;
-            const qlonglong code = xml.readElementText().trimmed().toLongLong(&ok);
-            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-                table.insert(key, char32_t(code));
-            key.clear();
-        } else if (xml.name() != u"plist" && xml.name() != u"dict") {
-            key.clear(); // a value of another type
-        }
+        const qint64 code = it.value().toLongLong();
+        if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
+            table.insert(it.key(), char32_t(code));
     }
-    if (xml.hasError())
-        table.clear();
     return table;
 }
 

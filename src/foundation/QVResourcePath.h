@@ -7,6 +7,5 @@
 
 // The path of the resource "<name>.<extension>" among the application's
 // resources, or an empty string when there is no such file. The resources are
-// the folder named by the environment variable ZINNOR_RESOURCE_DIR when it is
-// set, else "share/zinnor" beside the executable's folder.
+// the main bundle's (see QVBundle).
 QString QVResourcePath(const QString &name, const QString &extension);

@@ -1,5 +1,7 @@
 #include "QVSQLiteLegacyDatabase.h"
 
+#include "QVUserDefaults.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -12,9 +14,10 @@ Q_LOGGING_CATEGORY(lcSQLite, "zinnor.foundation.sqlite", QtInfoMsg)
 
 // The diagnostics of this reader are off unless the category's debug level
 // is switched on (for example QT_LOGGING_RULES="zinnor.foundation.sqlite.debug=true").
+// Read at each use, so the switch takes effect without a restart.
 bool debugLoggingEnabled()
 {
-    return lcSQLite().isDebugEnabled();
+    return QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("QVSQLiteDebug"));
 }
 
 QString stringFromUtf8(const QByteArray &bytes)
@@ -176,7 +179,7 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
     const int result = sqlite3_open_v2(fileName.constData(), &database, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK) {
         if (debugLoggingEnabled()) {
-            qCDebug(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
+            qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
                     qUtf8Printable(path), result, database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
         }
         sqlite3_close(database); // the library may have allocated a handle even so
@@ -260,7 +263,7 @@ std::shared_ptr<QVSQLiteResult> QVSQLiteLegacyDatabase::executeSQLCommand(const 
 
     if (result != SQLITE_OK) {
         if (debugLoggingEnabled()) {
-            qCDebug(lcSQLite, "QVSQLiteLegacyDatabase: Unable to fetch table data (error %d: %s)", result,
+            qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to fetch table data (error %d: %s)", result,
                     message ? message : sqlite3_errmsg(m_database));
         }
         return nullptr;

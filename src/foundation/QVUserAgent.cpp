@@ -1,5 +1,7 @@
 #include "QVUserAgent.h"
 
+#include "QVBundle.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -10,6 +12,13 @@ namespace {
 // The application's name and version as its bundle states them.
 QString applicationInfo(bool version)
 {
+    const auto bundle = QVBundle::mainBundle();
+    const QString value = bundle ? bundle->objectForInfoDictionaryKey(version ? QStringLiteral("CFBundleVersion")
+                                                                               : QStringLiteral("CFBundleName"))
+                                       .toString()
+                                 : QString();
+    if (!value.isEmpty())
+        return value;
     return version ? QCoreApplication::applicationVersion() : QCoreApplication::applicationName();
 }
 

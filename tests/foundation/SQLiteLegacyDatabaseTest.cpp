@@ -1,4 +1,5 @@
 #include "QVSQLiteLegacyDatabase.h"
+#include "QVUserDefaults.h"
 
 #include "QtPrinters.h"
 
@@ -170,10 +171,10 @@ TEST_F(SQLiteLegacyDatabaseTest, FailureIsLoggedOnlyWhenDiagnosticsAreOn)
     m_database->executeSQLCommand(QStringLiteral("SELECT * FROM missing"));
     EXPECT_TRUE(log.messages().isEmpty());
 
-    QLoggingCategory::setFilterRules(QStringLiteral("zinnor.foundation.sqlite.debug=true"));
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("QVSQLiteDebug"));
     m_database->executeSQLCommand(QStringLiteral("SELECT * FROM missing"));
     QVSQLiteLegacyDatabase::databaseWithFile(m_folder.filePath(QStringLiteral("absent.sqlite")));
-    QLoggingCategory::setFilterRules(QString());
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("QVSQLiteDebug"));
     ASSERT_EQ(log.messages().size(), 2);
     EXPECT_EQ(log.messages().at(0),
               QStringLiteral("QVSQLiteLegacyDatabase: Unable to fetch table data (error 1: no such table: missing)"));

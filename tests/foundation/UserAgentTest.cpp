@@ -1,20 +1,26 @@
 #include "QVUserAgent.h"
 
+#include "QVBundle.h"
+#include "QVPropertyList.h"
+
 #include "QtPrinters.h"
 
-#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(UserAgent, HasTheEightPartsEscapedAndIsBuiltOnce)
 {
-    const QString name = QCoreApplication::applicationName();
-    const QString version = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationName(QStringLiteral("Zinnor Tests, α"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2-3"));
+    // The name and version come from the main bundle's Info.plist.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QVPropertyList::writeFile(folder.filePath("Info.plist"),
+                                          QVariantMap{{"CFBundleName", QString::fromUtf8("Zinnor Tests, α")},
+                                                      {"CFBundleVersion", "1.2-3"}},
+                                          QVPropertyList::Format::XML));
+    const auto previous = QVBundle::mainBundle();
+    QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
     const QString userAgent = defaultUserAgentStringIncludingModelIdentifier();
-    QCoreApplication::setApplicationName(name);
-    QCoreApplication::setApplicationVersion(version);
+    QVBundle::setMainBundle(previous);
 
     EXPECT_TRUE(userAgent.startsWith(QStringLiteral("Zinnor%20Tests%2C%20%CE%B1/1.2%2D3 QtNetwork/")))
         << qPrintable(userAgent);
