@@ -774,13 +774,7 @@ QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !file.exists();
-        QVSetError(error,
-                   QVError(QVFileErrorDomain, missing ? QVFileNoSuchFileError : QVFileReadUnknownError,
-                           missing
-                               ? QStringLiteral("The file “%1” doesn’t exist.").arg(path)
-                               : QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
-                           {{QStringLiteral("path"), path}}));
+        QVSetError(error, QVFileReadError(file));
         return QVariant();
     }
     const QByteArray data = file.readAll();
