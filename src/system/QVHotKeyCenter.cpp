@@ -18,11 +18,18 @@ namespace {
 const char *const kUnavailableReason = "global hot keys are not available on this system";
 const char *const kAlreadyRegisteredReason = "this hotkey is already registered";
 const char *const kNoSuchKeyReason = "this key is not on the keyboard";
+const char *const kRefusedReason = "Error %1"; // with the X error code
 
-QVError registrationError(QVHotKeyError code, const QString &reason, const QVKeyboardShortcut &shortcut)
+QVError registrationError(QVHotKeyError code, const char *reason, const QVKeyboardShortcut &shortcut,
+                          const QString &argument = QString())
 {
-    qCWarning(lcHotKeys).noquote() << QStringLiteral("Unable to register hotkey: %1 (%2)").arg(shortcut.displayName(), reason);
-    QString description = QVLocalizedStringFromTable(reason, QVHotKeyCenter::localizationTable());
+    QString english = QString::fromLatin1(reason);
+    QString description = QVLocalizedStringFromTable(english, QVHotKeyCenter::localizationTable());
+    if (!argument.isNull()) {
+        english = english.arg(argument);
+        description = description.arg(argument);
+    }
+    qCWarning(lcHotKeys).noquote() << QStringLiteral("Unable to register hotkey: %1 (%2)").arg(shortcut.displayName(), english);
     return QVError(QVHotKeyErrorDomain, code, description);
 }
 
@@ -77,10 +84,9 @@ bool QVHotKeyCenter::registerHotKey(const std::shared_ptr<QVHotKey> &hotKey, QVE
         int xError = 0;
         QVError failure;
         if (!x11) {
-            failure = registrationError(QVHotKeyErrorUnavailable, QString::fromLatin1(kUnavailableReason), shortcut);
+            failure = registrationError(QVHotKeyErrorUnavailable, kUnavailableReason, shortcut);
         } else if (takenHere != m_hotKeys.cend()) {
-            failure = registrationError(QVHotKeyErrorAlreadyRegistered, QString::fromLatin1(kAlreadyRegisteredReason),
-                                        shortcut);
+            failure = registrationError(QVHotKeyErrorAlreadyRegistered, kAlreadyRegisteredReason, shortcut);
         } else {
             switch (x11->grabKey(shortcut.keyCode(), shortcut.modifiers(), &xError)) {
             case QVX11Keyboard::GrabResult::grabbed:
@@ -89,14 +95,13 @@ bool QVHotKeyCenter::registerHotKey(const std::shared_ptr<QVHotKey> &hotKey, QVE
                 entry.modifiers = shortcut.modifiers();
                 break;
             case QVX11Keyboard::GrabResult::taken:
-                failure = registrationError(QVHotKeyErrorAlreadyRegistered,
-                                            QString::fromLatin1(kAlreadyRegisteredReason), shortcut);
+                failure = registrationError(QVHotKeyErrorAlreadyRegistered, kAlreadyRegisteredReason, shortcut);
                 break;
             case QVX11Keyboard::GrabResult::noSuchKey:
-                failure = registrationError(QVHotKeyErrorNoSuchKey, QString::fromLatin1(kNoSuchKeyReason), shortcut);
+                failure = registrationError(QVHotKeyErrorNoSuchKey, kNoSuchKeyReason, shortcut);
                 break;
             case QVX11Keyboard::GrabResult::failed:
-                failure = registrationError(QVHotKeyErrorRefused, QStringLiteral("Error %1").arg(xError), shortcut);
+                failure = registrationError(QVHotKeyErrorRefused, kRefusedReason, shortcut, QString::number(xError));
                 break;
             }
         }

@@ -111,10 +111,19 @@ QString QVKeyCodeTranslator::rawTranslationForKeyCode(quint16 keyCode, Qt::Keybo
     if (modifierFlags & Qt::MetaModifier)
         hold(XKB_MOD_NAME_LOGO);
 
+    // Num Lock counts as on: keypad keys name their digits, as on keyboards
+    // whose keypads always type them.
+    xkb_mod_mask_t locked = 0;
+    xkb_mod_index_t numLock = xkb_keymap_mod_get_index(keymap, "NumLock");
+    if (numLock == XKB_MOD_INVALID)
+        numLock = xkb_keymap_mod_get_index(keymap, "Mod2");
+    if (numLock != XKB_MOD_INVALID)
+        locked = xkb_mod_mask_t(1) << numLock;
+
     xkb_state *state = xkb_state_new(keymap);
     if (!state)
         return QString();
-    xkb_state_update_mask(state, modifiers, 0, 0, 0, 0, layout);
+    xkb_state_update_mask(state, modifiers, 0, locked, 0, 0, layout);
     char buffer[64];
     const int length = xkb_state_key_get_utf8(state, key, buffer, sizeof buffer);
     xkb_state_unref(state);

@@ -1,6 +1,7 @@
 #include "QVKeyboardShortcut.h"
 
 #include "QVBundle.h"
+#include "QVCollectionExtensions.h"
 #include "QVKeyCodeTranslator.h"
 #include "QVKeyCodes.h"
 #include "QVLocalization.h"
@@ -87,16 +88,11 @@ const QVariantMap *keyCodesDictionary()
     return &*cache;
 }
 
-QString stringValue(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
 // Older layout: the key's name under its decimal key code, else the key code
 // in hexadecimal.
 QString stringForKeyCodeWithLegacyMap(qint32 keyCode, const QVariantMap &map)
 {
-    const QString name = stringValue(map.value(QString::number(keyCode)));
+    const QString name = stringForKey(map, QString::number(keyCode));
     return name.isEmpty() ? QString::number(keyCode, 16).toUpper() : name;
 }
 
@@ -105,16 +101,16 @@ QString stringForKeyCodeWithLegacyMap(qint32 keyCode, const QVariantMap &map)
 QString stringForKeyCodeWithNewMap(qint32 keyCode, const QVariantMap &map)
 {
     const QString code = QString::number(keyCode);
-    const QString namedKey = stringValue(map.value(QStringLiteral("namedKeys")).toMap().value(code));
+    const QString namedKey = stringForKey(dictionaryForKey(map, QStringLiteral("namedKeys")), code);
     if (!namedKey.isEmpty())
         return QVLocalizedStringFromTableInBundle(namedKey, kKeyCodeTranslationTable, QVBundle::mainBundle());
     QString name = QVKeyCodeTranslator::currentTranslator().translationForKeyCode(quint16(keyCode));
     const QString upper = name.toUpper();
     if (upper.size() == name.size())
         name = upper;
-    const QVariantList numPadKeys = map.value(QStringLiteral("numPadKeys")).toList();
+    const QVariantList numPadKeys = arrayForKey(map, QStringLiteral("numPadKeys"));
     if (numPadKeys.contains(QVariant(code))) {
-        const QString format = stringValue(map.value(QStringLiteral("numPadKeyStringFormat")));
+        const QString format = stringForKey(map, QStringLiteral("numPadKeyStringFormat"));
         if (!format.isEmpty())
             name = QString(format).replace(QLatin1String("%@"), name);
     }
@@ -230,8 +226,8 @@ QString QVKeyboardShortcut::stringForKeyCode(qint32 keyCode)
     static const QVariantMap empty;
     const QVariantMap *dictionary = keyCodesDictionary();
     const QVariantMap &map = dictionary ? *dictionary : empty;
-    const QString name = map.value(QStringLiteral("version")).toLongLong() < 1 ? stringForKeyCodeWithLegacyMap(keyCode, map)
-                                                                               : stringForKeyCodeWithNewMap(keyCode, map);
+    const bool newLayout = integerForKey(map, QStringLiteral("version")) >= 1;
+    const QString name = newLayout ? stringForKeyCodeWithNewMap(keyCode, map) : stringForKeyCodeWithLegacyMap(keyCode, map);
     return name.isEmpty() ? QStringLiteral("<%1>").arg(keyCode) : name;
 }
 

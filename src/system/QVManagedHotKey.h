@@ -7,6 +7,7 @@
 #pragma once
 
 #include "QVHotKey.h"
+#include "QVUserDefaults.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -43,7 +44,8 @@ bool isMainThread()
 QVX11Keyboard *QVX11Keyboard::shared()
 {
     Q_ASSERT(isMainThread());
-    static QVX11Keyboard *keyboard = nullptr;
+    // Parented to the application: gone (and null here) once it is destroyed.
+    static QPointer<QVX11Keyboard> keyboard;
     static bool decided = false;
     if (decided)
         return keyboard;
@@ -194,6 +196,7 @@ void QVX11Keyboard::reloadKeymap()
     readLayoutNames();
     updateModifierMasks();
     regrabAll();
+    readEventsSoon();
 }
 
 void QVX11Keyboard::readLayoutNames()
@@ -279,6 +282,7 @@ bool QVX11Keyboard::lockLayout(quint32 index)
     xcb_generic_error_t *error = xcb_request_check(
         m_connection, xcb_xkb_latch_lock_state_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), 0, 0, 1,
                                                        uint8_t(index), 0, 0, 0));
+    readEventsSoon();
     if (error) {
         std::free(error);
         return false;
@@ -357,8 +361,7 @@ QVX11Keyboard::GrabResult QVX11Keyboard::grabAtServer(quint8 xKeycode, quint16 m
     }
     if (result != GrabResult::grabbed)
         ungrabAtServer(xKeycode, mask);
-    // Events read while waiting for the answers wait in the connection's queue.
-    QMetaObject::invokeMethod(this, &QVX11Keyboard::processPendingEvents, Qt::QueuedConnection);
+    readEventsSoon();
     return result;
 }
 
@@ -455,8 +458,19 @@ void QVX11Keyboard::regrabAll()
     }
 }
 
+void QVX11Keyboard::readEventsSoon()
+{
+    // Events that arrive while a request waits for its answer are read into
+    // the connection's queue, where the socket notifier does not see them.
+    if (m_readPending)
+        return;
+    m_readPending = true;
+    QMetaObject::invokeMethod(this, &QVX11Keyboard::readEvents, Qt::QueuedConnection);
+}
+
 void QVX11Keyboard::readEvents()
 {
+    m_readPending = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         handleEvent(event);
         std::free(event);
@@ -467,14 +481,15 @@ void QVX11Keyboard::readEvents()
     }
 }
 
-void QVX11Keyboard::processPendingEvents()
+void QVX11Keyboard::synchronize()
 {
-    xcb_flush(m_connection);
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     readEvents();
 }
 
-void QVX11Keyboard::handleEvent(const xcb_generic_event_t *event)
+void QVX11Keyboard::handleEvent(const void *generic)
 {
+    const auto *event = static_cast<const xcb_generic_event_t *>(generic);
     const quint8 type = event->response_type & 0x7f;
     switch (type) {
     case XCB_KEY_PRESS: {

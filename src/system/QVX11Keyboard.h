@@ -36,7 +36,6 @@
 struct xkb_context;
 struct xkb_keymap;
 struct xcb_connection_t;
-struct xcb_generic_event_t;
 
 class QVX11Keyboard : public QObject
 {
@@ -98,8 +97,10 @@ public:
     // Whether the server marks held keys' repeats (detectable auto-repeat).
     bool hasDetectableAutoRepeat() const { return m_detectableAutoRepeat; }
 
-    // For tests: handles every event that has arrived so far.
-    void processPendingEvents();
+    // Waits until the display has answered everything asked of it so far,
+    // then handles every event that arrived meanwhile. Tests use it to see
+    // the effects of another program's input at once.
+    void synchronize();
 
 signals:
     // A grabbed combination was pressed; repeat is true for the presses that
@@ -115,7 +116,8 @@ private:
     QVX11Keyboard() = default;
     bool setUp(const QString &displayName);
     void readEvents();
-    void handleEvent(const xcb_generic_event_t *event);
+    void readEventsSoon();
+    void handleEvent(const void *event); // an xcb_generic_event_t
     void scheduleKeymapReload();
     void reloadKeymap();
     void readLayoutNames();
@@ -146,6 +148,7 @@ private:
     quint16 m_numLockMask = 0;
     bool m_detectableAutoRepeat = false;
     bool m_reloadPending = false;
+    bool m_readPending = false;
     bool m_suspended = false;
     // Requested combinations → the X key code and mask grabbed for them
     // (mask 0xffff: not grabbed at the server).
