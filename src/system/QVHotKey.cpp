@@ -38,11 +38,9 @@ std::shared_ptr<QVHotKey> QVHotKey::hotKeyWithIdentifier(const QString &identifi
     return hotKey;
 }
 
-std::shared_ptr<QVManagedHotKey> QVHotKey::managedHotKeyWithIdentifier(const QString &identifier,
-                                                                       const QString &keyPath,
-                                                                       const QString &enabledKeyPath,
-                                                                       QVUserDefaults *source,
-                                                                       QVHotKeyResponder *responder)
+std::shared_ptr<QVManagedHotKey>
+QVHotKey::managedHotKeyWithIdentifier(const QString &identifier, const QString &keyPath, const QString &enabledKeyPath,
+                                      QVUserDefaults *source, QVHotKeyResponder *responder)
 {
     std::shared_ptr<QVManagedHotKey> hotKey(
         new QVManagedHotKey(identifier, keyPath, enabledKeyPath, source, responder));

@@ -21,16 +21,13 @@ class QVUserDefaults;
 class QVHotKey : public std::enable_shared_from_this<QVHotKey>
 {
 public:
-    static std::shared_ptr<QVHotKey> hotKeyWithIdentifier(const QString &identifier,
-                                                          const QVKeyboardShortcut &shortcut,
+    static std::shared_ptr<QVHotKey> hotKeyWithIdentifier(const QString &identifier, const QVKeyboardShortcut &shortcut,
                                                           QVHotKeyResponder *responder);
     // A hot key whose shortcut is the stored form under keyPath in source and
     // whose switch is the Boolean under enabledKeyPath (none when empty).
-    static std::shared_ptr<QVManagedHotKey> managedHotKeyWithIdentifier(const QString &identifier,
-                                                                        const QString &keyPath,
-                                                                        const QString &enabledKeyPath,
-                                                                        QVUserDefaults *source,
-                                                                        QVHotKeyResponder *responder);
+    static std::shared_ptr<QVManagedHotKey>
+    managedHotKeyWithIdentifier(const QString &identifier, const QString &keyPath, const QString &enabledKeyPath,
+                                QVUserDefaults *source, QVHotKeyResponder *responder);
     // The living hot key with the sequence ID, or null.
     static std::shared_ptr<QVHotKey> hotKeyForSequenceID(quint32 sequenceID);
 

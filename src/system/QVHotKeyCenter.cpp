@@ -4,12 +4,9 @@
 #include "QVHotKeyResponder.h"
 #include "QVLocalization.h"
 #include "QVManagedHotKey.h"
+#include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcHotKeys, "zinnor.system.hotkeys")
 
 namespace {
 
@@ -29,7 +26,8 @@ QVError registrationError(QVHotKeyError code, const char *reason, const QVKeyboa
         english = english.arg(argument);
         description = description.arg(argument);
     }
-    qCWarning(lcHotKeys).noquote() << QStringLiteral("Unable to register hotkey: %1 (%2)").arg(shortcut.displayName(), english);
+    qCWarning(lcSystem).noquote()
+        << QStringLiteral("Unable to register hotkey: %1 (%2)").arg(shortcut.displayName(), english);
     return QVError(QVHotKeyErrorDomain, code, description);
 }
 
@@ -54,8 +52,7 @@ void QVHotKeyCenter::setHotKeysEnabled(bool enabled)
 QVHotKeyCenter::QVHotKeyCenter(QVX11Keyboard *keyboard, QObject *parent)
     : QObject(parent)
     , m_keyboard(keyboard)
-{
-}
+{ }
 
 QVHotKeyCenter::~QVHotKeyCenter()
 {
@@ -191,8 +188,7 @@ void QVHotKeyCenter::updateEventHandler()
     if (needed) {
         if (QVX11Keyboard *x11 = keyboard()) {
             m_handlerConnections << connect(x11, &QVX11Keyboard::hotKeyPressed, this, &QVHotKeyCenter::hotKeyPressed)
-                                 << connect(x11, &QVX11Keyboard::hotKeyReleased, this,
-                                            &QVHotKeyCenter::hotKeyReleased);
+                                 << connect(x11, &QVX11Keyboard::hotKeyReleased, this, &QVHotKeyCenter::hotKeyReleased);
         }
     } else {
         for (const QMetaObject::Connection &connection : std::as_const(m_handlerConnections))

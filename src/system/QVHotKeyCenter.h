@@ -37,9 +37,9 @@ inline const QString QVHotKeyErrorDomain = QStringLiteral("QVHotKeyErrorDomain")
 
 // Error codes in QVHotKeyErrorDomain.
 enum QVHotKeyError : qint64 {
-    QVHotKeyErrorUnavailable = 1,     // no X11 display
-    QVHotKeyErrorNoSuchKey = 2,       // the keyboard has no key with the shortcut's key code
-    QVHotKeyErrorRefused = 3,         // the display refused the grab (the X error code is in the description)
+    QVHotKeyErrorUnavailable = 1, // no X11 display
+    QVHotKeyErrorNoSuchKey = 2, // the keyboard has no key with the shortcut's key code
+    QVHotKeyErrorRefused = 3, // the display refused the grab (the X error code is in the description)
     QVHotKeyErrorAlreadyRegistered = -9878, // this or another application holds the combination
 };
 

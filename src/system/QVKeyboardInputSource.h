@@ -13,7 +13,7 @@
 // listed. Two records of the same source compare equal.
 struct QVInputSourceRecord
 {
-    QString identifier;    // the layout and its variant: "de(nodeadkeys)"
+    QString identifier; // the layout and its variant: "de(nodeadkeys)"
     QString localizedName; // the layout's description: "German (no dead keys)"
     bool asciiCapable = false;
     quint32 layoutIndex = 0; // the XKB group when it was listed

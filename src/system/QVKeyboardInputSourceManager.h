@@ -15,12 +15,12 @@
 
 // Posted (object: the keyboard) when another input source was selected or the
 // keyboard map was replaced; delivered on the main thread.
-inline const QString QVSelectedKeyboardInputSourceDidChangeNotification =
-    QStringLiteral("QVSelectedKeyboardInputSourceDidChangeNotification");
+inline const QString QVSelectedKeyboardInputSourceDidChangeNotification
+    = QStringLiteral("QVSelectedKeyboardInputSourceDidChangeNotification");
 
 // Property names for keyboardInputSourcesHavingProperties().
-inline const QString QVInputSourcePropertyInputSourceID = QStringLiteral("InputSourceID");           // string
-inline const QString QVInputSourcePropertyLocalizedName = QStringLiteral("LocalizedName");           // string
+inline const QString QVInputSourcePropertyInputSourceID = QStringLiteral("InputSourceID"); // string
+inline const QString QVInputSourcePropertyLocalizedName = QStringLiteral("LocalizedName"); // string
 inline const QString QVInputSourcePropertyIsASCIICapable = QStringLiteral("InputSourceIsASCIICapable"); // bool
 
 class QVKeyboardInputSourceManager : public QVShared<QVKeyboardInputSourceManager>

@@ -6,17 +6,15 @@
 #include "QVKeyCodes.h"
 #include "QVLocalization.h"
 #include "QVPropertyList.h"
+#include "QVSystemLogging.h"
 #include "QVX11Keyboard.h"
 
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QSet>
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcKeyboardShortcut, "zinnor.system.shortcut")
 
 namespace {
 
@@ -33,11 +31,10 @@ constexpr char16_t kF1FunctionKeyCharacter = 0xF704;
 // Keys that may serve as a hot key without Command, Option or Control: the
 // function keys, and keys that type nothing a user would lose.
 const QSet<int> kKeysValidWithoutModifiers = {
-    QVKeyCode::ISOSection, 42 /* backslash */, QVKeyCode::Grave, QVKeyCode::F17, QVKeyCode::KeypadClear,
-    QVKeyCode::F18,        QVKeyCode::F19,     QVKeyCode::F5,    QVKeyCode::F6,  QVKeyCode::F7,
-    QVKeyCode::F3,         QVKeyCode::F8,      QVKeyCode::F9,    QVKeyCode::F11, QVKeyCode::F13,
-    QVKeyCode::F16,        QVKeyCode::F14,     QVKeyCode::F10,   QVKeyCode::F12, QVKeyCode::F15,
-    QVKeyCode::F4,         QVKeyCode::F2,      QVKeyCode::F1,
+    QVKeyCode::ISOSection, 42 /* backslash */, QVKeyCode::Grave, QVKeyCode::F17, QVKeyCode::KeypadClear, QVKeyCode::F18,
+    QVKeyCode::F19,        QVKeyCode::F5,      QVKeyCode::F6,    QVKeyCode::F7,  QVKeyCode::F3,          QVKeyCode::F8,
+    QVKeyCode::F9,         QVKeyCode::F11,     QVKeyCode::F13,   QVKeyCode::F16, QVKeyCode::F14,         QVKeyCode::F10,
+    QVKeyCode::F12,        QVKeyCode::F15,     QVKeyCode::F4,    QVKeyCode::F2,  QVKeyCode::F1,
 };
 
 // The integer at the start of a string, read as leniently as the settings
@@ -77,11 +74,11 @@ const QVariantMap *keyCodesDictionary()
     if (cache)
         return &*cache;
     const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
-    const QString path = bundle ? bundle->pathForResource(QStringLiteral("KeyCodeTranslation"), QStringLiteral("plist"))
-                                : QString();
+    const QString path
+        = bundle ? bundle->pathForResource(QStringLiteral("KeyCodeTranslation"), QStringLiteral("plist")) : QString();
     const QVariant contents = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);
     if (contents.typeId() != QMetaType::QVariantMap) {
-        qCWarning(lcKeyboardShortcut, "Unable to read KeyCodeTranslation.plist in Resources!");
+        qCWarning(lcSystem, "Unable to read KeyCodeTranslation.plist in Resources!");
         return nullptr;
     }
     cache = contents.toMap();
@@ -227,7 +224,8 @@ QString QVKeyboardShortcut::stringForKeyCode(qint32 keyCode)
     const QVariantMap *dictionary = keyCodesDictionary();
     const QVariantMap &map = dictionary ? *dictionary : empty;
     const bool newLayout = integerForKey(map, QStringLiteral("version")) >= 1;
-    const QString name = newLayout ? stringForKeyCodeWithNewMap(keyCode, map) : stringForKeyCodeWithLegacyMap(keyCode, map);
+    const QString name
+        = newLayout ? stringForKeyCodeWithNewMap(keyCode, map) : stringForKeyCodeWithLegacyMap(keyCode, map);
     return name.isEmpty() ? QStringLiteral("<%1>").arg(keyCode) : name;
 }
 

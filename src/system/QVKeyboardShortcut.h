@@ -26,8 +26,7 @@ public:
     QVKeyboardShortcut(qint32 keyCode, qint32 modifiers)
         : m_keyCode(keyCode)
         , m_modifiers(modifiers)
-    {
-    }
+    { }
 
     static QVKeyboardShortcut shortcutWithKeyCode(qint32 keyCode, qint32 modifiers) { return {keyCode, modifiers}; }
     static QVKeyboardShortcut clearShortcut() { return {}; }

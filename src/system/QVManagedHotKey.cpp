@@ -9,8 +9,7 @@ QVManagedHotKey::QVManagedHotKey(const QString &identifier, const QString &keyPa
     , m_source(source)
     , m_keyPath(keyPath)
     , m_enabledKeyPath(enabledKeyPath)
-{
-}
+{ }
 
 // The observations end with m_observation.
 QVManagedHotKey::~QVManagedHotKey() = default;

@@ -3,9 +3,9 @@
 #include "QVKeyCodes.h"
 #include "QVKeyboardInputSourceManager.h"
 #include "QVNotificationCenter.h"
+#include "QVSystemLogging.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
 
@@ -20,8 +20,6 @@
 
 #include <array>
 
-Q_LOGGING_CATEGORY(lcX11Keyboard, "zinnor.system.keyboard")
-
 namespace {
 
 // The lock modifiers that must not change whether a grabbed combination fires.
@@ -31,8 +29,7 @@ struct FreeDeleter
 {
     void operator()(void *pointer) const { std::free(pointer); }
 };
-template<class T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+template<class T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 bool isMainThread()
 {
@@ -55,7 +52,7 @@ QVX11Keyboard *QVX11Keyboard::shared()
         return nullptr;
     decided = true;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        qCInfo(lcX11Keyboard) << "No X11 display: the application runs on" << QGuiApplication::platformName();
+        qCInfo(lcSystem) << "No X11 display: the application runs on" << QGuiApplication::platformName();
         return nullptr;
     }
     keyboard = connect(qEnvironmentVariable("DISPLAY")).release();
@@ -95,7 +92,7 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     int screenNumber = 0;
     m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
     if (!m_connection || xcb_connection_has_error(m_connection)) {
-        qCWarning(lcX11Keyboard).noquote() << "Cannot connect to the X11 display" << displayName;
+        qCWarning(lcSystem).noquote() << "Cannot connect to the X11 display" << displayName;
         if (m_connection)
             xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -105,7 +102,7 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     if (!screens.rem) {
-        qCWarning(lcX11Keyboard) << "The X11 display has no screen" << screenNumber;
+        qCWarning(lcSystem) << "The X11 display has no screen" << screenNumber;
         return false;
     }
     m_root = screens.data->root;
@@ -114,20 +111,20 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     uint8_t baseEvent = 0, baseError = 0;
     if (!xkb_x11_setup_xkb_extension(m_connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &baseEvent, &baseError)) {
-        qCWarning(lcX11Keyboard) << "The X11 display lacks the keyboard extension (XKB)";
+        qCWarning(lcSystem) << "The X11 display lacks the keyboard extension (XKB)";
         return false;
     }
     m_xkbFirstEvent = baseEvent;
     m_deviceId = xkb_x11_get_core_keyboard_device_id(m_connection);
     m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (m_deviceId < 0 || !m_context) {
-        qCWarning(lcX11Keyboard) << "The X11 display has no core keyboard";
+        qCWarning(lcSystem) << "The X11 display has no core keyboard";
         return false;
     }
 
     // Keyboard map changes and changes of the locked layout.
-    const uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY
-        | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    const uint16_t events
+        = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
     const uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP
         | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS
         | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
@@ -136,11 +133,12 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
     details.affectState = XCB_XKB_STATE_PART_GROUP_LOCK;
     details.stateDetails = XCB_XKB_STATE_PART_GROUP_LOCK;
-    xcb_generic_error_t *error = xcb_request_check(
-        m_connection, xcb_xkb_select_events_aux_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), events, 0,
-                                                        0, mapParts, mapParts, &details));
+    xcb_generic_error_t *error
+        = xcb_request_check(m_connection,
+                            xcb_xkb_select_events_aux_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), events,
+                                                              0, 0, mapParts, mapParts, &details));
     if (error) {
-        qCWarning(lcX11Keyboard) << "Cannot follow keyboard changes: X error" << error->error_code;
+        qCWarning(lcSystem) << "Cannot follow keyboard changes: X error" << error->error_code;
         std::free(error);
     }
 
@@ -150,7 +148,7 @@ bool QVX11Keyboard::setUp(const QString &displayName)
         m_connection, xcb_xkb_per_client_flags(m_connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
     m_detectableAutoRepeat = flags && (flags->supported & flag) && (flags->value & flag);
     if (!m_detectableAutoRepeat)
-        qCWarning(lcX11Keyboard) << "The X11 display cannot mark repeated keys; held hot keys repeat as presses";
+        qCWarning(lcSystem) << "The X11 display cannot mark repeated keys; held hot keys repeat as presses";
 
     reloadKeymap();
     if (!m_keymap)
@@ -168,10 +166,10 @@ bool QVX11Keyboard::setUp(const QString &displayName)
 void QVX11Keyboard::reloadKeymap()
 {
     m_reloadPending = false;
-    xkb_keymap *keymap = xkb_x11_keymap_new_from_device(m_context, m_connection, m_deviceId,
-                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap *keymap
+        = xkb_x11_keymap_new_from_device(m_context, m_connection, m_deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap) {
-        qCWarning(lcX11Keyboard) << "Cannot read the keyboard map of the X11 display";
+        qCWarning(lcSystem) << "Cannot read the keyboard map of the X11 display";
         return;
     }
     if (m_keymap)
@@ -205,8 +203,8 @@ void QVX11Keyboard::readLayoutNames()
     // that the keyboard map was made from, each ending in a NUL byte.
     m_layoutIdentifiers.clear();
     const char atomName[] = "_XKB_RULES_NAMES";
-    XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 1, sizeof atomName - 1, atomName), nullptr));
+    XcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 1, sizeof atomName - 1, atomName), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return;
     XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
@@ -268,8 +266,8 @@ QList<QVX11Keyboard::Layout> QVX11Keyboard::layouts() const
         const char *name = xkb_keymap_layout_get_name(m_keymap, i);
         Layout layout;
         layout.name = name ? QString::fromUtf8(name) : QString();
-        layout.identifier = i < xkb_layout_index_t(m_layoutIdentifiers.size()) ? m_layoutIdentifiers.at(qsizetype(i))
-                                                                               : layout.name;
+        layout.identifier
+            = i < xkb_layout_index_t(m_layoutIdentifiers.size()) ? m_layoutIdentifiers.at(qsizetype(i)) : layout.name;
         result << layout;
     }
     return result;
@@ -279,9 +277,10 @@ bool QVX11Keyboard::lockLayout(quint32 index)
 {
     if (index >= xkb_keymap_num_layouts(m_keymap))
         return false;
-    xcb_generic_error_t *error = xcb_request_check(
-        m_connection, xcb_xkb_latch_lock_state_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), 0, 0, 1,
-                                                       uint8_t(index), 0, 0, 0));
+    xcb_generic_error_t *error
+        = xcb_request_check(m_connection,
+                            xcb_xkb_latch_lock_state_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), 0, 0, 1,
+                                                             uint8_t(index), 0, 0, 0));
     readEventsSoon();
     if (error) {
         std::free(error);
@@ -453,8 +452,8 @@ void QVX11Keyboard::regrabAll()
         if (grabAtServer(wanted.xKeycode, wanted.mask) == GrabResult::grabbed)
             it->atServer = true;
         else
-            qCWarning(lcX11Keyboard) << "Cannot grab key code" << keyCode << "with modifiers" << modifiers
-                                     << "again: another client has it";
+            qCWarning(lcSystem) << "Cannot grab key code" << keyCode << "with modifiers" << modifiers
+                                << "again: another client has it";
     }
 }
 
@@ -476,7 +475,7 @@ void QVX11Keyboard::readEvents()
         std::free(event);
     }
     if (xcb_connection_has_error(m_connection)) {
-        qCWarning(lcX11Keyboard) << "The connection to the X11 display broke; global hot keys stop working";
+        qCWarning(lcSystem) << "The connection to the X11 display broke; global hot keys stop working";
         m_notifier->setEnabled(false);
     }
 }
@@ -517,7 +516,7 @@ void QVX11Keyboard::handleEvent(const void *generic)
         return;
     case 0: {
         const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
-        qCWarning(lcX11Keyboard) << "X error" << error->error_code << "for request" << error->major_code;
+        qCWarning(lcSystem) << "X error" << error->error_code << "for request" << error->major_code;
         return;
     }
     default:

@@ -74,9 +74,9 @@ public:
 
     enum class GrabResult {
         grabbed,
-        taken,     // grabbed already, here or by another client
+        taken, // grabbed already, here or by another client
         noSuchKey, // the keyboard has no key with the key code
-        failed,    // the server refused for another reason
+        failed, // the server refused for another reason
     };
     // Grabs a combination (valid key code, stored modifier bits) for this
     // client. While grabs are suspended the combination is only noted and
@@ -131,7 +131,10 @@ private:
     void ungrabAtServer(quint8 xKeycode, quint16 mask);
     void regrabAll();
     int modifiersForState(quint16 state) const;
-    static quint32 combination(int keyCode, int modifiers) { return quint32(keyCode) << 16 | quint32(modifiers & 0xffff); }
+    static quint32 combination(int keyCode, int modifiers)
+    {
+        return quint32(keyCode) << 16 | quint32(modifiers & 0xffff);
+    }
 
     xcb_connection_t *m_connection = nullptr;
     quint32 m_root = 0;
@@ -141,8 +144,8 @@ private:
     xkb_keymap *m_keymap = nullptr;
     quint32 m_currentLayout = 0;
     QStringList m_layoutIdentifiers;
-    QHash<int, quint8> m_xKeycodes;  // virtual key code → X key code
-    QHash<quint8, int> m_keyCodes;   // X key code → virtual key code
+    QHash<int, quint8> m_xKeycodes; // virtual key code → X key code
+    QHash<quint8, int> m_keyCodes; // X key code → virtual key code
     quint16 m_superMask = 0;
     quint16 m_altMask = 0;
     quint16 m_numLockMask = 0;

@@ -17,7 +17,7 @@
 namespace {
 
 const QString kSuperSpace = QStringLiteral("256@49"); // Super+Space on X11
-const QString kCtrlAltK = QStringLiteral("6144@40");  // Control+Alt+K
+const QString kCtrlAltK = QStringLiteral("6144@40"); // Control+Alt+K
 
 class RecordingResponder : public QVHotKeyResponder
 {
@@ -133,7 +133,8 @@ TEST_F(HotKeyCenterTest, ASecondIdentifierCannotTakeTheSameShortcut)
     QVTest::LogCapture log;
     QVError error;
     EXPECT_FALSE(center.registerManagedHotKeyWithUserDefaultsKey("SnippetsHotKey", &responder, &error));
-    EXPECT_EQ(log.count(QString::fromUtf8("Unable to register hotkey: ⌘ Space (this hotkey is already registered)")), 1);
+    EXPECT_EQ(log.count(QString::fromUtf8("Unable to register hotkey: ⌘ Space (this hotkey is already registered)")),
+              1);
     EXPECT_EQ(error.domain(), QVHotKeyErrorDomain);
     EXPECT_EQ(error.code(), QVHotKeyErrorAlreadyRegistered);
     EXPECT_EQ(center.identifiers().size(), 2);
@@ -154,9 +155,10 @@ TEST_F(HotKeyCenterTest, AShortcutThatAnotherApplicationGrabbedIsAlreadyRegister
     ASSERT_FALSE(xcb_connection_has_error(other));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
     // Control+Alt+K: key code 45 on the display, Control and Mod1.
-    xcb_generic_error_t *grabError = xcb_request_check(
-        other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, 45, XCB_GRAB_MODE_ASYNC,
-                                    XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t *grabError
+        = xcb_request_check(other,
+                            xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, 45,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     ASSERT_EQ(grabError, nullptr);
 
     const QVKeyboardShortcut shortcut = QVKeyboardShortcut::shortcutWithStringRepresentation(kCtrlAltK);
@@ -168,7 +170,10 @@ TEST_F(HotKeyCenterTest, AShortcutThatAnotherApplicationGrabbedIsAlreadyRegister
     EXPECT_EQ(error.code(), QVHotKeyErrorAlreadyRegistered);
     EXPECT_FALSE(center.isHotKeyGrabbed("Other"));
 
-    xcb_disconnect(other); // its grabs go with it
+    // The other application lets go (and the display has seen it before we ask).
+    xcb_ungrab_key(other, 45, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_disconnect(other);
     EXPECT_TRUE(center.registerHotKey(QVHotKey::hotKeyWithIdentifier("Other", shortcut, &responder)));
     // Our own grab is no conflict with the system.
     EXPECT_FALSE(shortcut.isConflictingWithSystemShortcut());
@@ -252,8 +257,10 @@ TEST_F(HotKeyCenterTest, AMissingShortcutKeepsItsPlaceUntilOneIsStored)
 
 TEST_F(HotKeyCenterTest, RegisteringTheSameIdentifierReplacesTheHotKey)
 {
-    const auto first = QVHotKey::hotKeyWithIdentifier("Quick", QVKeyboardShortcut::shortcutWithStringRepresentation(kCtrlAltK), &responder);
-    const auto second = QVHotKey::hotKeyWithIdentifier("Quick", QVKeyboardShortcut::shortcutWithStringRepresentation(kSuperSpace), &responder);
+    const auto first = QVHotKey::hotKeyWithIdentifier(
+        "Quick", QVKeyboardShortcut::shortcutWithStringRepresentation(kCtrlAltK), &responder);
+    const auto second = QVHotKey::hotKeyWithIdentifier(
+        "Quick", QVKeyboardShortcut::shortcutWithStringRepresentation(kSuperSpace), &responder);
     ASSERT_TRUE(center.registerHotKey(first));
     ASSERT_TRUE(center.registerHotKey(second));
     EXPECT_EQ(center.hotKeyWithIdentifier("Quick"), second);
@@ -266,11 +273,11 @@ TEST_F(HotKeyCenterTest, RegisteringTheSameIdentifierReplacesTheHotKey)
 TEST_F(HotKeyCenterTest, RespondersGetOnlyWhatTheyHandleAndNothingOnceGone)
 {
     DownOnlyResponder downOnly;
-    ASSERT_TRUE(center.registerHotKey(
-        QVHotKey::hotKeyWithIdentifier("Down", QVKeyboardShortcut::shortcutWithStringRepresentation(kCtrlAltK), &downOnly)));
+    ASSERT_TRUE(center.registerHotKey(QVHotKey::hotKeyWithIdentifier(
+        "Down", QVKeyboardShortcut::shortcutWithStringRepresentation(kCtrlAltK), &downOnly)));
     auto gone = std::make_unique<RecordingResponder>();
-    ASSERT_TRUE(center.registerHotKey(
-        QVHotKey::hotKeyWithIdentifier("Gone", QVKeyboardShortcut::shortcutWithStringRepresentation(kSuperSpace), gone.get())));
+    ASSERT_TRUE(center.registerHotKey(QVHotKey::hotKeyWithIdentifier(
+        "Gone", QVKeyboardShortcut::shortcutWithStringRepresentation(kSuperSpace), gone.get())));
     gone.reset();
 
     type({"key", "ctrl+alt+k", "super+space"});
@@ -334,7 +341,8 @@ TEST(HotKey, ManagedHotKeysReadTheirSettingsEachTime)
     defaults.registerDefaults({{"OtherEnabled", false}});
     const auto withoutSwitch = QVHotKey::managedHotKeyWithIdentifier("Other", "Key", QString(), &defaults, &responder);
     EXPECT_TRUE(withoutSwitch->enabled());
-    const auto registeredOff = QVHotKey::managedHotKeyWithIdentifier("Other", "Key", "OtherEnabled", &defaults, &responder);
+    const auto registeredOff
+        = QVHotKey::managedHotKeyWithIdentifier("Other", "Key", "OtherEnabled", &defaults, &responder);
     EXPECT_FALSE(registeredOff->enabled());
 }
 

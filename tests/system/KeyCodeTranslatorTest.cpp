@@ -50,8 +50,7 @@ class KeymapTranslator : public QVKeyCodeTranslator
 public:
     explicit KeymapTranslator(xkb_keymap *keymap)
         : m_keymap(keymap)
-    {
-    }
+    { }
     QString rawTranslationForKeyCode(quint16 keyCode, Qt::KeyboardModifiers modifierFlags) const override
     {
         ++calls;
@@ -66,12 +65,15 @@ private:
 // Sets the display's layout and waits until the keyboard has read it.
 void setDisplayLayout(const QStringList &arguments)
 {
+    // The keyboard must be there to hear of the change.
+    QVX11Keyboard *keyboard = QVX11Keyboard::shared();
+    ASSERT_NE(keyboard, nullptr);
     int changes = 0;
     QObject context;
     QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, &context,
                                                       [&changes](const QVNotification &) { ++changes; });
     ASSERT_EQ(X11TestDisplay::run("setxkbmap", arguments), 0);
-    QVX11Keyboard::shared()->synchronize();
+    keyboard->synchronize();
     ASSERT_TRUE(QVTest::waitUntil([&] { return changes > 0; }));
 }
 
@@ -91,11 +93,11 @@ TEST(KeyCodeTranslator, TranslatesKeysInTheGivenLayout)
     const Case cases[] = {
         {us.get(), QVKeyCode::Z, {}, "z"},
         {us.get(), QVKeyCode::Z, Qt::ShiftModifier, "Z"},
-        {us.get(), QVKeyCode::Z, Qt::MetaModifier, "z"},  // Command types as without it
+        {us.get(), QVKeyCode::Z, Qt::MetaModifier, "z"}, // Command types as without it
         {us.get(), QVKeyCode::V, Qt::ControlModifier, "\x16"},
         {us.get(), 18, Qt::ShiftModifier, "!"},
         {us.get(), QVKeyCode::Return, {}, "\r"},
-        {us.get(), 83, {}, "1"},  // keypad 1 with Num Lock off and on alike
+        {us.get(), 83, {}, "1"}, // keypad 1 with Num Lock off and on alike
         {us.get(), QVKeyCode::Space, {}, " "},
         {us.get(), QVKeyCode::F1, {}, nullptr},
         {us.get(), 52, {}, nullptr}, // a code without a PC key
@@ -109,8 +111,8 @@ TEST(KeyCodeTranslator, TranslatesKeysInTheGivenLayout)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.keyCode);
-        const QString typed = QVKeyCodeTranslator::rawTranslationForKeyCode(quint16(test.keyCode), test.modifiers,
-                                                                            test.keymap, 0);
+        const QString typed
+            = QVKeyCodeTranslator::rawTranslationForKeyCode(quint16(test.keyCode), test.modifiers, test.keymap, 0);
         if (test.typed)
             EXPECT_EQ(typed, QString::fromUtf8(test.typed));
         else

@@ -30,8 +30,10 @@ protected:
     void SetUp() override
     {
         REQUIRE_X11_DISPLAY();
-        QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification,
-                                                          &context, [this](const QVNotification &) { ++changes; });
+        // The keyboard must be there to hear of changes.
+        ASSERT_NE(QVX11Keyboard::shared(), nullptr);
+        QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification, &context,
+                                                          [this](const QVNotification &) { ++changes; });
         setLayouts({"-layout", "us,de,ru", "-variant", ",nodeadkeys,"});
     }
     void TearDown() override
@@ -77,8 +79,7 @@ TEST_F(KeyboardInputSourceManagerTest, ListsTheLayoutsOfTheKeyboardMap)
     EXPECT_EQ(identifiers(all), QStringList({"us", "de(nodeadkeys)", "ru"}));
     EXPECT_EQ(all.at(1)->localizedName(), QStringLiteral("German (no dead keys)"));
     EXPECT_EQ(identifiers(manager.ASCIICapableKeyboardInputSources()), QStringList({"us", "de(nodeadkeys)"}));
-    EXPECT_EQ(identifiers(manager.keyboardInputSourcesHavingProperties(
-                  {{QVInputSourcePropertyIsASCIICapable, false}})),
+    EXPECT_EQ(identifiers(manager.keyboardInputSourcesHavingProperties({{QVInputSourcePropertyIsASCIICapable, false}})),
               QStringList({"ru"}));
     EXPECT_TRUE(manager.keyboardInputSourcesHavingProperties({{"NoSuchProperty", 1}}).isEmpty());
     EXPECT_EQ(manager.keyboardInputSourceWithIdentifier("fr"), nullptr);

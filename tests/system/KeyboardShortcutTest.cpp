@@ -51,14 +51,14 @@ TEST(KeyboardShortcut, ParsesBothStoredFormsAndWritesTheNewOne)
         {"Command-49", 49, command, "256@49"},
         {"Option-Command-Shift-Control-12", 12, 6912, "6912@12"},
         {"Control-Shift-Option-Command-12", 12, 6912, "6912@12"},
-        {"Command-Command-3", 3, command, "256@3"},      // a repeated word counts once
-        {"command-Hyper-7", 7, 0, "0@7"},                // words are exact and case-sensitive
-        {"1@2@3", 1, 0, "0@1"},                          // two "@": the older form
-        {"-1@-1", -1, -1, "-1@-1"},                      // the clear shortcut's own stored form
+        {"Command-Command-3", 3, command, "256@3"}, // a repeated word counts once
+        {"command-Hyper-7", 7, 0, "0@7"}, // words are exact and case-sensitive
+        {"1@2@3", 1, 0, "0@1"}, // two "@": the older form
+        {"-1@-1", -1, -1, "-1@-1"}, // the clear shortcut's own stored form
         {"", -1, -1, "-1@-1"},
         {nullptr, -1, -1, "-1@-1"},
-        {"  +4096@ 36xyz", 36, control, "4096@36"},      // lenient integers
-        {"abc@def", 0, 0, "0@0"},                        // no digits read as 0
+        {"  +4096@ 36xyz", 36, control, "4096@36"}, // lenient integers
+        {"abc@def", 0, 0, "0@0"}, // no digits read as 0
         {"256@99999999999", 2147483647, command, "256@2147483647"}, // clamped to 32 bits
         {"Shift-", 0, shift, "512@0"},
     };
@@ -86,17 +86,17 @@ TEST(KeyboardShortcut, TellsClearValidAndHotKeyValidShortcuts)
         {-1, -1, true, false, false},
         {-1, 0, false, false, false},
         {0, -1, false, false, false},
-        {QVKeyCode::F5, shift, false, true, true},           // Shift-F5
-        {0, shift, false, true, false},                      // Shift-A
-        {29, shift, false, true, false},                     // Shift-0
-        {0, command, false, true, true},                     // Command-A
-        {29, command, false, true, true},                    // Command-0
+        {QVKeyCode::F5, shift, false, true, true}, // Shift-F5
+        {0, shift, false, true, false}, // Shift-A
+        {29, shift, false, true, false}, // Shift-0
+        {0, command, false, true, true}, // Command-A
+        {29, command, false, true, true}, // Command-0
         {0, option, false, true, true},
         {0, control, false, true, true},
         {QVKeyCode::Space, 0, false, true, false},
         {QVKeyCode::F1, 0, false, true, true},
         {QVKeyCode::Grave, 0, false, true, true},
-        {42, 0, false, true, true},                          // backslash
+        {42, 0, false, true, true}, // backslash
         {QVKeyCode::ISOSection, shift, false, true, true},
         {QVKeyCode::KeypadClear, 0, false, true, true},
         {90, 0, false, true, false}, // F20 is not among the keys that serve alone
@@ -146,13 +146,10 @@ TEST_F(KeyboardShortcutTest, ShowsModifierSymbolsAndNamedKeys)
         const char *shown;
     };
     const Case cases[] = {
-        {QVKeyCode::Space, command, "⌘ Space"},
-        {QVKeyCode::Space, 6912, "⌃⌥⇧⌘ Space"},
-        {QVKeyCode::F5, shift, "⇧ F5"},
-        {QVKeyCode::F5, 0, "F5"},                 // no leading space without symbols
-        {QVKeyCode::LeftArrow, command, "⌘←"},   // a one-character name runs into the symbols
-        {QVKeyCode::Return, control, "⌃ Return"},
-        {QVKeyCode::Escape, option, "⌥ Esc"},
+        {QVKeyCode::Space, command, "⌘ Space"},   {QVKeyCode::Space, 6912, "⌃⌥⇧⌘ Space"},
+        {QVKeyCode::F5, shift, "⇧ F5"},           {QVKeyCode::F5, 0, "F5"}, // no leading space without symbols
+        {QVKeyCode::LeftArrow, command, "⌘←"}, // a one-character name runs into the symbols
+        {QVKeyCode::Return, control, "⌃ Return"}, {QVKeyCode::Escape, option, "⌥ Esc"},
     };
     for (const Case &test : cases)
         EXPECT_EQ(QVKeyboardShortcut(test.keyCode, test.modifiers).displayName(), QString::fromUtf8(test.shown));

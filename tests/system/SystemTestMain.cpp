@@ -53,8 +53,8 @@ QString startXvfb(const QString &logPath, QString *reason)
             dup2(log, STDERR_FILENO);
         }
         const std::string fd = std::to_string(pipeFds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
-               "640x480x24", static_cast<char *>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24",
+               static_cast<char *>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -87,9 +87,9 @@ QString startXvfb(const QString &logPath, QString *reason)
     xvfbProcess = -1;
     QFile logFile(logPath);
     const QByteArray log = logFile.open(QIODevice::ReadOnly) ? logFile.readAll().trimmed().right(300) : QByteArray();
-    *reason = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? QStringLiteral("Xvfb is not installed")
-                                                               : QStringLiteral("Xvfb did not start: ")
-            + QString::fromLocal8Bit(log);
+    *reason = WIFEXITED(status) && WEXITSTATUS(status) == 127
+        ? QStringLiteral("Xvfb is not installed")
+        : QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(log);
     return QString();
 }
 
