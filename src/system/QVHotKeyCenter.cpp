@@ -2,6 +2,7 @@
 
 #include "QVHotKey.h"
 #include "QVHotKeyResponder.h"
+#include "QVKeyCodes.h"
 #include "QVLocalization.h"
 #include "QVManagedHotKey.h"
 #include "QVSystemLogging.h"
@@ -76,7 +77,8 @@ bool QVHotKeyCenter::registerHotKey(const std::shared_ptr<QVHotKey> &hotKey, QVE
     if (shortcut.isValidShortcut() && hotKey->enabled()) {
         QVX11Keyboard *x11 = keyboard();
         const auto takenHere = std::find_if(m_hotKeys.cbegin(), m_hotKeys.cend(), [&](const Entry &other) {
-            return other.grabbed && other.keyCode == shortcut.keyCode() && other.modifiers == shortcut.modifiers();
+            return other.grabbed && other.keyCode == shortcut.keyCode()
+                && (other.modifiers & QVCarbonModifier::all) == (shortcut.modifiers() & QVCarbonModifier::all);
         });
         int xError = 0;
         QVError failure;
@@ -209,7 +211,8 @@ void QVHotKeyCenter::hotKeyPressed(int keyCode, int modifiers, bool repeat)
         return;
     }
     const auto entry = std::find_if(m_hotKeys.cbegin(), m_hotKeys.cend(), [&](const Entry &candidate) {
-        return candidate.grabbed && candidate.keyCode == keyCode && candidate.modifiers == modifiers;
+        return candidate.grabbed && candidate.keyCode == keyCode
+            && (candidate.modifiers & QVCarbonModifier::all) == modifiers;
     });
     if (entry == m_hotKeys.cend())
         return;

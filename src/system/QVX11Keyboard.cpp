@@ -153,10 +153,6 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     reloadKeymap();
     if (!m_keymap)
         return false;
-    XcbReply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
-        m_connection, xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId)), nullptr));
-    if (state)
-        m_currentLayout = state->lockedGroup;
 
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, &QVX11Keyboard::readEvents);
@@ -189,6 +185,10 @@ void QVX11Keyboard::reloadKeymap()
         if (!m_keyCodes.contains(quint8(xKeycode)))
             m_keyCodes.insert(quint8(xKeycode), keyCode);
     }
+    XcbReply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
+        m_connection, xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    if (state)
+        m_currentLayout = state->lockedGroup;
     if (m_currentLayout >= xkb_keymap_num_layouts(m_keymap))
         m_currentLayout = 0;
     readLayoutNames();
@@ -374,7 +374,7 @@ void QVX11Keyboard::ungrabAtServer(quint8 xKeycode, quint16 mask)
 
 QVX11Keyboard::GrabResult QVX11Keyboard::grabKey(int keyCode, int modifiers, int *xError)
 {
-    const quint32 key = combination(keyCode, modifiers);
+    const quint64 key = combination(keyCode, modifiers);
     if (m_grabs.contains(key))
         return GrabResult::taken;
     Grab grab;
@@ -436,8 +436,8 @@ void QVX11Keyboard::regrabAll()
     // After a change of the keyboard map a key code or a modifier may lie
     // elsewhere: grab every combination as the new map has it.
     for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
-        const int keyCode = int(it.key() >> 16);
-        const int modifiers = int(it.key() & 0xffff);
+        const int keyCode = int(it.key() >> 32);
+        const int modifiers = int(it.key() & 0xffffffff);
         Grab wanted;
         const bool onKeyboard = xCombination(keyCode, modifiers, &wanted.xKeycode, &wanted.mask);
         if (it->atServer && onKeyboard && it->xKeycode == wanted.xKeycode && it->mask == wanted.mask)

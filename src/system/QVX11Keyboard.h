@@ -25,6 +25,8 @@
 // every caller then reports its feature as unavailable.
 #pragma once
 
+#include "QVKeyCodes.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -131,9 +133,11 @@ private:
     void ungrabAtServer(quint8 xKeycode, quint16 mask);
     void regrabAll();
     int modifiersForState(quint16 state) const;
-    static quint32 combination(int keyCode, int modifiers)
+    // The key of a combination: the key code and the four modifiers that a
+    // grab distinguishes (other bits make no other grab).
+    static quint64 combination(int keyCode, int modifiers)
     {
-        return quint32(keyCode) << 16 | quint32(modifiers & 0xffff);
+        return quint64(quint32(keyCode)) << 32 | quint32(modifiers & QVCarbonModifier::all);
     }
 
     xcb_connection_t *m_connection = nullptr;
@@ -161,7 +165,7 @@ private:
         quint16 mask = 0;
         bool atServer = false;
     };
-    QHash<quint32, Grab> m_grabs;
+    QHash<quint64, Grab> m_grabs;
     QSet<quint8> m_pressedKeys; // X key codes pressed as grabbed combinations
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -140,6 +140,10 @@ TEST_F(HotKeyCenterTest, ASecondIdentifierCannotTakeTheSameShortcut)
     EXPECT_EQ(center.identifiers().size(), 2);
     EXPECT_FALSE(center.isHotKeyGrabbed("SnippetsHotKey"));
 
+    // Bits that no modifier key makes do not make another combination.
+    EXPECT_FALSE(center.registerHotKey(
+        QVHotKey::hotKeyWithIdentifier("Odd", QVKeyboardShortcut(QVKeyCode::Space, 256 | 1), &responder)));
+
     type({"key", "super+space"});
     EXPECT_EQ(responder.events, QStringList({"down ZinnorHotKey", "up ZinnorHotKey"}));
 
