@@ -55,13 +55,13 @@ QVX11Keyboard *QVX11Keyboard::shared()
         qCInfo(lcSystem) << "No X11 display: the application runs on" << QGuiApplication::platformName();
         return nullptr;
     }
-    keyboard = connect(qEnvironmentVariable("DISPLAY")).release();
+    keyboard = connectToDisplay(qEnvironmentVariable("DISPLAY")).release();
     if (keyboard)
         keyboard->setParent(qGuiApp);
     return keyboard;
 }
 
-std::unique_ptr<QVX11Keyboard> QVX11Keyboard::connect(const QString &displayName)
+std::unique_ptr<QVX11Keyboard> QVX11Keyboard::connectToDisplay(const QString &displayName)
 {
     std::unique_ptr<QVX11Keyboard> keyboard(new QVX11Keyboard);
     if (!keyboard->setUp(displayName))

@@ -50,7 +50,7 @@ public:
 
     // Connects to the named display (the DISPLAY value). Null when the
     // display cannot be reached or lacks the keyboard extension.
-    static std::unique_ptr<QVX11Keyboard> connect(const QString &displayName);
+    static std::unique_ptr<QVX11Keyboard> connectToDisplay(const QString &displayName);
     ~QVX11Keyboard() override;
 
     // The current keyboard map; never null.
