@@ -74,12 +74,24 @@ constexpr qsizetype MaxAbbreviationLength = 64;
 constexpr qsizetype MaxItemLength = 1024;
 // -----------------------------------------------------------------------------
 
-// Lower-case table, and lower case followed by base folding, for code points
-// below QVSearchFoldingTableSize.
+// What the passes need to know of an item character, in one table entry per
+// code point below QVSearchFoldingTableSize: its folded form in the low 16 bits
+// and the classes of the raw character above. Code points from there up fold
+// to themselves and are letters that are not upper case.
+enum CharacterClass : quint32 {
+    Letter = 1 << 16,
+    Digit = 1 << 17,
+    Upper = 1 << 18, // differs from its lower-case form
+    Space = 1 << 19, // the raw character is U+0020
+    FoldsToSpace = 1 << 20, // the folded character is U+0020
+};
+constexpr quint32 FoldedMask = 0xFFFF;
+constexpr quint32 UnfoldedEntryClasses = Letter;
+
+// One table for each value of the diacritics option.
 struct ScoreTables
 {
-    const char16_t *lowerCase;
-    char16_t lowerThenBase[QVSearchFoldingTableSize];
+    quint32 entry[2][QVSearchFoldingTableSize];
 };
 
 ScoreTables scoreTables;
@@ -88,14 +100,31 @@ std::once_flag scoreTablesBuilt;
 const ScoreTables &tables()
 {
     std::call_once(scoreTablesBuilt, [] {
-        scoreTables.lowerCase = QVLowerCaseTable();
+        const char16_t *lowerCase = QVLowerCaseTable();
         const char16_t *base = QVBaseCharacterTable();
         for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
-            const char16_t lower = scoreTables.lowerCase[c];
-            scoreTables.lowerThenBase[c] = lower < QVSearchFoldingTableSize ? base[lower] : lower;
+            const char16_t lower = lowerCase[c];
+            quint32 classes = 0;
+            if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 192)
+                classes |= Letter;
+            if (c >= u'0' && c <= u'9')
+                classes |= Digit;
+            if (lower != c)
+                classes |= Upper;
+            if (c == u' ')
+                classes |= Space;
+            const char16_t folded[2] = {lower, lower < QVSearchFoldingTableSize ? base[lower] : lower};
+            for (int option = 0; option < 2; ++option)
+                scoreTables.entry[option][c] = folded[option] | classes | (folded[option] == u' ' ? FoldsToSpace : 0u);
         }
     });
     return scoreTables;
+}
+
+template<typename Unit>
+inline quint32 entryOf(const quint32 *table, Unit c)
+{
+    return c < QVSearchFoldingTableSize ? table[c] : (quint32(c) | UnfoldedEntryClasses);
 }
 
 struct State
@@ -109,71 +138,81 @@ struct State
 };
 static_assert(MaxAbbreviationLength + WordStartBonus <= 255, "run weights are kept in bytes");
 
-// Pass 1: fold every item character and match the abbreviation greedily from
-// the left. Returns whether every abbreviation character was found.
+// Pass 1: whether the abbreviation occurs in order in the folded item
+// characters at all. Most candidates that pass the mask prefilter end here; it
+// stores nothing and stops as soon as the last abbreviation character is found.
 template<typename Unit>
-bool foldAndMatch(const Unit *units, qsizetype n, const char16_t *abbreviation, qsizetype m, const char16_t *fold,
-                  State &state)
+bool occursInOrder(const Unit *units, qsizetype n, const char16_t *abbreviation, qsizetype m, const quint32 *table)
 {
     qsizetype matched = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        const char16_t folded = c < QVSearchFoldingTableSize ? fold[c] : c;
-        state.folded[i] = folded;
-        if (matched < m && abbreviation[matched] == folded)
-            state.earliest[matched++] = qint16(i);
+        if (abbreviation[matched] == (entryOf(table, units[i]) & FoldedMask) && ++matched == m)
+            return true;
     }
-    return matched == m;
+    return false;
 }
 
-// Pass 2: word positions, from the classes of the raw characters.
+// Pass 2, for a match: the latest position of each abbreviation character,
+// matching greedily from the right.
 template<typename Unit>
-void computeWordPositions(const Unit *units, qsizetype n, const char16_t *lowerCase, State &state)
+void findLatestPositions(const Unit *units, qsizetype n, const char16_t *abbreviation, qsizetype m,
+                         const quint32 *table, State &state)
 {
-    auto isLetter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 192; };
-    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    auto isUpper = [lowerCase](char16_t c) { return c < QVSearchFoldingTableSize && lowerCase[c] != c; };
-
-    char16_t c = units[0];
-    bool letter = isLetter(c), digit = isDigit(c), upper = isUpper(c);
-    state.wordPosition[0] = 0;
-    for (qsizetype i = 1; i < n; ++i) {
-        const bool previousLetter = letter, previousDigit = digit, previousUpper = upper;
-        c = units[i];
-        letter = isLetter(c);
-        digit = isDigit(c);
-        upper = isUpper(c);
-        qint16 position;
-        if (letter && !previousLetter)
-            position = 0;
-        else if (digit && !previousDigit)
-            position = 0;
-        else if (upper && !previousUpper)
-            position = 0;
-        else if (c != u' ' && state.folded[i - 1] == u' ')
-            position = 0;
-        else if (letter && !upper && previousUpper) {
-            // The last capital of a capital run begins the word that follows.
-            state.wordPosition[i - 1] = 0;
-            position = 1;
-        } else
-            position = qint16(state.wordPosition[i - 1] + 1);
-        state.wordPosition[i] = position;
-    }
-}
-
-float scoreMatchedCharacters(const char16_t *abbreviation, qsizetype m, qsizetype n, State &state)
-{
-    // Latest positions, from the right.
     for (qsizetype j = n - 1, k = m - 1; j >= 0; --j) {
-        if (abbreviation[k] == state.folded[j]) {
+        if (abbreviation[k] == (entryOf(table, units[j]) & FoldedMask)) {
             state.latest[k] = qint16(j);
             if (--k < 0)
                 break;
         }
     }
+}
 
-    memset(state.runLength, 0, size_t(n));
+// Pass 3, for a match, over the first `count` positions: fold every item
+// character, note the earliest position of each abbreviation character
+// (matching greedily from the left) and the word position of each item
+// position.
+//
+// A word starts at position 0, at a letter after a non-letter, a digit after a
+// non-digit, an upper-case letter after a non-upper-case character, and at a
+// character other than a space after a (folded) space. A lower-case letter
+// after an upper-case one makes that upper-case letter the start of its word.
+// The classes are those of the raw characters. The word positions are computed
+// without branches: names mix classes at random.
+template<typename Unit>
+void foldAndFindWords(const Unit *units, qsizetype count, const char16_t *abbreviation, qsizetype m,
+                      const quint32 *table, State &state)
+{
+    quint32 previous = entryOf(table, units[0]);
+    state.folded[0] = char16_t(previous & FoldedMask);
+    state.wordPosition[0] = 0;
+    qsizetype matched = abbreviation[0] == state.folded[0];
+    state.earliest[0] = 0;
+    int position = 0;
+    for (qsizetype i = 1; i < count; ++i) {
+        const quint32 entry = entryOf(table, units[i]);
+        const char16_t folded = char16_t(entry & FoldedMask);
+        state.folded[i] = folded;
+        if (matched < m && abbreviation[matched] == folded)
+            state.earliest[matched++] = qint16(i);
+
+        // A class the previous character lacks, or a non-space after a folded space.
+        const bool start =
+            ((entry & ~previous & (Letter | Digit | Upper)) | (~entry & Space ? previous & FoldsToSpace : 0)) != 0;
+        const bool wordAfterCapital = !start && (entry & (Letter | Upper)) == Letter && (previous & Upper) != 0;
+        if (wordAfterCapital)
+            state.wordPosition[i - 1] = 0;
+        position = start ? 0 : (wordAfterCapital ? 1 : position + 1);
+        state.wordPosition[i] = qint16(position);
+        previous = entry;
+    }
+}
+
+// Pass 4: choose a position for every abbreviation character and compute the
+// score. Only positions below `reach` (the latest position of the last
+// abbreviation character, plus one) are ever looked at.
+float chooseAndScore(const char16_t *abbreviation, qsizetype m, qsizetype n, qsizetype reach, State &state)
+{
+    memset(state.runLength, 0, size_t(reach));
     qsizetype lowerBound = 0;
     qint64 weightSum = 0;
     qint64 spread = 1;
@@ -193,7 +232,7 @@ float scoreMatchedCharacters(const char16_t *abbreviation, qsizetype m, qsizetyp
             if (state.runLength[j] == 0) {
                 qsizetype run = 1;
                 if (!shortSearch) {
-                    while (k + run < m && j + run < n && state.wordPosition[j + run] != 0
+                    while (k + run < m && j + run < reach && state.wordPosition[j + run] != 0
                            && abbreviation[k + run] == state.folded[j + run])
                         ++run;
                 }
@@ -233,13 +272,16 @@ float scoreMatchedCharacters(const char16_t *abbreviation, qsizetype m, qsizetyp
 template<typename Unit>
 float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizetype n, unsigned options)
 {
-    const ScoreTables &t = tables();
-    const char16_t *fold = (options & QVAbbreviationMatchFoldsDiacritics) ? t.lowerThenBase : t.lowerCase;
-    State state;
-    if (!foldAndMatch(units, n, abbreviation, m, fold, state))
+    const quint32 *table = tables().entry[(options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0];
+    if (!occursInOrder(units, n, abbreviation, m, table))
         return 0.0f;
-    computeWordPositions(units, n, t.lowerCase, state);
-    return scoreMatchedCharacters(abbreviation, m, n, state);
+    State state;
+    findLatestPositions(units, n, abbreviation, m, table, state);
+    const qsizetype reach = state.latest[m - 1] + 1;
+    // One position more: a lower-case letter there can make the last reachable
+    // position the start of a word.
+    foldAndFindWords(units, std::min(reach + 1, n), abbreviation, m, table, state);
+    return chooseAndScore(abbreviation, m, n, reach, state);
 }
 
 } // namespace
