@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QString>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -31,10 +32,7 @@ public:
         SearchCandidate candidate;
         candidate.text = text;
         candidate.textLength = length;
-        bool ascii = true;
-        for (qsizetype i = 0; i < length && ascii; ++i)
-            ascii = static_cast<unsigned char>(text[i]) < 0x80;
-        if (ascii) {
+        if (isAscii(text, length)) {
             candidate.characters = {text, length, true};
         } else {
             const QString normalized = QString::fromUtf8(text, length).normalized(QString::NormalizationForm_KC);
@@ -49,6 +47,7 @@ public:
         m_candidates.push_back(candidate);
     }
 
+    void reserve(qsizetype count) { m_candidates.reserve(size_t(count)); }
     const std::vector<SearchCandidate> &candidates() const { return m_candidates; }
     std::vector<const SearchCandidate *> pointers() const
     {
@@ -60,6 +59,20 @@ public:
     }
 
 private:
+    static bool isAscii(const char *text, qsizetype length)
+    {
+        quint64 high = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= length; i += 8) {
+            quint64 word;
+            memcpy(&word, text + i, 8);
+            high |= word;
+        }
+        for (; i < length; ++i)
+            high |= static_cast<unsigned char>(text[i]);
+        return (high & 0x8080808080808080ull) == 0;
+    }
+
     std::vector<SearchCandidate> m_candidates;
     std::deque<QByteArray> m_converted;
 };

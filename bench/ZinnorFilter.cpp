@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,9 +27,13 @@ int usage()
 
 QByteArray readStandardInput()
 {
+    // A file is read in one piece; a pipe in growing steps.
+    struct stat status;
+    const qsizetype expected =
+        fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 1 << 20;
     QByteArray data;
     qsizetype used = 0;
-    data.resize(1 << 20);
+    data.resize(expected);
     for (;;) {
         if (used == data.size())
             data.resize(data.size() * 2);
@@ -76,6 +81,7 @@ int main(int argc, char **argv)
 
     const QByteArray input = readStandardInput();
     SearchCandidateList list;
+    list.reserve(input.count('\n') + 1);
     for (qsizetype start = 0; start < input.size();) {
         const char *newline = static_cast<const char *>(memchr(input.constData() + start, '\n', size_t(input.size() - start)));
         const qsizetype end = newline ? newline - input.constData() : input.size();

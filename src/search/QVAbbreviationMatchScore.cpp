@@ -44,9 +44,13 @@
 // case. The floating-point steps below are fixed: the ranking of equal-looking
 // matches depends on them, so they must not be "simplified".
 //
-// Cost. All working state sits in fixed arrays on the stack; a candidate whose
-// characters do not contain the abbreviation in order is rejected after one
-// folding pass over its characters.
+// Cost. All working state sits in fixed arrays on the stack; nothing is
+// allocated. A candidate whose characters do not contain the abbreviation in
+// order is rejected after one folding pass that stores nothing. For a match,
+// the latest positions are found from the right first, and the folding and
+// word positions stop where no chosen position can lie beyond. One table
+// look-up gives a character's folded form and classes. The tests hold this
+// against a plain one-pass transcription over many generated inputs.
 
 #include "QVAbbreviationMatchScore.h"
 
