@@ -4,10 +4,14 @@
 //
 // The main bundle is the application's install tree: its Info.plist and
 // resources live in "<prefix>/share/zinnor" (the same shape in the build tree),
-// where <prefix> is the folder above the executable's "bin" folder.
+// where <prefix> is the folder above the executable's "bin" folder; the
+// environment variable ZINNOR_RESOURCE_DIR names another folder instead. In
+// this layout the bundle path is that resource folder itself, holding
+// "Info.plist" and the "<language>.lproj" folders.
 //
 // Bundles are cached by path; `bundleWithPath(path, true)` drops what was read
-// so a bundle rewritten on disk is read afresh.
+// so a bundle rewritten on disk is read afresh (also for those who hold it).
+// Every method may be called from any thread.
 #pragma once
 
 #include <QHash>
@@ -23,7 +27,8 @@ public:
     // The bundle at a folder, or null when the folder does not exist.
     static std::shared_ptr<QVBundle> bundleWithPath(const QString &path, bool invalidateCache = false);
 
-    // The application's own bundle (see above). Tests may replace it.
+    // The application's own bundle (see above). Tests may replace it; a null
+    // bundle goes back to the application's own.
     static std::shared_ptr<QVBundle> mainBundle();
     static void setMainBundle(std::shared_ptr<QVBundle> bundle);
 
@@ -35,8 +40,10 @@ public:
 
     // Picks from the available localizations those that match the preferred
     // languages, best first; a language matches an exact localization name
-    // ("en_GB", "en-GB") before its bare language ("en"). Returns an empty list
-    // when none matches.
+    // ("en_GB", "en-GB") before its bare language ("en"), and that before
+    // another region of its language. Case and "-"/"_" do not matter, and the
+    // old folder names "English", "German", … stand for "en", "de", ….
+    // Returns an empty list when none matches.
     static QStringList preferredLocalizationsFromArray(const QStringList &localizations,
                                                        const QStringList &preferences);
 
@@ -78,17 +85,30 @@ public:
     // once and cached.
     QString localizedString(const QString &key, const QString &defaultValue,
                             const QString &table = QString()) const;
+    // The whole table that localizedString reads (empty when there is none).
+    QHash<QString, QString> stringTable(const QString &table) const;
+    // The file of that table, or an empty string.
+    QString pathForStringTable(const QString &table) const;
 
-    explicit QVBundle(QString path, bool isMainBundleLayout = false);
+    // Forgets what was read from disk (bundleWithPath(path, true) calls it).
+    void invalidateCache();
+
+    // Usually made through bundleWithPath or mainBundle. A flat bundle has its
+    // Info.plist and resources at its top, as the main bundle's share folder
+    // and a language folder opened as a bundle do.
+    explicit QVBundle(QString path, bool isFlat = false);
 
 private:
-    QHash<QString, QString> stringTable(const QString &table) const;
+    QString localizationFolder(const QString &localization) const;
 
     QString m_path;
     bool m_mainLayout = false;
     mutable QMutex m_mutex;
     mutable bool m_infoLoaded = false;
     mutable QVariantMap m_info;
+    mutable bool m_localizationsLoaded = false;
+    mutable QStringList m_localizations;
+    // Keyed by table name and the localizations searched, so that a change of
+    // the preferred languages finds the right table.
     mutable QHash<QString, QHash<QString, QString>> m_tables;
-    mutable QHash<QString, bool> m_tableLoaded;
 };

@@ -50,3 +50,10 @@ inline void QVSetError(QVError *out, QVError error)
 // Error domains of the platform layer.
 inline const QString QVPropertyListErrorDomain = QStringLiteral("QVPropertyListErrorDomain");
 inline const QString QVFileErrorDomain = QStringLiteral("QVFileErrorDomain");
+
+// Codes of QVFileErrorDomain.
+enum QVFileErrorCode : qint64 {
+    QVFileNoSuchFileError = 4,
+    QVFileReadUnknownError = 256,
+    QVFileWriteUnknownError = 512,
+};

@@ -5,10 +5,14 @@
 // Value mapping (both directions):
 //   string  <-> QString              integer <-> qint64 (also accepts int, uint, quint64 on writing)
 //   real    <-> double               boolean <-> bool
-//   date    <-> QDateTime (UTC; stored as seconds since 2001-01-01)
+//   date    <-> QDateTime (UTC; stored as seconds since 2001-01-01: milliseconds
+//               in binary files, whole seconds in XML; dates from 1933 to 2069
+//               can be written, any date can be read)
 //   data    <-> QByteArray           array   <-> QVariantList (QStringList accepted on writing)
 //   dict    <-> QVariantMap          UID (keyed archives) -> QVPropertyListUID
-// Writing a value of any other type (or a null QVariant) fails with an error.
+// Writing a value of any other type (or a null QVariant) fails with an error, as
+// do strings holding NUL characters and unsigned integers above the qint64 range.
+// Reading XML, a dictionary whose only key is "CF$UID" (an integer) is a UID.
 #pragma once
 
 #include "QVError.h"
@@ -28,6 +32,13 @@ Q_DECLARE_METATYPE(QVPropertyListUID)
 namespace QVPropertyList {
 
 enum class Format { XML, Binary };
+
+// Codes of QVPropertyListErrorDomain. A missing or unreadable file and a failed
+// write are reported in QVFileErrorDomain instead.
+enum ErrorCode : qint64 {
+    ReadCorruptError = 3840, // the bytes are not a (complete) property list
+    WriteInvalidError = 3852, // the value holds something a property list cannot store
+};
 
 // Parses XML or binary property-list bytes (detected from the content).
 // On malformed input returns a null QVariant and sets an error in

@@ -33,3 +33,10 @@ public:
 };
 
 } // namespace QVTest
+
+// Readable QString values in test failure messages.
+#include <ostream>
+inline void PrintTo(const QString &value, std::ostream *out)
+{
+    *out << '"' << value.toStdString() << '"';
+}

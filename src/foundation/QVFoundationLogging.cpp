@@ -1,0 +1,3 @@
+#include "QVFoundationLogging.h"
+
+Q_LOGGING_CATEGORY(lcFoundation, "zinnor.foundation")

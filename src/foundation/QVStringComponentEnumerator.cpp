@@ -1,0 +1,49 @@
+#include "QVStringComponentEnumerator.h"
+
+QVStringComponentEnumerator::QVStringComponentEnumerator(QString string, QVCharacterSet separatorCharacters)
+    : m_string(std::move(string))
+    , m_separatorCharacters(std::move(separatorCharacters))
+{ }
+
+QVStringComponentEnumerator QVStringComponentEnumerator::withComponentCharacters(QString string,
+                                                                                 const QVCharacterSet &characters)
+{
+    return QVStringComponentEnumerator(std::move(string), characters.inverted());
+}
+
+QVStringComponentEnumerator QVStringComponentEnumerator::withSeparatorCharacters(QString string,
+                                                                                 const QVCharacterSet &characters)
+{
+    return QVStringComponentEnumerator(std::move(string), characters);
+}
+
+qsizetype QVStringComponentEnumerator::indexOfSeparator(qsizetype from) const
+{
+    qsizetype index = from;
+    while (index < m_string.size() && !m_separatorCharacters.contains(m_string.at(index)))
+        ++index;
+    return index;
+}
+
+QVRange QVStringComponentEnumerator::nextRange()
+{
+    const qsizetype length = m_string.size();
+    qsizetype start = m_location;
+    while (start < length && m_separatorCharacters.contains(m_string.at(start)))
+        ++start;
+    if (start >= length) {
+        m_location = length;
+        return {QVNotFound, 0};
+    }
+    const qsizetype end = indexOfSeparator(start + 1);
+    m_location = end;
+    return {start, end - start};
+}
+
+std::optional<QString> QVStringComponentEnumerator::nextObject()
+{
+    const QVRange range = nextRange();
+    if (range.location == QVNotFound)
+        return std::nullopt;
+    return m_string.mid(range.location, range.length);
+}

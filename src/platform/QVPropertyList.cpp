@@ -1,0 +1,794 @@
+// Property lists through libplist.
+//
+// libplist parses what it is given without reporting errors: a cut XML file
+// can come back as the part before the cut, and a deeply nested binary file
+// overflows its recursive parser. So bytes are checked here before libplist
+// sees them (the binary object table is walked, the XML is read with a strict
+// XML reader against the property-list grammar), and the XML result is
+// compared with the number of values the check counted. Anything that does
+// not pass gives an error, never a partly read value.
+//
+// libplist's date accessors carry whole seconds in 32 bits (1933 to 2069
+// around the 2001 reference date); dates outside that range are read back
+// through the library's XML form, which keeps them whole, and cannot be
+// written. XML dates hold whole seconds (the format's own precision); binary
+// dates keep milliseconds.
+#include "QVPropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include <plist/plist.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <locale.h>
+#include <memory>
+
+namespace {
+
+// Deeper nesting than this is refused: libplist recurses once per level.
+constexpr int MaximumNesting = 512;
+// A binary property list may share one object from many places; libplist
+// copies it each time. This bounds what a small file can expand to.
+constexpr quint64 MaximumExpandedValues = 20'000'000;
+
+const QDateTime &referenceDate()
+{
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return date;
+}
+
+QVError corrupt(const QString &why)
+{
+    return QVError(QVPropertyListErrorDomain, QVPropertyList::ReadCorruptError,
+                   QStringLiteral("The data is not a valid property list: %1.").arg(why));
+}
+
+struct PlistFree
+{
+    void operator()(void *node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+// libplist formats and parses reals with the C library, which follows
+// LC_NUMERIC; the property-list form always uses a decimal point. uselocale
+// affects only the calling thread.
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        if (c)
+            m_previous = uselocale(c);
+    }
+    ~CNumericLocale()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CNumericLocale(const CNumericLocale &) = delete;
+    CNumericLocale &operator=(const CNumericLocale &) = delete;
+
+private:
+    locale_t m_previous = locale_t(nullptr);
+};
+
+// ---- binary check ---------------------------------------------------------
+
+class BinaryChecker
+{
+public:
+    explicit BinaryChecker(const QByteArray &data)
+        : m_bytes(reinterpret_cast<const uchar *>(data.constData()))
+        , m_size(quint64(data.size()))
+    {
+    }
+
+    // An empty string when libplist can safely parse the data, else why not.
+    QString check()
+    {
+        if (m_size < 8 + 1 + 32 || memcmp(m_bytes, "bplist00", 8) != 0)
+            return QStringLiteral("the binary data is too short");
+        const uchar *trailer = m_bytes + m_size - 32;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_count = bigEndian(trailer + 8, 8);
+        const quint64 top = bigEndian(trailer + 16, 8);
+        m_tableOffset = bigEndian(trailer + 24, 8);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+            return QStringLiteral("the binary trailer is damaged");
+        if (m_count == 0 || top >= m_count || m_tableOffset < 9 || m_tableOffset > m_size - 32
+            || m_count > (m_size - 32 - m_tableOffset) / m_offsetSize)
+            return QStringLiteral("the binary object table is damaged");
+        return walk(top);
+    }
+
+private:
+    static quint64 bigEndian(const uchar *p, quint64 size)
+    {
+        quint64 value = 0;
+        for (quint64 i = 0; i < size; ++i)
+            value = (value << 8) | p[i];
+        return value;
+    }
+
+    // Whether [start, start + length) lies within the object area.
+    bool fits(quint64 start, quint64 length) const { return start <= m_tableOffset && length <= m_tableOffset - start; }
+
+    bool objectOffset(quint64 index, quint64 *offset) const
+    {
+        *offset = bigEndian(m_bytes + m_tableOffset + index * m_offsetSize, m_offsetSize);
+        return *offset >= 8 && *offset < m_tableOffset;
+    }
+
+    // The object's references to other objects; false when the object is damaged.
+    bool references(quint64 index, QList<quint64> *refs) const
+    {
+        refs->clear();
+        quint64 offset = 0;
+        if (!objectOffset(index, &offset))
+            return false;
+        const uchar marker = m_bytes[offset];
+        const int kind = marker >> 4;
+        const int low = marker & 0xF;
+        quint64 start = offset + 1;
+        switch (kind) {
+        case 0x0:
+            return low == 0x8 || low == 0x9; // false, true
+        case 0x1:
+            return low <= 4 && fits(start, quint64(1) << low);
+        case 0x2:
+            return (low == 2 || low == 3) && fits(start, quint64(1) << low);
+        case 0x3:
+            return low == 3 && fits(start, 8);
+        case 0x8:
+            return (low == 0 || low == 1 || low == 3 || low == 7) && fits(start, quint64(low) + 1);
+        case 0x4:
+        case 0x5:
+        case 0x6:
+        case 0xA:
+        case 0xD:
+            break;
+        default:
+            return false;
+        }
+        quint64 count = low;
+        if (low == 0xF) {
+            if (!fits(start, 1))
+                return false;
+            const uchar sizeMarker = m_bytes[start];
+            if ((sizeMarker >> 4) != 0x1 || (sizeMarker & 0xF) > 3 || !fits(start + 1, quint64(1) << (sizeMarker & 0xF)))
+                return false;
+            count = bigEndian(m_bytes + start + 1, quint64(1) << (sizeMarker & 0xF));
+            start += 1 + (quint64(1) << (sizeMarker & 0xF));
+        }
+        switch (kind) {
+        case 0x4:
+        case 0x5:
+            return fits(start, count);
+        case 0x6:
+            return count <= m_tableOffset && fits(start, count * 2);
+        default:
+            break;
+        }
+        const quint64 refCount = kind == 0xD ? count * 2 : count;
+        if (count > m_tableOffset || !fits(start, refCount * m_refSize))
+            return false;
+        refs->reserve(qsizetype(refCount));
+        for (quint64 i = 0; i < refCount; ++i) {
+            const quint64 ref = bigEndian(m_bytes + start + i * m_refSize, m_refSize);
+            if (ref >= m_count)
+                return false;
+            if (kind == 0xD && i < count) { // keys are strings
+                quint64 keyOffset = 0;
+                if (!objectOffset(ref, &keyOffset))
+                    return false;
+                const int keyKind = m_bytes[keyOffset] >> 4;
+                if (keyKind != 0x5 && keyKind != 0x6)
+                    return false;
+            }
+            refs->append(ref);
+        }
+        return true;
+    }
+
+    // Depth-first walk from the top object without recursion: rejects damaged
+    // objects, cycles, too deep nesting and too large an expansion.
+    QString walk(quint64 top)
+    {
+        enum : quint8 { Unseen, OnPath, Done };
+        QList<quint8> state(qsizetype(m_count), Unseen);
+        QList<quint64> expanded(qsizetype(m_count), 0);
+        struct Frame
+        {
+            quint64 index;
+            QList<quint64> refs;
+            qsizetype next = 0;
+            quint64 total = 1;
+        };
+        QList<Frame> path;
+        auto enter = [&](quint64 index) -> QString {
+            if (path.size() >= MaximumNesting)
+                return QStringLiteral("the values are nested too deeply");
+            Frame frame{index, {}};
+            if (!references(index, &frame.refs))
+                return QStringLiteral("object %1 is damaged").arg(index);
+            state[qsizetype(index)] = OnPath;
+            path.append(std::move(frame));
+            return QString();
+        };
+        QString problem = enter(top);
+        while (problem.isEmpty() && !path.isEmpty()) {
+            Frame &frame = path.last();
+            if (frame.next < frame.refs.size()) {
+                const quint64 child = frame.refs.at(frame.next++);
+                switch (state.at(qsizetype(child))) {
+                case OnPath:
+                    problem = QStringLiteral("object %1 contains itself").arg(child);
+                    break;
+                case Done:
+                    frame.total += expanded.at(qsizetype(child));
+                    break;
+                default:
+                    problem = enter(child);
+                    break;
+                }
+                continue;
+            }
+            const quint64 total = qMin(frame.total, MaximumExpandedValues + 1);
+            if (total > MaximumExpandedValues)
+                return QStringLiteral("the data expands to too many values");
+            state[qsizetype(frame.index)] = Done;
+            expanded[qsizetype(frame.index)] = total;
+            path.removeLast();
+            if (!path.isEmpty())
+                path.last().total += total;
+        }
+        return problem;
+    }
+
+    const uchar *m_bytes;
+    quint64 m_size;
+    quint64 m_offsetSize = 0;
+    quint64 m_refSize = 0;
+    quint64 m_count = 0;
+    quint64 m_tableOffset = 0;
+};
+
+// ---- XML check ------------------------------------------------------------
+
+bool isValidInteger(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:[+-]?[0-9]+|0[xX][0-9a-fA-F]+)$"));
+    const QString trimmed = text.trimmed();
+    if (!pattern.match(trimmed).hasMatch())
+        return false;
+    bool ok = false;
+    if (trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        trimmed.mid(2).toULongLong(&ok, 16);
+    else if (trimmed.startsWith(QLatin1Char('-')))
+        trimmed.toLongLong(&ok);
+    else
+        trimmed.toULongLong(&ok);
+    return ok;
+}
+
+bool isValidReal(const QString &text)
+{
+    const QString trimmed = text.trimmed().toLower();
+    static const QStringList special{QStringLiteral("nan"),       QStringLiteral("inf"),
+                                     QStringLiteral("+inf"),      QStringLiteral("-inf"),
+                                     QStringLiteral("infinity"),  QStringLiteral("+infinity"),
+                                     QStringLiteral("-infinity")};
+    if (special.contains(trimmed))
+        return true;
+    bool ok = false;
+    trimmed.toDouble(&ok);
+    return ok;
+}
+
+bool isValidDate(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$"));
+    const QString trimmed = text.trimmed();
+    return pattern.match(trimmed).hasMatch() && QDateTime::fromString(trimmed, Qt::ISODate).isValid();
+}
+
+bool isValidBase64(const QString &text)
+{
+    QByteArray compact;
+    compact.reserve(text.size());
+    for (QChar c : text) {
+        if (c.isSpace())
+            continue;
+        if (c.unicode() > 0x7F)
+            return false;
+        compact.append(char(c.unicode()));
+    }
+    return bool(QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors));
+}
+
+// Reads the XML against the property-list grammar; returns why it is not a
+// property list (empty when it is) and counts the values.
+QString checkXml(const QByteArray &data, qint64 *valueCount)
+{
+    // Property-list writers put control characters into strings as they are;
+    // they are not XML characters, but they do not change the structure.
+    QByteArray text = data;
+    for (char &c : text) {
+        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            c = ' ';
+    }
+    QXmlStreamReader reader(text);
+    auto at = [&](const QString &why) {
+        return QStringLiteral("%1 (line %2, column %3)").arg(why).arg(reader.lineNumber()).arg(reader.columnNumber());
+    };
+    struct Container
+    {
+        bool isDict;
+        bool expectsKey;
+    };
+    QList<Container> open;
+    bool inPlist = false;
+    bool sawValue = false;
+    qint64 count = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty())
+                return at(QStringLiteral("entity declarations are not allowed"));
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isWhitespace())
+                return at(QStringLiteral("unexpected text"));
+            break;
+        case QXmlStreamReader::EntityReference:
+            return at(QStringLiteral("unknown entity"));
+        case QXmlStreamReader::StartElement: {
+            const QString name = reader.name().toString();
+            if (!inPlist) {
+                if (name != QLatin1String("plist"))
+                    return at(QStringLiteral("expected <plist>"));
+                inPlist = true;
+                break;
+            }
+            if (open.isEmpty()) {
+                if (sawValue)
+                    return at(QStringLiteral("expected </plist>"));
+                sawValue = true;
+            } else if (open.last().isDict) {
+                if (open.last().expectsKey) {
+                    if (name != QLatin1String("key"))
+                        return at(QStringLiteral("expected <key>"));
+                    reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                    open.last().expectsKey = false;
+                    break;
+                }
+                open.last().expectsKey = true;
+            }
+            if (name == QLatin1String("key"))
+                return at(QStringLiteral("unexpected <key>"));
+            ++count;
+            if (name == QLatin1String("array") || name == QLatin1String("dict")) {
+                if (open.size() >= MaximumNesting)
+                    return at(QStringLiteral("the values are nested too deeply"));
+                open.append({name == QLatin1String("dict"), true});
+                break;
+            }
+            std::function<bool(const QString &)> valid;
+            if (name == QLatin1String("string"))
+                valid = [](const QString &) { return true; };
+            else if (name == QLatin1String("integer"))
+                valid = isValidInteger;
+            else if (name == QLatin1String("real"))
+                valid = isValidReal;
+            else if (name == QLatin1String("date"))
+                valid = isValidDate;
+            else if (name == QLatin1String("data"))
+                valid = isValidBase64;
+            else if (name == QLatin1String("true") || name == QLatin1String("false"))
+                valid = [](const QString &value) { return value.trimmed().isEmpty(); };
+            else
+                return at(QStringLiteral("unknown element <%1>").arg(name));
+            const QString value = reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (reader.hasError())
+                break;
+            if (!valid(value))
+                return at(QStringLiteral("invalid <%1> value").arg(name));
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!open.isEmpty()) {
+                if (open.last().isDict && !open.last().expectsKey)
+                    return at(QStringLiteral("expected a value after <key>"));
+                open.removeLast();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return at(reader.errorString());
+    if (!sawValue)
+        return QStringLiteral("there is no value in <plist>");
+    *valueCount = count;
+    return QString();
+}
+
+// ---- libplist -> QVariant -------------------------------------------------
+
+QDateTime dateFromNode(plist_t node)
+{
+    int32_t seconds = 0;
+    int32_t microseconds = 0;
+    plist_get_date_val(node, &seconds, &microseconds);
+    if (seconds == std::numeric_limits<int32_t>::min()) {
+        // The seconds did not fit the accessor; the XML form carries them whole.
+        PlistPtr copy(plist_copy(node));
+        char *xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(copy.get(), &xml, &length);
+        const QByteArray text(xml, xml ? qsizetype(length) : 0);
+        plist_to_xml_free(xml);
+        const qsizetype start = text.indexOf("<date>");
+        const qsizetype end = text.indexOf("</date>");
+        if (start >= 0 && end > start) {
+            QDateTime date = QDateTime::fromString(QString::fromLatin1(text.mid(start + 6, end - start - 6)), Qt::ISODate);
+            if (date.isValid())
+                return date.toUTC();
+        }
+    }
+    // The accessor gives the fraction without its sign; a date less than a
+    // second before the reference date cannot be told from one after it.
+    const qint64 fraction = qRound64(microseconds / 1000.0);
+    return referenceDate().addMSecs(qint64(seconds) * 1000 + (seconds < 0 ? -fraction : fraction));
+}
+
+struct Reader
+{
+    bool fromXml = false;
+    qint64 count = 0;
+    bool failed = false;
+
+    QVariant convert(plist_t node)
+    {
+        ++count;
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t value = 0;
+            plist_get_bool_val(node, &value);
+            return bool(value);
+        }
+        case PLIST_UINT: {
+            uint64_t value = 0;
+            plist_get_uint_val(node, &value);
+            return qint64(value);
+        }
+        case PLIST_REAL: {
+            double value = 0;
+            plist_get_real_val(node, &value);
+            return value;
+        }
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char *text = plist_get_string_ptr(node, &length);
+            return QString::fromUtf8(text, text ? qsizetype(length) : 0);
+        }
+        case PLIST_DATA: {
+            uint64_t length = 0;
+            const char *bytes = plist_get_data_ptr(node, &length);
+            return QByteArray(bytes, bytes ? qsizetype(length) : 0);
+        }
+        case PLIST_DATE:
+            return dateFromNode(node);
+        case PLIST_UID: {
+            uint64_t value = 0;
+            plist_get_uid_val(node, &value);
+            return QVariant::fromValue(QVPropertyListUID{value});
+        }
+        case PLIST_ARRAY: {
+            QVariantList list;
+            const uint32_t size = plist_array_get_size(node);
+            list.reserve(size);
+            for (uint32_t i = 0; i < size && !failed; ++i)
+                list.append(convert(plist_array_get_item(node, i)));
+            return list;
+        }
+        case PLIST_DICT: {
+            QVariantMap map;
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            while (it && !failed) {
+                char *key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!value) {
+                    free(key);
+                    break;
+                }
+                map.insert(QString::fromUtf8(key), convert(value));
+                free(key);
+            }
+            free(it);
+            // XML keyed archives spell their object references this way.
+            if (fromXml && map.size() == 1 && map.firstKey() == QLatin1String("CF$UID")
+                && map.first().typeId() == QMetaType::LongLong)
+                return QVariant::fromValue(QVPropertyListUID{quint64(map.first().toLongLong())});
+            return map;
+        }
+        default:
+            failed = true;
+            return QVariant();
+        }
+    }
+};
+
+// ---- QVariant -> libplist -------------------------------------------------
+
+plist_t nodeFromVariant(const QVariant &value, QString *why)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return plist_new_bool(value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+        if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong) {
+            if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
+                *why = QStringLiteral("the integer %1 is too large for a property list").arg(value.toULongLong());
+                return nullptr;
+            }
+        }
+        return plist_new_uint(uint64_t(value.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plist_new_real(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.contains(QChar(0))) {
+            *why = QStringLiteral("a string containing a NUL character cannot be stored in a property list");
+            return nullptr;
+        }
+        return plist_new_string(text.toUtf8().constData());
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid()) {
+            *why = QStringLiteral("an invalid date cannot be stored in a property list");
+            return nullptr;
+        }
+        const qint64 msecs = referenceDate().msecsTo(date);
+        const qint64 seconds = msecs / 1000;
+        if (seconds < std::numeric_limits<int32_t>::min() + 1 || seconds > std::numeric_limits<int32_t>::max()) {
+            *why = QStringLiteral("the date %1 is outside the range a property list can store here")
+                       .arg(date.toUTC().toString(Qt::ISODate));
+            return nullptr;
+        }
+        return plist_new_date(int32_t(seconds), int32_t((msecs % 1000) * 1000));
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        PlistPtr array(plist_new_array());
+        const QVariantList list = value.toList();
+        for (const QVariant &element : list) {
+            plist_t node = nodeFromVariant(element, why);
+            if (!node)
+                return nullptr;
+            plist_array_append_item(array.get(), node);
+        }
+        return array.release();
+    }
+    case QMetaType::QVariantMap: {
+        PlistPtr dict(plist_new_dict());
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (it.key().contains(QChar(0))) {
+                *why = QStringLiteral("a key containing a NUL character cannot be stored in a property list");
+                return nullptr;
+            }
+            plist_t node = nodeFromVariant(it.value(), why);
+            if (!node)
+                return nullptr;
+            plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), node);
+        }
+        return dict.release();
+    }
+    default:
+        if (value.typeId() == qMetaTypeId<QVPropertyListUID>())
+            return plist_new_uid(value.value<QVPropertyListUID>().value);
+        *why = value.isValid()
+            ? QStringLiteral("a value of type %1 cannot be stored in a property list").arg(QLatin1String(value.typeName()))
+            : QStringLiteral("a null value cannot be stored in a property list");
+        return nullptr;
+    }
+}
+
+bool looksLikeXml(const QByteArray &data)
+{
+    for (char c : data) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '<';
+    }
+    return false;
+}
+
+} // namespace
+
+namespace QVPropertyList {
+
+QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat)
+{
+    QByteArray bytes = data;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (bytes.isEmpty()) {
+        QVSetError(error, corrupt(QStringLiteral("the data is empty")));
+        return QVariant();
+    }
+    if (bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max())) {
+        QVSetError(error, corrupt(QStringLiteral("the data is too large")));
+        return QVariant();
+    }
+    const bool binary = bytes.startsWith("bplist");
+    qint64 expectedValues = -1;
+    QString problem;
+    if (binary)
+        problem = BinaryChecker(bytes).check();
+    else if (looksLikeXml(bytes))
+        problem = checkXml(bytes, &expectedValues);
+    else
+        problem = QStringLiteral("the data is neither an XML nor a binary property list");
+    if (!problem.isEmpty()) {
+        QVSetError(error, corrupt(problem));
+        return QVariant();
+    }
+
+    plist_t root = nullptr;
+    {
+        CNumericLocale cLocale;
+        if (binary)
+            plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
+        else
+            plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    }
+    PlistPtr owner(root);
+    if (!root) {
+        QVSetError(error, corrupt(QStringLiteral("the data could not be parsed")));
+        return QVariant();
+    }
+    Reader reader;
+    reader.fromXml = !binary;
+    QVariant value = reader.convert(root);
+    if (reader.failed || (expectedValues >= 0 && reader.count != expectedValues)) {
+        QVSetError(error, corrupt(QStringLiteral("the data could not be parsed completely")));
+        return QVariant();
+    }
+    if (detectedFormat)
+        *detectedFormat = binary ? Format::Binary : Format::XML;
+    QVSetError(error, QVError());
+    return value;
+}
+
+QByteArray toData(const QVariant &value, Format format, QVError *error)
+{
+    QString why;
+    PlistPtr root(nodeFromVariant(value, &why));
+    if (!root) {
+        QVSetError(error, QVError(QVPropertyListErrorDomain, WriteInvalidError,
+                                  QStringLiteral("The value cannot be written as a property list: %1.").arg(why)));
+        return QByteArray();
+    }
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    {
+        CNumericLocale cLocale;
+        if (format == Format::XML)
+            plist_to_xml(root.get(), &bytes, &length);
+        else
+            plist_to_bin(root.get(), &bytes, &length);
+    }
+    QByteArray result(bytes, bytes ? qsizetype(length) : 0);
+    if (format == Format::XML)
+        plist_to_xml_free(bytes);
+    else
+        plist_to_bin_free(bytes);
+    if (result.isEmpty()) {
+        QVSetError(error, QVError(QVPropertyListErrorDomain, WriteInvalidError,
+                                  QStringLiteral("The value cannot be written as a property list.")));
+        return QByteArray();
+    }
+    QVSetError(error, QVError());
+    return result;
+}
+
+QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const bool missing = !file.exists();
+        QVSetError(error, QVError(QVFileErrorDomain, missing ? QVFileNoSuchFileError : QVFileReadUnknownError,
+                                  missing ? QStringLiteral("The file “%1” doesn’t exist.").arg(path)
+                                          : QStringLiteral("The file “%1” couldn’t be read: %2.")
+                                                .arg(path, file.errorString()),
+                                  {{QStringLiteral("path"), path}}));
+        return QVariant();
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        QVSetError(error, QVError(QVFileErrorDomain, QVFileReadUnknownError,
+                                  QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
+                                  {{QStringLiteral("path"), path}}));
+        return QVariant();
+    }
+    QVError parseError;
+    QVariant value = fromData(data, &parseError, detectedFormat);
+    if (parseError) {
+        QVSetError(error, QVError(parseError.domain(), parseError.code(),
+                                  QStringLiteral("The file “%1” couldn’t be read: %2")
+                                      .arg(path, parseError.localizedDescription()),
+                                  {{QStringLiteral("path"), path}}));
+        return QVariant();
+    }
+    QVSetError(error, QVError());
+    return value;
+}
+
+bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error)
+{
+    const QByteArray data = toData(value, format, error);
+    if (data.isEmpty())
+        return false;
+    auto failed = [&](const QString &why) {
+        QVSetError(error, QVError(QVFileErrorDomain, QVFileWriteUnknownError,
+                                  QStringLiteral("The file “%1” couldn’t be written: %2.").arg(path, why),
+                                  {{QStringLiteral("path"), path}}));
+        return false;
+    };
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return failed(QStringLiteral("the folder “%1” couldn’t be created").arg(folder));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return failed(why);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    QVSetError(error, QVError());
+    return true;
+}
+
+double timeIntervalSinceReferenceDate(const QDateTime &date)
+{
+    return referenceDate().msecsTo(date) / 1000.0;
+}
+
+QDateTime dateFromTimeIntervalSinceReferenceDate(double seconds)
+{
+    return referenceDate().addMSecs(qRound64(seconds * 1000.0));
+}
+
+} // namespace QVPropertyList
