@@ -131,12 +131,6 @@ QString abbreviationDisplayString(const QString &string)
     return result;
 }
 
-QByteArray normalizedCharacterData(const QString &string)
-{
-    const QString normalized = string.normalized(QString::NormalizationForm_KC);
-    return QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * qsizetype(sizeof(char16_t)));
-}
-
 QString displayNameWithCharactersInRange(const QByteArray &data, qsizetype location, qsizetype length,
                                          bool charactersAreEightBit)
 {

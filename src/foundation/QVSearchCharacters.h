@@ -4,9 +4,10 @@
 // base character without diacritics. Both are look-ups in two process-wide
 // tables for code points below 1280 (Basic Latin to Cyrillic); characters from
 // 1280 up are compared as they are. Besides the tables this file holds the
-// 31-bit character mask that prefilters candidates, the operations that turn
-// typed text into an abbreviation and into its display form, and the
-// compatibility-precomposed form in which items keep their search characters.
+// 31-bit character mask that prefilters candidates, and the operations that
+// turn typed text into an abbreviation and into its display form. Items keep
+// their search characters in compatibility-precomposed form
+// (normalizedCharacterData, QVStringExtensions.h).
 //
 // Used by the match score and the matcher of the search, by the item model
 // (an item's search characters and their mask) and by the abbreviation input.
@@ -55,10 +56,6 @@ QString abbreviationString(const QString &string);
 // The abbreviation as shown: every UTF-16 unit upper-cased on its own, except
 // the sharp s, which stays as it is.
 QString abbreviationDisplayString(const QString &string);
-
-// The UTF-16 units (host order, no terminator) of the string's
-// compatibility-precomposed form (NFKC); empty for an empty string.
-QByteArray normalizedCharacterData(const QString &string);
 
 // The characters [location, location + length) of search-character data as a
 // string: ISO Latin 1 bytes when eightBit, else UTF-16 units. A range outside

@@ -1,4 +1,5 @@
 #include "QVSearchCharacters.h"
+#include "QVStringExtensions.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -132,17 +133,6 @@ TEST(AbbreviationDisplayString, UpperCasesEachUnitButKeepsSharpS)
     EXPECT_EQ(abbreviationDisplayString(QStringLiteral("saf 1")), QStringLiteral("SAF 1"));
     EXPECT_EQ(abbreviationDisplayString(QStringLiteral("äé")), QStringLiteral("ÄÉ"));
     EXPECT_EQ(abbreviationDisplayString(QString()), QString());
-}
-
-TEST(NormalizedCharacterData, HoldsTheCompatibilityPrecomposedUtf16Units)
-{
-    const QString composed = QStringLiteral("\uFB01le Cafe\u0301"); // "ﬁ" ligature, e + combining acute
-    const QString expected = QStringLiteral("file Café");
-    const QByteArray data = normalizedCharacterData(composed);
-    ASSERT_EQ(data.size(), expected.size() * 2);
-    EXPECT_EQ(QString(reinterpret_cast<const QChar *>(data.constData()), data.size() / 2), expected);
-    EXPECT_TRUE(normalizedCharacterData(QString()).isEmpty());
-    EXPECT_TRUE(normalizedCharacterData(QStringLiteral("")).isEmpty());
 }
 
 TEST(DisplayNameWithCharactersInRange, DecodesEightBitAndUtf16Ranges)

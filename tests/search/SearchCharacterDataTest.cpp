@@ -1,4 +1,5 @@
 #include "QVSearchCharacters.h"
+#include "QVStringExtensions.h"
 #include "QVZRSearchCharacterData.h"
 
 #include <gtest/gtest.h>
