@@ -6,14 +6,14 @@
 #include "QVAbbreviationMatcher.h"
 #include "SearchCandidates.h"
 
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <map>
 
 namespace {
-std::atomic<quint64> allocatedBytes{0};
-std::atomic<quint64> allocationCount{0};
+std::atomic<quint64> allocatedBytes {0};
+std::atomic<quint64> allocationCount {0};
 } // namespace
 
 // Every allocation of the process, Qt's containers included, goes through
@@ -164,8 +164,8 @@ void MatchScoreOfOneName(benchmark::State &state)
     static const char16_t abbreviation[] = u"ste";
     static const char name[] = "System Settings Preview.app";
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            QVAbbreviationMatchScore(abbreviation, 3, name, qsizetype(sizeof name - 1), true, QVAbbreviationMatchFoldsDiacritics));
+        benchmark::DoNotOptimize(QVAbbreviationMatchScore(abbreviation, 3, name, qsizetype(sizeof name - 1), true,
+                                                          QVAbbreviationMatchFoldsDiacritics));
     state.SetItemsProcessed(qint64(state.iterations()));
 }
 BENCHMARK(MatchScoreOfOneName);

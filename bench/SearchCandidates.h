@@ -36,8 +36,8 @@ public:
             candidate.characters = {text, length, true};
         } else {
             const QString normalized = QString::fromUtf8(text, length).normalized(QString::NormalizationForm_KC);
-            const bool eightBit =
-                std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
+            const bool eightBit
+                = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
             const QByteArray &stored = m_converted.emplace_back(
                 eightBit ? normalized.toLatin1()
                          : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2));
@@ -86,7 +86,7 @@ inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptio
     options.maxCount = maxCount;
     // No habits and base rating 1: the switches do not matter, and the user's
     // settings are not read.
-    options.switches = QVAbbreviationSearchSwitches{};
+    options.switches = QVAbbreviationSearchSwitches {};
     return options;
 }
 
@@ -96,10 +96,11 @@ inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptio
 // few with CJK characters. The same seed gives the same names.
 inline std::vector<QByteArray> generateNames(int count, quint32 seed = 7)
 {
-    static const char *const syllables[] = {
-        "ka", "lo", "mi", "ne", "su", "ra", "to", "vi", "qua", "rtz", "com", "po", "ser", "arc", "hiv", "doc", "ume",
-        "nt", "pro", "ject", "sa", "fa", "ri", "ma", "il", "no", "tes", "sys", "tem", "set", "tin", "gs", "pre", "view",
-        "ter", "mi", "nal", "xo", "de", "bu", "gy", "lan", "zel", "or", "ven", "thu", "ble", "quen", "mark", "glim"};
+    static const char *const syllables[]
+        = {"ka",  "lo",  "mi",  "ne",  "su",  "ra",  "to",   "vi",   "qua",  "rtz",  "com", "po", "ser",
+           "arc", "hiv", "doc", "ume", "nt",  "pro", "ject", "sa",   "fa",   "ri",   "ma",  "il", "no",
+           "tes", "sys", "tem", "set", "tin", "gs",  "pre",  "view", "ter",  "mi",   "nal", "xo", "de",
+           "bu",  "gy",  "lan", "zel", "or",  "ven", "thu",  "ble",  "quen", "mark", "glim"};
     static const char *const separators[] = {" ", " ", " ", "-", "_", ".", " - "};
     static const char *const extensions[] = {".txt", ".pdf", ".png", ".md", ".cpp", ".h", ".zip", ".app"};
     static const char *const accented[] = {"é", "ü", "ø", "ñ", "ß", "Å", "ç"};

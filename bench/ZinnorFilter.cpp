@@ -29,8 +29,8 @@ QByteArray readStandardInput()
 {
     // A file is read in one piece; a pipe in growing steps.
     struct stat status;
-    const qsizetype expected =
-        fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 1 << 20;
+    const qsizetype expected
+        = fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 1 << 20;
     QByteArray data;
     qsizetype used = 0;
     data.resize(expected);
@@ -83,7 +83,8 @@ int main(int argc, char **argv)
     SearchCandidateList list;
     list.reserve(input.count('\n') + 1);
     for (qsizetype start = 0; start < input.size();) {
-        const char *newline = static_cast<const char *>(memchr(input.constData() + start, '\n', size_t(input.size() - start)));
+        const char *newline
+            = static_cast<const char *>(memchr(input.constData() + start, '\n', size_t(input.size() - start)));
         const qsizetype end = newline ? newline - input.constData() : input.size();
         list.add(input.constData() + start, end - start);
         start = end + 1;
@@ -105,7 +106,8 @@ int main(int argc, char **argv)
                 candidate->characters.characters, candidate->characters.count, candidate->characters.eightBit,
                 prepared.scoreOptions);
             char weight[64];
-            const int length = snprintf(weight, sizeof weight, "%.6f\t", double(QVAbbreviationRelevance(0, 0, -1, score, 1.0f)));
+            const int length
+                = snprintf(weight, sizeof weight, "%.6f\t", double(QVAbbreviationRelevance(0, 0, -1, score, 1.0f)));
             output.append(weight, length);
         }
         output.append(candidate->text, candidate->textLength);

@@ -25,9 +25,9 @@ constexpr struct
     char16_t character;
     char16_t base;
 } fixedBaseCharacters[] = {
-    {0x0110, u'D'}, {0x0111, u'd'}, {0x0126, u'H'}, {0x0127, u'h'}, {0x0166, u'T'}, {0x0167, u't'},
-    {0x00DF, u's'}, {0x0131, u'i'}, {0x013F, u'L'}, {0x0140, u'l'}, {0x0141, u'L'}, {0x0142, u'l'},
-    {0x0149, u'n'}, {0x017F, u's'}, {0x0192, u'f'},
+    {0x0110, u'D'}, {0x0111, u'd'}, {0x0126, u'H'}, {0x0127, u'h'}, {0x0166, u'T'},
+    {0x0167, u't'}, {0x00DF, u's'}, {0x0131, u'i'}, {0x013F, u'L'}, {0x0140, u'l'},
+    {0x0141, u'L'}, {0x0142, u'l'}, {0x0149, u'n'}, {0x017F, u's'}, {0x0192, u'f'},
 };
 
 quint32 maskBitOfFoldedCharacter(char16_t c)
@@ -42,7 +42,7 @@ quint32 maskBitOfFoldedCharacter(char16_t c)
 void buildTables()
 {
     for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
-        const QString character(QChar{c});
+        const QString character(QChar {c});
         const QString lower = character.toLower();
         tables.lowerCase[c] = lower.size() == 1 ? lower.at(0).unicode() : c;
         // A character that decomposes to one other character (U+00B5 to U+03BC)
@@ -111,7 +111,7 @@ QString abbreviationString(const QString &string)
         const char16_t unit = character.unicode();
         if (unit < 33)
             continue;
-        result.append(QChar{unit < QVSearchFoldingTableSize ? lowerCase[unit] : unit});
+        result.append(QChar {unit < QVSearchFoldingTableSize ? lowerCase[unit] : unit});
     }
     return result;
 }

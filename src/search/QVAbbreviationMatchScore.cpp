@@ -125,8 +125,7 @@ const ScoreTables &tables()
     return scoreTables;
 }
 
-template<typename Unit>
-inline quint32 entryOf(const quint32 *table, Unit c)
+template<typename Unit> inline quint32 entryOf(const quint32 *table, Unit c)
 {
     return c < QVSearchFoldingTableSize ? table[c] : (quint32(c) | UnfoldedEntryClasses);
 }
@@ -200,8 +199,8 @@ void foldAndFindWords(const Unit *units, qsizetype count, const char16_t *abbrev
             state.earliest[matched++] = qint16(i);
 
         // A class the previous character lacks, or a non-space after a folded space.
-        const bool start =
-            ((entry & ~previous & (Letter | Digit | Upper)) | (~entry & Space ? previous & FoldsToSpace : 0)) != 0;
+        const bool start
+            = ((entry & ~previous & (Letter | Digit | Upper)) | (~entry & Space ? previous & FoldsToSpace : 0)) != 0;
         const bool wordAfterCapital = !start && (entry & (Letter | Upper)) == Letter && (previous & Upper) != 0;
         if (wordAfterCapital)
             state.wordPosition[i - 1] = 0;

@@ -49,8 +49,7 @@ struct QVAbbreviationSearchSwitches
 // Registers the defaults of the four switches in the standard user defaults.
 void QVRegisterAbbreviationSearchDefaults();
 
-template<typename T>
-struct QVAbbreviationSearchOptions
+template<typename T> struct QVAbbreviationSearchOptions
 {
     // Delivers the candidate's search characters without copying them; gets the
     // abbreviation's length so that the candidate can compare fewer characters.
@@ -113,8 +112,8 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
 {
     using T = std::iter_value_t<Iterator>;
 
-    const QVAbbreviationSearchSwitches switches =
-        options.switches ? *options.switches : QVAbbreviationSearchSwitches::fromUserDefaults();
+    const QVAbbreviationSearchSwitches switches
+        = options.switches ? *options.switches : QVAbbreviationSearchSwitches::fromUserDefaults();
     const qint64 now = QVPreparedAbbreviation::currentTimestamp();
     QVWeightedArray<T> weighted(options.maxCount);
     const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, bool(options.hashFilter));
@@ -219,7 +218,7 @@ objectsForAbbreviation(Range &&candidates, const QString &abbreviation,
 // the last object of the result, or nothing. T must convert to QString.
 template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<std::iter_value_t<Iterator>> objectForAbbreviation(Iterator &position, const Sentinel &end,
-                                                                  const QString &abbreviation)
+                                                                 const QString &abbreviation)
 {
     QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> options;
     options.maxCount = 1;
@@ -233,8 +232,7 @@ std::optional<std::iter_value_t<Iterator>> objectForAbbreviation(Iterator &posit
 // characters (pointers to items), as the window controller passes them: the
 // item's characters, shortened by the item for the abbreviation's length, and
 // its mask.
-template<typename Pointer>
-void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &options)
+template<typename Pointer> void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &options)
 {
     options.characterFilter = [](const Pointer &object, qsizetype abbreviationLength) {
         const QVZRSearchCharactersProvider &provider = *object;
@@ -242,5 +240,6 @@ void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &
         provider.adjustSearchCharacterCount(run.count, abbreviationLength);
         return run;
     };
-    options.hashFilter = [](const Pointer &object) { return static_cast<const QVZRSearchCharactersProvider &>(*object).aasHash(); };
+    options.hashFilter
+        = [](const Pointer &object) { return static_cast<const QVZRSearchCharactersProvider &>(*object).aasHash(); };
 }

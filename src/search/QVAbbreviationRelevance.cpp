@@ -14,13 +14,13 @@ float QVAbbreviationRelevance(qint64 useCount, qint64 habitPlace, qint64 seconds
 {
     float relevance = score * baseRating;
     if (useCount >= 1)
-        relevance = float(relevance + (1.0 - relevance) * (1.0 - UseCountDamping / (double(useCount) + UseCountDamping)));
+        relevance
+            = float(relevance + (1.0 - relevance) * (1.0 - UseCountDamping / (double(useCount) + UseCountDamping)));
     if (habitPlace >= 1)
         return relevance + float(habitPlace) + 1.0f;
     if (secondsSinceLastAccess < 0 || secondsSinceLastAccess >= RecentlyUsedSeconds)
         return relevance;
     if (secondsSinceLastAccess < JustUsedSeconds)
         return relevance + 1.0f;
-    return float(relevance
-                 + (1.0 - relevance) * (1.0 - double(secondsSinceLastAccess) / double(RecentlyUsedSeconds)));
+    return float(relevance + (1.0 - relevance) * (1.0 - double(secondsSinceLastAccess) / double(RecentlyUsedSeconds)));
 }

@@ -3,8 +3,7 @@
 QVZRSearchCharacterData::QVZRSearchCharacterData(const QByteArray &data, const QString &displayName)
     : m_data(data)
     , m_displayName(displayName)
-{
-}
+{ }
 
 QString QVZRSearchCharacterData::displayNameWithCharactersInRange(qsizetype, qsizetype, bool) const
 {

@@ -102,8 +102,9 @@ TEST(SearchCharacterMask, EightBitAndUtf16RunsOfOneTextAgree)
     const QString text = QStringLiteral("Crème Brûlée 42 Æsir");
     EXPECT_EQ(maskOfLatin1(text.toLatin1()), maskOf(text));
     // 'Æ' has no base letter; '4' and '2' set the bits of their pairs.
-    EXPECT_EQ(maskOf(text), bits({'c' - 'a', 'r' - 'a', 'e' - 'a', 'm' - 'a', 'b' - 'a', 'u' - 'a', 'l' - 'a', 's' - 'a',
-                                  'i' - 'a', 27, 28}));
+    EXPECT_EQ(maskOf(text),
+              bits({'c' - 'a', 'r' - 'a', 'e' - 'a', 'm' - 'a', 'b' - 'a', 'u' - 'a', 'l' - 'a', 's' - 'a', 'i' - 'a',
+                    27, 28}));
 }
 
 TEST(AbbreviationString, DropsSpacesAndControlsAndLowerCases)

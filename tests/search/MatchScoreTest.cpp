@@ -10,13 +10,15 @@
 
 namespace {
 
-float scoreUtf16(const QString &abbreviation, const QString &item, unsigned options = QVAbbreviationMatchFoldsDiacritics)
+float scoreUtf16(const QString &abbreviation, const QString &item,
+                 unsigned options = QVAbbreviationMatchFoldsDiacritics)
 {
     return QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(abbreviation.utf16()), abbreviation.size(),
                                     item.utf16(), item.size(), false, options);
 }
 
-float scoreLatin1(const QString &abbreviation, const QString &item, unsigned options = QVAbbreviationMatchFoldsDiacritics)
+float scoreLatin1(const QString &abbreviation, const QString &item,
+                  unsigned options = QVAbbreviationMatchFoldsDiacritics)
 {
     const QByteArray bytes = item.toLatin1();
     return QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(abbreviation.utf16()), abbreviation.size(),
@@ -96,7 +98,8 @@ float referenceScore(const std::vector<char16_t> &abbreviation, const std::vecto
             if (runLength[size_t(j)] == 0) {
                 qint64 r = 1;
                 if (!shortSearch) {
-                    while (k + r < m && word[size_t(j + r)] != 0 && abbreviation[size_t(k + r)] == folded[size_t(j + r)])
+                    while (k + r < m && word[size_t(j + r)] != 0
+                           && abbreviation[size_t(k + r)] == folded[size_t(j + r)])
                         r += 1;
                 }
                 const qint64 p = word[size_t(j)];
@@ -145,9 +148,14 @@ TEST(MatchScore, ScoresTheReferenceTable)
         const char *item;
         const char *score;
     } cases[] = {
-        {"saf", "Safari", "0.99995"},         {"sf", "Safari", "0.86104"},  {"ss", "System Settings", "0.95229"},
-        {"ste", "System Settings", "0.79386"}, {"htm", "HTMLFile", "0.99994"}, {"fi", "HTMLFile", "0.89499"},
-        {"a", "Safari", "0.05547"},           {"xyz", "Safari", "0.00000"},
+        {"saf", "Safari", "0.99995"}, // chosen positions 0 1 2, weights 33, spread 1
+        {"sf", "Safari", "0.86104"}, // 0 2, 16, 2
+        {"ss", "System Settings", "0.95229"}, // 0 7, 18, 7
+        {"ste", "System Settings", "0.79386"}, // 0 3 4, 27, 5
+        {"htm", "HTMLFile", "0.99994"}, // 0 1 2, 33, 1
+        {"fi", "HTMLFile", "0.89499"}, // 4 5, 17, 9
+        {"a", "Safari", "0.05547"}, // 1, 1, 2
+        {"xyz", "Safari", "0.00000"}, // no match
     };
     for (const auto &c : cases) {
         const QString abbreviation = QString::fromUtf8(c.abbreviation);
@@ -207,8 +215,10 @@ TEST(MatchScore, CutsLongAbbreviationsAndItemsInsteadOfRejectingThem)
 TEST(MatchScore, PrefersWordStartsOverLettersInsideWords)
 {
     const QString abbreviation = QStringLiteral("gc");
-    EXPECT_GT(scoreUtf16(abbreviation, QStringLiteral("Google Chrome")), scoreUtf16(abbreviation, QStringLiteral("Logic")));
-    EXPECT_GT(scoreUtf16(QStringLiteral("fi"), QStringLiteral("HTMLFile")), scoreUtf16(QStringLiteral("fi"), QStringLiteral("Profile")));
+    EXPECT_GT(scoreUtf16(abbreviation, QStringLiteral("Google Chrome")),
+              scoreUtf16(abbreviation, QStringLiteral("Logic")));
+    EXPECT_GT(scoreUtf16(QStringLiteral("fi"), QStringLiteral("HTMLFile")),
+              scoreUtf16(QStringLiteral("fi"), QStringLiteral("Profile")));
     // A digit after a letter starts a word; one after a digit does not.
     EXPECT_GT(scoreUtf16(QStringLiteral("p2"), QStringLiteral("Project 2")),
               scoreUtf16(QStringLiteral("p2"), QStringLiteral("P12")));
