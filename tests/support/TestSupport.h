@@ -2,6 +2,8 @@
 // process runs in, waiting on the event loop, and capturing log lines.
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,9 +36,3 @@ public:
 
 } // namespace QVTest
 
-// Readable QString values in test failure messages.
-#include <ostream>
-inline void PrintTo(const QString &value, std::ostream *out)
-{
-    *out << '"' << value.toStdString() << '"';
-}
