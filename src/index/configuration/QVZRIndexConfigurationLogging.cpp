@@ -1,0 +1,3 @@
+#include "QVZRIndexConfigurationLogging.h"
+
+Q_LOGGING_CATEGORY(lcIndexConfiguration, "zinnor.index.configuration")

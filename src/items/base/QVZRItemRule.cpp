@@ -1,0 +1,6 @@
+#include "QVZRItemRule.h"
+
+std::shared_ptr<QVZRItemRule> QVZRItemRule::indexingRule() const
+{
+    return std::const_pointer_cast<QVZRItemRule>(std::static_pointer_cast<const QVZRItemRule>(shared_from_this()));
+}

@@ -1,0 +1,37 @@
+#include "QVZRItemStore.h"
+
+#include <QMutex>
+#include <stdexcept>
+
+namespace {
+
+QMutex sharedStoreMutex;
+std::shared_ptr<QVZRItemStore> sharedStoreInstance;
+
+} // namespace
+
+std::shared_ptr<QVZRItemStore> QVZRItemStore::sharedStore()
+{
+    QMutexLocker locker(&sharedStoreMutex);
+    if (!sharedStoreInstance)
+        throw std::logic_error("Method called without initial configuration setup.");
+    return sharedStoreInstance;
+}
+
+bool QVZRItemStore::hasSharedStore()
+{
+    QMutexLocker locker(&sharedStoreMutex);
+    return sharedStoreInstance != nullptr;
+}
+
+void QVZRItemStore::setSharedStore(std::shared_ptr<QVZRItemStore> store)
+{
+    QMutexLocker locker(&sharedStoreMutex);
+    sharedStoreInstance = std::move(store);
+}
+
+std::shared_ptr<QVZRItemStore> QVZRItemStore::configuration() const
+{
+    return std::const_pointer_cast<QVZRItemStore>(
+        std::static_pointer_cast<const QVZRItemStore>(shared_from_this()));
+}

@@ -1,0 +1,3 @@
+#include "QVZRItemsLogging.h"
+
+Q_LOGGING_CATEGORY(lcItems, "zinnor.items")

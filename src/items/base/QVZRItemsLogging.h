@@ -1,0 +1,6 @@
+// The logging category of the item model ("zinnor.items").
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcItems)
