@@ -38,7 +38,7 @@ public:
                                     const QVariant &newValue) = 0;
 };
 
-class QVZRModelObject : public QVZRObject
+class QVZRModelObject : public virtual QVZRObject
 {
 public:
     // A new object of a model class, its properties applied.

@@ -526,8 +526,15 @@ void QVZRItem::setDisplayNameRange(qsizetype location, qsizetype length) const
         | ((quint32(length) & RangeFieldMask) << LengthShift);
 }
 
+bool QVZRItem::searchCharactersAreEightBit() const
+{
+    initSearchCharacters();
+    return m_flags & EightBitFlag;
+}
+
 QVRange QVZRItem::displayNameRange() const
 {
+    initSearchCharacters();
     return {qsizetype((m_flags >> LocationShift) & RangeFieldMask), qsizetype((m_flags >> LengthShift) & RangeFieldMask)};
 }
 

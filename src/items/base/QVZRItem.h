@@ -163,9 +163,10 @@ public:
     // Drops the search characters; the next access rebuilds them.
     void invalidateSearchCharacters();
 
-    // The range of the display name inside the search characters (as stored).
+    // The range of the display name inside the search characters, and whether
+    // they are stored one byte each (built when needed).
     QVRange displayNameRange() const;
-    bool searchCharactersAreEightBit() const { return m_flags & EightBitFlag; }
+    bool searchCharactersAreEightBit() const;
 
     // ---------------------------------------------------------------------------
     // Sorting (the comparators are in QVZRItemSorting.h).

@@ -2,5 +2,5 @@
 
 std::shared_ptr<QVZRItemRule> QVZRItemRule::indexingRule() const
 {
-    return std::const_pointer_cast<QVZRItemRule>(std::static_pointer_cast<const QVZRItemRule>(shared_from_this()));
+    return std::const_pointer_cast<QVZRItemRule>(std::dynamic_pointer_cast<const QVZRItemRule>(shared_from_this()));
 }

@@ -7,7 +7,7 @@
 
 #include "QVZRObject.h"
 
-class QVZRItemRule : public QVZRObject
+class QVZRItemRule : public virtual QVZRObject
 {
 public:
     // A rule is its own rule.

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -15,12 +16,14 @@ constexpr quint64 BrowseByModificationDate = 0x800;
 constexpr quint64 BrowseByDateAdded = 0x1000;
 
 // The file manager's order: case-insensitive, numbers by value, the user's
-// locale. A collator is not safe to share between threads, so each thread
-// keeps its own.
+// locale. The C locale compares code points only and knows no numbers, so
+// under it (no locale set at all) the order is English. A collator is not
+// safe to share between threads, so each thread keeps its own.
 const QCollator &standardCollator()
 {
     thread_local const QCollator collator = [] {
-        QCollator made;
+        const QLocale system = QLocale::system();
+        QCollator made(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
         made.setNumericMode(true);
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;

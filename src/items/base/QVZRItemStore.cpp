@@ -33,5 +33,5 @@ void QVZRItemStore::setSharedStore(std::shared_ptr<QVZRItemStore> store)
 std::shared_ptr<QVZRItemStore> QVZRItemStore::configuration() const
 {
     return std::const_pointer_cast<QVZRItemStore>(
-        std::static_pointer_cast<const QVZRItemStore>(shared_from_this()));
+        std::dynamic_pointer_cast<const QVZRItemStore>(shared_from_this()));
 }

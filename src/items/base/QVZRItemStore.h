@@ -14,7 +14,7 @@
 
 class QVZRItem;
 
-class QVZRItemStore : public QVZRObject
+class QVZRItemStore : public virtual QVZRObject
 {
 public:
     // The shared store. Before one is installed this is a programming error:

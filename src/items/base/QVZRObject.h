@@ -6,7 +6,9 @@
 // configuration's undoable updates.
 //
 // Objects of the index are held by std::shared_ptr; an item refers to its
-// parent weakly (QVZRItem), its owner holds it strongly.
+// parent weakly (QVZRItem), its owner holds it strongly. The interfaces that
+// a class may combine (QVZRItemStore, QVZRItemRule, QVZRModelObject) derive
+// from it virtually, so an indexing rule is one object of the index.
 #pragma once
 
 #include <QMetaType>

@@ -1,0 +1,756 @@
+#include "QVZRIndexingRule.h"
+
+#include "QVCollectionExtensions.h"
+#include "QVDateHelpers.h"
+#include "QVLocalization.h"
+#include "QVNotificationCenter.h"
+#include "QVPropertyList.h"
+#include "QVStringExtensions.h"
+#include "QVZRCategoriesRule.h"
+#include "QVZRConfiguration.h"
+#include "QVZRConfigurationManager.h"
+#include "QVZRIndexConfigurationLogging.h"
+#include "QVZRIndexObserver.h"
+#include "QVZRIndexScanner.h"
+#include "QVZRIndexingCenter.h"
+#include "QVZRIndexingRuleEnumerator.h"
+#include "QVZRItemSorting.h"
+#include "QVZRObjectCollection.h"
+#include "QVZRRegisteredObjects.h"
+#include "QVZRRuleItem.h"
+
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+constexpr qint64 DailyInterval = 1440;
+constexpr qint64 WeeklyInterval = 10080;
+constexpr quint64 BrowseSortedByDate = 0x800 | 0x1000;
+
+std::function<QDateTime()> &currentDateFunction()
+{
+    static std::function<QDateTime()> function;
+    return function;
+}
+
+double &scheduleStart()
+{
+    static double start = 0;
+    return start;
+}
+
+std::once_flag scheduleInitialized;
+
+// The keys a rule reads and writes by key-value coding.
+const QString ClassNameKey = QStringLiteral("className");
+const QString EnabledKey = QStringLiteral("enabled");
+const QString SubsearchOnlyKey = QStringLiteral("subsearchOnly");
+const QString UpdateIndexPeriodicallyKey = QStringLiteral("updateIndexPeriodically");
+const QString AliasNameKey = QStringLiteral("aliasName");
+const QString NameKey = QStringLiteral("name");
+const QString DayOfWeekKey = QStringLiteral("periodicIndexUpdateDayOfWeek");
+const QString HourOfDayKey = QStringLiteral("periodicIndexUpdateHourOfDay");
+const QString IntervalKey = QStringLiteral("periodicIndexUpdateInterval");
+const QString LastRunKey = QStringLiteral("lastIndexingRunTimestamp");
+const QString LastDurationKey = QStringLiteral("lastIndexingDuration");
+
+} // namespace
+
+// The one item array of a hand-edited rule, changed by the configuration.
+class QVZRIndexingRuleItemCollection : public QVZRObjectCollection
+{
+public:
+    explicit QVZRIndexingRuleItemCollection(std::shared_ptr<QVZRIndexingRule> rule)
+        : m_rule(std::move(rule))
+    {
+    }
+
+    QVZRObjectList addObjects(const QVZRObjectList &objects) override
+    {
+        QVZRObjectList added;
+        for (const std::shared_ptr<QVZRObject> &object : objects) {
+            if (std::shared_ptr<QVZRItem> item = std::dynamic_pointer_cast<QVZRItem>(object)) {
+                m_rule->m_visibleItems.append(item);
+                added.append(object);
+            }
+        }
+        return added;
+    }
+
+    bool removeFirstOccurrenceOfObject(const std::shared_ptr<QVZRObject> &object) override
+    {
+        const std::shared_ptr<QVZRItem> item = std::dynamic_pointer_cast<QVZRItem>(object);
+        if (!item)
+            return false;
+        QVZRItemList &items = m_rule->m_visibleItems;
+        for (qsizetype index = 0; index < items.size(); ++index) {
+            if (items.at(index)->isEqual(*item)) {
+                items.removeAt(index);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<QVZRIndexingRule> m_rule;
+};
+
+QVZRIndexingRule::QVZRIndexingRule()
+{
+    std::call_once(scheduleInitialized, &QVZRIndexingRule::initializeIndexingSchedule);
+}
+
+QVZRIndexingRule::~QVZRIndexingRule()
+{
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_visibleItems))
+        item->invalidateParentObject();
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_invisibleItems))
+        item->invalidateParentObject();
+    if (m_ruleItem)
+        m_ruleItem->invalidateParentObject();
+}
+
+std::shared_ptr<QVZRIndexingRule> QVZRIndexingRule::sharedRule()
+{
+    return std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this());
+}
+
+std::shared_ptr<QVZRConfiguration> QVZRIndexingRule::requireConfiguration() const
+{
+    if (std::shared_ptr<QVZRConfiguration> configuration = modelConfiguration())
+        return configuration;
+    return std::dynamic_pointer_cast<QVZRConfiguration>(QVZRItemStore::sharedStore());
+}
+
+QString QVZRIndexingRule::undoActionSubject(qsizetype count) const
+{
+    if (count == 1)
+        return QVLocalizedString(QStringLiteral("Rule"));
+    return QVLocalizedString(QStringLiteral("%lu %@"))
+        .replace(QLatin1String("%lu"), QString::number(count))
+        .replace(QLatin1String("%@"), QVLocalizedString(QStringLiteral("Rules")));
+}
+
+// ---------------------------------------------------------------------------
+// Key-value coding.
+
+QVariant QVZRIndexingRule::valueForKey(const QString &key) const
+{
+    if (key == ClassNameKey)
+        return className();
+    if (key == EnabledKey)
+        return m_enabled;
+    if (key == SubsearchOnlyKey)
+        return m_subsearchOnly;
+    if (key == UpdateIndexPeriodicallyKey)
+        return m_updateIndexPeriodically;
+    if (key == AliasNameKey)
+        return m_aliasName.isNull() ? QVariant() : QVariant(m_aliasName);
+    if (key == NameKey) {
+        const QString ruleName = name();
+        return ruleName.isNull() ? QVariant() : QVariant(ruleName);
+    }
+    if (key == DayOfWeekKey)
+        return m_periodicIndexUpdateDayOfWeek;
+    if (key == HourOfDayKey)
+        return m_periodicIndexUpdateHourOfDay;
+    if (key == IntervalKey)
+        return m_periodicIndexUpdateInterval;
+    if (key == LastRunKey)
+        return m_lastIndexingRunTimestamp;
+    if (key == LastDurationKey)
+        return m_lastIndexingDuration;
+    return QVZRModelObject::valueForKey(key);
+}
+
+void QVZRIndexingRule::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == ClassNameKey)
+        return; // read by the configuration to choose the class, never set
+    if (key == EnabledKey)
+        setEnabled(value.toBool());
+    else if (key == SubsearchOnlyKey)
+        setSubsearchOnly(value.toBool());
+    else if (key == UpdateIndexPeriodicallyKey)
+        setUpdateIndexPeriodically(value.toBool());
+    else if (key == AliasNameKey || key == NameKey)
+        setAliasName(value.toString());
+    else if (key == DayOfWeekKey)
+        setPeriodicIndexUpdateDayOfWeek(value.toLongLong());
+    else if (key == HourOfDayKey)
+        setPeriodicIndexUpdateHourOfDay(value.toLongLong());
+    else if (key == IntervalKey)
+        setPeriodicIndexUpdateInterval(value.toLongLong());
+    else if (key == LastRunKey)
+        setLastIndexingRunTimestamp(value.toDouble());
+    else if (key == LastDurationKey)
+        setLastIndexingDuration(value.toDouble());
+    else
+        QVZRModelObject::setValueForKey(value, key);
+}
+
+void QVZRIndexingRule::setValuesForKeysWithDictionary(const QVariantMap &values)
+{
+    QVZRModelObject::setValuesForKeysWithDictionary(values);
+    if (shouldResetIndexUpdatePreconditionAlertForUpdatedValues(values)) {
+        resetIndexUpdatePreconditionAlert();
+        checkIndexUpdatePrecondition();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Defaults of the rule kinds' operations.
+
+qint64 QVZRIndexingRule::indexingPriority() const
+{
+    return 1;
+}
+
+QString QVZRIndexingRule::indexScannerClass() const
+{
+    return QString();
+}
+
+QString QVZRIndexingRule::nonLocalizedRuleName() const
+{
+    return QString();
+}
+
+QString QVZRIndexingRule::originalRuleName() const
+{
+    const QString key = nonLocalizedRuleName();
+    return key.isNull() ? QString() : QVLocalizedStringFromTable(key, localizationTable());
+}
+
+bool QVZRIndexingRule::allowsMultipleInstances() const
+{
+    return false;
+}
+
+bool QVZRIndexingRule::isAvailable() const
+{
+    return true;
+}
+
+quint64 QVZRIndexingRule::grouping() const
+{
+    return 0;
+}
+
+bool QVZRIndexingRule::shouldBeIncludedInFactoryConfiguration() const
+{
+    return true;
+}
+
+bool QVZRIndexingRule::shouldBeIncludedInUserConfiguration() const
+{
+    return true;
+}
+
+bool QVZRIndexingRule::canEditUpdateOptions() const
+{
+    return false;
+}
+
+QString QVZRIndexingRule::ruleIconName(const QVariant &variant) const
+{
+    Q_UNUSED(variant)
+    return QString();
+}
+
+QString QVZRIndexingRule::revealActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Show in Index"));
+}
+
+void QVZRIndexingRule::reveal()
+{
+    QVZRConfigurationManager::sharedInstance().revealIndexOfRule(sharedRule());
+}
+
+qint64 QVZRIndexingRule::comparingPrecedence() const
+{
+    QVSubclassResponsibility(QStringLiteral("comparingPrecedence"), className());
+}
+
+bool QVZRIndexingRule::isSimilarToRule(const QVZRIndexingRule &rule) const
+{
+    return rule.className() == className() && !allowsMultipleInstances();
+}
+
+bool QVZRIndexingRule::canExportItems() const
+{
+    return false;
+}
+
+bool QVZRIndexingRule::indexIsMutable() const
+{
+    return false;
+}
+
+std::shared_ptr<QVZRItem> QVZRIndexingRule::createItem()
+{
+    return nullptr;
+}
+
+void QVZRIndexingRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
+{
+    if (scanner) {
+        setLastIndexingRunTimestamp(scanner->indexingStartTimestamp());
+        mergeItems(scanner->items());
+    } else {
+        setLastIndexingRunTimestamp(0);
+        mergeItems({});
+    }
+}
+
+bool QVZRIndexingRule::canContainUnownedItems() const
+{
+    return false;
+}
+
+QString QVZRIndexingRule::ruleItemResourceLocator() const
+{
+    return QString();
+}
+
+std::shared_ptr<QVZRItem> QVZRIndexingRule::createRuleItem()
+{
+    return QVZRItem::create<QVZRRuleItem>(sharedRule(), ruleItemResourceLocator());
+}
+
+std::shared_ptr<QVZRItem> QVZRIndexingRule::ruleItem()
+{
+    if (!m_ruleItem)
+        m_ruleItem = createRuleItem();
+    return m_ruleItem;
+}
+
+qint64 QVZRIndexingRule::itemListMode() const
+{
+    return 1;
+}
+
+QStringList QVZRIndexingRule::observedPaths() const
+{
+    return {};
+}
+
+bool QVZRIndexingRule::shouldObserveFileModifications() const
+{
+    return false;
+}
+
+bool QVZRIndexingRule::shouldObserveFileModificationDates() const
+{
+    return false;
+}
+
+QList<std::shared_ptr<QVZRIndexObserver>> QVZRIndexingRule::indexObservers()
+{
+    const QStringList paths = observedPaths();
+    if (paths.isEmpty())
+        return {};
+    QVZRIndexObserverFactory &factory = QVZRIndexObserverFactory::sharedFactory();
+    if (shouldObserveFileModificationDates())
+        return {factory.appFileModificationDateObserver(sharedRule(), paths, QStringLiteral("com.apple.shortcuts"))};
+    return {factory.pathObserver(sharedRule(), paths, shouldObserveFileModifications())};
+}
+
+void QVZRIndexingRule::performIndexObservation(bool observe)
+{
+    if (observe == m_isObserved)
+        return;
+    if (observe) {
+        m_indexObservers = indexObservers();
+    } else {
+        for (const std::shared_ptr<QVZRIndexObserver> &observer : std::as_const(m_indexObservers))
+            observer->invalidate();
+        m_indexObservers.clear();
+    }
+    m_isObserved = observe;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification, this);
+}
+
+void QVZRIndexingRule::updateIndexObservers()
+{
+    if (!m_isObserved)
+        return;
+    for (const std::shared_ptr<QVZRIndexObserver> &observer : std::as_const(m_indexObservers))
+        observer->invalidate();
+    m_indexObservers = indexObservers();
+}
+
+QString QVZRIndexingRule::associatedApplication() const
+{
+    return QString();
+}
+
+QString QVZRIndexingRule::ruleDescription() const
+{
+    return localizedStringForClassNameAndSuffix(QStringLiteral("Description"));
+}
+
+QString QVZRIndexingRule::ruleHelpAnchor() const
+{
+    return QString();
+}
+
+QString QVZRIndexingRule::localizedDetailsColumnHeaderTitle() const
+{
+    return QVLocalizedString(QStringLiteral("Kind"));
+}
+
+QVariantList QVZRIndexingRule::inspectorUIConfiguration() const
+{
+    return {};
+}
+
+void QVZRIndexingRule::setEnabled(bool enabled)
+{
+    changeValue(m_enabled, enabled, EnabledKey);
+}
+
+bool QVZRIndexingRule::hasDescendants() const
+{
+    return false;
+}
+
+QVZRItemList QVZRIndexingRule::sortedItems() const
+{
+    return QVZRSortItemsByPrecedence(m_visibleItems);
+}
+
+QVZRItemList QVZRIndexingRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    Q_UNUSED(preferred)
+    const auto isEnabled = [](const std::shared_ptr<QVZRItem> &item) { return item->isEnabled(); };
+    if (browseOptions & BrowseSortedByDate)
+        return QVZRSortChildrenForOptions(filter(m_visibleItems, isEnabled), browseOptions);
+    return filter(sortedItems(), isEnabled);
+}
+
+bool QVZRIndexingRule::meetsRequirementsForUpdatingIndex() const
+{
+    return m_enabled && !indexIsMutable();
+}
+
+void QVZRIndexingRule::updateIndexForReason(const QString &reason)
+{
+    if (meetsRequirementsForUpdatingIndex())
+        QVZRIndexingCenter::defaultCenter().scheduleIndexingForRule(sharedRule(), reason);
+}
+
+void QVZRIndexingRule::updateIndexOnUserRequest()
+{
+    if (meetsRequirementsForUpdatingIndex())
+        QVZRIndexingCenter::defaultCenter().scheduleIndexingOnUserRequestForRule(sharedRule());
+}
+
+std::shared_ptr<QVZRItem>
+QVZRIndexingRule::replacementItemForSelectedItemAfterIndexUpdate(const std::shared_ptr<QVZRItem> &selectedItem) const
+{
+    Q_UNUSED(selectedItem)
+    return nullptr;
+}
+
+QVError QVZRIndexingRule::indexUpdatePreconditionError() const
+{
+    return QVError();
+}
+
+bool QVZRIndexingRule::shouldResetIndexUpdatePreconditionAlertForUpdatedValues(const QVariantMap &values) const
+{
+    Q_UNUSED(values)
+    return false;
+}
+
+bool QVZRIndexingRule::isValid() const
+{
+    return true;
+}
+
+QString QVZRIndexingRule::localizedInvalidityInfo() const
+{
+    return localizedStringForClassNameAndSuffix(QStringLiteral("InvalidityInfo"));
+}
+
+bool QVZRIndexingRule::canAttemptInvalidityRecovery() const
+{
+    return false;
+}
+
+QString QVZRIndexingRule::localizedInvalidityRecoveryButtonTitle() const
+{
+    return localizedStringForClassNameAndSuffix(QStringLiteral("InvalidityRecoveryButtonTitle"));
+}
+
+void QVZRIndexingRule::attemptInvalidityRecovery() { }
+
+std::unique_ptr<QVZRItemEnumerator> QVZRIndexingRule::indexEnumeratorWithOptions(qint64 options)
+{
+    return std::make_unique<QVZRIndexingRuleEnumerator>(sharedRule(), options);
+}
+
+// ---------------------------------------------------------------------------
+// Names and texts.
+
+QString QVZRIndexingRule::name() const
+{
+    return m_aliasName.isNull() ? originalRuleName() : m_aliasName;
+}
+
+void QVZRIndexingRule::setAliasName(const QString &aliasName)
+{
+    const QString trimmed = stringByTrimmingWhitespaceCharacters(aliasName);
+    const QString stored = trimmed.isEmpty() || trimmed == originalRuleName() ? QString() : trimmed;
+    changeValue(m_aliasName, stored, AliasNameKey);
+    if (m_ruleItem)
+        m_ruleItem->invalidateSearchCharacters();
+}
+
+QString QVZRIndexingRule::localizedStringForClassNameAndSuffix(const QString &suffix) const
+{
+    const QString name = className();
+    const QString key = (name.startsWith(QLatin1String("QVZR")) ? name.sliced(4) : name) + suffix;
+    const QString localized = QVLocalizedStringFromTable(key, localizationTable());
+    if (localized == key)
+        qCWarning(lcIndexConfiguration).noquote() << QStringLiteral("No localized string found for key: %1").arg(key);
+    return localized;
+}
+
+QString QVZRIndexingRule::sidebarExtraIconName() const
+{
+    if (!m_enabled)
+        return QStringLiteral("DisabledRuleTemplate");
+    return isValid() ? QString() : QStringLiteral("Caution");
+}
+
+QVComparisonResult QVZRIndexingRule::compareName(const QVZRIndexingRule &rule) const
+{
+    const QString ownName = name();
+    const QString otherName = rule.name();
+    if (ownName.isNull() || otherName.isNull()) {
+        if (ownName.isNull() == otherName.isNull())
+            return QVComparisonResult::Same;
+        return ownName.isNull() ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
+    }
+    const int order = ownName.compare(otherName, Qt::CaseInsensitive);
+    return order < 0 ? QVComparisonResult::Ascending
+                     : (order > 0 ? QVComparisonResult::Descending : QVComparisonResult::Same);
+}
+
+QVComparisonResult QVZRIndexingRule::compareType(const QVZRIndexingRule &rule) const
+{
+    const qint64 precedence = comparingPrecedence();
+    const qint64 otherPrecedence = rule.comparingPrecedence();
+    if (precedence != otherPrecedence)
+        return precedence < otherPrecedence ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
+    return compareName(rule);
+}
+
+// ---------------------------------------------------------------------------
+// Items.
+
+qsizetype QVZRIndexingRule::numberOfDisabledItems() const
+{
+    return std::count_if(m_visibleItems.cbegin(), m_visibleItems.cend(),
+                         [](const std::shared_ptr<QVZRItem> &item) { return !item->isEnabled(); });
+}
+
+const QVZRItemList &QVZRIndexingRule::itemsSortedBy(qint64 sortOrdering)
+{
+    if (sortOrdering != 0 && sortOrdering != m_sortOrdering) {
+        const QVZRItem::ComparisonOperation operation = QVZRItem::sortSelectorForSortOrdering(sortOrdering);
+        QVZRItemList sorted = m_visibleItems;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [operation](const std::shared_ptr<QVZRItem> &a, const std::shared_ptr<QVZRItem> &b) {
+                             return ((*a).*operation)(*b) == QVComparisonResult::Ascending;
+                         });
+        m_visibleItems = std::move(sorted);
+        m_sortOrdering = sortOrdering;
+    }
+    return m_visibleItems;
+}
+
+std::shared_ptr<QVZRObjectCollection> QVZRIndexingRule::itemCollection()
+{
+    return std::make_shared<QVZRIndexingRuleItemCollection>(sharedRule());
+}
+
+void QVZRIndexingRule::addItems(const QVZRItemList &items)
+{
+    if (indexIsMutable()) {
+        requireConfiguration()->insertObjects(QVZRObjectListOf(items), itemCollection(), QString());
+        m_sortOrdering = 0;
+        return;
+    }
+    m_visibleItems += items;
+    m_sortOrdering = 0;
+    if (const std::shared_ptr<QVZRCategoriesRule> categories = requireConfiguration()->categoriesRule())
+        categories->updateIndexForReason(QStringLiteral("items added"));
+}
+
+void QVZRIndexingRule::deleteItems(const QVZRItemList &items)
+{
+    if (indexIsMutable()) {
+        requireConfiguration()->deleteObjects(QVZRObjectListOf(items), itemCollection(), QString());
+        return;
+    }
+    QVZRItemList kept;
+    kept.reserve(m_visibleItems.size());
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_visibleItems)) {
+        const bool deleted = std::any_of(items.cbegin(), items.cend(), [&item](const std::shared_ptr<QVZRItem> &other) {
+            return item->isEqual(*other);
+        });
+        if (!deleted)
+            kept.append(item);
+    }
+    if (kept.size() == m_visibleItems.size())
+        return;
+    m_visibleItems = std::move(kept);
+    if (const std::shared_ptr<QVZRCategoriesRule> categories = requireConfiguration()->categoriesRule())
+        categories->updateIndexForReason(QStringLiteral("items deleted"));
+}
+
+void QVZRIndexingRule::purgeObsoleteItems()
+{
+    if (!m_enabled && !indexIsMutable())
+        takeItemsFromScanner(nullptr);
+}
+
+void QVZRIndexingRule::mergeItems(const QVZRItemList &newItems)
+{
+    std::optional<QVZRRegisteredObjects> registered;
+    if (!m_visibleItems.isEmpty() || !m_invisibleItems.isEmpty()) {
+        registered.emplace();
+        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_visibleItems))
+            item->addToRegisteredObjects(*registered);
+        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_invisibleItems))
+            item->addToRegisteredObjects(*registered);
+    }
+
+    QVZRItemList visible;
+    QVZRItemList invisible;
+    visible.reserve(newItems.size());
+    for (const std::shared_ptr<QVZRItem> &newItem : newItems) {
+        const bool isInvisible = newItem->isInvisible();
+        std::shared_ptr<QVZRItem> item = newItem;
+        if (registered) {
+            if (std::shared_ptr<QVZRItem> twin = registered->member(newItem)) {
+                twin->mergeWithItem(newItem, *registered);
+                item = std::move(twin);
+            } else {
+                newItem->mergeWithItem(nullptr, *registered);
+            }
+        }
+        item->initSearchCharacters();
+        (isInvisible ? invisible : visible).append(std::move(item));
+    }
+    m_invisibleItems = std::move(invisible);
+    m_visibleItems = std::move(visible);
+    m_sortOrdering = 0;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
+}
+
+// ---------------------------------------------------------------------------
+// Updates and schedule.
+
+bool QVZRIndexingRule::checkIndexUpdatePrecondition()
+{
+    const QVError error = indexUpdatePreconditionError();
+    if (error && !m_didShowPreconditionAlert) {
+        QVZRConfigurationManager::sharedInstance().presentIndexUpdatePreconditionError(sharedRule(), error);
+        m_didShowPreconditionAlert = true;
+    }
+    return error.isNull();
+}
+
+void QVZRIndexingRule::setSubsearchOnly(bool subsearchOnly)
+{
+    changeValue(m_subsearchOnly, subsearchOnly, SubsearchOnlyKey);
+}
+
+void QVZRIndexingRule::setUpdateIndexPeriodically(bool updateIndexPeriodically)
+{
+    changeValue(m_updateIndexPeriodically, updateIndexPeriodically, UpdateIndexPeriodicallyKey);
+}
+
+void QVZRIndexingRule::setPeriodicIndexUpdateDayOfWeek(qint64 dayOfWeek)
+{
+    changeValue(m_periodicIndexUpdateDayOfWeek, dayOfWeek, DayOfWeekKey);
+}
+
+void QVZRIndexingRule::setPeriodicIndexUpdateHourOfDay(qint64 hourOfDay)
+{
+    changeValue(m_periodicIndexUpdateHourOfDay, hourOfDay, HourOfDayKey);
+}
+
+void QVZRIndexingRule::setPeriodicIndexUpdateInterval(qint64 minutes)
+{
+    changeValue(m_periodicIndexUpdateInterval, minutes, IntervalKey);
+}
+
+void QVZRIndexingRule::setLastIndexingRunTimestamp(double timestamp)
+{
+    changeValue(m_lastIndexingRunTimestamp, timestamp, LastRunKey);
+}
+
+void QVZRIndexingRule::setLastIndexingDuration(double seconds)
+{
+    changeValue(m_lastIndexingDuration, seconds, LastDurationKey);
+}
+
+double QVZRIndexingRule::nextScheduledTimestamp() const
+{
+    if (!m_updateIndexPeriodically || m_periodicIndexUpdateInterval == 0)
+        return 0;
+    double next;
+    if (m_lastIndexingRunTimestamp == 0) {
+        next = scheduleStartTime();
+    } else if (m_periodicIndexUpdateInterval != DailyInterval && m_periodicIndexUpdateInterval != WeeklyInterval) {
+        next = m_lastIndexingRunTimestamp + double(m_periodicIndexUpdateInterval) * 60;
+    } else {
+        const QDateTime lastRun
+            = QVPropertyList::dateFromTimeIntervalSinceReferenceDate(m_lastIndexingRunTimestamp).toLocalTime();
+        QDateTime candidate = QVDate::midnight(currentDate()).addSecs(m_periodicIndexUpdateHourOfDay * 3600);
+        if (m_periodicIndexUpdateHourOfDay <= lastRun.time().hour())
+            candidate = QVDate::dateByAddingDays(candidate, 1);
+        if (m_periodicIndexUpdateInterval == WeeklyInterval) {
+            // Calendar weekdays: 1 Sunday ... 7 Saturday.
+            const qint64 weekday = candidate.toLocalTime().date().dayOfWeek() % 7 + 1;
+            qint64 days = m_periodicIndexUpdateDayOfWeek - weekday;
+            if (days != 0) {
+                if (days < 0)
+                    days += 7;
+                candidate = QVDate::dateByAddingDays(candidate, days);
+            }
+        }
+        next = QVPropertyList::timeIntervalSinceReferenceDate(candidate);
+    }
+    return next - std::fmod(next, 60.0);
+}
+
+QDateTime QVZRIndexingRule::currentDate()
+{
+    const std::function<QDateTime()> &function = currentDateFunction();
+    return function ? function() : QDateTime::currentDateTimeUtc();
+}
+
+void QVZRIndexingRule::setCurrentDateFunction(std::function<QDateTime()> function)
+{
+    currentDateFunction() = std::move(function);
+}
+
+void QVZRIndexingRule::initializeIndexingSchedule()
+{
+    scheduleStart() = QVPropertyList::timeIntervalSinceReferenceDate(currentDate());
+}
+
+double QVZRIndexingRule::scheduleStartTime()
+{
+    return scheduleStart();
+}

@@ -1,0 +1,90 @@
+#include "QVZRIndexingRuleEnumerator.h"
+
+#include "QVZRCategoriesRule.h"
+#include "QVZRIndexingRule.h"
+
+QVZRIndexingRuleEnumerator::QVZRIndexingRuleEnumerator(std::shared_ptr<QVZRIndexingRule> rule, qint64 options)
+    : m_rule(std::move(rule))
+    , m_options(options)
+{
+    if (!m_rule->canContainUnownedItems())
+        m_options &= ~qint64(QVZRIndexEnumerationOwnedItemsOnly);
+    m_items = m_rule->items();
+    m_subsearchOnly = (m_options & QVZRIndexEnumerationSubsearchOnlyRuleItem) && m_rule->subsearchOnly();
+    m_sendToTargetItemsOnly = m_options & QVZRIndexEnumerationSendToTargetsOnly;
+}
+
+std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRuleEnumerator::nextObject()
+{
+    for (;;) {
+        std::shared_ptr<QVZRItem> candidate;
+        if (m_options & QVZRIndexEnumerationRuleItem) {
+            m_options &= ~qint64(QVZRIndexEnumerationRuleItem);
+            candidate = m_rule->ruleItem();
+            if (m_subsearchOnly) {
+                // The rule item stands for the rule's items, enabled or not.
+                if (!candidate)
+                    return std::nullopt;
+                if (!m_sendToTargetItemsOnly || candidate->isPotentialSendToTargetItem())
+                    return candidate;
+                continue;
+            }
+        } else if (m_subsearchOnly) {
+            return std::nullopt;
+        }
+
+        while (!candidate || !candidate->isEnabled()) {
+            if (m_next >= m_items.size()) {
+                if (!(m_options & QVZRIndexEnumerationInvisibleItems))
+                    return std::nullopt;
+                m_options &= ~qint64(QVZRIndexEnumerationInvisibleItems);
+                m_items = m_rule->invisibleItems();
+                m_next = 0;
+                candidate = nullptr;
+                continue;
+            }
+            const std::shared_ptr<QVZRItem> &element = m_items.at(m_next++);
+            if ((m_options & QVZRIndexEnumerationOwnedItemsOnly)
+                && element->indexingRule().get() != static_cast<QVZRItemRule *>(m_rule.get())) {
+                candidate = nullptr;
+                continue;
+            }
+            candidate = element;
+        }
+
+        if (m_sendToTargetItemsOnly && !candidate->isPotentialSendToTargetItem())
+            continue;
+        return candidate;
+    }
+}
+
+QVZRIndexingRulesEnumerator::QVZRIndexingRulesEnumerator(const QList<std::shared_ptr<QVZRIndexingRule>> &rules,
+                                                         qint64 options)
+    : m_rules(rules)
+    , m_options(options)
+{
+    m_itemEnumerator = nextItemEnumerator();
+}
+
+std::unique_ptr<QVZRItemEnumerator> QVZRIndexingRulesEnumerator::nextItemEnumerator()
+{
+    while (m_nextRule < m_rules.size()) {
+        const std::shared_ptr<QVZRIndexingRule> &rule = m_rules.at(m_nextRule++);
+        if (!(m_options & QVZRIndexEnumerationDisabledRules) && !rule->isEnabled())
+            continue;
+        if (!(m_options & QVZRIndexEnumerationCategoriesRule) && dynamic_cast<QVZRCategoriesRule *>(rule.get()))
+            continue;
+        return rule->indexEnumeratorWithOptions(m_options);
+    }
+    return nullptr;
+}
+
+std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRulesEnumerator::nextObject()
+{
+    while (m_itemEnumerator) {
+        if (std::optional<std::shared_ptr<QVZRItem>> item = m_itemEnumerator->nextObject())
+            return item;
+        m_itemEnumerator = nextItemEnumerator();
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,128 @@
+// The lazy walk over every indexed item. The configuration's enumerator visits
+// the rules one after another (from a copy of the rule set taken when it is
+// made) and, inside each rule, the rule's enumerator hands out the rule's
+// items, filtered by the option bits:
+//
+//    1  the rule's rule item first
+//    2  after the visible items, the invisible ones too
+//    4  include the categories rule
+//    8  include disabled rules
+//   16  a rule marked sub-search only gives nothing but its rule item
+//   32  only items that are potential send-to targets
+//   64  only items the rule owns (ignored for rules that cannot contain
+//       items of other rules)
+//
+// Disabled items are always skipped, except the rule item that a sub-search
+// only rule gives under 16 with 1. The abbreviation search walks it with 21
+// (53 while choosing a send-to target), QVZRConfiguration::member() with 5.
+// A rule's item array that a rescan replaces during the walk is not seen: the
+// enumerator walks the array it took. Nothing is allocated per item.
+//
+// Both enumerators are QVEnumerators; QVZRItemsOfEnumerator() makes one a range, so the
+// abbreviation matcher can walk it directly. Main thread only.
+#pragma once
+
+#include "QVEnumerator.h"
+#include "QVZRItem.h"
+
+#include <iterator>
+#include <memory>
+
+class QVZRIndexingRule;
+
+using QVZRItemEnumerator = QVEnumerator<std::shared_ptr<QVZRItem>>;
+
+enum QVZRIndexEnumerationOption : qint64 {
+    QVZRIndexEnumerationRuleItem = 1,
+    QVZRIndexEnumerationInvisibleItems = 2,
+    QVZRIndexEnumerationCategoriesRule = 4,
+    QVZRIndexEnumerationDisabledRules = 8,
+    QVZRIndexEnumerationSubsearchOnlyRuleItem = 16,
+    QVZRIndexEnumerationSendToTargetsOnly = 32,
+    QVZRIndexEnumerationOwnedItemsOnly = 64,
+    // What the abbreviation search walks, and while choosing a send-to target.
+    QVZRIndexEnumerationSearch = 21,
+    QVZRIndexEnumerationSendToSearch = 53,
+};
+
+// The items of one rule.
+class QVZRIndexingRuleEnumerator : public QVZRItemEnumerator
+{
+public:
+    QVZRIndexingRuleEnumerator(std::shared_ptr<QVZRIndexingRule> rule, qint64 options);
+
+    std::optional<std::shared_ptr<QVZRItem>> nextObject() override;
+
+private:
+    std::shared_ptr<QVZRIndexingRule> m_rule;
+    QVZRItemList m_items;
+    qsizetype m_next = 0;
+    qint64 m_options;
+    bool m_subsearchOnly;
+    bool m_sendToTargetItemsOnly;
+};
+
+// The items of every rule that passes.
+class QVZRIndexingRulesEnumerator : public QVZRItemEnumerator
+{
+public:
+    QVZRIndexingRulesEnumerator(const QList<std::shared_ptr<QVZRIndexingRule>> &rules, qint64 options);
+
+    // The enumerator of the next rule that passes, or null.
+    std::unique_ptr<QVZRItemEnumerator> nextItemEnumerator();
+    std::optional<std::shared_ptr<QVZRItem>> nextObject() override;
+
+private:
+    QList<std::shared_ptr<QVZRIndexingRule>> m_rules;
+    qsizetype m_nextRule = 0;
+    std::unique_ptr<QVZRItemEnumerator> m_itemEnumerator;
+    qint64 m_options;
+};
+
+// An enumerator as an input range: iterating hands out the objects the
+// enumerator has not handed out yet, once.
+template<typename T> class QVEnumeratorRange
+{
+public:
+    class iterator
+    {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        iterator() = default;
+        explicit iterator(QVEnumerator<T> *enumerator)
+            : m_enumerator(enumerator)
+            , m_current(enumerator->nextObject())
+        {
+        }
+        const T &operator*() const { return *m_current; }
+        iterator &operator++()
+        {
+            m_current = m_enumerator->nextObject();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        friend bool operator==(const iterator &position, std::default_sentinel_t) { return !position.m_current; }
+
+    private:
+        QVEnumerator<T> *m_enumerator = nullptr;
+        std::optional<T> m_current;
+    };
+
+    explicit QVEnumeratorRange(QVEnumerator<T> &enumerator)
+        : m_enumerator(&enumerator)
+    {
+    }
+    iterator begin() const { return iterator(m_enumerator); }
+    std::default_sentinel_t end() const { return std::default_sentinel; }
+
+private:
+    QVEnumerator<T> *m_enumerator;
+};
+
+// The items an item enumerator has still to give, as a range.
+inline QVEnumeratorRange<std::shared_ptr<QVZRItem>> QVZRItemsOfEnumerator(QVZRItemEnumerator &enumerator)
+{
+    return QVEnumeratorRange<std::shared_ptr<QVZRItem>>(enumerator);
+}

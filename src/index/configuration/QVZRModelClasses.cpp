@@ -1,0 +1,33 @@
+// The model classes of the index configuration, by name. Every rule kind
+// that the configuration file may name is registered here.
+#include "QVZRCategoriesRule.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRModelObject.h"
+#include "QVZRTypeCollection.h"
+
+#include <mutex>
+
+namespace {
+
+template<class T> QVZRModelObject::Factory factoryOf()
+{
+    return [](const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties) {
+        return std::static_pointer_cast<QVZRModelObject>(QVZRModelObject::create<T>(configuration, properties));
+    };
+}
+
+} // namespace
+
+void QVZRRegisterModelClasses()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        const QString modelObject = QStringLiteral("QVZRModelObject");
+        const QString rule = QStringLiteral("QVZRIndexingRule");
+        QVZRModelObject::registerModelClass(rule, modelObject, factoryOf<QVZRIndexingRule>());
+        QVZRModelObject::registerModelClass(QStringLiteral("QVZRTypeCollection"), modelObject,
+                                            factoryOf<QVZRTypeCollection>());
+        QVZRModelObject::registerModelClass(QStringLiteral("QVZRCategoriesRule"), rule,
+                                            factoryOf<QVZRCategoriesRule>());
+    });
+}
