@@ -112,3 +112,14 @@ TEST_F(ItemSorting, OrderingsOutsideOneToSixAreProgrammingErrors)
         EXPECT_NE(QVZRItem::mergeSortComparatorForSortOrdering(ordering), nullptr);
     }
 }
+
+TEST_F(ItemSorting, HigherBaseRatingFirstThenName)
+{
+    const auto contact = makeItem(QStringLiteral("Zoe"));
+    contact->rating = 0.9f;
+    const auto plain = makeItem(QStringLiteral("Adam"));
+    const auto other = makeItem(QStringLiteral("Bert"));
+    EXPECT_EQ(contact->compareBaseRatingAdjustment(*plain), QVComparisonResult::Ascending);
+    EXPECT_EQ(plain->compareBaseRatingAdjustment(*other), QVComparisonResult::Ascending);
+    EXPECT_EQ(other->compareBaseRatingAdjustment(*plain), QVComparisonResult::Descending);
+}

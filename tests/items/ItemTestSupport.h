@@ -85,6 +85,7 @@ public:
     QString subcategoryName() const override { return subcategory; }
     QString path() const override { return filePath; }
     qint64 sortPrecedence() const override { return precedence; }
+    float baseRatingAdjustment() const override { return rating; }
     QString kindSortTerm() const override { return kind.isNull() ? QVZRNamedItem::kindSortTerm() : kind; }
 
     QString prefix;
@@ -93,6 +94,7 @@ public:
     QString filePath;
     QString kind;
     qint64 precedence = 0;
+    float rating = 0.5f;
 };
 
 // Installs a fresh fake store as the shared configuration for each test, and

@@ -14,6 +14,7 @@
 // thread.
 #pragma once
 
+#include "QVZRIndexingRule.h"
 #include "QVZRItem.h"
 #include "QVZRItemStore.h"
 #include "QVZRModelObject.h"
@@ -26,7 +27,6 @@
 #include <memory>
 
 class QVZRCategoriesRule;
-class QVZRIndexingRule;
 class QVZRIndexingRulesEnumerator;
 class QVZRInitialConfiguration;
 class QVZRTypeCollection;
@@ -213,3 +213,9 @@ private:
     qint64 m_changeCount = 0;
     bool m_valuesDidChange = false;
 };
+
+template<class T> std::shared_ptr<T> QVZRIndexingRule::firstExistingRule()
+{
+    const QList<std::shared_ptr<T>> rules = QVZRConfiguration::sharedConfiguration().rulesOfClass<T>();
+    return rules.isEmpty() ? nullptr : rules.first();
+}

@@ -154,6 +154,10 @@ public:
     // (QVZRIndexingRuleEnumerator).
     virtual std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options);
 
+    // The first rule of the class T (or a subclass) in the shared
+    // configuration, or null (defined in QVZRConfiguration.h).
+    template<class T> static std::shared_ptr<T> firstExistingRule();
+
     // ---------------------------------------------------------------------------
     // Names and texts.
 

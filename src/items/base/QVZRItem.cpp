@@ -107,6 +107,15 @@ float QVZRItem::baseRatingAdjustment() const
     return 0.5f;
 }
 
+QVComparisonResult QVZRItem::compareBaseRatingAdjustment(const QVZRItem &other) const
+{
+    const float rating = baseRatingAdjustment();
+    const float otherRating = other.baseRatingAdjustment();
+    if (rating != otherRating)
+        return rating > otherRating ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
+    return compareNameAscending(other);
+}
+
 bool QVZRItem::isRuleItem() const
 {
     return false;

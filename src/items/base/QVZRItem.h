@@ -61,6 +61,8 @@ public:
     virtual QDateTime recentUsageDate() const;
     // The kind's factor in the relevance of search results: 0.5.
     virtual float baseRatingAdjustment() const;
+    // Higher base rating first; equal ratings by name.
+    QVComparisonResult compareBaseRatingAdjustment(const QVZRItem &other) const;
     virtual bool isRuleItem() const;
     // The usage-statistics feature key and zero-count wish of the item's rule.
     virtual QString featureKey() const;

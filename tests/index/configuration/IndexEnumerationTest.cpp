@@ -1,0 +1,155 @@
+#include "ConfigurationTestSupport.h"
+#include "QVAbbreviationMatcher.h"
+#include "QVZRCategoriesRule.h"
+#include "QVZRIndexingRuleEnumerator.h"
+
+using IndexEnumeration = ConfigurationTest;
+
+namespace {
+
+QStringList namesOf(QVZRItemEnumerator &enumerator)
+{
+    QStringList names;
+    for (const std::shared_ptr<QVZRItem> &item : QVZRItemsOfEnumerator(enumerator))
+        names.append(item->displayName());
+    return names;
+}
+
+} // namespace
+
+// A configuration with an enabled rule (two visible items, one of them
+// disabled, and an invisible item), a disabled rule, a sub-search-only rule
+// with a disabled rule item, and the categories rule among the rules.
+class IndexEnumerationOptions : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        main = addRule({{QStringLiteral("aliasName"), QStringLiteral("Main")}});
+        const auto target = makeItem(main, QStringLiteral("Target"));
+        target->sendToTarget = true;
+        const auto off = makeItem(main, QStringLiteral("Off"));
+        scan(main, {makeItem(main, QStringLiteral("Plain")), off, target, makeItem(main, QStringLiteral("Hidden"), true)});
+        off->setEnabled(false);
+
+        disabled = addRule({{QStringLiteral("aliasName"), QStringLiteral("Disabled")},
+                            {QStringLiteral("enabled"), false}});
+        scan(disabled, {makeItem(disabled, QStringLiteral("Dormant"))});
+
+        subsearch = addRule({{QStringLiteral("aliasName"), QStringLiteral("Sub")},
+                             {QStringLiteral("subsearchOnly"), true}});
+        subsearch->precedence = 2;
+        scan(subsearch, {makeItem(subsearch, QStringLiteral("Inside"))});
+        subsearch->ruleItem()->setEnabled(false);
+
+        configuration->addIndexingRules({configuration->categoriesRule()});
+        scan(configuration->categoriesRule(), {makeItem(configuration->categoriesRule(), QStringLiteral("Category"))});
+    }
+
+    QStringList walk(qint64 options) { return namesOf(*configuration->indexEnumeratorWithOptions(options)); }
+
+    std::shared_ptr<TestRule> main;
+    std::shared_ptr<TestRule> disabled;
+    std::shared_ptr<TestRule> subsearch;
+};
+
+TEST_F(IndexEnumerationOptions, OptionBitsChooseTheItems)
+{
+    struct Case
+    {
+        qint64 options;
+        QStringList names;
+    } cases[] = {
+        {0, {"Plain", "Target", "Inside"}},
+        {1, {"Main", "Plain", "Target", "Inside"}},
+        {2, {"Plain", "Target", "Hidden", "Inside"}},
+        {4, {"Plain", "Target", "Inside", "Category"}},
+        {8, {"Plain", "Target", "Dormant", "Inside"}},
+        {16, {"Plain", "Target"}},
+        {17, {"Main", "Plain", "Target", "Sub"}},
+        {21, {"Main", "Plain", "Target", "Sub", "Categories", "Category"}},
+        {32, {"Target"}},
+        {49, {"Main", "Target", "Sub"}},
+        {64, {"Plain", "Target", "Inside"}},
+        {15, {"Main", "Plain", "Target", "Hidden", "Disabled", "Dormant", "Inside", "Categories", "Category"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(walk(c.options), c.names) << "options " << c.options;
+}
+
+TEST_F(IndexEnumerationOptions, SubsearchOnlyRuleWhoseRuleItemTakesNothingGivesNothing)
+{
+    const auto rule = addRule<TestRule>({{QStringLiteral("subsearchOnly"), true}});
+    rule->plainRuleItem = true;
+    scan(rule, {makeItem(rule, QStringLiteral("Deep"))});
+    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(49)), QStringList());
+    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(17)), QStringList {QStringLiteral("Rule Item")});
+}
+
+TEST_F(IndexEnumerationOptions, DisabledRuleItemIsSkippedOutsideSubsearches)
+{
+    main->ruleItem()->setEnabled(false);
+    EXPECT_EQ(namesOf(*main->indexEnumeratorWithOptions(1)), (QStringList {"Plain", "Target"}));
+}
+
+TEST_F(IndexEnumeration, OwnedItemsOnlyWhereRulesCanHoldOthersItems)
+{
+    const auto owner = addRule();
+    const auto collector = addRule();
+    collector->containsUnownedItems = true;
+    const auto foreign = makeItem(owner, QStringLiteral("Foreign"));
+    scan(collector, {foreign, makeItem(collector, QStringLiteral("Own"))});
+    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(64)), QStringList {QStringLiteral("Own")});
+    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(0)), (QStringList {"Foreign", "Own"}));
+    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(65)), (QStringList {"Test Rule", "Own"}));
+}
+
+TEST_F(IndexEnumeration, InvisibleItemsFollowAnEmptyVisibleList)
+{
+    const auto rule = addRule();
+    scan(rule, {makeItem(rule, QStringLiteral("Only Hidden"), true)});
+    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(2)), QStringList {QStringLiteral("Only Hidden")});
+    EXPECT_TRUE(namesOf(*rule->indexEnumeratorWithOptions(0)).isEmpty());
+}
+
+TEST_F(IndexEnumeration, EmptyConfigurationEndsAtOnceAndStaysAtTheEnd)
+{
+    const auto enumerator = configuration->indexEnumeratorWithOptions(21);
+    EXPECT_FALSE(enumerator->nextObject());
+    EXPECT_FALSE(enumerator->nextObject());
+}
+
+TEST_F(IndexEnumeration, WalkKeepsTheItemsItStartedWith)
+{
+    const auto rule = addRule();
+    scan(rule, {makeItem(rule, QStringLiteral("Old One")), makeItem(rule, QStringLiteral("Old Two"))});
+    const auto enumerator = configuration->indexEnumeratorWithOptions(0);
+    EXPECT_EQ((*enumerator->nextObject())->displayName(), QStringLiteral("Old One"));
+    scan(rule, {makeItem(rule, QStringLiteral("New"))});
+    EXPECT_EQ((*enumerator->nextObject())->displayName(), QStringLiteral("Old Two"));
+    EXPECT_FALSE(enumerator->nextObject());
+    // Rules added after the walk started are not seen either.
+    const auto later = configuration->indexEnumeratorWithOptions(0);
+    addRule();
+    EXPECT_EQ(namesOf(*later), QStringList {QStringLiteral("New")});
+}
+
+TEST_F(IndexEnumeration, AbbreviationSearchFindsIndexedItems)
+{
+    const auto apps = addRule({{QStringLiteral("aliasName"), QStringLiteral("Applications")}});
+    const auto terminal = makeItem(apps, QStringLiteral("Terminal"));
+    const auto textEdit = makeItem(apps, QStringLiteral("Text Editor"));
+    const auto tetris = makeItem(apps, QStringLiteral("Tetris"));
+    scan(apps, {terminal, textEdit, tetris, makeItem(apps, QStringLiteral("Calculator"))});
+    tetris->setEnabled(false);
+
+    QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
+    QVUseSearchCharactersProviderFilters(options);
+    options.switches = QVAbbreviationSearchSwitches {};
+    const auto enumerator = configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+    const auto found = objectsForAbbreviation(QVZRItemsOfEnumerator(*enumerator), QStringLiteral("te"), options);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(QSet<std::shared_ptr<QVZRItem>>(found->cbegin(), found->cend()),
+              (QSet<std::shared_ptr<QVZRItem>> {terminal, textEdit}));
+}

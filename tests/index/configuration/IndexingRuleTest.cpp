@@ -1,0 +1,358 @@
+#include "ConfigurationTestSupport.h"
+#include "QVZRCategoriesRule.h"
+#include "QVZRIndexingRuleGroup.h"
+#include "QVZRItemSorting.h"
+#include "QVZRUndoManager.h"
+
+#include <stdexcept>
+
+using IndexingRule = ConfigurationTest;
+
+namespace {
+
+QDateTime local(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+double referenceSeconds(const QDateTime &date)
+{
+    return QVPropertyList::timeIntervalSinceReferenceDate(date);
+}
+
+QStringList namesOf(const QVZRItemList &items)
+{
+    QStringList names;
+    for (const auto &item : items)
+        names.append(item->displayName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(IndexingRule, AliasEqualToTheOwnNameIsNoAlias)
+{
+    const auto rule = addRule();
+    rule->setAliasName(QStringLiteral("  Test Rule \n"));
+    EXPECT_TRUE(rule->aliasName().isNull());
+    EXPECT_EQ(rule->name(), QStringLiteral("Test Rule"));
+    rule->setName(QStringLiteral(" Work "));
+    EXPECT_EQ(rule->name(), QStringLiteral("Work"));
+    rule->setAliasName(QStringLiteral("   "));
+    EXPECT_TRUE(rule->aliasName().isNull());
+}
+
+TEST_F(IndexingRule, AliasRenamesTheRuleItem)
+{
+    const auto rule = addRule();
+    const auto ruleItem = rule->ruleItem();
+    EXPECT_EQ(ruleItem, rule->ruleItem());
+    EXPECT_EQ(ruleItem->displayName(), QStringLiteral("Test Rule"));
+    rule->setAliasName(QStringLiteral("Projects"));
+    EXPECT_EQ(ruleItem->displayName(), QStringLiteral("Projects"));
+    EXPECT_EQ(ruleItem->indexingRule(), rule);
+}
+
+TEST_F(IndexingRule, RescanKeepsExistingObjectsAndDropsVanishedOnes)
+{
+    const auto rule = addRule();
+    const auto kept = makeItem(rule, QStringLiteral("Kept"));
+    const auto vanishing = makeItem(rule, QStringLiteral("Vanishing"));
+    const auto helper = makeItem(rule, QStringLiteral("Helper"), true);
+    NotificationRecorder recorder(QVZRIndexingRuleItemsDidChangeNotification);
+    // A rule without items keeps every new object.
+    scan(rule, {kept, vanishing, helper}, 500);
+    EXPECT_EQ(rule->items(), (QVZRItemList {kept, vanishing}));
+    EXPECT_EQ(rule->invisibleItems(), QVZRItemList {helper});
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 500);
+
+    const auto rescannedKept = QVZRItem::create<TestItem>(rule, QStringLiteral("kept"), QStringLiteral("Kept Renamed"));
+    const auto newcomer = makeItem(rule, QStringLiteral("Newcomer"));
+    const auto rescannedHelper = makeItem(rule, QStringLiteral("Helper"), true);
+    scan(rule, {newcomer, rescannedKept, rescannedHelper}, 600);
+    EXPECT_EQ(rule->items(), (QVZRItemList {newcomer, kept}));
+    EXPECT_EQ(rule->invisibleItems(), QVZRItemList {helper});
+    EXPECT_EQ(kept->displayName(), QStringLiteral("Kept Renamed"));
+    EXPECT_EQ(recorder.notifications.size(), 2);
+    EXPECT_EQ(recorder.notifications.last().object, static_cast<const void *>(rule.get()));
+}
+
+TEST_F(IndexingRule, RescanSharesSurvivingParentItems)
+{
+    const auto rule = addRule();
+    const auto card = makeItem(rule, QStringLiteral("Card"), true);
+    scan(rule, {card});
+    const auto newCard = makeItem(rule, QStringLiteral("Card"), true);
+    const auto phone = makeItem(newCard, QStringLiteral("Phone"));
+    scan(rule, {phone, newCard});
+    EXPECT_EQ(rule->invisibleItems(), QVZRItemList {card});
+    EXPECT_EQ(phone->parentObject(), card);
+}
+
+TEST_F(IndexingRule, EmptyScanEmptiesTheRuleAndMakesItDue)
+{
+    QVZRIndexingRule::setCurrentDateFunction([] { return local(2024, 3, 5, 9, 0); });
+    QVZRIndexingRule::initializeIndexingSchedule();
+    const auto rule = addRule({{QStringLiteral("updateIndexPeriodically"), true},
+                               {QStringLiteral("periodicIndexUpdateInterval"), 60}});
+    scan(rule, {makeItem(rule, QStringLiteral("One"))}, referenceSeconds(local(2024, 3, 5, 8, 0)));
+    EXPECT_EQ(rule->nextScheduledTimestamp(), referenceSeconds(local(2024, 3, 5, 9, 0)));
+    rule->takeItemsFromScanner(nullptr);
+    EXPECT_TRUE(rule->items().isEmpty());
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
+    EXPECT_EQ(rule->nextScheduledTimestamp(), QVZRIndexingRule::scheduleStartTime());
+}
+
+TEST_F(IndexingRule, SchedulesComeDueAtTheirTimes)
+{
+    struct Case
+    {
+        const char *label;
+        qint64 interval;
+        qint64 weekday;
+        qint64 hour;
+        QDateTime now;
+        QDateTime lastRun;
+        QDateTime due;
+    } cases[] = {
+        // 2024-03-05 is a Tuesday: tomorrow (Wednesday) 03:00, then on to Monday.
+        {"weekly on Monday at 3", 10080, 2, 3, local(2024, 3, 5, 11, 0), local(2024, 3, 5, 10, 15),
+         local(2024, 3, 11, 3, 0)},
+        {"weekly, the day matches", 10080, 4, 3, local(2024, 3, 5, 11, 0), local(2024, 3, 5, 10, 15),
+         local(2024, 3, 6, 3, 0)},
+        {"daily hour already past today", 1440, 1, 22, local(2024, 3, 5, 23, 30), local(2024, 3, 5, 21, 59),
+         local(2024, 3, 5, 22, 0)},
+        {"daily after the hour ran", 1440, 1, 22, local(2024, 3, 5, 23, 30), local(2024, 3, 5, 22, 10),
+         local(2024, 3, 6, 22, 0)},
+        {"90 minutes, rounded down to the minute", 90, 1, 0, local(2024, 3, 5, 10, 1), local(2024, 3, 5, 10, 0, 30),
+         local(2024, 3, 5, 11, 30)},
+    };
+    const auto rule = addRule({{QStringLiteral("updateIndexPeriodically"), true}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVZRIndexingRule::setCurrentDateFunction([now = c.now] { return now; });
+        rule->setPeriodicIndexUpdateInterval(c.interval);
+        rule->setPeriodicIndexUpdateDayOfWeek(c.weekday);
+        rule->setPeriodicIndexUpdateHourOfDay(c.hour);
+        rule->setLastIndexingRunTimestamp(referenceSeconds(c.lastRun));
+        EXPECT_EQ(QVPropertyList::dateFromTimeIntervalSinceReferenceDate(rule->nextScheduledTimestamp()).toLocalTime(),
+                  c.due.toLocalTime());
+    }
+    rule->setPeriodicIndexUpdateInterval(0);
+    EXPECT_EQ(rule->nextScheduledTimestamp(), 0);
+    EXPECT_TRUE(rule->updateIndexEachStartup());
+    rule->setPeriodicIndexUpdateInterval(60);
+    rule->setUpdateIndexPeriodically(false);
+    EXPECT_EQ(rule->nextScheduledTimestamp(), 0);
+}
+
+TEST_F(IndexingRule, OnlyEnabledScannedRulesAskForScans)
+{
+    const auto rule = addRule();
+    rule->updateIndexForReason(QStringLiteral("rule options did change"));
+    rule->updateIndexOnUserRequest();
+    rule->setEnabled(false);
+    rule->updateIndexForReason(QStringLiteral("ignored"));
+    const auto list = addRule();
+    list->mutableIndex = true;
+    list->updateIndexForReason(QStringLiteral("ignored"));
+    ASSERT_EQ(center->requests.size(), 2);
+    EXPECT_EQ(center->requests[0].first, rule);
+    EXPECT_EQ(center->requests[0].second, QStringLiteral("rule options did change"));
+    EXPECT_EQ(center->requests[1].second, QStringLiteral("user request"));
+
+    center->requests.clear();
+    rule->setEnabled(true);
+    configuration->updateIndexForAllRules();
+    EXPECT_EQ(center->requests.size(), 1);
+    EXPECT_EQ(center->requests[0].second, QStringLiteral("manual update for all rules"));
+}
+
+TEST_F(IndexingRule, ObservationStartsAndStopsOnce)
+{
+    const auto rule = addRule();
+    rule->paths = {QStringLiteral("/srv/a"), QStringLiteral("/srv/b")};
+    NotificationRecorder recorder(QVZRIndexingRuleObservationStateDidChangeNotification);
+    rule->performIndexObservation(true);
+    rule->performIndexObservation(true);
+    EXPECT_EQ(recorder.notifications.size(), 1);
+    ASSERT_EQ(observers->made.size(), 1);
+    EXPECT_EQ(observers->observedPaths, rule->paths);
+    EXPECT_FALSE(observers->modifications);
+
+    rule->updateIndexObservers();
+    ASSERT_EQ(observers->made.size(), 2);
+    EXPECT_TRUE(observers->made[0]->invalidated);
+
+    rule->performIndexObservation(false);
+    rule->performIndexObservation(false);
+    EXPECT_EQ(recorder.notifications.size(), 2);
+    EXPECT_TRUE(observers->made[1]->invalidated);
+    EXPECT_FALSE(rule->isObserved());
+}
+
+TEST_F(IndexingRule, PreconditionErrorIsShownOncePerReset)
+{
+    const auto rule = addRule();
+    rule->preconditionError = QVError(QStringLiteral("TestDomain"), 1, QStringLiteral("No access"));
+    EXPECT_FALSE(rule->checkIndexUpdatePrecondition());
+    EXPECT_FALSE(rule->checkIndexUpdatePrecondition());
+    EXPECT_EQ(manager->presented.size(), 1);
+    // A relevant value change resets the alert and checks again.
+    configuration->updateObject(rule, {{QStringLiteral("depth"), 5}});
+    EXPECT_EQ(manager->presented.size(), 2);
+    rule->resetIndexUpdatePreconditionAlert();
+    rule->preconditionError = QVError();
+    EXPECT_TRUE(rule->checkIndexUpdatePrecondition());
+    EXPECT_EQ(manager->presented.size(), 2);
+}
+
+TEST_F(IndexingRule, TextsComeFromTheRuleTableOrTheirKey)
+{
+    const auto categories = configuration->categoriesRule();
+    ASSERT_TRUE(categories);
+    EXPECT_EQ(categories->name(), QStringLiteral("Categories"));
+    EXPECT_FALSE(categories->ruleDescription().isEmpty());
+    const auto rule = addRule();
+    QVTest::LogCapture log;
+    EXPECT_EQ(rule->ruleDescription(), QStringLiteral("TestRuleDescription"));
+    EXPECT_EQ(log.count(QStringLiteral("No localized string found for key: TestRuleDescription")), 1);
+    EXPECT_EQ(rule->undoActionSubject(1), QStringLiteral("Rule"));
+    EXPECT_EQ(rule->undoActionSubject(3), QStringLiteral("3 Rules"));
+    EXPECT_EQ(rule->sidebarExtraIconName(), QString());
+    rule->setEnabled(false);
+    EXPECT_EQ(rule->sidebarExtraIconName(), QStringLiteral("DisabledRuleTemplate"));
+    rule->reveal();
+    EXPECT_EQ(manager->revealed, QList<std::shared_ptr<QVZRIndexingRule>> {rule});
+}
+
+TEST_F(IndexingRule, RulesSortByPrecedenceThenName)
+{
+    const auto early = addRule({{QStringLiteral("aliasName"), QStringLiteral("zeta")}});
+    early->precedence = 1;
+    const auto late = addRule({{QStringLiteral("aliasName"), QStringLiteral("Alpha")}});
+    EXPECT_EQ(early->compare(*late), QVComparisonResult::Ascending);
+    late->precedence = 1;
+    EXPECT_EQ(early->compare(*late), QVComparisonResult::Descending);
+    EXPECT_EQ(early->compareName(*makeRule({{QStringLiteral("aliasName"), QStringLiteral("ZETA")}})),
+              QVComparisonResult::Same);
+    const auto abstract = QVZRModelObject::create<QVZRIndexingRule>(configuration);
+    EXPECT_THROW(abstract->compareType(*early), std::logic_error);
+}
+
+TEST_F(IndexingRule, SortedItemsAreSortedOncePerOrdering)
+{
+    const auto rule = addRule();
+    scan(rule, {makeItem(rule, QStringLiteral("Item 10")), makeItem(rule, QStringLiteral("Item 2")),
+                makeItem(rule, QStringLiteral("Beta"))});
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(0)),
+              (QStringList {QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameAscending)),
+              (QStringList {QStringLiteral("Beta"), QStringLiteral("Item 2"), QStringLiteral("Item 10")}));
+    EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameAscending);
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)),
+              (QStringList {QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
+    // The ordering in effect is not applied again.
+    const QVZRItemList &sorted = rule->itemsSortedBy(QVZRSortOrderingNameDescending);
+    EXPECT_EQ(&sorted, &rule->items());
+    EXPECT_EQ(rule->items().constData(), rule->itemsSortedBy(QVZRSortOrderingNameDescending).constData());
+}
+
+TEST_F(IndexingRule, ChildrenAreTheEnabledItemsByPrecedence)
+{
+    const auto rule = addRule();
+    const auto b = makeItem(rule, QStringLiteral("B"));
+    const auto a = makeItem(rule, QStringLiteral("A"));
+    const auto off = makeItem(rule, QStringLiteral("Off"));
+    scan(rule, {b, off, a});
+    off->setEnabled(false);
+    EXPECT_EQ(rule->children(0), (QVZRItemList {a, b}));
+    EXPECT_EQ(rule->numberOfDisabledItems(), 1);
+}
+
+TEST_F(IndexingRule, ScannedRulesChangeTheirItemsDirectlyAndTellTheCategories)
+{
+    const auto rule = addRule();
+    const QString lastAction = configuration->undoManager().undoActionName();
+    const auto first = makeItem(rule, QStringLiteral("First"));
+    rule->addItems({first});
+    EXPECT_EQ(rule->items(), QVZRItemList {first});
+    rule->deleteItems({makeItem(rule, QStringLiteral("Stranger"))});
+    rule->deleteItems({makeItem(rule, QStringLiteral("First"))});
+    EXPECT_TRUE(rule->items().isEmpty());
+    ASSERT_EQ(center->requests.size(), 2);
+    EXPECT_EQ(center->requests[0].first, configuration->categoriesRule());
+    EXPECT_EQ(center->requests[0].second, QStringLiteral("items added"));
+    EXPECT_EQ(center->requests[1].second, QStringLiteral("items deleted"));
+    EXPECT_EQ(configuration->undoManager().undoActionName(), lastAction);
+}
+
+TEST_F(IndexingRule, HandEditedRulesChangeTheirItemsUndoably)
+{
+    const auto list = addRule();
+    list->mutableIndex = true;
+    const auto entry = makeItem(list, QStringLiteral("Entry"));
+    list->addItems({entry});
+    EXPECT_EQ(list->items(), QVZRItemList {entry});
+    EXPECT_EQ(configuration->undoManager().undoActionName(), QStringLiteral("Add Item"));
+    QVTest::spinEventLoop();
+    list->deleteItems({entry});
+    EXPECT_TRUE(list->items().isEmpty());
+    EXPECT_EQ(configuration->undoManager().undoActionName(), QStringLiteral("Delete Item"));
+    configuration->undoManager().undo();
+    EXPECT_EQ(list->items(), QVZRItemList {entry});
+    EXPECT_TRUE(center->requests.isEmpty());
+}
+
+TEST_F(IndexingRule, DisabledRulesDropTheirItemsWhenPurged)
+{
+    const auto rule = addRule();
+    scan(rule, {makeItem(rule, QStringLiteral("One"))});
+    configuration->purgeObsoleteItems();
+    EXPECT_EQ(rule->items().size(), 1);
+    rule->setEnabled(false);
+    configuration->purgeObsoleteItems();
+    EXPECT_TRUE(rule->items().isEmpty());
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
+}
+
+TEST_F(IndexingRule, ItemsOutliveTheirRuleWithoutIt)
+{
+    auto rule = makeRule();
+    const auto item = makeItem(rule, QStringLiteral("Survivor"));
+    scan(rule, {item});
+    EXPECT_EQ(item->displayName(), QStringLiteral("Survivor"));
+    const auto ruleItem = rule->ruleItem();
+    rule.reset();
+    EXPECT_EQ(item->parentObject(), nullptr);
+    EXPECT_EQ(ruleItem->originalName(), QStringLiteral("Deleted Indexing Rule"));
+}
+
+TEST_F(IndexingRule, ItemsOfClassFiltersByParent)
+{
+    const auto rule = addRule();
+    const auto top = makeItem(rule, QStringLiteral("Top"));
+    const auto nested = makeItem(top, QStringLiteral("Nested"));
+    scan(rule, {nested, top});
+    EXPECT_EQ(rule->topLevelItemsOfClass<TestItem>(0), QList<std::shared_ptr<TestItem>> {top});
+    EXPECT_EQ(rule->itemsOfClass<TestItem>(top, 0), QList<std::shared_ptr<TestItem>> {nested});
+    EXPECT_EQ(rule->itemsOfClass<TestItem>().size(), 2);
+}
+
+TEST(IndexingRuleGroup, NamesAndOrder)
+{
+    EXPECT_EQ(QVZRIndexingRuleGroup(0).nonLocalizedName(), QStringLiteral("Ungrouped"));
+    EXPECT_EQ(QVZRIndexingRuleGroup(6).nonLocalizedName(), QStringLiteral("Ungrouped"));
+    EXPECT_EQ(QVZRIndexingRuleGroup(3).nonLocalizedName(), QStringLiteral("Files & Folders"));
+    QList<std::shared_ptr<QVZRIndexingRuleGroup>> groups {QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(3),
+                                                          QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(1),
+                                                          QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(5)};
+    std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) {
+        return a->compare(*b) == QVComparisonResult::Ascending;
+    });
+    EXPECT_EQ(groups[0]->grouping(), 1u);
+    EXPECT_EQ(groups[1]->grouping(), 3u);
+    EXPECT_EQ(groups[2]->grouping(), 5u);
+    EXPECT_FALSE(groups[0]->subsearchOnly());
+    EXPECT_TRUE(groups[0]->ruleDescription().isNull());
+}
