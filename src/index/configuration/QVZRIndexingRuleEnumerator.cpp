@@ -3,6 +3,13 @@
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexingRule.h"
 
+namespace {
+
+// How many items ahead of the walk are fetched into the cache.
+constexpr qsizetype PrefetchDistance = 16;
+
+} // namespace
+
 QVZRIndexingRuleEnumerator::QVZRIndexingRuleEnumerator(std::shared_ptr<QVZRIndexingRule> rule, qint64 options)
     : m_rule(std::move(rule))
     , m_options(options)
@@ -43,6 +50,16 @@ std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRuleEnumerator::nextObject(
                 candidate = nullptr;
                 continue;
             }
+            // Items lie apart on the heap, and reading each one's flags waits
+            // for memory: ask for the ones a little ahead while this one is
+            // looked at.
+            if (m_next + PrefetchDistance < m_items.size()) {
+                const char *ahead = reinterpret_cast<const char *>(m_items.at(m_next + PrefetchDistance).get());
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (m_next + PrefetchDistance / 2 < m_items.size())
+                m_items.at(m_next + PrefetchDistance / 2)->prefetchSearchCharacters();
             const std::shared_ptr<QVZRItem> &element = m_items.at(m_next++);
             if ((m_options & QVZRIndexEnumerationOwnedItemsOnly)
                 && element->indexingRule().get() != static_cast<QVZRItemRule *>(m_rule.get())) {

@@ -560,7 +560,8 @@ void QVZRItem::setStoredDisplayName(const QString &displayName) const
 
 QVSearchCharacterRun QVZRItem::getSearchCharacters() const
 {
-    initSearchCharacters();
+    if (!(m_associatedValues & SearchCharactersBuilt))
+        initSearchCharacters();
     const bool eightBit = m_flags & EightBitFlag;
     const qsizetype count = eightBit ? m_searchCharacterData.size() : m_searchCharacterData.size() / 2;
     return {m_searchCharacterData.constData(), count, eightBit};
@@ -568,7 +569,8 @@ QVSearchCharacterRun QVZRItem::getSearchCharacters() const
 
 quint64 QVZRItem::aasHash() const
 {
-    initSearchCharacters();
+    if (!(m_associatedValues & SearchCharactersBuilt))
+        initSearchCharacters();
     return m_aasHash;
 }
 

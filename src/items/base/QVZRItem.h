@@ -164,6 +164,9 @@ public:
     virtual QString kindSortTerm() const;
     // Drops the search characters; the next access rebuilds them.
     void invalidateSearchCharacters();
+    // Asks the processor to fetch the stored characters into its cache, for a
+    // walk that reads them soon.
+    void prefetchSearchCharacters() const { __builtin_prefetch(m_searchCharacterData.constData()); }
 
     // The range of the display name inside the search characters, and whether
     // they are stored one byte each (built when needed).
@@ -226,16 +229,21 @@ private:
     void setDisplayNameRange(qsizetype location, qsizetype length) const;
     void setStoredDisplayName(const QString &displayName) const;
 
-    std::weak_ptr<QVZRObject> m_parent;
-    QVZRItemIdentifier m_identifier;
-    mutable QByteArray m_searchCharacterData;
-    mutable quint64 m_aasHash = 0;
+    // What the search reads of every item comes first, next to the object's
+    // header and reference counts: the flags (enabled, invisible, width) and
+    // the presence mask share one cache line with them, and the characters
+    // follow; only candidates that pass the mask reach the characters.
+    //
     // Enabled (bit 0), enabled flag is valid (1), invisible (2), eight-bit (3),
     // display-name location (4-17), display-name length (18-31).
     mutable quint32 m_flags = 0;
     // The reload generation the enabled flag was read in.
     mutable quint16 m_enabledGeneration = 0;
     mutable quint8 m_associatedValues = 0;
+    mutable quint64 m_aasHash = 0;
+    mutable QByteArray m_searchCharacterData;
+    std::weak_ptr<QVZRObject> m_parent;
+    QVZRItemIdentifier m_identifier;
 };
 
 // An item's identity for hash tables of shared items: equality by isEqual(),

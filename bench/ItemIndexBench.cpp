@@ -1,0 +1,228 @@
+// What an index of items costs: 100k path-like items (a file name, its folder
+// in the identifier) taken by a rule as one scan, as the indexing engine hands
+// them over. Reports the heap bytes each item holds once its search characters
+// are built, the time to take the scan, and the time to walk the whole index
+// as the abbreviation search does (options 21) with and without matching
+// abbreviations of 1, 2, 3 and 6 characters.
+#include "QVAbbreviationMatcher.h"
+#include "QVZRConfiguration.h"
+#include "QVZRIndexScanner.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRIndexingRuleEnumerator.h"
+#include "SearchCandidates.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+constexpr int ItemCount = 100000;
+
+// A file as a path item holds it: its path as resource locator under the
+// path item's prefix, an interned file-type token and a word of flags; the
+// name is the path's last component, computed when the search characters
+// are built.
+class BenchPathItem : public QVZRItem
+{
+public:
+    explicit BenchPathItem(const QString *type)
+        : m_type(type)
+    {
+    }
+    QString className() const override { return QStringLiteral("BenchPathItem"); }
+    QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRPathItem"); }
+    QString originalName() const override
+    {
+        const QString path = resourceLocator();
+        return path.sliced(path.lastIndexOf(u'/') + 1);
+    }
+
+private:
+    const QString *m_type;
+    quint32 m_pathFlags = 0;
+};
+
+class BenchRule : public QVZRIndexingRule
+{
+public:
+    QString className() const override { return QStringLiteral("BenchRule"); }
+    QString nonLocalizedRuleName() const override { return QStringLiteral("Documents"); }
+    qint64 comparingPrecedence() const override { return 1; }
+};
+
+class BenchScanner : public QVZRIndexScanner
+{
+public:
+    explicit BenchScanner(QVZRItemList items)
+        : m_items(std::move(items))
+    {
+    }
+    QVZRItemList items() const override { return m_items; }
+    double indexingStartTimestamp() const override { return 1; }
+
+private:
+    QVZRItemList m_items;
+};
+
+struct Index
+{
+    std::shared_ptr<QVZRConfiguration> configuration;
+    std::shared_ptr<BenchRule> rule;
+    double bytesPerItem = 0;
+};
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// The interned type token of a file name: its extension when it is one of the
+// generated ones, else the plain-file token.
+const QString *typeOfName(const QString &name)
+{
+    static const QStringList extensions {QStringLiteral("txt"), QStringLiteral("pdf"), QStringLiteral("png"),
+                                         QStringLiteral("md"),  QStringLiteral("cpp"), QStringLiteral("h"),
+                                         QStringLiteral("zip"), QStringLiteral("app")};
+    const QString extension = name.sliced(name.lastIndexOf(u'.') + 1);
+    return QVZRItemIdentifier::internedString(extensions.contains(extension) ? extension
+                                                                             : QStringLiteral("<plain-file>"));
+}
+
+QVZRItemList makeItems(const std::shared_ptr<BenchRule> &rule, const std::vector<QByteArray> &names)
+{
+    static const char *const folders[] = {"/home/user/Documents/", "/home/user/Projects/zinnor/src/",
+                                          "/home/user/Pictures/2023/", "/usr/share/applications/"};
+    QVZRItemList items;
+    items.reserve(qsizetype(names.size()));
+    for (size_t n = 0; n < names.size(); ++n) {
+        const QString name = QString::fromUtf8(names[n]);
+        const QString path = QLatin1String(folders[n % std::size(folders)]) + name;
+        const QString *type = typeOfName(name);
+        items.append(QVZRItem::create<BenchPathItem>(rule, path, type));
+    }
+    return items;
+}
+
+Index &index()
+{
+    static Index instance = [] {
+        Index made;
+        made.configuration = QVZRConfiguration::create();
+        QVZRItemStore::setSharedStore(made.configuration);
+        made.rule = QVZRModelObject::create<BenchRule>(made.configuration);
+        made.rule->setEnabled(true);
+        // Into the set directly: no undo, no save.
+        made.configuration->indexingRuleSet()->addObject(made.rule);
+        const std::vector<QByteArray> names = generateNames(ItemCount);
+
+        const size_t before = heapInUse();
+        {
+            const BenchScanner scanner(makeItems(made.rule, names));
+            made.rule->takeItemsFromScanner(&scanner);
+        }
+        made.bytesPerItem = double(heapInUse() - before) / ItemCount;
+        return made;
+    }();
+    return instance;
+}
+
+QString abbreviationOfLength(int length)
+{
+    switch (length) {
+    case 1:
+        return QStringLiteral("s");
+    case 2:
+        return QStringLiteral("pv");
+    case 3:
+        return QStringLiteral("arc");
+    default:
+        return QStringLiteral("docset");
+    }
+}
+
+// Taking a scan of 100k new items into an empty rule, and a rescan of the same
+// items into the rule that holds them (every item merged with its twin).
+void TakeScan(benchmark::State &state)
+{
+    Index &shared = index();
+    const std::vector<QByteArray> names = generateNames(ItemCount, 3);
+    const bool rescan = state.range(0);
+    // Rules of finished rounds go away while the clock is stopped.
+    std::shared_ptr<BenchRule> finished;
+    for (auto _ : state) {
+        state.PauseTiming();
+        finished.reset();
+        const auto rule = QVZRModelObject::create<BenchRule>(shared.configuration);
+        if (rescan) {
+            const BenchScanner first(makeItems(rule, names));
+            rule->takeItemsFromScanner(&first);
+        }
+        auto scanner = std::make_unique<BenchScanner>(makeItems(rule, names));
+        state.ResumeTiming();
+        rule->takeItemsFromScanner(scanner.get());
+        state.PauseTiming();
+        scanner.reset();
+        finished = rule;
+        state.ResumeTiming();
+    }
+    state.counters["bytes/item"] = benchmark::Counter(shared.bytesPerItem);
+}
+BENCHMARK(TakeScan)->ArgName("rescan")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The walk alone: every enabled item of every enabled rule.
+void Enumerate(benchmark::State &state)
+{
+    Index &shared = index();
+    qint64 count = 0;
+    for (auto _ : state) {
+        count = 0;
+        const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+        for (const std::shared_ptr<QVZRItem> &item : QVZRItemsOfEnumerator(*enumerator)) {
+            benchmark::DoNotOptimize(item.get());
+            ++count;
+        }
+    }
+    state.counters["items"] = benchmark::Counter(double(count));
+    state.counters["bytes/item"] = benchmark::Counter(shared.bytesPerItem);
+}
+BENCHMARK(Enumerate)->Unit(benchmark::kMillisecond);
+
+// The search of one keystroke: the walk with the matcher over every item.
+void EnumerateAndMatch(benchmark::State &state)
+{
+    Index &shared = index();
+    const QString abbreviation = abbreviationOfLength(int(state.range(0)));
+    QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
+    QVUseSearchCharactersProviderFilters(options);
+    options.switches = QVAbbreviationSearchSwitches {};
+    qsizetype results = 0;
+    for (auto _ : state) {
+        const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+        const auto found = objectsForAbbreviation(QVZRItemsOfEnumerator(*enumerator), abbreviation, options);
+        results = found->size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["results"] = benchmark::Counter(double(results));
+    state.counters["bytes/item"] = benchmark::Counter(shared.bytesPerItem);
+}
+BENCHMARK(EnumerateAndMatch)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The configuration reads the user defaults and knows a support folder:
+    // both in a temporary home, never the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QCoreApplication application(argc, argv);
+    QVZRConfiguration::setSupportFolderPath(home.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
