@@ -29,8 +29,7 @@ class BenchPathItem : public QVZRItem
 public:
     explicit BenchPathItem(const QString *type)
         : m_type(type)
-    {
-    }
+    { }
     QString className() const override { return QStringLiteral("BenchPathItem"); }
     QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRPathItem"); }
     QString originalName() const override
@@ -57,8 +56,7 @@ class BenchScanner : public QVZRIndexScanner
 public:
     explicit BenchScanner(QVZRItemList items)
         : m_items(std::move(items))
-    {
-    }
+    { }
     QVZRItemList items() const override { return m_items; }
     double indexingStartTimestamp() const override { return 1; }
 

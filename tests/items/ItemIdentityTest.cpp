@@ -1,10 +1,10 @@
 #include "ItemTestSupport.h"
+#include "QVUserDefaults.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRItemSet.h"
 #include "QVZRProxy.h"
 #include "QVZRRegisteredObjects.h"
 #include "QVZRRuleItem.h"
-#include "QVUserDefaults.h"
 #include "TestSupport.h"
 
 #include <QThread>
@@ -204,7 +204,8 @@ TEST_F(ItemIdentity, ItemSetKeysItemsByIdentifier)
 {
     const auto rule = std::make_shared<FakeRule>();
     QVZRItemSet set = QVZRItemSet::setWithItem(makeItem(QStringLiteral("A"), QStringLiteral("a"), rule));
-    const auto other = makeItem(QStringLiteral("A2"), QStringLiteral("a"), makeItem(QStringLiteral("P"), QStringLiteral("p")));
+    const auto other
+        = makeItem(QStringLiteral("A2"), QStringLiteral("a"), makeItem(QStringLiteral("P"), QStringLiteral("p")));
     EXPECT_TRUE(set.containsItem(*other));
     set.addItem(other);
     EXPECT_EQ(set.count(), 1);
@@ -303,8 +304,9 @@ TEST_F(ItemIdentity, ItemsEditedByKeyValueCoding)
     const auto item = makeItem(QStringLiteral("Name"));
     item->setValueForKey(false, QStringLiteral("enabled"));
     item->setValueForKey(QStringLiteral(" Nick "), QStringLiteral("aliasName"));
-    EXPECT_EQ(item->dictionaryWithValuesForKeys({QStringLiteral("enabled"), QStringLiteral("aliasName")}),
-              (QVariantMap {{QStringLiteral("enabled"), false}, {QStringLiteral("aliasName"), QStringLiteral("Nick")}}));
+    EXPECT_EQ(
+        item->dictionaryWithValuesForKeys({QStringLiteral("enabled"), QStringLiteral("aliasName")}),
+        (QVariantMap {{QStringLiteral("enabled"), false}, {QStringLiteral("aliasName"), QStringLiteral("Nick")}}));
     EXPECT_THROW(item->valueForKey(QStringLiteral("colour")), std::invalid_argument);
     EXPECT_EQ(item->undoActionSubject(1), QStringLiteral("Item"));
     EXPECT_EQ(item->undoActionSubject(3), QStringLiteral("3 items"));

@@ -70,7 +70,10 @@ TEST_F(ItemSorting, ModificationDateSortsNewestFirstAndMissingFilesLast)
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        const struct utimbuf times {seconds, seconds};
+        const struct utimbuf times
+        {
+            seconds, seconds
+        };
         utime(QFile::encodeName(path).constData(), &times);
         const auto item = makeItem(name);
         item->filePath = path;

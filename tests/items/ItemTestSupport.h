@@ -49,8 +49,7 @@ public:
         : m_class(std::move(ruleClass))
         , m_name(std::move(ruleName))
         , m_multiple(multipleInstances)
-    {
-    }
+    { }
     QString className() const override { return m_class; }
     QString name() const override { return m_name; }
     bool allowsMultipleInstances() const override { return m_multiple; }

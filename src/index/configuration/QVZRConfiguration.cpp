@@ -1,10 +1,10 @@
 #include "QVZRConfiguration.h"
 
+#include "QVBundle.h"
 #include "QVCollectionExtensions.h"
 #include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
-#include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexConfigurationLogging.h"
@@ -14,6 +14,7 @@
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -328,8 +329,8 @@ void QVZRConfiguration::postNotification()
             userInfo.insert(UpdatedObjectsKey, QVariant::fromValue(entry->updatedObjects));
         if (!entry->updatedKeys.isEmpty())
             userInfo.insert(UpdatedKeysKey, QVariant::fromValue(entry->updatedKeys));
-        QVNotificationCenter::defaultCenter().post(QVZRModelObjectsDidChangeNotification,
-                                                   QVZRClassObject(entry.key()), userInfo);
+        QVNotificationCenter::defaultCenter().post(QVZRModelObjectsDidChangeNotification, QVZRClassObject(entry.key()),
+                                                   userInfo);
     }
 }
 
@@ -552,19 +553,27 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
     m_typeCollections = std::make_shared<QVZRModelObjectSet>(0, this);
 
     QVariantMap propertyList;
-    if (QFile::exists(configurationPath())) {
+    const QString path = configurationPath();
+    if (QFile::exists(path)) {
         QVError error;
-        const QVariant contents = QVPropertyList::readFile(configurationPath(), &error);
-        if (contents.typeId() == QMetaType::QVariantMap)
+        const QVariant contents = QVPropertyList::readFile(path, &error);
+        if (contents.typeId() == QMetaType::QVariantMap) {
             propertyList = contents.toMap();
-        else
+        } else {
+            // Never overwrite what cannot be read: keep it aside and go on
+            // with the default configuration.
+            const QString aside = path + QStringLiteral(".unreadable-")
+                + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            QFile::rename(path, aside);
             qCWarning(lcIndexConfiguration).noquote()
-                << QStringLiteral("Cannot read the configuration at %1 (%2)").arg(configurationPath(), error.toString());
+                << QStringLiteral("Cannot read the configuration at %1 (%2); it was moved to %3")
+                       .arg(path, error.isNull() ? QStringLiteral("not a dictionary") : error.toString(), aside);
+        }
     }
     if (unsafeIntegerForKey(propertyList, QStringLiteral("version")) < OldestReadableVersion) {
-        const QString path = QVBundle::mainBundle()->pathForResource(QStringLiteral("DefaultConfiguration"),
-                                                                     QStringLiteral("plist"));
-        propertyList = path.isEmpty() ? QVariantMap() : QVPropertyList::readFile(path).toMap();
+        const QString defaults
+            = QVBundle::mainBundle()->pathForResource(QStringLiteral("DefaultConfiguration"), QStringLiteral("plist"));
+        propertyList = defaults.isEmpty() ? QVariantMap() : QVPropertyList::readFile(defaults).toMap();
     }
     initWithPropertyList(propertyList);
     QVZRIndexingDaemon::sharedDaemon().addIndexingRules(indexingRules());

@@ -56,8 +56,9 @@ public:
     // The shared configuration: made and loaded on the first call (the initial
     // configuration holds the first-run choices of the welcome window); later
     // calls return it and ignore the argument.
-    static QVZRConfiguration &configurationWithInitialConfiguration(
-        const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration = nullptr);
+    static QVZRConfiguration &
+    configurationWithInitialConfiguration(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration
+                                          = nullptr);
     // The shared configuration (the class operation "configuration", named
     // apart from the instance's own configuration()); before it exists a
     // programming error (std::logic_error "Method called without initial
@@ -189,11 +190,9 @@ private:
     void initModelObjectSet(QVZRModelObjectSet &set, const QVariantList &entries, qint64 configurationVersion,
                             const QString &memberClass);
     QVZRObjectList insertObjectsPrimitive(const QVZRObjectList &objects,
-                                          const std::shared_ptr<QVZRObjectCollection> &collection,
-                                          const QString &key);
+                                          const std::shared_ptr<QVZRObjectCollection> &collection, const QString &key);
     QVZRObjectList deleteObjectsPrimitive(const QVZRObjectList &objects,
-                                          const std::shared_ptr<QVZRObjectCollection> &collection,
-                                          const QString &key);
+                                          const std::shared_ptr<QVZRObjectCollection> &collection, const QString &key);
     bool objectDidUpdate(const std::shared_ptr<QVZRObject> &object, const QVariantMap &oldValues,
                          const QVariantMap &newValues);
     void prepareNotificationObjects(const QVZRObjectList &objects, const QString &userInfoKey,

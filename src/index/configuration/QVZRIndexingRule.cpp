@@ -64,8 +64,7 @@ class QVZRIndexingRuleItemCollection : public QVZRObjectCollection
 public:
     explicit QVZRIndexingRuleItemCollection(std::shared_ptr<QVZRIndexingRule> rule)
         : m_rule(std::move(rule))
-    {
-    }
+    { }
 
     QVZRObjectList addObjects(const QVZRObjectList &objects) override
     {

@@ -139,8 +139,8 @@ public:
     virtual bool meetsRequirementsForUpdatingIndex() const;
     // Asks the indexing centre for a scan (when the requirements are met).
     virtual void updateIndexForReason(const QString &reason);
-    virtual std::shared_ptr<QVZRItem> replacementItemForSelectedItemAfterIndexUpdate(
-        const std::shared_ptr<QVZRItem> &selectedItem) const;
+    virtual std::shared_ptr<QVZRItem>
+    replacementItemForSelectedItemAfterIndexUpdate(const std::shared_ptr<QVZRItem> &selectedItem) const;
     // The error that must be shown before scanning (missing access, a
     // missing application); a null error here.
     virtual QVError indexUpdatePreconditionError() const;

@@ -94,8 +94,7 @@ public:
         explicit iterator(QVEnumerator<T> *enumerator)
             : m_enumerator(enumerator)
             , m_current(enumerator->nextObject())
-        {
-        }
+        { }
         const T &operator*() const { return *m_current; }
         iterator &operator++()
         {
@@ -112,8 +111,7 @@ public:
 
     explicit QVEnumeratorRange(QVEnumerator<T> &enumerator)
         : m_enumerator(&enumerator)
-    {
-    }
+    { }
     iterator begin() const { return iterator(m_enumerator); }
     std::default_sentinel_t end() const { return std::default_sentinel; }
 

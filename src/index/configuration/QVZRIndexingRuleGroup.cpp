@@ -10,8 +10,7 @@ std::shared_ptr<QVZRIndexingRuleGroup> QVZRIndexingRuleGroup::indexingRuleGroupW
 
 QVZRIndexingRuleGroup::QVZRIndexingRuleGroup(quint64 grouping)
     : m_grouping(grouping)
-{
-}
+{ }
 
 QString QVZRIndexingRuleGroup::nonLocalizedName() const
 {

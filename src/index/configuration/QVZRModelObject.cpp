@@ -75,8 +75,8 @@ void ensurePropertyTable()
         return;
     QVZRRegisterModelClasses();
     QVariantMap file;
-    const QString path = QVBundle::mainBundle()->pathForResource(QStringLiteral("ConfigurationProperties"),
-                                                                 QStringLiteral("plist"));
+    const QString path
+        = QVBundle::mainBundle()->pathForResource(QStringLiteral("ConfigurationProperties"), QStringLiteral("plist"));
     if (!path.isEmpty()) {
         QVError error;
         const QVariant contents = QVPropertyList::readFile(path, &error);
@@ -142,10 +142,8 @@ QVariantMap QVZRModelObject::migrateProperties(const QString &className, const Q
     return migration ? migration(properties, configurationVersion) : properties;
 }
 
-std::shared_ptr<QVZRModelObject>
-QVZRModelObject::modelObjectWithConfiguration(const QString &className,
-                                              const std::shared_ptr<QVZRConfiguration> &configuration,
-                                              const QVariantMap &properties)
+std::shared_ptr<QVZRModelObject> QVZRModelObject::modelObjectWithConfiguration(
+    const QString &className, const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties)
 {
     QVZRRegisterModelClasses();
     Factory factory;

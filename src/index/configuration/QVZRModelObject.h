@@ -35,7 +35,8 @@ class QVZRModelObjectObserver
 public:
     virtual ~QVZRModelObjectObserver() = default;
     virtual void observeValueForKey(QVZRModelObject &object, const QString &key, const QVariant &oldValue,
-                                    const QVariant &newValue) = 0;
+                                    const QVariant &newValue)
+        = 0;
 };
 
 class QVZRModelObject : public virtual QVZRObject
@@ -65,9 +66,9 @@ public:
                                          qint64 configurationVersion);
     // A new object of the named class made from a stored dictionary; null when
     // the name is no registered class.
-    static std::shared_ptr<QVZRModelObject> modelObjectWithConfiguration(const QString &className,
-                                                                         const std::shared_ptr<QVZRConfiguration> &configuration,
-                                                                         const QVariantMap &properties);
+    static std::shared_ptr<QVZRModelObject>
+    modelObjectWithConfiguration(const QString &className, const std::shared_ptr<QVZRConfiguration> &configuration,
+                                 const QVariantMap &properties);
 
     // Makes an object of the class T for the configuration and applies the
     // stored dictionary (setPropertyListRepresentation).

@@ -4,8 +4,7 @@
 
 QVZRUndoManager::QVZRUndoManager(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 QVZRUndoManager::~QVZRUndoManager() = default;
 

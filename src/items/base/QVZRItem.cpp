@@ -544,7 +544,8 @@ bool QVZRItem::searchCharactersAreEightBit() const
 QVRange QVZRItem::displayNameRange() const
 {
     initSearchCharacters();
-    return {qsizetype((m_flags >> LocationShift) & RangeFieldMask), qsizetype((m_flags >> LengthShift) & RangeFieldMask)};
+    return {qsizetype((m_flags >> LocationShift) & RangeFieldMask),
+            qsizetype((m_flags >> LengthShift) & RangeFieldMask)};
 }
 
 void QVZRItem::setStoredDisplayName(const QString &displayName) const

@@ -39,8 +39,7 @@ const QString *QVZRItemIdentifier::internedString(const QString &string)
 QVZRItemIdentifier::QVZRItemIdentifier(const QString &prefix, const QString &suffix)
     : m_prefix(internedString(prefix))
     , m_string(suffix.isNull() ? *m_prefix : *m_prefix + u':' + suffix)
-{
-}
+{ }
 
 const QString &QVZRItemIdentifier::prefix() const
 {

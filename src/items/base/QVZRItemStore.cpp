@@ -32,6 +32,5 @@ void QVZRItemStore::setSharedStore(std::shared_ptr<QVZRItemStore> store)
 
 std::shared_ptr<QVZRItemStore> QVZRItemStore::configuration() const
 {
-    return std::const_pointer_cast<QVZRItemStore>(
-        std::dynamic_pointer_cast<const QVZRItemStore>(shared_from_this()));
+    return std::const_pointer_cast<QVZRItemStore>(std::dynamic_pointer_cast<const QVZRItemStore>(shared_from_this()));
 }

@@ -2,8 +2,7 @@
 
 QVZRNamedItem::QVZRNamedItem(const QString &name)
     : m_name(name)
-{
-}
+{ }
 
 QString QVZRNamedItem::originalName() const
 {

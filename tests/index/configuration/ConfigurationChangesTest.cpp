@@ -2,6 +2,7 @@
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,9 +68,10 @@ TEST_F(ConfigurationChanges, ChangesOfDifferentKindsAreAnnouncedApart)
     QSet<const void *> objects;
     for (const QVNotification &notification : recorder.notifications)
         objects.insert(notification.object);
-    EXPECT_EQ(objects, (QSet<const void *> {QVZRClassObject(QStringLiteral("QVZRTypeCollection")),
-                                            QVZRClassObject(QStringLiteral("QVZRIndexingRule")),
-                                            QVZRClassObject(QStringLiteral("QVZRItem"))}));
+    EXPECT_EQ(objects,
+              (QSet<const void *> {QVZRClassObject(QStringLiteral("QVZRTypeCollection")),
+                                   QVZRClassObject(QStringLiteral("QVZRIndexingRule")),
+                                   QVZRClassObject(QStringLiteral("QVZRItem"))}));
 }
 
 TEST_F(ConfigurationChanges, UndoAndRedoRestoreTheConfigurationExactly)
@@ -79,7 +81,8 @@ TEST_F(ConfigurationChanges, UndoAndRedoRestoreTheConfigurationExactly)
 
     const auto added = makeRule();
     configuration->addIndexingRules({added});
-    configuration->updateObject(kept, {{QStringLiteral("depth"), 4}, {QStringLiteral("aliasName"), QStringLiteral("Kept")}});
+    configuration->updateObject(kept,
+                                {{QStringLiteral("depth"), 4}, {QStringLiteral("aliasName"), QStringLiteral("Kept")}});
     QVTest::spinEventLoop();
     const QVariantMap after = configuration->propertyListRepresentation();
     EXPECT_NE(after, before);
@@ -133,8 +136,8 @@ TEST_F(ConfigurationChanges, UpdatesThatChangeNothingAreNoChanges)
     NotificationRecorder recorder(QVZRModelObjectsDidChangeNotification);
     EXPECT_FALSE(configuration->updateObject(rule, {{QStringLiteral("depth"), 1}}));
     // Any changed key counts, whatever the order of the keys.
-    EXPECT_TRUE(configuration->updateObject(rule, {{QStringLiteral("aliasName"), QStringLiteral("New")},
-                                                   {QStringLiteral("depth"), 1}}));
+    EXPECT_TRUE(configuration->updateObject(
+        rule, {{QStringLiteral("aliasName"), QStringLiteral("New")}, {QStringLiteral("depth"), 1}}));
     QVTest::spinEventLoop();
     ASSERT_EQ(recorder.notifications.size(), 1);
     EXPECT_EQ(recorder.notifications.first().userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>(),
@@ -165,14 +168,10 @@ TEST_F(ConfigurationChanges, ChangeCountWithoutAutosave)
         bool saveAfterFirst;
         qint64 count;
     } cases[] = {
-        {"done then undone", {0, 1}, false, 0},
-        {"done, saved, undone", {0, 1}, true, -1},
-        {"redone twice", {5, 5}, false, 2},
-        {"discardable", {0, 256, 257, 256 | 5}, false, 1},
-        {"cleared", {0, 0, 2}, false, 0},
-        {"autosaved", {0, 4}, false, 0},
-        {"read other contents", {5, 3}, false, 0},
-        {"unknown kind", {0, 9}, false, 1},
+        {"done then undone", {0, 1}, false, 0},    {"done, saved, undone", {0, 1}, true, -1},
+        {"redone twice", {5, 5}, false, 2},        {"discardable", {0, 256, 257, 256 | 5}, false, 1},
+        {"cleared", {0, 0, 2}, false, 0},          {"autosaved", {0, 4}, false, 0},
+        {"read other contents", {5, 3}, false, 0}, {"unknown kind", {0, 9}, false, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -228,7 +227,8 @@ TEST_F(ConfigurationChanges, SavedConfigurationLoadsAgain)
     setAutosave(false);
     const auto rule = addRule({{QStringLiteral("depth"), 3}, {QStringLiteral("aliasName"), QStringLiteral("Docs")}});
     const auto collection = QVZRModelObject::create<QVZRTypeCollection>(
-        configuration, {{QStringLiteral("identifier"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("Mine")}});
+        configuration,
+        {{QStringLiteral("identifier"), QStringLiteral("1")}, {QStringLiteral("name"), QStringLiteral("Mine")}});
     const auto builtIn = QVZRModelObject::create<QVZRTypeCollection>(
         configuration, {{QStringLiteral("identifier"), QStringLiteral("@images")}});
     configuration->addTypeCollections({collection, builtIn});
@@ -255,8 +255,9 @@ TEST_F(ConfigurationChanges, UnknownClassesInTheFileAreSkipped)
 {
     QVariantMap file {
         {QStringLiteral("version"), 20},
-        {QStringLiteral("rules"), QVariantList {QVariantMap {{QStringLiteral("className"), QStringLiteral("QVZRGoneRule")}},
-                                                QVariantMap {{QStringLiteral("className"), QStringLiteral("TestRule")}}}},
+        {QStringLiteral("rules"),
+         QVariantList {QVariantMap {{QStringLiteral("className"), QStringLiteral("QVZRGoneRule")}},
+                       QVariantMap {{QStringLiteral("className"), QStringLiteral("TestRule")}}}},
     };
     ASSERT_TRUE(QVPropertyList::writeFile(QVZRConfiguration::configurationPath(), file, QVPropertyList::Format::XML));
     QVTest::LogCapture log;
@@ -348,4 +349,22 @@ TEST_F(ConfigurationChanges, SharedConfigurationExistsOnlyOnceMade)
     EXPECT_EQ(QVZRIndexingRule::firstExistingRule<TestSubRule>(), rule);
     shared.deleteIndexingRules({rule});
     EXPECT_EQ(QVZRIndexingRule::firstExistingRule<TestSubRule>(), nullptr);
+}
+
+TEST_F(ConfigurationChanges, UnreadableFileIsMovedAsideNotOverwritten)
+{
+    QFile file(QVZRConfiguration::configurationPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<plist><dict><key>rules</key>");
+    file.close();
+    QVTest::LogCapture log;
+    const std::shared_ptr<QVZRConfiguration> loaded = QVZRConfiguration::create();
+    EXPECT_TRUE(loaded->indexingRules().isEmpty());
+    EXPECT_FALSE(QFile::exists(QVZRConfiguration::configurationPath()));
+    const QStringList aside = QDir(supportFolder.path()).entryList({QStringLiteral("Configuration.plist.unreadable-*")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(supportFolder.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("<plist><dict><key>rules</key>"));
+    EXPECT_EQ(log.messages().size(), 1);
 }

@@ -106,8 +106,7 @@ public:
     TestScanner(QVZRItemList items, double start)
         : m_items(std::move(items))
         , m_start(start)
-    {
-    }
+    { }
     QVZRItemList items() const override { return m_items; }
     double indexingStartTimestamp() const override { return m_start; }
 
@@ -166,8 +165,7 @@ class RecordingManager : public QVZRConfigurationManager
 {
 public:
     void revealIndexOfRule(const std::shared_ptr<QVZRIndexingRule> &rule) override { revealed.append(rule); }
-    void presentIndexUpdatePreconditionError(const std::shared_ptr<QVZRIndexingRule> &,
-                                             const QVError &error) override
+    void presentIndexUpdatePreconditionError(const std::shared_ptr<QVZRIndexingRule> &, const QVError &error) override
     {
         presented.append(error);
     }
@@ -243,12 +241,13 @@ protected:
                                             factory(std::type_identity<TestRule>()));
         QVZRModelObject::registerModelClass(QStringLiteral("TestSubRule"), QStringLiteral("TestRule"),
                                             factory(std::type_identity<TestSubRule>()));
-        QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR) +
-                                                     QStringLiteral("/ConfigurationProperties.plist"))
+        QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+                                                     + QStringLiteral("/ConfigurationProperties.plist"))
                                 .toMap();
-        table.insert(QStringLiteral("TestRule"), QVariantMap {{QStringLiteral("depth"), 1},
-                                                              {QStringLiteral("flag"), true},
-                                                              {QStringLiteral("tags"), QVariantList {}}});
+        table.insert(QStringLiteral("TestRule"),
+                     QVariantMap {{QStringLiteral("depth"), 1},
+                                  {QStringLiteral("flag"), true},
+                                  {QStringLiteral("tags"), QVariantList {}}});
         table.insert(QStringLiteral("TestSubRule"), QVariantMap {{QStringLiteral("flag"), false}});
         QVZRModelObject::loadPropertyTable(table);
     }

@@ -30,15 +30,16 @@ protected:
         const auto target = makeItem(main, QStringLiteral("Target"));
         target->sendToTarget = true;
         const auto off = makeItem(main, QStringLiteral("Off"));
-        scan(main, {makeItem(main, QStringLiteral("Plain")), off, target, makeItem(main, QStringLiteral("Hidden"), true)});
+        scan(main,
+             {makeItem(main, QStringLiteral("Plain")), off, target, makeItem(main, QStringLiteral("Hidden"), true)});
         off->setEnabled(false);
 
-        disabled = addRule({{QStringLiteral("aliasName"), QStringLiteral("Disabled")},
-                            {QStringLiteral("enabled"), false}});
+        disabled
+            = addRule({{QStringLiteral("aliasName"), QStringLiteral("Disabled")}, {QStringLiteral("enabled"), false}});
         scan(disabled, {makeItem(disabled, QStringLiteral("Dormant"))});
 
-        subsearch = addRule({{QStringLiteral("aliasName"), QStringLiteral("Sub")},
-                             {QStringLiteral("subsearchOnly"), true}});
+        subsearch
+            = addRule({{QStringLiteral("aliasName"), QStringLiteral("Sub")}, {QStringLiteral("subsearchOnly"), true}});
         subsearch->precedence = 2;
         scan(subsearch, {makeItem(subsearch, QStringLiteral("Inside"))});
         subsearch->ruleItem()->setEnabled(false);

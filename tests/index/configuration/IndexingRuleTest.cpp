@@ -93,8 +93,8 @@ TEST_F(IndexingRule, EmptyScanEmptiesTheRuleAndMakesItDue)
 {
     QVZRIndexingRule::setCurrentDateFunction([] { return local(2024, 3, 5, 9, 0); });
     QVZRIndexingRule::initializeIndexingSchedule();
-    const auto rule = addRule({{QStringLiteral("updateIndexPeriodically"), true},
-                               {QStringLiteral("periodicIndexUpdateInterval"), 60}});
+    const auto rule = addRule(
+        {{QStringLiteral("updateIndexPeriodically"), true}, {QStringLiteral("periodicIndexUpdateInterval"), 60}});
     scan(rule, {makeItem(rule, QStringLiteral("One"))}, referenceSeconds(local(2024, 3, 5, 8, 0)));
     EXPECT_EQ(rule->nextScheduledTimestamp(), referenceSeconds(local(2024, 3, 5, 9, 0)));
     rule->takeItemsFromScanner(nullptr);
@@ -243,8 +243,9 @@ TEST_F(IndexingRule, RulesSortByPrecedenceThenName)
 TEST_F(IndexingRule, SortedItemsAreSortedOncePerOrdering)
 {
     const auto rule = addRule();
-    scan(rule, {makeItem(rule, QStringLiteral("Item 10")), makeItem(rule, QStringLiteral("Item 2")),
-                makeItem(rule, QStringLiteral("Beta"))});
+    scan(rule,
+         {makeItem(rule, QStringLiteral("Item 10")), makeItem(rule, QStringLiteral("Item 2")),
+          makeItem(rule, QStringLiteral("Beta"))});
     EXPECT_EQ(namesOf(rule->itemsSortedBy(0)),
               (QStringList {QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
     EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameAscending)),
@@ -347,9 +348,8 @@ TEST(IndexingRuleGroup, NamesAndOrder)
     QList<std::shared_ptr<QVZRIndexingRuleGroup>> groups {QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(3),
                                                           QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(1),
                                                           QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(5)};
-    std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) {
-        return a->compare(*b) == QVComparisonResult::Ascending;
-    });
+    std::sort(groups.begin(), groups.end(),
+              [](const auto &a, const auto &b) { return a->compare(*b) == QVComparisonResult::Ascending; });
     EXPECT_EQ(groups[0]->grouping(), 1u);
     EXPECT_EQ(groups[1]->grouping(), 3u);
     EXPECT_EQ(groups[2]->grouping(), 5u);

@@ -22,7 +22,8 @@ TEST_F(ModelObjects, NearestClassDefaultWinsAndPropertiesAreInherited)
 TEST_F(ModelObjects, OnlyValuesThatDifferFromTheirDefaultsAreWritten)
 {
     const auto rule = makeRule();
-    EXPECT_EQ(rule->propertyListRepresentation(), (QVariantMap {{QStringLiteral("className"), QStringLiteral("TestRule")}}));
+    EXPECT_EQ(rule->propertyListRepresentation(),
+              (QVariantMap {{QStringLiteral("className"), QStringLiteral("TestRule")}}));
 
     rule->setAliasName(QStringLiteral("Mine"));
     rule->setValueForKey(5, QStringLiteral("depth"));
@@ -44,8 +45,8 @@ TEST_F(ModelObjects, OnlyValuesThatDifferFromTheirDefaultsAreWritten)
 
 TEST_F(ModelObjects, EquivalentArraysAreNotWritten)
 {
-    QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR) +
-                                                 QStringLiteral("/ConfigurationProperties.plist"))
+    QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+                                                 + QStringLiteral("/ConfigurationProperties.plist"))
                             .toMap();
     table.insert(QStringLiteral("TestRule"), QVariantMap {{QStringLiteral("tags"), QVariantList {1, 2, 3}}});
     QVZRModelObject::loadPropertyTable(table);
@@ -82,10 +83,12 @@ TEST_F(ModelObjects, PropertyTableNamesModelSubclassesOnly)
         }
     }
     // A class without an entry of its own has no properties.
-    QVZRModelObject::loadPropertyTable({{QStringLiteral("QVZRIndexingRule"), QVariantMap {{QStringLiteral("enabled"), true}}}});
+    QVZRModelObject::loadPropertyTable(
+        {{QStringLiteral("QVZRIndexingRule"), QVariantMap {{QStringLiteral("enabled"), true}}}});
     EXPECT_TRUE(QVZRModelObject::propertiesOfClass(QStringLiteral("TestRule")).isEmpty());
     EXPECT_TRUE(QVZRModelObject::isModelClassKindOf(QStringLiteral("TestSubRule"), QStringLiteral("QVZRIndexingRule")));
-    EXPECT_FALSE(QVZRModelObject::isModelClassKindOf(QStringLiteral("QVZRTypeCollection"), QStringLiteral("QVZRIndexingRule")));
+    EXPECT_FALSE(
+        QVZRModelObject::isModelClassKindOf(QStringLiteral("QVZRTypeCollection"), QStringLiteral("QVZRIndexingRule")));
 }
 
 namespace {

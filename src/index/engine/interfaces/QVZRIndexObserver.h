@@ -21,7 +21,7 @@ public:
     virtual ~QVZRIndexObserver() = default;
 
     // Stops observing for good.
-    virtual void invalidate() {}
+    virtual void invalidate() { }
 };
 
 class QVZRIndexObserverFactory

@@ -38,10 +38,7 @@ public:
     }
 
     // Queues a scan that the user asked for, overriding a deferral.
-    virtual void scheduleIndexingOnUserRequestForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
-    {
-        Q_UNUSED(rule)
-    }
+    virtual void scheduleIndexingOnUserRequestForRule(const std::shared_ptr<QVZRIndexingRule> &rule) { Q_UNUSED(rule) }
 
 protected:
     QVZRIndexingCenter() = default;
