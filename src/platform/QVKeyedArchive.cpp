@@ -1,5 +1,7 @@
 #include "QVKeyedArchive.h"
 
+#include "QVScalarValue.h"
+
 #include "QVPropertyList.h"
 
 #include <QSet>
@@ -317,19 +319,10 @@ QVariant QVCoder::decodeNumberForKey(const QString &key)
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
         return QVariant();
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (isNumberValue(value))
         return value;
-    default:
-        fail(key, QStringLiteral("a number"), value);
-        return QVariant();
-    }
+    fail(key, QStringLiteral("a number"), value);
+    return QVariant();
 }
 
 QVariant QVCoder::decodeValueForKey(const QString &key)

@@ -291,13 +291,7 @@ QHash<QString, QString> readFile(const QString &path, QVError *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !file.exists();
-        QVSetError(error,
-                   QVError(QVFileErrorDomain, missing ? QVFileNoSuchFileError : QVFileReadUnknownError,
-                           missing
-                               ? QStringLiteral("The file “%1” doesn’t exist.").arg(path)
-                               : QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
-                           {{QStringLiteral("path"), path}}));
+        QVSetError(error, QVFileReadError(file));
         return {};
     }
     return parse(file.readAll(), path, error);

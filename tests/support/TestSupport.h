@@ -7,8 +7,20 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace QVTest {
+
+// Makes a fresh temporary folder and points HOME and the XDG folders of this
+// process at it; the folder is removed with the returned object. Null (with a
+// message on standard error) when no folder can be made. Every test main
+// calls it before it makes the application object.
+std::unique_ptr<QTemporaryDir> makeTemporaryHome();
+
+// Gives the application object the names every test process uses.
+void nameTestApplication();
 
 // The temporary folder that HOME and the XDG folders point at for this process.
 QString homePath();
@@ -35,4 +47,3 @@ public:
 };
 
 } // namespace QVTest
-
