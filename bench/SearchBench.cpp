@@ -12,8 +12,8 @@
 #include <map>
 
 namespace {
-std::atomic<quint64> allocatedBytes {0};
-std::atomic<quint64> allocationCount {0};
+std::atomic<quint64> allocatedBytes{0};
+std::atomic<quint64> allocationCount{0};
 } // namespace
 
 // Every allocation of the process, Qt's containers included, goes through

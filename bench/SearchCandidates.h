@@ -94,7 +94,7 @@ inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptio
     options.maxCount = maxCount;
     // No habits and base rating 1: the switches do not matter, and the user's
     // settings are not read.
-    options.switches = QVAbbreviationSearchSwitches {};
+    options.switches = QVAbbreviationSearchSwitches{};
     return options;
 }
 

@@ -147,7 +147,8 @@ template<typename Unit> struct ItemCharacters
     // character), or a non-space after a folded space.
     static bool startsWordByClass(quint32 current, quint32 previous)
     {
-        return ((current & ~previous & (Letter | Digit | Upper)) | (current & Space ? 0 : previous & FoldsToSpace)) != 0;
+        return ((current & ~previous & (Letter | Digit | Upper)) | (current & Space ? 0 : previous & FoldsToSpace))
+            != 0;
     }
 
     // The last capital of a capital run starts the word when a lower-case
