@@ -12,8 +12,8 @@
 #include <map>
 
 namespace {
-std::atomic<quint64> allocatedBytes {0};
-std::atomic<quint64> allocationCount {0};
+std::atomic<quint64> allocatedBytes{0};
+std::atomic<quint64> allocationCount{0};
 } // namespace
 
 // Every allocation of the process, Qt's containers included, goes through
@@ -122,9 +122,8 @@ void MatchScore(benchmark::State &state)
     for (auto _ : state) {
         const SearchCandidate &candidate = candidates[next];
         next = next + 1 == candidates.size() ? 0 : next + 1;
-        const float score = QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters.characters,
-                                                     candidate.characters.count, candidate.characters.eightBit,
-                                                     QVAbbreviationMatchFoldsDiacritics);
+        const float score = QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters, candidate.count,
+                                                     candidate.eightBit, QVAbbreviationMatchFoldsDiacritics);
         matches += score > 0.0f;
         benchmark::DoNotOptimize(score);
     }
@@ -140,8 +139,8 @@ void MatchScoreOfMatches(benchmark::State &state)
     const auto *units = reinterpret_cast<const char16_t *>(abbreviation.utf16());
     std::vector<const SearchCandidate *> matching;
     for (const SearchCandidate &candidate : index(100000).candidates()) {
-        if (QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters.characters,
-                                     candidate.characters.count, candidate.characters.eightBit, 1)
+        if (QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters, candidate.count,
+                                     candidate.eightBit, 1)
             > 0.0f)
             matching.push_back(&candidate);
     }
@@ -149,8 +148,8 @@ void MatchScoreOfMatches(benchmark::State &state)
     for (auto _ : state) {
         const SearchCandidate &candidate = *matching[next];
         next = next + 1 == matching.size() ? 0 : next + 1;
-        benchmark::DoNotOptimize(QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters.characters,
-                                                          candidate.characters.count, candidate.characters.eightBit,
+        benchmark::DoNotOptimize(QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters,
+                                                          candidate.count, candidate.eightBit,
                                                           QVAbbreviationMatchFoldsDiacritics));
     }
     state.SetItemsProcessed(qint64(state.iterations()));

@@ -16,24 +16,30 @@
 struct SearchCandidate
 {
     const char *text = nullptr; // the name as given (UTF-8)
-    qsizetype textLength = 0;
-    QVSearchCharacterRun characters;
+    const void *characters = nullptr; // its search characters
     quint64 mask = 0;
+    quint32 textLength = 0;
+    quint32 count : 31 = 0;
+    quint32 eightBit : 1 = 0;
+
+    QVSearchCharacterRun run() const { return {characters, count, bool(eightBit)}; }
 };
 
 // Holds candidates and the converted characters of those that are not plain ASCII.
 class SearchCandidateList
 {
 public:
-    // The UTF-8 text must outlive the list. ASCII text is its own search
-    // characters and is not copied.
+    // The UTF-8 text (shorter than 2^31 bytes) must outlive the list. ASCII
+    // text is its own search characters and is not copied.
     void add(const char *text, qsizetype length)
     {
         SearchCandidate candidate;
         candidate.text = text;
-        candidate.textLength = length;
+        candidate.textLength = quint32(length);
         if (isAscii(text, length)) {
-            candidate.characters = {text, length, true};
+            candidate.characters = text;
+            candidate.count = quint32(length);
+            candidate.eightBit = true;
         } else {
             const QString normalized = QString::fromUtf8(text, length).normalized(QString::NormalizationForm_KC);
             const bool eightBit
@@ -41,9 +47,11 @@ public:
             const QByteArray &stored = m_converted.emplace_back(
                 eightBit ? normalized.toLatin1()
                          : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2));
-            candidate.characters = {stored.constData(), normalized.size(), eightBit};
+            candidate.characters = stored.constData();
+            candidate.count = quint32(normalized.size());
+            candidate.eightBit = eightBit;
         }
-        candidate.mask = QVSearchCharacterMask(candidate.characters);
+        candidate.mask = QVSearchCharacterMask(candidate.run());
         m_candidates.push_back(candidate);
     }
 
@@ -81,12 +89,12 @@ private:
 inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptions(quint64 maxCount)
 {
     QVAbbreviationSearchOptions<const SearchCandidate *> options;
-    options.characterFilter = [](const SearchCandidate *const &candidate, qsizetype) { return candidate->characters; };
+    options.characterFilter = [](const SearchCandidate *const &candidate, qsizetype) { return candidate->run(); };
     options.hashFilter = [](const SearchCandidate *const &candidate) { return candidate->mask; };
     options.maxCount = maxCount;
     // No habits and base rating 1: the switches do not matter, and the user's
     // settings are not read.
-    options.switches = QVAbbreviationSearchSwitches {};
+    options.switches = QVAbbreviationSearchSwitches{};
     return options;
 }
 

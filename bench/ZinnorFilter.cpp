@@ -10,10 +10,13 @@
 #include "QVAbbreviationMatcher.h"
 #include "SearchCandidates.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ranges>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,32 +28,57 @@ int usage()
     return 2;
 }
 
-QByteArray readStandardInput()
+// Standard input: a file is mapped, a pipe read in growing steps.
+class Input
 {
-    // A file is read in one piece; a pipe in growing steps.
-    struct stat status;
-    const qsizetype expected
-        = fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 1 << 20;
-    QByteArray data;
-    qsizetype used = 0;
-    data.resize(expected);
-    for (;;) {
-        if (used == data.size())
-            data.resize(data.size() * 2);
-        const ssize_t got = read(STDIN_FILENO, data.data() + used, size_t(data.size() - used));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            perror("zinnor-filter: standard input");
-            exit(1);
+public:
+    Input()
+    {
+        struct stat status;
+        if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            void *mapped
+                = mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, 0);
+            if (mapped != MAP_FAILED) {
+                m_mapped = static_cast<const char *>(mapped);
+                m_size = qsizetype(status.st_size);
+                return;
+            }
         }
-        if (got == 0)
-            break;
-        used += got;
+        qsizetype used = 0;
+        m_read.resize(1 << 20);
+        for (;;) {
+            if (used == m_read.size())
+                m_read.resize(m_read.size() * 2);
+            const ssize_t got = read(STDIN_FILENO, m_read.data() + used, size_t(m_read.size() - used));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                perror("zinnor-filter: standard input");
+                exit(1);
+            }
+            if (got == 0)
+                break;
+            used += got;
+        }
+        m_read.resize(used);
+        m_size = used;
     }
-    data.resize(used);
-    return data;
-}
+    ~Input()
+    {
+        if (m_mapped)
+            munmap(const_cast<char *>(m_mapped), size_t(m_size));
+    }
+    Input(const Input &) = delete;
+    Input &operator=(const Input &) = delete;
+
+    const char *data() const { return m_mapped ? m_mapped : m_read.constData(); }
+    qsizetype size() const { return m_size; }
+
+private:
+    const char *m_mapped = nullptr;
+    QByteArray m_read;
+    qsizetype m_size = 0;
+};
 
 } // namespace
 
@@ -79,20 +107,22 @@ int main(int argc, char **argv)
     if (!abbreviationArgument)
         return usage();
 
-    const QByteArray input = readStandardInput();
+    const Input input;
+    const char *const begin = input.data();
+    const char *const end = begin + input.size();
     SearchCandidateList list;
-    list.reserve(input.count('\n') + 1);
-    for (qsizetype start = 0; start < input.size();) {
-        const char *newline
-            = static_cast<const char *>(memchr(input.constData() + start, '\n', size_t(input.size() - start)));
-        const qsizetype end = newline ? newline - input.constData() : input.size();
-        list.add(input.constData() + start, end - start);
-        start = end + 1;
+    list.reserve(std::count(begin, end, '\n') + 1);
+    for (const char *line = begin; line < end;) {
+        const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
+        const char *lineEnd = newline ? newline : end;
+        list.add(line, lineEnd - line);
+        line = lineEnd + 1;
     }
 
     const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
-    const auto pointers = list.pointers();
-    const auto found = objectsForAbbreviation(pointers, abbreviation, searchCandidateOptions(limit));
+    const auto candidates
+        = list.candidates() | std::views::transform([](const SearchCandidate &candidate) { return &candidate; });
+    const auto found = objectsForAbbreviation(candidates, abbreviation, searchCandidateOptions(limit));
 
     // The weights are recomputed for the printed lines only: with base rating 1
     // and no habits a weight is the relevance of the score alone.
@@ -103,8 +133,7 @@ int main(int argc, char **argv)
         if (scores) {
             const float score = QVAbbreviationMatchScore(
                 reinterpret_cast<const char16_t *>(prepared.characters.utf16()), prepared.characters.size(),
-                candidate->characters.characters, candidate->characters.count, candidate->characters.eightBit,
-                prepared.scoreOptions);
+                candidate->characters, candidate->count, candidate->eightBit, prepared.scoreOptions);
             char weight[64];
             const int length
                 = snprintf(weight, sizeof weight, "%.6f\t", double(QVAbbreviationRelevance(0, 0, -1, score, 1.0f)));

@@ -42,7 +42,7 @@ quint32 maskBitOfFoldedCharacter(char16_t c)
 void buildTables()
 {
     for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
-        const QString character(QChar {c});
+        const QString character(QChar{c});
         const QString lower = character.toLower();
         tables.lowerCase[c] = lower.size() == 1 ? lower.at(0).unicode() : c;
         // A character that decomposes to one other character (U+00B5 to U+03BC)
@@ -111,7 +111,7 @@ QString abbreviationString(const QString &string)
         const char16_t unit = character.unicode();
         if (unit < 33)
             continue;
-        result.append(QChar {unit < QVSearchFoldingTableSize ? lowerCase[unit] : unit});
+        result.append(QChar{unit < QVSearchFoldingTableSize ? lowerCase[unit] : unit});
     }
     return result;
 }

@@ -130,10 +130,65 @@ template<typename Unit> inline quint32 entryOf(const quint32 *table, Unit c)
     return c < QVSearchFoldingTableSize ? table[c] : (quint32(c) | UnfoldedEntryClasses);
 }
 
+// The item's characters as the passes read them: folded and classified
+// through the table on every read, which costs less than storing them.
+template<typename Unit> struct ItemCharacters
+{
+    const Unit *units;
+    qsizetype n;
+    const quint32 *table;
+
+    quint32 entry(qsizetype i) const { return entryOf(table, units[i]); }
+    char16_t folded(qsizetype i) const { return char16_t(entry(i) & FoldedMask); }
+
+    // Rules of a word start that look at a character and the one before it: a
+    // class the previous character lacks (a letter after a non-letter, a digit
+    // after a non-digit, an upper-case letter after a non-upper-case
+    // character), or a non-space after a folded space.
+    static bool startsWordByClass(quint32 current, quint32 previous)
+    {
+        return ((current & ~previous & (Letter | Digit | Upper)) | (current & Space ? 0 : previous & FoldsToSpace))
+            != 0;
+    }
+
+    // The last capital of a capital run starts the word when a lower-case
+    // letter follows it that does not start a word itself (the 'F' of
+    // "HTMLFile"). An entry of 0 stands for no next character.
+    static bool startsWordBeforeLowerCase(quint32 current, quint32 next)
+    {
+        return (next & (Letter | Upper)) == Letter && (current & Upper) != 0 && !startsWordByClass(next, current);
+    }
+
+    bool isWordStart(qsizetype i) const
+    {
+        if (i == 0)
+            return true;
+        const quint32 current = entry(i);
+        return startsWordByClass(current, entry(i - 1))
+            || (i + 1 < n && startsWordBeforeLowerCase(current, entry(i + 1)));
+    }
+
+    // How far i lies into its word, or WordInnerBonusBase - 1 when at least that
+    // far: from there on the distance earns no bonus.
+    int wordPosition(qsizetype i) const
+    {
+        quint32 next = i + 1 < n ? entry(i + 1) : 0;
+        quint32 current = entry(i);
+        for (int p = 0; p < WordInnerBonusBase - 1; ++p, --i) {
+            if (i == 0)
+                return p;
+            const quint32 previous = entry(i - 1);
+            if (startsWordByClass(current, previous) || startsWordBeforeLowerCase(current, next))
+                return p;
+            next = current;
+            current = previous;
+        }
+        return WordInnerBonusBase - 1;
+    }
+};
+
 struct State
 {
-    char16_t folded[MaxItemLength];
-    qint16 wordPosition[MaxItemLength];
     quint8 runLength[MaxItemLength];
     quint8 runWeight[MaxItemLength];
     qint16 earliest[MaxAbbreviationLength];
@@ -141,28 +196,30 @@ struct State
 };
 static_assert(MaxAbbreviationLength + WordStartBonus <= 255, "run weights are kept in bytes");
 
-// Pass 1: whether the abbreviation occurs in order in the folded item
-// characters at all. Most candidates that pass the mask prefilter end here; it
-// stores nothing and stops as soon as the last abbreviation character is found.
+// Pass 1: the earliest position of each abbreviation character, matching
+// greedily from the left; false when the abbreviation does not occur in order.
+// Most candidates that pass the mask prefilter end here.
 template<typename Unit>
-bool occursInOrder(const Unit *units, qsizetype n, const char16_t *abbreviation, qsizetype m, const quint32 *table)
+bool findEarliestPositions(const ItemCharacters<Unit> &item, const char16_t *abbreviation, qsizetype m, State &state)
 {
     qsizetype matched = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (abbreviation[matched] == (entryOf(table, units[i]) & FoldedMask) && ++matched == m)
-            return true;
+    for (qsizetype i = 0; i < item.n; ++i) {
+        if (abbreviation[matched] == item.folded(i)) {
+            state.earliest[matched] = qint16(i);
+            if (++matched == m)
+                return true;
+        }
     }
     return false;
 }
 
-// Pass 2, for a match: the latest position of each abbreviation character,
-// matching greedily from the right.
+// Pass 2: the latest position of each abbreviation character, matching
+// greedily from the right.
 template<typename Unit>
-void findLatestPositions(const Unit *units, qsizetype n, const char16_t *abbreviation, qsizetype m,
-                         const quint32 *table, State &state)
+void findLatestPositions(const ItemCharacters<Unit> &item, const char16_t *abbreviation, qsizetype m, State &state)
 {
-    for (qsizetype j = n - 1, k = m - 1; j >= 0; --j) {
-        if (abbreviation[k] == (entryOf(table, units[j]) & FoldedMask)) {
+    for (qsizetype j = item.n - 1, k = m - 1; j >= 0; --j) {
+        if (abbreviation[k] == item.folded(j)) {
             state.latest[k] = qint16(j);
             if (--k < 0)
                 break;
@@ -170,52 +227,13 @@ void findLatestPositions(const Unit *units, qsizetype n, const char16_t *abbrevi
     }
 }
 
-// Pass 3, for a match, over the first `count` positions: fold every item
-// character, note the earliest position of each abbreviation character
-// (matching greedily from the left) and the word position of each item
-// position.
-//
-// A word starts at position 0, at a letter after a non-letter, a digit after a
-// non-digit, an upper-case letter after a non-upper-case character, and at a
-// character other than a space after a (folded) space. A lower-case letter
-// after an upper-case one makes that upper-case letter the start of its word.
-// The classes are those of the raw characters. The word positions are computed
-// without branches: names mix classes at random.
+// Pass 3: choose a position for every abbreviation character and compute the
+// score. No position beyond the latest one of the last abbreviation character
+// is ever chosen or joined to a run.
 template<typename Unit>
-void foldAndFindWords(const Unit *units, qsizetype count, const char16_t *abbreviation, qsizetype m,
-                      const quint32 *table, State &state)
+float chooseAndScore(const ItemCharacters<Unit> &item, const char16_t *abbreviation, qsizetype m, State &state)
 {
-    quint32 previous = entryOf(table, units[0]);
-    state.folded[0] = char16_t(previous & FoldedMask);
-    state.wordPosition[0] = 0;
-    qsizetype matched = abbreviation[0] == state.folded[0];
-    state.earliest[0] = 0;
-    int position = 0;
-    for (qsizetype i = 1; i < count; ++i) {
-        const quint32 entry = entryOf(table, units[i]);
-        const char16_t folded = char16_t(entry & FoldedMask);
-        state.folded[i] = folded;
-        if (matched < m && abbreviation[matched] == folded)
-            state.earliest[matched++] = qint16(i);
-
-        // A class the previous character lacks, or a non-space after a folded space.
-        const bool start
-            = ((entry & ~previous & (Letter | Digit | Upper)) | (~entry & Space ? previous & FoldsToSpace : 0)) != 0;
-        const bool wordAfterCapital = !start && (entry & (Letter | Upper)) == Letter && (previous & Upper) != 0;
-        if (wordAfterCapital)
-            state.wordPosition[i - 1] = 0;
-        position = start ? 0 : (wordAfterCapital ? 1 : position + 1);
-        state.wordPosition[i] = qint16(position);
-        previous = entry;
-    }
-}
-
-// Pass 4: choose a position for every abbreviation character and compute the
-// score. Only positions below `reach` (the latest position of the last
-// abbreviation character, plus one) are ever looked at.
-float chooseAndScore(const char16_t *abbreviation, qsizetype m, qsizetype n, qsizetype reach, State &state)
-{
-    memset(state.runLength, 0, size_t(reach));
+    memset(state.runLength, 0, size_t(state.latest[m - 1] + 1));
     qsizetype lowerBound = 0;
     qint64 weightSum = 0;
     qint64 spread = 1;
@@ -226,7 +244,7 @@ float chooseAndScore(const char16_t *abbreviation, qsizetype m, qsizetype n, qsi
         int chosenWeight = -1;
         const qsizetype last = state.latest[k];
         for (qsizetype j = std::max<qsizetype>(state.earliest[k], lowerBound); j <= last;) {
-            if (state.folded[j] != wanted) {
+            if (item.folded(j) != wanted) {
                 ++j;
                 continue;
             }
@@ -235,11 +253,10 @@ float chooseAndScore(const char16_t *abbreviation, qsizetype m, qsizetype n, qsi
             if (state.runLength[j] == 0) {
                 qsizetype run = 1;
                 if (!shortSearch) {
-                    while (k + run < m && j + run < reach && state.wordPosition[j + run] != 0
-                           && abbreviation[k + run] == state.folded[j + run])
+                    while (k + run < m && abbreviation[k + run] == item.folded(j + run) && !item.isWordStart(j + run))
                         ++run;
                 }
-                const int p = state.wordPosition[j];
+                const int p = item.wordPosition(j);
                 int bonus = 0;
                 if (p == 0)
                     bonus = WordStartBonus;
@@ -268,23 +285,19 @@ float chooseAndScore(const char16_t *abbreviation, qsizetype m, qsizetype n, qsi
     // The precision of every step is part of the ranking.
     const float matched = float(1.0 / double(spread) + double(weightSum - 1));
     const float normalized = matched / float(bestSum);
-    const float coverage = float(m) / float(n);
+    const float coverage = float(m) / float(item.n);
     return float(double(normalized) - (1.0 - double(coverage)) / ItemLengthPenaltyDivisor);
 }
 
 template<typename Unit>
 float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizetype n, unsigned options)
 {
-    const quint32 *table = tables().entry[(options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0];
-    if (!occursInOrder(units, n, abbreviation, m, table))
-        return 0.0f;
+    const ItemCharacters<Unit> item{units, n, tables().entry[(options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0]};
     State state;
-    findLatestPositions(units, n, abbreviation, m, table, state);
-    const qsizetype reach = state.latest[m - 1] + 1;
-    // One position more: a lower-case letter there can make the last reachable
-    // position the start of a word.
-    foldAndFindWords(units, std::min(reach + 1, n), abbreviation, m, table, state);
-    return chooseAndScore(abbreviation, m, n, reach, state);
+    if (!findEarliestPositions(item, abbreviation, m, state))
+        return 0.0f;
+    findLatestPositions(item, abbreviation, m, state);
+    return chooseAndScore(item, abbreviation, m, state);
 }
 
 } // namespace

@@ -40,14 +40,14 @@ public:
     std::optional<Entry> addObject(T object, float weight)
     {
         if (!(weight > m_lowestWeight) || m_capacity == 0)
-            return Entry {std::move(object), weight};
+            return Entry{std::move(object), weight};
         std::optional<Entry> lost;
         if (m_list.size() < m_capacity) {
-            m_list.push_back(Entry {std::move(object), weight});
+            m_list.push_back(Entry{std::move(object), weight});
         } else {
             Entry &lowest = m_list[size_t(m_lowestWeightIndex)];
             lost = std::move(lowest);
-            lowest = Entry {std::move(object), weight};
+            lowest = Entry{std::move(object), weight};
         }
         m_isSorted = false;
         if (m_list.size() == m_capacity)

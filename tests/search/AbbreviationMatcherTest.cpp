@@ -27,7 +27,7 @@ class Candidates
 public:
     Ref add(const QString &name, float rating = 1.0f, const QString &key = QString())
     {
-        m_storage.push_back(Candidate {name, rating, key.isNull() ? name : key});
+        m_storage.push_back(Candidate{name, rating, key.isNull() ? name : key});
         m_refs.push_back(&m_storage.back());
         return m_refs.back();
     }
@@ -45,7 +45,7 @@ QVAbbreviationSearchOptions<Ref> optionsFor(quint64 maxCount)
     options.priorityFilter = [](const Ref &c) { return c->rating; };
     options.habitsKeyFilter = [](const Ref &c) { return c->key; };
     options.maxCount = maxCount;
-    options.switches = QVAbbreviationSearchSwitches {};
+    options.switches = QVAbbreviationSearchSwitches{};
     return options;
 }
 
@@ -70,7 +70,7 @@ QList<Ref> search(const Candidates &candidates, const QString &abbreviation,
 {
     const auto result = objectsForAbbreviation(candidates.refs(), abbreviation, options);
     EXPECT_TRUE(result.has_value());
-    return result.value_or(QList<Ref> {});
+    return result.value_or(QList<Ref>{});
 }
 
 } // namespace
@@ -81,7 +81,7 @@ TEST(AbbreviationMatcher, KeepsLesserMatchesBehindTheBestInOverflowBands)
     Candidates candidates;
     for (float rating : {0.9f, 0.5f, 0.8f})
         candidates.add(QStringLiteral("abc"), rating);
-    EXPECT_EQ(ratingsOf(search(candidates, QStringLiteral("abc"), optionsFor(2))), (QList<float> {0.9f, 0.8f, 0.5f}));
+    EXPECT_EQ(ratingsOf(search(candidates, QStringLiteral("abc"), optionsFor(2))), (QList<float>{0.9f, 0.8f, 0.5f}));
 }
 
 TEST(AbbreviationMatcher, OrdersOverflowByBandThenByArrival)
@@ -90,7 +90,7 @@ TEST(AbbreviationMatcher, OrdersOverflowByBandThenByArrival)
     for (float rating : {0.95f, 0.31f, 0.72f, 0.35f, 0.78f, 0.05f})
         candidates.add(QStringLiteral("abc"), rating);
     EXPECT_EQ(ratingsOf(search(candidates, QStringLiteral("abc"), optionsFor(1))),
-              (QList<float> {0.95f, 0.72f, 0.78f, 0.31f, 0.35f, 0.05f}));
+              (QList<float>{0.95f, 0.72f, 0.78f, 0.31f, 0.35f, 0.05f}));
 }
 
 TEST(AbbreviationMatcher, ShortAbbreviationsDropTheLowerBands)
@@ -129,7 +129,7 @@ TEST(AbbreviationMatcher, RanksByScoreWithoutHabits)
     candidates.add(QStringLiteral("Mail"));
     candidates.add(QStringLiteral("Screen Sharing"));
     EXPECT_EQ(namesOf(search(candidates, QStringLiteral("ss"), optionsFor(64))),
-              (QStringList {QStringLiteral("Screen Sharing"), QStringLiteral("System Settings")}));
+              (QStringList{QStringLiteral("Screen Sharing"), QStringLiteral("System Settings")}));
     EXPECT_TRUE(search(candidates, QStringLiteral("zz"), optionsFor(64)).isEmpty());
 }
 
@@ -159,7 +159,7 @@ TEST(AbbreviationMatcher, MaskPrefilterSkipsCandidatesUnscored)
         const quint64 mask = maskOfText(c->name);
         return c == withoutMask ? mask & ~(quint64(1) << ('f' - 'a')) : mask;
     };
-    EXPECT_EQ(namesOf(search(candidates, QStringLiteral("saf"), options)), (QStringList {QStringLiteral("Safari")}));
+    EXPECT_EQ(namesOf(search(candidates, QStringLiteral("saf"), options)), (QStringList{QStringLiteral("Safari")}));
     EXPECT_EQ(scored, 1);
 }
 
@@ -182,7 +182,7 @@ TEST(AbbreviationMatcher, BreakCountStopsAndASecondCallContinues)
     ASSERT_TRUE(first);
     EXPECT_EQ(examined, 3);
     EXPECT_EQ(position - candidates.refs().begin(), 3);
-    EXPECT_EQ(namesOf(*first), (QStringList {QStringLiteral("Safari 1")}));
+    EXPECT_EQ(namesOf(*first), (QStringList{QStringLiteral("Safari 1")}));
 
     options.breakCount = 0;
     const auto rest = objectsForAbbreviation(position, end, QStringLiteral("saf"), options);
@@ -240,7 +240,7 @@ TEST(AbbreviationMatcher, PollsTheBreakConditionEveryIntervalPlusTwoCandidates)
     const auto result = objectsForAbbreviation(position, candidates.refs().end(), QStringLiteral("saf"), options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->size(), 334);
-    EXPECT_EQ(polledAfter, (std::vector<qsizetype> {202, 404, 606, 808}));
+    EXPECT_EQ(polledAfter, (std::vector<qsizetype>{202, 404, 606, 808}));
 }
 
 TEST(AbbreviationMatcher, AbbreviationWithADiacriticFindsOnlyThatCharacter)
@@ -254,12 +254,12 @@ TEST(AbbreviationMatcher, AbbreviationWithADiacriticFindsOnlyThatCharacter)
         names.sort();
         return names;
     };
-    EXPECT_EQ(found(QStringLiteral("café")), (QStringList {QStringLiteral("CAFÉ"), QStringLiteral("Café")}));
-    EXPECT_EQ(found(QStringLiteral("CAFÉ")), (QStringList {QStringLiteral("CAFÉ"), QStringLiteral("Café")}));
+    EXPECT_EQ(found(QStringLiteral("café")), (QStringList{QStringLiteral("CAFÉ"), QStringLiteral("Café")}));
+    EXPECT_EQ(found(QStringLiteral("CAFÉ")), (QStringList{QStringLiteral("CAFÉ"), QStringLiteral("Café")}));
     EXPECT_EQ(found(QStringLiteral("cafe")),
-              (QStringList {QStringLiteral("CAFÉ"), QStringLiteral("Cafe"), QStringLiteral("Café")}));
+              (QStringList{QStringLiteral("CAFÉ"), QStringLiteral("Cafe"), QStringLiteral("Café")}));
     // Typed decomposed, it is precomposed before the comparison.
-    EXPECT_EQ(found(QStringLiteral("cafe\u0301")), (QStringList {QStringLiteral("CAFÉ"), QStringLiteral("Café")}));
+    EXPECT_EQ(found(QStringLiteral("cafe\u0301")), (QStringList{QStringLiteral("CAFÉ"), QStringLiteral("Café")}));
 }
 
 TEST(AbbreviationMatcher, CutsLongAbbreviationsAndItemsInsteadOfRejectingThem)
@@ -287,14 +287,14 @@ TEST(AbbreviationMatcher, HabitsAndRecentUseRaiseAnItem)
     ASSERT_EQ(plain.size(), 3);
     EXPECT_EQ(plain.first(), QStringLiteral("Safari"));
 
-    const QVHabitTable places {{QStringLiteral("pane.stage"), 1}};
+    const QVHabitTable places{{QStringLiteral("pane.stage"), 1}};
     auto options = optionsFor(64);
     options.abbreviationHabits = &places;
     EXPECT_EQ(namesOf(search(candidates, abbreviation, options)).first(), QStringLiteral("Stage Manager"));
     options.switches->useAbbreviationHabits = false;
     EXPECT_EQ(namesOf(search(candidates, abbreviation, options)), plain);
 
-    const QVHabitTable lastAccess {{QStringLiteral("pane.sound"), QVPreparedAbbreviation::currentTimestamp() - 5}};
+    const QVHabitTable lastAccess{{QStringLiteral("pane.sound"), QVPreparedAbbreviation::currentTimestamp() - 5}};
     options = optionsFor(64);
     options.lastAccessTimestamps = &lastAccess;
     EXPECT_EQ(namesOf(search(candidates, abbreviation, options)).first(), QStringLiteral("Sound Effects"));
@@ -309,10 +309,10 @@ TEST(AbbreviationMatcher, PriorityFilterWeighsOnlyWhileSwitchedOn)
     candidates.add(QStringLiteral("Sketch"), 1.0f);
     auto options = optionsFor(64);
     EXPECT_EQ(namesOf(search(candidates, QStringLiteral("s"), options)),
-              (QStringList {QStringLiteral("Sketch"), QStringLiteral("Safari")}));
+              (QStringList{QStringLiteral("Sketch"), QStringLiteral("Safari")}));
     options.switches->usePriorityFilter = false;
     EXPECT_EQ(namesOf(search(candidates, QStringLiteral("s"), options)),
-              (QStringList {QStringLiteral("Safari"), QStringLiteral("Sketch")}));
+              (QStringList{QStringLiteral("Safari"), QStringLiteral("Sketch")}));
 }
 
 TEST(AbbreviationMatcher, ReadsTheSwitchesFromTheUserDefaults)
@@ -327,16 +327,16 @@ TEST(AbbreviationMatcher, ReadsTheSwitchesFromTheUserDefaults)
     Candidates candidates;
     candidates.add(QStringLiteral("Safari"));
     candidates.add(QStringLiteral("Sketch"));
-    const QVHabitTable useCounts {{QStringLiteral("Sketch"), 50}};
+    const QVHabitTable useCounts{{QStringLiteral("Sketch"), 50}};
     auto options = optionsFor(64);
     options.switches.reset();
     options.objectHabits = &useCounts;
     // Registered as NO: use counts do not count although they are passed.
     EXPECT_EQ(namesOf(search(candidates, QStringLiteral("s"), options)),
-              (QStringList {QStringLiteral("Safari"), QStringLiteral("Sketch")}));
+              (QStringList{QStringLiteral("Safari"), QStringLiteral("Sketch")}));
     defaults.setBool(true, QStringLiteral("AAS_UseObjectHabits"));
     EXPECT_EQ(namesOf(search(candidates, QStringLiteral("s"), options)),
-              (QStringList {QStringLiteral("Sketch"), QStringLiteral("Safari")}));
+              (QStringList{QStringLiteral("Sketch"), QStringLiteral("Safari")}));
     defaults.removeObjectForKey(QStringLiteral("AAS_UseObjectHabits"));
     EXPECT_FALSE(QVAbbreviationSearchSwitches::fromUserDefaults().useObjectHabits);
 }
@@ -383,12 +383,12 @@ TEST(AbbreviationMatcher, ItemsShortenTheirCharactersForShortAbbreviations)
         items.push_back(item.get());
     QVAbbreviationSearchOptions<const FakeItem *> options;
     QVUseSearchCharactersProviderFilters(options);
-    options.switches = QVAbbreviationSearchSwitches {};
+    options.switches = QVAbbreviationSearchSwitches{};
 
     // Shorter than 9 characters: only the first 48 characters are compared.
     auto result = objectsForAbbreviation(items, QStringLiteral("qv"), options);
     ASSERT_TRUE(result);
-    EXPECT_EQ(*result, (QList<const FakeItem *> {items[1]}));
+    EXPECT_EQ(*result, (QList<const FakeItem *>{items[1]}));
     result = objectsForAbbreviation(items, QStringLiteral("quartzvie"), options);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->size(), 2);
@@ -396,7 +396,7 @@ TEST(AbbreviationMatcher, ItemsShortenTheirCharactersForShortAbbreviations)
 
 TEST(AbbreviationMatcher, ObjectForAbbreviationTestsOneText)
 {
-    const QStringList one {QStringLiteral("\uFB01le Sharing")}; // "ﬁ" ligature
+    const QStringList one{QStringLiteral("\uFB01le Sharing")}; // "ﬁ" ligature
     auto position = one.begin();
     EXPECT_EQ(objectForAbbreviation(position, one.end(), QStringLiteral("fs")), one.first());
     position = one.begin();

@@ -230,7 +230,12 @@ TEST(MatchScore, PrefersWordStartsOverLettersInsideWords)
 TEST(MatchScore, AgreesWithTheOnePassDescriptionOnGeneratedInputs)
 {
     QRandomGenerator random(20240611);
-    const std::u16string alphabet = u"aabbcdeefghilmnoprsstuxyzAABCDEFGHLMSTZ    --_.0123456789ÄäÖöéÉèßıŁłĐħſƒµ½Жж";
+    // Mixed text, with characters that fold to a space (¨ ´), a title-case
+    // letter (ǅ), and letters whose lower case is longer (İ).
+    const std::u16string alphabet = u"aabbcdeefghilmnoprsstuxyzAABCDEFGHLMSTZ    --_.0123456789ÄäÖöéÉèßıŁłĐħſƒµ½Жж¨´ǅİ";
+    // Long lower-case words, and capital runs before lower case.
+    const std::u16string words = u"aaaaaaaabbbbcdeeeeeeefghhhiiiillllmnnnnoooprsssssttux ";
+    const std::u16string capitals = u"aabcdefhilmnorsstABCDEFHILMSTT";
     const std::u16string wide = u"\u4E2D\u6587\u1E9E\uFF21\u2126";
     int compared = 0, matching = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -240,8 +245,10 @@ TEST(MatchScore, AgreesWithTheOnePassDescriptionOnGeneratedInputs)
         for (int i = 0; i < length; ++i) {
             if (!eightBitOnly && random.bounded(20) == 0)
                 item.push_back(wide[size_t(random.bounded(int(wide.size())))]);
-            else
-                item.push_back(alphabet[size_t(random.bounded(int(alphabet.size())))]);
+            else {
+                const std::u16string &source = round % 3 == 0 ? alphabet : round % 3 == 1 ? words : capitals;
+                item.push_back(source[size_t(random.bounded(int(source.size())))]);
+            }
         }
         if (eightBitOnly)
             std::erase_if(item, [](char16_t c) { return c >= 256; });

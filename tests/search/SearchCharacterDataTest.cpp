@@ -13,7 +13,7 @@ TEST(SearchCharacterData, GivesTheStoredDisplayNameForEveryRange)
     EXPECT_EQ(data.length(), characters.size());
     EXPECT_EQ(data.bytes()[0], characters[0]);
     EXPECT_EQ(data.displayName(), name);
-    for (const auto &[location, length] : {std::pair {0, 4}, std::pair {5, 7}, std::pair {0, 0}, std::pair {100, 3}}) {
+    for (const auto &[location, length] : {std::pair{0, 4}, std::pair{5, 7}, std::pair{0, 0}, std::pair{100, 3}}) {
         EXPECT_EQ(data.displayNameWithCharactersInRange(location, length, false), name);
         EXPECT_EQ(data.displayNameWithCharactersInRange(location, length, true), name);
     }

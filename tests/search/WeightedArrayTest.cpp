@@ -16,7 +16,7 @@ TEST(WeightedArray, KeepsBestAndReturnsPushedOut)
     ASSERT_TRUE(lost);
     EXPECT_EQ(lost->object, QStringLiteral("a"));
     EXPECT_EQ(lost->weight, 0.5f);
-    EXPECT_EQ(array.objects(), (QList<QString> {QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(array.objects(), (QList<QString>{QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(array.count(), 2u);
 }
 
@@ -71,7 +71,7 @@ TEST(WeightedArray, ReplacesTheEarliestOfEqualLowestEntries)
     array.addObject(QStringLiteral("c"), 0.4f);
     EXPECT_EQ(array.addObject(QStringLiteral("d"), 0.6f)->object, QStringLiteral("a"));
     EXPECT_EQ(array.addObject(QStringLiteral("e"), 0.5f)->object, QStringLiteral("c"));
-    EXPECT_EQ(array.objects(), (QList<QString> {QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e")}));
+    EXPECT_EQ(array.objects(), (QList<QString>{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e")}));
 }
 
 TEST(WeightedArray, SortsAgainAfterAChangeAndStillReplacesTheLowest)
@@ -79,10 +79,10 @@ TEST(WeightedArray, SortsAgainAfterAChangeAndStillReplacesTheLowest)
     Array array(3);
     array.addObject(QStringLiteral("a"), 0.2f);
     array.addObject(QStringLiteral("b"), 0.3f);
-    EXPECT_EQ(array.objects(), (QList<QString> {QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(array.objects(), (QList<QString>{QStringLiteral("b"), QStringLiteral("a")}));
     array.addObject(QStringLiteral("c"), 0.9f);
-    EXPECT_EQ(array.objects(), (QList<QString> {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(array.objects(), (QList<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
     // Full and sorted: the lowest (a), now at another index, gives way.
     EXPECT_EQ(array.addObject(QStringLiteral("d"), 0.5f)->object, QStringLiteral("a"));
-    EXPECT_EQ(array.objects(), (QList<QString> {QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("b")}));
+    EXPECT_EQ(array.objects(), (QList<QString>{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("b")}));
 }

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace QVTest {
