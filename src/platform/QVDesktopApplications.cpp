@@ -324,8 +324,14 @@ QString defaultApplicationPathForMimeType(const QString &mimeType)
         return QString();
     QStringList types {canonicalMimeType(mimeType)};
     const QMimeType known = QMimeDatabase().mimeTypeForName(types.first());
-    if (known.isValid())
-        types += known.allAncestors();
+    // Every type counts as a kind of "application/octet-stream"; an
+    // application for arbitrary bytes is no default for all of them.
+    if (known.isValid()) {
+        for (const QString &ancestor : known.allAncestors()) {
+            if (ancestor != QLatin1String("application/octet-stream"))
+                types.append(ancestor);
+        }
+    }
     return withSnapshot([&](const Snapshot &snapshot) {
         for (const QString &type : types) {
             const QString path = defaultForExactType(snapshot, type);

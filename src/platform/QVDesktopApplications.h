@@ -46,7 +46,9 @@ QStringList allApplicationPaths();
 // installed application of "Default Applications" in the mimeapps.list files
 // by precedence; else the first of "Added Associations" or of the
 // applications that list the type, less "Removed Associations"; else the same
-// for the type's ancestors in order. An empty string when none.
+// for the type's ancestors in order ("text/plain" for source code), leaving
+// out "application/octet-stream", which every type descends from. An empty
+// string when none.
 QString defaultApplicationPathForMimeType(const QString &mimeType);
 
 // The default application for URLs of a scheme: "x-scheme-handler/<scheme>",
