@@ -41,7 +41,8 @@ public:
     // Picks from the available localizations those that match the preferred
     // languages, best first; a language matches an exact localization name
     // ("en_GB", "en-GB") before its bare language ("en"), and that before
-    // another region of its language. Case and "-"/"_" do not matter, and the
+    // another region of its language ("zh-Hant-TW" tries "zh-Hant-TW",
+    // "zh-Hant", "zh", then any "zh-…"). Case and "-"/"_" do not matter, and the
     // old folder names "English", "German", … stand for "en", "de", ….
     // Returns an empty list when none matches.
     static QStringList preferredLocalizationsFromArray(const QStringList &localizations,

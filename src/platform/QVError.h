@@ -57,3 +57,9 @@ enum QVFileErrorCode : qint64 {
     QVFileReadUnknownError = 256,
     QVFileWriteUnknownError = 512,
 };
+
+class QFile;
+// The error of a file that could not be opened for reading: no such file, or
+// another failure with the system's reason.
+QVError QVFileReadError(const QFile &file);
+

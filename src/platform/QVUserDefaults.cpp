@@ -2,6 +2,7 @@
 
 #include "QVBundle.h"
 #include "QVPropertyList.h"
+#include "QVScalarValue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,22 +25,6 @@ QString configFolder(const QString &folder)
 QString domainFilePath(const QString &domain, const QString &folder)
 {
     return configFolder(folder) + QLatin1Char('/') + domain + QStringLiteral(".plist");
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Reads a domain file; a file that does not parse is moved aside so that the
@@ -138,7 +123,7 @@ QString QVUserDefaults::stringForKey(const QString &key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return value.toString();
-    if (isNumber(value))
+    if (isNumberValue(value))
         return value.typeId() == QMetaType::Bool ? QString::number(value.toBool() ? 1 : 0) : value.toString();
     return QString();
 }
@@ -153,7 +138,7 @@ bool QVUserDefaults::boolForKey(const QString &key) const
             return true;
         return text.toLongLong() != 0;
     }
-    if (isNumber(value))
+    if (isNumberValue(value))
         return value.toDouble() != 0.0;
     return false;
 }
@@ -168,7 +153,7 @@ qint64 QVUserDefaults::integerForKey(const QString &key) const
     }
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return qint64(value.toDouble());
-    return isNumber(value) ? value.toLongLong() : 0;
+    return isNumberValue(value) ? value.toLongLong() : 0;
 }
 
 double QVUserDefaults::doubleForKey(const QString &key) const
@@ -179,7 +164,7 @@ double QVUserDefaults::doubleForKey(const QString &key) const
         const double number = value.toString().trimmed().toDouble(&ok);
         return ok ? number : 0.0;
     }
-    return isNumber(value) ? value.toDouble() : 0.0;
+    return isNumberValue(value) ? value.toDouble() : 0.0;
 }
 
 QVariantList QVUserDefaults::arrayForKey(const QString &key) const

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QMutex>
 #include <QThread>
@@ -24,6 +28,47 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         previousHandler(type, context, message);
 }
 } // namespace
+
+std::unique_ptr<QTemporaryDir> makeTemporaryHome()
+{
+    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zinnor-test-XXXXXX"));
+    if (!home->isValid()) {
+        fprintf(stderr, "cannot create a temporary home folder\n");
+        return nullptr;
+    }
+    // The system's MIME database is read-only shared data, not the user's:
+    // the temporary data folders link to it so that file types resolve.
+    QString systemMimeFolder;
+    const QString systemDataFolders =
+        qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString &folder : systemDataFolders.split(u':', Qt::SkipEmptyParts)) {
+        if (QFileInfo::exists(folder + QStringLiteral("/mime/mime.cache"))) {
+            systemMimeFolder = folder + QStringLiteral("/mime");
+            break;
+        }
+    }
+    const QByteArray root = home->path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    qputenv("XDG_DATA_DIRS", root + "/.local/share-system");
+    qputenv("XDG_CONFIG_DIRS", root + "/.config-system");
+    for (const char *folder : {"/.config", "/.local/share", "/.cache", "/.local/state"})
+        QDir().mkpath(home->path() + QLatin1String(folder));
+    if (!systemMimeFolder.isEmpty()) {
+        QDir().mkpath(home->path() + QLatin1String("/.local/share-system"));
+        QFile::link(systemMimeFolder, home->path() + QLatin1String("/.local/share-system/mime"));
+    }
+    return home;
+}
+
+void nameTestApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Zinnor"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZinnorTests"));
+}
 
 QString homePath()
 {
