@@ -2,6 +2,7 @@
 
 #include "QVBundle.h"
 #include "QVCollectionExtensions.h"
+#include "QVDesktopEntry.h"
 #include "QVPropertyList.h"
 #include "QVStringsFile.h"
 
@@ -166,6 +167,10 @@ QVariantMap mergedLocalizedInfoDictionary(const QVBundle &bundle)
 
 QString QVEnglishBundleDisplayName(const QString &path)
 {
+    if (QVDesktopEntry::isDesktopEntryPath(path)) {
+        const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
+        return entry && !entry->name().isEmpty() ? entry->name() : QString();
+    }
     const bool isApplication = path.endsWith(QLatin1String(".app"));
     const bool isWidget = path.endsWith(QLatin1String(".wdgt"));
     if (!isApplication && !isWidget)

@@ -57,5 +57,7 @@ QVariantMap mergedLocalizedDictionary(const QVariantMap &dictionary, const QVari
 // The English name of an application (".app") or widget (".wdgt") bundle,
 // read afresh from disk: the file name when the user renamed the file, the
 // English "InfoPlist" name when the bundle's name is localized, else a null
-// string. Any other path gives a null string.
+// string. A desktop entry (".desktop" file, the application form of this
+// system) gives its untranslated "Name", English by convention. Any
+// other path gives a null string.
 QString QVEnglishBundleDisplayName(const QString &path);

@@ -155,3 +155,12 @@ TEST_F(BundleNamesTest, EnglishDisplayNameReadsAChangedBundleAfresh)
     makeBundle("Fresh.app", {{"CFBundleName", "Other"}});
     EXPECT_EQ(QVEnglishBundleDisplayName(path), "Fresh");
 }
+
+TEST_F(BundleNamesTest, EnglishNameOfADesktopEntryIsItsUntranslatedName)
+{
+    writeFile(folder.path() + "/files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n");
+    writeFile(folder.path() + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Site\n");
+    EXPECT_EQ(QVEnglishBundleDisplayName(folder.path() + "/files.desktop"), "Files");
+    EXPECT_EQ(QVEnglishBundleDisplayName(folder.path() + "/link.desktop"), "Site");
+    EXPECT_TRUE(QVEnglishBundleDisplayName(folder.path() + "/missing.desktop").isNull());
+}
