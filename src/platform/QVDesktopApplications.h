@@ -6,7 +6,7 @@
 // documents, the validity tests of texts and the clipboard history ask it.
 //
 // Folders: $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications
-// (with the specification's defaults when the variables are unset); an entry
+// (with the XDG base-directory defaults when the variables are unset); an entry
 // in an earlier folder hides one of the same desktop file id in a later one,
 // and an entry with "Hidden=true" counts as removed. The identifier of an
 // application entry is its desktop file id without ".desktop"

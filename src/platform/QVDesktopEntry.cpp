@@ -8,7 +8,7 @@ namespace {
 
 const QString DesktopEntryGroup = QStringLiteral("Desktop Entry");
 
-// The string escapes of the specification; an unknown escape keeps its character.
+// The string escapes of desktop entries; an unknown escape keeps its character.
 QString unescaped(const QString &raw)
 {
     if (!raw.contains(u'\\'))

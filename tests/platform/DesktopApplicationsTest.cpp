@@ -19,8 +19,8 @@ void writeFile(const QString &path, const QByteArray &content)
 
 QByteArray application(const QByteArray &name, const QByteArray &mimeTypes = {}, const QByteArray &extra = {})
 {
-    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + name.toLower() + " %U\nMimeType="
-        + mimeTypes + "\n" + extra;
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + name.toLower() + " %U\nMimeType=" + mimeTypes
+        + "\n" + extra;
 }
 
 // Application folders and mimeapps.list files under the temporary home,
@@ -60,7 +60,7 @@ TEST(DesktopEntry, ParsesTheEntryGroupWithEscapesListsAndTranslations)
     EXPECT_TRUE(entry->isApplication());
     EXPECT_EQ(entry->name(), "Text Editor");
     EXPECT_EQ(entry->value("Comment"), "Line one\nLine two\\");
-    EXPECT_EQ(entry->mimeTypes(), (QStringList{"text/plain", "text/x-a;b"}));
+    EXPECT_EQ(entry->mimeTypes(), (QStringList {"text/plain", "text/x-a;b"}));
     EXPECT_EQ(entry->executableProgram(), "/opt/My \"Editor\"/bin/edit");
     EXPECT_TRUE(entry->noDisplay());
     EXPECT_FALSE(entry->isHidden());
@@ -106,7 +106,7 @@ TEST_F(DesktopApplicationsTest, EarlierFoldersWinAndHiddenEntriesAreRemoved)
     writeFile(systemFolder() + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
 
     EXPECT_EQ(QVDesktopApplications::allApplicationPaths(),
-              (QStringList{userFolder() + "/org.example.Editor.desktop", systemFolder() + "/kde/viewer.desktop"}));
+              (QStringList {userFolder() + "/org.example.Editor.desktop", systemFolder() + "/kde/viewer.desktop"}));
     EXPECT_EQ(QVDesktopApplications::applicationPathForBundleIdentifier("org.example.Editor"),
               userFolder() + "/org.example.Editor.desktop");
     EXPECT_TRUE(QVDesktopApplications::applicationPathForBundleIdentifier("org.example.Gone").isEmpty());
@@ -132,8 +132,7 @@ TEST_F(DesktopApplicationsTest, DefaultApplicationFollowsMimeAppsThenAssociation
     // C source code is plain text: the plain-text editor opens it.
     EXPECT_EQ(QVDesktopApplications::defaultApplicationPathForMimeType("text/x-csrc"),
               systemFolder() + "/editor.desktop");
-    EXPECT_EQ(QVDesktopApplications::defaultApplicationPathForURLScheme("HTTPS"),
-              systemFolder() + "/browser.desktop");
+    EXPECT_EQ(QVDesktopApplications::defaultApplicationPathForURLScheme("HTTPS"), systemFolder() + "/browser.desktop");
     EXPECT_EQ(QVDesktopApplications::defaultApplicationPathForURLScheme("file"), systemFolder() + "/files.desktop");
     EXPECT_TRUE(QVDesktopApplications::defaultApplicationPathForURLScheme("gopher").isEmpty());
     EXPECT_TRUE(QVDesktopApplications::defaultApplicationPathForMimeType("image/png").isEmpty());
@@ -154,5 +153,5 @@ TEST_F(DesktopApplicationsTest, ReadsTheFoldersAgainWhenTheyChange)
     EXPECT_TRUE(QVDesktopApplications::allApplicationPaths().isEmpty());
     writeFile(systemFolder() + "/new.desktop", application("New"));
     // A new folder changes its parent's modification time.
-    EXPECT_EQ(QVDesktopApplications::allApplicationPaths(), QStringList{systemFolder() + "/new.desktop"});
+    EXPECT_EQ(QVDesktopApplications::allApplicationPaths(), QStringList {systemFolder() + "/new.desktop"});
 }
