@@ -421,8 +421,12 @@ QString QVFile::localizedTypeDescriptionForFileType(const QString &fileType)
         description = QStringLiteral("Framework");
     } else {
         description = systemDescription(fileType);
-        const bool isToken = fileType.startsWith(u'<');
-        if (!description.isEmpty() && !isToken) {
+        // The descriptions of the system's own kinds are shown as they are;
+        // those of file types pass through the replacements.
+        const bool isSystemKind = fileType == QVFileTypeFolder || fileType == QVFileTypeVolume
+            || fileType == QVFileTypeRemovableVolume || fileType == QVFileTypeExecutable
+            || fileType == QVFileTypeApplication;
+        if (!description.isEmpty() && !isSystemKind) {
             QMutexLocker locker(&t.mutex);
             loadReplacements(t);
             description = t.replacements.value(description, description);

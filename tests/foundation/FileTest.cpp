@@ -249,6 +249,9 @@ TEST_F(FileTest, TypeDescriptionsAreCapitalizedReplacedAndKept)
     EXPECT_EQ(QVFile::localizedTypeDescriptionForFileType("'TEXT'"), "Plain Text Document");
     // The bundle's replacements: an unknown kind of file is a document.
     EXPECT_EQ(QVFile::localizedTypeDescriptionForFileType("zzqq"), "Document");
+    EXPECT_EQ(QVFile::localizedTypeDescriptionForFileType(QVFileTypePlainFile), "Document");
+    for (const QString &type : {QVFileTypeVolume, QVFileTypeRemovableVolume, QVFileTypeExecutable})
+        EXPECT_FALSE(QVFile::localizedTypeDescriptionForFileType(type).isEmpty()) << type.toStdString();
     EXPECT_TRUE(QVFile::localizedTypeDescriptionForFileType("'zzzz'").isNull());
 
     QVFile::registerTypeDescriptionReplacements({{"RTF Document", "Rich Text Document"}});
