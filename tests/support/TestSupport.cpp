@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QEventLoop>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace QVTest {
