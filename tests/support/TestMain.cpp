@@ -4,6 +4,8 @@
 // and notifications have an event loop to run on.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,17 @@ int main(int argc, char **argv)
     if (!home.isValid()) {
         fprintf(stderr, "cannot create a temporary home folder\n");
         return 2;
+    }
+    // The system's MIME database is read-only shared data, not the user's:
+    // the temporary data folders link to it so that file types resolve.
+    QString systemMimeFolder;
+    const QString systemDataFolders
+        = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString &folder : systemDataFolders.split(u':', Qt::SkipEmptyParts)) {
+        if (QFileInfo::exists(folder + QStringLiteral("/mime/mime.cache"))) {
+            systemMimeFolder = folder + QStringLiteral("/mime");
+            break;
+        }
     }
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);
@@ -26,6 +39,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char *folder : {"/.config", "/.local/share", "/.cache", "/.local/state"})
         QDir().mkpath(home.path() + QLatin1String(folder));
+
+    QDir().mkpath(home.path() + QLatin1String("/.local/share-system"));
+    if (!systemMimeFolder.isEmpty())
+        QFile::link(systemMimeFolder, home.path() + QLatin1String("/.local/share-system/mime"));
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zinnor"));

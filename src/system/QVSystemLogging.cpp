@@ -1,0 +1,3 @@
+#include "QVSystemLogging.h"
+
+Q_LOGGING_CATEGORY(lcSystem, "zinnor.system")
