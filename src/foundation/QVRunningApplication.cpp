@@ -1,12 +1,13 @@
 #include "QVRunningApplication.h"
 
 #include "QVBundle.h"
+#include "QVBundleNames.h"
+#include "QVDesktopApplications.h"
+#include "QVDesktopEntry.h"
 #include "QVEWMHWindowManager.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -65,6 +66,16 @@ quint64 startTimeOf(pid_t pid)
     return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
 }
 
+// A process that is just replacing its program shows the new executable a
+// moment before its arguments and environment are in place; a description
+// made then would be kept for the life of the process. Waits for the
+// arguments briefly (a process may also have none at all).
+void waitForProgramStart(pid_t pid)
+{
+    for (int attempt = 0; attempt < 20 && readProcFile(pid, "cmdline").isEmpty(); ++attempt)
+        usleep(500);
+}
+
 QHash<QByteArray, QByteArray> environmentOf(pid_t pid, std::initializer_list<QByteArray> wanted)
 {
     QHash<QByteArray, QByteArray> values;
@@ -98,57 +109,8 @@ QList<pid_t> processIdentifiersOfUser(uid_t user)
 // ---------------------------------------------------------------------------
 // Desktop entries
 
-QString unescapeDesktopValue(const QString &value)
-{
-    QString result;
-    result.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != u'\\' || i + 1 == value.size()) {
-            result.append(c);
-            continue;
-        }
-        const QChar next = value.at(++i);
-        switch (next.unicode()) {
-        case u's': result.append(u' '); break;
-        case u'n': result.append(u'\n'); break;
-        case u't': result.append(u'\t'); break;
-        case u'r': result.append(u'\r'); break;
-        default: result.append(next); break;
-        }
-    }
-    return result;
-}
-
-// The keys of the "[Desktop Entry]" group, values unescaped. Localized keys
-// keep their "[locale]" suffix.
-QHash<QString, QString> readDesktopEntry(const QString &path)
-{
-    QHash<QString, QString> entry;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return entry;
-    bool inGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!inGroup || equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!entry.contains(key))
-            entry.insert(key, unescapeDesktopValue(line.mid(equals + 1).trimmed()));
-    }
-    return entry;
-}
-
-// The program of an Exec line: its first word, unquoted, past "env" and
-// its assignments.
+// The program of an Exec line: its first word, unquoted, past "env" and its
+// assignments ("env LANG=C editor %u" runs "editor").
 QString programOfExec(const QString &exec)
 {
     QStringList words;
@@ -197,41 +159,17 @@ QString resolvedProgramPath(const QString &program)
     return canonical.isEmpty() ? found : canonical;
 }
 
-QString localizedDesktopName(const QHash<QString, QString> &entry)
-{
-    QString language = QVBundle::preferredLanguages().value(0);
-    language.replace(u'-', u'_');
-    if (!language.isEmpty()) {
-        if (const QString name = entry.value(QStringLiteral("Name[%1]").arg(language)); !name.isEmpty())
-            return name;
-        const QString bare = language.section(u'_', 0, 0);
-        if (const QString name = entry.value(QStringLiteral("Name[%1]").arg(bare)); !name.isEmpty())
-            return name;
-    }
-    return entry.value(QStringLiteral("Name"));
-}
-
-struct DesktopApplication
-{
-    QString path;
-    QString identifier; // the desktop file ID without ".desktop"
-};
-
-// Desktop entries of the XDG application folders by the resolved path of
-// their program; read again when one of the folders changes.
+// The installed applications' entries by the resolved path of their
+// program, made again when the list of installed applications changes.
 class DesktopEntryIndex
 {
 public:
-    DesktopApplication applicationForExecutable(const QString &executablePath)
+    QString entryForExecutable(const QString &executablePath)
     {
+        const QStringList entries = QVDesktopApplications::allApplicationPaths();
         QMutexLocker locker(&m_mutex);
-        const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-        QList<QDateTime> stamps;
-        for (const QString &folder : folders)
-            stamps.append(QFileInfo(folder).lastModified());
-        if (folders != m_folders || stamps != m_stamps) {
-            m_folders = folders;
-            m_stamps = stamps;
+        if (entries != m_entries) {
+            m_entries = entries;
             rebuild();
         }
         return m_byExecutable.value(executablePath);
@@ -241,67 +179,33 @@ private:
     void rebuild()
     {
         m_byExecutable.clear();
-        QSet<QString> seenIdentifiers;
-        for (const QString &folder : std::as_const(m_folders)) {
-            const QDir root(folder);
-            QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-            QStringList paths;
-            while (it.hasNext())
-                paths.append(it.next());
-            paths.sort();
-            for (const QString &path : std::as_const(paths)) {
-                QString identifier = root.relativeFilePath(path);
-                identifier.chop(8); // ".desktop"
-                identifier.replace(u'/', u'-');
-                // An entry hides those of the same ID in later folders.
-                if (seenIdentifiers.contains(identifier))
-                    continue;
-                seenIdentifiers.insert(identifier);
-                const QHash<QString, QString> entry = readDesktopEntry(path);
-                if (entry.value(QStringLiteral("Type")) != QLatin1String("Application")
-                    || entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
-                    continue;
-                QString program = entry.value(QStringLiteral("TryExec"));
-                if (program.isEmpty())
-                    program = programOfExec(entry.value(QStringLiteral("Exec")));
-                const QString executable = resolvedProgramPath(program);
-                if (!executable.isEmpty() && !m_byExecutable.contains(executable))
-                    m_byExecutable.insert(executable, {path, identifier});
-            }
+        for (const QString &path : std::as_const(m_entries)) {
+            const auto entry = QVDesktopEntry::read(path);
+            if (!entry)
+                continue;
+            QString program = entry->value(QStringLiteral("TryExec"));
+            if (program.isEmpty())
+                program = programOfExec(entry->exec());
+            const QString executable = resolvedProgramPath(program);
+            // The first entry by precedence wins.
+            if (!executable.isEmpty() && !m_byExecutable.contains(executable))
+                m_byExecutable.insert(executable, path);
         }
     }
 
     QMutex m_mutex;
-    QStringList m_folders;
-    QList<QDateTime> m_stamps;
-    QHash<QString, DesktopApplication> m_byExecutable;
+    QStringList m_entries;
+    QHash<QString, QString> m_byExecutable;
 };
-
-QString desktopFileIdentifier(const QString &path)
-{
-    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
-        const QString prefix = QDir(folder).absolutePath() + u'/';
-        if (path.startsWith(prefix)) {
-            QString identifier = path.mid(prefix.size());
-            identifier.chop(8);
-            return identifier.replace(u'/', u'-');
-        }
-    }
-    return QFileInfo(path).completeBaseName();
-}
 
 // ---------------------------------------------------------------------------
 // Bundles
 
+// The localized display name, else the localized name or the folder's name.
 QString bundleNameOf(const std::shared_ptr<QVBundle> &bundle)
 {
-    const QVariantMap info = bundle->localizedInfoDictionary();
-    for (const char *key : {"CFBundleDisplayName", "CFBundleName"}) {
-        const QVariant value = info.value(QLatin1String(key));
-        if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
-            return value.toString();
-    }
-    return QFileInfo(bundle->bundlePath()).completeBaseName();
+    const QString displayName = localizedBundleDisplayNameWithoutFallback(*bundle);
+    return displayName.isEmpty() ? localizedBundleName(*bundle) : displayName;
 }
 
 // A directory bundle holding the executable.
@@ -443,6 +347,7 @@ private:
             if (auto known = m_known.value(pid); isKnown(known))
                 return known;
         }
+        waitForProgramStart(pid);
         QVRunningApplication::Properties properties{pid, startTime, executable, {}, {}, {}};
         describe(properties);
         auto application = std::make_shared<QVRunningApplication>(std::move(properties), true);
@@ -470,7 +375,7 @@ private:
         const QString launchedFrom = QString::fromUtf8(environment.value("GIO_LAUNCHED_DESKTOP_FILE"));
         if (!launchedFrom.isEmpty() && environment.value("GIO_LAUNCHED_DESKTOP_FILE_PID").toLongLong() == pid
             && QFileInfo(launchedFrom).isFile()) {
-            describeDesktopEntry(properties, {launchedFrom, desktopFileIdentifier(launchedFrom)});
+            describeDesktopEntry(properties, launchedFrom);
             return;
         }
         QString bundlePath = enclosingDirectoryBundle(properties.executablePath);
@@ -484,19 +389,20 @@ private:
                 return;
             }
         }
-        const DesktopApplication desktop = m_desktopEntries.applicationForExecutable(properties.executablePath);
-        if (!desktop.path.isEmpty()) {
+        const QString desktop = m_desktopEntries.entryForExecutable(properties.executablePath);
+        if (!desktop.isEmpty()) {
             describeDesktopEntry(properties, desktop);
             return;
         }
         properties.localizedName = QFileInfo(properties.executablePath).fileName();
     }
 
-    static void describeDesktopEntry(QVRunningApplication::Properties &properties, const DesktopApplication &desktop)
+    static void describeDesktopEntry(QVRunningApplication::Properties &properties, const QString &path)
     {
-        properties.bundlePath = desktop.path;
-        properties.bundleIdentifier = desktop.identifier;
-        properties.localizedName = localizedDesktopName(readDesktopEntry(desktop.path));
+        properties.bundlePath = path;
+        properties.bundleIdentifier = QVDesktopApplications::bundleIdentifierOfDesktopEntry(path);
+        if (const auto entry = QVDesktopEntry::read(path))
+            properties.localizedName = entry->localizedName();
         if (properties.localizedName.isEmpty())
             properties.localizedName = QFileInfo(properties.executablePath).fileName();
     }
