@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -171,8 +172,8 @@ bool measure(const QString &path, bool followLink, Measure &total)
     return true;
 }
 
-// Copies one item (a folder recursively) and reports its progress on the
-// main thread.
+// Copies one item (a folder recursively) and reports its progress, when it
+// has one, on the main thread.
 class Copier
 {
 public:
@@ -208,7 +209,7 @@ private:
 
     bool checkCancelled()
     {
-        if (m_overall->isCancelled())
+        if (m_overall && m_overall->isCancelled())
             m_cancelled = true;
         return m_cancelled;
     }
@@ -398,7 +399,7 @@ private:
     // Each file of a folder copy is a child progress worth its size.
     void beginFile(const QString &source, qint64 size)
     {
-        if (!m_isRecursive)
+        if (!m_overall || !m_isRecursive)
             return;
         QVDispatchQueue::performSyncOnMainQueue([&] {
             m_file = std::make_shared<QVProgress>(size);
@@ -413,6 +414,8 @@ private:
 
     void reportBytes(qint64 copied)
     {
+        if (!m_overall)
+            return;
         QVDispatchQueue::performSyncOnMainQueue([&] {
             if (m_isRecursive)
                 m_file->setCompletedUnitCount(copied);
@@ -423,7 +426,7 @@ private:
 
     void endFile(qint64 size)
     {
-        if (!m_isRecursive)
+        if (!m_overall || !m_isRecursive)
             return;
         QVDispatchQueue::performSyncOnMainQueue([&] {
             // The child is let go here, on the main thread where it lives.
@@ -585,6 +588,45 @@ void enumerateParentsOfItemAtPath(const QString &path, const std::function<void(
             return;
         current = deletingLastPathComponent(current);
     }
+}
+
+bool copyItemAtPath(const QString &source, const QString &destination, QVError *error)
+{
+    struct stat info;
+    if (lstat(encoded(source).constData(), &info) != 0) {
+        const int code = errno;
+        QVSetError(error, code == ENOENT || code == ENOTDIR ? noSuchFileError(QUrl::fromLocalFile(source))
+                                                            : posixError(code, source));
+        return false;
+    }
+    if (lstat(encoded(destination).constData(), &info) == 0) {
+        QVSetError(error, posixError(EEXIST, destination));
+        return false;
+    }
+    int stagingError = 0;
+    const QString staging = makeStagingFolder(parentFolder(destination), &stagingError);
+    if (staging.isEmpty()) {
+        QVSetError(error, posixError(stagingError, destination));
+        return false;
+    }
+    const QString newItem = staging + u'/' + QFileInfo(destination).fileName();
+    Copier copier(nullptr, source, false, 0, 0);
+    QVError result;
+    if (!copier.copy(source, newItem, false)) {
+        result = copier.error();
+    } else if (renameat2(AT_FDCWD, encoded(newItem).constData(), AT_FDCWD, encoded(destination).constData(),
+                         RENAME_NOREPLACE)
+               != 0) {
+        // A file system without the no-replace rename: look, then rename.
+        int code = errno;
+        if (code == EINVAL && lstat(encoded(destination).constData(), &info) != 0)
+            code = rename(encoded(newItem).constData(), encoded(destination).constData()) == 0 ? 0 : errno;
+        if (code)
+            result = posixError(code, source);
+    }
+    removeItemRecursively(staging);
+    QVSetError(error, result);
+    return result.isNull();
 }
 
 bool directoryExistsAtPath(const QString &path, bool traverseLink)

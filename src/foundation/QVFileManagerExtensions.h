@@ -52,6 +52,11 @@ std::shared_ptr<QVProgress> copyItemAtURL(const QUrl &source, const QUrl &destin
 std::shared_ptr<QVProgress> moveItemAtURL(const QUrl &source, const QUrl &destination,
                                           QVFileOperationCompletionHandler handler);
 
+// Copies an item at once, as the copies above do (a final link is copied as
+// the link). Fails when something is at the destination already. The copy
+// appears there whole or not at all.
+bool copyItemAtPath(const QString &source, const QString &destination, QVError *error = nullptr);
+
 // Calls the block with the path, then with each parent folder in turn up to
 // and including "/" (for a relative path, up to its first component). Setting
 // stop ends the walk after that call.
