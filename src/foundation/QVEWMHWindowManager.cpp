@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr quint32 IconicState = 3;           // ICCCM
+constexpr quint32 IconicState = 3; // ICCCM
 constexpr quint32 SourceIndicationPager = 2; // EWMH: a request on the user's behalf
 
 template<typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -73,7 +73,6 @@ QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int scree
         if (auto answer = reply(xcb_intern_atom_reply(connection, cookies[i], nullptr)))
             *names[i].first = answer->atom;
     }
-
 }
 
 void QVEWMHWindowManager::watchActiveWindow()
@@ -97,8 +96,8 @@ QVEWMHWindowManager::~QVEWMHWindowManager()
 void QVEWMHWindowManager::drainEvents(bool readSocket)
 {
     bool activeChanged = false;
-    while (xcb_generic_event_t *event = readSocket ? xcb_poll_for_event(m_connection)
-                                                   : xcb_poll_for_queued_event(m_connection)) {
+    while (xcb_generic_event_t *event
+           = readSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
         if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == m_root && notify->atom == m_atoms->activeWindow)
@@ -116,15 +115,16 @@ void QVEWMHWindowManager::drainEvents(bool readSocket)
 // notifier no longer sees them; they are handed out on the next turn.
 void QVEWMHWindowManager::scheduleDrain()
 {
-    QMetaObject::invokeMethod(this, [this] { drainEvents(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { drainEvents(false); }, Qt::QueuedConnection);
 }
 
 bool QVEWMHWindowManager::isWindowManagerRunning()
 {
     auto windowOf = [this](xcb_window_t window) -> xcb_window_t {
         auto answer = reply(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, 0, 1), nullptr));
+            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
         if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) < 4)
             return XCB_WINDOW_NONE;
         return *static_cast<xcb_window_t *>(xcb_get_property_value(answer.get()));
@@ -148,8 +148,7 @@ pid_t QVEWMHWindowManager::activeWindowProcess()
     pid_t pid = 0;
     if (window != XCB_WINDOW_NONE) {
         auto owner = reply(xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->wmPid, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr));
+            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr));
         if (owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
             pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
     }
@@ -164,8 +163,7 @@ QList<QVEWMHWindowManager::Window> QVEWMHWindowManager::managedWindows(bool with
         return windows;
     auto list = reply(xcb_get_property_reply(
         m_connection,
-        xcb_get_property(m_connection, 0, m_root, m_atoms->clientListStacking, XCB_ATOM_WINDOW, 0, 1u << 16),
-        nullptr));
+        xcb_get_property(m_connection, 0, m_root, m_atoms->clientListStacking, XCB_ATOM_WINDOW, 0, 1u << 16), nullptr));
     if (!list || list->format != 32)
         return windows;
     const int count = xcb_get_property_value_length(list.get()) / 4;
@@ -179,7 +177,7 @@ QList<QVEWMHWindowManager::Window> QVEWMHWindowManager::managedWindows(bool with
             stateCookies.push_back(xcb_get_property(m_connection, 0, ids[i], m_atoms->wmState, XCB_ATOM_ATOM, 0, 64));
     }
     for (int i = 0; i < count; ++i) {
-        Window window{ids[i], 0, false};
+        Window window {ids[i], 0, false};
         if (auto owner = reply(xcb_get_property_reply(m_connection, pidCookies[size_t(i)], nullptr));
             owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
             window.pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
@@ -228,8 +226,7 @@ void QVEWMHWindowManager::sendClientMessage(quint32 window, quint32 type, const 
     message.type = type;
     for (int i = 0; i < 5; ++i)
         message.data.data32[i] = data[i];
-    xcb_send_event(m_connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
 }
 

@@ -90,8 +90,8 @@ int removeItemRecursively(const QString &path)
 // A new private folder in the destination's folder for the item being made.
 QString makeStagingFolder(const QString &folder, int *error)
 {
-    QByteArray pattern = encoded(folder + QStringLiteral("/.") + QVUserDefaults::applicationDomain()
-                                 + QStringLiteral(".copy-XXXXXX"));
+    QByteArray pattern
+        = encoded(folder + QStringLiteral("/.") + QVUserDefaults::applicationDomain() + QStringLiteral(".copy-XXXXXX"));
     if (!mkdtemp(pattern.data())) {
         *error = errno;
         return {};
@@ -184,8 +184,7 @@ public:
         , m_isRecursive(isRecursive)
         , m_skipDevice(skipDevice)
         , m_skipInode(skipInode)
-    {
-    }
+    { }
 
     bool copy(const QString &source, const QString &destination, bool followLink)
     {
@@ -479,8 +478,9 @@ void run(Operation operation)
     // as the link); a move moves the item itself.
     if ((operation.isMove ? lstat(source.constData(), &sourceInfo) : stat(source.constData(), &sourceInfo)) != 0) {
         const int error = errno;
-        return finish(operation, error == ENOENT || error == ENOTDIR ? noSuchFileError(operation.sourceURL)
-                                                                     : posixError(error, operation.source));
+        return finish(operation,
+                      error == ENOENT || error == ENOTDIR ? noSuchFileError(operation.sourceURL)
+                                                          : posixError(error, operation.source));
     }
     if (lstat(source.constData(), &itemInfo) != 0)
         return finish(operation, posixError(errno, operation.source));
@@ -538,8 +538,7 @@ std::shared_ptr<QVProgress> startOperation(const QUrl &source, const QUrl &desti
     progress->setKind(QVProgressKindFile);
     progress->setUserInfoObject(QVProgressFileOperationKindCopying, QVProgressFileOperationKindKey);
     progress->setCancellable(true);
-    Operation operation{progress, source, source.toLocalFile(), destination.toLocalFile(), isMove,
-                        std::move(handler)};
+    Operation operation {progress, source, source.toLocalFile(), destination.toLocalFile(), isMove, std::move(handler)};
     QVDispatchQueue::performOnGlobalQueueWithPriority(
         QVDispatchQueue::Priority::Default,
         [operation = std::make_shared<Operation>(std::move(operation))]() mutable { run(std::move(*operation)); });
@@ -595,8 +594,9 @@ bool copyItemAtPath(const QString &source, const QString &destination, QVError *
     struct stat info;
     if (lstat(encoded(source).constData(), &info) != 0) {
         const int code = errno;
-        QVSetError(error, code == ENOENT || code == ENOTDIR ? noSuchFileError(QUrl::fromLocalFile(source))
-                                                            : posixError(code, source));
+        QVSetError(error,
+                   code == ENOENT || code == ENOTDIR ? noSuchFileError(QUrl::fromLocalFile(source))
+                                                     : posixError(code, source));
         return false;
     }
     if (lstat(encoded(destination).constData(), &info) == 0) {

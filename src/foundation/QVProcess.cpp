@@ -147,8 +147,7 @@ void handleFrontSwitch()
     state.lastFrontProcess = front;
     if (front)
         front->touchActivationTimestamp();
-    QVNotificationCenter::defaultCenter().post(QVFrontProcessDidChangeNotification, QVProcess::classObject(),
-                                               userInfo);
+    QVNotificationCenter::defaultCenter().post(QVFrontProcessDidChangeNotification, QVProcess::classObject(), userInfo);
 }
 
 } // namespace
@@ -355,7 +354,8 @@ QList<QVProcessPtr> QVProcess::userProcesses()
     QList<QVProcessPtr> processes;
     withTable([&](const QHash<pid_t, QVProcessPtr> &table) {
         for (const QVProcessPtr &process : table) {
-            if (!process->bundlePath().isEmpty() && !process->isBackgroundOnly() && !process->isEqualToProcess(current.get()))
+            if (!process->bundlePath().isEmpty() && !process->isBackgroundOnly()
+                && !process->isEqualToProcess(current.get()))
                 processes.append(process);
         }
     });

@@ -46,8 +46,8 @@ public:
     QVProcess &operator=(const QVProcess &) = delete;
 
     const std::shared_ptr<QVRunningApplication> &runningApplication() const { return m_runningApplication; }
-    QString bundlePath() const;       // null when it has none
-    QString bundleName() const;       // the localized name
+    QString bundlePath() const; // null when it has none
+    QString bundleName() const; // the localized name
     QString bundleIdentifier() const; // null when it has none
     pid_t pid() const;
     bool isBackgroundOnly() const;
@@ -68,7 +68,7 @@ public:
     // this one.
     void hideOthers();
     void terminate(); // SIGTERM
-    void kill();      // SIGKILL
+    void kill(); // SIGKILL
 
     bool isEqualToProcess(const QVProcess *other) const;
     bool operator==(const QVProcess &other) const { return isEqualToProcess(&other); }

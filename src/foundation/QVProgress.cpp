@@ -5,8 +5,7 @@
 QVProgress::QVProgress(qint64 totalUnitCount, QObject *parent)
     : QObject(parent)
     , m_total(totalUnitCount)
-{
-}
+{ }
 
 QVProgress::~QVProgress() = default;
 

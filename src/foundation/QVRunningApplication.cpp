@@ -22,8 +22,7 @@
 QVRunningApplication::QVRunningApplication(Properties properties, bool backgroundOnly)
     : m_properties(std::move(properties))
     , m_backgroundOnly(backgroundOnly)
-{
-}
+{ }
 
 size_t QVRunningApplication::hash() const
 {
@@ -231,7 +230,8 @@ QString installTreeBundle(const QString &executablePath)
     if (!QFileInfo(bundlePath + QStringLiteral("/Info.plist")).isFile())
         return {};
     const auto bundle = QVBundle::bundleWithPath(bundlePath);
-    if (!bundle || bundle->infoDictionary().value(QStringLiteral("CFBundleExecutable")).toString() != executable.fileName())
+    if (!bundle
+        || bundle->infoDictionary().value(QStringLiteral("CFBundleExecutable")).toString() != executable.fileName())
         return {};
     return bundle->bundlePath();
 }
@@ -294,10 +294,7 @@ public:
         return application;
     }
 
-    pid_t frontProcessIdentifier() override
-    {
-        return m_windowManager ? m_windowManager->activeWindowProcess() : 0;
-    }
+    pid_t frontProcessIdentifier() override { return m_windowManager ? m_windowManager->activeWindowProcess() : 0; }
 
     pid_t nextToFrontProcessIdentifier() override
     {
@@ -348,7 +345,7 @@ private:
                 return known;
         }
         waitForProgramStart(pid);
-        QVRunningApplication::Properties properties{pid, startTime, executable, {}, {}, {}};
+        QVRunningApplication::Properties properties {pid, startTime, executable, {}, {}, {}};
         describe(properties);
         auto application = std::make_shared<QVRunningApplication>(std::move(properties), true);
         QMutexLocker locker(&m_mutex);
@@ -369,9 +366,8 @@ private:
             return;
         }
         // A desktop entry that launched the process.
-        const auto environment =
-            environmentOf(pid, {QByteArrayLiteral("GIO_LAUNCHED_DESKTOP_FILE"),
-                                QByteArrayLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID")});
+        const auto environment = environmentOf(
+            pid, {QByteArrayLiteral("GIO_LAUNCHED_DESKTOP_FILE"), QByteArrayLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID")});
         const QString launchedFrom = QString::fromUtf8(environment.value("GIO_LAUNCHED_DESKTOP_FILE"));
         if (!launchedFrom.isEmpty() && environment.value("GIO_LAUNCHED_DESKTOP_FILE_PID").toLongLong() == pid
             && QFileInfo(launchedFrom).isFile()) {

@@ -45,7 +45,7 @@ public:
         // from a later one that got the same identifier.
         quint64 startTime = 0;
         QString executablePath;
-        QString bundlePath;       // null when it has none
+        QString bundlePath; // null when it has none
         QString bundleIdentifier; // null when it has none
         QString localizedName;
     };

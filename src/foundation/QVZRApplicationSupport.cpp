@@ -24,7 +24,7 @@ namespace {
 
 // The files by which a folder in the layout of the third generation is known.
 const char *const ThirdGenerationFiles[] = {"AbbreviationHabits.plist", "Aliases.plist", "Filetypes.plist",
-                                            "PathHabits.plist", "Setup.plist", "SetupCache.plist"};
+                                            "PathHabits.plist",         "Setup.plist",   "SetupCache.plist"};
 
 QVZRApplicationSupport::AlertPresenter &alertPresenter()
 {
@@ -66,10 +66,11 @@ bool createFolderWithIntermediates(const QString &path, QVError *error)
         if (mkdir(QFile::encodeName(built).constData(), 0777) == 0 || (errno == EEXIST && isDirectory(built)))
             continue;
         const int code = errno == EEXIST ? ENOTDIR : errno;
-        QVSetError(error, QVError(QVPOSIXErrorDomain, code,
-                                  QStringLiteral("The folder “%1” couldn’t be created: %2.")
-                                      .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(code))),
-                                  {{QVFilePathErrorKey, built}}));
+        QVSetError(error,
+                   QVError(QVPOSIXErrorDomain, code,
+                           QStringLiteral("The folder “%1” couldn’t be created: %2.")
+                               .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(code))),
+                           {{QVFilePathErrorKey, built}}));
         return false;
     }
     return true;
@@ -77,8 +78,8 @@ bool createFolderWithIntermediates(const QString &path, QVError *error)
 
 bool hasThirdGenerationLayout(const QString &folder)
 {
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                       | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const char *name : ThirdGenerationFiles) {
         if (entries.contains(QLatin1String(name)))
             return true;
@@ -102,8 +103,7 @@ QVZRApplicationSupport &QVZRApplicationSupport::sharedInstance()
 
 QVZRApplicationSupport::QVZRApplicationSupport(const QString &dataHome)
     : m_dataHome(dataHome)
-{
-}
+{ }
 
 void QVZRApplicationSupport::setAlertPresenter(AlertPresenter presenter)
 {
@@ -124,9 +124,8 @@ QString QVZRApplicationSupport::locate()
     QString folder = expandingTilde(
         QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("ApplicationSupportFolder")));
     if (folder.isEmpty()) {
-        const QString dataHome = m_dataHome.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            : m_dataHome;
+        const QString dataHome
+            = m_dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : m_dataHome;
         folder = dataHome + u'/' + bundleName(*QVBundle::mainBundle());
         // Folders of earlier generations; failures leave things as they are.
         const QString thirdGeneration = dataHome + QStringLiteral("/Zinnor 3");
@@ -146,8 +145,8 @@ QString QVZRApplicationSupport::locate()
     if (!createFolderWithIntermediates(folder, &error)) {
         // After the caller has returned, as a delayed perform would.
         QTimer::singleShot(0, QCoreApplication::instance(), [this, folder, error] {
-            couldNotCreateApplicationSupportFolder(
-                {{QStringLiteral("applicationSupportFolder"), folder}, {QStringLiteral("error"), QVariant::fromValue(error)}});
+            couldNotCreateApplicationSupportFolder({{QStringLiteral("applicationSupportFolder"), folder},
+                                                    {QStringLiteral("error"), QVariant::fromValue(error)}});
         });
         return QString();
     }
@@ -258,11 +257,12 @@ QVariant QVZRReadApplicationSupportFile(const QString &name, QMetaType::Type typ
     }
     if (problem.isEmpty())
         return value;
-    const QString aside =
-        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QFile::rename(path, aside);
     qCWarning(lcFoundation, "%s could not be read (%s); it was moved to %s and is not used.",
-              qUtf8Printable(abbreviatingTilde(path)), qUtf8Printable(problem), qUtf8Printable(abbreviatingTilde(aside)));
+              qUtf8Printable(abbreviatingTilde(path)), qUtf8Printable(problem),
+              qUtf8Printable(abbreviatingTilde(aside)));
     return QVariant();
 }
 
@@ -302,8 +302,8 @@ void QVZRBackupApplicationSupportFile(const QString &name, quint64 version)
     QDir().mkpath(folder);
     const QFileInfo file(name);
     // "%@_v%lu.%@": the name without its extension, the version, the extension.
-    const QString backupName =
-        file.completeBaseName() + QStringLiteral("_v") + QString::number(version) + u'.' + file.suffix();
+    const QString backupName
+        = file.completeBaseName() + QStringLiteral("_v") + QString::number(version) + u'.' + file.suffix();
     const QString backup = folder + u'/' + backupName;
     if (QFileInfo::exists(backup))
         return;
@@ -313,8 +313,10 @@ void QVZRBackupApplicationSupportFile(const QString &name, quint64 version)
     QFile source(QVZRApplicationSupportPath(name));
     if (!source.open(QIODevice::ReadOnly))
         problem = source.errorString();
-    else if (QSaveFile copy(backup); !copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) < 0 || !copy.commit())
+    else if (QSaveFile copy(backup);
+             !copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) < 0 || !copy.commit())
         problem = copy.errorString();
     if (!problem.isEmpty())
-        qCWarning(lcFoundation, "Failed to create backup file at %s (%s)", qUtf8Printable(backup), qUtf8Printable(problem));
+        qCWarning(lcFoundation, "Failed to create backup file at %s (%s)", qUtf8Printable(backup),
+                  qUtf8Printable(problem));
 }

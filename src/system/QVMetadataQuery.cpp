@@ -14,9 +14,8 @@ QVMetadataQuery::QVMetadataQuery(const QString &queryString, const QStringList &
     // The finished first gathering is announced on the next turn, as the
     // query's own notifications arrive through the run loop; a query freed
     // before then announces nothing.
-    QTimer::singleShot(0, this, [this] {
-        QVNotificationCenter::defaultCenter().post(QVMetadataQueryDidUpdateNotification, this);
-    });
+    QTimer::singleShot(
+        0, this, [this] { QVNotificationCenter::defaultCenter().post(QVMetadataQueryDidUpdateNotification, this); });
 }
 
 QVMetadataQuery::~QVMetadataQuery() = default;

@@ -52,7 +52,7 @@ TEST_F(ApplicationSupportFolder, IsMadeWithItsActionsAndCalculatorFolders)
     QVZRApplicationSupport support(dataHome.path());
     const QString folder = at(QStringLiteral("Zinnor"));
     EXPECT_EQ(support.applicationSupportFolder(), folder);
-    EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("Actions"), QStringLiteral("Calculator")}));
+    EXPECT_EQ(entries(folder), (QStringList {QStringLiteral("Actions"), QStringLiteral("Calculator")}));
     EXPECT_EQ(support.actionsFolder(), folder + QStringLiteral("/Actions"));
     EXPECT_EQ(support.snippetsFolder(), folder + QStringLiteral("/Snippets"));
     EXPECT_EQ(support.themesFolder(), folder + QStringLiteral("/Themes"));
@@ -68,8 +68,8 @@ TEST_F(ApplicationSupportFolder, FolderFromTheUserDefaultsHasItsTildeExpandedAnd
     QVZRApplicationSupport support(dataHome.path());
     EXPECT_EQ(support.applicationSupportFolder(), QDir::homePath() + QStringLiteral("/custom support"));
     EXPECT_EQ(entries(support.applicationSupportFolder()),
-              (QStringList{QStringLiteral("Actions"), QStringLiteral("Calculator")}));
-    EXPECT_EQ(entries(dataHome.path()), QStringList{QStringLiteral("Zinnor 4")});
+              (QStringList {QStringLiteral("Actions"), QStringLiteral("Calculator")}));
+    EXPECT_EQ(entries(dataHome.path()), QStringList {QStringLiteral("Zinnor 4")});
     QDir(QDir::homePath() + QStringLiteral("/custom support")).removeRecursively();
 }
 
@@ -82,7 +82,7 @@ TEST_F(ApplicationSupportFolder, NewUserGetsACopyOfTheFourthGenerationFolder)
     EXPECT_EQ(readFile(folder + QStringLiteral("/Configuration.plist")), "fourth");
     EXPECT_EQ(readFile(folder + QStringLiteral("/Themes/Dark/Info.plist")), "theme");
     EXPECT_EQ(readFile(at(QStringLiteral("Zinnor 4/Configuration.plist"))), "fourth") << "the old folder stays";
-    EXPECT_EQ(entries(dataHome.path()), (QStringList{QStringLiteral("Zinnor"), QStringLiteral("Zinnor 4")}))
+    EXPECT_EQ(entries(dataHome.path()), (QStringList {QStringLiteral("Zinnor"), QStringLiteral("Zinnor 4")}))
         << "no temporary copy is left";
 }
 
@@ -101,7 +101,7 @@ TEST_F(ApplicationSupportFolder, ThirdGenerationLayoutIsMovedAsideOnceBeforeTheC
     QVZRApplicationSupport secondLaunch(dataHome.path());
     secondLaunch.applicationSupportFolder();
     EXPECT_EQ(readFile(at(QStringLiteral("Zinnor/Habits.plist"))), "mine");
-    EXPECT_EQ(entries(at(QStringLiteral("Zinnor 3"))), QStringList{QStringLiteral("Setup.plist")});
+    EXPECT_EQ(entries(at(QStringLiteral("Zinnor 3"))), QStringList {QStringLiteral("Setup.plist")});
 }
 
 TEST_F(ApplicationSupportFolder, ExistingFolderIsUsedUnchanged)
@@ -129,7 +129,7 @@ TEST_F(ApplicationSupportFolder, FailureIsAlertedOnceAfterTheCallHasReturned)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].messageText,
               QStringLiteral("Failed to create Application Support folder. Configuration files cannot be saved."));
-    EXPECT_EQ(alerts[0].buttonTitles, (QStringList{QStringLiteral("Quit"), QStringLiteral("Continue")}));
+    EXPECT_EQ(alerts[0].buttonTitles, (QStringList {QStringLiteral("Quit"), QStringLiteral("Continue")}));
     EXPECT_TRUE(alerts[0].informativeText.contains(QStringLiteral("Not a directory")));
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages()[0].startsWith(QStringLiteral("Unable to create Application Support folder: ")));
@@ -159,14 +159,16 @@ protected:
 TEST_F(ApplicationSupportFiles, ValuesRoundTripByName)
 {
     EXPECT_EQ(QVZRApplicationSupportPath(QStringLiteral("Habits.plist")), folder() + QStringLiteral("/Habits.plist"));
-    const QVariantMap habits{{QStringLiteral("abbreviation"), QStringLiteral("zi")}, {QStringLiteral("count"), qint64(3)}};
+    const QVariantMap habits {{QStringLiteral("abbreviation"), QStringLiteral("zi")},
+                              {QStringLiteral("count"), qint64(3)}};
     ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Habits.plist"), habits));
     EXPECT_EQ(QVZRReadApplicationSupportFile(QStringLiteral("Habits.plist"), QMetaType::QVariantMap), habits);
     EXPECT_TRUE(readFile(folder() + QStringLiteral("/Habits.plist")).startsWith("<?xml"));
 
-    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("list.plist"), QVariantList{qint64(1), QStringLiteral("b")}));
+    ASSERT_TRUE(
+        QVZRWriteApplicationSupportFile(QStringLiteral("list.plist"), QVariantList {qint64(1), QStringLiteral("b")}));
     EXPECT_EQ(QVZRReadApplicationSupportFile(QStringLiteral("list.plist"), QMetaType::QVariantList),
-              (QVariantList{qint64(1), QStringLiteral("b")}));
+              (QVariantList {qint64(1), QStringLiteral("b")}));
     ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("note.txt"), QStringLiteral("grüß")));
     EXPECT_EQ(QVZRReadApplicationSupportFile(QStringLiteral("note.txt"), QMetaType::QString), QStringLiteral("grüß"));
     ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("blob"), QByteArray("\0\1", 2)));
@@ -178,7 +180,8 @@ TEST_F(ApplicationSupportFiles, WritingNothingDeletesOnlyWhatIsThere)
 {
     EXPECT_FALSE(QVZRWriteApplicationSupportFile(QStringLiteral("Missing.plist"), QVariant()));
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Missing.plist")));
-    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Present.plist"), QVariantMap{{QStringLiteral("a"), true}}));
+    ASSERT_TRUE(
+        QVZRWriteApplicationSupportFile(QStringLiteral("Present.plist"), QVariantMap {{QStringLiteral("a"), true}}));
     EXPECT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Present.plist"), QVariant()));
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Present.plist")));
 }
@@ -198,7 +201,8 @@ TEST_F(ApplicationSupportFiles, UnreadableFileIsMovedAsideInsteadOfBeingOverwrit
         const QString path = folder() + QStringLiteral("/Configuration.plist");
         ASSERT_TRUE(writeFile(path, c.contents));
         QVTest::LogCapture log;
-        EXPECT_TRUE(QVZRReadApplicationSupportFile(QStringLiteral("Configuration.plist"), c.type).isNull()) << c.contents;
+        EXPECT_TRUE(QVZRReadApplicationSupportFile(QStringLiteral("Configuration.plist"), c.type).isNull())
+            << c.contents;
         EXPECT_FALSE(QFileInfo::exists(path));
         QStringList aside = QDir(folder()).entryList({QStringLiteral("Configuration.plist.unreadable-*")});
         ASSERT_EQ(aside.size(), 1) << c.contents;
@@ -210,17 +214,17 @@ TEST_F(ApplicationSupportFiles, UnreadableFileIsMovedAsideInsteadOfBeingOverwrit
 
 TEST_F(ApplicationSupportFiles, KilledWriterLeavesTheOldFileWhole)
 {
-    const QVariantMap old{{QStringLiteral("version"), qint64(1)}};
+    const QVariantMap old {{QStringLiteral("version"), qint64(1)}};
     ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Configuration.plist"), old));
-    const QVariantMap large{{QStringLiteral("text"), QString(1 << 20, u'x')}};
+    const QVariantMap large {{QStringLiteral("text"), QString(1 << 20, u'x')}};
 
     // The writer is killed by the file-size limit in the middle of its write.
     const pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-        const rlimit noCore{0, 0};
+        const rlimit noCore {0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit small{64 * 1024, 64 * 1024};
+        const rlimit small {64 * 1024, 64 * 1024};
         setrlimit(RLIMIT_FSIZE, &small);
         signal(SIGXFSZ, SIG_DFL);
         QVZRWriteApplicationSupportFile(QStringLiteral("Configuration.plist"), large);
@@ -243,7 +247,8 @@ TEST_F(ApplicationSupportFiles, BackupKeepsTheFirstCopyOfEachVersion)
     QVZRBackupApplicationSupportFile(QStringLiteral("Configuration.plist"), 6);
 
     const QString backup = folder() + QStringLiteral("/Backup");
-    EXPECT_EQ(entries(backup), (QStringList{QStringLiteral("Configuration_v5.plist"), QStringLiteral("Configuration_v6.plist")}));
+    EXPECT_EQ(entries(backup),
+              (QStringList {QStringLiteral("Configuration_v5.plist"), QStringLiteral("Configuration_v6.plist")}));
     EXPECT_EQ(readFile(backup + QStringLiteral("/Configuration_v5.plist")), "v5 first");
     EXPECT_EQ(readFile(backup + QStringLiteral("/Configuration_v6.plist")), "v6");
 

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -48,12 +48,12 @@ std::shared_ptr<Outcome> runOperation(const Start &start, const QString &source,
                                       const std::function<void(QVProgress *)> &observe = {})
 {
     auto outcome = std::make_shared<Outcome>();
-    const auto progress = start(QUrl::fromLocalFile(source), QUrl::fromLocalFile(destination),
-                                [outcome](const QVError &error) {
-                                    ++outcome->calls;
-                                    outcome->onMainThread = QThread::currentThread() == qApp->thread();
-                                    outcome->error = error;
-                                });
+    const auto progress
+        = start(QUrl::fromLocalFile(source), QUrl::fromLocalFile(destination), [outcome](const QVError &error) {
+              ++outcome->calls;
+              outcome->onMainThread = QThread::currentThread() == qApp->thread();
+              outcome->error = error;
+          });
     if (observe)
         observe(progress.get());
     if (progressOut)
@@ -107,7 +107,7 @@ TEST_F(FileManagerExtensions, CopyingAFolderOfThreeFilesReportsEveryFileAndTheTo
     EXPECT_EQ(readFile(path(QStringLiteral("copy/a.txt"))), "alpha");
     EXPECT_EQ(readFile(path(QStringLiteral("copy/sub/large.bin"))), large);
     EXPECT_EQ(readFile(path(QStringLiteral("copy/empty"))), QByteArray());
-    EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("copy"), QStringLiteral("source")}))
+    EXPECT_EQ(entries(folder.path()), (QStringList {QStringLiteral("copy"), QStringLiteral("source")}))
         << "no temporary item is left behind";
 }
 
@@ -117,8 +117,8 @@ TEST_F(FileManagerExtensions, CopyKeepsPermissionsTimesAttributesAndLinks)
     ASSERT_TRUE(writeFile(source + QStringLiteral("/tool"), "#!/bin/sh\n"));
     ASSERT_EQ(chmod(QFile::encodeName(source + QStringLiteral("/tool")).constData(), 0750), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("tool"), source + QStringLiteral("/link")));
-    const bool attributes =
-        setxattr(QFile::encodeName(source + QStringLiteral("/tool")).constData(), "user.mark", "on", 2, 0) == 0;
+    const bool attributes
+        = setxattr(QFile::encodeName(source + QStringLiteral("/tool")).constData(), "user.mark", "on", 2, 0) == 0;
     const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(source + QStringLiteral("/tool")).constData(), times, 0), 0);
 
@@ -143,8 +143,10 @@ TEST_F(FileManagerExtensions, CopiedLinkToAFolderStaysALinkAndLinkToAFileGivesIt
     ASSERT_TRUE(QFile::link(path(QStringLiteral("folder")), path(QStringLiteral("folder-link"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("file")), path(QStringLiteral("file-link"))));
 
-    ASSERT_TRUE(runOperation(copyItemAtURL, path(QStringLiteral("folder-link")), path(QStringLiteral("a")))->error.isNull());
-    ASSERT_TRUE(runOperation(copyItemAtURL, path(QStringLiteral("file-link")), path(QStringLiteral("b")))->error.isNull());
+    ASSERT_TRUE(
+        runOperation(copyItemAtURL, path(QStringLiteral("folder-link")), path(QStringLiteral("a")))->error.isNull());
+    ASSERT_TRUE(
+        runOperation(copyItemAtURL, path(QStringLiteral("file-link")), path(QStringLiteral("b")))->error.isNull());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("a"))).isSymLink());
     EXPECT_FALSE(QFileInfo(path(QStringLiteral("b"))).isSymLink());
     EXPECT_EQ(readFile(path(QStringLiteral("b"))), "contents");
@@ -158,14 +160,17 @@ TEST_F(FileManagerExtensions, CopyingOntoAnExistingItemReplacesIt)
     ASSERT_TRUE(writeFile(path(QStringLiteral("old-file")), "old file"));
 
     ASSERT_TRUE(runOperation(copyItemAtURL, path(QStringLiteral("new")), path(QStringLiteral("old")))->error.isNull());
-    EXPECT_EQ(entries(path(QStringLiteral("old"))), QStringList{QStringLiteral("kept")}) << "replaced, not merged";
+    EXPECT_EQ(entries(path(QStringLiteral("old"))), QStringList {QStringLiteral("kept")}) << "replaced, not merged";
     // A folder copied onto a file, and a file onto a file.
-    ASSERT_TRUE(runOperation(copyItemAtURL, path(QStringLiteral("new")), path(QStringLiteral("old-file")))->error.isNull());
+    ASSERT_TRUE(
+        runOperation(copyItemAtURL, path(QStringLiteral("new")), path(QStringLiteral("old-file")))->error.isNull());
     EXPECT_EQ(readFile(path(QStringLiteral("old-file/kept"))), "new");
-    ASSERT_TRUE(runOperation(copyItemAtURL, path(QStringLiteral("file")), path(QStringLiteral("old-file")))->error.isNull());
+    ASSERT_TRUE(
+        runOperation(copyItemAtURL, path(QStringLiteral("file")), path(QStringLiteral("old-file")))->error.isNull());
     EXPECT_EQ(readFile(path(QStringLiteral("old-file"))), "new file");
-    EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("file"), QStringLiteral("new"),
-                                                   QStringLiteral("old"), QStringLiteral("old-file")}));
+    EXPECT_EQ(entries(folder.path()),
+              (QStringList {QStringLiteral("file"), QStringLiteral("new"), QStringLiteral("old"),
+                            QStringLiteral("old-file")}));
 }
 
 TEST_F(FileManagerExtensions, VanishedSourceReportsNoSuchFile)
@@ -186,13 +191,14 @@ TEST_F(FileManagerExtensions, FailedReplaceKeepsTheOldItem)
     // Reading this file fails (there is nothing at its first address), even for
     // the administrator.
     ASSERT_TRUE(writeFile(path(QStringLiteral("existing")), "old contents"));
-    const auto outcome = runOperation(copyItemAtURL, QStringLiteral("/proc/self/mem"), path(QStringLiteral("existing")));
+    const auto outcome
+        = runOperation(copyItemAtURL, QStringLiteral("/proc/self/mem"), path(QStringLiteral("existing")));
     ASSERT_EQ(outcome->calls, 1);
     EXPECT_EQ(outcome->error.domain(), QVPOSIXErrorDomain);
     EXPECT_EQ(outcome->error.code(), EIO);
     EXPECT_EQ(outcome->error.userInfo().value(QVFilePathErrorKey).toString(), QStringLiteral("/proc/self/mem"));
     EXPECT_EQ(readFile(path(QStringLiteral("existing"))), "old contents");
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("existing")}) << "no partial copy is left";
+    EXPECT_EQ(entries(folder.path()), QStringList {QStringLiteral("existing")}) << "no partial copy is left";
 }
 
 TEST_F(FileManagerExtensions, CancellingARunningCopyKeepsTheOldItemAndLeavesNothing)
@@ -209,7 +215,7 @@ TEST_F(FileManagerExtensions, CancellingARunningCopyKeepsTheOldItemAndLeavesNoth
     EXPECT_EQ(outcome->error.domain(), QVFileErrorDomain);
     EXPECT_EQ(outcome->error.code(), QVUserCancelledError);
     EXPECT_EQ(readFile(path(QStringLiteral("existing"))), "old contents");
-    EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("big"), QStringLiteral("existing")}));
+    EXPECT_EQ(entries(folder.path()), (QStringList {QStringLiteral("big"), QStringLiteral("existing")}));
 }
 
 TEST_F(FileManagerExtensions, CancelledMoveBetweenVolumesKeepsItsSource)
@@ -237,15 +243,15 @@ TEST_F(FileManagerExtensions, MoveWithinOneVolumeIsARenameWithoutProgress)
     struct stat before, after;
     ASSERT_EQ(stat(QFile::encodeName(path(QStringLiteral("folder"))).constData(), &before), 0);
     std::shared_ptr<QVProgress> progress;
-    const auto outcome =
-        runOperation(moveItemAtURL, path(QStringLiteral("folder")), path(QStringLiteral("target")), &progress);
+    const auto outcome
+        = runOperation(moveItemAtURL, path(QStringLiteral("folder")), path(QStringLiteral("target")), &progress);
     ASSERT_TRUE(outcome->error.isNull()) << outcome->error.toString().toStdString();
     ASSERT_EQ(stat(QFile::encodeName(path(QStringLiteral("target"))).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
     EXPECT_EQ(progress->totalUnitCount(), -1);
     EXPECT_EQ(progress->completedUnitCount(), 0);
-    EXPECT_EQ(entries(path(QStringLiteral("target"))), QStringList{QStringLiteral("file")});
-    EXPECT_EQ(entries(folder.path()), QStringList{QStringLiteral("target")});
+    EXPECT_EQ(entries(path(QStringLiteral("target"))), QStringList {QStringLiteral("file")});
+    EXPECT_EQ(entries(folder.path()), QStringList {QStringLiteral("target")});
 }
 
 TEST_F(FileManagerExtensions, MoveToAnotherVolumeCopiesWithProgressThenRemovesTheSource)
@@ -271,10 +277,10 @@ TEST_F(FileManagerExtensions, MoveToAnotherVolumeCopiesWithProgressThenRemovesTh
 TEST_F(FileManagerExtensions, CopyIntoItsOwnSubfolderDoesNotCopyItself)
 {
     ASSERT_TRUE(writeFile(path(QStringLiteral("tree/sub/file")), "f"));
-    const auto outcome =
-        runOperation(copyItemAtURL, path(QStringLiteral("tree")), path(QStringLiteral("tree/sub/copy")));
+    const auto outcome
+        = runOperation(copyItemAtURL, path(QStringLiteral("tree")), path(QStringLiteral("tree/sub/copy")));
     ASSERT_TRUE(outcome->error.isNull()) << outcome->error.toString().toStdString();
-    EXPECT_EQ(entries(path(QStringLiteral("tree/sub/copy/sub"))), QStringList{QStringLiteral("file")});
+    EXPECT_EQ(entries(path(QStringLiteral("tree/sub/copy/sub"))), QStringList {QStringLiteral("file")});
 }
 
 TEST(FileHelpers, EnumerateParentsWalksUpToTheRoot)
@@ -361,7 +367,8 @@ TEST_F(ExtendedAttributes, StringsRoundTripInTheUserNamespace)
 {
     EXPECT_FALSE(readExtendedAttributes(url).has_value()) << "no attributes at all";
     writeExtendedAttribute(url, QStringLiteral("org.example.origin"), QStringLiteral("https://example.org/ä"));
-    EXPECT_EQ(readExtendedAttribute(url, QStringLiteral("org.example.origin")), QStringLiteral("https://example.org/ä"));
+    EXPECT_EQ(readExtendedAttribute(url, QStringLiteral("org.example.origin")),
+              QStringLiteral("https://example.org/ä"));
     char raw[64] = {};
     EXPECT_EQ(getxattr(QFile::encodeName(file).constData(), "user.org.example.origin", raw, sizeof raw), 22);
 
@@ -371,11 +378,12 @@ TEST_F(ExtendedAttributes, StringsRoundTripInTheUserNamespace)
     EXPECT_TRUE(readExtendedAttribute(url, QStringLiteral("missing")).isNull());
     const auto all = readExtendedAttributes(url);
     ASSERT_TRUE(all.has_value());
-    EXPECT_EQ(*all, (QVariantMap{{QStringLiteral("org.example.origin"), QStringLiteral("https://example.org/ä")}}));
+    EXPECT_EQ(*all, (QVariantMap {{QStringLiteral("org.example.origin"), QStringLiteral("https://example.org/ä")}}));
 
-    writeExtendedAttributes(url, {{QStringLiteral("org.example.origin"), QVariant()},
-                                  {QStringLiteral("flag"), true},
-                                  {QStringLiteral("count"), qint64(42)}});
+    writeExtendedAttributes(url,
+                            {{QStringLiteral("org.example.origin"), QVariant()},
+                             {QStringLiteral("flag"), true},
+                             {QStringLiteral("count"), qint64(42)}});
     EXPECT_TRUE(readExtendedAttribute(url, QStringLiteral("org.example.origin")).isNull());
     EXPECT_EQ(readExtendedAttribute(url, QStringLiteral("flag")), QStringLiteral("1"));
     EXPECT_EQ(readExtendedAttribute(url, QStringLiteral("count")), QStringLiteral("42"));
@@ -390,11 +398,12 @@ TEST_F(ExtendedAttributes, RemovingAMissingAttributeLogsNothingButFailuresAreLog
     const QUrl missing = QUrl::fromLocalFile(QVTest::homePath() + QStringLiteral("/no-such-file"));
     writeExtendedAttribute(missing, QStringLiteral("mark"), QStringLiteral("v"));
     writeExtendedAttribute(missing, QStringLiteral("mark"), QString());
-    EXPECT_EQ(log.messages(),
-              (QStringList{QStringLiteral("Failed to write extended attribute 'mark' to path '~/no-such-file' (Error 2: "
-                                          "No such file or directory)"),
-                           QStringLiteral("Failed to remove extended attribute 'mark' from path '~/no-such-file' "
-                                          "(Error 2: No such file or directory)")}));
+    EXPECT_EQ(
+        log.messages(),
+        (QStringList {QStringLiteral("Failed to write extended attribute 'mark' to path '~/no-such-file' (Error 2: "
+                                     "No such file or directory)"),
+                      QStringLiteral("Failed to remove extended attribute 'mark' from path '~/no-such-file' "
+                                     "(Error 2: No such file or directory)")}));
 }
 
 } // namespace

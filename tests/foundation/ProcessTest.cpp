@@ -14,12 +14,11 @@ class FakeSource : public QVRunningApplicationSource
 {
 public:
     std::shared_ptr<QVRunningApplication> add(pid_t pid, const QString &bundlePath, const QString &identifier,
-                                               const QString &name, bool backgroundOnly = false,
-                                               quint64 startTime = 1)
+                                              const QString &name, bool backgroundOnly = false, quint64 startTime = 1)
     {
         auto application = std::make_shared<QVRunningApplication>(
-            QVRunningApplication::Properties{pid, startTime, QStringLiteral("/usr/bin/") + name, bundlePath,
-                                             identifier, name},
+            QVRunningApplication::Properties {pid, startTime, QStringLiteral("/usr/bin/") + name, bundlePath,
+                                              identifier, name},
             backgroundOnly);
         applications.insert(pid, application);
         return application;
@@ -147,7 +146,7 @@ TEST_F(Process, FrontSwitchesPostNotificationsAndKeepTheRecentOtherApplication)
     source->switchFront(AppA);
     ASSERT_EQ(notifications.size(), 1);
     // The first switch has no previous front process.
-    EXPECT_EQ(notifications[0].userInfo.keys(), QStringList{QStringLiteral("newFrontProcess")});
+    EXPECT_EQ(notifications[0].userInfo.keys(), QStringList {QStringLiteral("newFrontProcess")});
     EXPECT_EQ(pidOf(notifications[0].userInfo.value(QStringLiteral("newFrontProcess"))), AppA);
     EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppA);
 
@@ -222,12 +221,12 @@ TEST_F(Process, UserProcessesAreRegularApplicationsWithBundlesOtherThanThisOne)
     for (const QVProcessPtr &process : QVProcess::userProcesses())
         pids.append(process->pid());
     std::sort(pids.begin(), pids.end());
-    EXPECT_EQ(pids, (QList<pid_t>{AppA, AppB}));
+    EXPECT_EQ(pids, (QList<pid_t> {AppA, AppB}));
     EXPECT_EQ(QVProcess::allProcesses().size(), 5);
     EXPECT_EQ(QVProcess::allProcessPaths(),
-              (QSet<QString>{QStringLiteral("/opt/zinnor/share/zinnor"), QStringLiteral("/opt/Alpha.app"),
-                             QStringLiteral("/usr/share/applications/org.example.Beta.desktop"),
-                             QStringLiteral("/opt/Agent.app")}));
+              (QSet<QString> {QStringLiteral("/opt/zinnor/share/zinnor"), QStringLiteral("/opt/Alpha.app"),
+                              QStringLiteral("/usr/share/applications/org.example.Beta.desktop"),
+                              QStringLiteral("/opt/Agent.app")}));
 }
 
 TEST_F(Process, LookUpsRefreshTheTableButFrontLookUpsDoNot)
@@ -245,11 +244,10 @@ TEST_F(Process, HideOthersHidesEveryOtherProcessWithoutActivatingThisOne)
 {
     QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"))->hideOthers();
     QStringList expected;
-    for (pid_t pid : QList<pid_t>{Self, AppB, Agent, Tool})
+    for (pid_t pid : QList<pid_t> {Self, AppB, Agent, Tool})
         expected.append(QStringLiteral("hide %1").arg(pid));
-    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return a.mid(5).toInt() < b.mid(5).toInt();
-    });
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return a.mid(5).toInt() < b.mid(5).toInt(); });
     EXPECT_EQ(source->requests, expected);
 }
 
@@ -266,9 +264,9 @@ TEST_F(Process, ActivateHidingOthersActivatesFirst)
     beta->activateAndHideOtherApplications(false);
     beta->terminate();
     beta->kill();
-    EXPECT_EQ(source->requests, (QStringList{QStringLiteral("activate %1").arg(AppB),
-                                             QStringLiteral("terminate %1").arg(AppB),
-                                             QStringLiteral("kill %1").arg(AppB)}));
+    EXPECT_EQ(source->requests,
+              (QStringList {QStringLiteral("activate %1").arg(AppB), QStringLiteral("terminate %1").arg(AppB),
+                            QStringLiteral("kill %1").arg(AppB)}));
 }
 
 TEST_F(Process, NextToCurrentIsTheNextToFrontWhileThisApplicationIsInFront)

@@ -133,8 +133,10 @@ TEST_F(RunningApplications, ProgramOfADesktopEntryHasThatEntry)
     QDir().mkpath(QFileInfo(entryPath).path());
     QFile entry(entryPath);
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Desktop Sleeper\nName[de]=Schl\xc3\xa4" "fer\n"
-                "Exec=env LANG=C \"" + program.toUtf8() + "\" %u\n\n[Desktop Action New]\nName=Other\n");
+    entry.write("[Desktop Entry]\nType=Application\nName=Desktop Sleeper\nName[de]=Schl\xc3\xa4"
+                "fer\n"
+                "Exec=env LANG=C \""
+                + program.toUtf8() + "\" %u\n\n[Desktop Action New]\nName=Other\n");
     entry.close();
 
     Child child(program);
@@ -162,17 +164,18 @@ TEST_F(RunningApplications, DesktopEntryNamedInTheLaunchEnvironmentWinsOnlyForTh
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entryPath);
     shell.setProcessEnvironment(env);
-    shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("read go; GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 60"),
-                 program});
+    shell.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("read go; GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 60"), program});
     ASSERT_TRUE(shell.waitForStarted());
     const auto before = source->runningApplication(pid_t(shell.processId()));
     ASSERT_TRUE(before);
     EXPECT_NE(before->executablePath(), program);
     EXPECT_TRUE(before->bundlePath().isNull()) << "the shell's own identifier is not in its environment";
     // An inherited entry whose identifier names another process does not count.
-    Child inherited(program, {QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE=") + entryPath,
-                              QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=1")});
+    Child inherited(
+        program,
+        {QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE=") + entryPath, QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=1")});
 
     shell.write("go\n");
     ASSERT_TRUE(QVTest::waitUntil([&] {

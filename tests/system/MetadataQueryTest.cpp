@@ -31,7 +31,7 @@ TEST_F(MetadataQuery, QueryWithoutResultsStillAnnouncesItsGatheringOnTheNextTurn
     EXPECT_TRUE(query.pathForResultAtIndex(0).isNull());
     ASSERT_TRUE(QVTest::waitUntil([&] { return !posted.isEmpty(); }));
     QVTest::spinEventLoop(20);
-    EXPECT_EQ(posted, QList<const void *>{&query});
+    EXPECT_EQ(posted, QList<const void *> {&query});
 }
 
 TEST_F(MetadataQuery, QueryFreedBeforeTheNextTurnAnnouncesNothing)
@@ -49,21 +49,21 @@ TEST_F(MetadataQuery, SavedSearchFileGivesItsQueryAndScopes)
     const QString withScopes = folder.filePath(QStringLiteral("with.savedSearch"));
     ASSERT_TRUE(QVPropertyList::writeFile(
         withScopes,
-        QVariantMap{{QStringLiteral("RawQuery"), QStringLiteral("kMDItemFSName == \"*.txt\"")},
-                    {QStringLiteral("SearchCriteria"),
-                     QVariantMap{{QStringLiteral("FXScopeArrayOfPaths"),
-                                  QVariantList{QStringLiteral("/home"), qint64(3), QStringLiteral("/srv")}}}}},
+        QVariantMap {{QStringLiteral("RawQuery"), QStringLiteral("kMDItemFSName == \"*.txt\"")},
+                     {QStringLiteral("SearchCriteria"),
+                      QVariantMap {{QStringLiteral("FXScopeArrayOfPaths"),
+                                    QVariantList {QStringLiteral("/home"), qint64(3), QStringLiteral("/srv")}}}}},
         QVPropertyList::Format::XML));
     const QString withoutScopes = folder.filePath(QStringLiteral("without.savedSearch"));
-    ASSERT_TRUE(QVPropertyList::writeFile(withoutScopes, QVariantMap{{QStringLiteral("RawQuery"), QStringLiteral("q")}},
-                                          QVPropertyList::Format::XML));
+    ASSERT_TRUE(QVPropertyList::writeFile(
+        withoutScopes, QVariantMap {{QStringLiteral("RawQuery"), QStringLiteral("q")}}, QVPropertyList::Format::XML));
     const QString noQuery = folder.filePath(QStringLiteral("empty.savedSearch"));
-    ASSERT_TRUE(QVPropertyList::writeFile(noQuery, QVariantMap{}, QVPropertyList::Format::XML));
+    ASSERT_TRUE(QVPropertyList::writeFile(noQuery, QVariantMap {}, QVPropertyList::Format::XML));
 
     const auto query = QVMetadataQuery::queryWithContentsOfSavedSearchFile(withScopes);
     ASSERT_TRUE(query);
     EXPECT_EQ(query->queryString(), QStringLiteral("kMDItemFSName == \"*.txt\""));
-    EXPECT_EQ(query->searchScopes(), (QStringList{QStringLiteral("/home"), QStringLiteral("/srv")}));
+    EXPECT_EQ(query->searchScopes(), (QStringList {QStringLiteral("/home"), QStringLiteral("/srv")}));
 
     const auto unscoped = QVMetadataQuery::queryWithContentsOfSavedSearchFile(withoutScopes);
     ASSERT_TRUE(unscoped);
