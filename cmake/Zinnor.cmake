@@ -2,6 +2,12 @@
 
 set(ZINNOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# Headers nearly every file includes, compiled once per target: CI has two
+# cores, and Qt's headers dominate the compile time of a small file.
+set(ZINNOR_PRECOMPILED_HEADERS
+  <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QSet> <QString> <QStringList> <QUrl> <QVariant>
+  <algorithm> <functional> <memory> <optional> <vector>)
+
 # zinnor_add_library(<target> DEPS <targets...>)
 # One static library per subsystem folder, made of every source file in it.
 # A target links only the subsystems it builds on, so a wrong-way include fails.
@@ -13,6 +19,7 @@ function(zinnor_add_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE ${ZINNOR_PRECOMPILED_HEADERS})
 endfunction()
 
 # zinnor_add_test(<target> DEPS <targets...>)
@@ -29,6 +36,7 @@ function(zinnor_add_test target)
     ZINNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZINNOR_RESOURCE_DIR="${ZINNOR_RESOURCE_DIR}")
   target_link_libraries(${target} PRIVATE zinnor_test_support ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE ${ZINNOR_PRECOMPILED_HEADERS} <gtest/gtest.h>)
   add_dependencies(${target} zinnor_resources)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -37,14 +37,14 @@ Registry &registry()
 QString normalizedLocalization(const QString &name)
 {
     static const QHash<QString, QString> legacyNames{
-        {QStringLiteral("english"), QStringLiteral("en")},   {QStringLiteral("german"), QStringLiteral("de")},
-        {QStringLiteral("french"), QStringLiteral("fr")},    {QStringLiteral("japanese"), QStringLiteral("ja")},
-        {QStringLiteral("spanish"), QStringLiteral("es")},   {QStringLiteral("italian"), QStringLiteral("it")},
-        {QStringLiteral("dutch"), QStringLiteral("nl")},     {QStringLiteral("swedish"), QStringLiteral("sv")},
-        {QStringLiteral("danish"), QStringLiteral("da")},    {QStringLiteral("norwegian"), QStringLiteral("no")},
-        {QStringLiteral("finnish"), QStringLiteral("fi")},   {QStringLiteral("portuguese"), QStringLiteral("pt")},
-        {QStringLiteral("russian"), QStringLiteral("ru")},   {QStringLiteral("polish"), QStringLiteral("pl")},
-        {QStringLiteral("korean"), QStringLiteral("ko")},    {QStringLiteral("chinese"), QStringLiteral("zh")},
+        {QStringLiteral("english"), QStringLiteral("en")}, {QStringLiteral("german"), QStringLiteral("de")},
+        {QStringLiteral("french"), QStringLiteral("fr")},  {QStringLiteral("japanese"), QStringLiteral("ja")},
+        {QStringLiteral("spanish"), QStringLiteral("es")}, {QStringLiteral("italian"), QStringLiteral("it")},
+        {QStringLiteral("dutch"), QStringLiteral("nl")},   {QStringLiteral("swedish"), QStringLiteral("sv")},
+        {QStringLiteral("danish"), QStringLiteral("da")},  {QStringLiteral("norwegian"), QStringLiteral("no")},
+        {QStringLiteral("finnish"), QStringLiteral("fi")}, {QStringLiteral("portuguese"), QStringLiteral("pt")},
+        {QStringLiteral("russian"), QStringLiteral("ru")}, {QStringLiteral("polish"), QStringLiteral("pl")},
+        {QStringLiteral("korean"), QStringLiteral("ko")},  {QStringLiteral("chinese"), QStringLiteral("zh")},
     };
     QString normalized = name.trimmed().toLower();
     normalized.replace(u'_', u'-');
@@ -84,11 +84,10 @@ QString defaultMainResourceFolder()
 
 } // namespace
 
-QVBundle::QVBundle(QString path, bool isMainBundleLayout)
+QVBundle::QVBundle(QString path, bool isFlat)
     : m_path(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
-    , m_mainLayout(isMainBundleLayout)
-{
-}
+    , m_mainLayout(isFlat)
+{ }
 
 std::shared_ptr<QVBundle> QVBundle::bundleWithPath(const QString &path, bool invalidateCache)
 {
@@ -142,9 +141,8 @@ QStringList QVBundle::preferredLanguages()
             return r.preferredLanguages;
     }
     QStringList languages = QLocale::system().uiLanguages();
-    languages.removeIf([](const QString &language) {
-        return language == QLatin1String("C") || language == QLatin1String("POSIX");
-    });
+    languages.removeIf(
+        [](const QString &language) { return language == QLatin1String("C") || language == QLatin1String("POSIX"); });
     return languages;
 }
 
@@ -173,10 +171,16 @@ QStringList QVBundle::preferredLocalizationsFromArray(const QStringList &localiz
         const QString wanted = normalizedLocalization(preference);
         if (wanted.isEmpty())
             continue;
-        const QString language = languageOf(wanted);
-        take([&](const QString &name) { return name == wanted; });
-        take([&](const QString &name) { return name == language; });
-        take([&](const QString &name) { return languageOf(name) == language; });
+        // "zh-hant-tw", then "zh-hant", then "zh", then any other "zh-…".
+        QString tag = wanted;
+        while (true) {
+            take([&](const QString &name) { return name == tag; });
+            const qsizetype dash = tag.lastIndexOf(u'-');
+            if (dash < 0)
+                break;
+            tag.truncate(dash);
+        }
+        take([&](const QString &name) { return languageOf(name) == tag; });
     }
     return result;
 }
@@ -202,7 +206,8 @@ QVariantMap QVBundle::infoDictionary() const
             QVError error;
             const QVariant info = QVPropertyList::readFile(path, &error);
             if (error)
-                qCWarning(lcBundle).noquote() << "Could not read the bundle information:" << error.localizedDescription();
+                qCWarning(lcBundle).noquote()
+                    << "Could not read the bundle information:" << error.localizedDescription();
             else if (info.typeId() != QMetaType::QVariantMap)
                 qCWarning(lcBundle).noquote() << "The bundle information" << path << "is not a dictionary";
             else
@@ -246,9 +251,9 @@ QStringList QVBundle::localizations() const
     if (!m_localizationsLoaded) {
         m_localizationsLoaded = true;
         m_localizations.clear();
-        const QStringList folders =
-            QDir(resourcePath()).entryList({QStringLiteral("*") + LProjSuffix}, QDir::Dirs | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+        const QStringList folders
+            = QDir(resourcePath())
+                  .entryList({QStringLiteral("*") + LProjSuffix}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &folder : folders)
             m_localizations.append(folder.chopped(LProjSuffix.size()));
     }

@@ -16,8 +16,7 @@ public:
         , m_code(code)
         , m_description(std::move(localizedDescription))
         , m_userInfo(std::move(userInfo))
-    {
-    }
+    { }
 
     // A default-constructed error stands for "no error".
     bool isNull() const { return m_domain.isEmpty(); }
@@ -64,3 +63,8 @@ enum QVFileErrorCode : qint64 {
 // User-info keys of errors about files (the system's own key strings).
 inline const QString QVURLErrorKey = QStringLiteral("NSURL");
 inline const QString QVFilePathErrorKey = QStringLiteral("NSFilePath");
+
+class QFile;
+// The error of a file that could not be opened for reading: no such file, or
+// another failure with the system's reason.
+QVError QVFileReadError(const QFile &file);

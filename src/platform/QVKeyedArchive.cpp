@@ -1,5 +1,7 @@
 #include "QVKeyedArchive.h"
 
+#include "QVScalarValue.h"
+
 #include "QVPropertyList.h"
 
 #include <QSet>
@@ -26,8 +28,7 @@ class Unarchiver
 public:
     explicit Unarchiver(QVariantList objects)
         : m_objects(std::move(objects))
-    {
-    }
+    { }
 
     QVariant objectAt(const QVariant &reference)
     {
@@ -151,7 +152,8 @@ private:
             if (failed())
                 return QVariant();
             if (keys.size() != values.size())
-                return fail(QStringLiteral("a dictionary has %1 keys and %2 values").arg(keys.size()).arg(values.size()));
+                return fail(
+                    QStringLiteral("a dictionary has %1 keys and %2 values").arg(keys.size()).arg(values.size()));
             QVariantMap map;
             for (qsizetype i = 0; i < keys.size(); ++i) {
                 const QVariant &key = keys.at(i);
@@ -195,9 +197,10 @@ QVariant unarchivedTopLevelObjectFromData(const QByteArray &data, QVError *error
     QVError plistError;
     const QVariant plist = QVPropertyList::fromData(data, &plistError);
     if (plistError) {
-        QVSetError(error, QVError(QVCoderErrorDomain, ReadCorruptError,
-                                  QStringLiteral("The data couldn’t be read because it isn’t in the correct format: %1")
-                                      .arg(plistError.localizedDescription())));
+        QVSetError(error,
+                   QVError(QVCoderErrorDomain, ReadCorruptError,
+                           QStringLiteral("The data couldn’t be read because it isn’t in the correct format: %1")
+                               .arg(plistError.localizedDescription())));
         return QVariant();
     }
     const QVariantMap archive = plist.toMap();
@@ -242,8 +245,7 @@ QByteArray archivedDataWithRootObject(const QVariant &value, QVError *error)
 
 QVCoder::QVCoder(QVariantMap fields)
     : m_fields(std::move(fields))
-{
-}
+{ }
 
 bool QVCoder::containsValueForKey(const QString &key) const
 {
@@ -317,19 +319,10 @@ QVariant QVCoder::decodeNumberForKey(const QString &key)
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
         return QVariant();
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (isNumberValue(value))
         return value;
-    default:
-        fail(key, QStringLiteral("a number"), value);
-        return QVariant();
-    }
+    fail(key, QStringLiteral("a number"), value);
+    return QVariant();
 }
 
 QVariant QVCoder::decodeValueForKey(const QString &key)

@@ -21,7 +21,7 @@ namespace QVKeyedArchive {
 // Codes of QVCoderErrorDomain.
 enum ErrorCode : qint64 {
     ReadCorruptError = 4864, // not an archive, a damaged one, or a value of the wrong type
-    WriteError = 4866,       // the value cannot be archived
+    WriteError = 4866, // the value cannot be archived
 };
 
 // Decodes the root object of a keyed archive; any archived class is accepted:
@@ -66,12 +66,12 @@ public:
     // The value as it was decoded, of any type.
     QVariant decodeObjectForKey(const QString &key) const { return m_fields.value(key); }
 
-    QString decodeStringForKey(const QString &key);       // QString only
-    QUrl decodeURLForKey(const QString &key);             // QUrl, or a QString holding a URL
-    QByteArray decodeDataForKey(const QString &key);      // QByteArray only
-    QDateTime decodeDateForKey(const QString &key);       // QDateTime only
-    QVariant decodeNumberForKey(const QString &key);      // bool, integer or real
-    QVariant decodeValueForKey(const QString &key);       // any value that is not an array or dictionary
+    QString decodeStringForKey(const QString &key); // QString only
+    QUrl decodeURLForKey(const QString &key); // QUrl, or a QString holding a URL
+    QByteArray decodeDataForKey(const QString &key); // QByteArray only
+    QDateTime decodeDateForKey(const QString &key); // QDateTime only
+    QVariant decodeNumberForKey(const QString &key); // bool, integer or real
+    QVariant decodeValueForKey(const QString &key); // any value that is not an array or dictionary
     // A dictionary with "domain" (string), "code" (number), "description"
     // (string) and optionally "userInfo", or an archived NSError ("NSDomain",
     // "NSCode", "NSUserInfo" with "NSLocalizedDescription").

@@ -26,7 +26,9 @@
 #include <plist/plist.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <locale.h>
@@ -39,6 +41,8 @@ constexpr int MaximumNesting = 512;
 // A binary property list may share one object from many places; libplist
 // copies it each time. This bounds what a small file can expand to.
 constexpr quint64 MaximumExpandedValues = 20'000'000;
+// Dates further than this from 2001 (about 3000 years) are refused.
+constexpr double MaximumDateSeconds = 1e11;
 
 const QDateTime &referenceDate()
 {
@@ -90,13 +94,14 @@ public:
     explicit BinaryChecker(const QByteArray &data)
         : m_bytes(reinterpret_cast<const uchar *>(data.constData()))
         , m_size(quint64(data.size()))
-    {
-    }
+    { }
 
     // An empty string when libplist can safely parse the data, else why not.
     QString check()
     {
-        if (m_size < 8 + 1 + 32 || memcmp(m_bytes, "bplist00", 8) != 0)
+        if (m_size < 8 || memcmp(m_bytes, "bplist00", 8) != 0)
+            return QStringLiteral("the binary format version is not supported");
+        if (m_size < 8 + 1 + 32)
             return QStringLiteral("the binary data is too short");
         const uchar *trailer = m_bytes + m_size - 32;
         m_offsetSize = trailer[6];
@@ -148,8 +153,15 @@ private:
             return low <= 4 && fits(start, quint64(1) << low);
         case 0x2:
             return (low == 2 || low == 3) && fits(start, quint64(1) << low);
-        case 0x3:
-            return low == 3 && fits(start, 8);
+        case 0x3: {
+            if (low != 3 || !fits(start, 8))
+                return false;
+            // Beyond some thousands of years the library's calendar code fails.
+            const quint64 bits = bigEndian(m_bytes + start, 8);
+            double seconds = 0;
+            memcpy(&seconds, &bits, sizeof seconds);
+            return std::isfinite(seconds) && std::fabs(seconds) <= MaximumDateSeconds;
+        }
         case 0x8:
             return (low == 0 || low == 1 || low == 3 || low == 7) && fits(start, quint64(low) + 1);
         case 0x4:
@@ -166,7 +178,8 @@ private:
             if (!fits(start, 1))
                 return false;
             const uchar sizeMarker = m_bytes[start];
-            if ((sizeMarker >> 4) != 0x1 || (sizeMarker & 0xF) > 3 || !fits(start + 1, quint64(1) << (sizeMarker & 0xF)))
+            if ((sizeMarker >> 4) != 0x1 || (sizeMarker & 0xF) > 3
+                || !fits(start + 1, quint64(1) << (sizeMarker & 0xF)))
                 return false;
             count = bigEndian(m_bytes + start + 1, quint64(1) << (sizeMarker & 0xF));
             start += 1 + (quint64(1) << (sizeMarker & 0xF));
@@ -188,15 +201,36 @@ private:
             const quint64 ref = bigEndian(m_bytes + start + i * m_refSize, m_refSize);
             if (ref >= m_count)
                 return false;
-            if (kind == 0xD && i < count) { // keys are strings
-                quint64 keyOffset = 0;
-                if (!objectOffset(ref, &keyOffset))
-                    return false;
-                const int keyKind = m_bytes[keyOffset] >> 4;
-                if (keyKind != 0x5 && keyKind != 0x6)
-                    return false;
-            }
+            if (kind == 0xD && i < count && !isValidKey(ref))
+                return false;
             refs->append(ref);
+        }
+        return true;
+    }
+
+    // Keys are strings without NUL characters (libplist aborts on those).
+    bool isValidKey(quint64 index) const
+    {
+        quint64 offset = 0;
+        if (!objectOffset(index, &offset))
+            return false;
+        const uchar marker = m_bytes[offset];
+        const int kind = marker >> 4;
+        QList<quint64> none;
+        if ((kind != 0x5 && kind != 0x6) || !references(index, &none)) // checks the string's extent
+            return false;
+        quint64 start = offset + 1;
+        quint64 count = marker & 0xF;
+        if (count == 0xF) {
+            const quint64 size = quint64(1) << (m_bytes[start] & 0xF);
+            count = bigEndian(m_bytes + start + 1, size);
+            start += 1 + size;
+        }
+        if (kind == 0x5)
+            return memchr(m_bytes + start, 0, count) == nullptr;
+        for (quint64 i = 0; i < count; ++i) {
+            if (m_bytes[start + 2 * i] == 0 && m_bytes[start + 2 * i + 1] == 0)
+                return false;
         }
         return true;
     }
@@ -285,10 +319,9 @@ bool isValidInteger(const QString &text)
 bool isValidReal(const QString &text)
 {
     const QString trimmed = text.trimmed().toLower();
-    static const QStringList special{QStringLiteral("nan"),       QStringLiteral("inf"),
-                                     QStringLiteral("+inf"),      QStringLiteral("-inf"),
-                                     QStringLiteral("infinity"),  QStringLiteral("+infinity"),
-                                     QStringLiteral("-infinity")};
+    static const QStringList special{
+        QStringLiteral("nan"),      QStringLiteral("inf"),       QStringLiteral("+inf"),     QStringLiteral("-inf"),
+        QStringLiteral("infinity"), QStringLiteral("+infinity"), QStringLiteral("-infinity")};
     if (special.contains(trimmed))
         return true;
     bool ok = false;
@@ -321,6 +354,9 @@ bool isValidBase64(const QString &text)
 // property list (empty when it is) and counts the values.
 QString checkXml(const QByteArray &data, qint64 *valueCount)
 {
+    // libplist aborts on a key with a NUL in it.
+    if (data.contains('\0'))
+        return QStringLiteral("the XML contains a NUL character");
     // Property-list writers put control characters into strings as they are;
     // they are not XML characters, but they do not change the structure.
     QByteArray text = data;
@@ -417,8 +453,12 @@ QString checkXml(const QByteArray &data, qint64 *valueCount)
             break;
         }
     }
-    if (reader.hasError())
-        return at(reader.errorString());
+    if (reader.hasError()) {
+        QString why = reader.errorString();
+        if (why.endsWith(u'.'))
+            why.chop(1);
+        return at(why);
+    }
     if (!sawValue)
         return QStringLiteral("there is no value in <plist>");
     *valueCount = count;
@@ -440,12 +480,16 @@ QDateTime dateFromNode(plist_t node)
         plist_to_xml(copy.get(), &xml, &length);
         const QByteArray text(xml, xml ? qsizetype(length) : 0);
         plist_to_xml_free(xml);
-        const qsizetype start = text.indexOf("<date>");
-        const qsizetype end = text.indexOf("</date>");
-        if (start >= 0 && end > start) {
-            QDateTime date = QDateTime::fromString(QString::fromLatin1(text.mid(start + 6, end - start - 6)), Qt::ISODate);
+        // The year is written without leading zeros ("1-01-01T00:00:00Z").
+        static const QRegularExpression pattern(
+            QStringLiteral("<date>(-?[0-9]+)-([0-9]+)-([0-9]+)T([0-9]+):([0-9]+):([0-9]+)Z</date>"));
+        const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(text));
+        if (match.hasMatch()) {
+            const QDateTime date(QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()),
+                                 QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt()),
+                                 Qt::UTC);
             if (date.isValid())
-                return date.toUTC();
+                return date;
         }
     }
     // The accessor gives the fraction without its sign; a date less than a
@@ -535,7 +579,7 @@ struct Reader
 
 // ---- QVariant -> libplist -------------------------------------------------
 
-plist_t nodeFromVariant(const QVariant &value, QString *why)
+plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QString *why)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -576,7 +620,10 @@ plist_t nodeFromVariant(const QVariant &value, QString *why)
             *why = QStringLiteral("an invalid date cannot be stored in a property list");
             return nullptr;
         }
-        const qint64 msecs = referenceDate().msecsTo(date);
+        qint64 msecs = referenceDate().msecsTo(date);
+        // XML keeps whole seconds; libplist would round earlier dates up.
+        if (format == QVPropertyList::Format::XML)
+            msecs -= ((msecs % 1000) + 1000) % 1000;
         const qint64 seconds = msecs / 1000;
         if (seconds < std::numeric_limits<int32_t>::min() + 1 || seconds > std::numeric_limits<int32_t>::max()) {
             *why = QStringLiteral("the date %1 is outside the range a property list can store here")
@@ -590,7 +637,7 @@ plist_t nodeFromVariant(const QVariant &value, QString *why)
         PlistPtr array(plist_new_array());
         const QVariantList list = value.toList();
         for (const QVariant &element : list) {
-            plist_t node = nodeFromVariant(element, why);
+            plist_t node = nodeFromVariant(element, format, why);
             if (!node)
                 return nullptr;
             plist_array_append_item(array.get(), node);
@@ -605,7 +652,7 @@ plist_t nodeFromVariant(const QVariant &value, QString *why)
                 *why = QStringLiteral("a key containing a NUL character cannot be stored in a property list");
                 return nullptr;
             }
-            plist_t node = nodeFromVariant(it.value(), why);
+            plist_t node = nodeFromVariant(it.value(), format, why);
             if (!node)
                 return nullptr;
             plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), node);
@@ -615,9 +662,9 @@ plist_t nodeFromVariant(const QVariant &value, QString *why)
     default:
         if (value.typeId() == qMetaTypeId<QVPropertyListUID>())
             return plist_new_uid(value.value<QVPropertyListUID>().value);
-        *why = value.isValid()
-            ? QStringLiteral("a value of type %1 cannot be stored in a property list").arg(QLatin1String(value.typeName()))
-            : QStringLiteral("a null value cannot be stored in a property list");
+        *why = value.isValid() ? QStringLiteral("a value of type %1 cannot be stored in a property list")
+                                     .arg(QLatin1String(value.typeName()))
+                               : QStringLiteral("a null value cannot be stored in a property list");
         return nullptr;
     }
 }
@@ -692,10 +739,11 @@ QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat
 QByteArray toData(const QVariant &value, Format format, QVError *error)
 {
     QString why;
-    PlistPtr root(nodeFromVariant(value, &why));
+    PlistPtr root(nodeFromVariant(value, format, &why));
     if (!root) {
-        QVSetError(error, QVError(QVPropertyListErrorDomain, WriteInvalidError,
-                                  QStringLiteral("The value cannot be written as a property list: %1.").arg(why)));
+        QVSetError(error,
+                   QVError(QVPropertyListErrorDomain, WriteInvalidError,
+                           QStringLiteral("The value cannot be written as a property list: %1.").arg(why)));
         return QByteArray();
     }
     char *bytes = nullptr;
@@ -713,8 +761,9 @@ QByteArray toData(const QVariant &value, Format format, QVError *error)
     else
         plist_to_bin_free(bytes);
     if (result.isEmpty()) {
-        QVSetError(error, QVError(QVPropertyListErrorDomain, WriteInvalidError,
-                                  QStringLiteral("The value cannot be written as a property list.")));
+        QVSetError(error,
+                   QVError(QVPropertyListErrorDomain, WriteInvalidError,
+                           QStringLiteral("The value cannot be written as a property list.")));
         return QByteArray();
     }
     QVSetError(error, QVError());
@@ -725,28 +774,25 @@ QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !file.exists();
-        QVSetError(error, QVError(QVFileErrorDomain, missing ? QVFileNoSuchFileError : QVFileReadUnknownError,
-                                  missing ? QStringLiteral("The file “%1” doesn’t exist.").arg(path)
-                                          : QStringLiteral("The file “%1” couldn’t be read: %2.")
-                                                .arg(path, file.errorString()),
-                                  {{QStringLiteral("path"), path}}));
+        QVSetError(error, QVFileReadError(file));
         return QVariant();
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        QVSetError(error, QVError(QVFileErrorDomain, QVFileReadUnknownError,
-                                  QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
-                                  {{QStringLiteral("path"), path}}));
+        QVSetError(error,
+                   QVError(QVFileErrorDomain, QVFileReadUnknownError,
+                           QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
+                           {{QStringLiteral("path"), path}}));
         return QVariant();
     }
     QVError parseError;
     QVariant value = fromData(data, &parseError, detectedFormat);
     if (parseError) {
-        QVSetError(error, QVError(parseError.domain(), parseError.code(),
-                                  QStringLiteral("The file “%1” couldn’t be read: %2")
-                                      .arg(path, parseError.localizedDescription()),
-                                  {{QStringLiteral("path"), path}}));
+        QVSetError(
+            error,
+            QVError(parseError.domain(), parseError.code(),
+                    QStringLiteral("The file “%1” couldn’t be read: %2").arg(path, parseError.localizedDescription()),
+                    {{QStringLiteral("path"), path}}));
         return QVariant();
     }
     QVSetError(error, QVError());
@@ -759,9 +805,10 @@ bool writeFile(const QString &path, const QVariant &value, Format format, QVErro
     if (data.isEmpty())
         return false;
     auto failed = [&](const QString &why) {
-        QVSetError(error, QVError(QVFileErrorDomain, QVFileWriteUnknownError,
-                                  QStringLiteral("The file “%1” couldn’t be written: %2.").arg(path, why),
-                                  {{QStringLiteral("path"), path}}));
+        QVSetError(error,
+                   QVError(QVFileErrorDomain, QVFileWriteUnknownError,
+                           QStringLiteral("The file “%1” couldn’t be written: %2.").arg(path, why),
+                           {{QStringLiteral("path"), path}}));
         return false;
     };
     const QString folder = QFileInfo(path).absolutePath();

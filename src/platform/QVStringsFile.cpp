@@ -34,8 +34,7 @@ public:
     Parser(QString text, QString name)
         : m_text(std::move(text))
         , m_name(std::move(name))
-    {
-    }
+    { }
 
     bool parse(QHash<QString, QString> *table)
     {
@@ -75,10 +74,7 @@ public:
 
 private:
     bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek(qsizetype ahead = 0) const
-    {
-        return m_pos + ahead < m_text.size() ? m_text.at(m_pos + ahead) : QChar();
-    }
+    QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text.at(m_pos + ahead) : QChar(); }
 
     // Moves past one character, keeping the line and column of the next one.
     void advance()
@@ -165,13 +161,27 @@ private:
             const QChar e = peek();
             advance();
             switch (e.unicode()) {
-            case 'n': result.append(u'\n'); break;
-            case 't': result.append(u'\t'); break;
-            case 'r': result.append(u'\r'); break;
-            case 'a': result.append(QChar(0x07)); break;
-            case 'b': result.append(QChar(0x08)); break;
-            case 'f': result.append(QChar(0x0C)); break;
-            case 'v': result.append(QChar(0x0B)); break;
+            case 'n':
+                result.append(u'\n');
+                break;
+            case 't':
+                result.append(u'\t');
+                break;
+            case 'r':
+                result.append(u'\r');
+                break;
+            case 'a':
+                result.append(QChar(0x07));
+                break;
+            case 'b':
+                result.append(QChar(0x08));
+                break;
+            case 'f':
+                result.append(QChar(0x0C));
+                break;
+            case 'v':
+                result.append(QChar(0x0B));
+                break;
             case 'U':
             case 'u': {
                 // Up to four hex digits make one UTF-16 unit; consecutive
@@ -254,8 +264,9 @@ QHash<QString, QString> parse(const QByteArray &data, const QString &displayName
         if (plistError || value.typeId() != QMetaType::QVariantMap) {
             const QString why = plistError ? plistError.localizedDescription()
                                            : QStringLiteral("The property list is not a dictionary.");
-            QVSetError(error, QVError(QVPropertyListErrorDomain, QVPropertyList::ReadCorruptError,
-                                      displayName.isEmpty() ? why : displayName + QStringLiteral(": ") + why));
+            QVSetError(error,
+                       QVError(QVPropertyListErrorDomain, QVPropertyList::ReadCorruptError,
+                               displayName.isEmpty() ? why : displayName + QStringLiteral(": ") + why));
             return {};
         }
         const QVariantMap map = value.toMap();
@@ -280,12 +291,7 @@ QHash<QString, QString> readFile(const QString &path, QVError *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !file.exists();
-        QVSetError(error, QVError(QVFileErrorDomain, missing ? QVFileNoSuchFileError : QVFileReadUnknownError,
-                                  missing ? QStringLiteral("The file “%1” doesn’t exist.").arg(path)
-                                          : QStringLiteral("The file “%1” couldn’t be read: %2.")
-                                                .arg(path, file.errorString()),
-                                  {{QStringLiteral("path"), path}}));
+        QVSetError(error, QVFileReadError(file));
         return {};
     }
     return parse(file.readAll(), path, error);
@@ -299,11 +305,21 @@ QString formatEntry(const QString &key, const QString &value)
         result.append(u'"');
         for (QChar c : text) {
             switch (c.unicode()) {
-            case '"': result.append(u"\\\""); break;
-            case '\\': result.append(u"\\\\"); break;
-            case '\n': result.append(u"\\n"); break;
-            case '\r': result.append(u"\\r"); break;
-            default: result.append(c); break;
+            case '"':
+                result.append(u"\\\"");
+                break;
+            case '\\':
+                result.append(u"\\\\");
+                break;
+            case '\n':
+                result.append(u"\\n");
+                break;
+            case '\r':
+                result.append(u"\\r");
+                break;
+            default:
+                result.append(c);
+                break;
             }
         }
         result.append(u'"');

@@ -2,6 +2,7 @@
 
 #include "QVBundle.h"
 #include "QVPropertyList.h"
+#include "QVScalarValue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,22 +27,6 @@ QString domainFilePath(const QString &domain, const QString &folder)
     return configFolder(folder) + QLatin1Char('/') + domain + QStringLiteral(".plist");
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Reads a domain file; a file that does not parse is moved aside so that the
 // user's settings are kept for inspection and never overwritten.
 QVariantMap readDomainFile(const QString &path, bool moveAsideWhenUnreadable)
@@ -58,10 +43,12 @@ QVariantMap readDomainFile(const QString &path, bool moveAsideWhenUnreadable)
         const QString aside = path + QStringLiteral(".unreadable-")
             + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QFile::rename(path, aside);
-        qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read (" << error.localizedDescription()
-                                        << "); it was moved to" << aside << "and the defaults are used.";
+        qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read ("
+                                        << error.localizedDescription() << "); it was moved to" << aside
+                                        << "and the defaults are used.";
     } else {
-        qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read:" << error.localizedDescription();
+        qCWarning(lcDefaults).noquote() << "Settings file" << path
+                                        << "could not be read:" << error.localizedDescription();
     }
     return {};
 }
@@ -120,7 +107,8 @@ bool QVUserDefaults::save(const QVariantMap &values)
     QVError error;
     if (QVPropertyList::writeFile(m_path, values, QVPropertyList::Format::XML, &error))
         return true;
-    qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":" << error.localizedDescription();
+    qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":"
+                                    << error.localizedDescription();
     return false;
 }
 
@@ -138,7 +126,7 @@ QString QVUserDefaults::stringForKey(const QString &key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return value.toString();
-    if (isNumber(value))
+    if (isNumberValue(value))
         return value.typeId() == QMetaType::Bool ? QString::number(value.toBool() ? 1 : 0) : value.toString();
     return QString();
 }
@@ -153,7 +141,7 @@ bool QVUserDefaults::boolForKey(const QString &key) const
             return true;
         return text.toLongLong() != 0;
     }
-    if (isNumber(value))
+    if (isNumberValue(value))
         return value.toDouble() != 0.0;
     return false;
 }
@@ -168,7 +156,7 @@ qint64 QVUserDefaults::integerForKey(const QString &key) const
     }
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return qint64(value.toDouble());
-    return isNumber(value) ? value.toLongLong() : 0;
+    return isNumberValue(value) ? value.toLongLong() : 0;
 }
 
 double QVUserDefaults::doubleForKey(const QString &key) const
@@ -179,7 +167,7 @@ double QVUserDefaults::doubleForKey(const QString &key) const
         const double number = value.toString().trimmed().toDouble(&ok);
         return ok ? number : 0.0;
     }
-    return isNumber(value) ? value.toDouble() : 0.0;
+    return isNumberValue(value) ? value.toDouble() : 0.0;
 }
 
 QVariantList QVUserDefaults::arrayForKey(const QString &key) const
@@ -284,10 +272,11 @@ QVariantMap QVUserDefaults::dictionaryRepresentation() const
 
 QMetaObject::Connection QVUserDefaults::observe(const QString &key, QObject *context, std::function<void()> handler)
 {
-    return connect(this, &QVUserDefaults::valueChanged, context, [key, handler = std::move(handler)](const QString &changed) {
-        if (changed == key)
-            handler();
-    });
+    return connect(this, &QVUserDefaults::valueChanged, context,
+                   [key, handler = std::move(handler)](const QString &changed) {
+                       if (changed == key)
+                           handler();
+                   });
 }
 
 QVariantMap QVUserDefaults::persistentDomainForName(const QString &domain, const QString &folder)

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace QVTest {
@@ -24,6 +26,32 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         previousHandler(type, context, message);
 }
 } // namespace
+
+std::unique_ptr<QTemporaryDir> makeTemporaryHome()
+{
+    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zinnor-test-XXXXXX"));
+    if (!home->isValid()) {
+        fprintf(stderr, "cannot create a temporary home folder\n");
+        return nullptr;
+    }
+    const QByteArray root = home->path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    qputenv("XDG_DATA_DIRS", root + "/.local/share-system");
+    qputenv("XDG_CONFIG_DIRS", root + "/.config-system");
+    for (const char *folder : {"/.config", "/.local/share", "/.cache", "/.local/state"})
+        QDir().mkpath(home->path() + QLatin1String(folder));
+    return home;
+}
+
+void nameTestApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Zinnor"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZinnorTests"));
+}
 
 QString homePath()
 {

@@ -2,11 +2,25 @@
 // process runs in, waiting on the event loop, and capturing log lines.
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace QVTest {
+
+// Makes a fresh temporary folder and points HOME and the XDG folders of this
+// process at it; the folder is removed with the returned object. Null (with a
+// message on standard error) when no folder can be made. Every test main
+// calls it before it makes the application object.
+std::unique_ptr<QTemporaryDir> makeTemporaryHome();
+
+// Gives the application object the names every test process uses.
+void nameTestApplication();
 
 // The temporary folder that HOME and the XDG folders point at for this process.
 QString homePath();
@@ -33,10 +47,3 @@ public:
 };
 
 } // namespace QVTest
-
-// Readable QString values in test failure messages.
-#include <ostream>
-inline void PrintTo(const QString &value, std::ostream *out)
-{
-    *out << '"' << value.toStdString() << '"';
-}

@@ -1,0 +1,9 @@
+#include "QVResourcePath.h"
+
+#include "QVBundle.h"
+
+QString QVResourcePath(const QString &name, const QString &extension)
+{
+    const auto bundle = QVBundle::mainBundle();
+    return bundle ? bundle->pathForResource(name, extension) : QString();
+}

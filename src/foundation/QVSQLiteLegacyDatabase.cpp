@@ -1,0 +1,294 @@
+#include "QVSQLiteLegacyDatabase.h"
+
+#include "QVUserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSQLite, "zinnor.foundation.sqlite", QtInfoMsg)
+
+// The diagnostics of this reader are off unless the category's debug level
+// is switched on (for example QT_LOGGING_RULES="zinnor.foundation.sqlite.debug=true").
+// Read at each use, so the switch takes effect without a restart.
+bool debugLoggingEnabled()
+{
+    return QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("QVSQLiteDebug"));
+}
+
+QString stringFromUtf8(const QByteArray &bytes)
+{
+    // Keep empty text apart from NULL: an empty value is an empty, non-null string.
+    QString string = QString::fromUtf8(bytes);
+    return string.isNull() ? QString(QLatin1String("")) : string;
+}
+
+bool bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    int result = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        result = sqlite3_bind_null(statement, index);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        result = sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        // Values beyond the signed range keep their digits as text.
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return bindValue(statement, index, value.toString());
+        result = sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        result = sqlite3_bind_double(statement, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        result
+            = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        result = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        break;
+    }
+    }
+    return result == SQLITE_OK;
+}
+
+} // namespace
+
+// Rows
+
+QVSQLiteRow::QVSQLiteRow(std::shared_ptr<const QVSQLiteTable> table, qsizetype row)
+    : m_table(std::move(table))
+    , m_row(row)
+{ }
+
+qsizetype QVSQLiteRow::numberOfColumns() const
+{
+    return m_table ? m_table->columnNames.size() : 0;
+}
+
+bool QVSQLiteRow::isValid() const
+{
+    return m_table && numberOfColumns() > 0 && m_row >= 0 && m_row < m_table->numberOfRows;
+}
+
+QString QVSQLiteRow::stringForColumnAtIndex(qsizetype index) const
+{
+    if (!isValid() || index < 0 || index >= numberOfColumns())
+        return QString();
+    const size_t cell = size_t(m_row * numberOfColumns() + index);
+    if (m_table->nullCells[cell])
+        return QString();
+    return stringFromUtf8(m_table->cells[cell]);
+}
+
+QString QVSQLiteRow::description() const
+{
+    QStringList values;
+    for (qsizetype column = 0; column < numberOfColumns(); ++column) {
+        const QString value = stringForColumnAtIndex(column);
+        values.append(value.isNull() ? QStringLiteral("(null)") : value);
+    }
+    return values.join(QStringLiteral(" | "));
+}
+
+// Enumerator
+
+QVSQLiteRowEnumerator::QVSQLiteRowEnumerator(const QVSQLiteResult &result)
+    : m_table(result.m_table)
+{ }
+
+std::optional<QVSQLiteRow> QVSQLiteRowEnumerator::nextObject()
+{
+    if (!m_table || m_index >= m_table->numberOfRows)
+        return std::nullopt;
+    return QVSQLiteRow(m_table, m_index++);
+}
+
+// Results
+
+QVSQLiteResult::QVSQLiteResult(std::shared_ptr<const QVSQLiteTable> table)
+    : m_table(table ? std::move(table) : std::make_shared<const QVSQLiteTable>())
+{ }
+
+qsizetype QVSQLiteResult::numberOfRows() const
+{
+    return m_table->numberOfRows;
+}
+
+qsizetype QVSQLiteResult::numberOfColumns() const
+{
+    return m_table->columnNames.size();
+}
+
+std::optional<QVSQLiteRow> QVSQLiteResult::rowAtIndex(qsizetype index) const
+{
+    if (index < 0 || index >= numberOfRows())
+        return std::nullopt;
+    return QVSQLiteRow(m_table, index);
+}
+
+QVSQLiteRowEnumerator QVSQLiteResult::rowEnumerator() const
+{
+    return QVSQLiteRowEnumerator(*this);
+}
+
+QString QVSQLiteResult::nameOfColumnAtIndex(qsizetype index) const
+{
+    if (index < 0 || index >= numberOfColumns())
+        return QString();
+    return stringFromUtf8(m_table->columnNames.at(index));
+}
+
+qsizetype QVSQLiteResult::indexOfColumnWithName(const QString &name) const
+{
+    return m_table->columnNames.indexOf(name.toUtf8());
+}
+
+// Database
+
+std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile(const QString &path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    // An absolute path never reads as a "file:" URI, and read-only opening
+    // never creates the file.
+    const QByteArray fileName = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    sqlite3 *database = nullptr;
+    const int result = sqlite3_open_v2(fileName.constData(), &database, SQLITE_OPEN_READONLY, nullptr);
+    if (result != SQLITE_OK) {
+        if (debugLoggingEnabled()) {
+            qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
+                      qUtf8Printable(path), result, database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
+        }
+        sqlite3_close(database); // the library may have allocated a handle even so
+        return nullptr;
+    }
+    return std::make_shared<QVSQLiteLegacyDatabase>(Private(), database);
+}
+
+QVSQLiteLegacyDatabase::QVSQLiteLegacyDatabase(Private, sqlite3 *database)
+    : m_database(database)
+{ }
+
+QVSQLiteLegacyDatabase::~QVSQLiteLegacyDatabase()
+{
+    sqlite3_close(m_database);
+}
+
+std::shared_ptr<QVSQLiteResult> QVSQLiteLegacyDatabase::executeSQLCommand(const QString &sql,
+                                                                          const QVariantList &values)
+{
+    if (!m_database || sql.isNull())
+        return nullptr;
+
+    auto table = std::make_shared<QVSQLiteTable>();
+    const QByteArray text = sql.toUtf8();
+    const char *next = text.constData();
+    const char *const end = text.constData() + text.size();
+    int result = SQLITE_OK;
+    const char *message = nullptr;
+
+    while (next < end && result == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        result = sqlite3_prepare_v2(m_database, next, int(end - next), &statement, &next);
+        if (result != SQLITE_OK || !statement) // an error, or only white space or a comment
+            break;
+
+        const int parameters = sqlite3_bind_parameter_count(statement);
+        if (parameters > 0 && parameters != values.size()) {
+            result = SQLITE_RANGE;
+            message = "the statement's parameters and the values differ in number";
+        }
+        for (int i = 0; i < parameters && result == SQLITE_OK; ++i) {
+            if (!bindValue(statement, i + 1, values.at(i)))
+                result = sqlite3_errcode(m_database);
+        }
+
+        const int columns = sqlite3_column_count(statement);
+        if (result == SQLITE_OK && columns > 0 && table->columnNames.isEmpty()) {
+            for (int column = 0; column < columns; ++column)
+                table->columnNames.append(QByteArray(sqlite3_column_name(statement, column)));
+        }
+
+        while (result == SQLITE_OK) {
+            const int step = sqlite3_step(statement);
+            if (step == SQLITE_DONE)
+                break;
+            if (step != SQLITE_ROW) {
+                result = sqlite3_errcode(m_database);
+                if (result == SQLITE_OK)
+                    result = step;
+                break;
+            }
+            if (columns != table->columnNames.size()) {
+                result = SQLITE_ERROR;
+                message = "statements with different numbers of columns";
+                break;
+            }
+            for (int column = 0; column < columns; ++column) {
+                // Text first, then its length: asking for the length first
+                // could measure another representation of the value.
+                const auto *cell = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+                const int length = sqlite3_column_bytes(statement, column);
+                table->nullCells.push_back(cell == nullptr);
+                table->cells.push_back(cell ? QByteArray(cell, length) : QByteArray());
+            }
+            ++table->numberOfRows;
+        }
+        sqlite3_finalize(statement);
+    }
+
+    if (result != SQLITE_OK) {
+        if (debugLoggingEnabled()) {
+            qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to fetch table data (error %d: %s)", result,
+                      message ? message : sqlite3_errmsg(m_database));
+        }
+        return nullptr;
+    }
+    return std::make_shared<QVSQLiteResult>(std::move(table));
+}
+
+QString QVSQLiteLegacyDatabase::prepareStringArgument(const QString &string)
+{
+    QString prepared = string;
+    prepared.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return prepared;
+}
+
+QString QVSQLiteLegacyDatabase::likePatternForSubstring(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    pattern.append(QLatin1Char('%'));
+    for (const QChar character : text) {
+        if (character == QLatin1Char('%') || character == QLatin1Char('_') || character == QLatin1Char('\\'))
+            pattern.append(QLatin1Char('\\'));
+        pattern.append(character);
+    }
+    pattern.append(QLatin1Char('%'));
+    return pattern;
+}
+
+QStringList QVSQLiteLegacyDatabase::dataFilesForDatabaseAtPath(const QString &path)
+{
+    return {path, path + QStringLiteral("-wal")};
+}

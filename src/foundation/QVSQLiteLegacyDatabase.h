@@ -1,0 +1,131 @@
+// A small reader of SQLite databases that belong to other applications or to
+// the system: open one database file read-only, run a statement, and receive
+// the whole answer at once as a table of UTF-8 text. The index scanners that
+// read browser bookmarks and history, mail recents and the like stand on it.
+//
+// Databases are opened read-only and are never created: a missing file gives
+// no database. Values from outside (a search text, a name) go into a statement
+// as bound parameters ("?"), never by formatting them into the SQL text; a LIKE
+// search uses likePatternForSubstring() with "ESCAPE '\'".
+//
+// Every value comes back as text (SQLite's own text conversion); SQL NULL reads
+// as a null string and an empty text as an empty one. Failures give null and
+// are logged under the category "zinnor.foundation.sqlite" at debug level,
+// which is off until switched on.
+//
+// No locks: a database, its results and rows are used by one thread at a time.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+// The answer of one statement: column names and rows of text, shared by the
+// result and the rows taken from it.
+struct QVSQLiteTable
+{
+    QList<QByteArray> columnNames;
+    std::vector<QByteArray> cells; // row-major, numberOfColumns per row
+    std::vector<bool> nullCells; // SQL NULL, parallel to cells
+    qsizetype numberOfRows = 0;
+};
+
+// One row of a result. It keeps the result's table alive, so it may outlive
+// the result object.
+class QVSQLiteRow
+{
+public:
+    QVSQLiteRow() = default;
+    QVSQLiteRow(std::shared_ptr<const QVSQLiteTable> table, qsizetype row);
+
+    qsizetype numberOfColumns() const;
+    // Whether the row has data and at least one column.
+    bool isValid() const;
+    // The value, or a null string when the index is out of range, the row is
+    // not valid, or the value is SQL NULL.
+    QString stringForColumnAtIndex(qsizetype index) const;
+    // The values in column order joined by " | " (NULL reads "(null)").
+    QString description() const;
+
+private:
+    std::shared_ptr<const QVSQLiteTable> m_table;
+    qsizetype m_row = 0;
+};
+
+class QVSQLiteResult;
+
+// Walks the rows of a result from the first; keeps the result's table alive.
+class QVSQLiteRowEnumerator
+{
+public:
+    explicit QVSQLiteRowEnumerator(const QVSQLiteResult &result);
+    // The next row, or nothing after the last one (on every further call too).
+    std::optional<QVSQLiteRow> nextObject();
+
+private:
+    std::shared_ptr<const QVSQLiteTable> m_table;
+    qsizetype m_index = 0;
+};
+
+class QVSQLiteResult
+{
+public:
+    explicit QVSQLiteResult(std::shared_ptr<const QVSQLiteTable> table);
+
+    qsizetype numberOfRows() const;
+    qsizetype numberOfColumns() const;
+    // The row, or nothing when the index is out of range.
+    std::optional<QVSQLiteRow> rowAtIndex(qsizetype index) const;
+    QVSQLiteRowEnumerator rowEnumerator() const;
+    // The column's name, or a null string when the index is out of range.
+    QString nameOfColumnAtIndex(qsizetype index) const;
+    // The lowest index of a column of exactly this name (case-sensitive), or -1.
+    qsizetype indexOfColumnWithName(const QString &name) const;
+
+private:
+    friend class QVSQLiteRowEnumerator;
+    std::shared_ptr<const QVSQLiteTable> m_table;
+};
+
+class QVSQLiteLegacyDatabase
+{
+    struct Private
+    {
+    };
+
+public:
+    // The database in the file, opened read-only, or null when the file does
+    // not exist or cannot be opened as a database.
+    static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path);
+
+    QVSQLiteLegacyDatabase(Private, sqlite3 *database);
+    ~QVSQLiteLegacyDatabase();
+    QVSQLiteLegacyDatabase(const QVSQLiteLegacyDatabase &) = delete;
+    QVSQLiteLegacyDatabase &operator=(const QVSQLiteLegacyDatabase &) = delete;
+
+    // Runs the SQL text (several statements run one after the other and their
+    // rows are collected in one table) and gives every row of the answer, or
+    // null on an error. The values are bound, in order, to the "?" parameters
+    // of each statement that has parameters: strings as text, byte arrays as
+    // blobs, integers, booleans and reals as numbers, a null QVariant as NULL.
+    std::shared_ptr<QVSQLiteResult> executeSQLCommand(const QString &sql, const QVariantList &values = {});
+
+    // The text with every "'" doubled, for a value written between single
+    // quotes into SQL text of one's own. Text from outside is bound instead.
+    static QString prepareStringArgument(const QString &string);
+    // A LIKE pattern that matches the text anywhere, with "%", "_" and "\"
+    // escaped by "\": use it as "column LIKE ? ESCAPE '\'".
+    static QString likePatternForSubstring(const QString &text);
+    // The database file and its write-ahead log ("-wal"), the files to watch
+    // or to copy together; the files need not exist.
+    static QStringList dataFilesForDatabaseAtPath(const QString &path);
+
+private:
+    sqlite3 *m_database = nullptr;
+};

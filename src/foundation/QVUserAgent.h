@@ -1,0 +1,10 @@
+// The User-Agent string of the application's own HTTP requests (the update
+// check): "app/version framework/version system/release (architecture)
+// (model)", each part percent-encoded so that only letters, digits, "." and
+// "_" stand as they are.
+#pragma once
+
+#include <QString>
+
+// Built once per process and returned unchanged afterwards.
+QString defaultUserAgentStringIncludingModelIdentifier();

@@ -1,0 +1,113 @@
+// The centre of global hot keys: it keeps every hot key of the application
+// under its identifier, grabs the enabled ones with valid shortcuts on the X11
+// display, and hands their presses, repeats and releases to their responders
+// on the main thread. The main window registers the activation hot key and its
+// siblings, the clipboard history its own (and unregisters them by responder
+// when it is switched off), and the hot-key recording field suspends all of
+// them while it records.
+//
+// A hot key is in one of three states: not in the table; in the table without
+// a grab (disabled, shortcut not valid, or the grab failed); in the table and
+// grabbed. A registration that cannot grab keeps its entry, so it can be
+// grabbed when its setting changes and is found by unregisterHotKeyResponder().
+//
+// Repeats are the display's own key repeat: a held hot key gives one press,
+// then repeats at the user's repeat delay and rate, then one release; with key
+// repeat switched off, one press and one release.
+//
+// Without an X11 display every registration that would grab fails with the
+// error "global hot keys are not available on this system"; the table and the
+// rest of the application work as before.
+#pragma once
+
+#include "QVError.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QVHotKey;
+class QVHotKeyResponder;
+class QVUserDefaults;
+class QVX11Keyboard;
+
+inline const QString QVHotKeyErrorDomain = QStringLiteral("QVHotKeyErrorDomain");
+
+// Error codes in QVHotKeyErrorDomain.
+enum QVHotKeyError : qint64 {
+    QVHotKeyErrorUnavailable = 1, // no X11 display
+    QVHotKeyErrorNoSuchKey = 2, // the keyboard has no key with the shortcut's key code
+    QVHotKeyErrorRefused = 3, // the display refused the grab (the X error code is in the description)
+    QVHotKeyErrorAlreadyRegistered = -9878, // this or another application holds the combination
+};
+
+class QVHotKeyCenter : public QObject
+{
+    Q_OBJECT
+public:
+    // The shared centre, made on first use (main thread); it lives until the
+    // application quits and uses the application's X11 display.
+    static QVHotKeyCenter &defaultCenter();
+    // Suspends (false) or resumes (true) every global hot key of the
+    // application: the recording field suspends them so that the pressed keys
+    // reach it. Not counted; does nothing without an X11 display.
+    static void setHotKeysEnabled(bool enabled);
+    static QString localizationTable() { return QStringLiteral("QVHotKeyCenter"); }
+
+    // A centre that grabs through the given keyboard (null: no display).
+    explicit QVHotKeyCenter(QVX11Keyboard *keyboard, QObject *parent = nullptr);
+    // Removes all of its registrations.
+    ~QVHotKeyCenter() override;
+
+    // Registers the hot key under its identifier, replacing (and first
+    // releasing) any registration under the same identifier. The hot key is
+    // grabbed when it is enabled and its shortcut is valid. Returns false with
+    // an error when that grab failed; the entry stays in the table either way.
+    bool registerHotKey(const std::shared_ptr<QVHotKey> &hotKey, QVError *error = nullptr);
+    bool registerManagedHotKeyWithIdentifier(const QString &identifier, const QString &keyPath,
+                                             const QString &enabledKeyPath, QVUserDefaults *source,
+                                             QVHotKeyResponder *responder, QVError *error = nullptr);
+    // Identifier and key path are the key, the switch is the key followed by
+    // "Enabled", the source the standard user defaults: "ZinnorHotKey" is
+    // switched by "ZinnorHotKeyEnabled".
+    bool registerManagedHotKeyWithUserDefaultsKey(const QString &key, QVHotKeyResponder *responder,
+                                                  QVError *error = nullptr);
+    void unregisterHotKeyWithIdentifier(const QString &identifier);
+    // Removes every registration whose hot key has this responder.
+    void unregisterHotKeyResponder(const QVHotKeyResponder *responder);
+
+    // The hot key registered under the identifier, or null.
+    std::shared_ptr<QVHotKey> hotKeyWithIdentifier(const QString &identifier) const;
+    QStringList identifiers() const { return m_hotKeys.keys(); }
+    // Whether the identifier's hot key is grabbed on the display.
+    bool isHotKeyGrabbed(const QString &identifier) const;
+    // Whether the centre listens to the display's hot-key events: exactly
+    // while one entry holds an enabled hot key with a valid shortcut.
+    bool isEventHandlerInstalled() const { return m_handlerInstalled; }
+
+private:
+    struct Entry
+    {
+        std::shared_ptr<QVHotKey> hotKey;
+        bool grabbed = false;
+        int keyCode = -1; // the combination grabbed
+        int modifiers = 0;
+    };
+
+    QVX11Keyboard *keyboard() const;
+    void removeRegistration(const QString &identifier, bool updateHandler);
+    void removeRegistrations(const QStringList &identifiers);
+    void updateEventHandler();
+    void hotKeyPressed(int keyCode, int modifiers, bool repeat);
+    void hotKeyReleased(int keyCode);
+
+    bool m_usesSharedKeyboard = false;
+    QPointer<QVX11Keyboard> m_keyboard;
+    QHash<QString, Entry> m_hotKeys;
+    bool m_handlerInstalled = false;
+    QList<QMetaObject::Connection> m_handlerConnections;
+    // Key code of a held hot key → its sequence ID, for its repeats and release.
+    QHash<int, quint32> m_heldKeys;
+};

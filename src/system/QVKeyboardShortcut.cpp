@@ -1,0 +1,235 @@
+#include "QVKeyboardShortcut.h"
+
+#include "QVBundle.h"
+#include "QVCollectionExtensions.h"
+#include "QVKeyCodeTranslator.h"
+#include "QVKeyCodes.h"
+#include "QVLocalization.h"
+#include "QVPropertyList.h"
+#include "QVSystemLogging.h"
+#include "QVX11Keyboard.h"
+
+#include <QKeyEvent>
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+
+namespace {
+
+const QString kKeyCodeTranslationTable = QStringLiteral("KeyCodeTranslation");
+
+// F1 to F19 in order; their key equivalents are U+F704 to U+F716.
+constexpr std::array<int, 19> kFunctionKeys = {
+    QVKeyCode::F1,  QVKeyCode::F2,  QVKeyCode::F3,  QVKeyCode::F4,  QVKeyCode::F5,  QVKeyCode::F6,  QVKeyCode::F7,
+    QVKeyCode::F8,  QVKeyCode::F9,  QVKeyCode::F10, QVKeyCode::F11, QVKeyCode::F12, QVKeyCode::F13, QVKeyCode::F14,
+    QVKeyCode::F15, QVKeyCode::F16, QVKeyCode::F17, QVKeyCode::F18, QVKeyCode::F19,
+};
+constexpr char16_t kF1FunctionKeyCharacter = 0xF704;
+
+// Keys that may serve as a hot key without Command, Option or Control: the
+// function keys, and keys that type nothing a user would lose.
+const QSet<int> kKeysValidWithoutModifiers = {
+    QVKeyCode::ISOSection, 42 /* backslash */, QVKeyCode::Grave, QVKeyCode::F17, QVKeyCode::KeypadClear, QVKeyCode::F18,
+    QVKeyCode::F19,        QVKeyCode::F5,      QVKeyCode::F6,    QVKeyCode::F7,  QVKeyCode::F3,          QVKeyCode::F8,
+    QVKeyCode::F9,         QVKeyCode::F11,     QVKeyCode::F13,   QVKeyCode::F16, QVKeyCode::F14,         QVKeyCode::F10,
+    QVKeyCode::F12,        QVKeyCode::F15,     QVKeyCode::F4,    QVKeyCode::F2,  QVKeyCode::F1,
+};
+
+// The integer at the start of a string, read as leniently as the settings
+// always were: leading white space and a sign are skipped, reading stops at
+// the first non-digit, no digits read as 0, and values beyond 32 bits clamp.
+qint32 leadingInteger(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text.at(i).unicode() - '0');
+        if (value > qint64(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    return qint32(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// The key-name resource, read once; a failed read is tried again next time.
+std::optional<QVariantMap> &keyCodesDictionaryCache()
+{
+    static std::optional<QVariantMap> dictionary;
+    return dictionary;
+}
+
+const QVariantMap *keyCodesDictionary()
+{
+    std::optional<QVariantMap> &cache = keyCodesDictionaryCache();
+    if (cache)
+        return &*cache;
+    const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+    const QString path
+        = bundle ? bundle->pathForResource(QStringLiteral("KeyCodeTranslation"), QStringLiteral("plist")) : QString();
+    const QVariant contents = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);
+    if (contents.typeId() != QMetaType::QVariantMap) {
+        qCWarning(lcSystem, "Unable to read KeyCodeTranslation.plist in Resources!");
+        return nullptr;
+    }
+    cache = contents.toMap();
+    return &*cache;
+}
+
+// Older layout: the key's name under its decimal key code, else the key code
+// in hexadecimal.
+QString stringForKeyCodeWithLegacyMap(qint32 keyCode, const QVariantMap &map)
+{
+    const QString name = stringForKey(map, QString::number(keyCode));
+    return name.isEmpty() ? QString::number(keyCode, 16).toUpper() : name;
+}
+
+// Newer layout: a named key's localized name, else what the key types in the
+// current layout (upper-cased), set in the keypad format for keypad keys.
+QString stringForKeyCodeWithNewMap(qint32 keyCode, const QVariantMap &map)
+{
+    const QString code = QString::number(keyCode);
+    const QString namedKey = stringForKey(dictionaryForKey(map, QStringLiteral("namedKeys")), code);
+    if (!namedKey.isEmpty())
+        return QVLocalizedStringFromTableInBundle(namedKey, kKeyCodeTranslationTable, QVBundle::mainBundle());
+    QString name = QVKeyCodeTranslator::currentTranslator().translationForKeyCode(quint16(keyCode));
+    const QString upper = name.toUpper();
+    if (upper.size() == name.size())
+        name = upper;
+    const QVariantList numPadKeys = arrayForKey(map, QStringLiteral("numPadKeys"));
+    if (numPadKeys.contains(QVariant(code))) {
+        const QString format = stringForKey(map, QStringLiteral("numPadKeyStringFormat"));
+        if (!format.isEmpty())
+            name = QString(format).replace(QLatin1String("%@"), name);
+    }
+    return name;
+}
+
+} // namespace
+
+QVKeyboardShortcut QVKeyboardShortcut::shortcutWithEvent(const QKeyEvent &event)
+{
+    // On X11 a key event's native scan code is its X key code.
+    int keyCode = -1;
+    if (QVX11Keyboard *keyboard = QVX11Keyboard::shared(); keyboard && event.nativeScanCode() <= 255)
+        keyCode = keyboard->keyCodeForXKeycode(quint8(event.nativeScanCode()));
+    return {keyCode, QVCarbonModifiersFromQtModifiers(event.modifiers())};
+}
+
+QVKeyboardShortcut QVKeyboardShortcut::shortcutWithStringRepresentation(const QString &string)
+{
+    if (string.isEmpty())
+        return clearShortcut();
+    const QStringList parts = string.split(QLatin1Char('@'));
+    if (parts.size() == 2)
+        return {leadingInteger(parts.at(1)), leadingInteger(parts.at(0))};
+
+    // The older form: modifier words and the key code joined by "-".
+    QStringList words = string.split(QLatin1Char('-'));
+    const qint32 keyCode = leadingInteger(words.takeLast());
+    const QSet<QString> modifierWords(words.cbegin(), words.cend());
+    qint32 modifiers = 0;
+    if (modifierWords.contains(QStringLiteral("Command")))
+        modifiers += QVCarbonModifier::command;
+    if (modifierWords.contains(QStringLiteral("Control")))
+        modifiers += QVCarbonModifier::control;
+    if (modifierWords.contains(QStringLiteral("Shift")))
+        modifiers += QVCarbonModifier::shift;
+    if (modifierWords.contains(QStringLiteral("Option")))
+        modifiers += QVCarbonModifier::option;
+    return {keyCode, modifiers};
+}
+
+QString QVKeyboardShortcut::stringRepresentation() const
+{
+    return QStringLiteral("%1@%2").arg(m_modifiers).arg(m_keyCode);
+}
+
+bool QVKeyboardShortcut::isValidHotKeyShortcut() const
+{
+    if (!isValidShortcut())
+        return false;
+    if (m_modifiers & (QVCarbonModifier::command | QVCarbonModifier::option | QVCarbonModifier::control))
+        return true;
+    return kKeysValidWithoutModifiers.contains(m_keyCode);
+}
+
+bool QVKeyboardShortcut::isConflictingWithSystemShortcut() const
+{
+    if (!isValidShortcut())
+        return false;
+    QVX11Keyboard *keyboard = QVX11Keyboard::shared();
+    return keyboard && keyboard->isGrabbedByAnotherClient(m_keyCode, m_modifiers);
+}
+
+Qt::KeyboardModifiers QVKeyboardShortcut::modifierFlags() const
+{
+    return QVQtModifiersFromCarbonModifiers(m_modifiers);
+}
+
+QString QVKeyboardShortcut::keyEquivalent() const
+{
+    for (size_t i = 0; i < kFunctionKeys.size(); ++i) {
+        if (kFunctionKeys[i] == m_keyCode)
+            return QString(QChar(char16_t(kF1FunctionKeyCharacter + i)));
+    }
+    if (m_keyCode < 0 || m_keyCode > 0xffff)
+        return QString();
+    return QVKeyCodeTranslator::currentTranslator().rawTranslationForKeyCode(quint16(m_keyCode), {});
+}
+
+QString QVKeyboardShortcut::displayName() const
+{
+    if (!isValidShortcut())
+        return QString();
+    const QString symbols = stringForModifiers(m_modifiers);
+    const QString keyName = stringForKeyCode(m_keyCode);
+    // Symbols run straight into a one-letter key ("⌘K") but are set off from a
+    // longer name ("⌘ Space").
+    const bool separate = !symbols.isEmpty() && keyName.size() >= 2;
+    return symbols + (separate ? QStringLiteral(" ") : QString()) + keyName;
+}
+
+QString QVKeyboardShortcut::description() const
+{
+    return QStringLiteral("<QVKeyboardShortcut: %1>").arg(displayName());
+}
+
+QString QVKeyboardShortcut::stringForModifiers(qint32 modifiers)
+{
+    QString symbols;
+    if (modifiers & QVCarbonModifier::control)
+        symbols += QChar(0x2303); // ⌃
+    if (modifiers & QVCarbonModifier::option)
+        symbols += QChar(0x2325); // ⌥
+    if (modifiers & QVCarbonModifier::shift)
+        symbols += QChar(0x21E7); // ⇧
+    if (modifiers & QVCarbonModifier::command)
+        symbols += QChar(0x2318); // ⌘
+    return symbols;
+}
+
+QString QVKeyboardShortcut::stringForKeyCode(qint32 keyCode)
+{
+    static const QVariantMap empty;
+    const QVariantMap *dictionary = keyCodesDictionary();
+    const QVariantMap &map = dictionary ? *dictionary : empty;
+    const bool newLayout = integerForKey(map, QStringLiteral("version")) >= 1;
+    const QString name
+        = newLayout ? stringForKeyCodeWithNewMap(keyCode, map) : stringForKeyCodeWithLegacyMap(keyCode, map);
+    return name.isEmpty() ? QStringLiteral("<%1>").arg(keyCode) : name;
+}
+
+void QVKeyboardShortcut::resetKeyCodesDictionaryForTesting()
+{
+    keyCodesDictionaryCache().reset();
+}

@@ -1,0 +1,559 @@
+#include "QVX11Keyboard.h"
+
+#include "QVKeyCodes.h"
+#include "QVKeyboardInputSourceManager.h"
+#include "QVNotificationCenter.h"
+#include "QVSystemLogging.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+// The XKB protocol header names a structure field "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <array>
+
+namespace {
+
+// The lock modifiers that must not change whether a grabbed combination fires.
+constexpr quint16 kCapsLockMask = XCB_MOD_MASK_LOCK;
+
+struct FreeDeleter
+{
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+template<class T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+bool isMainThread()
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+QVX11Keyboard *QVX11Keyboard::shared()
+{
+    Q_ASSERT(isMainThread());
+    // Parented to the application: gone (and null here) once it is destroyed.
+    static QPointer<QVX11Keyboard> keyboard;
+    static bool decided = false;
+    if (decided)
+        return keyboard;
+    // Before the application object exists the platform is not known yet;
+    // decide only once it is.
+    if (!qGuiApp)
+        return nullptr;
+    decided = true;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        qCInfo(lcSystem) << "No X11 display: the application runs on" << QGuiApplication::platformName();
+        return nullptr;
+    }
+    keyboard = connectToDisplay(qEnvironmentVariable("DISPLAY")).release();
+    if (keyboard)
+        keyboard->setParent(qGuiApp);
+    return keyboard;
+}
+
+std::unique_ptr<QVX11Keyboard> QVX11Keyboard::connectToDisplay(const QString &displayName)
+{
+    std::unique_ptr<QVX11Keyboard> keyboard(new QVX11Keyboard);
+    if (!keyboard->setUp(displayName))
+        return nullptr;
+    return keyboard;
+}
+
+QVX11Keyboard::~QVX11Keyboard()
+{
+    m_notifier.reset();
+    if (m_connection) {
+        for (const Grab &grab : std::as_const(m_grabs)) {
+            if (grab.atServer)
+                ungrabAtServer(grab.xKeycode, grab.mask);
+        }
+        xcb_flush(m_connection);
+        xcb_disconnect(m_connection);
+    }
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    if (m_context)
+        xkb_context_unref(m_context);
+}
+
+bool QVX11Keyboard::setUp(const QString &displayName)
+{
+    const QByteArray name = displayName.toLocal8Bit();
+    int screenNumber = 0;
+    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
+    if (!m_connection || xcb_connection_has_error(m_connection)) {
+        qCWarning(lcSystem).noquote() << "Cannot connect to the X11 display" << displayName;
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        qCWarning(lcSystem) << "The X11 display has no screen" << screenNumber;
+        return false;
+    }
+    m_root = screens.data->root;
+
+    uint16_t major = 0, minor = 0;
+    uint8_t baseEvent = 0, baseError = 0;
+    if (!xkb_x11_setup_xkb_extension(m_connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &baseEvent, &baseError)) {
+        qCWarning(lcSystem) << "The X11 display lacks the keyboard extension (XKB)";
+        return false;
+    }
+    m_xkbFirstEvent = baseEvent;
+    m_deviceId = xkb_x11_get_core_keyboard_device_id(m_connection);
+    m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (m_deviceId < 0 || !m_context) {
+        qCWarning(lcSystem) << "The X11 display has no core keyboard";
+        return false;
+    }
+
+    // Keyboard map changes and changes of the locked layout.
+    const uint16_t events
+        = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    const uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP
+        | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS
+        | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+    xcb_xkb_select_events_details_t details = {};
+    details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
+    details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
+    details.affectState = XCB_XKB_STATE_PART_GROUP_LOCK;
+    details.stateDetails = XCB_XKB_STATE_PART_GROUP_LOCK;
+    xcb_generic_error_t *error
+        = xcb_request_check(m_connection,
+                            xcb_xkb_select_events_aux_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), events,
+                                                              0, 0, mapParts, mapParts, &details));
+    if (error) {
+        qCWarning(lcSystem) << "Cannot follow keyboard changes: X error" << error->error_code;
+        std::free(error);
+    }
+
+    // Held keys then send presses only, so a repeat is told from a new press.
+    const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    XcbReply<xcb_xkb_per_client_flags_reply_t> flags(xcb_xkb_per_client_flags_reply(
+        m_connection, xcb_xkb_per_client_flags(m_connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+    m_detectableAutoRepeat = flags && (flags->supported & flag) && (flags->value & flag);
+    if (!m_detectableAutoRepeat)
+        qCWarning(lcSystem) << "The X11 display cannot mark repeated keys; held hot keys repeat as presses";
+
+    reloadKeymap();
+    if (!m_keymap)
+        return false;
+
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, &QVX11Keyboard::readEvents);
+    return true;
+}
+
+void QVX11Keyboard::reloadKeymap()
+{
+    m_reloadPending = false;
+    xkb_keymap *keymap
+        = xkb_x11_keymap_new_from_device(m_context, m_connection, m_deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) {
+        qCWarning(lcSystem) << "Cannot read the keyboard map of the X11 display";
+        return;
+    }
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    m_keymap = keymap;
+
+    m_xKeycodes.clear();
+    m_keyCodes.clear();
+    for (int keyCode = 0; keyCode <= QVKeyCode::maximum; ++keyCode) {
+        const char *name = QVKeyCode::xkbKeyName(keyCode);
+        if (!name)
+            continue;
+        const xkb_keycode_t xKeycode = xkb_keymap_key_by_name(m_keymap, name);
+        if (xKeycode == XKB_KEYCODE_INVALID || xKeycode > 255)
+            continue;
+        m_xKeycodes.insert(keyCode, quint8(xKeycode));
+        if (!m_keyCodes.contains(quint8(xKeycode)))
+            m_keyCodes.insert(quint8(xKeycode), keyCode);
+    }
+    XcbReply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
+        m_connection, xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    if (state)
+        m_currentLayout = state->lockedGroup;
+    if (m_currentLayout >= xkb_keymap_num_layouts(m_keymap))
+        m_currentLayout = 0;
+    readLayoutNames();
+    updateModifierMasks();
+    regrabAll();
+    readEventsSoon();
+}
+
+void QVX11Keyboard::readLayoutNames()
+{
+    // "_XKB_RULES_NAMES" holds the rules, model, layouts, variants and options
+    // that the keyboard map was made from, each ending in a NUL byte.
+    m_layoutIdentifiers.clear();
+    const char atomName[] = "_XKB_RULES_NAMES";
+    XcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 1, sizeof atomName - 1, atomName), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return;
+    XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_root, atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr));
+    if (!property || property->format != 8)
+        return;
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(property.get())),
+                           xcb_get_property_value_length(property.get()));
+    const QList<QByteArray> fields = value.split('\0');
+    if (fields.size() < 4)
+        return;
+    const QList<QByteArray> layouts = fields.at(2).split(',');
+    const QList<QByteArray> variants = fields.at(3).split(',');
+    for (qsizetype i = 0; i < layouts.size(); ++i) {
+        QString identifier = QString::fromLatin1(layouts.at(i).trimmed());
+        const QByteArray variant = i < variants.size() ? variants.at(i).trimmed() : QByteArray();
+        if (!variant.isEmpty())
+            identifier += QLatin1Char('(') + QString::fromLatin1(variant) + QLatin1Char(')');
+        m_layoutIdentifiers << identifier;
+    }
+}
+
+void QVX11Keyboard::updateModifierMasks()
+{
+    // The real modifier that a key is bound to in the server's modifier map.
+    XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
+        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_connection);
+    auto maskOf = [&](std::initializer_list<xcb_keysym_t> keysyms, quint16 fallback) -> quint16 {
+        if (!mapping || !symbols)
+            return fallback;
+        const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(mapping.get());
+        const int perModifier = mapping->keycodes_per_modifier;
+        for (xcb_keysym_t keysym : keysyms) {
+            std::unique_ptr<xcb_keycode_t, FreeDeleter> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+            for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
+                for (int modifier = 0; modifier < 8; ++modifier) {
+                    for (int i = 0; i < perModifier; ++i) {
+                        if (keycodes[modifier * perModifier + i] == *code)
+                            return quint16(1u << modifier);
+                    }
+                }
+            }
+        }
+        return fallback;
+    };
+    m_superMask = maskOf({XKB_KEY_Super_L, XKB_KEY_Super_R}, XCB_MOD_MASK_4);
+    m_altMask = maskOf({XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_Meta_L}, XCB_MOD_MASK_1);
+    m_numLockMask = maskOf({XKB_KEY_Num_Lock}, 0);
+    if (symbols)
+        xcb_key_symbols_free(symbols);
+}
+
+QList<QVX11Keyboard::Layout> QVX11Keyboard::layouts() const
+{
+    QList<Layout> result;
+    const xkb_layout_index_t count = xkb_keymap_num_layouts(m_keymap);
+    for (xkb_layout_index_t i = 0; i < count; ++i) {
+        const char *name = xkb_keymap_layout_get_name(m_keymap, i);
+        Layout layout;
+        layout.name = name ? QString::fromUtf8(name) : QString();
+        layout.identifier
+            = i < xkb_layout_index_t(m_layoutIdentifiers.size()) ? m_layoutIdentifiers.at(qsizetype(i)) : layout.name;
+        result << layout;
+    }
+    return result;
+}
+
+bool QVX11Keyboard::lockLayout(quint32 index)
+{
+    if (index >= xkb_keymap_num_layouts(m_keymap))
+        return false;
+    xcb_generic_error_t *error
+        = xcb_request_check(m_connection,
+                            xcb_xkb_latch_lock_state_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), 0, 0, 1,
+                                                             uint8_t(index), 0, 0, 0));
+    readEventsSoon();
+    if (error) {
+        std::free(error);
+        return false;
+    }
+    return true;
+}
+
+quint8 QVX11Keyboard::xKeycodeForKeyCode(int keyCode) const
+{
+    return m_xKeycodes.value(keyCode, 0);
+}
+
+int QVX11Keyboard::keyCodeForXKeycode(quint8 xKeycode) const
+{
+    return m_keyCodes.value(xKeycode, -1);
+}
+
+bool QVX11Keyboard::xCombination(int keyCode, int modifiers, quint8 *xKeycode, quint16 *mask) const
+{
+    *xKeycode = xKeycodeForKeyCode(keyCode);
+    if (!*xKeycode)
+        return false;
+    quint16 x = 0;
+    if (modifiers & QVCarbonModifier::command)
+        x |= m_superMask;
+    if (modifiers & QVCarbonModifier::shift)
+        x |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & QVCarbonModifier::option)
+        x |= m_altMask;
+    if (modifiers & QVCarbonModifier::control)
+        x |= XCB_MOD_MASK_CONTROL;
+    *mask = x;
+    return true;
+}
+
+int QVX11Keyboard::modifiersForState(quint16 state) const
+{
+    int modifiers = 0;
+    if (state & m_superMask)
+        modifiers |= QVCarbonModifier::command;
+    if (state & XCB_MOD_MASK_SHIFT)
+        modifiers |= QVCarbonModifier::shift;
+    if (state & m_altMask)
+        modifiers |= QVCarbonModifier::option;
+    if (state & XCB_MOD_MASK_CONTROL)
+        modifiers |= QVCarbonModifier::control;
+    return modifiers;
+}
+
+QVX11Keyboard::GrabResult QVX11Keyboard::grabAtServer(quint8 xKeycode, quint16 mask, int *xError)
+{
+    // One grab for each state of the lock keys, so that Num Lock or Caps Lock
+    // being on does not keep the hot key from firing.
+    const std::array<quint16, 4> locks = {0, kCapsLockMask, m_numLockMask, quint16(kCapsLockMask | m_numLockMask)};
+    QList<xcb_void_cookie_t> cookies;
+    QSet<quint16> masks;
+    for (quint16 lock : locks) {
+        const quint16 full = mask | lock;
+        if (masks.contains(full))
+            continue;
+        masks.insert(full);
+        cookies << xcb_grab_key_checked(m_connection, 0, m_root, full, xKeycode, XCB_GRAB_MODE_ASYNC,
+                                        XCB_GRAB_MODE_ASYNC);
+    }
+    GrabResult result = GrabResult::grabbed;
+    for (const xcb_void_cookie_t &cookie : cookies) {
+        if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
+            const GrabResult failure = error->error_code == XCB_ACCESS ? GrabResult::taken : GrabResult::failed;
+            if (result == GrabResult::grabbed || failure == GrabResult::taken) {
+                result = failure;
+                if (xError)
+                    *xError = error->error_code;
+            }
+            std::free(error);
+        }
+    }
+    if (result != GrabResult::grabbed)
+        ungrabAtServer(xKeycode, mask);
+    readEventsSoon();
+    return result;
+}
+
+void QVX11Keyboard::ungrabAtServer(quint8 xKeycode, quint16 mask)
+{
+    const std::array<quint16, 4> locks = {0, kCapsLockMask, m_numLockMask, quint16(kCapsLockMask | m_numLockMask)};
+    for (quint16 lock : locks)
+        xcb_ungrab_key(m_connection, xKeycode, m_root, mask | lock);
+    xcb_flush(m_connection);
+}
+
+QVX11Keyboard::GrabResult QVX11Keyboard::grabKey(int keyCode, int modifiers, int *xError)
+{
+    const quint64 key = combination(keyCode, modifiers);
+    if (m_grabs.contains(key))
+        return GrabResult::taken;
+    Grab grab;
+    if (!xCombination(keyCode, modifiers, &grab.xKeycode, &grab.mask))
+        return GrabResult::noSuchKey;
+    if (!m_suspended) {
+        const GrabResult result = grabAtServer(grab.xKeycode, grab.mask, xError);
+        if (result != GrabResult::grabbed)
+            return result;
+        grab.atServer = true;
+    }
+    m_grabs.insert(key, grab);
+    return GrabResult::grabbed;
+}
+
+void QVX11Keyboard::ungrabKey(int keyCode, int modifiers)
+{
+    const auto it = m_grabs.constFind(combination(keyCode, modifiers));
+    if (it == m_grabs.cend())
+        return;
+    if (it->atServer)
+        ungrabAtServer(it->xKeycode, it->mask);
+    m_grabs.erase(it);
+}
+
+bool QVX11Keyboard::isGrabbedByAnotherClient(int keyCode, int modifiers)
+{
+    if (m_grabs.contains(combination(keyCode, modifiers)))
+        return false;
+    quint8 xKeycode = 0;
+    quint16 mask = 0;
+    if (!xCombination(keyCode, modifiers, &xKeycode, &mask))
+        return false;
+    // Trying the grab is the only way X tells whether another client has it.
+    const GrabResult result = grabAtServer(xKeycode, mask);
+    if (result == GrabResult::grabbed)
+        ungrabAtServer(xKeycode, mask);
+    return result == GrabResult::taken;
+}
+
+void QVX11Keyboard::setGrabsSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    if (suspended) {
+        for (Grab &grab : m_grabs) {
+            if (grab.atServer)
+                ungrabAtServer(grab.xKeycode, grab.mask);
+            grab.atServer = false;
+        }
+    } else {
+        regrabAll();
+    }
+}
+
+void QVX11Keyboard::regrabAll()
+{
+    // After a change of the keyboard map a key code or a modifier may lie
+    // elsewhere: grab every combination as the new map has it.
+    for (auto it = m_grabs.begin(); it != m_grabs.end(); ++it) {
+        const int keyCode = int(it.key() >> 32);
+        const int modifiers = int(it.key() & 0xffffffff);
+        Grab wanted;
+        const bool onKeyboard = xCombination(keyCode, modifiers, &wanted.xKeycode, &wanted.mask);
+        if (it->atServer && onKeyboard && it->xKeycode == wanted.xKeycode && it->mask == wanted.mask)
+            continue;
+        if (it->atServer)
+            ungrabAtServer(it->xKeycode, it->mask);
+        it->atServer = false;
+        if (!onKeyboard || m_suspended)
+            continue;
+        it->xKeycode = wanted.xKeycode;
+        it->mask = wanted.mask;
+        if (grabAtServer(wanted.xKeycode, wanted.mask) == GrabResult::grabbed)
+            it->atServer = true;
+        else
+            qCWarning(lcSystem) << "Cannot grab key code" << keyCode << "with modifiers" << modifiers
+                                << "again: another client has it";
+    }
+}
+
+void QVX11Keyboard::readEventsSoon()
+{
+    // Events that arrive while a request waits for its answer are read into
+    // the connection's queue, where the socket notifier does not see them.
+    if (m_readPending)
+        return;
+    m_readPending = true;
+    QMetaObject::invokeMethod(this, &QVX11Keyboard::readEvents, Qt::QueuedConnection);
+}
+
+void QVX11Keyboard::readEvents()
+{
+    m_readPending = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        handleEvent(event);
+        std::free(event);
+    }
+    if (xcb_connection_has_error(m_connection)) {
+        qCWarning(lcSystem) << "The connection to the X11 display broke; global hot keys stop working";
+        m_notifier->setEnabled(false);
+    }
+}
+
+void QVX11Keyboard::synchronize()
+{
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    readEvents();
+}
+
+void QVX11Keyboard::handleEvent(const void *generic)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(generic);
+    const quint8 type = event->response_type & 0x7f;
+    switch (type) {
+    case XCB_KEY_PRESS: {
+        const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        const int keyCode = keyCodeForXKeycode(press->detail);
+        if (m_pressedKeys.contains(press->detail)) {
+            emit hotKeyPressed(keyCode, modifiersForState(press->state), true);
+            return;
+        }
+        const int modifiers = modifiersForState(press->state);
+        if (keyCode < 0 || !m_grabs.contains(combination(keyCode, modifiers)))
+            return; // another key pressed while a grabbed one is held
+        m_pressedKeys.insert(press->detail);
+        emit hotKeyPressed(keyCode, modifiers, false);
+        return;
+    }
+    case XCB_KEY_RELEASE: {
+        const auto *release = reinterpret_cast<const xcb_key_release_event_t *>(event);
+        if (m_pressedKeys.remove(release->detail))
+            emit hotKeyReleased(keyCodeForXKeycode(release->detail));
+        return;
+    }
+    case XCB_MAPPING_NOTIFY:
+        scheduleKeymapReload();
+        return;
+    case 0: {
+        const auto *error = reinterpret_cast<const xcb_generic_error_t *>(event);
+        qCWarning(lcSystem) << "X error" << error->error_code << "for request" << error->major_code;
+        return;
+    }
+    default:
+        break;
+    }
+    if (type != m_xkbFirstEvent)
+        return;
+    // All XKB events share the first event number; the second byte tells them apart.
+    const quint8 xkbType = reinterpret_cast<const quint8 *>(event)[1];
+    if (xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || xkbType == XCB_XKB_MAP_NOTIFY) {
+        scheduleKeymapReload();
+    } else if (xkbType == XCB_XKB_STATE_NOTIFY) {
+        const auto *state = reinterpret_cast<const xcb_xkb_state_notify_event_t *>(event);
+        if (state->lockedGroup != m_currentLayout) {
+            m_currentLayout = state->lockedGroup;
+            layoutDidChange();
+        }
+    }
+}
+
+void QVX11Keyboard::scheduleKeymapReload()
+{
+    // Loading a layout sends several notifications in a row: read the map once.
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reloadKeymap();
+            layoutDidChange();
+        },
+        Qt::QueuedConnection);
+}
+
+void QVX11Keyboard::layoutDidChange()
+{
+    emit keyboardLayoutChanged();
+    QVNotificationCenter::defaultCenter().post(QVSelectedKeyboardInputSourceDidChangeNotification, this);
+}

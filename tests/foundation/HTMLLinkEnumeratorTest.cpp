@@ -1,0 +1,47 @@
+#include "QVHTMLLinkEnumerator.h"
+
+#include "QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(HTMLLinkEnumerator, ReadsTheLinksOfABookmarkFile)
+{
+    qputenv("ZINNOR_RESOURCE_DIR", ZINNOR_RESOURCE_DIR);
+    QVHTMLLinkEnumerator links(QStringLiteral(ZINNOR_TEST_DATA_DIR "/bookmarks.html"));
+
+    EXPECT_EQ(links.nextObject(), QStringLiteral("Example & Co"));
+    EXPECT_EQ(links.attributes(),
+              (QVariantMap{{QStringLiteral("href"), QStringLiteral("https://example.com/a?x=1&y=2")},
+                           {QStringLiteral("add_date"), QStringLiteral("1600000001")},
+                           {QStringLiteral("title"), QStringLiteral("a > b")}}));
+
+    EXPECT_EQ(links.nextObject(), QStringLiteral("Bold link"));
+    EXPECT_EQ(links.attributes().value(QStringLiteral("href")), QStringLiteral("https://example.org/"));
+
+    // "<a>" without attributes and "<abbr>" are no links.
+    EXPECT_EQ(links.nextObject(), QStringLiteral("Smile\U0001F600face"));
+    EXPECT_EQ(links.attributes().value(QStringLiteral("href")), QStringLiteral("https://example.net/"));
+
+    const QString empty = links.nextObject(); // an empty link does not end the walk
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(links.attributes().value(QStringLiteral("href")), QStringLiteral("https://empty.example/"));
+
+    EXPECT_TRUE(links.nextObject().isNull()); // the last link is never closed
+    EXPECT_TRUE(links.nextObject().isNull());
+}
+
+TEST(HTMLLinkEnumerator, UnreadableFileYieldsNothing)
+{
+    QTemporaryDir folder;
+    EXPECT_TRUE(QVHTMLLinkEnumerator(folder.filePath(QStringLiteral("missing.html"))).nextObject().isNull());
+
+    QFile file(folder.filePath(QStringLiteral("latin1.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<a href=\"x\">caf\xe9</a>");
+    file.close();
+    EXPECT_TRUE(QVHTMLLinkEnumerator(file.fileName()).nextObject().isNull());
+    EXPECT_EQ(QVHTMLLinkEnumerator(file.fileName(), QStringConverter::Latin1).nextObject(), QStringLiteral("café"));
+}

@@ -1,0 +1,217 @@
+#include "QVSQLiteLegacyDatabase.h"
+#include "QVUserDefaults.h"
+
+#include "QtPrinters.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// A database written by "another application": made here with the library
+// itself, then read through the reader.
+class SQLiteLegacyDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_path = m_folder.filePath(QStringLiteral("other.sqlite"));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
+        const char *sql = "CREATE TABLE items (Name TEXT, value, note TEXT);"
+                          "INSERT INTO items VALUES ('plain', 42, '');"
+                          "INSERT INTO items VALUES ('%_''', 1.5, NULL);"
+                          "INSERT INTO items VALUES ('a%b', NULL, 'x');"
+                          "INSERT INTO items VALUES ('x_y', 'Grüße', 'y');"
+                          "INSERT INTO items VALUES ('it''s', 0, 'z');"
+                          "INSERT INTO items VALUES ('back\\slash', 0, 'w');";
+        char *error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+        sqlite3_close(db);
+        m_database = QVSQLiteLegacyDatabase::databaseWithFile(m_path);
+        ASSERT_NE(m_database, nullptr);
+    }
+
+    QStringList namesMatching(const QString &text)
+    {
+        const auto result = m_database->executeSQLCommand(
+            QStringLiteral("SELECT Name FROM items WHERE Name LIKE ? ESCAPE '\\' ORDER BY rowid"),
+            {QVSQLiteLegacyDatabase::likePatternForSubstring(text)});
+        EXPECT_NE(result, nullptr);
+        QStringList names;
+        if (!result)
+            return names;
+        auto rows = result->rowEnumerator();
+        while (const auto row = rows.nextObject())
+            names.append(row->stringForColumnAtIndex(0));
+        return names;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+    std::shared_ptr<QVSQLiteLegacyDatabase> m_database;
+};
+
+} // namespace
+
+TEST_F(SQLiteLegacyDatabaseTest, EmptyAnswerIsAResultWithoutRows)
+{
+    const auto result = m_database->executeSQLCommand(QStringLiteral("SELECT Name FROM items WHERE 0"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->numberOfRows(), 0);
+    EXPECT_FALSE(result->rowAtIndex(0));
+    auto rows = result->rowEnumerator();
+    EXPECT_FALSE(rows.nextObject());
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, NullReadsAsNullStringAndEmptyTextAsEmptyString)
+{
+    const auto result
+        = m_database->executeSQLCommand(QStringLiteral("SELECT Name, value, note FROM items ORDER BY rowid LIMIT 4"));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->numberOfRows(), 4);
+    ASSERT_EQ(result->numberOfColumns(), 3);
+
+    const QVSQLiteRow first = *result->rowAtIndex(0);
+    EXPECT_EQ(first.stringForColumnAtIndex(1), QStringLiteral("42"));
+    EXPECT_FALSE(first.stringForColumnAtIndex(2).isNull());
+    EXPECT_TRUE(first.stringForColumnAtIndex(2).isEmpty());
+
+    const QVSQLiteRow second = *result->rowAtIndex(1);
+    EXPECT_EQ(second.stringForColumnAtIndex(1), QStringLiteral("1.5"));
+    EXPECT_TRUE(second.stringForColumnAtIndex(2).isNull());
+    EXPECT_EQ(second.description(), QStringLiteral("%_' | 1.5 | (null)"));
+
+    EXPECT_EQ(result->rowAtIndex(3)->stringForColumnAtIndex(1), QStringLiteral("Grüße"));
+    EXPECT_TRUE(first.stringForColumnAtIndex(3).isNull());
+    EXPECT_TRUE(first.stringForColumnAtIndex(-1).isNull());
+    EXPECT_FALSE(result->rowAtIndex(4));
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, ColumnNamesMatchExactly)
+{
+    const auto result = m_database->executeSQLCommand(QStringLiteral("SELECT Name, note FROM items"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->nameOfColumnAtIndex(0), QStringLiteral("Name"));
+    EXPECT_TRUE(result->nameOfColumnAtIndex(2).isNull());
+    EXPECT_EQ(result->indexOfColumnWithName(QStringLiteral("note")), 1);
+    EXPECT_EQ(result->indexOfColumnWithName(QStringLiteral("name")), -1);
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, LikeSearchTreatsWildcardsAndQuotesAsLiteralText)
+{
+    EXPECT_EQ(namesMatching(QStringLiteral("%_'")), QStringList{QStringLiteral("%_'")});
+    EXPECT_EQ(namesMatching(QStringLiteral("_")), (QStringList{QStringLiteral("%_'"), QStringLiteral("x_y")}));
+    EXPECT_EQ(namesMatching(QStringLiteral("'")), (QStringList{QStringLiteral("%_'"), QStringLiteral("it's")}));
+    EXPECT_EQ(namesMatching(QStringLiteral("\\")), QStringList{QStringLiteral("back\\slash")});
+    EXPECT_EQ(namesMatching(QStringLiteral("'; DROP TABLE items; --")), QStringList());
+    EXPECT_EQ(namesMatching(QStringLiteral("plain")), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, BindsValuesOfEachType)
+{
+    const auto result
+        = m_database->executeSQLCommand(QStringLiteral("SELECT ?, ?, ?, ?, ?, typeof(?)"),
+                                        {QVariant(), 7, true, 2.5, QStringLiteral("t"), QByteArray("\x01\x02", 2)});
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->rowAtIndex(0)->description(), QStringLiteral("(null) | 7 | 1 | 2.5 | t | blob"));
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, FailingStatementsGiveNull)
+{
+    EXPECT_EQ(m_database->executeSQLCommand(QStringLiteral("SELEKT 1")), nullptr);
+    EXPECT_EQ(m_database->executeSQLCommand(QStringLiteral("SELECT * FROM missing")), nullptr);
+    EXPECT_EQ(m_database->executeSQLCommand(QStringLiteral("SELECT ?"), {}), nullptr);
+    EXPECT_EQ(m_database->executeSQLCommand(QStringLiteral("SELECT ?"), {1, 2}), nullptr);
+    EXPECT_EQ(m_database->executeSQLCommand(QStringLiteral("SELECT 1; SELECT 1, 2")), nullptr);
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, DatabaseIsOpenedReadOnly)
+{
+    EXPECT_EQ(m_database->executeSQLCommand(QStringLiteral("DELETE FROM items")), nullptr);
+    const auto result = m_database->executeSQLCommand(QStringLiteral("SELECT count(*) FROM items"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->rowAtIndex(0)->stringForColumnAtIndex(0), QStringLiteral("6"));
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, SeveralStatementsCollectTheirRowsInOneTable)
+{
+    const auto result
+        = m_database->executeSQLCommand(QStringLiteral("SELECT 'a' AS letter; /* comment */ SELECT 'b';  "));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->numberOfRows(), 2);
+    EXPECT_EQ(result->nameOfColumnAtIndex(0), QStringLiteral("letter"));
+    EXPECT_EQ(result->rowAtIndex(1)->stringForColumnAtIndex(0), QStringLiteral("b"));
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, RowStaysReadableAfterItsResultIsGone)
+{
+    std::optional<QVSQLiteRow> row;
+    {
+        const auto result = m_database->executeSQLCommand(QStringLiteral("SELECT 'kept'"));
+        ASSERT_NE(result, nullptr);
+        row = result->rowAtIndex(0);
+    }
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isValid());
+    EXPECT_EQ(row->stringForColumnAtIndex(0), QStringLiteral("kept"));
+    EXPECT_FALSE(QVSQLiteRow().isValid());
+    EXPECT_EQ(QVSQLiteRow().description(), QString());
+}
+
+TEST_F(SQLiteLegacyDatabaseTest, FailureIsLoggedOnlyWhenDiagnosticsAreOn)
+{
+    QVTest::LogCapture log;
+    m_database->executeSQLCommand(QStringLiteral("SELECT * FROM missing"));
+    EXPECT_TRUE(log.messages().isEmpty());
+
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("QVSQLiteDebug"));
+    m_database->executeSQLCommand(QStringLiteral("SELECT * FROM missing"));
+    QVSQLiteLegacyDatabase::databaseWithFile(m_folder.filePath(QStringLiteral("absent.sqlite")));
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("QVSQLiteDebug"));
+    ASSERT_EQ(log.messages().size(), 2);
+    EXPECT_EQ(log.messages().at(0),
+              QStringLiteral("QVSQLiteLegacyDatabase: Unable to fetch table data (error 1: no such table: missing)"));
+    EXPECT_TRUE(log.messages().at(1).startsWith(
+        QStringLiteral("QVSQLiteLegacyDatabase: Unable to open database: %1 (error 14: ")
+            .arg(m_folder.filePath(QStringLiteral("absent.sqlite")))));
+}
+
+TEST(SQLiteLegacyDatabase, MissingFileGivesNoDatabaseAndIsNotCreated)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("missing.sqlite"));
+    EXPECT_EQ(QVSQLiteLegacyDatabase::databaseWithFile(path), nullptr);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QVSQLiteLegacyDatabase::databaseWithFile(QString()), nullptr);
+}
+
+TEST(SQLiteLegacyDatabase, FileThatIsNoDatabaseGivesNoResults)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("garbage.sqlite"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path);
+    // The library opens lazily, so the failure shows at the first statement.
+    EXPECT_TRUE(!database || !database->executeSQLCommand(QStringLiteral("SELECT * FROM sqlite_master")));
+}
+
+TEST(SQLiteLegacyDatabase, StringHelpers)
+{
+    EXPECT_EQ(QVSQLiteLegacyDatabase::prepareStringArgument(QStringLiteral("it's Bob's")),
+              QStringLiteral("it''s Bob''s"));
+    EXPECT_EQ(QVSQLiteLegacyDatabase::prepareStringArgument(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(QVSQLiteLegacyDatabase::likePatternForSubstring(QStringLiteral("a%b_c\\")),
+              QStringLiteral("%a\\%b\\_c\\\\%"));
+    EXPECT_EQ(QVSQLiteLegacyDatabase::dataFilesForDatabaseAtPath(QStringLiteral("/x/History.db")),
+              (QStringList{QStringLiteral("/x/History.db"), QStringLiteral("/x/History.db-wal")}));
+}

@@ -1,0 +1,471 @@
+#include "QVPropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <cmath>
+#include <limits>
+
+using QVPropertyList::Format;
+
+namespace {
+
+QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
+}
+
+// One value of every type, nested; dates in whole seconds so that XML keeps them.
+QVariantMap everyType()
+{
+    return {
+        {"string", QString::fromUtf8("Grüße, \"quotes\" & <tags>\r\nline\ttab \x01 😀")},
+        {"empty string", QString("")},
+        {"zero", qint64(0)},
+        {"negative", qint64(-5)},
+        {"large", std::numeric_limits<qint64>::max()},
+        {"most negative", std::numeric_limits<qint64>::min()},
+        {"real", 3.141592653589793},
+        {"tiny real", 1e-300},
+        {"negative real", -2.5},
+        {"infinity", std::numeric_limits<double>::infinity()},
+        {"yes", true},
+        {"no", false},
+        {"date", utc(2023, 5, 17, 8, 30, 15)},
+        {"date before 2001", utc(1990, 1, 2, 3, 4, 5)},
+        {"data", QByteArray("\x00\x01\xFF binary", 10)},
+        {"empty data", QByteArray()},
+        {"array", QVariantList{qint64(1), QString("two"), QVariantList{true, QVariantMap{{"deep", 1.5}}}}},
+        {"empty array", QVariantList()},
+        {"dict", QVariantMap{{"a", QString("b")}, {"nested", QVariantMap{{"c", QVariantList{}}}}}},
+        {"empty dict", QVariantMap()},
+        {"uid", QVariant::fromValue(QVPropertyListUID{7})},
+    };
+}
+
+// Compares values including their types (QVariant's == converts numbers).
+void expectSameValue(const QVariant &actual, const QVariant &expected, const QString &where = "root")
+{
+    ASSERT_EQ(actual.typeId(), expected.typeId())
+        << where.toStdString() << ": " << actual.typeName() << " vs " << expected.typeName();
+    if (expected.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap a = actual.toMap(), e = expected.toMap();
+        ASSERT_EQ(a.keys(), e.keys()) << where.toStdString();
+        for (auto it = e.cbegin(); it != e.cend(); ++it)
+            expectSameValue(a.value(it.key()), it.value(), where + "/" + it.key());
+    } else if (expected.typeId() == QMetaType::QVariantList) {
+        const QVariantList a = actual.toList(), e = expected.toList();
+        ASSERT_EQ(a.size(), e.size()) << where.toStdString();
+        for (qsizetype i = 0; i < e.size(); ++i)
+            expectSameValue(a.at(i), e.at(i), where + "/" + QString::number(i));
+    } else if (expected.typeId() == QMetaType::QDateTime) {
+        EXPECT_EQ(actual.toDateTime(), expected.toDateTime()) << where.toStdString();
+        EXPECT_EQ(actual.toDateTime().timeSpec(), Qt::UTC) << where.toStdString();
+    } else if (expected.typeId() == qMetaTypeId<QVPropertyListUID>()) {
+        EXPECT_EQ(actual.value<QVPropertyListUID>(), expected.value<QVPropertyListUID>()) << where.toStdString();
+    } else {
+        EXPECT_EQ(actual, expected) << where.toStdString();
+    }
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A binary property list of arrays, object i holding `width` references to
+// object i + 1 (the last object refers back to the first when cyclic).
+QByteArray chainOfArrays(int count, bool cyclic, int width = 1)
+{
+    QByteArray objects;
+    QList<quint32> offsets;
+    for (int i = 0; i < count; ++i) {
+        offsets.append(quint32(8 + objects.size()));
+        const bool last = i == count - 1;
+        if (last && !cyclic) {
+            objects.append(char(0xA0));
+            continue;
+        }
+        objects.append(char(0xA0 + width));
+        const quint32 ref = qToBigEndian(quint32(last ? 0 : i + 1));
+        for (int w = 0; w < width; ++w)
+            objects.append(reinterpret_cast<const char *>(&ref), 4);
+    }
+    QByteArray data = "bplist00" + objects;
+    const quint64 tableOffset = quint64(data.size());
+    for (quint32 offset : offsets) {
+        const quint32 big = qToBigEndian(offset);
+        data.append(reinterpret_cast<const char *>(&big), 4);
+    }
+    data.append(QByteArray(6, '\0'));
+    data.append(char(4)).append(char(4));
+    for (quint64 field : {quint64(count), quint64(0), tableOffset}) {
+        const quint64 big = qToBigEndian(field);
+        data.append(reinterpret_cast<const char *>(&big), 8);
+    }
+    return data;
+}
+
+} // namespace
+
+class PropertyListFormats : public ::testing::TestWithParam<Format>
+{
+};
+
+TEST_P(PropertyListFormats, RoundTripsEveryType)
+{
+    QVError error;
+    Format detected = GetParam() == Format::XML ? Format::Binary : Format::XML;
+    const QByteArray data = QVPropertyList::toData(everyType(), GetParam(), &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    const QVariant value = QVPropertyList::fromData(data, &error, &detected);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    EXPECT_EQ(detected, GetParam());
+    expectSameValue(value, everyType());
+}
+
+TEST_P(PropertyListFormats, WritesAcceptedNumberTypesAsIntegersAndStringListsAsArrays)
+{
+    const QVariantMap written{{"int", int(-3)},
+                              {"uint", uint(7)},
+                              {"ulonglong", quint64(9)},
+                              {"float", 0.5f},
+                              {"list", QStringList{"a", "b"}}};
+    const QVariant value = QVPropertyList::fromData(QVPropertyList::toData(written, GetParam()));
+    expectSameValue(value,
+                    QVariantMap{{"int", qint64(-3)},
+                                {"uint", qint64(7)},
+                                {"ulonglong", qint64(9)},
+                                {"float", 0.5},
+                                {"list", QVariantList{QString("a"), QString("b")}}});
+}
+
+TEST_P(PropertyListFormats, EveryTruncationGivesAnErrorOrTheWholeValue)
+{
+    const QByteArray data = QVPropertyList::toData(everyType(), GetParam());
+    ASSERT_FALSE(data.isEmpty());
+    int errors = 0;
+    for (qsizetype length = 0; length < data.size(); ++length) {
+        QVError error;
+        const QVariant value = QVPropertyList::fromData(data.left(length), &error);
+        if (error) {
+            ++errors;
+            EXPECT_FALSE(value.isValid()) << "length " << length;
+            EXPECT_EQ(error.domain(), QVPropertyListErrorDomain);
+            EXPECT_EQ(error.code(), QVPropertyList::ReadCorruptError);
+        } else {
+            // Only a cut in the trailing white space may still be complete.
+            expectSameValue(value, everyType(), QString("length %1").arg(length));
+        }
+    }
+    EXPECT_GE(errors, data.size() - 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(PropertyList, PropertyListFormats, ::testing::Values(Format::XML, Format::Binary),
+                         [](const auto &info) { return info.param == Format::XML ? "XML" : "Binary"; });
+
+TEST(PropertyList, BinaryDatesKeepMillisecondsAndXmlDatesWholeSeconds)
+{
+    const QDateTime precise = utc(2024, 2, 29, 23, 59, 58, 123);
+    const QDateTime beforeReference = utc(1999, 12, 31, 12, 0, 0, 250);
+    const QVariantList dates{precise, beforeReference};
+
+    const QVariantList binary = QVPropertyList::fromData(QVPropertyList::toData(dates, Format::Binary)).toList();
+    ASSERT_EQ(binary.size(), 2);
+    EXPECT_EQ(binary.at(0).toDateTime(), precise);
+    EXPECT_EQ(binary.at(1).toDateTime(), beforeReference);
+
+    const QVariantList xml = QVPropertyList::fromData(QVPropertyList::toData(dates, Format::XML)).toList();
+    ASSERT_EQ(xml.size(), 2);
+    EXPECT_EQ(xml.at(0).toDateTime(), utc(2024, 2, 29, 23, 59, 58));
+    EXPECT_EQ(xml.at(1).toDateTime(), utc(1999, 12, 31, 12, 0, 0));
+}
+
+TEST(PropertyList, ConvertsSecondsSinceReferenceDate)
+{
+    EXPECT_EQ(QVPropertyList::dateFromTimeIntervalSinceReferenceDate(0), utc(2001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(QVPropertyList::dateFromTimeIntervalSinceReferenceDate(-86400.5), utc(2000, 12, 30, 23, 59, 59, 500));
+    EXPECT_DOUBLE_EQ(QVPropertyList::timeIntervalSinceReferenceDate(utc(2001, 1, 1, 0, 1, 0, 250)), 60.25);
+}
+
+TEST(PropertyList, ReadsBinaryWrittenByLibplist)
+{
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "name", plist_new_string("Zinnor"));
+    plist_dict_set_item(root, "count", plist_new_uint(uint64_t(-42)));
+    plist_dict_set_item(root, "ratio", plist_new_real(0.25));
+    plist_dict_set_item(root, "enabled", plist_new_bool(1));
+    plist_dict_set_item(root, "when", plist_new_date(86400, 500000));
+    plist_dict_set_item(root, "bytes", plist_new_data("\x00\x7F", 2));
+    plist_t array = plist_new_array();
+    plist_array_append_item(array, plist_new_string("x"));
+    plist_array_append_item(array, plist_new_uid(3));
+    plist_dict_set_item(root, "items", array);
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    const QByteArray data(bytes, length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+
+    QVError error;
+    Format format = Format::XML;
+    const QVariant value = QVPropertyList::fromData(data, &error, &format);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    EXPECT_EQ(format, Format::Binary);
+    expectSameValue(value,
+                    QVariantMap{{"name", QString("Zinnor")},
+                                {"count", qint64(-42)},
+                                {"ratio", 0.25},
+                                {"enabled", true},
+                                {"when", utc(2001, 1, 2, 0, 0, 0, 500)},
+                                {"bytes", QByteArray("\x00\x7F", 2)},
+                                {"items", QVariantList{QString("x"), QVariant::fromValue(QVPropertyListUID{3})}}});
+}
+
+TEST(PropertyList, ReadsXmlWrittenByHand)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<!-- settings of a test -->
+<dict>
+    <key>Title &amp; more</key>
+    <string>caf&#233; &lt;x&gt; <![CDATA[<raw>]]></string>
+    <key>Hex</key>
+    <integer> 0x1F </integer>
+    <key>Negative</key>
+    <integer>-12</integer>
+    <key>Exponent</key>
+    <real>1e3</real>
+    <key>Flags</key>
+    <array><true/><false/></array>
+    <key>Payload</key>
+    <data>
+        SGVs
+        bG8=
+    </data>
+    <key>Stamp</key>
+    <date>2012-06-30T23:59:59Z</date>
+    <key>Far future</key>
+    <date>4001-01-01T00:00:00Z</date>
+    <key>Reference</key>
+    <dict><key>CF$UID</key><integer>4</integer></dict>
+    <key>Empty</key>
+    <string/>
+</dict>
+</plist>
+)";
+    QVError error;
+    const QVariant value = QVPropertyList::fromData(xml, &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    expectSameValue(value,
+                    QVariantMap{{"Title & more", QString::fromUtf8("café <x> <raw>")},
+                                {"Hex", qint64(31)},
+                                {"Negative", qint64(-12)},
+                                {"Exponent", 1000.0},
+                                {"Flags", QVariantList{true, false}},
+                                {"Payload", QByteArray("Hello")},
+                                {"Stamp", utc(2012, 6, 30, 23, 59, 59)},
+                                {"Far future", utc(4001, 1, 1, 0, 0, 0)},
+                                {"Reference", QVariant::fromValue(QVPropertyListUID{4})},
+                                {"Empty", QString("")}});
+}
+
+TEST(PropertyList, ReadsFarDatesFromBinary)
+{
+    // libplist keeps the seconds of such dates whole only in its XML form.
+    const QByteArray xml = "<plist><array><date>4001-01-01T00:00:00Z</date><date>0001-01-01T00:00:00Z</date>"
+                           "</array></plist>";
+    plist_t root = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+    ASSERT_NE(root, nullptr);
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    const QByteArray data(bytes, length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+
+    const QVariantList dates = QVPropertyList::fromData(data).toList();
+    ASSERT_EQ(dates.size(), 2);
+    EXPECT_EQ(dates.at(0).toDateTime(), utc(4001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(dates.at(1).toDateTime(), utc(1, 1, 1, 0, 0, 0));
+}
+
+TEST(PropertyList, MalformedDataGivesAnError)
+{
+    const QList<QByteArray> cases{
+        "",
+        "   ",
+        "hello world",
+        "bplist00",
+        QByteArray("bplist00") + QByteArray(40, '\0'),
+        "{ \"json\": true }",
+        "<plist></plist>",
+        "<plist/>",
+        "<foo><string>x</string></foo>",
+        "<string>no plist root</string>",
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><string>no key</string></dict></plist>",
+        "<plist><dict><key>a</key><string>x</string><string>y</string></dict></plist>",
+        "<plist><key>lonely</key></plist>",
+        "<plist><array><foo/></array></plist>",
+        "<plist><string>a</string><string>b</string></plist>",
+        "<plist><integer>abc</integer></plist>",
+        "<plist><integer>99999999999999999999999</integer></plist>",
+        "<plist><integer>-9223372036854775809</integer></plist>",
+        "<plist><real>1.2.3</real></plist>",
+        "<plist><date>2020-02-30T25:00:00Z</date></plist>",
+        "<plist><date>yesterday</date></plist>",
+        "<plist><data>!!!</data></plist>",
+        "<plist><true>yes</true></plist>",
+        "<plist><string>a<b/></string></plist>",
+        "<plist>text<string>a</string></plist>",
+        "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>",
+        "<plist><string>cut",
+        "<plist><array><string>a</string></array>",
+    };
+    for (const QByteArray &data : cases) {
+        QVError error;
+        const QVariant value = QVPropertyList::fromData(data, &error);
+        EXPECT_TRUE(error) << data.toStdString();
+        EXPECT_FALSE(value.isValid()) << data.toStdString();
+        EXPECT_EQ(error.domain(), QVPropertyListErrorDomain) << data.toStdString();
+    }
+}
+
+TEST(PropertyList, CyclicDeepOrExplodingBinaryGivesAnErrorWithoutCrashing)
+{
+    QVError error;
+    EXPECT_TRUE(QVPropertyList::fromData(chainOfArrays(3, false), &error).isValid()) << error.toString().toStdString();
+    EXPECT_EQ(QVPropertyList::fromData(chainOfArrays(3, false, 2)).toList().size(), 2);
+
+    // The last one is small but expands to 2^60 values, as libplist copies shared objects.
+    for (const QByteArray &data :
+         {chainOfArrays(1, true), chainOfArrays(5, true), chainOfArrays(200000, false), chainOfArrays(60, false, 2)}) {
+        QVError failure;
+        EXPECT_FALSE(QVPropertyList::fromData(data, &failure).isValid());
+        EXPECT_EQ(failure.code(), QVPropertyList::ReadCorruptError) << failure.toString().toStdString();
+    }
+}
+
+TEST(PropertyList, DeeplyNestedXmlGivesAnError)
+{
+    QByteArray xml = "<plist>";
+    for (int i = 0; i < 100000; ++i)
+        xml += "<array>";
+    QVError error;
+    EXPECT_FALSE(QVPropertyList::fromData(xml + "</plist>", &error).isValid());
+    EXPECT_TRUE(error);
+}
+
+TEST(PropertyList, DamagedBinaryNeverCrashesAndNeverGivesHalfAValue)
+{
+    const QByteArray original = QVPropertyList::toData(everyType(), Format::Binary);
+    QRandomGenerator random(20240517);
+    int errors = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray data = original;
+        const int changes = 1 + int(random.bounded(4));
+        for (int i = 0; i < changes; ++i)
+            data[8 + int(random.bounded(data.size() - 8))] = char(random.bounded(256));
+        if (round % 2)
+            data.truncate(8 + int(random.bounded(data.size() - 8)));
+        QVError error;
+        const QVariant value = QVPropertyList::fromData(data, &error);
+        EXPECT_EQ(bool(error), !value.isValid());
+        errors += bool(error);
+    }
+    EXPECT_GT(errors, 10000); // every truncated one, at least
+}
+
+TEST(PropertyList, RefusesValuesItCannotStore)
+{
+    struct Case
+    {
+        QVariant value;
+        QString named;
+    };
+    const QList<Case> cases{
+        {QVariant(), "null"},
+        {QUrl("https://example.com"), "QUrl"},
+        {QVariantMap{{"fine", 1}, {"bad", QVariantList{QSize(1, 2)}}}, "QSize"},
+        {QString::fromLatin1("nul\0inside", 10), "NUL"},
+        {QVariantMap{{QString::fromLatin1("key\0", 4), 1}}, "NUL"},
+        {std::numeric_limits<quint64>::max(), "too large"},
+        {utc(2500, 1, 1, 0, 0, 0), "2500-01-01"},
+        {QDateTime(), "invalid date"},
+    };
+    for (const Case &c : cases) {
+        for (Format format : {Format::XML, Format::Binary}) {
+            QVError error;
+            EXPECT_TRUE(QVPropertyList::toData(c.value, format, &error).isEmpty());
+            EXPECT_EQ(error.domain(), QVPropertyListErrorDomain);
+            EXPECT_EQ(error.code(), QVPropertyList::WriteInvalidError);
+            EXPECT_TRUE(error.localizedDescription().contains(c.named)) << error.toString().toStdString();
+        }
+    }
+}
+
+TEST(PropertyList, MalformedFileGivesAnErrorAndStaysUntouched)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = QVPropertyList::toData(everyType(), Format::Binary);
+    const QList<QByteArray> contents{whole.left(whole.size() / 2), "<plist><dict><key>a</key>", "garbage"};
+    for (const QByteArray &content : contents) {
+        const QString path = dir.filePath("Broken.plist");
+        writeBytes(path, content);
+        QVError error;
+        EXPECT_FALSE(QVPropertyList::readFile(path, &error).isValid());
+        EXPECT_EQ(error.domain(), QVPropertyListErrorDomain);
+        EXPECT_TRUE(error.localizedDescription().contains(path)) << error.toString().toStdString();
+        EXPECT_EQ(readBytes(path), content);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Broken.plist"});
+    }
+
+    QVError missing;
+    EXPECT_FALSE(QVPropertyList::readFile(dir.filePath("Absent.plist"), &missing).isValid());
+    EXPECT_EQ(missing.domain(), QVFileErrorDomain);
+    EXPECT_EQ(missing.code(), QVFileNoSuchFileError);
+}
+
+TEST(PropertyList, WritesFilesAtomicallyIntoNewFolders)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a/b/Settings.plist");
+    QVError error;
+    ASSERT_TRUE(QVPropertyList::writeFile(path, everyType(), Format::XML, &error)) << error.toString().toStdString();
+    ASSERT_TRUE(QVPropertyList::writeFile(path, QVariantMap{{"second", true}}, Format::Binary, &error));
+    Format format = Format::XML;
+    expectSameValue(QVPropertyList::readFile(path, &error, &format), QVariantMap{{"second", true}});
+    EXPECT_EQ(format, Format::Binary);
+
+    // A value that cannot be written leaves the old file as it was.
+    const QByteArray before = readBytes(path);
+    EXPECT_FALSE(QVPropertyList::writeFile(path, QVariantMap{{"bad", QUrl("x:y")}}, Format::XML, &error));
+    EXPECT_EQ(error.code(), QVPropertyList::WriteInvalidError);
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(dir.filePath("a/b")).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.plist"});
+
+    // A folder that cannot be made is a file error.
+    writeBytes(dir.filePath("file"), "x");
+    EXPECT_FALSE(QVPropertyList::writeFile(dir.filePath("file/Inner.plist"), QVariantMap{}, Format::XML, &error));
+    EXPECT_EQ(error.domain(), QVFileErrorDomain);
+    EXPECT_EQ(error.code(), QVFileWriteUnknownError);
+}

@@ -1,0 +1,41 @@
+// The virtual X11 display of the system tests. The test program starts its
+// own Xvfb before it makes the application object, so the tests never see the
+// machine's real display, and the application runs on Qt's X11 platform
+// connected to it. Tests that need the display use X11Test (or call
+// requireDisplay()); they are skipped, with the reason, only when Xvfb cannot
+// start, and they fail instead when ZINNOR_TEST_XVFB=1 says it must.
+//
+// The tests named WithoutX11.* run in a process of their own without any
+// display (ZINNOR_TEST_WITHOUT_X11=1), to show what the application does there.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace X11TestDisplay {
+
+// Whether this process runs on the virtual display.
+bool isAvailable();
+// Why the display is missing (empty when it is there).
+QString unavailableReason();
+// Whether the display had to start (ZINNOR_TEST_XVFB=1).
+bool isRequired();
+
+// Runs a tool (xdotool, setxkbmap) against the virtual display and waits for
+// it; returns its exit code (-1 when it could not run).
+int run(const QString &program, const QStringList &arguments);
+
+} // namespace X11TestDisplay
+
+// Skips the current test, with the reason, when there is no display; fails it
+// when the display was required. For use in a test body or SetUp().
+#define REQUIRE_X11_DISPLAY()                                                                                          \
+    do {                                                                                                               \
+        if (!X11TestDisplay::isAvailable()) {                                                                          \
+            if (X11TestDisplay::isRequired())                                                                          \
+                FAIL() << "Xvfb is required here but did not start: "                                                  \
+                       << X11TestDisplay::unavailableReason().toStdString();                                           \
+            GTEST_SKIP() << "no virtual X11 display: " << X11TestDisplay::unavailableReason().toStdString();           \
+        }                                                                                                              \
+    } while (false)
