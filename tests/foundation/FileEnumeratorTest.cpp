@@ -61,11 +61,11 @@ QSet<QString> asSet(const QStringList &list)
 
 TEST_F(FileEnumeratorTest, DepthLimitsHowFarFoldersAreEntered)
 {
-    EXPECT_EQ(asSet(walk(0, 0)), (QSet<QString> {"a.txt", "sub", "App.app", "loop"}));
+    EXPECT_EQ(asSet(walk(0, 0)), (QSet<QString>{"a.txt", "sub", "App.app", "loop"}));
     EXPECT_EQ(asSet(walk(1, 0)),
-              (QSet<QString> {"a.txt", "sub", "App.app", "loop", "sub/b.txt", "sub/deeper", "sub/L"}));
+              (QSet<QString>{"a.txt", "sub", "App.app", "loop", "sub/b.txt", "sub/deeper", "sub/L"}));
     const QStringList all = walk(QVFileEnumerator::UnlimitedDepth, 0);
-    EXPECT_EQ(asSet(all), asSet(walk(1, 0)) + QSet<QString> {"sub/deeper/c.txt"});
+    EXPECT_EQ(asSet(all), asSet(walk(1, 0)) + QSet<QString>{"sub/deeper/c.txt"});
     EXPECT_EQ(all.size(), asSet(all).size());
 }
 
@@ -82,7 +82,7 @@ TEST_F(FileEnumeratorTest, EntriesComeInPreOrder)
 
 TEST_F(FileEnumeratorTest, InvisibleEntriesOnlyWithTheirOption)
 {
-    const QSet<QString> invisible {".dot", ".hidden", "hidden.txt"};
+    const QSet<QString> invisible{".dot", ".hidden", "hidden.txt"};
     EXPECT_TRUE((asSet(walk(0, 0)) & invisible).isEmpty());
     EXPECT_EQ(asSet(walk(0, QVFileEnumeratorIncludeInvisibleFiles)) & invisible, invisible);
 }
@@ -123,7 +123,7 @@ TEST_F(FileEnumeratorTest, SkipDescendantsAfterAFolderGoesOnWithItsSibling)
         if (relative == "sub")
             walker.skipDescendants();
     }
-    EXPECT_EQ(asSet(entries), (QSet<QString> {"a.txt", "sub", "App.app", "loop"}));
+    EXPECT_EQ(asSet(entries), (QSet<QString>{"a.txt", "sub", "App.app", "loop"}));
 }
 
 TEST_F(FileEnumeratorTest, SkipDescendantsAfterAFileChangesNothing)
@@ -143,10 +143,10 @@ TEST_F(FileEnumeratorTest, CurrentContentsAreThoseOfTheInnermostFolder)
 {
     QVFileEnumerator walker(root.path(), QVFileEnumerator::UnlimitedDepth, 0);
     EXPECT_EQ(asSet(walker.currentDirectoryContents()),
-              (QSet<QString> {"a.txt", ".dot", ".hidden", "hidden.txt", "sub", "App.app", "loop"}));
+              (QSet<QString>{"a.txt", ".dot", ".hidden", "hidden.txt", "sub", "App.app", "loop"}));
     while (const auto file = walker.nextObject()) {
         if ((*file)->path() == path("sub/deeper")) {
-            EXPECT_EQ(walker.currentDirectoryContents(), QStringList {"c.txt"});
+            EXPECT_EQ(walker.currentDirectoryContents(), QStringList{"c.txt"});
             return;
         }
     }

@@ -270,7 +270,7 @@ TEST_F(FileTest, TagsComeFromTheExtendedAttribute)
                    size_t(tags.size()), 0)
         != 0)
         GTEST_SKIP() << "the temporary folder keeps no extended attributes";
-    EXPECT_EQ(QVFile::fileWithPath(path("tagged.txt"))->tags(), (QStringList {"Red", "Work"}));
+    EXPECT_EQ(QVFile::fileWithPath(path("tagged.txt"))->tags(), (QStringList{"Red", "Work"}));
     EXPECT_FALSE(QVFile::fileWithPath(path("plain.txt"))->tags());
     EXPECT_EQ(QVFile::fileWithPath(path("plain.txt"))->colorLabel(), 0);
 }

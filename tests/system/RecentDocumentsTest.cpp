@@ -77,7 +77,7 @@ TEST_F(RecentDocumentsTest, ListsExistingDocumentsOfTheApplicationOnceMostRecent
                                + bookmark(documents.filePath("a.txt"), "scribe", "", "2024-01-01T10:00:00Z")));
     const std::optional<QStringList> paths = QVRecentDocumentPathsOfApplication(editorPath);
     ASSERT_TRUE(paths);
-    EXPECT_EQ(*paths, (QStringList {documents.filePath("c.txt"), documents.filePath("a.txt")}));
+    EXPECT_EQ(*paths, (QStringList{documents.filePath("c.txt"), documents.filePath("a.txt")}));
 
     const auto bookmarks = QVSharedRecentDocumentBookmarks("org.example.Editor", false);
     ASSERT_TRUE(bookmarks);
