@@ -1,4 +1,5 @@
 #include "QVBundle.h"
+#include "TestSupport.h"
 #include "QVBundleNames.h"
 #include "QVPropertyList.h"
 
@@ -10,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 class BundleNamesTest : public ::testing::Test
 {

@@ -11,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 // A temporary tree of files, links and bundles, and an installed PDF viewer.
 class FileTest : public ::testing::Test

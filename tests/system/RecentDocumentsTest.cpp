@@ -10,13 +10,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 // One <bookmark> of the recently-used list, used by one application.
 QByteArray bookmark(const QString &path, const QByteArray &application, const QByteArray &exec,
