@@ -33,8 +33,10 @@ inline bool writeRecorder(const QString &path)
         return false;
     // The record folder is claimed with mkdir, so runs started at once do not
     // overwrite each other; "done" appears when the record is complete.
+    QString quoted = runs;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     const QByteArray script = "#!/bin/sh\n"
-                              "runs='" + runs.toUtf8() + "'\n"
+                              "runs='" + quoted.toUtf8() + "'\n"
                               "n=0\n"
                               "while ! mkdir \"$runs/$n\" 2>/dev/null; do n=$((n+1)); done\n"
                               "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$runs/$n/args\"\n"
