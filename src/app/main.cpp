@@ -1,4 +1,9 @@
-// Entry point of the launcher.
+// Entry point of the launcher. For now it starts the application, reports
+// what it is and where it keeps the user's data, and quits; the window, the
+// index and the hot keys join as they are built.
+#include "QVBundle.h"
+#include "QVUserDefaults.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -6,12 +11,24 @@
 
 int main(int argc, char **argv)
 {
+    // Without any display Qt would abort; start without a window instead and
+    // say so, so the program stays usable from a plain terminal.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "No display found: starting without a window.\n");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zinnor"));
-    QApplication::setApplicationVersion(QStringLiteral(ZINNOR_VERSION));
+    const auto bundle = QVBundle::mainBundle();
+    const QString name = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    const QString version = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    QApplication::setApplicationName(name.isEmpty() ? QStringLiteral("Zinnor") : name);
+    QApplication::setApplicationVersion(version.isEmpty() ? QStringLiteral(ZINNOR_VERSION) : version);
 
     const QString supportFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zinnor");
-    std::printf("Zinnor %s\nsupport folder: %s\n", ZINNOR_VERSION, qPrintable(QDir::toNativeSeparators(supportFolder)));
+    std::printf("%s %s\n", qPrintable(QApplication::applicationName()), qPrintable(QApplication::applicationVersion()));
+    std::printf("support folder: %s\n", qPrintable(QDir::toNativeSeparators(supportFolder)));
+    std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));
     return 0;
 }

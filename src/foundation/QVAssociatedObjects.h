@@ -27,8 +27,7 @@ void remove(const void *owner, const void *key);
 void removeAll(const void *owner);
 
 // The value when one of type T is stored under the key, else a default T.
-template<class T>
-T get(const void *owner, const void *key)
+template<class T> T get(const void *owner, const void *key)
 {
     const std::any stored = value(owner, key);
     if (const T *typed = std::any_cast<T>(&stored))

@@ -8,8 +8,8 @@ namespace {
 bool isBase64Character(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('/')
-           || c == QLatin1Char('=');
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('/')
+        || c == QLatin1Char('=');
 }
 
 } // namespace
@@ -30,8 +30,8 @@ QString base64DecodedString(const QString &string)
     // A single character left over at the end carries less than one byte.
     if ((text.size() - text.count('=')) % 4 == 1)
         return QString();
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return QString();
     QStringDecoder utf8(QStringConverter::Utf8,

@@ -16,8 +16,7 @@
 #include <optional>
 #include <utility>
 
-template<typename Key, typename Value>
-class QVCache
+template<typename Key, typename Value> class QVCache
 {
 public:
     static constexpr qsizetype DefaultCountLimit = 256;

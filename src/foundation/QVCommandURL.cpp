@@ -66,7 +66,7 @@ void addArgument(QVariantMap &arguments, const QString &pair, bool convertPlusTo
         const QVariant existing = arguments.value(name);
         // A plain value given earlier under the name becomes the list's first element.
         QStringList values = existing.typeId() == QMetaType::QStringList ? existing.toStringList()
-                             : existing.isValid()                        ? QStringList{existing.toString()}
+            : existing.isValid()                                         ? QStringList{existing.toString()}
                                                                          : QStringList();
         values.append(*value);
         arguments.insert(name, values);

@@ -39,8 +39,7 @@ public:
     static QString localizedStringFromDate(const QDateTime &date, const QString &format);
     // The date in the styles with relative day names, in the language of the
     // application's interface.
-    static QString localizedRelativeStringFromDate(const QDateTime &date, QVDateStyle dateStyle,
-                                                   QVDateStyle timeStyle);
+    static QString localizedRelativeStringFromDate(const QDateTime &date, QVDateStyle dateStyle, QVDateStyle timeStyle);
 
 private:
     struct Formats;

@@ -13,8 +13,7 @@
 #include <cmath>
 #include <memory>
 
-template<class T>
-void QVReleaseAfterDelay(std::shared_ptr<T> &reference, double delay = 0.0)
+template<class T> void QVReleaseAfterDelay(std::shared_ptr<T> &reference, double delay = 0.0)
 {
     const auto interval = std::chrono::milliseconds(qint64(std::ceil(std::max(delay, 0.0) * 1000.0)));
     QTimer::singleShot(interval, [&reference] { reference.reset(); });

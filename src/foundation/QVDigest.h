@@ -7,8 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
-QByteArray md5Digest(const QByteArray &data);    // 16 bytes
-QByteArray sha1Digest(const QByteArray &data);   // 20 bytes
+QByteArray md5Digest(const QByteArray &data); // 16 bytes
+QByteArray sha1Digest(const QByteArray &data); // 20 bytes
 QByteArray sha256Digest(const QByteArray &data); // 32 bytes
 
 // Two lower-case hexadecimal digits per byte, no separators; "" for no bytes.

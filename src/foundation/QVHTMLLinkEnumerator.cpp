@@ -21,15 +21,14 @@ QString readText(const QString &path, QStringConverter::Encoding encoding)
 
 QVHTMLLinkEnumerator::QVHTMLLinkEnumerator(const QString &path, QStringConverter::Encoding encoding)
     : m_scanner(readText(path, encoding))
-{
-}
+{ }
 
 QString QVHTMLLinkEnumerator::nextObject()
 {
     for (QString tag = m_scanner.nextTag(); !tag.isNull(); tag = m_scanner.nextTag()) {
         // "<a " and "<A\n" open links; "<a>" and "<abbr ...>" do not.
         const bool isLink = tag.size() >= 3 && (tag.at(1) == QLatin1Char('a') || tag.at(1) == QLatin1Char('A'))
-                            && tag.at(2).isSpace();
+            && tag.at(2).isSpace();
         if (!isLink)
             continue;
         const QString text = m_scanner.advanceToString(QStringLiteral("</a"), true);

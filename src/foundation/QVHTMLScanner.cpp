@@ -2,8 +2,7 @@
 
 QVHTMLScanner::QVHTMLScanner(const QString &string)
     : m_string(string)
-{
-}
+{ }
 
 QVTextRange QVHTMLScanner::nextTagRange()
 {
@@ -44,8 +43,8 @@ QString QVHTMLScanner::advanceToString(const QString &string, bool caseInsensiti
 {
     if (m_string.size() - m_location < string.size())
         return QString();
-    const qsizetype found =
-        m_string.indexOf(string, m_location, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const qsizetype found
+        = m_string.indexOf(string, m_location, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     if (found < 0)
         return QString();
     QString skipped = m_string.mid(m_location, found - m_location);

@@ -12,24 +12,22 @@ namespace {
 bool isTagSeparator(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-           || c == QChar(0x85);
+        || c == QChar(0x85);
 }
 
 // The tags that start a new block of text, sorted for bisection.
 bool isBlockElement(QStringView name)
 {
     static constexpr std::array<QLatin1StringView, 21> names = {
-        QLatin1StringView("blockquote"), QLatin1StringView("dd"),    QLatin1StringView("div"),
-        QLatin1StringView("dl"),         QLatin1StringView("dt"),    QLatin1StringView("form"),
-        QLatin1StringView("h1"),         QLatin1StringView("h2"),    QLatin1StringView("h3"),
-        QLatin1StringView("h4"),         QLatin1StringView("h5"),    QLatin1StringView("h6"),
-        QLatin1StringView("hr"),         QLatin1StringView("li"),    QLatin1StringView("ol"),
-        QLatin1StringView("p"),          QLatin1StringView("table"), QLatin1StringView("td"),
-        QLatin1StringView("th"),         QLatin1StringView("tr"),    QLatin1StringView("ul"),
+        QLatin1StringView("blockquote"), QLatin1StringView("dd"),   QLatin1StringView("div"), QLatin1StringView("dl"),
+        QLatin1StringView("dt"),         QLatin1StringView("form"), QLatin1StringView("h1"),  QLatin1StringView("h2"),
+        QLatin1StringView("h3"),         QLatin1StringView("h4"),   QLatin1StringView("h5"),  QLatin1StringView("h6"),
+        QLatin1StringView("hr"),         QLatin1StringView("li"),   QLatin1StringView("ol"),  QLatin1StringView("p"),
+        QLatin1StringView("table"),      QLatin1StringView("td"),   QLatin1StringView("th"),  QLatin1StringView("tr"),
+        QLatin1StringView("ul"),
     };
-    const auto before = [](QLatin1StringView element, QStringView key) {
-        return element.compare(key, Qt::CaseInsensitive) < 0;
-    };
+    const auto before
+        = [](QLatin1StringView element, QStringView key) { return element.compare(key, Qt::CaseInsensitive) < 0; };
     const auto found = std::lower_bound(names.begin(), names.end(), name, before);
     return found != names.end() && found->compare(name, Qt::CaseInsensitive) == 0;
 }
@@ -40,8 +38,7 @@ class TagParser
 public:
     explicit TagParser(const QString &tag)
         : m_tag(tag)
-    {
-    }
+    { }
 
     std::optional<QString> nextToken()
     {
@@ -135,8 +132,8 @@ QString stringByReplacingHTMLEscapes(const QString &string)
             break;
         // "a & b &amp; c": the reference is the one nearest the ";".
         ampersand = string.lastIndexOf(QLatin1Char('&'), semicolon);
-        const char32_t character = QVHTMLTypesetter::decodeCharacterReferenceInString(
-            string, {ampersand + 1, semicolon - ampersand - 1});
+        const char32_t character
+            = QVHTMLTypesetter::decodeCharacterReferenceInString(string, {ampersand + 1, semicolon - ampersand - 1});
         if (character != 0) {
             if (!replaced) {
                 output.reserve(string.size());

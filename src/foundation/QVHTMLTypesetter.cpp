@@ -14,8 +14,8 @@ namespace {
 QHash<QString, char32_t> loadEntityTable()
 {
     QHash<QString, char32_t> table;
-    const QVariantMap entries =
-        QVPropertyList::readFile(QVResourcePath(QStringLiteral("HTMLEntities"), QStringLiteral("plist"))).toMap();
+    const QVariantMap entries
+        = QVPropertyList::readFile(QVResourcePath(QStringLiteral("HTMLEntities"), QStringLiteral("plist"))).toMap();
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         if (it.value().typeId() != QMetaType::LongLong)
             continue;
@@ -118,8 +118,8 @@ char32_t QVHTMLTypesetter::decodeCharacterReferenceInString(const QString &strin
         return 0;
     std::optional<char32_t> value;
     if (string.at(start) == QLatin1Char('#')) {
-        const bool hex = start + 1 < end
-                         && (string.at(start + 1) == QLatin1Char('x') || string.at(start + 1) == QLatin1Char('X'));
+        const bool hex
+            = start + 1 < end && (string.at(start + 1) == QLatin1Char('x') || string.at(start + 1) == QLatin1Char('X'));
         value = hex ? readCodePoint(string, start + 2, end, 16) : readCodePoint(string, start + 1, end, 10);
     } else {
         const auto found = entityTable().constFind(string.mid(start, end - start));

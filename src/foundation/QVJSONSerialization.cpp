@@ -75,6 +75,6 @@ QByteArray safeDataWithJSONObject(const QVariant &object, unsigned options, QVEr
         return QJsonDocument(QJsonArray::fromVariantList(object.toList())).toJson(format);
     // A fragment: written as the only element of an array, without the brackets.
     const QByteArray wrapped
-        = QJsonDocument(QJsonArray {QJsonValue::fromVariant(object)}).toJson(QJsonDocument::Compact);
+        = QJsonDocument(QJsonArray{QJsonValue::fromVariant(object)}).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }

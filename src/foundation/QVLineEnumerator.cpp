@@ -70,7 +70,7 @@ void enumerateLineContentRanges(QStringView text, const std::function<void(QVRan
     bool stop = false;
     for (qsizetype position = 0; position < text.size() && !stop;) {
         const QVLineBounds line = lineBoundsAtPosition(text, position);
-        block(QVRange {line.start, line.contentsEnd - line.start}, stop);
+        block(QVRange{line.start, line.contentsEnd - line.start}, stop);
         position = line.end;
     }
 }

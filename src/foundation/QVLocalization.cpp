@@ -59,7 +59,8 @@ void reportMissingKey(const QString &key, const QString &table)
         QMutexLocker locker(&stateMutex());
         OnceState &once = state();
         if (!once.reportSetting)
-            once.reportSetting = QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LogMissingLocalizations"));
+            once.reportSetting
+                = QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("LogMissingLocalizations"));
         const QString &setting = *once.reportSetting;
         if (setting.isNull())
             return;
@@ -72,7 +73,8 @@ void reportMissingKey(const QString &key, const QString &table)
             return;
         QString escaped = key;
         escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-        line = QLatin1Char('"') + escaped + QStringLiteral("\" = \"") + QVNotYetLocalizedMarker + QStringLiteral("\";\n");
+        line = QLatin1Char('"') + escaped + QStringLiteral("\" = \"") + QVNotYetLocalizedMarker
+            + QStringLiteral("\";\n");
         if (once.sink) {
             auto sink = once.sink;
             locker.unlock();
@@ -154,8 +156,8 @@ QString QVPreferredLocalization()
 {
     auto bundle = QVBundle::mainBundle();
     if (bundle) {
-        const QStringList preferred =
-            QVBundle::preferredLocalizationsFromArray(bundle->localizations(), QVBundle::preferredLanguages());
+        const QStringList preferred
+            = QVBundle::preferredLocalizationsFromArray(bundle->localizations(), QVBundle::preferredLanguages());
         if (!preferred.isEmpty())
             return preferred.first();
         const QString development = bundle->developmentLocalization();
@@ -225,9 +227,10 @@ QVSettingsTerminology QVSettingsTerminologyBridge::currentTerminology()
     QMutexLocker locker(&stateMutex());
     OnceState &once = state();
     if (!once.terminology) {
-        const bool enforced = QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("EnforceSettingsTerminology"));
+        const bool enforced
+            = QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("EnforceSettingsTerminology"));
         once.terminology = (once.systemUsesSettingsWording || enforced) ? QVSettingsTerminology::settings
-                                                                         : QVSettingsTerminology::preferences;
+                                                                        : QVSettingsTerminology::preferences;
     }
     return *once.terminology;
 }

@@ -34,8 +34,7 @@ QString QVLocalizedString(const QString &key);
 
 // Per-class tables: a class names its table with `static QString localizationTable()`
 // and looks its texts up with QVLocalizeString<Class>(key).
-template<class T>
-QString QVLocalizeString(const QString &key)
+template<class T> QString QVLocalizeString(const QString &key)
 {
     return QVLocalizedStringFromTable(key, T::localizationTable());
 }
@@ -77,8 +76,7 @@ struct QVLocalizedAlertContent
     QString informativeText; // null when the table has none
     QStringList buttonTitles; // zero to three, in order
 };
-QVLocalizedAlertContent QVLocalizedAlert(const QString &name, const QString &table,
-                                         const QVariantMap &arguments = {});
+QVLocalizedAlertContent QVLocalizedAlert(const QString &name, const QString &table, const QVariantMap &arguments = {});
 
 namespace QVLocalization {
 

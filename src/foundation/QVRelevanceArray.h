@@ -15,7 +15,7 @@ public:
         double relevance = 0;
     };
 
-    void addObject(T object, double relevance) { m_entries.append(Entry {std::move(object), relevance}); }
+    void addObject(T object, double relevance) { m_entries.append(Entry{std::move(object), relevance}); }
 
     qsizetype count() const { return m_entries.size(); }
     const QList<Entry> &entries() const { return m_entries; }

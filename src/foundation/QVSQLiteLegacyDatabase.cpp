@@ -57,14 +57,14 @@ bool bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        result = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
+        result
+            = sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        result = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        result = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
         break;
     }
     }
@@ -78,8 +78,7 @@ bool bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 QVSQLiteRow::QVSQLiteRow(std::shared_ptr<const QVSQLiteTable> table, qsizetype row)
     : m_table(std::move(table))
     , m_row(row)
-{
-}
+{ }
 
 qsizetype QVSQLiteRow::numberOfColumns() const
 {
@@ -115,8 +114,7 @@ QString QVSQLiteRow::description() const
 
 QVSQLiteRowEnumerator::QVSQLiteRowEnumerator(const QVSQLiteResult &result)
     : m_table(result.m_table)
-{
-}
+{ }
 
 std::optional<QVSQLiteRow> QVSQLiteRowEnumerator::nextObject()
 {
@@ -129,8 +127,7 @@ std::optional<QVSQLiteRow> QVSQLiteRowEnumerator::nextObject()
 
 QVSQLiteResult::QVSQLiteResult(std::shared_ptr<const QVSQLiteTable> table)
     : m_table(table ? std::move(table) : std::make_shared<const QVSQLiteTable>())
-{
-}
+{ }
 
 qsizetype QVSQLiteResult::numberOfRows() const
 {
@@ -180,7 +177,7 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
     if (result != SQLITE_OK) {
         if (debugLoggingEnabled()) {
             qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
-                    qUtf8Printable(path), result, database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
+                      qUtf8Printable(path), result, database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
         }
         sqlite3_close(database); // the library may have allocated a handle even so
         return nullptr;
@@ -190,8 +187,7 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
 
 QVSQLiteLegacyDatabase::QVSQLiteLegacyDatabase(Private, sqlite3 *database)
     : m_database(database)
-{
-}
+{ }
 
 QVSQLiteLegacyDatabase::~QVSQLiteLegacyDatabase()
 {
@@ -264,7 +260,7 @@ std::shared_ptr<QVSQLiteResult> QVSQLiteLegacyDatabase::executeSQLCommand(const 
     if (result != SQLITE_OK) {
         if (debugLoggingEnabled()) {
             qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to fetch table data (error %d: %s)", result,
-                    message ? message : sqlite3_errmsg(m_database));
+                      message ? message : sqlite3_errmsg(m_database));
         }
         return nullptr;
     }

@@ -32,7 +32,7 @@ struct QVSQLiteTable
 {
     QList<QByteArray> columnNames;
     std::vector<QByteArray> cells; // row-major, numberOfColumns per row
-    std::vector<bool> nullCells;   // SQL NULL, parallel to cells
+    std::vector<bool> nullCells; // SQL NULL, parallel to cells
     qsizetype numberOfRows = 0;
 };
 

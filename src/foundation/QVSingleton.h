@@ -27,7 +27,7 @@ protected:
 
     // Runs once, right after the shared instance is made. Overrides call the
     // inherited one first.
-    virtual void initSharedInstance() {}
+    virtual void initSharedInstance() { }
 
     using Factory = QVSingleton *(*)();
     // The instance registered for the type, made with the factory on first use.
@@ -37,14 +37,13 @@ protected:
     virtual const char *singletonClassName() const;
 };
 
-template<class Derived, class Base = QVSingleton>
-class QVShared : public Base
+template<class Derived, class Base = QVSingleton> class QVShared : public Base
 {
 public:
     static Derived &sharedInstance()
     {
-        return *static_cast<Derived *>(QVSingleton::instanceFor(
-            typeid(Derived), []() -> QVSingleton * { return new Derived; }));
+        return *static_cast<Derived *>(
+            QVSingleton::instanceFor(typeid(Derived), []() -> QVSingleton * { return new Derived; }));
     }
 
 protected:

@@ -31,7 +31,7 @@ bool isApostrophe(QChar unit)
 
 const QSet<QString> &titlecaseShortWords()
 {
-    static const QSet<QString> words {
+    static const QSet<QString> words{
         QStringLiteral("a"),  QStringLiteral("and"),  QStringLiteral("at"), QStringLiteral("for"),
         QStringLiteral("in"), QStringLiteral("of"),   QStringLiteral("on"), QStringLiteral("the"),
         QStringLiteral("to"), QStringLiteral("with"),

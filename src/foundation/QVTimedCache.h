@@ -28,8 +28,7 @@ public:
     static std::shared_ptr<QVCacheClock> mainRunLoopClock();
 };
 
-template<typename T>
-class QVTimedCache
+template<typename T> class QVTimedCache
 {
 public:
     using ContentProvider = std::function<std::shared_ptr<T>()>;

@@ -15,7 +15,7 @@ bool isASCIIDigit(QChar c)
 bool isHexDigit(QChar c)
 {
     return isASCIIDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 // The characters a URL query may hold as they are: the unreserved ones, the
@@ -25,17 +25,32 @@ bool isQueryAllowed(char c)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
     switch (c) {
-    case '-': case '.': case '_': case '~':
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
-    case ':': case '@': case '/': case '?':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
+    case '/':
+    case '?':
         return true;
     default:
         return false;
     }
 }
 
-template<typename Allowed>
-QString percentEncoded(const QString &string, Allowed allowed)
+template<typename Allowed> QString percentEncoded(const QString &string, Allowed allowed)
 {
     static const char hex[] = "0123456789ABCDEF";
     const QByteArray bytes = string.toUtf8();

@@ -10,8 +10,7 @@ QVUnicodeInfo::QVUnicodeInfo(char32_t codePoint, QString category, QString subCa
     : m_codePoint(codePoint)
     , m_category(std::move(category))
     , m_subCategory(std::move(subCategory))
-{
-}
+{ }
 
 std::optional<QVUnicodeInfo> QVUnicodeInfo::unicodeInfoForCodePoint(char32_t codePoint)
 {

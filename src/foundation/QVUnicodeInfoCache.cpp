@@ -22,9 +22,9 @@ QString normalized(const QString &text, const UNormalizer2 *normalizer)
         return text;
     QString result(text.size() * 4 + 8, Qt::Uninitialized);
     UErrorCode error = U_ZERO_ERROR;
-    const int32_t length = unorm2_normalize(normalizer, reinterpret_cast<const UChar *>(text.utf16()),
-                                            int32_t(text.size()), reinterpret_cast<UChar *>(result.data()),
-                                            int32_t(result.size()), &error);
+    const int32_t length
+        = unorm2_normalize(normalizer, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()),
+                           reinterpret_cast<UChar *>(result.data()), int32_t(result.size()), &error);
     if (U_FAILURE(error))
         return text;
     result.truncate(length);
@@ -95,8 +95,7 @@ QVUnicodeInfoCache &QVUnicodeInfoCache::sharedInstance()
 QVUnicodeInfoCache::QVUnicodeInfoCache(std::shared_ptr<QVCacheClock> clock)
     : m_relatedCharactersCache(RelatedCharactersPurgeDelay, &QVUnicodeInfoCache::createRelatedCharacters,
                                std::move(clock))
-{
-}
+{ }
 
 QVUnicodeInfoCache::~QVUnicodeInfoCache()
 {

@@ -84,7 +84,7 @@ const QHash<char32_t, QString> &controlCharacterNames()
 // Words that capitalization gets wrong, each replaced by a word of the same
 // length: abbreviations stay upper case, short function words lower case.
 constexpr std::pair<const char16_t *, const char16_t *> wordTable[] = {
-    {u"Cjk", u"CJK"}, {u"Dvd", u"DVD"}, {u"Ok", u"OK"},   {u"Of", u"of"}, {u"On", u"on"},
+    {u"Cjk", u"CJK"}, {u"Dvd", u"DVD"}, {u"Ok", u"OK"},   {u"Of", u"of"},   {u"On", u"on"},
     {u"In", u"in"},   {u"And", u"and"}, {u"The", u"the"}, {u"Sos", u"SOS"}, {u"Id", u"ID"},
     {u"Vs", u"VS"},   {u"Ng", u"NG"},   {u"Cl", u"CL"},
 };

@@ -13,10 +13,11 @@ namespace {
 QString applicationInfo(bool version)
 {
     const auto bundle = QVBundle::mainBundle();
-    const QString value = bundle ? bundle->objectForInfoDictionaryKey(version ? QStringLiteral("CFBundleVersion")
-                                                                               : QStringLiteral("CFBundleName"))
-                                       .toString()
-                                 : QString();
+    const QString value = bundle
+        ? bundle
+              ->objectForInfoDictionaryKey(version ? QStringLiteral("CFBundleVersion") : QStringLiteral("CFBundleName"))
+              .toString()
+        : QString();
     if (!value.isEmpty())
         return value;
     return version ? QCoreApplication::applicationVersion() : QCoreApplication::applicationName();
@@ -60,8 +61,7 @@ QString buildUserAgent()
         machine = QString::fromUtf8(names.machine);
     }
     return QStringLiteral("%1/%2 %3/%4 %5/%6 (%7) (%8)")
-        .arg(encodedPart(applicationInfo(false), "UnknownApp"),
-             encodedPart(applicationInfo(true), "UnknownAppVersion"),
+        .arg(encodedPart(applicationInfo(false), "UnknownApp"), encodedPart(applicationInfo(true), "UnknownAppVersion"),
              encodedPart(QStringLiteral("QtNetwork"), "UnknownFramework"),
              encodedPart(QString::fromLatin1(qVersion()), "UnknownFrameworkVersion"),
              encodedPart(systemName, "UnknownSystem"), encodedPart(systemRelease, "UnknownSystemVersion"),

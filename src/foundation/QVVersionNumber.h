@@ -23,8 +23,7 @@ public:
         : m_major(major)
         , m_minor(minor)
         , m_bugfix(bugfix)
-    {
-    }
+    { }
 
     // One to three parts separated by "."; each part reads its leading
     // decimal digits (after white space and an optional sign; none, or a

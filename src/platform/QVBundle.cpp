@@ -36,7 +36,7 @@ Registry &registry()
 // parts, old English folder names replaced by their language codes.
 QString normalizedLocalization(const QString &name)
 {
-    static const QHash<QString, QString> legacyNames {
+    static const QHash<QString, QString> legacyNames{
         {QStringLiteral("english"), QStringLiteral("en")}, {QStringLiteral("german"), QStringLiteral("de")},
         {QStringLiteral("french"), QStringLiteral("fr")},  {QStringLiteral("japanese"), QStringLiteral("ja")},
         {QStringLiteral("spanish"), QStringLiteral("es")}, {QStringLiteral("italian"), QStringLiteral("it")},
@@ -324,8 +324,8 @@ QStringList QVBundle::pathsForResourcesOfType(const QString &extension, const QS
     QString ext = extension;
     if (ext.startsWith(u'.'))
         ext.remove(0, 1);
-    const QStringList filters {ext.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + ext};
-    QStringList folders {joined(resourcePath(), subdirectory)};
+    const QStringList filters{ext.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + ext};
+    QStringList folders{joined(resourcePath(), subdirectory)};
     const QStringList localized = preferredLocalizations();
     if (!localized.isEmpty())
         folders.append(joined(localizationFolder(localized.first()), subdirectory));

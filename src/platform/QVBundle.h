@@ -58,8 +58,8 @@ public:
     QVariantMap infoDictionary() const;
     QVariantMap localizedInfoDictionary() const;
     QVariant objectForInfoDictionaryKey(const QString &key) const; // localized value first
-    QString bundleIdentifier() const;                              // "CFBundleIdentifier"
-    QString developmentLocalization() const;                       // "CFBundleDevelopmentRegion"
+    QString bundleIdentifier() const; // "CFBundleIdentifier"
+    QString developmentLocalization() const; // "CFBundleDevelopmentRegion"
 
     // The names of the "*.lproj" folders of the resources, without extension.
     QStringList localizations() const;
@@ -75,8 +75,8 @@ public:
     QString pathForResource(const QString &name, const QString &extension,
                             const QString &subdirectory = QString()) const;
     // The same in one named localization's folder only.
-    QString pathForResource(const QString &name, const QString &extension,
-                            const QString &subdirectory, const QString &localization) const;
+    QString pathForResource(const QString &name, const QString &extension, const QString &subdirectory,
+                            const QString &localization) const;
     // Every matching resource of one extension in a subdirectory.
     QStringList pathsForResourcesOfType(const QString &extension, const QString &subdirectory = QString()) const;
 
@@ -84,8 +84,7 @@ public:
     // taken from the table file of the best localization that has the table;
     // defaultValue when the key is absent or no table exists. Tables are parsed
     // once and cached.
-    QString localizedString(const QString &key, const QString &defaultValue,
-                            const QString &table = QString()) const;
+    QString localizedString(const QString &key, const QString &defaultValue, const QString &table = QString()) const;
     // The whole table that localizedString reads (empty when there is none).
     QHash<QString, QString> stringTable(const QString &table) const;
     // The file of that table, or an empty string.

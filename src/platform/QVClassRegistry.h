@@ -13,8 +13,7 @@
 #include <functional>
 #include <memory>
 
-template<class Base, class... Args>
-class QVClassRegistry
+template<class Base, class... Args> class QVClassRegistry
 {
 public:
     using Factory = std::function<std::shared_ptr<Base>(Args...)>;

@@ -13,8 +13,8 @@ QVError QVFileReadError(const QFile &file)
 {
     const QString path = file.fileName();
     if (!file.exists())
-        return QVError(QVFileErrorDomain, QVFileNoSuchFileError, QStringLiteral("The file “%1” doesn’t exist.").arg(path),
-                       {{QStringLiteral("path"), path}});
+        return QVError(QVFileErrorDomain, QVFileNoSuchFileError,
+                       QStringLiteral("The file “%1” doesn’t exist.").arg(path), {{QStringLiteral("path"), path}});
     return QVError(QVFileErrorDomain, QVFileReadUnknownError,
                    QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
                    {{QStringLiteral("path"), path}});

@@ -16,8 +16,7 @@ public:
         , m_code(code)
         , m_description(std::move(localizedDescription))
         , m_userInfo(std::move(userInfo))
-    {
-    }
+    { }
 
     // A default-constructed error stands for "no error".
     bool isNull() const { return m_domain.isEmpty(); }
@@ -62,4 +61,3 @@ class QFile;
 // The error of a file that could not be opened for reading: no such file, or
 // another failure with the system's reason.
 QVError QVFileReadError(const QFile &file);
-

@@ -46,7 +46,8 @@ void QVNotificationCenter::post(const QVNotification &notification)
         deliver(notification);
         return;
     }
-    QMetaObject::invokeMethod(app, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
 }
 
 void QVNotificationCenter::deliver(const QVNotification &notification)

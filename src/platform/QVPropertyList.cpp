@@ -253,7 +253,7 @@ private:
         auto enter = [&](quint64 index) -> QString {
             if (path.size() >= MaximumNesting)
                 return QStringLiteral("the values are nested too deeply");
-            Frame frame {index, {}};
+            Frame frame{index, {}};
             if (!references(index, &frame.refs))
                 return QStringLiteral("object %1 is damaged").arg(index);
             state[qsizetype(index)] = OnPath;
@@ -319,7 +319,7 @@ bool isValidInteger(const QString &text)
 bool isValidReal(const QString &text)
 {
     const QString trimmed = text.trimmed().toLower();
-    static const QStringList special {
+    static const QStringList special{
         QStringLiteral("nan"),      QStringLiteral("inf"),       QStringLiteral("+inf"),     QStringLiteral("-inf"),
         QStringLiteral("infinity"), QStringLiteral("+infinity"), QStringLiteral("-infinity")};
     if (special.contains(trimmed))
@@ -538,7 +538,7 @@ struct Reader
         case PLIST_UID: {
             uint64_t value = 0;
             plist_get_uid_val(node, &value);
-            return QVariant::fromValue(QVPropertyListUID {value});
+            return QVariant::fromValue(QVPropertyListUID{value});
         }
         case PLIST_ARRAY: {
             QVariantList list;
@@ -567,7 +567,7 @@ struct Reader
             // XML keyed archives spell their object references this way.
             if (fromXml && map.size() == 1 && map.firstKey() == QLatin1String("CF$UID")
                 && map.first().typeId() == QMetaType::LongLong)
-                return QVariant::fromValue(QVPropertyListUID {quint64(map.first().toLongLong())});
+                return QVariant::fromValue(QVPropertyListUID{quint64(map.first().toLongLong())});
             return map;
         }
         default:

@@ -18,8 +18,7 @@ namespace QVStringsFile {
 // Parses the bytes of a strings file. On a syntax error returns an empty table
 // and sets an error whose description says where: "<name>:<line>:<column>:
 // <what was expected>", with name the given display name.
-QHash<QString, QString> parse(const QByteArray &data, const QString &displayName = QString(),
-                              QVError *error = nullptr);
+QHash<QString, QString> parse(const QByteArray &data, const QString &displayName = QString(), QVError *error = nullptr);
 
 // Reads and parses a file; a missing file is an error too.
 QHash<QString, QString> readFile(const QString &path, QVError *error = nullptr);

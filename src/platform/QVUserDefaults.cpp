@@ -43,10 +43,12 @@ QVariantMap readDomainFile(const QString &path, bool moveAsideWhenUnreadable)
         const QString aside = path + QStringLiteral(".unreadable-")
             + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QFile::rename(path, aside);
-        qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read (" << error.localizedDescription()
-                                        << "); it was moved to" << aside << "and the defaults are used.";
+        qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read ("
+                                        << error.localizedDescription() << "); it was moved to" << aside
+                                        << "and the defaults are used.";
     } else {
-        qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read:" << error.localizedDescription();
+        qCWarning(lcDefaults).noquote() << "Settings file" << path
+                                        << "could not be read:" << error.localizedDescription();
     }
     return {};
 }
@@ -105,7 +107,8 @@ bool QVUserDefaults::save(const QVariantMap &values)
     QVError error;
     if (QVPropertyList::writeFile(m_path, values, QVPropertyList::Format::XML, &error))
         return true;
-    qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":" << error.localizedDescription();
+    qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":"
+                                    << error.localizedDescription();
     return false;
 }
 
@@ -269,10 +272,11 @@ QVariantMap QVUserDefaults::dictionaryRepresentation() const
 
 QMetaObject::Connection QVUserDefaults::observe(const QString &key, QObject *context, std::function<void()> handler)
 {
-    return connect(this, &QVUserDefaults::valueChanged, context, [key, handler = std::move(handler)](const QString &changed) {
-        if (changed == key)
-            handler();
-    });
+    return connect(this, &QVUserDefaults::valueChanged, context,
+                   [key, handler = std::move(handler)](const QString &changed) {
+                       if (changed == key)
+                           handler();
+                   });
 }
 
 QVariantMap QVUserDefaults::persistentDomainForName(const QString &domain, const QString &folder)

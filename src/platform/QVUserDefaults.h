@@ -73,8 +73,7 @@ public:
     void reload();
 
     // Calls the handler whenever the key's value changes, while context lives.
-    QMetaObject::Connection observe(const QString &key, QObject *context,
-                                    std::function<void()> handler);
+    QMetaObject::Connection observe(const QString &key, QObject *context, std::function<void()> handler);
 
     // The stored settings of another domain in the same folder, or an empty
     // map when it has none.

@@ -23,14 +23,14 @@ QVariantList strings(std::initializer_list<const char *> texts)
 
 TEST(TypedDictionary, WrongTypeReadsAsMissingAndLogsOnce)
 {
-    const QVariantMap dictionary {{QStringLiteral("count"), 42}};
+    const QVariantMap dictionary{{QStringLiteral("count"), 42}};
     LogCapture log;
 
     const QString value = stringForKey(dictionary, QStringLiteral("count"));
 
     EXPECT_TRUE(value.isNull());
     EXPECT_EQ(log.messages(),
-              QStringList {
+              QStringList{
                   QStringLiteral("-[NSDictionary objectForKey:count] returns NSNumber instead of expected NSString")});
     log.clear();
     EXPECT_EQ(integerForKey(dictionary, QStringLiteral("count")), 42);
@@ -39,7 +39,7 @@ TEST(TypedDictionary, WrongTypeReadsAsMissingAndLogsOnce)
 
 TEST(TypedDictionary, MissingKeyReadsAsMissingWithoutLogging)
 {
-    const QVariantMap dictionary {{QStringLiteral("other"), 1}};
+    const QVariantMap dictionary{{QStringLiteral("other"), 1}};
     LogCapture log;
     EXPECT_TRUE(stringForKey(dictionary, QStringLiteral("name")).isNull());
     EXPECT_TRUE(dataForKey(dictionary, QStringLiteral("name")).isNull());
@@ -53,17 +53,17 @@ TEST(TypedDictionary, MissingKeyReadsAsMissingWithoutLogging)
 TEST(TypedDictionary, EachAccessorAcceptsItsTypeAndNamesTheExpectedClass)
 {
     const QDateTime date(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
-    const QVariantMap dictionary {
-        {QStringLiteral("array"), QVariantList {1, 2}},
-        {QStringLiteral("stringList"), QStringList {QStringLiteral("a")}},
+    const QVariantMap dictionary{
+        {QStringLiteral("array"), QVariantList{1, 2}},
+        {QStringLiteral("stringList"), QStringList{QStringLiteral("a")}},
         {QStringLiteral("data"), QByteArray("xyz")},
         {QStringLiteral("date"), date},
-        {QStringLiteral("dictionary"), QVariantMap {{QStringLiteral("k"), 1}}},
+        {QStringLiteral("dictionary"), QVariantMap{{QStringLiteral("k"), 1}}},
         {QStringLiteral("number"), 2.5},
         {QStringLiteral("string"), QStringLiteral("text")},
         {QStringLiteral("url"), QUrl(QStringLiteral("https://example.org/"))},
     };
-    EXPECT_EQ(arrayForKey(dictionary, QStringLiteral("array")), (QVariantList {1, 2}));
+    EXPECT_EQ(arrayForKey(dictionary, QStringLiteral("array")), (QVariantList{1, 2}));
     EXPECT_EQ(arrayForKey(dictionary, QStringLiteral("stringList")), strings({"a"}));
     EXPECT_EQ(dataForKey(dictionary, QStringLiteral("data")), QByteArray("xyz"));
     EXPECT_EQ(dateForKey(dictionary, QStringLiteral("date")), date);
@@ -99,13 +99,13 @@ TEST(TypedDictionary, EachAccessorAcceptsItsTypeAndNamesTheExpectedClass)
     for (const auto &mismatch : mismatches) {
         LogCapture log;
         EXPECT_TRUE(mismatch.readsAsMissing()) << mismatch.line;
-        EXPECT_EQ(log.messages(), QStringList {QString::fromUtf8(mismatch.line)});
+        EXPECT_EQ(log.messages(), QStringList{QString::fromUtf8(mismatch.line)});
     }
 }
 
 TEST(TypedDictionary, NumbersComeInTheirThreeForms)
 {
-    const QVariantMap dictionary {
+    const QVariantMap dictionary{
         {QStringLiteral("flag"), true},
         {QStringLiteral("int"), int(7)},
         {QStringLiteral("unsigned"), 8u},
@@ -142,7 +142,7 @@ TEST(TypedDictionary, ScalarsReadStringsAndNumbersAlike)
         {QVariant(0), false, 0, 0.0},
     };
     for (const auto &c : cases) {
-        const QVariantMap dictionary {{QStringLiteral("v"), c.stored}};
+        const QVariantMap dictionary{{QStringLiteral("v"), c.stored}};
         SCOPED_TRACE(c.stored.toString().toStdString());
         EXPECT_EQ(boolForKey(dictionary, QStringLiteral("v")), c.boolValue);
         EXPECT_EQ(integerForKey(dictionary, QStringLiteral("v")), c.integerValue);
@@ -152,20 +152,20 @@ TEST(TypedDictionary, ScalarsReadStringsAndNumbersAlike)
 
 TEST(TypedDictionary, NonScalarForScalarReadLogsTheScalarLine)
 {
-    const QVariantMap dictionary {{QStringLiteral("list"), QVariantList {1}}};
+    const QVariantMap dictionary{{QStringLiteral("list"), QVariantList{1}}};
     LogCapture log;
     EXPECT_EQ(integerForKey(dictionary, QStringLiteral("list")), 0);
     EXPECT_EQ(log.messages(),
-              QStringList {QStringLiteral(
+              QStringList{QStringLiteral(
                   "-[NSDictionary objectForKey:list] returns NSArray instead of expected NSString or NSNumber")});
 }
 
 TEST(TypedDictionary, UnsafeFormsConvertWithoutCheckingOrLogging)
 {
-    const QVariantMap dictionary {
+    const QVariantMap dictionary{
         {QStringLiteral("n"), QStringLiteral("-5")},
         {QStringLiteral("big"), QStringLiteral("3000000000")},
-        {QStringLiteral("list"), QStringList {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("list"), QStringList{QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("number"), 3},
     };
     LogCapture log;
@@ -175,15 +175,15 @@ TEST(TypedDictionary, UnsafeFormsConvertWithoutCheckingOrLogging)
     EXPECT_TRUE(unsafeBoolForKey(dictionary, QStringLiteral("number")));
     EXPECT_EQ(unsafeStringForKey(dictionary, QStringLiteral("number")), QStringLiteral("3"));
     EXPECT_EQ(unsafeStringArrayForKey(dictionary, QStringLiteral("list")),
-              (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST(MutableDictionary, RemoveTakesOnlyValuesOfTheExpectedType)
 {
-    QVariantMap dictionary {{QStringLiteral("number"), 4},
-                            {QStringLiteral("name"), QStringLiteral("x")},
-                            {QStringLiteral("list"), QVariantList {}}};
+    QVariantMap dictionary{{QStringLiteral("number"), 4},
+                           {QStringLiteral("name"), QStringLiteral("x")},
+                           {QStringLiteral("list"), QVariantList{}}};
 
     EXPECT_TRUE(removeStringForKey(dictionary, QStringLiteral("number")).isNull());
     EXPECT_TRUE(dictionary.contains(QStringLiteral("number")));
@@ -205,15 +205,15 @@ TEST(MutableDictionary, MutableArrayForMissingKeyIsCreatedOnceAndShared)
 
     EXPECT_EQ(&first, &second);
     addObjectToMutableArrayForKey(dictionary, 2, QStringLiteral("items"));
-    EXPECT_EQ(dictionary.value(QStringLiteral("items")), QVariant(QVariantList {1, 2}));
-    EXPECT_EQ(first, (QVariantList {1, 2}));
+    EXPECT_EQ(dictionary.value(QStringLiteral("items")), QVariant(QVariantList{1, 2}));
+    EXPECT_EQ(first, (QVariantList{1, 2}));
 }
 
 TEST(MutableDictionary, MutableContainersAdoptCompatibleValuesAndRefuseOthers)
 {
-    QVariantMap dictionary {{QStringLiteral("names"), QStringList {QStringLiteral("a")}},
-                            {QStringLiteral("table"), QVariantHash {{QStringLiteral("k"), 1}}},
-                            {QStringLiteral("text"), QStringLiteral("t")}};
+    QVariantMap dictionary{{QStringLiteral("names"), QStringList{QStringLiteral("a")}},
+                           {QStringLiteral("table"), QVariantHash{{QStringLiteral("k"), 1}}},
+                           {QStringLiteral("text"), QStringLiteral("t")}};
 
     mutableArrayForKey(dictionary, QStringLiteral("names")).append(QStringLiteral("b"));
     EXPECT_EQ(arrayForKey(dictionary, QStringLiteral("names")), strings({"a", "b"}));
@@ -229,7 +229,7 @@ TEST(MutableDictionary, MutableContainersAdoptCompatibleValuesAndRefuseOthers)
 
 TEST(TypedArray, WrongTypeReadsAsMissingAndLogsIndexAndClasses)
 {
-    const QVariantList array {QStringLiteral("a"), 5, QVariantMap {}};
+    const QVariantList array{QStringLiteral("a"), 5, QVariantMap{}};
     LogCapture log;
     EXPECT_EQ(stringAtIndex(array, 0), QStringLiteral("a"));
     EXPECT_TRUE(stringAtIndex(array, 1).isNull());
@@ -237,23 +237,23 @@ TEST(TypedArray, WrongTypeReadsAsMissingAndLogsIndexAndClasses)
     EXPECT_EQ(integerAtIndex(array, 0), 0);
     EXPECT_FALSE(boolAtIndex(array, 2));
     EXPECT_EQ(log.messages(),
-              (QStringList {QStringLiteral("-[NSArray objectAtIndex:1] returns NSNumber instead of expected NSString"),
-                            QStringLiteral("-[NSArray objectAtIndex:2] returns NSDictionary instead of expected "
-                                           "NSString or NSNumber")}));
+              (QStringList{QStringLiteral("-[NSArray objectAtIndex:1] returns NSNumber instead of expected NSString"),
+                           QStringLiteral("-[NSArray objectAtIndex:2] returns NSDictionary instead of expected "
+                                          "NSString or NSNumber")}));
     EXPECT_EQ(numberAtIndex(array, 1), QVariant(qint64(5)));
-    EXPECT_DOUBLE_EQ(floatAtIndex(QVariantList {QStringLiteral("2.5")}, 0), 2.5);
+    EXPECT_DOUBLE_EQ(floatAtIndex(QVariantList{QStringLiteral("2.5")}, 0), 2.5);
 }
 
 TEST(TypedArray, IndexOutsideTheArrayThrows)
 {
-    const QVariantList array {1};
+    const QVariantList array{1};
     EXPECT_THROW(stringAtIndex(array, 1), std::out_of_range);
     EXPECT_THROW(integerAtIndex(array, -1), std::out_of_range);
 }
 
 TEST(TypedArray, EnumerationSkipsOtherTypesWithOneLineEach)
 {
-    const QVariantList array {QStringLiteral("a"), 1, QStringLiteral("b"), QStringLiteral("c")};
+    const QVariantList array{QStringLiteral("a"), 1, QStringLiteral("b"), QStringLiteral("c")};
     LogCapture log;
     QStringList seen;
     QList<qsizetype> indexes;
@@ -262,16 +262,16 @@ TEST(TypedArray, EnumerationSkipsOtherTypesWithOneLineEach)
         indexes.append(index);
         stop = string == QLatin1String("b");
     });
-    EXPECT_EQ(seen, (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(indexes, (QList<qsizetype> {0, 2}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(indexes, (QList<qsizetype>{0, 2}));
     EXPECT_EQ(log.messages(),
-              QStringList {QStringLiteral(
+              QStringList{QStringLiteral(
                   "Skipping object at index 1 in enumeration because it's NSNumber instead of expected NSString")});
 
     log.clear();
     QVariantList numbers;
     enumerateNumbers(array, [&](const QVariant &number) { numbers.append(number); });
-    EXPECT_EQ(numbers, QVariantList {qint64(1)});
+    EXPECT_EQ(numbers, QVariantList{qint64(1)});
     EXPECT_EQ(log.count(QStringLiteral(
                   "Skipping object at index 3 in enumeration because it's NSString instead of expected NSNumber")),
               1);
@@ -289,9 +289,9 @@ TEST(PropertyListClassName, NamesThePlistClassOfEachQtType)
         {true, "NSNumber"},
         {qint64(1), "NSNumber"},
         {1.5, "NSNumber"},
-        {QVariantList {}, "NSArray"},
-        {QStringList {}, "NSArray"},
-        {QVariantMap {}, "NSDictionary"},
+        {QVariantList{}, "NSArray"},
+        {QStringList{}, "NSArray"},
+        {QVariantMap{}, "NSDictionary"},
         {QByteArray(), "NSData"},
         {QDateTime::currentDateTimeUtc(), "NSDate"},
         {QUrl(), "NSURL"},
@@ -317,7 +317,7 @@ TEST(Equivalence, ComparesArraysAsSetsOfEqualSize)
         {list({"a", "b"}), list({"a", "b", "b"}), false},
         {list({"a", "b"}), list({"a", "c"}), false},
         {list({}), list({}), true},
-        {list({"a"}), QVariant(QStringList {QStringLiteral("a")}), true},
+        {list({"a"}), QVariant(QStringList{QStringLiteral("a")}), true},
         {list({"a"}), QStringLiteral("a"), false},
         {QStringLiteral("a"), QStringLiteral("a"), true},
         {1, 1.0, true},
@@ -330,12 +330,12 @@ TEST(Equivalence, ComparesArraysAsSetsOfEqualSize)
 
 TEST(Equivalence, RecursesThroughDictionaries)
 {
-    const QVariantMap a {{QStringLiteral("tags"), strings({"x", "y"})},
-                         {QStringLiteral("inner"), QVariantMap {{QStringLiteral("list"), QVariantList {1, 2, 3}}}},
-                         {QStringLiteral("name"), QStringLiteral("n")}};
-    QVariantMap b {{QStringLiteral("tags"), strings({"y", "x"})},
-                   {QStringLiteral("inner"), QVariantMap {{QStringLiteral("list"), QVariantList {3, 1, 2}}}},
-                   {QStringLiteral("name"), QStringLiteral("n")}};
+    const QVariantMap a{{QStringLiteral("tags"), strings({"x", "y"})},
+                        {QStringLiteral("inner"), QVariantMap{{QStringLiteral("list"), QVariantList{1, 2, 3}}}},
+                        {QStringLiteral("name"), QStringLiteral("n")}};
+    QVariantMap b{{QStringLiteral("tags"), strings({"y", "x"})},
+                  {QStringLiteral("inner"), QVariantMap{{QStringLiteral("list"), QVariantList{3, 1, 2}}}},
+                  {QStringLiteral("name"), QStringLiteral("n")}};
     EXPECT_TRUE(isEquivalent(a, b));
     EXPECT_TRUE(isEquivalent(QVariant(a), QVariant(b)));
 
@@ -357,58 +357,58 @@ TEST(Equivalence, RecursesThroughDictionaries)
 TEST(SortedInsertion, KeepsDescendingOrderWithNaturalComparison)
 {
     const auto compare = [](int element, int object) { return element <=> object; };
-    QList<int> numbers {5, 4, 3, 1};
+    QList<int> numbers{5, 4, 3, 1};
 
     EXPECT_EQ(insertObjectAssumingSorted(numbers, 2, compare), 3);
-    EXPECT_EQ(numbers, (QList<int> {5, 4, 3, 2, 1}));
+    EXPECT_EQ(numbers, (QList<int>{5, 4, 3, 2, 1}));
     EXPECT_EQ(insertObjectAssumingSorted(numbers, 9, compare), 0);
     EXPECT_EQ(insertObjectAssumingSorted(numbers, 0, compare), 6);
-    EXPECT_EQ(numbers, (QList<int> {9, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(numbers, (QList<int>{9, 5, 4, 3, 2, 1, 0}));
 
     EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 4, compare), 2);
     EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 7, compare), QVNotFound);
     EXPECT_EQ(indexOfObjectAssumingSorted(numbers, 7, compare, true), 1);
-    EXPECT_EQ(indexOfObjectAssumingSorted(QList<int> {}, 7, compare, true), 0);
+    EXPECT_EQ(indexOfObjectAssumingSorted(QList<int>{}, 7, compare, true), 0);
 }
 
 TEST(SortedInsertion, AcceptsComparisonResults)
 {
-    QList<QString> names {QStringLiteral("c"), QStringLiteral("a")};
+    QList<QString> names{QStringLiteral("c"), QStringLiteral("a")};
     insertObjectAssumingSorted(names, QStringLiteral("b"), [](const QString &element, const QString &object) {
         const int order = element.compare(object);
         return order < 0 ? QVComparisonResult::Ascending
             : order > 0  ? QVComparisonResult::Descending
                          : QVComparisonResult::Same;
     });
-    EXPECT_EQ(names, (QList<QString> {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(names, (QList<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
 }
 
 TEST(Mapping, CompactMapLeavesOutMissingResultsAndMapThrows)
 {
-    const QList<QString> words {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QList<QString> words{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     const auto upperExceptB = [](const QString &word) -> std::optional<QString> {
         if (word == QLatin1String("b"))
             return std::nullopt;
         return word.toUpper();
     };
 
-    EXPECT_EQ(compactMap(words, upperExceptB), (QList<QString> {QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(compactMap(words, upperExceptB), (QList<QString>{QStringLiteral("A"), QStringLiteral("C")}));
     try {
         map(words, upperExceptB);
         FAIL() << "map accepted a missing result";
     } catch (const std::invalid_argument &error) {
         EXPECT_STREQ(error.what(), "Mapped object must not be nil for object: b");
     }
-    EXPECT_EQ(map(words, [](const QString &word) { return word.size(); }), (QList<qsizetype> {1, 1, 1}));
+    EXPECT_EQ(map(words, [](const QString &word) { return word.size(); }), (QList<qsizetype>{1, 1, 1}));
 }
 
 TEST(Mapping, MissingValuesOfEachKindAreRecognised)
 {
-    const QVariantList values {1, QVariant(), 3};
-    EXPECT_EQ(compactMap(values, [](const QVariant &v) { return v; }), (QVariantList {1, 3}));
+    const QVariantList values{1, QVariant(), 3};
+    EXPECT_EQ(compactMap(values, [](const QVariant &v) { return v; }), (QVariantList{1, 3}));
     EXPECT_THROW(map(values, [](const QVariant &v) { return v; }), std::invalid_argument);
 
-    const QList<int> numbers {1, 2};
+    const QList<int> numbers{1, 2};
     const auto sharedOdd = [](int n) { return n % 2 ? std::make_shared<int>(n) : nullptr; };
     const auto shared = compactMap(numbers, sharedOdd);
     ASSERT_EQ(shared.size(), 1);
@@ -417,14 +417,14 @@ TEST(Mapping, MissingValuesOfEachKindAreRecognised)
 
 TEST(Mapping, OptionsReverseTheWalkAndStopEndsIt)
 {
-    const QList<int> numbers {1, 2, 3, 4};
+    const QList<int> numbers{1, 2, 3, 4};
     QList<qsizetype> visited;
     const auto reversed = arrayByMappingObjects(numbers, QVMappingReverse, [&](int n, qsizetype index, bool &) {
         visited.append(index);
         return n * 10;
     });
-    EXPECT_EQ(reversed, (QList<int> {40, 30, 20, 10}));
-    EXPECT_EQ(visited, (QList<qsizetype> {3, 2, 1, 0}));
+    EXPECT_EQ(reversed, (QList<int>{40, 30, 20, 10}));
+    EXPECT_EQ(visited, (QList<qsizetype>{3, 2, 1, 0}));
 
     const auto stopped = arrayByMappingObjects(numbers, QVMappingSkipMissing | QVMappingReverse,
                                                [](int n, qsizetype, bool &stop) -> std::optional<int> {
@@ -433,28 +433,28 @@ TEST(Mapping, OptionsReverseTheWalkAndStopEndsIt)
                                                        return std::nullopt;
                                                    return n;
                                                });
-    EXPECT_EQ(stopped, (QList<int> {4, 2}));
+    EXPECT_EQ(stopped, (QList<int>{4, 2}));
 }
 
 TEST(Mapping, MemberFunctionsMapAndFilter)
 {
-    const QList<QString> words {QStringLiteral("x"), QString(), QStringLiteral("yz")};
-    EXPECT_EQ(map(words, &QString::size), (QList<qsizetype> {1, 0, 2}));
-    EXPECT_EQ(filter(words, &QString::isEmpty), QList<QString> {QString()});
+    const QList<QString> words{QStringLiteral("x"), QString(), QStringLiteral("yz")};
+    EXPECT_EQ(map(words, &QString::size), (QList<qsizetype>{1, 0, 2}));
+    EXPECT_EQ(filter(words, &QString::isEmpty), QList<QString>{QString()});
     EXPECT_EQ(filter(words,
                      [](const QString &, qsizetype index, bool &stop) {
                          stop = index == 1;
                          return true;
                      }),
-              (QList<QString> {QStringLiteral("x"), QString()}));
+              (QList<QString>{QStringLiteral("x"), QString()}));
 }
 
 TEST(Mapping, MergeSortIsStable)
 {
     using Pair = std::pair<int, char>;
-    const QList<Pair> pairs {{2, 'a'}, {1, 'b'}, {2, 'c'}, {1, 'd'}, {0, 'e'}};
+    const QList<Pair> pairs{{2, 'a'}, {1, 'b'}, {2, 'c'}, {1, 'd'}, {0, 'e'}};
     const auto sorted = mergeSortedArray(pairs, [](const Pair &a, const Pair &b) { return a.first <=> b.first; });
-    EXPECT_EQ(sorted, (QList<Pair> {{0, 'e'}, {1, 'b'}, {1, 'd'}, {2, 'a'}, {2, 'c'}}));
+    EXPECT_EQ(sorted, (QList<Pair>{{0, 'e'}, {1, 'b'}, {1, 'd'}, {2, 'a'}, {2, 'c'}}));
 }
 
 TEST(Sets, PredicatesOverEmptyAndFilledSets)
@@ -463,10 +463,10 @@ TEST(Sets, PredicatesOverEmptyAndFilledSets)
     EXPECT_TRUE(allObjectsPassTest(empty, [](int) { return false; }));
     EXPECT_FALSE(containsObjectPassingTest(empty, [](int) { return true; }));
 
-    const QSet<int> numbers {1, 2, 3, 4};
+    const QSet<int> numbers{1, 2, 3, 4};
     EXPECT_TRUE(containsObjectPassingTest(numbers, [](int n) { return n > 3; }));
     EXPECT_FALSE(allObjectsPassTest(numbers, [](int n) { return n > 1; }));
-    EXPECT_EQ(setWithObjectsPassingTest(numbers, [](int n, bool &) { return n % 2 == 0; }), (QSet<int> {2, 4}));
+    EXPECT_EQ(setWithObjectsPassingTest(numbers, [](int n, bool &) { return n % 2 == 0; }), (QSet<int>{2, 4}));
 
     int calls = 0;
     const QSet<int> first = setWithObjectsPassingTest(numbers, [&](int, bool &stop) {
@@ -480,12 +480,12 @@ TEST(Sets, PredicatesOverEmptyAndFilledSets)
 
 TEST(Sets, AlgebraWithAnyCollection)
 {
-    const QSet<int> set {1, 2, 3};
-    EXPECT_EQ(setByAddingObjectsFromCollection(set, QList<int> {3, 4}), (QSet<int> {1, 2, 3, 4}));
-    EXPECT_EQ(setByRemovingObjectsFromCollection(set, std::vector<int> {1, 5}), (QSet<int> {2, 3}));
-    EXPECT_EQ(setByIntersectingWithObjectsFromSet(set, QSet<int> {2, 3, 9}), (QSet<int> {2, 3}));
-    EXPECT_EQ(setWithCollection(QList<int> {1, 1, 2}), (QSet<int> {1, 2}));
-    EXPECT_EQ(set, (QSet<int> {1, 2, 3}));
+    const QSet<int> set{1, 2, 3};
+    EXPECT_EQ(setByAddingObjectsFromCollection(set, QList<int>{3, 4}), (QSet<int>{1, 2, 3, 4}));
+    EXPECT_EQ(setByRemovingObjectsFromCollection(set, std::vector<int>{1, 5}), (QSet<int>{2, 3}));
+    EXPECT_EQ(setByIntersectingWithObjectsFromSet(set, QSet<int>{2, 3, 9}), (QSet<int>{2, 3}));
+    EXPECT_EQ(setWithCollection(QList<int>{1, 1, 2}), (QSet<int>{1, 2}));
+    EXPECT_EQ(set, (QSet<int>{1, 2, 3}));
 }
 
 TEST(Sets, EnforcedMemberReturnsTheStoredEqualValue)

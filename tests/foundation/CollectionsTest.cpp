@@ -95,16 +95,16 @@ TEST(OrderedDictionary, SettingAKeyAgainMovesItToTheEnd)
     dictionary.setObject(1, "a");
     dictionary.setObject(2, "b");
     dictionary.setObject(3, "a");
-    EXPECT_EQ(dictionary.allKeys(), (QStringList {"b", "a"}));
+    EXPECT_EQ(dictionary.allKeys(), (QStringList{"b", "a"}));
     EXPECT_EQ(dictionary.value("a"), 3);
     QStringList walked;
     for (const QString &key : dictionary)
         walked.append(key);
-    EXPECT_EQ(walked, (QStringList {"b", "a"}));
+    EXPECT_EQ(walked, (QStringList{"b", "a"}));
 
     const QStringList &keys = dictionary.allKeys();
     dictionary.removeObjectForKey("b");
-    EXPECT_EQ(keys, QStringList {"a"});
+    EXPECT_EQ(keys, QStringList{"a"});
     EXPECT_EQ(dictionary.objectForKey("b"), std::nullopt);
     dictionary.removeObjectForKey("missing");
     EXPECT_EQ(dictionary.count(), 1);
@@ -132,38 +132,38 @@ TEST(OrderedDictionary, ArchiveKeepsTheOrder)
     dictionary.setObject("y", "a");
     dictionary.setObject("w", "m");
     const QVariantMap archived = dictionary.archive();
-    EXPECT_EQ(archived.value("keys").toStringList(), (QStringList {"z", "a", "m"}));
+    EXPECT_EQ(archived.value("keys").toStringList(), (QStringList{"z", "a", "m"}));
     EXPECT_TRUE(QVOrderedDictionary<>::fromArchive(archived) == dictionary);
 
     // A damaged archive still gives each key once, values first in listed order.
-    const QVariantMap damaged {{"dictionary", QVariantMap {{"a", 1}, {"b", 2}, {"c", 3}}},
-                               {"keys", QStringList {"c", "ghost", "c", "a"}}};
-    EXPECT_EQ(QVOrderedDictionary<>::fromArchive(damaged).allKeys(), (QStringList {"c", "a", "b"}));
+    const QVariantMap damaged{{"dictionary", QVariantMap{{"a", 1}, {"b", 2}, {"c", 3}}},
+                              {"keys", QStringList{"c", "ghost", "c", "a"}}};
+    EXPECT_EQ(QVOrderedDictionary<>::fromArchive(damaged).allKeys(), (QStringList{"c", "a", "b"}));
 }
 
 TEST(OrderedDictionary, SortedKeysOfPlainAndOrderedDictionaries)
 {
-    EXPECT_EQ(sortedKeys(QVariantMap {{"b", 1}, {"B", 2}, {"a", 3}}), (QStringList {"B", "a", "b"}));
+    EXPECT_EQ(sortedKeys(QVariantMap{{"b", 1}, {"B", 2}, {"a", 3}}), (QStringList{"B", "a", "b"}));
     QVOrderedDictionary<> ordered;
     ordered.setObject(1, "b");
     ordered.setObject(2, "a");
-    EXPECT_EQ(sortedKeys(ordered), (QStringList {"b", "a"}));
+    EXPECT_EQ(sortedKeys(ordered), (QStringList{"b", "a"}));
 }
 
 TEST(FastHashingArray, HashFollowsContentAndOrder)
 {
-    const QStringList items {"x", "y", "z"};
+    const QStringList items{"x", "y", "z"};
     EXPECT_EQ(fastHashingArray(items).hash(), fastHashingArray(QStringList(items)).hash());
-    EXPECT_NE(fastHashingArray(items).hash(), fastHashingArray(QStringList {"y", "x", "z"}).hash());
+    EXPECT_NE(fastHashingArray(items).hash(), fastHashingArray(QStringList{"y", "x", "z"}).hash());
     EXPECT_TRUE(fastHashingArray(items) == items);
-    EXPECT_EQ(fastHashingArray(QStringList {}).hash(), 0u);
-    EXPECT_EQ(fastHashingArray(QList<int> {5}).hash(), quint32(qHash(5)));
+    EXPECT_EQ(fastHashingArray(QStringList{}).hash(), 0u);
+    EXPECT_EQ(fastHashingArray(QList<int>{5}).hash(), quint32(qHash(5)));
     const quint32 expected = quint32(qHash(2)) + (quint32(qHash(1)) + 0u * 31u + 0u) * 31u + 1u;
-    EXPECT_EQ(fastHashingArray(QList<int> {1, 2}).hash(), expected);
+    EXPECT_EQ(fastHashingArray(QList<int>{1, 2}).hash(), expected);
 
     QHash<QVFastHashingArray<QString>, int> byList;
     byList.insert(fastHashingArray(items), 1);
-    EXPECT_EQ(byList.value(fastHashingArray(QStringList {"x", "y", "z"})), 1);
+    EXPECT_EQ(byList.value(fastHashingArray(QStringList{"x", "y", "z"})), 1);
     try {
         fastHashingArray(items).objectAtIndex(3);
         FAIL();
@@ -174,8 +174,8 @@ TEST(FastHashingArray, HashFollowsContentAndOrder)
 
 TEST(SortedStringArray, FindsARangeOfALongerString)
 {
-    const QVSortedStringArray tags(QStringList {"p", "h3", "div", "a", "h1"});
-    EXPECT_EQ(tags.strings(), (QStringList {"a", "div", "h1", "h3", "p"}));
+    const QVSortedStringArray tags(QStringList{"p", "h3", "div", "a", "h1"});
+    EXPECT_EQ(tags.strings(), (QStringList{"a", "div", "h1", "h3", "p"}));
     const QString page = QStringLiteral("<h3>Title</h3>");
     EXPECT_TRUE(tags.containsString(page, {1, 2}));
     EXPECT_FALSE(tags.containsString(page, {1, 3}));

@@ -101,8 +101,8 @@ TEST(CommandURL, RepresentationHasTheCommandAsHost)
     } cases[] = {
         {"x-zinnor:perform-action/org.example.Tool", "x-zinnor://perform-action/org.example.Tool", "perform-action",
          "/org.example.Tool"},
-        {"x-zinnor://perform-action/org.example.Tool", "x-zinnor://perform-action/org.example.Tool",
-         "perform-action", "/org.example.Tool"},
+        {"x-zinnor://perform-action/org.example.Tool", "x-zinnor://perform-action/org.example.Tool", "perform-action",
+         "/org.example.Tool"},
         {"x-zinnor:select/a%20b", "x-zinnor://select/a%20b", "select", "/a b"},
         {"x-zinnor:select?x=%zz", "", "", ""},
     };

@@ -3,8 +3,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 TEST(DispatchQueue, SyncOnMainQueueFromMainThreadRunsInline)
@@ -63,7 +63,8 @@ TEST(DispatchQueue, GlobalQueueRunsOffTheMainThreadAndHandsBack)
     EXPECT_TRUE(offMain);
 
     std::atomic<bool> delayed = false;
-    QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::Default, 0.01, [&] { delayed = true; });
+    QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::Default, 0.01,
+                                                      [&] { delayed = true; });
     EXPECT_TRUE(QVTest::waitUntil([&] { return delayed.load(); }));
 }
 

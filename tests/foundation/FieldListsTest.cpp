@@ -78,9 +78,9 @@ TEST(IniFile, SectionsKeysCommentsAndStrayLines)
     const std::optional<QVariantMap> ini = dictionaryWithContentsOfIniFile(path);
     ASSERT_TRUE(ini);
     // An indented ";" starts no comment: that line is a key.
-    EXPECT_EQ(ini->value(""), QVariant(QVariantMap {{"a", "1"}, {"; indented", "yes"}}));
-    EXPECT_EQ(ini->value("S"), QVariant(QVariantMap {{"b", "3"}, {"c", "x=y"}}));
-    EXPECT_EQ(ini->value("T"), QVariant(QVariantMap {{"new", "2"}}));
+    EXPECT_EQ(ini->value(""), QVariant(QVariantMap{{"a", "1"}, {"; indented", "yes"}}));
+    EXPECT_EQ(ini->value("S"), QVariant(QVariantMap{{"b", "3"}, {"c", "x=y"}}));
+    EXPECT_EQ(ini->value("T"), QVariant(QVariantMap{{"new", "2"}}));
     EXPECT_FALSE(ini->contains("not a section"));
     EXPECT_EQ(ini->size(), 3);
 }
@@ -90,7 +90,7 @@ TEST(IniFile, IndentedCommentIsAKeyAndEncodingsAreDetected)
     QTemporaryDir dir;
     const auto ini = dictionaryWithContentsOfIniFile(writeFile(dir, "c.ini", "[S]\n  ; x = 1\n  ; plain\n"));
     ASSERT_TRUE(ini);
-    EXPECT_EQ(ini->value("S").toMap(), (QVariantMap {{"; x", "1"}}));
+    EXPECT_EQ(ini->value("S").toMap(), (QVariantMap{{"; x", "1"}}));
 
     const auto latin1 = dictionaryWithContentsOfIniFile(writeFile(dir, "l.ini", "[S]\nname=Jos\xe9\n"));
     ASSERT_TRUE(latin1);
@@ -147,10 +147,10 @@ TEST(JSONSerialization, ValuesJSONCannotHoldGiveError3840)
         QVariant object;
         const char *reason;
     } cases[] = {
-        {QVariantMap {{"when", QDateTime::currentDateTimeUtc()}}, "Invalid type in JSON write (NSDate)"},
-        {QVariantList {QByteArray("x")}, "Invalid type in JSON write (NSData)"},
-        {QVariantList {std::nan("")}, "Invalid number value (NaN) in JSON write"},
-        {QVariantList {HUGE_VAL}, "Invalid number value (infinite) in JSON write"},
+        {QVariantMap{{"when", QDateTime::currentDateTimeUtc()}}, "Invalid type in JSON write (NSDate)"},
+        {QVariantList{QByteArray("x")}, "Invalid type in JSON write (NSData)"},
+        {QVariantList{std::nan("")}, "Invalid number value (NaN) in JSON write"},
+        {QVariantList{HUGE_VAL}, "Invalid number value (infinite) in JSON write"},
         {QStringLiteral("top"), "Invalid top-level type in JSON write"},
     };
     for (const auto &c : cases) {
@@ -160,17 +160,17 @@ TEST(JSONSerialization, ValuesJSONCannotHoldGiveError3840)
         EXPECT_EQ(error.code(), 3840);
         EXPECT_EQ(error.localizedDescription(), QString::fromUtf8(c.reason));
     }
-    EXPECT_TRUE(safeDataWithJSONObject(QVariantList {QDateTime()}, 0).isNull()); // no error asked for
+    EXPECT_TRUE(safeDataWithJSONObject(QVariantList{QDateTime()}, 0).isNull()); // no error asked for
 }
 
 TEST(JSONSerialization, WritesValidObjects)
 {
     QVError error;
-    const QVariantMap object {{"b", QVariantList {1, true, QVariant::fromValue(nullptr)}}, {"a", "x"}};
+    const QVariantMap object{{"b", QVariantList{1, true, QVariant::fromValue(nullptr)}}, {"a", "x"}};
     EXPECT_EQ(safeDataWithJSONObject(object, 0, &error), QByteArray(R"({"a":"x","b":[1,true,null]})"));
     EXPECT_TRUE(error.isNull());
     EXPECT_EQ(safeDataWithJSONObject(QStringLiteral("t"), QVJSONWritingFragmentsAllowed), QByteArray(R"("t")"));
-    EXPECT_TRUE(safeDataWithJSONObject(QVariantList {1}, QVJSONWritingPrettyPrinted).contains('\n'));
+    EXPECT_TRUE(safeDataWithJSONObject(QVariantList{1}, QVJSONWritingPrettyPrinted).contains('\n'));
 }
 
 TEST(Shuffle, KeepsTheElements)
@@ -182,7 +182,7 @@ TEST(Shuffle, KeepsTheElements)
     EXPECT_EQ(shuffled.size(), numbers.size());
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, numbers);
-    QList<int> one {1};
+    QList<int> one{1};
     shuffle(one);
-    EXPECT_EQ(one, QList<int> {1});
+    EXPECT_EQ(one, QList<int>{1});
 }

@@ -97,11 +97,12 @@ TEST_F(HTMLStringTest, TextWithoutReferencesComesBackShared)
 
 TEST_F(HTMLStringTest, TagAttributesHaveLowerCaseNamesAndDecodedValues)
 {
-    const QVariantMap attributes = HTMLTagAttributes(
-        QStringLiteral("<a HREF = \"http://x/?a=1&amp;b=2\" Title='T > U' checked data-x=plain>"));
-    EXPECT_EQ(attributes, (QVariantMap{{QStringLiteral("href"), QStringLiteral("http://x/?a=1&b=2")},
-                                       {QStringLiteral("title"), QStringLiteral("T > U")},
-                                       {QStringLiteral("data-x"), QStringLiteral("plain")}}));
+    const QVariantMap attributes
+        = HTMLTagAttributes(QStringLiteral("<a HREF = \"http://x/?a=1&amp;b=2\" Title='T > U' checked data-x=plain>"));
+    EXPECT_EQ(attributes,
+              (QVariantMap{{QStringLiteral("href"), QStringLiteral("http://x/?a=1&b=2")},
+                           {QStringLiteral("title"), QStringLiteral("T > U")},
+                           {QStringLiteral("data-x"), QStringLiteral("plain")}}));
 }
 
 TEST_F(HTMLStringTest, UnterminatedQuoteEndsTheAttributes)

@@ -16,7 +16,7 @@ std::shared_ptr<QVNestedEnumerator<int>> nestedOver(const QList<IntEnumerator> &
 TEST(NestedEnumerator, WalksInnerEnumeratorsInTurnThenStaysAtTheEnd)
 {
     auto nested = nestedOver({objectEnumerator<int>({1, 2}), objectEnumerator<int>({3}), objectEnumerator<int>({4})});
-    EXPECT_EQ(nested->allObjects(), (QList<int> {1, 2, 3, 4}));
+    EXPECT_EQ(nested->allObjects(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(nested->nextObject(), std::nullopt);
     EXPECT_EQ(nested->nextObject(), std::nullopt);
 }

@@ -1,7 +1,7 @@
 #include "QVReadWriteLock.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 TEST(ReadWriteLock, WriterIsRefusedWhileAnotherThreadReads)

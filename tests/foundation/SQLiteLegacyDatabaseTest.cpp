@@ -72,8 +72,8 @@ TEST_F(SQLiteLegacyDatabaseTest, EmptyAnswerIsAResultWithoutRows)
 
 TEST_F(SQLiteLegacyDatabaseTest, NullReadsAsNullStringAndEmptyTextAsEmptyString)
 {
-    const auto result =
-        m_database->executeSQLCommand(QStringLiteral("SELECT Name, value, note FROM items ORDER BY rowid LIMIT 4"));
+    const auto result
+        = m_database->executeSQLCommand(QStringLiteral("SELECT Name, value, note FROM items ORDER BY rowid LIMIT 4"));
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->numberOfRows(), 4);
     ASSERT_EQ(result->numberOfColumns(), 3);
@@ -116,9 +116,9 @@ TEST_F(SQLiteLegacyDatabaseTest, LikeSearchTreatsWildcardsAndQuotesAsLiteralText
 
 TEST_F(SQLiteLegacyDatabaseTest, BindsValuesOfEachType)
 {
-    const auto result = m_database->executeSQLCommand(QStringLiteral("SELECT ?, ?, ?, ?, ?, typeof(?)"),
-                                                      {QVariant(), 7, true, 2.5, QStringLiteral("t"),
-                                                       QByteArray("\x01\x02", 2)});
+    const auto result
+        = m_database->executeSQLCommand(QStringLiteral("SELECT ?, ?, ?, ?, ?, typeof(?)"),
+                                        {QVariant(), 7, true, 2.5, QStringLiteral("t"), QByteArray("\x01\x02", 2)});
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->rowAtIndex(0)->description(), QStringLiteral("(null) | 7 | 1 | 2.5 | t | blob"));
 }
@@ -142,8 +142,8 @@ TEST_F(SQLiteLegacyDatabaseTest, DatabaseIsOpenedReadOnly)
 
 TEST_F(SQLiteLegacyDatabaseTest, SeveralStatementsCollectTheirRowsInOneTable)
 {
-    const auto result =
-        m_database->executeSQLCommand(QStringLiteral("SELECT 'a' AS letter; /* comment */ SELECT 'b';  "));
+    const auto result
+        = m_database->executeSQLCommand(QStringLiteral("SELECT 'a' AS letter; /* comment */ SELECT 'b';  "));
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->numberOfRows(), 2);
     EXPECT_EQ(result->nameOfColumnAtIndex(0), QStringLiteral("letter"));

@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 
 #include <QObject>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 

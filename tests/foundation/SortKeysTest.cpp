@@ -18,7 +18,7 @@ TEST(ObjectWrapper, FloatKeysSortSmallestFirst)
     using W = QVObjectWrapper<QString>;
     EXPECT_EQ(sortedByWrapper<QString>({W::wrapperWithObject("three", 3.0f), W::wrapperWithObject("one", 1.0f),
                                         W::wrapperWithObject("two", 2.0f)}),
-              (QStringList {"one", "two", "three"}));
+              (QStringList{"one", "two", "three"}));
 }
 
 TEST(ObjectWrapper, StringKeysSortByUnitsCaseSensitively)
@@ -27,7 +27,7 @@ TEST(ObjectWrapper, StringKeysSortByUnitsCaseSensitively)
     EXPECT_EQ(sortedByWrapper<int>({W::wrapperWithObject(1, QStringLiteral("b")),
                                     W::wrapperWithObject(2, QStringLiteral("B")),
                                     W::wrapperWithObject(3, QStringLiteral("a"))}),
-              (QList<int> {2, 3, 1}));
+              (QList<int>{2, 3, 1}));
 }
 
 TEST(ObjectWrapper, KeysReadAcrossKinds)
@@ -50,7 +50,7 @@ TEST(RelevanceArray, ReturnsObjectsBestFirst)
     results.addObject("half", 0.5);
     results.addObject("two", 2.0);
     results.addObject("one", 1.0);
-    EXPECT_EQ(results.objectsSortedByRelevance(), (QStringList {"two", "one", "half"}));
+    EXPECT_EQ(results.objectsSortedByRelevance(), (QStringList{"two", "one", "half"}));
     EXPECT_EQ(results.entries().first().relevance, 2.0);
     EXPECT_TRUE(QVRelevanceArray<int>().objectsSortedByRelevance().isEmpty());
 }

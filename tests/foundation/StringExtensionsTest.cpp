@@ -89,15 +89,15 @@ TEST(StringTabs, WidthsAndExpansion)
 TEST(StringRanges, TrimAndExpandWhitespace)
 {
     const QString text = QStringLiteral("  ab \n cd  ");
-    EXPECT_EQ(rangeByTrimmingWhitespaceInRange(text, fullRange(text)), (QVRange {2, 7}));
-    EXPECT_EQ(rangeByTrimmingWhitespaceAndNewlineInRange(text, {4, 3}), (QVRange {4, 0}));
-    EXPECT_EQ(rangeByTrimmingWhitespaceInRange(text, {4, 3}), (QVRange {5, 1}));
-    EXPECT_EQ(rangeByExpandingWhitespaceInRange(text, {5, 1}), (QVRange {4, 3}));
-    EXPECT_EQ(rangeByExpandingWhitespaceAndNewlineInRange(text, {5, 1}), (QVRange {4, 3}));
-    EXPECT_EQ(rangeByExpandingWhitespaceAndNewlineInRange(text, {6, 0}), (QVRange {4, 3}));
-    EXPECT_EQ(rangeOfWhitespaceAtIndex(text, 3), (QVRange {3, 0}));
-    EXPECT_EQ(rangeOfWhitespaceAtIndex(text, 0), (QVRange {0, 2}));
-    EXPECT_EQ(rangeOfWhitespaceAtIndex(text, 11), (QVRange {9, 2}));
+    EXPECT_EQ(rangeByTrimmingWhitespaceInRange(text, fullRange(text)), (QVRange{2, 7}));
+    EXPECT_EQ(rangeByTrimmingWhitespaceAndNewlineInRange(text, {4, 3}), (QVRange{4, 0}));
+    EXPECT_EQ(rangeByTrimmingWhitespaceInRange(text, {4, 3}), (QVRange{5, 1}));
+    EXPECT_EQ(rangeByExpandingWhitespaceInRange(text, {5, 1}), (QVRange{4, 3}));
+    EXPECT_EQ(rangeByExpandingWhitespaceAndNewlineInRange(text, {5, 1}), (QVRange{4, 3}));
+    EXPECT_EQ(rangeByExpandingWhitespaceAndNewlineInRange(text, {6, 0}), (QVRange{4, 3}));
+    EXPECT_EQ(rangeOfWhitespaceAtIndex(text, 3), (QVRange{3, 0}));
+    EXPECT_EQ(rangeOfWhitespaceAtIndex(text, 0), (QVRange{0, 2}));
+    EXPECT_EQ(rangeOfWhitespaceAtIndex(text, 11), (QVRange{9, 2}));
     EXPECT_TRUE(isSolelyWhitespaceInRange(text, {0, 2}));
     EXPECT_FALSE(isSolelyWhitespaceInRange(text, {4, 3}));
     EXPECT_TRUE(isSolelyWhitespaceOrNewlineInRange(text, {4, 3}));
@@ -128,20 +128,20 @@ TEST(StringSearch, OccurrencesSubstringsAndSuffixes)
 TEST(StringRegularExpressions, SplitsAtWholeMatches)
 {
     const QString pattern = QStringLiteral(",\\s*");
-    EXPECT_EQ(componentsSeparatedByRegularExpression("a, b,c", pattern), (QStringList {"a", "b", "c"}));
-    EXPECT_EQ(componentsSeparatedByRegularExpression(", a, b", pattern), (QStringList {"", "a", "b"}));
-    EXPECT_EQ(componentsSeparatedByRegularExpression("a, b, ", pattern), (QStringList {"a", "b"}));
-    EXPECT_EQ(componentsSeparatedByRegularExpression("a,,b", pattern), (QStringList {"a", "", "b"}));
-    EXPECT_EQ(componentsSeparatedByRegularExpression("a=1;b", "([=;])"), (QStringList {"a", "1", "b"}));
+    EXPECT_EQ(componentsSeparatedByRegularExpression("a, b,c", pattern), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(componentsSeparatedByRegularExpression(", a, b", pattern), (QStringList{"", "a", "b"}));
+    EXPECT_EQ(componentsSeparatedByRegularExpression("a, b, ", pattern), (QStringList{"a", "b"}));
+    EXPECT_EQ(componentsSeparatedByRegularExpression("a,,b", pattern), (QStringList{"a", "", "b"}));
+    EXPECT_EQ(componentsSeparatedByRegularExpression("a=1;b", "([=;])"), (QStringList{"a", "1", "b"}));
 }
 
 TEST(StringRegularExpressions, CapturesEveryRangeOfEveryMatch)
 {
     EXPECT_EQ(captureComponentsMatchedByRegularExpression("a=1, b=2", "(\\w)=(\\d)"),
-              (QStringList {"a=1", "a", "1", "b=2", "b", "2"}));
+              (QStringList{"a=1", "a", "1", "b=2", "b", "2"}));
     const auto optionalGroup = captureComponentsMatchedByRegularExpression("x", "(y)?x");
     ASSERT_TRUE(optionalGroup);
-    EXPECT_EQ(*optionalGroup, (QStringList {"x", ""}));
+    EXPECT_EQ(*optionalGroup, (QStringList{"x", ""}));
     EXPECT_FALSE(optionalGroup->at(1).isNull());
 }
 
@@ -172,7 +172,7 @@ TEST(StringCharacters, ComposedSequencesAndCodePoints)
     EXPECT_TRUE(firstComposedCharacterSequence(QString()).isNull());
 
     const QString grin = QString::fromUtf8("a\xF0\x9F\x98\x80"); // a U+1F600
-    EXPECT_EQ(unicodeCodePoints(grin), (QList<char32_t> {U'a', 0x1F600}));
+    EXPECT_EQ(unicodeCodePoints(grin), (QList<char32_t>{U'a', 0x1F600}));
     EXPECT_TRUE(containsSurrogateCharacters(grin));
     EXPECT_FALSE(containsSurrogateCharacters(u"plain"));
     EXPECT_EQ(stringWithUnicodeCodePoint(0x1F600), grin.mid(1));
@@ -185,14 +185,14 @@ TEST(StringCharacters, ComposedSequencesAndCodePoints)
         indexes.append(index);
         stop = index == 1;
     });
-    EXPECT_EQ(indexes, (QList<qsizetype> {0, 1}));
+    EXPECT_EQ(indexes, (QList<qsizetype>{0, 1}));
     EXPECT_EQ(mapUnicodeCodePoints(grin,
                                    [](char32_t c) -> std::optional<int> {
                                        if (c < 0x80)
                                            return std::nullopt;
                                        return int(c);
                                    }),
-              QList<int> {0x1F600});
+              QList<int>{0x1F600});
 }
 
 TEST(StringCharacters, FourCharCodes)
@@ -208,7 +208,7 @@ TEST(StringCharacters, SmallAccessors)
 {
     EXPECT_EQ(firstCharacter(u""), 0);
     EXPECT_EQ(lastCharacter(u"ab"), u'b');
-    EXPECT_EQ(fullRange(u"abc"), (QVRange {0, 3}));
+    EXPECT_EQ(fullRange(u"abc"), (QVRange{0, 3}));
     EXPECT_TRUE(nonEmptyString(QStringLiteral("")).isNull());
     EXPECT_EQ(nonEmptyString(QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_FALSE(containsVisibleCharacters(QStringLiteral(" \t\n\u200b\ufffc")));

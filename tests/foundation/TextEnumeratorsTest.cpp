@@ -6,11 +6,11 @@
 
 TEST(LineEnumerator, TrailingEmptyLineOnlyWithTheOption)
 {
-    EXPECT_EQ(QVLineEnumerator(QStringLiteral("a\nb\n")).allObjects(), (QStringList {"a", "b"}));
+    EXPECT_EQ(QVLineEnumerator(QStringLiteral("a\nb\n")).allObjects(), (QStringList{"a", "b"}));
     EXPECT_EQ(QVLineEnumerator(QStringLiteral("a\nb\n"), QVLineEnumerator::IncludeTrailingEmptyLine).allObjects(),
-              (QStringList {"a", "b", ""}));
+              (QStringList{"a", "b", ""}));
     EXPECT_EQ(QVLineEnumerator(QStringLiteral("a\nb"), QVLineEnumerator::IncludeTrailingEmptyLine).allObjects(),
-              (QStringList {"a", "b"}));
+              (QStringList{"a", "b"}));
     EXPECT_TRUE(QVLineEnumerator(QString(), QVLineEnumerator::IncludeTrailingEmptyLine).allObjects().isEmpty());
     EXPECT_TRUE(QVLineEnumerator().allObjects().isEmpty());
 }
@@ -19,7 +19,7 @@ TEST(LineEnumerator, EveryTerminatorEndsALineAndIsDropped)
 {
     const QString text = QStringLiteral("crlf\r\ncr\rlf\n\nnel") + QChar(0x0085) + QStringLiteral("ls") + QChar(0x2028)
         + QStringLiteral("ps") + QChar(0x2029) + QStringLiteral("end");
-    EXPECT_EQ(lineEnumerator(text).allObjects(), (QStringList {"crlf", "cr", "lf", "", "nel", "ls", "ps", "end"}));
+    EXPECT_EQ(lineEnumerator(text).allObjects(), (QStringList{"crlf", "cr", "lf", "", "nel", "ls", "ps", "end"}));
 
     QVLineEnumerator lines(QStringLiteral("x\r\n"));
     EXPECT_EQ(lines.nextObject(), QStringLiteral("x"));
@@ -41,7 +41,7 @@ TEST(LineEnumerator, CountsLinesAndWalksContentRanges)
 
     QList<QVRange> ranges;
     enumerateLineContentRanges(u"ab\r\n\ncd\n", [&](QVRange range, bool &) { ranges.append(range); });
-    EXPECT_EQ(ranges, (QList<QVRange> {{0, 2}, {4, 0}, {5, 2}}));
+    EXPECT_EQ(ranges, (QList<QVRange>{{0, 2}, {4, 0}, {5, 2}}));
 
     ranges.clear();
     enumerateLineContentRanges(u"a\nb\nc", [&](QVRange range, bool &stop) {
@@ -70,14 +70,14 @@ TEST(ComponentEnumerator, SeparatorRunsAndEndsGiveNoEmptyComponents)
 {
     const QVCharacterSet comma = QVCharacterSet::fromCharacters(u",;");
     EXPECT_EQ(QVStringComponentEnumerator::withSeparatorCharacters(",,a,;b,,", comma).allObjects(),
-              (QStringList {"a", "b"}));
+              (QStringList{"a", "b"}));
     EXPECT_TRUE(QVStringComponentEnumerator::withSeparatorCharacters(",;,", comma).allObjects().isEmpty());
 
     auto digits = QVStringComponentEnumerator::withComponentCharacters("ab12c345",
                                                                        QVCharacterSet::fromCharacters(u"0123456789"));
-    EXPECT_EQ(digits.nextRange(), (QVRange {2, 2}));
-    EXPECT_EQ(digits.nextRange(), (QVRange {5, 3}));
-    EXPECT_EQ(digits.nextRange(), (QVRange {QVNotFound, 0}));
+    EXPECT_EQ(digits.nextRange(), (QVRange{2, 2}));
+    EXPECT_EQ(digits.nextRange(), (QVRange{5, 3}));
+    EXPECT_EQ(digits.nextRange(), (QVRange{QVNotFound, 0}));
     EXPECT_EQ(digits.nextObject(), std::nullopt);
 }
 
@@ -122,5 +122,5 @@ TEST(TokenEnumerator, CustomSeparators)
 {
     EXPECT_EQ(tokenEnumerator("a,\"b,c\",d", QVCharacterSet::fromCharacters(u","), QVTokenEnumerator::SimpleQuotes)
                   .allObjects(),
-              (QStringList {"a", "b,c", "d"}));
+              (QStringList{"a", "b,c", "d"}));
 }

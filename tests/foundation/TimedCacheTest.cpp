@@ -101,7 +101,8 @@ TEST(TimedCache, NullFromTheProviderIsAskedForAgainNextTime)
 {
     auto clock = std::make_shared<ManualClock>();
     int calls = 0;
-    QVTimedCache<int> cache(1.0, [&] { return ++calls < 2 ? nullptr : std::make_shared<int>(calls); }, clock);
+    QVTimedCache<int> cache(
+        1.0, [&] { return ++calls < 2 ? nullptr : std::make_shared<int>(calls); }, clock);
     EXPECT_EQ(cache.content(), nullptr);
     EXPECT_EQ(clock->pendingTimers(), 0u);
     EXPECT_EQ(*cache.content(), 2);
@@ -112,11 +113,14 @@ TEST(TimedCache, DestroyedCacheReleasesItsValueAndItsPendingPurgeDoesNothing)
     auto clock = std::make_shared<ManualClock>();
     std::weak_ptr<int> value;
     {
-        QVTimedCache<int> cache(1.0, [&] {
-            auto made = std::make_shared<int>(1);
-            value = made;
-            return made;
-        }, clock);
+        QVTimedCache<int> cache(
+            1.0,
+            [&] {
+                auto made = std::make_shared<int>(1);
+                value = made;
+                return made;
+            },
+            clock);
         cache.content();
     }
     EXPECT_TRUE(value.expired());

@@ -5,18 +5,18 @@
 
 #include "QtPrinters.h"
 
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(UserAgent, HasTheEightPartsEscapedAndIsBuiltOnce)
 {
     // The name and version come from the main bundle's Info.plist.
     QTemporaryDir folder;
-    ASSERT_TRUE(QVPropertyList::writeFile(folder.filePath("Info.plist"),
-                                          QVariantMap{{"CFBundleName", QString::fromUtf8("Zinnor Tests, α")},
-                                                      {"CFBundleVersion", "1.2-3"}},
-                                          QVPropertyList::Format::XML));
+    ASSERT_TRUE(QVPropertyList::writeFile(
+        folder.filePath("Info.plist"),
+        QVariantMap{{"CFBundleName", QString::fromUtf8("Zinnor Tests, α")}, {"CFBundleVersion", "1.2-3"}},
+        QVPropertyList::Format::XML));
     const auto previous = QVBundle::mainBundle();
     QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
     const QString userAgent = defaultUserAgentStringIncludingModelIdentifier();

@@ -106,10 +106,10 @@ TEST_F(Bundle, LocalizedInfoDictionaryTakesInfoPlistStringsOfThePreferredLocaliz
 
 TEST_F(Bundle, ListsLocalizationsAndPrefersTheUsersLanguages)
 {
-    EXPECT_EQ(bundle->localizations(), (QStringList {"de", "en", "fr"}));
-    EXPECT_EQ(bundle->preferredLocalizations(), (QStringList {"de", "en"}));
+    EXPECT_EQ(bundle->localizations(), (QStringList{"de", "en", "fr"}));
+    EXPECT_EQ(bundle->preferredLocalizations(), (QStringList{"de", "en"}));
     QVBundle::setPreferredLanguages({"ja"});
-    EXPECT_EQ(bundle->preferredLocalizations(), QStringList {"en"}); // the development localization
+    EXPECT_EQ(bundle->preferredLocalizations(), QStringList{"en"}); // the development localization
 }
 
 TEST(BundleLocalizations, MatchesFullTagsBeforeBareLanguages)
@@ -120,7 +120,7 @@ TEST(BundleLocalizations, MatchesFullTagsBeforeBareLanguages)
         QStringList preferences;
         QStringList expected;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {{"en", "en_GB", "de"}, {"en-GB"}, {"en_GB", "en"}},
         {{"en", "en-gb", "de"}, {"EN_gb"}, {"en-gb", "en"}},
         {{"en", "en_GB"}, {"en-US"}, {"en", "en_GB"}},
@@ -157,10 +157,10 @@ TEST_F(Bundle, FindsPlainResourcesFirstThenPreferredThenDevelopmentLocalization)
 
 TEST_F(Bundle, ListsResourcesOfATypeWithLocalizedOnesAdded)
 {
-    EXPECT_EQ(bundle->pathsForResourcesOfType("js", "Scripts"),
-              (QStringList {resource("Scripts/other.js"), resource("Scripts/run.js"),
-                            resource("de.lproj/Scripts/extra.js")}));
-    EXPECT_EQ(bundle->pathsForResourcesOfType("png"), QStringList {resource("icon.png")});
+    EXPECT_EQ(
+        bundle->pathsForResourcesOfType("js", "Scripts"),
+        (QStringList{resource("Scripts/other.js"), resource("Scripts/run.js"), resource("de.lproj/Scripts/extra.js")}));
+    EXPECT_EQ(bundle->pathsForResourcesOfType("png"), QStringList{resource("icon.png")});
 }
 
 TEST_F(Bundle, TakesTheWholeTableFromThePreferredLocalization)
@@ -247,7 +247,7 @@ TEST_F(Bundle, MainBundleReadsTheResourceFolderNamedByTheEnvironment)
 
 TEST_F(Bundle, LooksUpConsistentlyFromManyThreads)
 {
-    std::atomic<int> wrong {0};
+    std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {

@@ -8,7 +8,7 @@ namespace {
 
 QVariant uid(quint64 index)
 {
-    return QVariant::fromValue(QVPropertyListUID {index});
+    return QVariant::fromValue(QVPropertyListUID{index});
 }
 
 // Builds the dictionary of a keyed archive object by object, the way an
@@ -30,7 +30,7 @@ public:
     {
         if (!m_classes.contains(name))
             m_classes.insert(name,
-                             add(QVariantMap {{"$classname", name}, {"$classes", QVariantList {name, "NSObject"}}}));
+                             add(QVariantMap{{"$classname", name}, {"$classes", QVariantList{name, "NSObject"}}}));
         return m_classes.value(name);
     }
     QVariantMap object(const QString &className, QVariantMap fields)
@@ -41,15 +41,15 @@ public:
     QVariant array(const QVariantList &elements) { return add(object("NSArray", {{"NS.objects", elements}})); }
     QByteArray data(const QVariant &root, QVPropertyList::Format format = QVPropertyList::Format::Binary) const
     {
-        const QVariantMap archive {{"$archiver", "NSKeyedArchiver"},
-                                   {"$version", qint64(100000)},
-                                   {"$objects", m_objects},
-                                   {"$top", QVariantMap {{"root", root}}}};
+        const QVariantMap archive{{"$archiver", "NSKeyedArchiver"},
+                                  {"$version", qint64(100000)},
+                                  {"$objects", m_objects},
+                                  {"$top", QVariantMap{{"root", root}}}};
         return QVPropertyList::toData(archive, format);
     }
 
 private:
-    QVariantList m_objects {QString("$null")};
+    QVariantList m_objects{QString("$null")};
     QHash<QString, QVariant> m_classes;
 };
 
@@ -73,12 +73,12 @@ TEST(KeyedArchive, DecodesFoundationObjects)
         const QVariant flag = b.add(true);
         const QVariant base = b.add(b.object("NSURL", {{"NS.base", uid(0)}, {"NS.relative", QString("file:///tmp/")}}));
         const QVariant url = b.add(b.object("NSURL", {{"NS.base", base}, {"NS.relative", QString("notes.txt")}}));
-        const QVariant set = b.add(b.object("NSSet", {{"NS.objects", QVariantList {number}}}));
+        const QVariant set = b.add(b.object("NSSet", {{"NS.objects", QVariantList{number}}}));
         const QVariant inner = b.array({name, flag, uid(0)});
         const QVariant keys = b.add(QString("keys"));
         const QVariant dictionary = b.add(b.object(
             "NSMutableDictionary",
-            {{"NS.keys", QVariantList {keys, b.add(QString("set"))}}, {"NS.objects", QVariantList {inner, set}}}));
+            {{"NS.keys", QVariantList{keys, b.add(QString("set"))}}, {"NS.objects", QVariantList{inner, set}}}));
         const QVariant root = b.array({name, mutableString, date, data, plainData, number, url, dictionary});
 
         QVError error;
@@ -94,12 +94,12 @@ TEST(KeyedArchive, DecodesFoundationObjects)
         EXPECT_EQ(list.at(5).typeId(), QMetaType::LongLong);
         EXPECT_EQ(list.at(6).toUrl(), QUrl("file:///tmp/notes.txt"));
         const QVariantMap map = list.at(7).toMap();
-        ASSERT_EQ(map.keys(), (QStringList {"keys", "set"}));
+        ASSERT_EQ(map.keys(), (QStringList{"keys", "set"}));
         const QVariantList innerList = map.value("keys").toList();
         ASSERT_EQ(innerList.size(), 3);
         EXPECT_EQ(innerList.at(1).typeId(), QMetaType::Bool);
         EXPECT_FALSE(innerList.at(2).isValid()); // "$null"
-        EXPECT_EQ(map.value("set").toList(), QVariantList {qint64(42)});
+        EXPECT_EQ(map.value("set").toList(), QVariantList{qint64(42)});
     }
 }
 
@@ -109,7 +109,7 @@ TEST(KeyedArchive, DecodesOtherClassesAsTheirFieldsWithTheClassName)
     const QVariant title = b.add(QString("Find"));
     const QVariant child = b.add(b.object("QVAction", {{"identifier", b.add(QString("child"))}}));
     const QVariant root = b.add(b.object(
-        "QVItem", {{"title", title}, {"rank", 3.5}, {"children", QVariantList {child, child}}, {"missing", uid(0)}}));
+        "QVItem", {{"title", title}, {"rank", 3.5}, {"children", QVariantList{child, child}}, {"missing", uid(0)}}));
     QVError error;
     const QVariantMap item = QVKeyedArchive::unarchivedTopLevelObjectFromData(b.data(root), &error).toMap();
     ASSERT_FALSE(error) << error.toString().toStdString();
@@ -120,8 +120,7 @@ TEST(KeyedArchive, DecodesOtherClassesAsTheirFieldsWithTheClassName)
     EXPECT_FALSE(item.value("missing").isValid());
     const QVariantList children = item.value("children").toList();
     ASSERT_EQ(children.size(), 2);
-    EXPECT_EQ(children.at(1).toMap(),
-              (QVariantMap {{"$class", QString("QVAction")}, {"identifier", QString("child")}}));
+    EXPECT_EQ(children.at(1).toMap(), (QVariantMap{{"$class", QString("QVAction")}, {"identifier", QString("child")}}));
 }
 
 TEST(KeyedArchive, NullRootGivesNullWithoutError)
@@ -144,7 +143,7 @@ TEST(KeyedArchive, DamagedArchivesGiveAnError)
     {
         ArchiveBuilder b; // an array that contains itself
         const QVariant self = b.reserve();
-        b.set(self, b.object("NSArray", {{"NS.objects", QVariantList {self}}}));
+        b.set(self, b.object("NSArray", {{"NS.objects", QVariantList{self}}}));
         cases.append({"direct cycle", b.data(self)});
     }
     {
@@ -153,7 +152,7 @@ TEST(KeyedArchive, DamagedArchivesGiveAnError)
         const QVariant array = b.array({dictionary});
         b.set(dictionary,
               b.object("NSDictionary",
-                       {{"NS.keys", QVariantList {b.add(QString("k"))}}, {"NS.objects", QVariantList {array}}}));
+                       {{"NS.keys", QVariantList{b.add(QString("k"))}}, {"NS.objects", QVariantList{array}}}));
         cases.append({"indirect cycle", b.data(dictionary)});
     }
     {
@@ -162,13 +161,13 @@ TEST(KeyedArchive, DamagedArchivesGiveAnError)
     }
     {
         ArchiveBuilder b;
-        const QVariant root = b.add(b.object(
-            "NSDictionary", {{"NS.keys", QVariantList {b.add(QString("k"))}}, {"NS.objects", QVariantList {}}}));
+        const QVariant root = b.add(
+            b.object("NSDictionary", {{"NS.keys", QVariantList{b.add(QString("k"))}}, {"NS.objects", QVariantList{}}}));
         cases.append({"keys without values", b.data(root)});
     }
     {
         ArchiveBuilder b;
-        const QVariant root = b.add(QVariantMap {{"$class", uid(0)}});
+        const QVariant root = b.add(QVariantMap{{"$class", uid(0)}});
         cases.append({"class without a name", b.data(root)});
     }
     {
@@ -177,7 +176,7 @@ TEST(KeyedArchive, DamagedArchivesGiveAnError)
     }
     cases.append(
         {"no objects",
-         QVPropertyList::toData(QVariantMap {{"$archiver", "NSKeyedArchiver"}}, QVPropertyList::Format::Binary)});
+         QVPropertyList::toData(QVariantMap{{"$archiver", "NSKeyedArchiver"}}, QVPropertyList::Format::Binary)});
     cases.append({"not a property list", QByteArray("this is not an archive")});
     cases.append({"empty data", QByteArray()});
 
@@ -208,7 +207,7 @@ TEST(KeyedArchive, SharedObjectsAreDecodedOnce)
 
 TEST(KeyedArchive, PlainPropertyListsAreOurOwnArchives)
 {
-    const QVariantMap cache {{"items", QVariantList {QString("a"), qint64(1)}}, {"stamp", utc(2020, 1, 1, 0, 0, 0, 5)}};
+    const QVariantMap cache{{"items", QVariantList{QString("a"), qint64(1)}}, {"stamp", utc(2020, 1, 1, 0, 0, 0, 5)}};
     QVError error;
     const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(cache, &error);
     ASSERT_FALSE(error);
@@ -216,23 +215,23 @@ TEST(KeyedArchive, PlainPropertyListsAreOurOwnArchives)
     EXPECT_EQ(QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error), QVariant(cache));
     EXPECT_FALSE(error);
 
-    EXPECT_TRUE(QVKeyedArchive::archivedDataWithRootObject(QVariantMap {{"url", QUrl("x:y")}}, &error).isEmpty());
+    EXPECT_TRUE(QVKeyedArchive::archivedDataWithRootObject(QVariantMap{{"url", QUrl("x:y")}}, &error).isEmpty());
     EXPECT_EQ(error.domain(), QVCoderErrorDomain);
     EXPECT_TRUE(error.localizedDescription().contains("QUrl"));
 }
 
 TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
 {
-    const QVariantMap fields {{"string", QString("text")},
-                              {"number", qint64(7)},
-                              {"flag", false},
-                              {"data", QByteArray("d")},
-                              {"date", utc(2022, 2, 2, 2, 2, 2)},
-                              {"url", QUrl("https://example.com/a")},
-                              {"urlString", QString("file:///tmp/x")},
-                              {"list", QVariantList {1}},
-                              {"map", QVariantMap {{"a", 1}}},
-                              {"null", QVariant()}};
+    const QVariantMap fields{{"string", QString("text")},
+                             {"number", qint64(7)},
+                             {"flag", false},
+                             {"data", QByteArray("d")},
+                             {"date", utc(2022, 2, 2, 2, 2, 2)},
+                             {"url", QUrl("https://example.com/a")},
+                             {"urlString", QString("file:///tmp/x")},
+                             {"list", QVariantList{1}},
+                             {"map", QVariantMap{{"a", 1}}},
+                             {"null", QVariant()}};
 
     // key, decoder name, whether it succeeds
     struct Case
@@ -241,7 +240,7 @@ TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
         QString decoder;
         bool accepted;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {"string", "string", true},  {"number", "string", false}, {"data", "string", false},  {"url", "url", true},
         {"urlString", "url", true},  {"number", "url", false},    {"data", "data", true},     {"string", "data", false},
         {"date", "date", true},      {"number", "date", false},   {"number", "number", true}, {"flag", "number", true},
@@ -302,14 +301,14 @@ TEST(Coder, DecodesErrorsFromDictionariesAndArchivedErrors)
 {
     QVCoder coder(
         {{"plain",
-          QVariantMap {{"domain", QString("TestDomain")}, {"code", qint64(12)}, {"description", QString("It failed")}}},
+          QVariantMap{{"domain", QString("TestDomain")}, {"code", qint64(12)}, {"description", QString("It failed")}}},
          {"archived",
-          QVariantMap {{"$class", QString("NSError")},
-                       {"NSDomain", QString("NSCocoaErrorDomain")},
-                       {"NSCode", qint64(260)},
-                       {"NSUserInfo",
-                        QVariantMap {{"NSLocalizedDescription", QString("Missing")}, {"NSFilePath", QString("/x")}}}}},
-         {"noDomain", QVariantMap {{"code", qint64(1)}}}});
+          QVariantMap{{"$class", QString("NSError")},
+                      {"NSDomain", QString("NSCocoaErrorDomain")},
+                      {"NSCode", qint64(260)},
+                      {"NSUserInfo",
+                       QVariantMap{{"NSLocalizedDescription", QString("Missing")}, {"NSFilePath", QString("/x")}}}}},
+         {"noDomain", QVariantMap{{"code", qint64(1)}}}});
     const QVError plain = coder.decodeErrorForKey("plain");
     EXPECT_EQ(plain, QVError("TestDomain", 12, "It failed"));
     const QVError archived = coder.decodeErrorForKey("archived");

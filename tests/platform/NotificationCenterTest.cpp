@@ -22,7 +22,8 @@ TEST(NotificationCenter, ObjectFilterAndAllNames)
     QVNotificationCenter center;
     int senderA = 0, senderB = 0;
     int fromA = 0, everything = 0;
-    center.addObserver(QStringLiteral("PingNotification"), nullptr, [&](const QVNotification &) { ++fromA; }, &senderA);
+    center.addObserver(
+        QStringLiteral("PingNotification"), nullptr, [&](const QVNotification &) { ++fromA; }, &senderA);
     center.addObserver(QString(), nullptr, [&](const QVNotification &) { ++everything; });
     center.post(QStringLiteral("PingNotification"), &senderA);
     center.post(QStringLiteral("PingNotification"), &senderB);

@@ -42,11 +42,11 @@ QVariantMap everyType()
         {"date before 2001", utc(1990, 1, 2, 3, 4, 5)},
         {"data", QByteArray("\x00\x01\xFF binary", 10)},
         {"empty data", QByteArray()},
-        {"array", QVariantList {qint64(1), QString("two"), QVariantList {true, QVariantMap {{"deep", 1.5}}}}},
+        {"array", QVariantList{qint64(1), QString("two"), QVariantList{true, QVariantMap{{"deep", 1.5}}}}},
         {"empty array", QVariantList()},
-        {"dict", QVariantMap {{"a", QString("b")}, {"nested", QVariantMap {{"c", QVariantList {}}}}}},
+        {"dict", QVariantMap{{"a", QString("b")}, {"nested", QVariantMap{{"c", QVariantList{}}}}}},
         {"empty dict", QVariantMap()},
-        {"uid", QVariant::fromValue(QVPropertyListUID {7})},
+        {"uid", QVariant::fromValue(QVPropertyListUID{7})},
     };
 }
 
@@ -141,18 +141,18 @@ TEST_P(PropertyListFormats, RoundTripsEveryType)
 
 TEST_P(PropertyListFormats, WritesAcceptedNumberTypesAsIntegersAndStringListsAsArrays)
 {
-    const QVariantMap written {{"int", int(-3)},
-                               {"uint", uint(7)},
-                               {"ulonglong", quint64(9)},
-                               {"float", 0.5f},
-                               {"list", QStringList {"a", "b"}}};
+    const QVariantMap written{{"int", int(-3)},
+                              {"uint", uint(7)},
+                              {"ulonglong", quint64(9)},
+                              {"float", 0.5f},
+                              {"list", QStringList{"a", "b"}}};
     const QVariant value = QVPropertyList::fromData(QVPropertyList::toData(written, GetParam()));
     expectSameValue(value,
-                    QVariantMap {{"int", qint64(-3)},
-                                 {"uint", qint64(7)},
-                                 {"ulonglong", qint64(9)},
-                                 {"float", 0.5},
-                                 {"list", QVariantList {QString("a"), QString("b")}}});
+                    QVariantMap{{"int", qint64(-3)},
+                                {"uint", qint64(7)},
+                                {"ulonglong", qint64(9)},
+                                {"float", 0.5},
+                                {"list", QVariantList{QString("a"), QString("b")}}});
 }
 
 TEST_P(PropertyListFormats, EveryTruncationGivesAnErrorOrTheWholeValue)
@@ -183,7 +183,7 @@ TEST(PropertyList, BinaryDatesKeepMillisecondsAndXmlDatesWholeSeconds)
 {
     const QDateTime precise = utc(2024, 2, 29, 23, 59, 58, 123);
     const QDateTime beforeReference = utc(1999, 12, 31, 12, 0, 0, 250);
-    const QVariantList dates {precise, beforeReference};
+    const QVariantList dates{precise, beforeReference};
 
     const QVariantList binary = QVPropertyList::fromData(QVPropertyList::toData(dates, Format::Binary)).toList();
     ASSERT_EQ(binary.size(), 2);
@@ -229,13 +229,13 @@ TEST(PropertyList, ReadsBinaryWrittenByLibplist)
     ASSERT_FALSE(error) << error.toString().toStdString();
     EXPECT_EQ(format, Format::Binary);
     expectSameValue(value,
-                    QVariantMap {{"name", QString("Zinnor")},
-                                 {"count", qint64(-42)},
-                                 {"ratio", 0.25},
-                                 {"enabled", true},
-                                 {"when", utc(2001, 1, 2, 0, 0, 0, 500)},
-                                 {"bytes", QByteArray("\x00\x7F", 2)},
-                                 {"items", QVariantList {QString("x"), QVariant::fromValue(QVPropertyListUID {3})}}});
+                    QVariantMap{{"name", QString("Zinnor")},
+                                {"count", qint64(-42)},
+                                {"ratio", 0.25},
+                                {"enabled", true},
+                                {"when", utc(2001, 1, 2, 0, 0, 0, 500)},
+                                {"bytes", QByteArray("\x00\x7F", 2)},
+                                {"items", QVariantList{QString("x"), QVariant::fromValue(QVPropertyListUID{3})}}});
 }
 
 TEST(PropertyList, ReadsXmlWrittenByHand)
@@ -275,16 +275,16 @@ TEST(PropertyList, ReadsXmlWrittenByHand)
     const QVariant value = QVPropertyList::fromData(xml, &error);
     ASSERT_FALSE(error) << error.toString().toStdString();
     expectSameValue(value,
-                    QVariantMap {{"Title & more", QString::fromUtf8("café <x> <raw>")},
-                                 {"Hex", qint64(31)},
-                                 {"Negative", qint64(-12)},
-                                 {"Exponent", 1000.0},
-                                 {"Flags", QVariantList {true, false}},
-                                 {"Payload", QByteArray("Hello")},
-                                 {"Stamp", utc(2012, 6, 30, 23, 59, 59)},
-                                 {"Far future", utc(4001, 1, 1, 0, 0, 0)},
-                                 {"Reference", QVariant::fromValue(QVPropertyListUID {4})},
-                                 {"Empty", QString("")}});
+                    QVariantMap{{"Title & more", QString::fromUtf8("café <x> <raw>")},
+                                {"Hex", qint64(31)},
+                                {"Negative", qint64(-12)},
+                                {"Exponent", 1000.0},
+                                {"Flags", QVariantList{true, false}},
+                                {"Payload", QByteArray("Hello")},
+                                {"Stamp", utc(2012, 6, 30, 23, 59, 59)},
+                                {"Far future", utc(4001, 1, 1, 0, 0, 0)},
+                                {"Reference", QVariant::fromValue(QVPropertyListUID{4})},
+                                {"Empty", QString("")}});
 }
 
 TEST(PropertyList, ReadsFarDatesFromBinary)
@@ -310,7 +310,7 @@ TEST(PropertyList, ReadsFarDatesFromBinary)
 
 TEST(PropertyList, MalformedDataGivesAnError)
 {
-    const QList<QByteArray> cases {
+    const QList<QByteArray> cases{
         "",
         "   ",
         "hello world",
@@ -402,12 +402,12 @@ TEST(PropertyList, RefusesValuesItCannotStore)
         QVariant value;
         QString named;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {QVariant(), "null"},
         {QUrl("https://example.com"), "QUrl"},
-        {QVariantMap {{"fine", 1}, {"bad", QVariantList {QSize(1, 2)}}}, "QSize"},
+        {QVariantMap{{"fine", 1}, {"bad", QVariantList{QSize(1, 2)}}}, "QSize"},
         {QString::fromLatin1("nul\0inside", 10), "NUL"},
-        {QVariantMap {{QString::fromLatin1("key\0", 4), 1}}, "NUL"},
+        {QVariantMap{{QString::fromLatin1("key\0", 4), 1}}, "NUL"},
         {std::numeric_limits<quint64>::max(), "too large"},
         {utc(2500, 1, 1, 0, 0, 0), "2500-01-01"},
         {QDateTime(), "invalid date"},
@@ -427,7 +427,7 @@ TEST(PropertyList, MalformedFileGivesAnErrorAndStaysUntouched)
 {
     QTemporaryDir dir;
     const QByteArray whole = QVPropertyList::toData(everyType(), Format::Binary);
-    const QList<QByteArray> contents {whole.left(whole.size() / 2), "<plist><dict><key>a</key>", "garbage"};
+    const QList<QByteArray> contents{whole.left(whole.size() / 2), "<plist><dict><key>a</key>", "garbage"};
     for (const QByteArray &content : contents) {
         const QString path = dir.filePath("Broken.plist");
         writeBytes(path, content);
@@ -436,7 +436,7 @@ TEST(PropertyList, MalformedFileGivesAnErrorAndStaysUntouched)
         EXPECT_EQ(error.domain(), QVPropertyListErrorDomain);
         EXPECT_TRUE(error.localizedDescription().contains(path)) << error.toString().toStdString();
         EXPECT_EQ(readBytes(path), content);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"Broken.plist"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Broken.plist"});
     }
 
     QVError missing;
@@ -451,21 +451,21 @@ TEST(PropertyList, WritesFilesAtomicallyIntoNewFolders)
     const QString path = dir.filePath("a/b/Settings.plist");
     QVError error;
     ASSERT_TRUE(QVPropertyList::writeFile(path, everyType(), Format::XML, &error)) << error.toString().toStdString();
-    ASSERT_TRUE(QVPropertyList::writeFile(path, QVariantMap {{"second", true}}, Format::Binary, &error));
+    ASSERT_TRUE(QVPropertyList::writeFile(path, QVariantMap{{"second", true}}, Format::Binary, &error));
     Format format = Format::XML;
-    expectSameValue(QVPropertyList::readFile(path, &error, &format), QVariantMap {{"second", true}});
+    expectSameValue(QVPropertyList::readFile(path, &error, &format), QVariantMap{{"second", true}});
     EXPECT_EQ(format, Format::Binary);
 
     // A value that cannot be written leaves the old file as it was.
     const QByteArray before = readBytes(path);
-    EXPECT_FALSE(QVPropertyList::writeFile(path, QVariantMap {{"bad", QUrl("x:y")}}, Format::XML, &error));
+    EXPECT_FALSE(QVPropertyList::writeFile(path, QVariantMap{{"bad", QUrl("x:y")}}, Format::XML, &error));
     EXPECT_EQ(error.code(), QVPropertyList::WriteInvalidError);
     EXPECT_EQ(readBytes(path), before);
-    EXPECT_EQ(QDir(dir.filePath("a/b")).entryList(QDir::Files | QDir::Hidden), QStringList {"Settings.plist"});
+    EXPECT_EQ(QDir(dir.filePath("a/b")).entryList(QDir::Files | QDir::Hidden), QStringList{"Settings.plist"});
 
     // A folder that cannot be made is a file error.
     writeBytes(dir.filePath("file"), "x");
-    EXPECT_FALSE(QVPropertyList::writeFile(dir.filePath("file/Inner.plist"), QVariantMap {}, Format::XML, &error));
+    EXPECT_FALSE(QVPropertyList::writeFile(dir.filePath("file/Inner.plist"), QVariantMap{}, Format::XML, &error));
     EXPECT_EQ(error.domain(), QVFileErrorDomain);
     EXPECT_EQ(error.code(), QVFileWriteUnknownError);
 }

@@ -33,12 +33,12 @@ unquoted.key_1 = value/with:colons-$;
     const Table table = parsed(text, &error);
     ASSERT_FALSE(error) << error.toString().toStdString();
     EXPECT_EQ(table,
-              (Table {{"greeting", "Hello"},
-                      {"unquoted.key_1", "value/with:colons-$"},
-                      {"shorthand", "shorthand"},
-                      {"spaced", "across lines"},
-                      {"empty", ""},
-                      {QString::fromUtf8("ünïcødé"), QString::fromUtf8("Grüße 😀")}}));
+              (Table{{"greeting", "Hello"},
+                     {"unquoted.key_1", "value/with:colons-$"},
+                     {"shorthand", "shorthand"},
+                     {"spaced", "across lines"},
+                     {"empty", ""},
+                     {QString::fromUtf8("ünïcødé"), QString::fromUtf8("Grüße 😀")}}));
     EXPECT_FALSE(table.value("empty").isNull());
 }
 
@@ -68,7 +68,7 @@ TEST(StringsFile, LaterEntryOfTheSameKeyWins)
 TEST(StringsFile, ReadsUtf16InBothByteOrdersAndSkipsUtf8ByteOrderMark)
 {
     const QString text = QString::fromUtf8("\"Schließen\" = \"閉じる 😀\";\n");
-    const Table expected {{QString::fromUtf8("Schließen"), QString::fromUtf8("閉じる 😀")}};
+    const Table expected{{QString::fromUtf8("Schließen"), QString::fromUtf8("閉じる 😀")}};
     for (auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf8}) {
         QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
         const QByteArray data = encoder(text);
@@ -85,7 +85,7 @@ TEST(StringsFile, SyntaxErrorsSayWhereAndWhatWasExpected)
         QByteArray text;
         QString message;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {"\"a\" = \"b\"", "Test.strings:1:10: expected \";\" after the value"},
         {"\"a\" = \"b\"\n\"c\" = \"d\";", "Test.strings:2:1: expected \";\" after the value"},
         {"\"a\" \"b\";", "Test.strings:1:5: expected \"=\" or \";\" after the key"},
@@ -109,14 +109,14 @@ TEST(StringsFile, SyntaxErrorsSayWhereAndWhatWasExpected)
 
 TEST(StringsFile, AcceptsPropertyListDictionaries)
 {
-    const QVariantMap map {{"Title", QString("Zinnor")}, {"Count", qint64(3)}};
+    const QVariantMap map{{"Title", QString("Zinnor")}, {"Count", qint64(3)}};
     for (auto format : {QVPropertyList::Format::XML, QVPropertyList::Format::Binary}) {
         QVError error;
-        EXPECT_EQ(parsed(QVPropertyList::toData(map, format), &error), (Table {{"Title", "Zinnor"}}));
+        EXPECT_EQ(parsed(QVPropertyList::toData(map, format), &error), (Table{{"Title", "Zinnor"}}));
         EXPECT_FALSE(error);
     }
     QVError error;
-    EXPECT_TRUE(parsed(QVPropertyList::toData(QVariantList {1}, QVPropertyList::Format::XML), &error).isEmpty());
+    EXPECT_TRUE(parsed(QVPropertyList::toData(QVariantList{1}, QVPropertyList::Format::XML), &error).isEmpty());
     EXPECT_TRUE(error);
 }
 
@@ -145,7 +145,7 @@ TEST(StringsFile, ReadFileNamesTheFileAndLeavesItUntouched)
 
 TEST(StringsFile, FormattedEntriesReadBackUnchanged)
 {
-    const Table entries {
+    const Table entries{
         {"plain", "value"}, {"with \"quotes\"", "back\\slash"}, {"lines", "one\ntwo\r\nthree"}, {"empty", ""}};
     QByteArray text;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)

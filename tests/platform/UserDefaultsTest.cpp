@@ -54,7 +54,10 @@ TEST_F(UserDefaultsTest, ValuesSurviveANewInstance)
 TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform)
 {
     QVUserDefaults defaults(QStringLiteral("test.typed"), folder.path());
-    defaults.registerDefaults({{"YesText", "YES"}, {"NumberText", "12"}, {"Number", 3}, {"List", QVariantList{1, "x"}},
+    defaults.registerDefaults({{"YesText", "YES"},
+                               {"NumberText", "12"},
+                               {"Number", 3},
+                               {"List", QVariantList{1, "x"}},
                                {"Map", QVariantMap{{"k", 1}}}});
     struct Case
     {
@@ -63,11 +66,8 @@ TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform)
         qint64 integer;
         QString string;
     } cases[] = {
-        {"YesText", true, 0, "YES"},
-        {"NumberText", true, 12, "12"},
-        {"Number", true, 3, "3"},
-        {"List", false, 0, QString()},
-        {"Missing", false, 0, QString()},
+        {"YesText", true, 0, "YES"},   {"NumberText", true, 12, "12"},   {"Number", true, 3, "3"},
+        {"List", false, 0, QString()}, {"Missing", false, 0, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -133,9 +133,10 @@ TEST_F(UserDefaultsTest, OtherApplicationsContainerFileWinsOverItsDomain)
                                           QVPropertyList::Format::XML));
     EXPECT_EQ(QVUserDefaults::defaultsOfApplicationWithBundleIdentifier(identifier).value("Source"), "domain");
 
-    const QString container =
-        QDir::homePath() + "/Library/Containers/" + identifier + "/Data/Library/Preferences/" + identifier + ".plist";
-    ASSERT_TRUE(QVPropertyList::writeFile(container, QVariantMap{{"Source", "container"}}, QVPropertyList::Format::Binary));
+    const QString container
+        = QDir::homePath() + "/Library/Containers/" + identifier + "/Data/Library/Preferences/" + identifier + ".plist";
+    ASSERT_TRUE(
+        QVPropertyList::writeFile(container, QVariantMap{{"Source", "container"}}, QVPropertyList::Format::Binary));
     EXPECT_EQ(QVUserDefaults::defaultsOfApplicationWithBundleIdentifier(identifier).value("Source"), "container");
     EXPECT_TRUE(QVUserDefaults::defaultsOfApplicationWithBundleIdentifier("org.example.None").isEmpty());
 }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace QVTest {
@@ -34,6 +36,17 @@ std::unique_ptr<QTemporaryDir> makeTemporaryHome()
         fprintf(stderr, "cannot create a temporary home folder\n");
         return nullptr;
     }
+    // The system's MIME database is read-only shared data, not the user's:
+    // the temporary data folders link to it so that file types resolve.
+    QString systemMimeFolder;
+    const QString systemDataFolders =
+        qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString &folder : systemDataFolders.split(u':', Qt::SkipEmptyParts)) {
+        if (QFileInfo::exists(folder + QStringLiteral("/mime/mime.cache"))) {
+            systemMimeFolder = folder + QStringLiteral("/mime");
+            break;
+        }
+    }
     const QByteArray root = home->path().toUtf8();
     qputenv("HOME", root);
     qputenv("XDG_CONFIG_HOME", root + "/.config");
@@ -44,6 +57,10 @@ std::unique_ptr<QTemporaryDir> makeTemporaryHome()
     qputenv("XDG_CONFIG_DIRS", root + "/.config-system");
     for (const char *folder : {"/.config", "/.local/share", "/.cache", "/.local/state"})
         QDir().mkpath(home->path() + QLatin1String(folder));
+    if (!systemMimeFolder.isEmpty()) {
+        QDir().mkpath(home->path() + QLatin1String("/.local/share-system"));
+        QFile::link(systemMimeFolder, home->path() + QLatin1String("/.local/share-system/mime"));
+    }
     return home;
 }
 

@@ -47,4 +47,3 @@ public:
 };
 
 } // namespace QVTest
-

@@ -1,0 +1,560 @@
+#include "QVFile.h"
+
+#include "QVBookmarks.h"
+#include "QVBundle.h"
+#include "QVDesktopApplications.h"
+#include "QVDesktopEntry.h"
+#include "QVFoundationLogging.h"
+#include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVStringExtensions.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMimeDatabase>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Whether a name is listed in the ".hidden" file of its folder, the file
+// managers' way of hiding a file without a leading dot.
+bool isListedInHiddenFile(const QString &path)
+{
+    const QString name = lastPathComponent(path);
+    const QString folder = stringByDeletingLastPathComponent(path);
+    if (name.isEmpty() || name == u'/' || folder.isEmpty())
+        return false;
+    QFile hidden(folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"));
+    if (!hidden.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList names = QString::fromUtf8(hidden.readAll()).split(u'\n');
+    return names.contains(name);
+}
+
+// The root of a mounted file system: "/" or a folder on another device than
+// its parent folder.
+bool isMountPoint(const QByteArray &path, const struct stat &status)
+{
+    if (path == "/")
+        return true;
+    struct stat parent;
+    if (::stat((path + "/..").constData(), &parent) != 0)
+        return false;
+    return parent.st_dev != status.st_dev || parent.st_ino == status.st_ino;
+}
+
+// The type code of a package: the first four bytes of an 8-byte
+// "Contents/PkgInfo", big-endian ("APPL????" gives 'APPL').
+quint32 packageTypeCode(const QString &resolvedPath)
+{
+    QFile pkgInfo(resolvedPath + QStringLiteral("/Contents/PkgInfo"));
+    if (!pkgInfo.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = pkgInfo.read(9);
+    if (bytes.size() != 8)
+        return 0;
+    return (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16) | (quint32(quint8(bytes[2])) << 8)
+        | quint32(quint8(bytes[3]));
+}
+
+bool isDirectoryBundle(const QString &resolvedPath)
+{
+    if (pathExtension(resolvedPath) == QLatin1String("app"))
+        return true;
+    struct stat status;
+    return ::stat(encoded(resolvedPath + QStringLiteral("/Contents/Info.plist")).constData(), &status) == 0
+        && S_ISREG(status.st_mode);
+}
+
+QString quotedTypeCode(quint32 code)
+{
+    if (code == 0)
+        return QStringLiteral("''");
+    return u'\'' + stringFromFourCharCode(code) + u'\'';
+}
+
+// ---------------------------------------------------------------------------
+// Class-wide tables.
+
+const QSet<QString> &hiddenPaths()
+{
+    static const QSet<QString> paths = [] {
+        QStringList names {
+            QStringLiteral("automount"),  QStringLiteral("bin"),         QStringLiteral("cores"),
+            QStringLiteral("Desktop DB"), QStringLiteral("Desktop DF"),  QStringLiteral("Desktop Folder"),
+            QStringLiteral("dev"),        QStringLiteral("etc"),         QStringLiteral("lost+found"),
+            QStringLiteral("mach"),       QStringLiteral("mach_kernel"), QStringLiteral("mach_kernel.ctfsys"),
+            QStringLiteral("mach.sym"),   QStringLiteral("opt"),         QStringLiteral("private"),
+            QStringLiteral("sbin"),       QStringLiteral("tmp"),         QStringLiteral("Trash"),
+            QStringLiteral("usr"),        QStringLiteral("var"),         QStringLiteral("VM Storage"),
+            QStringLiteral("Volumes"),
+        };
+        QFile hidden(QStringLiteral("/.hidden"));
+        if (hidden.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = hidden.readAll();
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            QString text = utf8(bytes);
+            if (utf8.hasError())
+                text = QString::fromLatin1(bytes);
+            names += text.split(u'\n');
+        }
+        QSet<QString> set;
+        for (const QString &name : names) {
+            if (!name.isEmpty())
+                set.insert(u'/' + name);
+        }
+        set.insert(QStringLiteral("/Network"));
+        set.insert(QStringLiteral("/net"));
+        set.insert(QStringLiteral("/home"));
+        return set;
+    }();
+    return paths;
+}
+
+struct TypeTables
+{
+    QMutex mutex;
+    QHash<QString, bool> validExtensions;
+    QSet<QString> internedTypes;
+    QHash<QString, QString> descriptions;
+    bool replacementsLoaded = false;
+    QHash<QString, QString> replacements;
+};
+
+TypeTables &tables()
+{
+    static TypeTables instance;
+    return instance;
+}
+
+const QSet<QString> &alwaysValidExtensions()
+{
+    static const QSet<QString> extensions {QStringLiteral("ini"), QStringLiteral("pbxkeys"), QStringLiteral("appex")};
+    return extensions;
+}
+
+const QList<QString> &registeredTokens()
+{
+    // "<applications-folder>" is registered too, so that it stays the token
+    // constant (and a container) after interning.
+    static const QList<QString> tokens {
+        QVFileTypeApplication, QVFileTypeExecutable, QVFileTypeRemovableVolume,
+        QVFileTypeVolume,      QVFileTypeFolder,     QVFileTypeFramework,
+        QVFileTypePlainFile,   QVFileTypeUnknown,    QVFileTypeApplicationsFolder,
+    };
+    return tokens;
+}
+
+// Loads the bundle's replacements on first use; the caller holds the lock.
+void loadReplacements(TypeTables &t)
+{
+    if (t.replacementsLoaded)
+        return;
+    t.replacementsLoaded = true;
+    const QString path = QVBundle::mainBundle()->pathForResource(QStringLiteral("TypeDescriptionReplacements"),
+                                                                 QStringLiteral("plist"));
+    if (path.isEmpty())
+        return;
+    const QVariantMap stored = QVPropertyList::readFile(path).toMap();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (!t.replacements.contains(it.key()) && it.value().typeId() == QMetaType::QString)
+            t.replacements.insert(it.key(), it.value().toString());
+    }
+}
+
+// Each word that is all lower case gets its first letter upper-cased; other
+// words ("PDF") stay as they are.
+QString capitalizedWords(const QString &text)
+{
+    QStringList words = text.split(u' ');
+    for (QString &word : words) {
+        if (word == word.toLower())
+            word = titlecaseString(word);
+    }
+    return words.join(u' ');
+}
+
+QString mimeComment(const QString &mimeTypeName)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeTypeName);
+    return type.isValid() ? type.comment() : QString();
+}
+
+// The description of a type before the replacements, or a null string.
+QString systemDescription(const QString &fileType)
+{
+    if (fileType == QVFileTypeFolder)
+        return capitalizedWords(mimeComment(QStringLiteral("inode/directory")));
+    if (fileType == QVFileTypeVolume || fileType == QVFileTypeRemovableVolume)
+        return capitalizedWords(mimeComment(QStringLiteral("inode/mount-point")));
+    if (fileType == QVFileTypeExecutable)
+        return capitalizedWords(mimeComment(QStringLiteral("application/x-executable")));
+    if (fileType == QVFileTypeApplication || fileType == QLatin1String("app"))
+        return QStringLiteral("Application");
+    if (fileType == QVFileTypePlainFile)
+        return capitalizedWords(mimeComment(QStringLiteral("application/octet-stream")));
+    const QString mimeType = QVFile::mimeTypeNameForFileType(fileType);
+    if (mimeType.isEmpty()) {
+        // An extension unknown to the MIME database is some document.
+        if (fileType.startsWith(u'\'') || fileType.startsWith(u'<'))
+            return QString();
+        return capitalizedWords(mimeComment(QStringLiteral("application/octet-stream")));
+    }
+    return capitalizedWords(mimeComment(mimeType));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QVFile::QVFile(const QString &path)
+    : m_path(path)
+{
+    const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
+    const QByteArray resolvedBytes = encoded(resolved);
+    struct stat status;
+    if (::stat(resolvedBytes.constData(), &status) != 0)
+        return; // a broken link or no file: nothing exists
+    m_exists = true;
+    m_isPlainFile = S_ISREG(status.st_mode);
+    m_isContainer = S_ISDIR(status.st_mode);
+    m_isInvisibleFile = isListedInHiddenFile(resolved);
+    if (m_isContainer) {
+        m_isPackage = isDirectoryBundle(resolved);
+        m_isApplication = m_isPackage && pathExtension(resolved) == QLatin1String("app");
+        m_isVolume = isMountPoint(resolvedBytes, status);
+        if (m_isPackage)
+            m_filetype = packageTypeCode(resolved);
+    } else if (m_isPlainFile && QVDesktopEntry::isDesktopEntryPath(resolved)) {
+        const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(resolved);
+        m_isApplication = entry && entry->isApplication();
+    }
+}
+
+std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    return std::shared_ptr<QVFile>(new QVFile(path));
+}
+
+bool QVFile::isSymlink() const
+{
+    if (!m_isSymlinkValid) {
+        struct stat status;
+        m_isSymlink = ::lstat(encoded(m_path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+        m_isSymlinkValid = true;
+    }
+    return m_isSymlink;
+}
+
+bool QVFile::isExecutable() const
+{
+    if (!m_isExecutableValid) {
+        m_isExecutable = !m_isContainer && ::access(encoded(m_path).constData(), X_OK) == 0;
+        m_isExecutableValid = true;
+    }
+    return m_isExecutable;
+}
+
+bool QVFile::isDotFile() const
+{
+    if (!m_isDotFileValid) {
+        const qsizetype slash = m_path.lastIndexOf(u'/');
+        m_isDotFile = slash >= 0 && slash + 1 < m_path.size() && m_path.at(slash + 1) == u'.';
+        m_isDotFileValid = true;
+    }
+    return m_isDotFile;
+}
+
+bool QVFile::isHiddenFile() const
+{
+    if (!m_isHiddenFileValid) {
+        m_isHiddenFile = hiddenPaths().contains(m_path);
+        m_isHiddenFileValid = true;
+    }
+    return m_isHiddenFile;
+}
+
+QString QVFile::extension() const
+{
+    const QString extension = pathExtension(m_path).toLower();
+    return isValidFilenameExtension(extension) ? extension : QString();
+}
+
+QString QVFile::description() const
+{
+    auto yesNo = [](bool value) { return value ? QStringLiteral("YES") : QStringLiteral("NO"); };
+    const QString ext = extension();
+    return QStringLiteral("<QVFile:0x%1 path:%2 filetype:%3 extension:%4 isPlainFile:%5 isPackage:%6 "
+                          "isApplication:%7 isContainer:%8 isAlias:%9 isSymlink:%10 isInvisibleFile:%11 "
+                          "isVolume:%12 isExecutable:%13>")
+        .arg(QString::number(quintptr(this), 16), m_path, quotedTypeCode(m_filetype),
+             ext.isNull() ? QStringLiteral("(null)") : ext, yesNo(m_isPlainFile), yesNo(m_isPackage),
+             yesNo(m_isApplication), yesNo(m_isContainer), yesNo(m_isAliasFile))
+        .arg(yesNo(isSymlink()), yesNo(m_isInvisibleFile), yesNo(m_isVolume), yesNo(isExecutable()));
+}
+
+std::shared_ptr<QVFile> QVFile::fileByResolvingSymlinksInPath() const
+{
+    const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(m_path);
+    if (resolved == m_path)
+        return std::const_pointer_cast<QVFile>(shared_from_this());
+    return fileWithPath(resolved);
+}
+
+std::shared_ptr<QVFile> QVFile::fileByResolvingAliasFile() const
+{
+    const QString target = QVResolvedAliasFilePath(QUrl::fromLocalFile(m_path));
+    if (target.isEmpty())
+        return std::const_pointer_cast<QVFile>(shared_from_this());
+    return fileWithPath(target);
+}
+
+void QVFile::getTypesOfResolvedFile(QString *fileType, QString *secondaryType) const
+{
+    auto store = [&](const QString &type, const QString &secondary) {
+        if (fileType)
+            *fileType = type;
+        if (secondaryType)
+            *secondaryType = secondary;
+    };
+
+    std::shared_ptr<const QVFile> file = shared_from_this();
+    if (file->isSymlink())
+        file = file->fileByResolvingSymlinksInPath();
+    if (!file->exists())
+        return store(QString(), QString());
+
+    // Type codes of alias files to folders and to applications.
+    static const quint32 folderAliasCodes[] = {fourCharCode(u"fdrp"), fourCharCode(u"hdsk"), fourCharCode(u"srvr")};
+    static const quint32 applicationAliasCodes[] = {fourCharCode(u"adrp"), fourCharCode(u"fapa")};
+    const quint32 code = file->filetype();
+    if (std::find(std::begin(folderAliasCodes), std::end(folderAliasCodes), code) != std::end(folderAliasCodes))
+        return store(QVFileTypeFolder, QString());
+    if (std::find(std::begin(applicationAliasCodes), std::end(applicationAliasCodes), code)
+        != std::end(applicationAliasCodes))
+        return store(QVFileTypeApplication, QString());
+
+    if (file->isAliasFile())
+        file = file->fileByResolvingAliasFile();
+    if (file->isApplication())
+        return store(QVFileTypeApplication, QString());
+    if (file->isFolder()) {
+        if (m_path.endsWith(QLatin1String(".framework")))
+            return store(QVFileTypeFramework, QString());
+        return store(file->isVolume() ? QVFileTypeVolume : QVFileTypeFolder, QString());
+    }
+
+    QString quotedType;
+    if (file->filetype() != 0 && file->filetype() != fourCharCode(u"????"))
+        quotedType = quotedTypeCode(file->filetype());
+    const QString extension = file->extension();
+    if (!extension.isNull())
+        return store(extension, quotedType);
+    if (!quotedType.isNull())
+        return store(quotedType, QString());
+    store(file->isExecutable() ? QVFileTypeExecutable : QVFileTypePlainFile, QString());
+}
+
+QString QVFile::typeOfResolvedFile() const
+{
+    QString type;
+    getTypesOfResolvedFile(&type, nullptr);
+    return type;
+}
+
+QString QVFile::typeOfResolvedFileAtPath(const QString &path)
+{
+    const std::shared_ptr<QVFile> file = fileWithPath(path);
+    return file ? file->typeOfResolvedFile() : QString();
+}
+
+QString QVFile::uniqueFileType(const QString &fileType)
+{
+    if (fileType.startsWith(u'<')) {
+        for (const QString &token : registeredTokens()) {
+            if (token == fileType)
+                return token;
+        }
+        qCWarning(lcFoundation).noquote()
+            << QStringLiteral("Internal Error: file type '%1' not registered").arg(fileType);
+    }
+    TypeTables &t = tables();
+    QMutexLocker locker(&t.mutex);
+    const auto it = t.internedTypes.constFind(fileType);
+    if (it != t.internedTypes.cend())
+        return *it;
+    t.internedTypes.insert(fileType);
+    return fileType;
+}
+
+QString QVFile::localizedTypeDescriptionForFileType(const QString &fileType)
+{
+    TypeTables &t = tables();
+    {
+        QMutexLocker locker(&t.mutex);
+        const auto cached = t.descriptions.constFind(fileType);
+        if (cached != t.descriptions.cend())
+            return *cached;
+    }
+
+    QString description;
+    if (fileType == QVFileTypeUnknown) {
+        description = QStringLiteral("Unknown");
+    } else if (QVFileTypeIsAppleScript(fileType)) {
+        description = QStringLiteral("AppleScript");
+    } else if (fileType == QVFileTypeFramework) {
+        description = QStringLiteral("Framework");
+    } else {
+        description = systemDescription(fileType);
+        // The descriptions of the system's own kinds are shown as they are;
+        // those of file types pass through the replacements.
+        const bool isSystemKind = fileType == QVFileTypeFolder || fileType == QVFileTypeVolume
+            || fileType == QVFileTypeRemovableVolume || fileType == QVFileTypeExecutable
+            || fileType == QVFileTypeApplication;
+        if (!description.isEmpty() && !isSystemKind) {
+            QMutexLocker locker(&t.mutex);
+            loadReplacements(t);
+            description = t.replacements.value(description, description);
+        }
+    }
+    if (description.isEmpty())
+        return QString(); // not kept: the next request tries again
+    QMutexLocker locker(&t.mutex);
+    t.descriptions.insert(fileType, description);
+    return description;
+}
+
+void QVFile::registerTypeDescriptionReplacements(const QVariantMap &replacements)
+{
+    TypeTables &t = tables();
+    QMutexLocker locker(&t.mutex);
+    loadReplacements(t);
+    for (auto it = replacements.cbegin(); it != replacements.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::QString)
+            t.replacements.insert(it.key(), it.value().toString());
+    }
+}
+
+bool QVFile::isValidFilenameExtension(const QString &extension)
+{
+    if (extension.isEmpty())
+        return false;
+    TypeTables &t = tables();
+    {
+        QMutexLocker locker(&t.mutex);
+        const auto cached = t.validExtensions.constFind(extension);
+        if (cached != t.validExtensions.cend())
+            return *cached;
+    }
+    if (alwaysValidExtensions().contains(extension))
+        return true;
+    // The look-up runs outside the lock: it may read the application folders.
+    const bool valid = !defaultApplicationForFilenameExtension(extension).isEmpty();
+    QMutexLocker locker(&t.mutex);
+    t.validExtensions.insert(extension, valid);
+    return valid;
+}
+
+QString QVFile::defaultApplicationForFilenameExtension(const QString &extension)
+{
+    const QString mimeType = mimeTypeNameForFileType(extension);
+    if (mimeType.isEmpty())
+        return QString();
+    const QString path = QVDesktopApplications::defaultApplicationPathForMimeType(mimeType);
+    return path.isEmpty() ? QString() : path;
+}
+
+QString QVFile::mimeTypeNameForFileType(const QString &fileType)
+{
+    if (fileType.isEmpty() || fileType.startsWith(u'<'))
+        return QString();
+    if (fileType.size() == 6 && fileType.startsWith(u'\'') && fileType.endsWith(u'\'')) {
+        // Classic type codes; files here carry none, but stored types may.
+        static const QHash<QString, QString> codes {
+            {QStringLiteral("TEXT"), QStringLiteral("text/plain")},
+            {QStringLiteral("utxt"), QStringLiteral("text/plain")},
+            {QStringLiteral("RTF "), QStringLiteral("application/rtf")},
+            {QStringLiteral("PDF "), QStringLiteral("application/pdf")},
+            {QStringLiteral("HTML"), QStringLiteral("text/html")},
+            {QStringLiteral("JPEG"), QStringLiteral("image/jpeg")},
+            {QStringLiteral("PNGf"), QStringLiteral("image/png")},
+            {QStringLiteral("GIFf"), QStringLiteral("image/gif")},
+            {QStringLiteral("TIFF"), QStringLiteral("image/tiff")},
+            {QStringLiteral("MooV"), QStringLiteral("video/quicktime")},
+            {QStringLiteral("MPG3"), QStringLiteral("audio/mpeg")},
+        };
+        return codes.value(fileType.sliced(1, 4));
+    }
+    const QMimeType type
+        = QMimeDatabase().mimeTypeForFile(QStringLiteral("sample.") + fileType, QMimeDatabase::MatchExtension);
+    return type.isDefault() ? QString() : type.name();
+}
+
+QString QVFile::localizedTypeDescription() const
+{
+    if (!m_exists)
+        return QString();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(m_path);
+    return type.isValid() ? type.comment() : QString();
+}
+
+QString QVFile::typeIdentifier() const
+{
+    if (!m_exists)
+        return QString();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(m_path);
+    return type.isValid() ? type.name() : QString();
+}
+
+int QVFile::colorLabel() const
+{
+    return 0;
+}
+
+std::optional<QStringList> QVFile::tags() const
+{
+    char buffer[4096];
+    const ssize_t length = ::getxattr(encoded(m_path).constData(), "user.xdg.tags", buffer, sizeof buffer);
+    if (length <= 0)
+        return std::nullopt;
+    QStringList tags;
+    for (const QString &tag : QString::fromUtf8(buffer, length).split(u',')) {
+        const QString trimmed = tag.trimmed();
+        if (!trimmed.isEmpty())
+            tags.append(trimmed);
+    }
+    if (tags.isEmpty())
+        return std::nullopt;
+    return tags;
+}
+
+void QVFile::resetCachesForTesting()
+{
+    TypeTables &t = tables();
+    QMutexLocker locker(&t.mutex);
+    t.validExtensions.clear();
+    t.descriptions.clear();
+    t.replacements.clear();
+    t.replacementsLoaded = false;
+}
+
+QString QVResolvedAliasPath(const QString &path)
+{
+    const QString target = QVResolvedAliasFilePath(QUrl::fromLocalFile(path));
+    return target.isEmpty() ? path : target;
+}

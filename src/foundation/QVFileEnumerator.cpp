@@ -1,0 +1,155 @@
+#include "QVFileEnumerator.h"
+
+#include "QVFoundationLogging.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+
+namespace {
+
+// The longest name accepted from a folder listing.
+constexpr qsizetype MaximumNameLength = 1024;
+
+QString joinedPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options)
+    : QVFileEnumerator(path, depth, options, nullptr)
+{ }
+
+QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
+                                   std::shared_ptr<QSet<QString>> resolvedPaths)
+    : m_directoryPath(path)
+    , m_resolvedPaths(std::move(resolvedPaths))
+    , m_depth(depth)
+    , m_options(options)
+{
+    readContents();
+    if ((options & QVFileEnumeratorMergeSystemApplications) && !systemApplicationsFolder().isEmpty()
+        && QDir::cleanPath(path) == QLatin1String("/Applications")) {
+        m_mergeSystemApplications = true;
+    }
+    m_options &= ~unsigned(QVFileEnumeratorMergeSystemApplications); // children never merge
+
+    if ((m_options & QVFileEnumeratorFollowSymlinks) && !m_resolvedPaths) {
+        m_resolvedPaths = std::make_shared<QSet<QString>>();
+        if (const std::shared_ptr<QVFile> top = QVFile::fileWithPath(path))
+            m_resolvedPaths->insert(top->fileByResolvingSymlinksInPath()->path());
+    }
+}
+
+std::shared_ptr<QVFileEnumerator> QVFileEnumerator::enumeratorAtPath(const QString &path)
+{
+    return std::make_shared<QVFileEnumerator>(path, UnlimitedDepth, 0);
+}
+
+QString QVFileEnumerator::systemApplicationsFolder()
+{
+    return QString();
+}
+
+void QVFileEnumerator::readContents()
+{
+    m_contents.clear();
+    m_index = 0;
+    DIR *folder = ::opendir(QFile::encodeName(m_directoryPath).constData());
+    if (!folder)
+        return;
+    while (const dirent *entry = ::readdir(folder)) {
+        const char *name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
+        m_contents.append(QFile::decodeName(name));
+    }
+    ::closedir(folder);
+}
+
+std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
+{
+    for (;;) {
+        std::shared_ptr<QVFile> file;
+        bool fromChild = false;
+        if (m_childEnumerator) {
+            std::optional<std::shared_ptr<QVFile>> next = m_childEnumerator->nextObject();
+            if (!next) {
+                m_childEnumerator.reset();
+                continue;
+            }
+            file = std::move(*next);
+            fromChild = true;
+        } else {
+            if (m_index >= m_contents.size()) {
+                if (!m_mergeSystemApplications)
+                    return std::nullopt;
+                m_mergeSystemApplications = false;
+                m_directoryPath = systemApplicationsFolder();
+                readContents();
+                continue;
+            }
+            QString name = m_contents.at(m_index++);
+            if (name.size() > MaximumNameLength) {
+                qCWarning(lcFoundation).noquote()
+                    << QStringLiteral("Internal Error: -[NSFileManager contentsOfDirectoryAtPath:error:] returned "
+                                      "invalid filename (length = %1)")
+                           .arg(name.size());
+                name = QStringLiteral("INVALID_FILE_NAME");
+            }
+            const QString entryPath = joinedPath(m_directoryPath, name);
+            if (m_options & QVFileEnumeratorLogPaths)
+                qCInfo(lcFoundation).noquote() << entryPath;
+            file = QVFile::fileWithPath(entryPath);
+        }
+
+        if (!file->exists())
+            continue;
+        if (!(m_options & QVFileEnumeratorIncludeInvisibleFiles) && file->isInvisible())
+            continue;
+
+        m_lastFromChild = fromChild;
+        m_lastEntered = false;
+        if (!fromChild && m_depth != 0) {
+            std::shared_ptr<QVFile> examined = file;
+            bool alreadySeen = false;
+            if ((m_options & QVFileEnumeratorFollowSymlinks) && file->isSymlink()) {
+                examined = file->fileByResolvingSymlinksInPath();
+                alreadySeen = m_resolvedPaths->contains(examined->path());
+                if (!alreadySeen)
+                    m_resolvedPaths->insert(examined->path());
+            }
+            const bool enter = !alreadySeen && examined->isDirectory()
+                && (!examined->isPackage() || (m_options & QVFileEnumeratorEnterPackages));
+            if (enter) {
+                const quint64 childDepth = m_depth == UnlimitedDepth ? UnlimitedDepth : m_depth - 1;
+                m_childEnumerator.reset(new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths));
+                m_lastEntered = true;
+            }
+        }
+        return file;
+    }
+}
+
+void QVFileEnumerator::skipDescendants()
+{
+    if (m_lastFromChild) {
+        if (m_childEnumerator)
+            m_childEnumerator->skipDescendants();
+        return;
+    }
+    if (m_lastEntered) {
+        m_childEnumerator.reset();
+        m_lastEntered = false;
+    }
+}
+
+QStringList QVFileEnumerator::currentDirectoryContents() const
+{
+    if (m_childEnumerator)
+        return m_childEnumerator->currentDirectoryContents();
+    return m_contents;
+}

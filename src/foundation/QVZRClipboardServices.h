@@ -1,0 +1,20 @@
+// The two services of the clipboard history and snippets that the path and
+// string helpers of this library need: stripping the hidden special
+// extension of snippet files from a shown file name, and the display name of
+// the application that a clipboard entry came from. They live here because
+// these helpers sit below the clipboard subsystem; its clipboard history
+// answers its application names through QVZRAppNameFromNormalizedAppBundleIdentifier.
+#pragma once
+
+#include <QString>
+
+// The name without its last 20 characters when those are "." and the
+// special snippet extension (recognised by its SHA-256 digest); otherwise
+// the name unchanged.
+QString QVZRStripHashedFileNameSuffix(const QString &fileName);
+
+// The display name of the installed application with this identifier (its
+// desktop entry's name in the user's language), a fixed name for one
+// password manager that copies to the clipboard without an entry of its
+// own, or a null string.
+QString QVZRAppNameFromNormalizedAppBundleIdentifier(const QString &bundleIdentifier);
