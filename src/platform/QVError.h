@@ -49,15 +49,22 @@ inline void QVSetError(QVError *out, QVError error)
 // Error domains of the platform layer.
 inline const QString QVPropertyListErrorDomain = QStringLiteral("QVPropertyListErrorDomain");
 inline const QString QVFileErrorDomain = QStringLiteral("QVFileErrorDomain");
+// Codes are errno values.
+inline const QString QVPOSIXErrorDomain = QStringLiteral("QVPOSIXErrorDomain");
 
 // Codes of QVFileErrorDomain.
 enum QVFileErrorCode : qint64 {
     QVFileNoSuchFileError = 4,
     QVFileReadUnknownError = 256,
     QVFileWriteUnknownError = 512,
+    QVUserCancelledError = 3072,
 };
 
 class QFile;
 // The error of a file that could not be opened for reading: no such file, or
 // another failure with the system's reason.
 QVError QVFileReadError(const QFile &file);
+
+// User-info keys of errors about files (the system's own key strings).
+inline const QString QVURLErrorKey = QStringLiteral("NSURL");
+inline const QString QVFilePathErrorKey = QStringLiteral("NSFilePath");

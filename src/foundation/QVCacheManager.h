@@ -1,0 +1,101 @@
+// Cache files: data that can be rebuilt but costs time to rebuild (indexed
+// items, application information, icons, the clipboard history) kept between
+// launches. One folder, one file format, a save five seconds after the last
+// change, and a crash guard: a cache whose reading crashed the program is
+// moved aside at the next launch, so a damaged cache cannot crash it again
+// and again. Also a folder for temporary items, emptied when the program
+// quits. The icon provider, the indexing engine (which adds its "Index"
+// folder in a subclass), the application-info cache and the clipboard
+// history use it.
+//
+// The folder is "$XDG_CACHE_HOME/<bundle identifier>"; a named cache is
+// "<name>.cache" in it, a binary property list of plain values
+// (QVKeyedArchive). A reader says which type it expects; a file holding
+// anything else reads as nothing. A file that cannot be decoded is moved
+// aside like a crashed one ("<file>-disabled-<yyyy-MM-dd-HHmmss>", logged as
+// "Disabled corrupted cache file at %@"), and the caller rebuilds.
+//
+// The guard file ".lastCacheReadingAttempt" holds the path of the cache
+// being read (one path per line while several threads read at once; a crash
+// then disables each of them), and is removed when no read is in progress.
+//
+// Reads, writes and the folders may be used from any thread (the indexing
+// thread reads and writes its caches); noteCacheChanged and the delayed saves
+// belong to the main thread.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+// Gives the data of a cache when its delayed save runs.
+class QVCacheOwner
+{
+public:
+    virtual ~QVCacheOwner() = default;
+    virtual QVariant provideDataForCacheNamed(const QString &name) = 0;
+};
+
+class QVCacheManager
+{
+public:
+    // The time and the timers of the delayed saves and the guard, so tests
+    // can drive them without waiting.
+    class Clock
+    {
+    public:
+        using Timer = quint64;
+        virtual ~Clock() = default;
+        virtual QDateTime now() const = 0;
+        // Calls the function once after the delay (seconds) on the main thread.
+        virtual Timer schedule(double seconds, std::function<void()> function) = 0;
+        virtual void cancel(Timer timer) = 0;
+        // Local time and timers of the main thread's event loop.
+        static std::shared_ptr<Clock> systemClock();
+    };
+
+    // Saves run this long after the last change of a cache.
+    static constexpr double SaveDelay = 5.0;
+
+    static QString cacheFolderPath();
+    static QUrl cacheFolderURL();
+    // The folder's URL with the name appended; nothing is made.
+    static QUrl cacheURLForItemNamed(const QString &name, bool isDirectory);
+
+    static QString temporaryCacheFolderPath();
+    static QUrl temporaryCacheFolderURL();
+    // Makes the temporary folder when needed; null after logging
+    // "Error creating temporary cache directory (%@): %@".
+    static QUrl temporaryCacheURLForItemNamed(const QString &name, bool isDirectory);
+
+    // The named cache if it holds a value of the expected type (QVariantMap,
+    // QVariantList, …); null otherwise.
+    static QVariant cacheNamed(const QString &name, QMetaType::Type expectedType);
+    // Writes at once; false when the value cannot be stored or written.
+    static bool saveCache(const QVariant &cache, const QString &name);
+    static void removeCacheNamed(const QString &name);
+    // Saves the cache SaveDelay seconds after the last change, asking the
+    // owner for the data then; the owner is held until then. Main thread.
+    static void noteCacheChanged(const QString &name, std::shared_ptr<QVCacheOwner> owner);
+
+    // Archives and writes atomically.
+    static bool writeCache(const QVariant &cache, const QString &path);
+    // The guarded read of any cache file.
+    static QVariant cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType);
+
+    // Removes the temporary folder with its contents; connected to the
+    // application's end.
+    static void applicationWillTerminate();
+
+    // Starts afresh as at a launch (guard check included), with the clock
+    // (the system's when null); pending saves are dropped. For tests.
+    static void relaunchForTesting(std::shared_ptr<Clock> clock = nullptr);
+
+protected:
+    static QString cacheFilePath(const QString &name);
+    static QString lastCacheReadingAttemptLogFile();
+    static void saveCacheNamed(const QString &name);
+};

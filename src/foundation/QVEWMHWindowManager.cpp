@@ -1,0 +1,255 @@
+#include "QVEWMHWindowManager.h"
+
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr quint32 IconicState = 3; // ICCCM
+constexpr quint32 SourceIndicationPager = 2; // EWMH: a request on the user's behalf
+
+template<typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template<typename T> Reply<T> reply(T *value)
+{
+    return Reply<T>(value, &std::free);
+}
+
+} // namespace
+
+struct QVEWMHWindowManager::Atoms
+{
+    xcb_atom_t activeWindow = XCB_ATOM_NONE;
+    xcb_atom_t wmPid = XCB_ATOM_NONE;
+    xcb_atom_t clientListStacking = XCB_ATOM_NONE;
+    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t wmState = XCB_ATOM_NONE;
+    xcb_atom_t wmStateHidden = XCB_ATOM_NONE;
+    xcb_atom_t wmChangeState = XCB_ATOM_NONE;
+};
+
+std::unique_ptr<QVEWMHWindowManager> QVEWMHWindowManager::connectToDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<QVEWMHWindowManager>(new QVEWMHWindowManager(connection, screenNumber));
+}
+
+QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int screenNumber)
+    : m_connection(connection)
+    , m_atoms(std::make_unique<Atoms>())
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem)
+        m_root = screens.data->root;
+
+    const std::pair<xcb_atom_t *, const char *> names[] = {
+        {&m_atoms->activeWindow, "_NET_ACTIVE_WINDOW"},
+        {&m_atoms->wmPid, "_NET_WM_PID"},
+        {&m_atoms->clientListStacking, "_NET_CLIENT_LIST_STACKING"},
+        {&m_atoms->supportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+        {&m_atoms->wmState, "_NET_WM_STATE"},
+        {&m_atoms->wmStateHidden, "_NET_WM_STATE_HIDDEN"},
+        {&m_atoms->wmChangeState, "WM_CHANGE_STATE"},
+    };
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const auto &[atom, name] : names)
+        cookies.push_back(xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name));
+    for (size_t i = 0; i < cookies.size(); ++i) {
+        if (auto answer = reply(xcb_intern_atom_reply(connection, cookies[i], nullptr)))
+            *names[i].first = answer->atom;
+    }
+}
+
+void QVEWMHWindowManager::watchActiveWindow()
+{
+    if (m_notifier)
+        return;
+    // Front switches show up as changes of the root's _NET_ACTIVE_WINDOW.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] { drainEvents(true); });
+}
+
+QVEWMHWindowManager::~QVEWMHWindowManager()
+{
+    delete m_notifier;
+    xcb_disconnect(m_connection);
+}
+
+void QVEWMHWindowManager::drainEvents(bool readSocket)
+{
+    bool activeChanged = false;
+    while (xcb_generic_event_t *event
+           = readSocket ? xcb_poll_for_event(m_connection) : xcb_poll_for_queued_event(m_connection)) {
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            if (notify->window == m_root && notify->atom == m_atoms->activeWindow)
+                activeChanged = true;
+        }
+        std::free(event);
+    }
+    if (xcb_connection_has_error(m_connection) && m_notifier)
+        m_notifier->setEnabled(false);
+    if (activeChanged)
+        emit activeWindowMayHaveChanged();
+}
+
+// Replies read by a query may pull events into xcb's queue, where the socket
+// notifier no longer sees them; they are handed out on the next turn.
+void QVEWMHWindowManager::scheduleDrain()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { drainEvents(false); }, Qt::QueuedConnection);
+}
+
+bool QVEWMHWindowManager::isWindowManagerRunning()
+{
+    auto windowOf = [this](xcb_window_t window) -> xcb_window_t {
+        auto answer = reply(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
+        if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) < 4)
+            return XCB_WINDOW_NONE;
+        return *static_cast<xcb_window_t *>(xcb_get_property_value(answer.get()));
+    };
+    const xcb_window_t check = windowOf(m_root);
+    const bool running = check != XCB_WINDOW_NONE && windowOf(check) == check;
+    scheduleDrain();
+    return running;
+}
+
+pid_t QVEWMHWindowManager::activeWindowProcess()
+{
+    if (!isWindowManagerRunning())
+        return 0;
+    auto active = reply(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_root, m_atoms->activeWindow, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    xcb_window_t window = XCB_WINDOW_NONE;
+    if (active && active->format == 32 && xcb_get_property_value_length(active.get()) >= 4)
+        window = *static_cast<xcb_window_t *>(xcb_get_property_value(active.get()));
+    pid_t pid = 0;
+    if (window != XCB_WINDOW_NONE) {
+        auto owner = reply(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        if (owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
+            pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
+    }
+    scheduleDrain();
+    return pid;
+}
+
+QList<QVEWMHWindowManager::Window> QVEWMHWindowManager::managedWindows(bool withHiddenState)
+{
+    QList<Window> windows;
+    if (!isWindowManagerRunning())
+        return windows;
+    auto list = reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, m_root, m_atoms->clientListStacking, XCB_ATOM_WINDOW, 0, 1u << 16), nullptr));
+    if (!list || list->format != 32)
+        return windows;
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    const auto *ids = static_cast<xcb_window_t *>(xcb_get_property_value(list.get()));
+
+    // All requests first, then all replies: one round trip for the whole list.
+    std::vector<xcb_get_property_cookie_t> pidCookies, stateCookies;
+    for (int i = 0; i < count; ++i) {
+        pidCookies.push_back(xcb_get_property(m_connection, 0, ids[i], m_atoms->wmPid, XCB_ATOM_CARDINAL, 0, 1));
+        if (withHiddenState)
+            stateCookies.push_back(xcb_get_property(m_connection, 0, ids[i], m_atoms->wmState, XCB_ATOM_ATOM, 0, 64));
+    }
+    for (int i = 0; i < count; ++i) {
+        Window window {ids[i], 0, false};
+        if (auto owner = reply(xcb_get_property_reply(m_connection, pidCookies[size_t(i)], nullptr));
+            owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
+            window.pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
+        if (withHiddenState) {
+            if (auto state = reply(xcb_get_property_reply(m_connection, stateCookies[size_t(i)], nullptr));
+                state && state->format == 32) {
+                const int atoms = xcb_get_property_value_length(state.get()) / 4;
+                const auto *values = static_cast<xcb_atom_t *>(xcb_get_property_value(state.get()));
+                window.hidden = std::find(values, values + atoms, m_atoms->wmStateHidden) != values + atoms;
+            }
+        }
+        windows.append(window);
+    }
+    scheduleDrain();
+    return windows;
+}
+
+QList<pid_t> QVEWMHWindowManager::processesFrontToBack()
+{
+    QList<pid_t> processes;
+    const QList<Window> windows = managedWindows(true);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (it->pid > 0 && !it->hidden && !processes.contains(it->pid))
+            processes.append(it->pid);
+    }
+    return processes;
+}
+
+QSet<pid_t> QVEWMHWindowManager::processesWithWindows()
+{
+    QSet<pid_t> processes;
+    for (const Window &window : managedWindows(false)) {
+        if (window.pid > 0)
+            processes.insert(window.pid);
+    }
+    return processes;
+}
+
+void QVEWMHWindowManager::sendClientMessage(quint32 window, quint32 type, const quint32 (&data)[5])
+{
+    xcb_client_message_event_t message;
+    memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    for (int i = 0; i < 5; ++i)
+        message.data.data32[i] = data[i];
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
+bool QVEWMHWindowManager::activate(pid_t processIdentifier)
+{
+    bool sent = false;
+    for (const Window &window : managedWindows(false)) {
+        if (window.pid != processIdentifier)
+            continue;
+        sendClientMessage(window.id, m_atoms->activeWindow, {SourceIndicationPager, XCB_CURRENT_TIME, 0, 0, 0});
+        sent = true;
+    }
+    xcb_flush(m_connection);
+    return sent;
+}
+
+void QVEWMHWindowManager::iconify(const QSet<pid_t> &processIdentifiers)
+{
+    if (processIdentifiers.isEmpty())
+        return;
+    for (const Window &window : managedWindows(false)) {
+        if (processIdentifiers.contains(window.pid))
+            sendClientMessage(window.id, m_atoms->wmChangeState, {IconicState, 0, 0, 0, 0});
+    }
+    xcb_flush(m_connection);
+}

@@ -1,0 +1,77 @@
+// The X11 window manager as the running-application source sees it, through
+// the EWMH root-window properties: which process owns the active window, the
+// processes of the managed windows from front to back, and requests to
+// activate or iconify a process's windows. Used only by
+// QVRunningApplicationSource::systemSource().
+//
+// Every query first checks that an EWMH window manager is running
+// (_NET_SUPPORTING_WM_CHECK names a live window that names itself), so a
+// window manager that has quit is not trusted for stale properties. The
+// connection is thread-safe; activeWindowMayHaveChanged is emitted on the
+// object's thread once watchActiveWindow() has been called there.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <memory>
+#include <sys/types.h>
+
+struct xcb_connection_t;
+class QSocketNotifier;
+
+class QVEWMHWindowManager : public QObject
+{
+    Q_OBJECT
+public:
+    // A connection to the display named by $DISPLAY, or null when there is no
+    // X server to talk to.
+    static std::unique_ptr<QVEWMHWindowManager> connectToDisplay();
+    ~QVEWMHWindowManager() override;
+
+    // Starts reading the window manager's events; call it on the thread the
+    // object lives in, which must run an event loop.
+    void watchActiveWindow();
+
+    bool isWindowManagerRunning();
+
+    // 0 when no window is active, its owner is unknown, or no window manager runs.
+    pid_t activeWindowProcess();
+    // The owners of the managed windows that are not hidden, topmost first,
+    // each once.
+    QList<pid_t> processesFrontToBack();
+    // The owners of all managed windows.
+    QSet<pid_t> processesWithWindows();
+
+    // Sends _NET_ACTIVE_WINDOW for each of the process's windows from bottom to
+    // top (source: a pager, that is the user), so all of them come forward and
+    // the topmost ends up active. False when it has no managed window.
+    bool activate(pid_t processIdentifier);
+    // Asks for the windows of the processes to be iconified (ICCCM
+    // WM_CHANGE_STATE).
+    void iconify(const QSet<pid_t> &processIdentifiers);
+
+signals:
+    void activeWindowMayHaveChanged();
+
+private:
+    struct Atoms;
+    struct Window
+    {
+        quint32 id;
+        pid_t pid;
+        bool hidden;
+    };
+
+    QVEWMHWindowManager(xcb_connection_t *connection, int screenNumber);
+    // The managed windows from bottom to top with their owners.
+    QList<Window> managedWindows(bool withHiddenState);
+    void drainEvents(bool readSocket);
+    void scheduleDrain();
+    void sendClientMessage(quint32 window, quint32 type, const quint32 (&data)[5]);
+
+    xcb_connection_t *m_connection;
+    quint32 m_root = 0;
+    std::unique_ptr<Atoms> m_atoms;
+    QSocketNotifier *m_notifier = nullptr;
+};

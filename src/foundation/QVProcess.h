@@ -1,0 +1,110 @@
+// One running application, the same object for as long as its process runs,
+// with the time it was last seen in front. The class keeps the table of
+// process objects by process identifier, follows the switches of the front
+// application (posting QVFrontProcessDidChangeNotification), remembers the
+// last front application other than this one, and finds processes by bundle
+// path or identifier.
+//
+// Callers: workspace opening and the paste into other applications (front,
+// activate, hide), the file-browser and terminal services, the key-window
+// observer, process items, the launch sequence (another instance of this
+// program), the clipboard history (the application a copy came from) and the
+// updater (quitting an application).
+//
+// The table may be read and refreshed from any thread (read/write lock);
+// front tracking, the recent front process and the notification belong to
+// the main thread, and process objects are freed there. See
+// QVRunningApplication.h for what a running application is on this system.
+#pragma once
+
+#include "QVRunningApplication.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QSet>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class QVProcess;
+using QVProcessPtr = std::shared_ptr<QVProcess>;
+Q_DECLARE_METATYPE(QVProcessPtr)
+
+// Posted on the main thread when the front application changes; the object
+// is QVProcess::classObject(); userInfo "newFrontProcess" and, when there was
+// one, "oldFrontProcess" (QVProcessPtr values); empty when no application is
+// in front.
+inline const QString QVFrontProcessDidChangeNotification = QStringLiteral("QVFrontProcessDidChangeNotification");
+
+class QVProcess
+{
+public:
+    // Usually obtained through the class methods below.
+    explicit QVProcess(std::shared_ptr<QVRunningApplication> runningApplication);
+    ~QVProcess();
+    QVProcess(const QVProcess &) = delete;
+    QVProcess &operator=(const QVProcess &) = delete;
+
+    const std::shared_ptr<QVRunningApplication> &runningApplication() const { return m_runningApplication; }
+    QString bundlePath() const; // null when it has none
+    QString bundleName() const; // the localized name
+    QString bundleIdentifier() const; // null when it has none
+    pid_t pid() const;
+    bool isBackgroundOnly() const;
+    bool isCurrentProcess() const;
+    // Refreshes the table; whether it still holds this process.
+    bool isRunning() const;
+
+    // Seconds since 1 January 2001 UTC; the distant past until the process is
+    // seen in front.
+    double activationTimestamp() const { return m_activationTimestamp.load(std::memory_order_relaxed); }
+    void touchActivationTimestamp();
+
+    // Brings the application to the front with all its windows; with the flag
+    // also hideOthers().
+    void activateAndHideOtherApplications(bool hideOthers);
+    void hide();
+    // Hides every other process of the (refreshed) table; does not activate
+    // this one.
+    void hideOthers();
+    void terminate(); // SIGTERM
+    void kill(); // SIGKILL
+
+    bool isEqualToProcess(const QVProcess *other) const;
+    bool operator==(const QVProcess &other) const { return isEqualToProcess(&other); }
+    size_t hash() const;
+    // "<QVProcess: 0x…> <name> (<identifier>)"
+    QString description() const;
+
+    // Class methods.
+    static QVProcessPtr frontProcess();
+    static QVProcessPtr nextToFrontProcess();
+    static QVProcessPtr recentFrontProcess();
+    static QVProcessPtr currentProcess();
+    static QVProcessPtr nextToCurrentProcess();
+    static QVProcessPtr processWithPath(const QString &path);
+    static QVProcessPtr processWithBundleIdentifier(const QString &bundleIdentifier);
+    static QList<QVProcessPtr> userProcesses();
+    static QList<QVProcessPtr> allProcesses();
+    static QSet<QString> allProcessPaths();
+
+    // The notification's object.
+    static const void *classObject();
+
+    // Replaces the source of running applications and forgets the table and
+    // the front processes (null: the system's source). For tests; main thread.
+    static void setRunningApplicationSource(std::shared_ptr<QVRunningApplicationSource> source);
+
+    // The table's object for a running application, made and stored when the
+    // table has none (the table is not refreshed).
+    static QVProcessPtr processWithRunningApplication(const std::shared_ptr<QVRunningApplication> &application);
+
+private:
+    std::shared_ptr<QVRunningApplication> m_runningApplication;
+    std::atomic<double> m_activationTimestamp;
+};
+
+// Stores into identifiers the processes (of any kind and user, as far as
+// their executables can be read) whose executable path is the path, byte for
+// byte; returns how many it stored, at most capacity.
+size_t QVProcessIdentifiersForExecutablePath(const QString &path, pid_t *identifiers, size_t capacity);

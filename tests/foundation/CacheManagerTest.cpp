@@ -1,0 +1,299 @@
+#include "QVCacheManager.h"
+#include "QVKeyedArchive.h"
+#include "QVPropertyList.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+// A clock the test moves by hand; due timers run in order of their time.
+class ManualClock : public QVCacheManager::Clock
+{
+public:
+    QDateTime now() const override { return m_now; }
+    Timer schedule(double seconds, std::function<void()> function) override
+    {
+        const Timer timer = m_next++;
+        m_timers.emplace(timer, Pending {m_elapsed + seconds, std::move(function)});
+        return timer;
+    }
+    void cancel(Timer timer) override { m_timers.erase(timer); }
+
+    void advance(double seconds)
+    {
+        const double end = m_elapsed + seconds;
+        for (;;) {
+            auto next = m_timers.end();
+            for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+                if (it->second.due <= end && (next == m_timers.end() || it->second.due < next->second.due))
+                    next = it;
+            }
+            if (next == m_timers.end())
+                break;
+            m_now = m_now.addMSecs(qint64((next->second.due - m_elapsed) * 1000));
+            m_elapsed = next->second.due;
+            auto function = std::move(next->second.function);
+            m_timers.erase(next);
+            function();
+        }
+        m_now = m_now.addMSecs(qint64((end - m_elapsed) * 1000));
+        m_elapsed = end;
+    }
+    double elapsed() const { return m_elapsed; }
+
+private:
+    struct Pending
+    {
+        double due;
+        std::function<void()> function;
+    };
+    QDateTime m_now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    double m_elapsed = 0;
+    Timer m_next = 1;
+    std::map<Timer, Pending> m_timers;
+};
+
+// Records when it was asked for its data.
+class Owner : public QVCacheOwner
+{
+public:
+    explicit Owner(const ManualClock &clock)
+        : m_clock(clock)
+    { }
+    QVariant provideDataForCacheNamed(const QString &name) override
+    {
+        asked.append({name, m_clock.elapsed()});
+        return QVariantMap {{QStringLiteral("version"), qint64(asked.size())}};
+    }
+    QList<std::pair<QString, double>> asked;
+
+private:
+    const ManualClock &m_clock;
+};
+
+class CacheManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(folder()).removeRecursively();
+        clock = std::make_shared<ManualClock>();
+        QVCacheManager::relaunchForTesting(clock);
+    }
+    void TearDown() override { QDir(folder()).removeRecursively(); }
+
+    static QString folder() { return QVTest::homePath() + QStringLiteral("/.cache/org.zinnor.Zinnor"); }
+    static QString guardFile() { return folder() + QStringLiteral("/.lastCacheReadingAttempt"); }
+    static QStringList entries()
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static bool writeFile(const QString &path, const QByteArray &contents)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+};
+
+TEST_F(CacheManager, FolderIsNamedAfterTheBundleIdentifier)
+{
+    EXPECT_EQ(QVCacheManager::cacheFolderPath(), folder());
+    EXPECT_TRUE(QFileInfo(folder()).isDir());
+    EXPECT_EQ(QVCacheManager::cacheURLForItemNamed(QStringLiteral("Index"), true).toLocalFile(),
+              folder() + QStringLiteral("/Index/"));
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Index")));
+}
+
+TEST_F(CacheManager, CachesRoundTripAndAreCheckedForTheExpectedType)
+{
+    const QVariantMap icons {{QStringLiteral("version"), qint64(2)}, {QStringLiteral("data"), QByteArray("\x89PNG")}};
+    ASSERT_TRUE(QVCacheManager::saveCache(icons, QStringLiteral("Icons")));
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Icons.cache")));
+    EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("Icons"), QMetaType::QVariantMap), icons);
+
+    QVTest::LogCapture log;
+    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("Icons"), QMetaType::QVariantList).isNull());
+    EXPECT_EQ(log.messages().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Icons.cache"))) << "another type is no damage";
+
+    // A value that a binary property list cannot hold is not written.
+    EXPECT_FALSE(
+        QVCacheManager::saveCache(QVariant::fromValue(QObject::staticMetaObject.className()), QStringLiteral("Odd")));
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Odd.cache")));
+    QVCacheManager::removeCacheNamed(QStringLiteral("Icons"));
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Icons.cache")));
+}
+
+TEST_F(CacheManager, MissingCacheReadsAsNothingAndLeavesNoGuard)
+{
+    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("Nothing"), QMetaType::QVariantMap).isNull());
+    EXPECT_FALSE(QFileInfo::exists(guardFile()));
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(CacheManager, ArchiveOfNullReadsAsNothing)
+{
+    // An archive whose root object is "$null".
+    const QVariantMap archive {
+        {QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
+        {QStringLiteral("$version"), qint64(100000)},
+        {QStringLiteral("$objects"), QVariantList {QStringLiteral("$null")}},
+        {QStringLiteral("$top"), QVariantMap {{QStringLiteral("root"), QVariant::fromValue(QVPropertyListUID {0})}}}};
+    ASSERT_TRUE(writeFile(folder() + QStringLiteral("/Null.cache"),
+                          QVPropertyList::toData(archive, QVPropertyList::Format::Binary)));
+    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("Null"), QMetaType::QVariantMap).isNull());
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Null.cache")));
+}
+
+TEST_F(CacheManager, CorruptCacheIsMovedAsideAndReadsAsNothing)
+{
+    ASSERT_TRUE(writeFile(folder() + QStringLiteral("/AppInfo.cache"), "bplist00 this is not a property list"));
+    QVTest::LogCapture log;
+    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap).isNull());
+    EXPECT_EQ(log.messages(),
+              QStringList {QStringLiteral("Disabled corrupted cache file at ") + folder()
+                           + QStringLiteral("/AppInfo.cache")});
+    EXPECT_EQ(entries(), QStringList {QStringLiteral("AppInfo.cache-disabled-2024-03-05-140709")});
+    // The caller rebuilds and saves; the new cache is read again.
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("AppInfo")));
+    EXPECT_FALSE(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap).isNull());
+}
+
+TEST_F(CacheManager, GuardNamingAnExistingCacheDisablesItAtLaunch)
+{
+    ASSERT_TRUE(
+        QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("ClipboardHistory")));
+    const QString cache = folder() + QStringLiteral("/ClipboardHistory.cache");
+    // The state a crash during the read leaves behind.
+    ASSERT_TRUE(writeFile(guardFile(), cache.toUtf8()));
+
+    QVTest::LogCapture log;
+    QVCacheManager::relaunchForTesting(clock);
+    EXPECT_EQ(log.messages(), QStringList {QStringLiteral("Disabled corrupted cache file at ") + cache});
+    EXPECT_FALSE(QFileInfo::exists(cache));
+    EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral("-disabled-2024-03-05-140709")));
+    EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("ClipboardHistory"), QMetaType::QVariantMap).isNull());
+    EXPECT_FALSE(QFileInfo::exists(guardFile())) << "the next read replaces the guard";
+}
+
+TEST_F(CacheManager, GuardNamingAVanishedFileChangesNothing)
+{
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+    ASSERT_TRUE(writeFile(guardFile(), (folder() + QStringLiteral("/Gone.cache")).toUtf8()));
+    QVTest::LogCapture log;
+    QVCacheManager::relaunchForTesting(clock);
+    EXPECT_TRUE(log.messages().isEmpty());
+    EXPECT_EQ(entries(), (QStringList {QStringLiteral(".lastCacheReadingAttempt"), QStringLiteral("Kept.cache")}));
+}
+
+TEST_F(CacheManager, GuardKeepsNamingAReadOfAnotherThreadInProgress)
+{
+    // The indexing thread's read is held open by a pipe that the test feeds
+    // once the main thread has read a cache of its own meanwhile.
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("Main")));
+    const QString indexCache = folder() + QStringLiteral("/Index.cache");
+    ASSERT_EQ(mkfifo(QFile::encodeName(indexCache).constData(), 0600), 0);
+    QVariant indexed;
+    std::thread indexer([&] { indexed = QVCacheManager::cacheWithContentsOfFile(indexCache, QMetaType::QVariantMap); });
+    auto guardContents = [] {
+        QFile guard(guardFile());
+        return guard.open(QIODevice::ReadOnly) ? QString::fromUtf8(guard.readAll()) : QString();
+    };
+    ASSERT_TRUE(QVTest::waitUntil([&] { return guardContents() == indexCache; }));
+
+    EXPECT_FALSE(QVCacheManager::cacheNamed(QStringLiteral("Main"), QMetaType::QVariantMap).isNull());
+    EXPECT_EQ(guardContents(), indexCache) << "the finished read removed only its own entry";
+
+    // A crash now would disable the cache that was being read.
+    const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(QVariantMap {{QStringLiteral("b"), qint64(7)}});
+    {
+        QFile pipe(indexCache);
+        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        pipe.write(data);
+    }
+    indexer.join();
+    EXPECT_EQ(indexed, (QVariantMap {{QStringLiteral("b"), qint64(7)}}));
+    EXPECT_FALSE(QFileInfo::exists(guardFile()));
+}
+
+TEST_F(CacheManager, ChangesWithinTheDelayGiveOneSaveAfterTheLast)
+{
+    auto owner = std::make_shared<Owner>(*clock);
+    QVCacheManager::noteCacheChanged(QStringLiteral("AppInfo"), owner);
+    clock->advance(2);
+    QVCacheManager::noteCacheChanged(QStringLiteral("AppInfo"), owner);
+    clock->advance(2);
+    QVCacheManager::noteCacheChanged(QStringLiteral("AppInfo"), owner);
+    clock->advance(4.9);
+    EXPECT_TRUE(owner->asked.isEmpty());
+    clock->advance(0.2);
+    ASSERT_EQ(owner->asked.size(), 1);
+    EXPECT_EQ(owner->asked[0].first, QStringLiteral("AppInfo"));
+    EXPECT_DOUBLE_EQ(owner->asked[0].second, 9.0);
+    EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap),
+              (QVariantMap {{QStringLiteral("version"), qint64(1)}}));
+    clock->advance(60);
+    EXPECT_EQ(owner->asked.size(), 1);
+}
+
+TEST_F(CacheManager, DifferentCachesAreSavedEachAfterItsOwnLastChange)
+{
+    auto owner = std::make_shared<Owner>(*clock);
+    QVCacheManager::noteCacheChanged(QStringLiteral("Icons"), owner);
+    clock->advance(1);
+    QVCacheManager::noteCacheChanged(QStringLiteral("AppInfo"), owner);
+    clock->advance(3);
+    QVCacheManager::noteCacheChanged(QStringLiteral("Icons"), owner);
+    clock->advance(10);
+    ASSERT_EQ(owner->asked.size(), 2);
+    EXPECT_EQ(owner->asked[0], (std::pair<QString, double> {QStringLiteral("AppInfo"), 6.0}));
+    EXPECT_EQ(owner->asked[1], (std::pair<QString, double> {QStringLiteral("Icons"), 9.0}));
+}
+
+TEST_F(CacheManager, OwnerIsHeldUntilTheSave)
+{
+    auto owner = std::make_shared<Owner>(*clock);
+    std::weak_ptr<Owner> watched = owner;
+    QVCacheManager::noteCacheChanged(QStringLiteral("Icons"), std::move(owner));
+    EXPECT_FALSE(watched.expired());
+    clock->advance(5);
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST_F(CacheManager, TemporaryFolderIsMadeOnDemandAndRemovedAtTheEnd)
+{
+    EXPECT_FALSE(QFileInfo::exists(QVCacheManager::temporaryCacheFolderPath()));
+    const QUrl item = QVCacheManager::temporaryCacheURLForItemNamed(QStringLiteral("action.zip"), false);
+    EXPECT_EQ(item.toLocalFile(), folder() + QStringLiteral("/Temporary Items/action.zip"));
+    EXPECT_TRUE(QFileInfo(QVCacheManager::temporaryCacheFolderPath()).isDir());
+    ASSERT_TRUE(writeFile(item.toLocalFile(), "zip"));
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+
+    QVCacheManager::applicationWillTerminate();
+    EXPECT_FALSE(QFileInfo::exists(QVCacheManager::temporaryCacheFolderPath()));
+    EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Kept.cache")));
+}
+
+TEST(CacheManagerClock, SystemClockRunsTimersOnTheEventLoopUnlessCancelled)
+{
+    const auto clock = QVCacheManager::Clock::systemClock();
+    bool ran = false;
+    bool cancelledRan = false;
+    clock->schedule(0.01, [&] { ran = true; });
+    clock->cancel(clock->schedule(0.01, [&] { cancelledRan = true; }));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return ran; }));
+    QVTest::spinEventLoop(30);
+    EXPECT_FALSE(cancelledRan);
+}
+
+} // namespace

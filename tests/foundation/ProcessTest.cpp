@@ -1,0 +1,295 @@
+#include "QVNotificationCenter.h"
+#include "QVProcess.h"
+#include "TestSupport.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// A source of running applications that the test controls: the applications,
+// the front one, and what was asked of it.
+class FakeSource : public QVRunningApplicationSource
+{
+public:
+    std::shared_ptr<QVRunningApplication> add(pid_t pid, const QString &bundlePath, const QString &identifier,
+                                              const QString &name, bool backgroundOnly = false, quint64 startTime = 1)
+    {
+        auto application = std::make_shared<QVRunningApplication>(
+            QVRunningApplication::Properties {pid, startTime, QStringLiteral("/usr/bin/") + name, bundlePath,
+                                              identifier, name},
+            backgroundOnly);
+        applications.insert(pid, application);
+        return application;
+    }
+
+    void switchFront(pid_t pid)
+    {
+        front = pid;
+        emit frontApplicationMayHaveChanged();
+    }
+
+    QList<std::shared_ptr<QVRunningApplication>> runningApplications() override
+    {
+        ++listings;
+        return applications.values();
+    }
+    std::shared_ptr<QVRunningApplication> runningApplication(pid_t pid) override { return applications.value(pid); }
+    pid_t frontProcessIdentifier() override { return front; }
+    pid_t nextToFrontProcessIdentifier() override { return nextToFront; }
+    bool activate(pid_t pid) override
+    {
+        requests.append(QStringLiteral("activate %1").arg(pid));
+        return true;
+    }
+    void hide(const QList<pid_t> &pids) override
+    {
+        QList<pid_t> sorted = pids;
+        std::sort(sorted.begin(), sorted.end());
+        for (pid_t pid : sorted)
+            requests.append(QStringLiteral("hide %1").arg(pid));
+    }
+    void terminate(pid_t pid) override { requests.append(QStringLiteral("terminate %1").arg(pid)); }
+    void forceTerminate(pid_t pid) override { requests.append(QStringLiteral("kill %1").arg(pid)); }
+
+    QHash<pid_t, std::shared_ptr<QVRunningApplication>> applications;
+    pid_t front = 0;
+    pid_t nextToFront = 0;
+    int listings = 0;
+    QStringList requests;
+};
+
+const pid_t Self = getpid();
+constexpr pid_t AppA = 100001;
+constexpr pid_t AppB = 100002;
+constexpr pid_t Agent = 100003;
+constexpr pid_t Tool = 100004;
+
+class Process : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        source = std::make_shared<FakeSource>();
+        source->add(Self, QStringLiteral("/opt/zinnor/share/zinnor"), QStringLiteral("org.zinnor.Zinnor"),
+                    QStringLiteral("Zinnor"));
+        source->add(AppA, QStringLiteral("/opt/Alpha.app"), QStringLiteral("org.example.Alpha"),
+                    QStringLiteral("Alpha"));
+        source->add(AppB, QStringLiteral("/usr/share/applications/org.example.Beta.desktop"),
+                    QStringLiteral("org.example.Beta"), QStringLiteral("Beta"));
+        source->add(Agent, QStringLiteral("/opt/Agent.app"), QStringLiteral("org.example.Agent"),
+                    QStringLiteral("Agent"), true);
+        source->add(Tool, QString(), QString(), QStringLiteral("tool"), true);
+        QVProcess::setRunningApplicationSource(source);
+        observer = QVNotificationCenter::defaultCenter().addObserver(
+            QVFrontProcessDidChangeNotification, nullptr,
+            [this](const QVNotification &notification) { notifications.append(notification); },
+            QVProcess::classObject());
+    }
+
+    void TearDown() override
+    {
+        QVNotificationCenter::defaultCenter().removeObserver(observer);
+        QVProcess::setRunningApplicationSource(nullptr);
+    }
+
+    static pid_t pidOf(const QVariant &value) { return value.value<QVProcessPtr>()->pid(); }
+
+    std::shared_ptr<FakeSource> source;
+    QVNotificationCenter::Token observer = 0;
+    QList<QVNotification> notifications;
+};
+
+TEST_F(Process, SameApplicationInFrontIsTheSameObject)
+{
+    source->front = AppA;
+    const QVProcessPtr first = QVProcess::frontProcess();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pid(), AppA);
+    EXPECT_EQ(QVProcess::frontProcess(), first);
+    // A refresh takes the object over, so it also survives the table's renewal.
+    QVProcess::allProcesses();
+    EXPECT_EQ(QVProcess::frontProcess(), first);
+    EXPECT_EQ(QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha")), first);
+}
+
+TEST_F(Process, NoFrontApplicationGivesNull)
+{
+    source->front = 0;
+    EXPECT_FALSE(QVProcess::frontProcess());
+    source->front = 424242; // a process the source does not know
+    EXPECT_FALSE(QVProcess::frontProcess());
+}
+
+TEST_F(Process, ProcessWithPathDropsOneTrailingSlash)
+{
+    const struct
+    {
+        const char *path;
+        pid_t expected;
+    } cases[] = {
+        {"/opt/Alpha.app", AppA},
+        {"/opt/Alpha.app/", AppA},
+        {"/opt/Alpha.app//", 0},
+        {"/opt/Alpha", 0},
+        {"/usr/share/applications/org.example.Beta.desktop", AppB},
+    };
+    for (const auto &c : cases) {
+        const QVProcessPtr process = QVProcess::processWithPath(QString::fromUtf8(c.path));
+        EXPECT_EQ(process ? process->pid() : 0, c.expected) << c.path;
+    }
+}
+
+TEST_F(Process, FrontSwitchesPostNotificationsAndKeepTheRecentOtherApplication)
+{
+    source->switchFront(AppA);
+    ASSERT_EQ(notifications.size(), 1);
+    // The first switch has no previous front process.
+    EXPECT_EQ(notifications[0].userInfo.keys(), QStringList {QStringLiteral("newFrontProcess")});
+    EXPECT_EQ(pidOf(notifications[0].userInfo.value(QStringLiteral("newFrontProcess"))), AppA);
+    EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppA);
+
+    source->switchFront(Self);
+    ASSERT_EQ(notifications.size(), 2);
+    EXPECT_EQ(pidOf(notifications[1].userInfo.value(QStringLiteral("newFrontProcess"))), Self);
+    EXPECT_EQ(pidOf(notifications[1].userInfo.value(QStringLiteral("oldFrontProcess"))), AppA);
+    // This application never becomes the recent front process.
+    EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppA);
+
+    source->switchFront(AppB);
+    ASSERT_EQ(notifications.size(), 3);
+    EXPECT_EQ(pidOf(notifications[2].userInfo.value(QStringLiteral("oldFrontProcess"))), Self);
+    EXPECT_EQ(QVProcess::recentFrontProcess()->pid(), AppB);
+    EXPECT_EQ(notifications[2].object, QVProcess::classObject());
+}
+
+TEST_F(Process, SwitchEventWithoutChangePostsNothing)
+{
+    source->switchFront(AppA);
+    source->switchFront(AppA);
+    EXPECT_EQ(notifications.size(), 1);
+}
+
+TEST_F(Process, NoApplicationInFrontPostsAnEmptyUserInfoAndForgetsTheRecentOne)
+{
+    source->switchFront(AppA);
+    source->switchFront(0);
+    ASSERT_EQ(notifications.size(), 2);
+    EXPECT_TRUE(notifications[1].userInfo.isEmpty());
+    EXPECT_FALSE(QVProcess::recentFrontProcess());
+}
+
+TEST_F(Process, ActivationTimestampIsSetWhenSeenInFront)
+{
+    const QVProcessPtr alpha = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"));
+    const QVProcessPtr beta = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Beta"));
+    EXPECT_LT(alpha->activationTimestamp(), -6e10); // the distant past
+    source->switchFront(AppA);
+    EXPECT_GT(alpha->activationTimestamp(), 7e8); // after 2023
+    EXPECT_GT(alpha->activationTimestamp(), beta->activationTimestamp());
+}
+
+TEST_F(Process, QuitApplicationIsNoLongerRunningButStillAnswers)
+{
+    const QVProcessPtr alpha = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"));
+    ASSERT_TRUE(alpha);
+    EXPECT_TRUE(alpha->isRunning());
+    source->applications.remove(AppA);
+    EXPECT_FALSE(alpha->isRunning());
+    EXPECT_EQ(alpha->bundleName(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha")));
+}
+
+TEST_F(Process, ReusedProcessIdentifierIsAnotherProcess)
+{
+    const QVProcessPtr alpha = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"));
+    source->add(AppA, QStringLiteral("/opt/Gamma.app"), QStringLiteral("org.example.Gamma"), QStringLiteral("Gamma"),
+                false, 2);
+    EXPECT_FALSE(alpha->isRunning());
+    const QVProcessPtr gamma = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Gamma"));
+    ASSERT_TRUE(gamma);
+    EXPECT_NE(gamma, alpha);
+    EXPECT_FALSE(gamma->isEqualToProcess(alpha.get()));
+    source->front = AppA;
+    EXPECT_EQ(QVProcess::frontProcess(), gamma);
+}
+
+TEST_F(Process, UserProcessesAreRegularApplicationsWithBundlesOtherThanThisOne)
+{
+    QList<pid_t> pids;
+    for (const QVProcessPtr &process : QVProcess::userProcesses())
+        pids.append(process->pid());
+    std::sort(pids.begin(), pids.end());
+    EXPECT_EQ(pids, (QList<pid_t> {AppA, AppB}));
+    EXPECT_EQ(QVProcess::allProcesses().size(), 5);
+    EXPECT_EQ(QVProcess::allProcessPaths(),
+              (QSet<QString> {QStringLiteral("/opt/zinnor/share/zinnor"), QStringLiteral("/opt/Alpha.app"),
+                              QStringLiteral("/usr/share/applications/org.example.Beta.desktop"),
+                              QStringLiteral("/opt/Agent.app")}));
+}
+
+TEST_F(Process, LookUpsRefreshTheTableButFrontLookUpsDoNot)
+{
+    const int before = source->listings;
+    QVProcess::frontProcess();
+    QVProcess::currentProcess();
+    EXPECT_EQ(source->listings, before);
+    QVProcess::processWithPath(QStringLiteral("/opt/Alpha.app"));
+    QVProcess::processWithBundleIdentifier(QStringLiteral("x"));
+    EXPECT_EQ(source->listings, before + 2);
+}
+
+TEST_F(Process, HideOthersHidesEveryOtherProcessWithoutActivatingThisOne)
+{
+    QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"))->hideOthers();
+    QStringList expected;
+    for (pid_t pid : QList<pid_t> {Self, AppB, Agent, Tool})
+        expected.append(QStringLiteral("hide %1").arg(pid));
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return a.mid(5).toInt() < b.mid(5).toInt(); });
+    EXPECT_EQ(source->requests, expected);
+}
+
+TEST_F(Process, ActivateHidingOthersActivatesFirst)
+{
+    const QVProcessPtr beta = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Beta"));
+    beta->activateAndHideOtherApplications(true);
+    ASSERT_FALSE(source->requests.isEmpty());
+    EXPECT_EQ(source->requests.first(), QStringLiteral("activate %1").arg(AppB));
+    EXPECT_FALSE(source->requests.contains(QStringLiteral("hide %1").arg(AppB)));
+    EXPECT_EQ(source->requests.size(), 5);
+
+    source->requests.clear();
+    beta->activateAndHideOtherApplications(false);
+    beta->terminate();
+    beta->kill();
+    EXPECT_EQ(source->requests,
+              (QStringList {QStringLiteral("activate %1").arg(AppB), QStringLiteral("terminate %1").arg(AppB),
+                            QStringLiteral("kill %1").arg(AppB)}));
+}
+
+TEST_F(Process, NextToCurrentIsTheNextToFrontWhileThisApplicationIsInFront)
+{
+    source->nextToFront = AppB;
+    source->front = AppA;
+    EXPECT_EQ(QVProcess::nextToCurrentProcess()->pid(), AppA);
+    source->front = Self;
+    EXPECT_EQ(QVProcess::nextToCurrentProcess()->pid(), AppB);
+    EXPECT_TRUE(QVProcess::currentProcess()->isCurrentProcess());
+    source->nextToFront = 0;
+    EXPECT_FALSE(QVProcess::nextToCurrentProcess());
+}
+
+TEST_F(Process, EqualityAndDescription)
+{
+    const QVProcessPtr alpha = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"));
+    QVProcess copy(source->applications.value(AppA));
+    EXPECT_TRUE(alpha->isEqualToProcess(&copy));
+    EXPECT_EQ(alpha->hash(), copy.hash());
+    EXPECT_FALSE(alpha->isEqualToProcess(nullptr));
+    EXPECT_TRUE(alpha->description().endsWith(QStringLiteral(" Alpha (org.example.Alpha)")));
+    EXPECT_TRUE(alpha->description().startsWith(QStringLiteral("<QVProcess: 0x")));
+}
+
+} // namespace
