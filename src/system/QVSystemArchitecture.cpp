@@ -1,11 +1,10 @@
 #include "QVSystemArchitecture.h"
 
+#include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVScalarValue.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sys/utsname.h>
 
@@ -79,42 +78,6 @@ QVMachineArchitecture QVExecutableArchitecture(const QString &executablePath, bo
     default:
         return QVMachineArchitecture::unknown;
     }
-}
-
-QString QVBundleExecutablePath(const QString &bundlePath)
-{
-    const QFileInfo info(bundlePath);
-    if (info.isDir()) {
-        const QString name = infoDictionary(bundlePath).value(QStringLiteral("CFBundleExecutable")).toString();
-        if (name.isEmpty() || name.contains(QLatin1Char('/')))
-            return QString();
-        const QString path = bundlePath + QStringLiteral("/Contents/MacOS/") + name;
-        return QFileInfo::exists(path) ? path : QString();
-    }
-    if (bundlePath.endsWith(QLatin1String(".desktop"))) {
-        // The Exec line's program: its first word, quotes removed.
-        QFile file(bundlePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        bool inEntry = false;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.startsWith(QLatin1Char('[')))
-                inEntry = line == QLatin1String("[Desktop Entry]");
-            else if (inEntry && line.startsWith(QLatin1String("Exec="))) {
-                QString program = line.mid(5).trimmed();
-                if (program.startsWith(QLatin1Char('"')))
-                    program = program.mid(1).section(QLatin1Char('"'), 0, 0);
-                else
-                    program = program.section(QLatin1Char(' '), 0, 0);
-                if (program.isEmpty())
-                    return QString();
-                return program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
-            }
-        }
-        return QString();
-    }
-    return info.isFile() ? bundlePath : QString();
 }
 
 bool QVBundleSupportsSystemArchitecture(const QString &bundlePath)

@@ -21,11 +21,7 @@ QVMachineArchitecture QVCurrentMachineArchitecture();
 // own ARM machines, where the answer was also YES for translated processes).
 bool QVIsRunningOnAppleSiliconHardware();
 
-// The program of a bundle: a directory bundle's "Contents/MacOS/<CFBundleExecutable>",
-// a desktop entry's Exec program found on PATH, or a plain file itself; a
-// null string when there is none.
-QString QVBundleExecutablePath(const QString &bundlePath);
-// Whether the bundle's program can run on this machine.
+// Whether the bundle's program (QVBundleExecutablePath) can run on this machine.
 bool QVBundleSupportsSystemArchitecture(const QString &bundlePath);
 // The processor an ELF file is made for, or unknown (also for other files).
 QVMachineArchitecture QVExecutableArchitecture(const QString &executablePath, bool *isThirtyTwoBit = nullptr);

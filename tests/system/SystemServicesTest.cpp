@@ -1,6 +1,7 @@
 #include "QVAccessibilityPermission.h"
 #include "QVKeySynthesizer.h"
 #include "QVModalAlert.h"
+#include "QVPathExtensions.h"
 #include "QVRelaunch.h"
 #include "QVSystemArchitecture.h"
 #include "QVSystemServiceDefaults.h"
