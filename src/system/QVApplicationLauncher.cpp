@@ -1,12 +1,16 @@
 #include "QVApplicationLauncher.h"
 
+#include "QVApplicationLists.h"
+#include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVFile.h"
 #include "QVPathExtensions.h"
 #include "QVSystemLogging.h"
 #include "QVTerminalServices.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -352,6 +356,25 @@ bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls, 
 {
     const std::optional<QList<QVLaunchCommand>> commands = commandsForApplication(applicationPath, urls, error);
     return commands && startCommands(*commands, error, pids);
+}
+
+QString defaultApplicationForURL(const QUrl &url)
+{
+    if (!url.isLocalFile()) {
+        const QString path = QVDefaultApplicationPathForURLScheme(url.scheme());
+        return path.isEmpty() ? QString() : path;
+    }
+    const QString path = url.toLocalFile();
+    const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path);
+    if (!file || !file->exists())
+        return QString();
+    if (file->isApplication())
+        return path;
+    static const QMimeDatabase database;
+    const QString mimeType = file->isContainer() ? QStringLiteral("inode/directory")
+                                                 : database.mimeTypeForFile(path).name();
+    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(mimeType);
+    return application.isEmpty() ? QString() : application;
 }
 
 bool isLaunchableApplication(const QString &path)

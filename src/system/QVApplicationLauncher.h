@@ -79,6 +79,12 @@ bool startCommands(const QList<QVLaunchCommand> &commands, QVError *error = null
 bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls = {}, QVError *error = nullptr,
                        QList<qint64> *pids = nullptr);
 
+// The application that opens the URL by default: for a file URL the file
+// itself when it is an application, else the default application of the
+// file's MIME type (folders: "inode/directory"); for other URLs that of the
+// scheme. A null string when the file does not exist or none is set.
+QString defaultApplicationForURL(const QUrl &url);
+
 // Whether something that can be started is at the path: a desktop entry of
 // type "Application", a directory bundle with a program, an executable file.
 bool isLaunchableApplication(const QString &path);
