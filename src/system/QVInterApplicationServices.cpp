@@ -15,6 +15,7 @@
 #include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
+#include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVStringExtensions.h"
 #include "QVSystemLogging.h"
@@ -330,9 +331,13 @@ bool QVInterApplicationServices::copyContentsOfFile(bool copy, bool paste, const
 {
     const std::shared_ptr<QVFile> given = QVFile::fileWithPath(path);
     const std::shared_ptr<QVFile> file = given ? given->fileByResolvingAliasFile() : nullptr;
-    if (!file || !file->exists())
+    if (!file || !file->exists() || file->isContainer())
         return false;
-    const QString type = file->typeOfResolvedFile();
+    // A file's extension is its type even when no installed application
+    // claims it (the type token then names only the kind of file).
+    QString type = file->typeOfResolvedFile();
+    if (type.isEmpty() || type.startsWith(u'<'))
+        type = pathExtension(stringByResolvingSymlinksInPathUsingRealpath(file->path())).toLower();
 
     enum class Kind { image, html, rtf, text, none };
     Kind kind = Kind::none;

@@ -14,6 +14,8 @@ using DesktopFixtures::Recorder;
 namespace {
 
 // File names that a shell would split, expand or run.
+// Were a name run by a shell, the marker file would appear in the working
+// folder (the home folder).
 QStringList hostileNames(const QString &marker)
 {
     return {
@@ -78,8 +80,10 @@ TEST(ApplicationLauncher, EachHostileFileNameArrivesAsOneArgumentAndNothingRuns)
 {
     Recorder recorder;
     QTemporaryDir dir;
-    const QString marker = dir.filePath(QStringLiteral("executed"));
-    const QStringList paths = makeFiles(dir, hostileNames(marker));
+    const QStringList paths = makeFiles(dir, hostileNames(QStringLiteral("executed-by-launcher")));
+    for (const QString &path : paths)
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    const QString marker = QDir::homePath() + QStringLiteral("/executed-by-launcher");
     const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Files"),
                                                       DesktopFixtures::execOf(recorder.path, QStringLiteral("--open %F")));
     QVError error;

@@ -27,8 +27,9 @@ inline QString writeEntry(const QString &id, const QString &execLine, const QStr
     const QString path = applicationsFolder() + QLatin1Char('/') + id + QStringLiteral(".desktop");
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + execLine.toUtf8() + "\n"
-               + extraLines.toUtf8());
+    const bool named = extraLines.startsWith(QLatin1String("Name=")) || extraLines.contains(QLatin1String("\nName="));
+    file.write("[Desktop Entry]\nType=Application\n" + (named ? QByteArray() : "Name=" + id.toUtf8() + "\n")
+               + "Exec=" + execLine.toUtf8() + "\n" + extraLines.toUtf8());
     file.close();
     QVDesktopApplications::invalidateCache();
     return path;
