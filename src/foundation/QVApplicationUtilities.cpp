@@ -16,8 +16,8 @@
 #include <cmath>
 #include <mutex>
 
-QString QVZRComposePersonName(const QString &prefix, const QString &first, const QString &middle,
-                              const QString &last, const QString &suffix, const QString &company, bool lastNameFirst)
+QString QVZRComposePersonName(const QString &prefix, const QString &first, const QString &middle, const QString &last,
+                              const QString &suffix, const QString &company, bool lastNameFirst)
 {
     QStringList parts;
     const auto add = [&](const QString &part) {
@@ -90,9 +90,9 @@ QString QVZRSystemSoundPath(const QString &name)
     if (name.isEmpty() || name.contains(u'/'))
         return QString();
     for (const char *extension : {".oga", ".ogg", ".wav"}) {
-        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                    QStringLiteral("sounds/freedesktop/stereo/") + name
-                                                        + QLatin1String(extension));
+        const QString path
+            = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                     QStringLiteral("sounds/freedesktop/stereo/") + name + QLatin1String(extension));
         if (!path.isEmpty())
             return path;
     }
@@ -109,7 +109,8 @@ QString QVZRSoundPathForDefaultsKey(const QString &key, const QString &fallbackS
         path = QVResolvedAliasPath(path);
         const QFileInfo info(path);
         if (info.isDir()) {
-            QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+            QStringList entries
+                = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
             entries.erase(std::remove_if(entries.begin(), entries.end(),
                                          [](const QString &entry) { return entry.startsWith(u'.'); }),
                           entries.end());
@@ -130,9 +131,9 @@ QString QVZRSoundPathForDefaultsKey(const QString &key, const QString &fallbackS
 
 bool QVZRIsIndexFileName(const QString &fileName)
 {
-    static const QSet<QString> names = {QStringLiteral("index.html"), QStringLiteral("index.htm"),
-                                        QStringLiteral("index.php"), QStringLiteral("index.asp"),
-                                        QStringLiteral("index.aspx")};
+    static const QSet<QString> names
+        = {QStringLiteral("index.html"), QStringLiteral("index.htm"), QStringLiteral("index.php"),
+           QStringLiteral("index.asp"), QStringLiteral("index.aspx")};
     return names.contains(fileName);
 }
 

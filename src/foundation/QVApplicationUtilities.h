@@ -35,8 +35,8 @@ QString QVZRUniqueName(const QString &base, const Object *named, const Collectio
 // The non-empty parts in the order prefix, (last when lastNameFirst), first,
 // middle, (last otherwise), suffix, joined with single spaces; the company
 // when no part is there; a null string when neither is.
-QString QVZRComposePersonName(const QString &prefix, const QString &first, const QString &middle,
-                              const QString &last, const QString &suffix, const QString &company, bool lastNameFirst);
+QString QVZRComposePersonName(const QString &prefix, const QString &first, const QString &middle, const QString &last,
+                              const QString &suffix, const QString &company, bool lastNameFirst);
 // The non-empty ones of first and second in order, with third appended (or
 // put in front when thirdFirst), joined with single spaces; "" when all are empty.
 QString QVZRJoinNameParts(const QString &first, const QString &second, const QString &third, bool thirdFirst);

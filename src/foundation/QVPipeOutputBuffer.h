@@ -18,8 +18,8 @@ class QVPipeOutputBuffer
 {
 public:
     // Makes the pipe and starts reading it. Without a pipe (the system refused
-    // one) isValid() is false, "Could not create pipe for standard output" is
-    // logged, and data() answers nothing at once.
+    // one) isValid() is false, "Could not create NSPipe for standard output"
+    // is logged, and data() answers nothing at once.
     QVPipeOutputBuffer();
     ~QVPipeOutputBuffer();
     QVPipeOutputBuffer(const QVPipeOutputBuffer &) = delete;

@@ -41,8 +41,9 @@ QProcessEnvironment QVShell::environment() const
 
 bool QVShell::requestRootShell(QVError *error)
 {
-    QVSetError(error, QVError(QVShellErrorDomain, QVShellRootNotAvailable,
-                              QStringLiteral("Running commands as root is not available on this system")));
+    QVSetError(error,
+               QVError(QVShellErrorDomain, QVShellRootNotAvailable,
+                       QStringLiteral("Running commands as root is not available on this system")));
     return false;
 }
 

@@ -7,12 +7,13 @@
 
 void QVRunAccessibilityPermissionAlert(const QString &messageText, const QString &informativeText)
 {
-    const int answer = QVRunModalAlert({QVAlertRequest::Style::warning, messageText, informativeText,
-                                        {QVLocalizedString(QStringLiteral("OK")),
-                                         QVLocalizedString(QStringLiteral("Open @@System Settings"))}});
+    const int answer = QVRunModalAlert(
+        {QVAlertRequest::Style::warning,
+         messageText,
+         informativeText,
+         {QVLocalizedString(QStringLiteral("OK")), QVLocalizedString(QStringLiteral("Open @@System Settings"))}});
     if (answer == 1) {
-        QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::Default, [] {
-            QVSystemSettingsBridge::openPrivacyAccessibilitySettings();
-        });
+        QVDispatchQueue::performOnGlobalQueueWithPriority(
+            QVDispatchQueue::Priority::Default, [] { QVSystemSettingsBridge::openPrivacyAccessibilitySettings(); });
     }
 }

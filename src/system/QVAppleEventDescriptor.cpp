@@ -36,8 +36,7 @@ constexpr quint32 typeMissingValue = QVFourCharCode("msng");
 constexpr quint32 typeScript = QVFourCharCode("scpt");
 constexpr quint32 keyUserFields = QVFourCharCode("usrf");
 
-template<typename T>
-bool readValue(const QByteArray &data, T *value)
+template<typename T> bool readValue(const QByteArray &data, T *value)
 {
     if (data.size() < qsizetype(sizeof(T)))
         return false;
@@ -45,8 +44,7 @@ bool readValue(const QByteArray &data, T *value)
     return true;
 }
 
-template<typename T>
-QByteArray bytesOf(T value)
+template<typename T> QByteArray bytesOf(T value)
 {
     return QByteArray(reinterpret_cast<const char *>(&value), sizeof(T));
 }
@@ -70,8 +68,7 @@ quint32 codeFromBigEndian(const QByteArray &data, qsizetype offset)
 QVAppleEventDescriptor::QVAppleEventDescriptor(quint32 descriptorType, QByteArray data)
     : m_type(descriptorType)
     , m_data(std::move(data))
-{
-}
+{ }
 
 QVAppleEventDescriptor QVAppleEventDescriptor::listDescriptor()
 {
@@ -282,7 +279,8 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithPlist(const QVarian
     case QMetaType::QVariantMap:
         return descriptorWithDictionary(value.toMap());
     default:
-        qCWarning(lcSystem, "Unsupported object class encountered while converting a plist to NSAppleEventDescriptor: %s",
+        qCWarning(lcSystem,
+                  "Unsupported object class encountered while converting a plist to NSAppleEventDescriptor: %s",
                   value.typeName() ? value.typeName() : "nil");
         return QVAppleEventDescriptor();
     }
@@ -290,8 +288,8 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithPlist(const QVarian
 
 QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithString(const QString &string)
 {
-    return QVAppleEventDescriptor(
-        typeUnicodeText, QByteArray(reinterpret_cast<const char *>(string.utf16()), string.size() * 2));
+    return QVAppleEventDescriptor(typeUnicodeText,
+                                  QByteArray(reinterpret_cast<const char *>(string.utf16()), string.size() * 2));
 }
 
 QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithArray(const QVariantList &array)
@@ -394,8 +392,8 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithPaths(const QString
         // An alias refers to an existing file; one of a missing file cannot be made.
         if (alias && !QFileInfo::exists(path))
             continue;
-        list.appendDescriptor(QVAppleEventDescriptor(alias ? typeAlias : typeFileURL,
-                                                     QUrl::fromLocalFile(path).toEncoded()));
+        list.appendDescriptor(
+            QVAppleEventDescriptor(alias ? typeAlias : typeFileURL, QUrl::fromLocalFile(path).toEncoded()));
     }
     return list;
 }

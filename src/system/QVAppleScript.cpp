@@ -18,8 +18,7 @@ QVAppleScript::QVAppleScript(QString scriptName, bool runsInBackground, Completi
     : m_scriptName(std::move(scriptName))
     , m_runsInBackground(runsInBackground)
     , m_completionHandler(std::move(completionHandler))
-{
-}
+{ }
 
 std::shared_ptr<QVAppleScript> QVAppleScript::scriptNamed(const QString &name)
 {

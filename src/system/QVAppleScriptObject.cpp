@@ -49,8 +49,7 @@ QVError QVAppleScriptNotAvailableError()
 
 QVAppleScriptObject::QVAppleScriptObject(QString source)
     : m_source(std::move(source))
-{
-}
+{ }
 
 bool QVAppleScriptObject::compile(QVariantMap *errorInfo)
 {
@@ -96,7 +95,9 @@ void QVAppleScriptObject::runAlertPanelForError(const QVariantMap &errorInfo, co
     const QString message = path.isNull()
         ? QVLocalizedString(QStringLiteral("Unable to execute AppleScript"))
         : QVLocalizedString(QStringLiteral("Unable to execute AppleScript at path %@")).arg(tildeAbbreviatedPath(path));
-    QVRunModalAlert({QVAlertRequest::Style::warning, message, errorStringFromErrorDictionary(errorInfo),
+    QVRunModalAlert({QVAlertRequest::Style::warning,
+                     message,
+                     errorStringFromErrorDictionary(errorInfo),
                      {QVLocalizedString(QStringLiteral("OK"))}});
 }
 
@@ -300,8 +301,7 @@ QVariant QVAppleScriptObject::propertyListForExecuteWithPaths(const QStringList 
 
 namespace {
 
-template<typename Run>
-QVAppleEventDescriptor logging(Run run)
+template<typename Run> QVAppleEventDescriptor logging(Run run)
 {
     QVariantMap errorInfo;
     QVAppleEventDescriptor result = run(&errorInfo);

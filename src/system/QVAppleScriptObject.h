@@ -121,8 +121,7 @@ public:
     QVAppleEventDescriptor executeHandlerWithStrings(const QString &name, const QStringList &strings,
                                                      QVariantMap *errorInfo);
     // A null string counts as the empty string.
-    QVAppleEventDescriptor executeHandlerWithString(const QString &name, const QString &string,
-                                                    QVariantMap *errorInfo);
+    QVAppleEventDescriptor executeHandlerWithString(const QString &name, const QString &string, QVariantMap *errorInfo);
     QVAppleEventDescriptor executeHandlerWithDictionary(const QString &name, const QVariantMap &dictionary,
                                                         QVariantMap *errorInfo);
     // Each value converted as its own argument; a value that cannot be

@@ -111,8 +111,9 @@ std::optional<QList<Argument>> parseExecLine(const QString &line, QVError *error
                 appendText(quoted);
             }
             if (j >= line.size()) {
-                QVSetError(error, launchError(QVLaunchInvalidExecLine,
-                                              QStringLiteral("Exec line: the quote at column %1 is not closed").arg(i + 1)));
+                QVSetError(error,
+                           launchError(QVLaunchInvalidExecLine,
+                                       QStringLiteral("Exec line: the quote at column %1 is not closed").arg(i + 1)));
                 return std::nullopt;
             }
             i = j;
@@ -120,8 +121,9 @@ std::optional<QList<Argument>> parseExecLine(const QString &line, QVError *error
             inArgument = true;
             const qsizetype end = line.indexOf(u'\'', i + 1);
             if (end < 0) {
-                QVSetError(error, launchError(QVLaunchInvalidExecLine,
-                                              QStringLiteral("Exec line: the quote at column %1 is not closed").arg(i + 1)));
+                QVSetError(error,
+                           launchError(QVLaunchInvalidExecLine,
+                                       QStringLiteral("Exec line: the quote at column %1 is not closed").arg(i + 1)));
                 return std::nullopt;
             }
             for (qsizetype j = i + 1; j < end; ++j)
@@ -241,14 +243,15 @@ std::optional<QStringList> splitExecLine(const QString &execLine, QVError *error
 }
 
 std::optional<QList<QVLaunchCommand>> commandsForDesktopEntry(const QVDesktopEntry &entry, const QList<QUrl> &urls,
-                                                               QVError *error)
+                                                              QVError *error)
 {
     if (!entry.isApplication()) {
-        QVSetError(error, launchError(QVLaunchNotAnApplication,
-                                      QStringLiteral("%1 is not an application").arg(entry.path())));
+        QVSetError(error,
+                   launchError(QVLaunchNotAnApplication, QStringLiteral("%1 is not an application").arg(entry.path())));
         return std::nullopt;
     }
-    const std::optional<QList<Argument>> arguments = parseExecLine(unescapeGeneral(entry.rawValue(QStringLiteral("Exec"))), error);
+    const std::optional<QList<Argument>> arguments
+        = parseExecLine(unescapeGeneral(entry.rawValue(QStringLiteral("Exec"))), error);
     if (!arguments) {
         if (error)
             *error = launchError(error->code(), entry.path() + QStringLiteral(": ") + error->localizedDescription());
@@ -260,9 +263,10 @@ std::optional<QList<QVLaunchCommand>> commandsForDesktopEntry(const QVDesktopEnt
     if (!takesURLs && takesFiles) {
         for (const QUrl &url : urls) {
             if (!url.isLocalFile()) {
-                QVSetError(error, launchError(QVLaunchCannotOpenURL,
-                                              QStringLiteral("%1 opens only files, not %2")
-                                                  .arg(entry.path(), QString::fromUtf8(url.toEncoded()))));
+                QVSetError(error,
+                           launchError(QVLaunchCannotOpenURL,
+                                       QStringLiteral("%1 opens only files, not %2")
+                                           .arg(entry.path(), QString::fromUtf8(url.toEncoded()))));
                 return std::nullopt;
             }
         }
@@ -292,7 +296,8 @@ std::optional<QList<QVLaunchCommand>> commandsForDesktopEntry(const QVDesktopEnt
         if (inTerminal) {
             const QStringList terminal = QVTerminalServices::sharedInstance().terminalCommand();
             if (terminal.isEmpty()) {
-                QVSetError(error, launchError(QVLaunchFailed, QStringLiteral("No terminal to run %1 in").arg(entry.path())));
+                QVSetError(error,
+                           launchError(QVLaunchFailed, QStringLiteral("No terminal to run %1 in").arg(entry.path())));
                 return std::nullopt;
             }
             argv = terminal + QStringList{QStringLiteral("-e")} + argv;
@@ -303,7 +308,7 @@ std::optional<QList<QVLaunchCommand>> commandsForDesktopEntry(const QVDesktopEnt
 }
 
 std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &applicationPath, const QList<QUrl> &urls,
-                                                              QVError *error)
+                                                             QVError *error)
 {
     if (applicationPath.endsWith(QLatin1String(".desktop"))) {
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath, error);
@@ -314,8 +319,9 @@ std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &appl
     const QString program = QVBundleExecutablePath(applicationPath);
     const QFileInfo info(program);
     if (program.isEmpty() || !info.isFile() || !info.isExecutable()) {
-        QVSetError(error, launchError(QVLaunchNotAnApplication,
-                                      QStringLiteral("%1 is not an application").arg(applicationPath)));
+        QVSetError(
+            error,
+            launchError(QVLaunchNotAnApplication, QStringLiteral("%1 is not an application").arg(applicationPath)));
         return std::nullopt;
     }
     QStringList argv{program};
@@ -371,8 +377,8 @@ QString defaultApplicationForURL(const QUrl &url)
     if (file->isApplication())
         return path;
     static const QMimeDatabase database;
-    const QString mimeType = file->isContainer() ? QStringLiteral("inode/directory")
-                                                 : database.mimeTypeForFile(path).name();
+    const QString mimeType
+        = file->isContainer() ? QStringLiteral("inode/directory") : database.mimeTypeForFile(path).name();
     const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(mimeType);
     return application.isEmpty() ? QString() : application;
 }

@@ -66,10 +66,10 @@ std::optional<QStringList> splitExecLine(const QString &execLine, QVError *error
 // The commands that open the URLs with the desktop entry (one per program
 // start), or nothing with an error.
 std::optional<QList<QVLaunchCommand>> commandsForDesktopEntry(const QVDesktopEntry &entry, const QList<QUrl> &urls,
-                                                               QVError *error = nullptr);
+                                                              QVError *error = nullptr);
 // The same for any application (see the head of this file).
 std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &applicationPath, const QList<QUrl> &urls,
-                                                              QVError *error = nullptr);
+                                                             QVError *error = nullptr);
 
 // Starts the commands detached from this process; whether all started.
 // The process identifiers of the started programs go to pids when given.

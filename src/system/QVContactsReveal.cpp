@@ -9,7 +9,8 @@
 void QVZRRevealInContacts(const QString &identifier, bool hideOtherApplications)
 {
     const QString application = QVDefaultApplicationPathForURLScheme(QStringLiteral("addressbook"));
-    if (!application.isEmpty() && QVBundleIdentifierOfBundleAtPath(application) == QLatin1String("com.apple.AddressBook")
+    if (!application.isEmpty()
+        && QVBundleIdentifierOfBundleAtPath(application) == QLatin1String("com.apple.AddressBook")
         && identifier.endsWith(QLatin1String("Group"))) {
         // Groups were revealed by a script of that application.
         QVAppleScript::backgroundScriptNamed(QStringLiteral("RevealContactGroup"))->runWithString(identifier);

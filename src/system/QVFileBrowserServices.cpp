@@ -227,8 +227,9 @@ void QVFileBrowserServices::ejectDevicesAtPaths(const QStringList &paths)
     }
     if (volumes.isEmpty())
         return;
-    if (!QProcess::startDetached(QStringLiteral("gio"), QStringList{QStringLiteral("mount"), QStringLiteral("--eject"),
-                                                                    QStringLiteral("--")} + volumes))
+    if (!QProcess::startDetached(QStringLiteral("gio"),
+                                 QStringList{QStringLiteral("mount"), QStringLiteral("--eject"), QStringLiteral("--")}
+                                     + volumes))
         qCWarning(lcSystem, "Could not start gio to eject %s", qUtf8Printable(volumes.join(QStringLiteral(", "))));
 }
 
@@ -301,9 +302,8 @@ void QVFileBrowserServices::getInfoForPaths(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    callFileManager(QStringLiteral("ShowItemProperties"), paths, [] {
-        qCWarning(lcSystem, "No file manager shows item properties");
-    });
+    callFileManager(QStringLiteral("ShowItemProperties"), paths,
+                    [] { qCWarning(lcSystem, "No file manager shows item properties"); });
 }
 
 std::optional<QStringList> QVFileBrowserServices::selectedPaths()

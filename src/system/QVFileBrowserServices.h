@@ -30,10 +30,10 @@
 // Posted after items were moved to the trash (userInfo "paths": the items
 // that were moved) and after an undo brought items back ("paths": the
 // restored items); object: the shared instance.
-inline const QString QVFileBrowserServicesDidMoveToTrashNotification =
-    QStringLiteral("QVFileBrowserServicesDidMoveToTrashNotification");
-inline const QString QVFileBrowserServicesDidUndoMoveToTrashNotification =
-    QStringLiteral("QVFileBrowserServicesDidUndoMoveToTrashNotification");
+inline const QString QVFileBrowserServicesDidMoveToTrashNotification
+    = QStringLiteral("QVFileBrowserServicesDidMoveToTrashNotification");
+inline const QString QVFileBrowserServicesDidUndoMoveToTrashNotification
+    = QStringLiteral("QVFileBrowserServicesDidUndoMoveToTrashNotification");
 
 class QVFileBrowserServices : public QObject
 {

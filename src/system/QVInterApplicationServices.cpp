@@ -63,8 +63,8 @@ const QVariantMap &pasteDelayTable()
     static std::optional<QVariantMap> table;
     if (!table) {
         const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
-        const QString path = bundle ? bundle->pathForResource(QStringLiteral("DelayUntilPaste"), QStringLiteral("plist"))
-                                    : QString();
+        const QString path
+            = bundle ? bundle->pathForResource(QStringLiteral("DelayUntilPaste"), QStringLiteral("plist")) : QString();
         const QVariant loaded = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);
         if (loaded.typeId() == QMetaType::QVariantMap)
             table = loaded.toMap();
@@ -169,11 +169,11 @@ const QHash<QString, QString> &kindSynonyms()
 const QStringList &kinds()
 {
     static const QStringList list = {
-        QStringLiteral("application"), QStringLiteral("app"),          QStringLiteral("contact"),
-        QStringLiteral("document"),    QStringLiteral("folder"),       QStringLiteral("email"),
-        QStringLiteral("event"),       QStringLiteral("todo"),         QStringLiteral("image"),
-        QStringLiteral("movie"),       QStringLiteral("music"),        QStringLiteral("audio"),
-        QStringLiteral("pdf"),         QStringLiteral("bookmark"),     QStringLiteral("font"),
+        QStringLiteral("application"),  QStringLiteral("app"),         QStringLiteral("contact"),
+        QStringLiteral("document"),     QStringLiteral("folder"),      QStringLiteral("email"),
+        QStringLiteral("event"),        QStringLiteral("todo"),        QStringLiteral("image"),
+        QStringLiteral("movie"),        QStringLiteral("music"),       QStringLiteral("audio"),
+        QStringLiteral("pdf"),          QStringLiteral("bookmark"),    QStringLiteral("font"),
         QStringLiteral("presentation"), QStringLiteral("preferences"),
     };
     return list;
@@ -209,8 +209,8 @@ bool QVInterApplicationServices::postKeyCode(int keyCode, Qt::KeyboardModifiers 
             QVLocalizedString(QStringLiteral("_postKeyCodeAccessibilityRequirementsAlert.informativeText")));
         return false;
     }
-    const Qt::KeyboardModifiers passed =
-        modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers passed
+        = modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return synthesizer->postKeyPress(keyCode & 0xffff, passed);
 }
 
@@ -247,8 +247,8 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
     general.setData(data, QVPasteboardTypeString);
 
     const double delay = hideAndPaste();
-    const double restorationDelay =
-        delay + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
+    const double restorationDelay = delay
+        + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
     pending.call->schedule(restorationDelay, [] {
         Restoration &state = restoration();
         if (state.original)

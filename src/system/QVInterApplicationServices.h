@@ -35,8 +35,8 @@
 class QVPasteboard;
 
 // Posted just before the copy key is sent (object: classObject()).
-inline const QString QVTransientDataWillBeWrittenToPasteboardNotification =
-    QStringLiteral("QVTransientDataWillBeWrittenToPasteboardNotification");
+inline const QString QVTransientDataWillBeWrittenToPasteboardNotification
+    = QStringLiteral("QVTransientDataWillBeWrittenToPasteboardNotification");
 
 class QVInterApplicationServices
 {

@@ -38,8 +38,7 @@ std::function<void()> &beepHandler()
 
 QVKeySynthesizer::QVKeySynthesizer(xcb_connection_t *connection)
     : m_connection(connection)
-{
-}
+{ }
 
 QVKeySynthesizer *QVKeySynthesizer::shared()
 {

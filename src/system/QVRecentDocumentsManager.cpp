@@ -61,7 +61,8 @@ void QVRecentDocumentsManager::registerDocumentPaths(const QStringList &paths, c
             QList<std::pair<double, QString>> byTime;
             for (auto it = documents.cbegin(); it != documents.cend(); ++it)
                 byTime.append({it.value().toDouble(), it.key()});
-            std::stable_sort(byTime.begin(), byTime.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+            std::stable_sort(byTime.begin(), byTime.end(),
+                             [](const auto &a, const auto &b) { return a.first > b.first; });
             for (qsizetype i = maximumDocumentsPerApplication; i < byTime.size(); ++i)
                 documents.remove(byTime[i].second);
         }

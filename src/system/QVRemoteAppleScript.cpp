@@ -4,7 +4,6 @@
 #include "QVDispatchQueue.h"
 #include "QVSystemLogging.h"
 
-
 namespace {
 
 // Where every call ends: the task would run the event. Without a task the
@@ -21,8 +20,7 @@ void deliverNotAvailable(const QVRemoteAppleScript::CompletionHandler &handler)
 
 QVRemoteAppleScript::QVRemoteAppleScript(const QUrl &scriptURL)
     : m_scriptURL(scriptURL)
-{
-}
+{ }
 
 void QVRemoteAppleScript::executeAppleEvent(const QVAppleEventDescriptor &event, CompletionHandler handler)
 {
@@ -108,18 +106,20 @@ void QVRemoteAppleScript::executeHandlerNamedWithPlistArguments(const QString &n
                       std::move(handler));
 }
 
-void QVRemoteAppleScript::executeScriptAtURLWithString(const QUrl &url, const QString &string, CompletionHandler handler)
+void QVRemoteAppleScript::executeScriptAtURLWithString(const QUrl &url, const QString &string,
+                                                       CompletionHandler handler)
 {
     QVRemoteAppleScript(url).executeWithString(string, std::move(handler));
 }
 
-void QVRemoteAppleScript::executeScriptAtURLWithStrings(const QUrl &url, const QStringList &strings, CompletionHandler handler)
+void QVRemoteAppleScript::executeScriptAtURLWithStrings(const QUrl &url, const QStringList &strings,
+                                                        CompletionHandler handler)
 {
     QVRemoteAppleScript(url).executeWithStrings(strings, std::move(handler));
 }
 
 void QVRemoteAppleScript::executeScriptAtURLWithPaths(const QUrl &url, const QStringList &paths,
-                                                  CompletionHandler handler)
+                                                      CompletionHandler handler)
 {
     QVRemoteAppleScript(url).executeWithPaths(paths, std::move(handler));
 }

@@ -55,7 +55,8 @@ public:
 
     // Class conveniences: a new object for the URL; the handler may be empty.
     static void executeScriptAtURLWithString(const QUrl &url, const QString &string, CompletionHandler handler = {});
-    static void executeScriptAtURLWithStrings(const QUrl &url, const QStringList &strings, CompletionHandler handler = {});
+    static void executeScriptAtURLWithStrings(const QUrl &url, const QStringList &strings,
+                                              CompletionHandler handler = {});
     static void executeScriptAtURLWithPaths(const QUrl &url, const QStringList &paths, CompletionHandler handler = {});
     static void executeScriptAtURLWithURL(const QUrl &url, const QUrl &argument, CompletionHandler handler = {});
 
@@ -70,7 +71,7 @@ public:
     QVAppleEventDescriptor executeWithPaths(const QStringList &paths);
 
     // A running script cannot be stopped: does nothing.
-    void cancelExecution() {}
+    void cancelExecution() { }
 
 private:
     QUrl m_scriptURL;

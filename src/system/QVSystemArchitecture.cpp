@@ -57,7 +57,9 @@ QVMachineArchitecture QVExecutableArchitecture(const QString &executablePath, bo
     if (!file.open(QIODevice::ReadOnly))
         return QVMachineArchitecture::unknown;
     const QByteArray header = file.read(20);
-    if (header.size() < 20 || !header.startsWith("\x7f" "ELF"))
+    if (header.size() < 20
+        || !header.startsWith("\x7f"
+                              "ELF"))
         return QVMachineArchitecture::unknown;
     const auto *bytes = reinterpret_cast<const quint8 *>(header.constData());
     const bool bigEndian = bytes[5] == 2;

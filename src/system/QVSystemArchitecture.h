@@ -17,8 +17,7 @@
 enum class QVMachineArchitecture { unknown, x86_64, arm64 };
 
 QVMachineArchitecture QVCurrentMachineArchitecture();
-// Whether this is a 64-bit ARM machine (the counterpart of the other system's
-// own ARM machines, where the answer was also YES for translated processes).
+// Whether this is a 64-bit ARM machine.
 bool QVIsRunningOnAppleSiliconHardware();
 
 // Whether the bundle's program (QVBundleExecutablePath) can run on this machine.

@@ -42,20 +42,47 @@ quint8 anchorCount(Pane pane)
 }
 
 const std::array<const char *, kSecurityAnchorCount> kSecurityAnchorNames = {
-    "General", "FDE", "Firewall", "Privacy", "Advanced", "Privacy_LocationServices", "Privacy_Contacts",
-    "Privacy_Calendars", "Privacy_Reminders", "Privacy_Photos", "Privacy_Camera", "Privacy_Microphone",
-    "Privacy_SpeechRecognition", "Privacy_Accessibility", "Privacy_ListenEvent", "Privacy_AllFiles",
-    "Privacy_FilesAndFolders", "Privacy_ScreenCapture", "Privacy_Automation", "Privacy_DevTools", "Privacy_Advertising",
-    "Privacy_Analytics", "Privacy_Bluetooth", "Privacy_Media", "Privacy_HomeKit", "Privacy_Focus",
-    "Privacy_AppBundles", "Privacy_PasskeyAccess", "Security", "Privacy_SystemServices", "FileVault",
-    "Privacy_NudityDetection", "LockdownMode",
+    "General",
+    "FDE",
+    "Firewall",
+    "Privacy",
+    "Advanced",
+    "Privacy_LocationServices",
+    "Privacy_Contacts",
+    "Privacy_Calendars",
+    "Privacy_Reminders",
+    "Privacy_Photos",
+    "Privacy_Camera",
+    "Privacy_Microphone",
+    "Privacy_SpeechRecognition",
+    "Privacy_Accessibility",
+    "Privacy_ListenEvent",
+    "Privacy_AllFiles",
+    "Privacy_FilesAndFolders",
+    "Privacy_ScreenCapture",
+    "Privacy_Automation",
+    "Privacy_DevTools",
+    "Privacy_Advertising",
+    "Privacy_Analytics",
+    "Privacy_Bluetooth",
+    "Privacy_Media",
+    "Privacy_HomeKit",
+    "Privacy_Focus",
+    "Privacy_AppBundles",
+    "Privacy_PasskeyAccess",
+    "Security",
+    "Privacy_SystemServices",
+    "FileVault",
+    "Privacy_NudityDetection",
+    "LockdownMode",
 };
 const std::array<const char *, kKeyboardAnchorCount> kKeyboardAnchorNames = {
-    "Dictation", "FunctionKeys", "InputSources", "Keyboard", "ModifierKeys",
-    "Shortcuts", "Spelling", "TextReplacements", "TouchBarSettings", "UseSmartQuotes",
+    "Dictation", "FunctionKeys", "InputSources",     "Keyboard",         "ModifierKeys",
+    "Shortcuts", "Spelling",     "TextReplacements", "TouchBarSettings", "UseSmartQuotes",
 };
 const std::array<const char *, kDesktopAnchorCount> kDesktopAnchorNames = {
-    "Applications", "Desktop", "Dock", "HotCorners", "MissionControl", "Shortcuts", "StageManager", "Widgets", "Windows",
+    "Applications", "Desktop",      "Dock",    "HotCorners", "MissionControl",
+    "Shortcuts",    "StageManager", "Widgets", "Windows",
 };
 
 template<typename Anchor, size_t N>
@@ -177,8 +204,7 @@ const DesktopPanes &kdePanes()
     return table;
 }
 
-template<typename Key>
-QString lookUp(const std::map<Key, QString> &map, Key key)
+template<typename Key> QString lookUp(const std::map<Key, QString> &map, Key key)
 {
     const auto found = map.find(key);
     return found == map.end() ? QString() : found->second;
@@ -226,8 +252,7 @@ QVError notAvailableError()
 
 QVSystemSettings::QVSystemSettings(Pane pane)
     : m_pane(pane)
-{
-}
+{ }
 
 QVSystemSettings QVSystemSettings::accessibility(std::optional<AccessibilityAnchor> anchor)
 {

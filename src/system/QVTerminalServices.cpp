@@ -21,7 +21,8 @@ const QString kRunCommandScript = QStringLiteral("eval \"$1\"; exec \"${SHELL:-/
 
 bool isTerminalEntry(const QVDesktopEntry &entry)
 {
-    return entry.isApplication() && entry.listValue(QStringLiteral("Categories")).contains(QLatin1String("TerminalEmulator"));
+    return entry.isApplication()
+        && entry.listValue(QStringLiteral("Categories")).contains(QLatin1String("TerminalEmulator"));
 }
 
 // The folder a path stands for: the path of a folder, the parent of anything else.
@@ -67,7 +68,8 @@ QStringList QVTerminalServices::terminalCommand() const
         // An entry that itself asks for a terminal cannot be the terminal.
         if (!entry || entry->boolValue(QStringLiteral("Terminal")))
             continue;
-        const std::optional<QList<QVLaunchCommand>> commands = QVApplicationLauncher::commandsForDesktopEntry(*entry, {});
+        const std::optional<QList<QVLaunchCommand>> commands
+            = QVApplicationLauncher::commandsForDesktopEntry(*entry, {});
         if (commands && !commands->isEmpty() && !commands->first().arguments.isEmpty())
             return commands->first().arguments;
     }
@@ -112,8 +114,8 @@ bool QVTerminalServices::runTerminalCommand(const QString &command, const QStrin
         return false;
     QStringList commandArguments;
     if (!command.isEmpty())
-        commandArguments = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), kRunCommandScript, QStringLiteral("sh"),
-                            command};
+        commandArguments
+            = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), kRunCommandScript, QStringLiteral("sh"), command};
     return startTerminal(terminalCommand(), commandArguments, workingDirectory);
 }
 
@@ -134,8 +136,8 @@ bool QVTerminalServices::openTerminalWindowAtPath(const QString &path, const QSt
     QStringList terminal;
     if (applicationPath.endsWith(QLatin1String(".desktop"))) {
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath);
-        const std::optional<QList<QVLaunchCommand>> commands =
-            entry ? QVApplicationLauncher::commandsForDesktopEntry(*entry, {}) : std::nullopt;
+        const std::optional<QList<QVLaunchCommand>> commands
+            = entry ? QVApplicationLauncher::commandsForDesktopEntry(*entry, {}) : std::nullopt;
         if (commands && !commands->isEmpty())
             terminal = commands->first().arguments;
     } else {

@@ -148,8 +148,8 @@ QString QVWorkspace::openFiles(const QStringList &paths, const QString &applicat
         result = openOneFile(paths.last(), hideOtherApplications);
     else
         result = openFilesWithApplication(paths, chosen, hideOtherApplications);
-    QVRecentDocumentsManager::defaultManager().registerDocumentPaths(paths, chosen.isNull() ? QString()
-                                                                                             : fullPathForApplication(chosen));
+    QVRecentDocumentsManager::defaultManager().registerDocumentPaths(
+        paths, chosen.isNull() ? QString() : fullPathForApplication(chosen));
     return result;
 }
 
@@ -272,9 +272,9 @@ bool QVWorkspace::openURLs(const QList<QUrl> &urls, const QString &application, 
         QVariantList opened;
         for (const QUrl &url : urls)
             opened.append(url);
-        QVNotificationCenter::defaultCenter().post(QVWorkspaceDidOpenURLsNotification, this,
-                                                   {{QStringLiteral("URLs"), opened},
-                                                    {QStringLiteral("application"), launchedURL}});
+        QVNotificationCenter::defaultCenter().post(
+            QVWorkspaceDidOpenURLsNotification, this,
+            {{QStringLiteral("URLs"), opened}, {QStringLiteral("application"), launchedURL}});
         return true;
     }
     const QUrl &last = urls.last();
@@ -283,8 +283,9 @@ bool QVWorkspace::openURLs(const QList<QUrl> &urls, const QString &application, 
         runOpenURLAlert(absoluteString(last), localized(QStringLiteral("_openURLAlertErrorFileNotFound")));
         break;
     case StatusNoApplication:
-        runOpenURLAlert(QString(), localized(QStringLiteral("_openURLAlertErrorUnknownScheme %@ %@"))
-                                       .arg(absoluteString(last), last.scheme()));
+        runOpenURLAlert(QString(),
+                        localized(QStringLiteral("_openURLAlertErrorUnknownScheme %@ %@"))
+                            .arg(absoluteString(last), last.scheme()));
         break;
     default:
         runOpenURLAlert(absoluteString(last), localized(QStringLiteral("_openURLAlertErrorCode %d")).arg(status));
@@ -304,6 +305,8 @@ void QVWorkspace::runOpenURLAlert(const QString &urlString, const QString &error
         informative = errorMessage;
     }
     informative += QLatin1Char('.');
-    QVRunModalAlert({QVAlertRequest::Style::warning, localized(QStringLiteral("_openURLAlertMessage")), informative,
+    QVRunModalAlert({QVAlertRequest::Style::warning,
+                     localized(QStringLiteral("_openURLAlertMessage")),
+                     informative,
                      {localized(QStringLiteral("OK"))}});
 }

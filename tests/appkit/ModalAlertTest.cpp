@@ -11,7 +11,9 @@ TEST(ModalAlert, WithoutPresenterIsLoggedAndNotConfirmed)
 {
     const QVAlertPresenter previous = QVSetAlertPresenter(nullptr);
     QVTest::LogCapture log;
-    EXPECT_EQ(QVRunModalAlert({QVAlertRequest::Style::critical, QStringLiteral("Delete?"), QStringLiteral("Really."),
+    EXPECT_EQ(QVRunModalAlert({QVAlertRequest::Style::critical,
+                               QStringLiteral("Delete?"),
+                               QStringLiteral("Really."),
                                {QStringLiteral("Delete"), QStringLiteral("Cancel")}}),
               QVAlertNotShown);
     EXPECT_EQ(log.count(QStringLiteral("alert: Delete? (Really.)")), 1);
@@ -25,7 +27,9 @@ TEST(ModalAlert, PresenterAnswers)
         seen = request;
         return 1;
     });
-    EXPECT_EQ(QVRunModalAlert({QVAlertRequest::Style::warning, QStringLiteral("M"), QStringLiteral("I"),
+    EXPECT_EQ(QVRunModalAlert({QVAlertRequest::Style::warning,
+                               QStringLiteral("M"),
+                               QStringLiteral("I"),
                                {QStringLiteral("A"), QStringLiteral("B")}}),
               1);
     EXPECT_EQ(seen.buttonTitles, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));

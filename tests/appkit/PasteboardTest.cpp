@@ -53,7 +53,8 @@ TEST(Pasteboard, PathsAreTheFileURLsAmongTheURLs)
     const QString path = QStringLiteral("/tmp/a folder/it's \"here\"\n.txt");
     setURLs(*pasteboard, {QUrl(QStringLiteral("https://example.com/")), QUrl::fromLocalFile(path)});
     ASSERT_TRUE(urls(*pasteboard).has_value());
-    EXPECT_EQ(*urls(*pasteboard), (QList<QUrl>{QUrl(QStringLiteral("https://example.com/")), QUrl::fromLocalFile(path)}));
+    EXPECT_EQ(*urls(*pasteboard),
+              (QList<QUrl>{QUrl(QStringLiteral("https://example.com/")), QUrl::fromLocalFile(path)}));
     EXPECT_TRUE(containsPaths(*pasteboard));
     EXPECT_EQ(paths(*pasteboard), QStringList{path});
 
@@ -90,8 +91,9 @@ TEST(Pasteboard, IndexSetRoundTripsAndRejectsOtherData)
     setIndexSet(*pasteboard, {});
     EXPECT_EQ(indexSet(*pasteboard), QVIndexSet{});
 
-    for (const QByteArray &garbage : {QByteArray("not an archive"), QByteArray("bplist00"),
-                                      QByteArray("<plist><dict><key>$class</key><string>NSArray</string></dict></plist>")}) {
+    for (const QByteArray &garbage :
+         {QByteArray("not an archive"), QByteArray("bplist00"),
+          QByteArray("<plist><dict><key>$class</key><string>NSArray</string></dict></plist>")}) {
         auto other = QVPasteboard::temporaryPasteboard();
         other->setData(garbage, QVPasteboardType::indexSet());
         EXPECT_TRUE(containsIndexSet(*other));

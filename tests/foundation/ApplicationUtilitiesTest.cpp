@@ -40,7 +40,8 @@ TEST(ApplicationUtilities, UniqueNameSkipsTakenNamesButNotTheNamedObject)
 TEST(ApplicationUtilities, PersonNames)
 {
     const QString none;
-    EXPECT_EQ(QVZRComposePersonName(none, none, none, none, none, QStringLiteral("ACME"), false), QStringLiteral("ACME"));
+    EXPECT_EQ(QVZRComposePersonName(none, none, none, none, none, QStringLiteral("ACME"), false),
+              QStringLiteral("ACME"));
     EXPECT_EQ(QVZRComposePersonName(none, none, QStringLiteral("Mid"), none, none, QStringLiteral("ACME"), false),
               QStringLiteral("Mid"));
     EXPECT_EQ(QVZRComposePersonName(QStringLiteral("Dr."), QStringLiteral("Ada"), none, QStringLiteral("Lovelace"),
@@ -51,7 +52,8 @@ TEST(ApplicationUtilities, PersonNames)
     EXPECT_TRUE(QVZRComposePersonName(none, none, none, none, none, none, false).isNull());
 
     EXPECT_EQ(QVZRJoinNameParts(QStringLiteral("a"), QString(), QStringLiteral("c"), false), QStringLiteral("a c"));
-    EXPECT_EQ(QVZRJoinNameParts(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), true), QStringLiteral("c a b"));
+    EXPECT_EQ(QVZRJoinNameParts(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), true),
+              QStringLiteral("c a b"));
     EXPECT_EQ(QVZRJoinNameParts(QString(), QString(), QString(), true), QStringLiteral(""));
 }
 

@@ -32,8 +32,11 @@ TEST(Shell, PassesEveryArgumentLiterallyAndRunsNothingInIt)
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("marker"));
     const QStringList hostile = {
-        QStringLiteral("a b"), QStringLiteral("it's \"quoted\""), QStringLiteral("line\nbreak"),
-        QStringLiteral("$(touch ") + marker + QLatin1Char(')'), QStringLiteral("`touch ") + marker + QLatin1Char('`'),
+        QStringLiteral("a b"),
+        QStringLiteral("it's \"quoted\""),
+        QStringLiteral("line\nbreak"),
+        QStringLiteral("$(touch ") + marker + QLatin1Char(')'),
+        QStringLiteral("`touch ") + marker + QLatin1Char('`'),
         QStringLiteral("; touch ") + marker,
     };
     QVShell shell;
@@ -92,8 +95,8 @@ TEST(Shell, DebugModeLogsAndRunsNothing)
 
 TEST(Shell, LogsArgumentsThatNeedQuotingInQuotes)
 {
-    EXPECT_EQ(QVShell::displayCommandLine({QStringLiteral("ls"), QStringLiteral("-l"), QStringLiteral("a b"),
-                                           QStringLiteral("it's")}),
+    EXPECT_EQ(QVShell::displayCommandLine(
+                  {QStringLiteral("ls"), QStringLiteral("-l"), QStringLiteral("a b"), QStringLiteral("it's")}),
               QStringLiteral("ls -l 'a b' 'it'\\''s'"));
 }
 
@@ -124,11 +127,13 @@ TEST(TaskOutput, ReturnsStandardOutputDecoded)
               dir.path() + QLatin1Char('\n'));
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("GREETING"), QStringLiteral("héllo"));
-    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(kSh, {QStringLiteral("-c"), QStringLiteral("printf %s \"$GREETING\"; echo error >&2")},
-                                                         QString(), environment),
+    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(
+                  kSh, {QStringLiteral("-c"), QStringLiteral("printf %s \"$GREETING\"; echo error >&2")}, QString(),
+                  environment),
               QStringLiteral("héllo"));
     EXPECT_TRUE(QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("/nonexistent"), {}).isNull());
-    EXPECT_TRUE(QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("printf"), {QStringLiteral("\\377")}).isNull());
+    EXPECT_TRUE(
+        QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("printf"), {QStringLiteral("\\377")}).isNull());
     const QString empty = QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("true"), {});
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.isEmpty());

@@ -84,8 +84,8 @@ TEST(AppleEventDescriptor, AliasesOnlyForFilesThatExist)
     QTemporaryDir dir;
     const QString present = dir.filePath(QStringLiteral("a file 'quoted'"));
     QFile(present).open(QIODevice::WriteOnly);
-    const QVAppleEventDescriptor aliases =
-        QVAppleEventDescriptor::descriptorWithAliasesForPaths({present, dir.filePath(QStringLiteral("missing"))});
+    const QVAppleEventDescriptor aliases
+        = QVAppleEventDescriptor::descriptorWithAliasesForPaths({present, dir.filePath(QStringLiteral("missing"))});
     ASSERT_EQ(aliases.numberOfItems(), 1);
     EXPECT_EQ(aliases.descriptorAtIndex(0).descriptorType(), QVFourCharCode("alis"));
     EXPECT_EQ(aliases.propertyList(), QVariant(QVariantList{present}));

@@ -40,8 +40,9 @@ TEST(AppleScriptErrors, TextOfAnErrorDictionary)
                   {QVAppleScriptErrorAppName, QStringLiteral("Finder")},
               }),
               QStringLiteral("Error -1728: Can’t get window 1. (Range: 5, 3) (Application: Finder)"));
-    EXPECT_EQ(QVAppleScriptObject::errorStringFromErrorDictionary({{QVAppleScriptErrorBriefMessage, QStringLiteral("b")}}),
-              QStringLiteral("Error (null): b"));
+    EXPECT_EQ(
+        QVAppleScriptObject::errorStringFromErrorDictionary({{QVAppleScriptErrorBriefMessage, QStringLiteral("b")}}),
+        QStringLiteral("Error (null): b"));
     const QVError error = QVAppleScriptObject::errorFromErrorDictionary({{QVAppleScriptErrorNumber, qint64(-43)}});
     EXPECT_EQ(error.domain(), QVAppleScriptErrorDomain);
     EXPECT_EQ(error.code(), -43);
@@ -85,7 +86,9 @@ TEST(AppleScript, EveryInProcessRunReportsNotAvailable)
         [&](QVariantMap *e) { return script.executeHandler(QStringLiteral("h"), QStringLiteral("s"), {}, e); },
         [&](QVariantMap *e) { return script.executeHandlerWithString(QStringLiteral("h"), QString(), e); },
         [&](QVariantMap *e) { return script.executeHandlerWithDictionary(QStringLiteral("h"), {}, e); },
-        [&](QVariantMap *e) { return script.executeHandlerWithPlistArguments(QStringLiteral("h"), {1, QStringLiteral("a")}, e); },
+        [&](QVariantMap *e) {
+            return script.executeHandlerWithPlistArguments(QStringLiteral("h"), {1, QStringLiteral("a")}, e);
+        },
     };
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QVariantMap error;
@@ -136,7 +139,8 @@ TEST(AppleScript, NamedScriptsAreNotFoundAndNeverSucceed)
     EXPECT_TRUE(log.messages().isEmpty());
 
     QVError error;
-    EXPECT_TRUE(QVAppleScript::scriptNamed(QStringLiteral("RunShortcut"))->runWithString(QStringLiteral("x"), &error).isNull());
+    EXPECT_TRUE(
+        QVAppleScript::scriptNamed(QStringLiteral("RunShortcut"))->runWithString(QStringLiteral("x"), &error).isNull());
     EXPECT_TRUE(isNotAvailable(error));
 
     int calls = 0;

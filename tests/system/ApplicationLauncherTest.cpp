@@ -61,12 +61,14 @@ TEST(ApplicationLauncher, SplitsExecLinesByTheirQuotingRules)
         {QStringLiteral("prog %F"), {QStringLiteral("prog"), QStringLiteral("%F")}},
         {QStringLiteral("\"/opt/my app/run\"  --a=%u  %%"),
          {QStringLiteral("/opt/my app/run"), QStringLiteral("--a=%u"), QStringLiteral("%")}},
-        {QStringLiteral("prog \"q\\\"uote \\$HOME \\\\ \\`x\\`\""), {QStringLiteral("prog"), QStringLiteral("q\"uote $HOME \\ `x`")}},
+        {QStringLiteral("prog \"q\\\"uote \\$HOME \\\\ \\`x\\`\""),
+         {QStringLiteral("prog"), QStringLiteral("q\"uote $HOME \\ `x`")}},
         {QStringLiteral("prog 'single $x' back\\ slash \"\""),
          {QStringLiteral("prog"), QStringLiteral("single $x"), QStringLiteral("back slash"), QString("")}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(QVApplicationLauncher::splitExecLine(c.line).value_or(QStringList{QStringLiteral("<error>")}), c.arguments)
+        EXPECT_EQ(QVApplicationLauncher::splitExecLine(c.line).value_or(QStringList{QStringLiteral("<error>")}),
+                  c.arguments)
             << c.line.toStdString();
 
     QVError error;
@@ -84,10 +86,11 @@ TEST(ApplicationLauncher, EachHostileFileNameArrivesAsOneArgumentAndNothingRuns)
     for (const QString &path : paths)
         ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
     const QString marker = QDir::homePath() + QStringLiteral("/executed-by-launcher");
-    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Files"),
-                                                      DesktopFixtures::execOf(recorder.path, QStringLiteral("--open %F")));
+    const QString entry = DesktopFixtures::writeEntry(
+        QStringLiteral("org.test.Files"), DesktopFixtures::execOf(recorder.path, QStringLiteral("--open %F")));
     QVError error;
-    ASSERT_TRUE(QVApplicationLauncher::launchApplication(entry, fileURLs(paths), &error)) << error.toString().toStdString();
+    ASSERT_TRUE(QVApplicationLauncher::launchApplication(entry, fileURLs(paths), &error))
+        << error.toString().toStdString();
     const QList<FakePrograms::Run> runs = recorder.waitForRuns();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].arguments, QStringList{QStringLiteral("--open")} + paths);
@@ -100,8 +103,8 @@ TEST(ApplicationLauncher, SingleFileCodesStartOncePerFile)
     Recorder recorder;
     QTemporaryDir dir;
     const QStringList paths = makeFiles(dir, {QStringLiteral("a"), QStringLiteral("b c")});
-    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Single"),
-                                                      DesktopFixtures::execOf(recorder.path, QStringLiteral("--file=%f")));
+    const QString entry = DesktopFixtures::writeEntry(
+        QStringLiteral("org.test.Single"), DesktopFixtures::execOf(recorder.path, QStringLiteral("--file=%f")));
     ASSERT_TRUE(QVApplicationLauncher::launchApplication(entry, fileURLs(paths)));
     QList<FakePrograms::Run> runs = recorder.waitForRuns(2);
     ASSERT_EQ(runs.size(), 2);
@@ -113,9 +116,10 @@ TEST(ApplicationLauncher, SingleFileCodesStartOncePerFile)
 TEST(ApplicationLauncher, ExpandsTheOtherFieldCodes)
 {
     Recorder recorder;
-    const QString entry = DesktopFixtures::writeEntry(
-        QStringLiteral("org.test.Codes"), DesktopFixtures::execOf(recorder.path, QStringLiteral("%i %c %k \"%f\" %d %U")),
-        QStringLiteral("Icon=org.test.icon\nPath=/\n"));
+    const QString entry
+        = DesktopFixtures::writeEntry(QStringLiteral("org.test.Codes"),
+                                      DesktopFixtures::execOf(recorder.path, QStringLiteral("%i %c %k \"%f\" %d %U")),
+                                      QStringLiteral("Icon=org.test.icon\nPath=/\n"));
     ASSERT_TRUE(QVApplicationLauncher::launchApplication(
         entry, {QUrl(QStringLiteral("https://example.com/a?b=c d")), QUrl::fromLocalFile(QStringLiteral("/tmp/x y"))}));
     const QList<FakePrograms::Run> runs = recorder.waitForRuns();
@@ -133,19 +137,21 @@ TEST(ApplicationLauncher, FilesOnlyApplicationsRefuseOtherURLs)
     const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.FilesOnly"),
                                                       DesktopFixtures::execOf(recorder.path, QStringLiteral("%F")));
     QVError error;
-    EXPECT_FALSE(QVApplicationLauncher::launchApplication(entry, {QUrl(QStringLiteral("https://example.com/"))}, &error));
+    EXPECT_FALSE(
+        QVApplicationLauncher::launchApplication(entry, {QUrl(QStringLiteral("https://example.com/"))}, &error));
     EXPECT_EQ(error.code(), QVLaunchCannotOpenURL);
 }
 
 TEST(ApplicationLauncher, LinesWithoutFileCodesGetTheFilesAppended)
 {
     Recorder recorder;
-    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.NoCode"),
-                                                      DesktopFixtures::execOf(recorder.path, QStringLiteral("--new-window")));
+    const QString entry = DesktopFixtures::writeEntry(
+        QStringLiteral("org.test.NoCode"), DesktopFixtures::execOf(recorder.path, QStringLiteral("--new-window")));
     ASSERT_TRUE(QVApplicationLauncher::launchApplication(entry, {}));
     ASSERT_EQ(recorder.waitForRuns().value(0).arguments, QStringList{QStringLiteral("--new-window")});
     ASSERT_TRUE(QVApplicationLauncher::launchApplication(entry, {QUrl::fromLocalFile(QStringLiteral("/a b"))}));
-    ASSERT_EQ(recorder.waitForRuns(2).value(1).arguments, (QStringList{QStringLiteral("--new-window"), QStringLiteral("/a b")}));
+    ASSERT_EQ(recorder.waitForRuns(2).value(1).arguments,
+              (QStringList{QStringLiteral("--new-window"), QStringLiteral("/a b")}));
 }
 
 TEST(ApplicationLauncher, TerminalEntriesRunInTheTerminal)

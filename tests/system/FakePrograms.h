@@ -36,12 +36,14 @@ inline bool writeRecorder(const QString &path)
     QString quoted = runs;
     quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     const QByteArray script = "#!/bin/sh\n"
-                              "runs='" + quoted.toUtf8() + "'\n"
-                              "n=0\n"
-                              "while ! mkdir \"$runs/$n\" 2>/dev/null; do n=$((n+1)); done\n"
-                              "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$runs/$n/args\"\n"
-                              "pwd -P > \"$runs/$n/pwd\"\n"
-                              ": > \"$runs/$n/done\"\n";
+                              "runs='"
+        + quoted.toUtf8()
+        + "'\n"
+          "n=0\n"
+          "while ! mkdir \"$runs/$n\" 2>/dev/null; do n=$((n+1)); done\n"
+          "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$runs/$n/args\"\n"
+          "pwd -P > \"$runs/$n/pwd\"\n"
+          ": > \"$runs/$n/done\"\n";
     file.write(script);
     file.close();
     return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -27,14 +27,18 @@ public:
         const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         file.open(QIODevice::WriteOnly);
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>session</type><listen>unix:dir=" + m_folder.path().toUtf8() + "</listen>"
-                   "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        file.write(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:dir="
+            + m_folder.path().toUtf8()
+            + "</listen>"
+              "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         file.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
-                                                       QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
             return;
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -109,7 +113,10 @@ struct FileManagerApplication
     QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Files"),
                                                 DesktopFixtures::execOf(files.path, QStringLiteral("%U")),
                                                 QStringLiteral("Name=Test Files\n"));
-    FileManagerApplication() { DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.test.Files")); }
+    FileManagerApplication()
+    {
+        DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.test.Files"));
+    }
 };
 
 } // namespace
@@ -134,9 +141,10 @@ TEST(FileBrowserServices, AsksTheFileManagerOverDBus)
     services.getInfoForPaths({folder});
     ASSERT_TRUE(QVTest::waitUntil([&] { return fileManager.calls.size() == 3; }));
     EXPECT_EQ(fileManager.calls[0], std::make_pair(QStringLiteral("ShowFolders"), QStringList{uri(folder)}));
-    EXPECT_EQ(fileManager.calls[1],
-              std::make_pair(QStringLiteral("ShowItems"),
-                             QStringList{uri(dir.filePath(QStringLiteral("a b"))), uri(dir.filePath(QStringLiteral("c")))}));
+    EXPECT_EQ(
+        fileManager.calls[1],
+        std::make_pair(QStringLiteral("ShowItems"),
+                       QStringList{uri(dir.filePath(QStringLiteral("a b"))), uri(dir.filePath(QStringLiteral("c")))}));
     EXPECT_EQ(fileManager.calls[2].first, QStringLiteral("ShowItemProperties"));
     QVTest::spinEventLoop(50);
     EXPECT_TRUE(application.files.runs().isEmpty());
@@ -189,7 +197,8 @@ TEST(FileBrowserServices, TrashConfirmationCounts)
         ASSERT_EQ(cancel.alerts.size(), 2);
         EXPECT_EQ(cancel.alerts[0].messageText, QStringLiteral("Move 10 items to the Trash?"));
         EXPECT_EQ(cancel.alerts[0].style, QVAlertRequest::Style::critical);
-        EXPECT_EQ(cancel.alerts[0].buttonTitles, (QStringList{QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}));
+        EXPECT_EQ(cancel.alerts[0].buttonTitles,
+                  (QStringList{QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}));
         EXPECT_EQ(cancel.alerts[1].messageText, QStringLiteral("Move items from different folders to the Trash?"));
         EXPECT_TRUE(services.moveToTrash(ten).isEmpty());
         EXPECT_TRUE(QFile::exists(ten.first()));
@@ -209,10 +218,9 @@ TEST(FileBrowserServices, ReportsOnlyTheItemsThatWentToTheTrashAndBringsThemBack
     const QString missing = dir.filePath(QStringLiteral("items/missing"));
     QStringList announced;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(QVFileBrowserServicesDidMoveToTrashNotification, &context,
-                                                      [&](const QVNotification &n) {
-                                                          announced = n.userInfo.value(QStringLiteral("paths")).toStringList();
-                                                      });
+    QVNotificationCenter::defaultCenter().addObserver(
+        QVFileBrowserServicesDidMoveToTrashNotification, &context,
+        [&](const QVNotification &n) { announced = n.userInfo.value(QStringLiteral("paths")).toStringList(); });
     QVFileBrowserServices &services = QVFileBrowserServices::sharedInstance();
     const QStringList moved = services.moveToTrash(items + QStringList{missing});
     EXPECT_EQ(moved, items);
@@ -238,10 +246,11 @@ TEST(FileBrowserServices, DuplicatesBesideTheOriginals)
     QDir().mkpath(folder);
     std::optional<QStringList> copies;
     bool called = false;
-    QVFileBrowserServices::sharedInstance().duplicatePaths({file, folder, file}, [&](std::optional<QStringList> result) {
-        copies = result;
-        called = true;
-    });
+    QVFileBrowserServices::sharedInstance().duplicatePaths({file, folder, file},
+                                                           [&](std::optional<QStringList> result) {
+                                                               copies = result;
+                                                               called = true;
+                                                           });
     ASSERT_TRUE(QVTest::waitUntil([&] { return called; }));
     EXPECT_EQ(copies.value_or(QStringList()),
               (QStringList{dir.filePath(QStringLiteral("notes copy.txt")), dir.filePath(QStringLiteral("folder copy")),
@@ -253,7 +262,8 @@ TEST(FileBrowserServices, EjectsThroughGio)
 {
     Recorder gio(QStringLiteral("gio"));
     FakePrograms::PathGuard path(gio.folder.path());
-    QVFileBrowserServices::sharedInstance().ejectDevicesAtPaths({QStringLiteral("/media/usb stick"), QStringLiteral("relative")});
+    QVFileBrowserServices::sharedInstance().ejectDevicesAtPaths(
+        {QStringLiteral("/media/usb stick"), QStringLiteral("relative")});
     EXPECT_EQ(gio.waitForRuns().value(0).arguments,
               (QStringList{QStringLiteral("mount"), QStringLiteral("--eject"), QStringLiteral("--"),
                            QStringLiteral("/media/usb stick")}));

@@ -4,6 +4,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVRunningApplication.h"
+#include "QVUserDefaults.h"
 
 #include "DesktopFixtures.h"
 #include "TestSupport.h"
@@ -50,7 +51,8 @@ public:
     explicit PasteTarget(const QString &initialText = QString())
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZINNOR_PASTE_TARGET), initialText.isNull() ? QStringList() : QStringList{initialText});
+        m_process.start(QStringLiteral(ZINNOR_PASTE_TARGET),
+                        initialText.isNull() ? QStringList() : QStringList{initialText});
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
             while (m_process.canReadLine()) {
                 QString line = QString::fromUtf8(m_process.readLine());
@@ -66,7 +68,10 @@ public:
             m_process.kill();
         m_process.waitForFinished();
     }
-    bool waitUntilReady() { return QVTest::waitUntil([this] { return m_lines.contains(QStringLiteral("ready")); }, 10000); }
+    bool waitUntilReady()
+    {
+        return QVTest::waitUntil([this] { return m_lines.contains(QStringLiteral("ready")); }, 10000);
+    }
     bool waitForText(const QString &text)
     {
         return QVTest::waitUntil([&] { return m_lines.contains(QStringLiteral("text:") + text); }, 10000);
@@ -148,7 +153,8 @@ TEST(InterApplicationServices, MailGoesToXdgEmailAsArguments)
     Recorder mailer(QStringLiteral("xdg-email"));
     FakePrograms::PathGuard path(mailer.folder.path());
     const QString body = QStringLiteral("Hello \"you\"\n$(touch x) it's");
-    ASSERT_TRUE(QVInterApplicationServices::sendString(body, {QStringLiteral("a@example.com"), QStringLiteral("--attach=/etc/passwd")}, false));
+    ASSERT_TRUE(QVInterApplicationServices::sendString(
+        body, {QStringLiteral("a@example.com"), QStringLiteral("--attach=/etc/passwd")}, false));
     EXPECT_EQ(mailer.waitForRuns().value(0).arguments,
               (QStringList{QStringLiteral("--utf8"), QStringLiteral("--body"), body, QStringLiteral("a@example.com")}));
 
@@ -248,11 +254,35 @@ TEST(InterApplicationServices, CopiesTheSelectionAndLeavesTheClipboardAlone)
     // With a handler, later; and nothing when the application copies nothing.
     std::shared_ptr<QVPasteboard> handed;
     bool called = false;
-    EXPECT_EQ(QVInterApplicationServices::triggerCopyInProcess(nullptr, [&](std::shared_ptr<QVPasteboard> result) {
-        handed = std::move(result);
-        called = true;
-    }), nullptr);
+    EXPECT_EQ(QVInterApplicationServices::triggerCopyInProcess(nullptr,
+                                                               [&](std::shared_ptr<QVPasteboard> result) {
+                                                                   handed = std::move(result);
+                                                                   called = true;
+                                                               }),
+              nullptr);
     ASSERT_TRUE(QVTest::waitUntil([&] { return called; }));
     ASSERT_TRUE(handed);
     EXPECT_EQ(string(*handed), QStringLiteral("selected words"));
+}
+
+TEST(InterApplicationServices, CopyFromAnApplicationThatCopiesNothingGivesNothing)
+{
+    REQUIRE_X11_DISPLAY();
+    PasteTarget target;
+    ASSERT_TRUE(target.waitUntilReady());
+    QGuiApplication::clipboard()->setText(QStringLiteral("original"));
+    const qint64 before = QVPasteboard::generalPasteboard().changeCount();
+    EXPECT_EQ(QVInterApplicationServices::triggerCopyInProcess(nullptr), nullptr);
+    EXPECT_EQ(QVPasteboard::generalPasteboard().changeCount(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("original"));
+}
+
+TEST(InterApplicationServices, PasteDelayIsTheLargerOfTheTableAndTheSetting)
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(QStringLiteral("DelayUntilPasteInFrontProcess"));
+    EXPECT_DOUBLE_EQ(QVInterApplicationServices::hideAndPaste(), 0.15);
+    defaults.setDouble(1, QStringLiteral("DelayUntilPasteInFrontProcess"));
+    EXPECT_DOUBLE_EQ(QVInterApplicationServices::hideAndPaste(), 1.0);
+    defaults.removeObjectForKey(QStringLiteral("DelayUntilPasteInFrontProcess"));
 }

@@ -75,7 +75,8 @@ TEST(RecentDocumentsManager, RegistersUnderTheDefaultOrTheGivenApplication)
     // An application opened as a document is not a document, and a file no
     // application opens is not recorded.
     const QVariantMap before = manager.record();
-    manager.registerDocumentPaths({f.viewer, f.document(QStringLiteral("b.unknown-type"), QByteArray("\x00\x01\x02", 3))}, QString());
+    manager.registerDocumentPaths(
+        {f.viewer, f.document(QStringLiteral("b.unknown-type"), QByteArray("\x00\x01\x02", 3))}, QString());
     EXPECT_EQ(manager.record(), before);
 }
 

@@ -83,7 +83,9 @@ TEST(SystemArchitecture, ProgramsRunOnTheirOwnProcessor)
     QTemporaryDir dir;
     const auto writeElf = [&](const QString &name, quint16 elfMachine) {
         QByteArray header(64, '\0');
-        header.replace(0, 4, "\x7f" "ELF");
+        header.replace(0, 4,
+                       "\x7f"
+                       "ELF");
         header[4] = 2;
         header[5] = 1;
         header[18] = char(elfMachine & 0xff);

@@ -43,7 +43,8 @@ TEST(SystemSettings, StoredFormOfPanesAndAnchors)
 
 TEST(SystemSettings, AnchorNamesConvertBothWays)
 {
-    EXPECT_EQ(QVSecurityAnchorName(QVSystemSettings::SecurityAnchor::fullDiskAccess), QStringLiteral("Privacy_AllFiles"));
+    EXPECT_EQ(QVSecurityAnchorName(QVSystemSettings::SecurityAnchor::fullDiskAccess),
+              QStringLiteral("Privacy_AllFiles"));
     EXPECT_EQ(QVKeyboardAnchorName(QVSystemSettings::KeyboardAnchor::shortcuts), QStringLiteral("Shortcuts"));
     EXPECT_EQ(QVDesktopAnchorName(QVSystemSettings::DesktopAnchor::hotCorners), QStringLiteral("HotCorners"));
     EXPECT_EQ(QVSecurityAnchorFromName(QStringLiteral("Privacy_ListenEvent")),
@@ -64,12 +65,18 @@ TEST(SystemSettings, CommandsOfTheDesktops)
     const QString gnome = QStringLiteral("gnome-control-center");
     const QString kde = QStringLiteral("systemsettings");
     const QList<Case> cases = {
-        {QVSystemSettings::keyboard(QVSystemSettings::KeyboardAnchor::shortcuts), D::gnome, {gnome, QStringLiteral("keyboard")}},
-        {QVSystemSettings::keyboard(QVSystemSettings::KeyboardAnchor::shortcuts), D::kde, {kde, QStringLiteral("kcm_keys")}},
+        {QVSystemSettings::keyboard(QVSystemSettings::KeyboardAnchor::shortcuts),
+         D::gnome,
+         {gnome, QStringLiteral("keyboard")}},
+        {QVSystemSettings::keyboard(QVSystemSettings::KeyboardAnchor::shortcuts),
+         D::kde,
+         {kde, QStringLiteral("kcm_keys")}},
         {QVSystemSettings::keyboard(), D::kde, {kde, QStringLiteral("kcm_keyboard")}},
         {QVSystemSettings(Pane::dock), D::gnome, {gnome, QStringLiteral("multitasking")}},
         {QVSystemSettings(Pane::missionControl), D::gnome, {gnome, QStringLiteral("multitasking")}},
-        {QVSystemSettings::security(QVSystemSettings::SecurityAnchor::camera), D::gnome, {gnome, QStringLiteral("camera")}},
+        {QVSystemSettings::security(QVSystemSettings::SecurityAnchor::camera),
+         D::gnome,
+         {gnome, QStringLiteral("camera")}},
         {QVSystemSettings::security(QVSystemSettings::SecurityAnchor::contacts), D::gnome, {}},
         {QVSystemSettings::security(QVSystemSettings::SecurityAnchor::accessibility), D::gnome, {}},
         {QVSystemSettings::security(), D::gnome, {gnome, QStringLiteral("privacy")}},
@@ -99,7 +106,8 @@ TEST(SystemSettings, OpensThePaneWithTheDesktopsSettingsApplication)
     EXPECT_EQ(panels, (QStringList{QStringLiteral("display"), QStringLiteral("keyboard")}));
 
     QVError error;
-    EXPECT_FALSE(QVOpenSystemSettingsPane(QVSystemSettings::security(QVSystemSettings::SecurityAnchor::contacts), &error));
+    EXPECT_FALSE(
+        QVOpenSystemSettingsPane(QVSystemSettings::security(QVSystemSettings::SecurityAnchor::contacts), &error));
     EXPECT_EQ(error.domain(), QVSystemSettingsErrorDomain);
 }
 

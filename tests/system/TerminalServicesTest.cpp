@@ -51,9 +51,9 @@ TEST(TerminalServices, RunsTheCommandTextAsAnArgumentOfAFixedScript)
     ASSERT_TRUE(QVTerminalServices::sharedInstance().runTerminalCommand(command, dir.path(), true));
     const FakePrograms::Run run = fixture.terminal.waitForRuns().value(0);
     EXPECT_EQ(run.workingDirectory, dir.path());
-    EXPECT_EQ(run.arguments, (QStringList{QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                                          QStringLiteral("eval \"$1\"; exec \"${SHELL:-/bin/sh}\""), QStringLiteral("sh"),
-                                          command}));
+    EXPECT_EQ(run.arguments,
+              (QStringList{QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                           QStringLiteral("eval \"$1\"; exec \"${SHELL:-/bin/sh}\""), QStringLiteral("sh"), command}));
     EXPECT_FALSE(QVTerminalServices::sharedInstance().runTerminalCommand(QString(), QString(), false));
 }
 
@@ -62,7 +62,8 @@ TEST(TerminalServices, OpensOnlyTerminalApplications)
     TerminalFixture fixture;
     Recorder other;
     Recorder console(QStringLiteral("console"));
-    const QString editor = DesktopFixtures::writeEntry(QStringLiteral("org.test.Editor"), DesktopFixtures::execOf(other.path, QStringLiteral("%F")));
+    const QString editor = DesktopFixtures::writeEntry(QStringLiteral("org.test.Editor"),
+                                                       DesktopFixtures::execOf(other.path, QStringLiteral("%F")));
     const QString terminalEntry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Console"),
                                                               DesktopFixtures::execOf(console.path, QString()),
                                                               QStringLiteral("Categories=System;TerminalEmulator;\n"));
@@ -79,13 +80,14 @@ TEST(TerminalServices, RunsExecutablesInTheBackgroundOrInATerminal)
 {
     TerminalFixture fixture;
     Recorder tool(QStringLiteral("tool"));
-    QPointer<QProcess> process =
-        QVTerminalServices::sharedInstance().runUnixExecutableWithPaths(tool.path, {QStringLiteral("/a 'b'")}, true);
+    QPointer<QProcess> process
+        = QVTerminalServices::sharedInstance().runUnixExecutableWithPaths(tool.path, {QStringLiteral("/a 'b'")}, true);
     ASSERT_TRUE(process);
     EXPECT_EQ(tool.waitForRuns().value(0).arguments, QStringList{QStringLiteral("/a 'b'")});
     EXPECT_TRUE(QVTest::waitUntil([&] { return process.isNull(); }));
 
-    EXPECT_TRUE(QVTerminalServices::sharedInstance().runUnixExecutable(tool.path, {QStringLiteral("x")}, false).isNull());
+    EXPECT_TRUE(
+        QVTerminalServices::sharedInstance().runUnixExecutable(tool.path, {QStringLiteral("x")}, false).isNull());
     EXPECT_EQ(fixture.terminal.waitForRuns().value(0).arguments,
               (QStringList{QStringLiteral("-e"), tool.path, QStringLiteral("x")}));
 }

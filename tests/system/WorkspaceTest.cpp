@@ -48,7 +48,10 @@ struct ViewerFixture
     QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.TextViewer"),
                                                 DesktopFixtures::execOf(viewer.path, QStringLiteral("%F")),
                                                 QStringLiteral("MimeType=text/plain;\n"));
-    ViewerFixture() { DesktopFixtures::setDefault(QStringLiteral("text/plain"), QStringLiteral("org.test.TextViewer")); }
+    ViewerFixture()
+    {
+        DesktopFixtures::setDefault(QStringLiteral("text/plain"), QStringLiteral("org.test.TextViewer"));
+    }
 };
 
 } // namespace
@@ -60,8 +63,8 @@ TEST(Workspace, OpensADocumentWithAHostileNameAsOneArgument)
     QTemporaryDir dir;
     // Were the name run by a shell, the marker would appear in the working folder.
     const QString marker = QDir::homePath() + QStringLiteral("/executed-by-name");
-    const QString document =
-        writeFile(dir, QStringLiteral("a \"quoted\" it's\nname $(touch executed-by-name) `touch executed-by-name`.txt"));
+    const QString document = writeFile(
+        dir, QStringLiteral("a \"quoted\" it's\nname $(touch executed-by-name) `touch executed-by-name`.txt"));
     ASSERT_TRUE(QFile::exists(document));
     EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(document), fixture.entry);
     const QList<FakePrograms::Run> runs = fixture.viewer.waitForRuns();
@@ -76,12 +79,13 @@ TEST(Workspace, UnknownURLSchemeIsReported)
     AlertRecorder alerts;
     QUrl launched(QStringLiteral("file:///unchanged"));
     EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLs({QUrl(QStringLiteral("zzz-unknown:thing%25here"))}, QString(),
-                                                          false, &launched));
+                                                         false, &launched));
     EXPECT_TRUE(launched.isEmpty());
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(alerts.alerts[0].messageText, QStringLiteral("The item could not be opened"));
-    EXPECT_EQ(alerts.alerts[0].informativeText,
-              QStringLiteral("No application is set to open the URL “zzz-unknown:thing%25here” (scheme “zzz-unknown”)."));
+    EXPECT_EQ(
+        alerts.alerts[0].informativeText,
+        QStringLiteral("No application is set to open the URL “zzz-unknown:thing%25here” (scheme “zzz-unknown”)."));
     EXPECT_EQ(alerts.alerts[0].buttonTitles, QStringList{QStringLiteral("OK")});
 }
 
@@ -98,7 +102,8 @@ TEST(Workspace, MissingFileIsReported)
     // Refused quietly: no URL, a relative path, an unknown application.
     EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLs({}));
     EXPECT_TRUE(QVWorkspace::sharedWorkspace().openFile(QStringLiteral("relative.txt")).isNull());
-    EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURL(QUrl(QStringLiteral("https://x/")), QStringLiteral("No Such App")));
+    EXPECT_FALSE(
+        QVWorkspace::sharedWorkspace().openURL(QUrl(QStringLiteral("https://x/")), QStringLiteral("No Such App")));
     EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLString(QStringLiteral("not a url")));
     EXPECT_EQ(alerts.alerts.size(), 1);
 }
@@ -115,7 +120,8 @@ TEST(Workspace, AnnouncesOpenedURLs)
         QVWorkspaceDidOpenURLsNotification, &context, [&](const QVNotification &n) { info = n.userInfo; },
         &QVWorkspace::sharedWorkspace());
     ASSERT_TRUE(QVWorkspace::sharedWorkspace().openURLString(QStringLiteral("https://example.com/a b?q=100%")));
-    EXPECT_EQ(browser.waitForRuns().value(0).arguments, QStringList{QStringLiteral("https://example.com/a%20b?q=100%25")});
+    EXPECT_EQ(browser.waitForRuns().value(0).arguments,
+              QStringList{QStringLiteral("https://example.com/a%20b?q=100%25")});
     EXPECT_EQ(info.value(QStringLiteral("application")).toUrl(), QUrl::fromLocalFile(entry));
     EXPECT_EQ(info.value(QStringLiteral("URLs")).toList().size(), 1);
 }
@@ -154,7 +160,8 @@ TEST(Workspace, FilesNoApplicationClaimsGoToTheDefaultApplicationSetting)
     Recorder other(QStringLiteral("other"));
     DesktopFixtures::writeEntry(QStringLiteral("org.test.FileManager"),
                                 DesktopFixtures::execOf(files.path, QStringLiteral("%U")));
-    DesktopFixtures::writeEntry(QStringLiteral("org.test.Other"), DesktopFixtures::execOf(other.path, QStringLiteral("%F")));
+    DesktopFixtures::writeEntry(QStringLiteral("org.test.Other"),
+                                DesktopFixtures::execOf(other.path, QStringLiteral("%F")));
     DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.test.FileManager"));
     QTemporaryDir dir;
     const QString unclaimed = writeFile(dir, QStringLiteral("data.bin"), QByteArray("\x00\x01\x02\x03", 4));
@@ -207,7 +214,8 @@ TEST(Workspace, LaunchesApplications)
     EXPECT_EQ(QVWorkspace::sharedWorkspace().launchApplication(QStringLiteral("org.test.Launched"), false), entry);
     EXPECT_EQ(recorder.waitForRuns().value(0).arguments, QStringList{});
     // A running application would only be brought forward: wait until it has gone.
-    EXPECT_TRUE(QVTest::waitUntil([] { return !QVProcess::processWithBundleIdentifier(QStringLiteral("org.test.Launched")); }));
+    EXPECT_TRUE(
+        QVTest::waitUntil([] { return !QVProcess::processWithBundleIdentifier(QStringLiteral("org.test.Launched")); }));
     EXPECT_EQ(QVWorkspace::sharedWorkspace().launchApplicationWithBundleIdentifier(QStringLiteral("org.test.Launched"),
                                                                                    true, false),
               entry);
