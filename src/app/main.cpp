@@ -3,10 +3,10 @@
 // index and the hot keys join as they are built.
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
+#include "QVZRApplicationSupport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -25,8 +25,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(name.isEmpty() ? QStringLiteral("Zinnor") : name);
     QApplication::setApplicationVersion(version.isEmpty() ? QStringLiteral(ZINNOR_VERSION) : version);
 
-    const QString supportFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zinnor");
+    // Finds or creates the support folder, migrating the folders of earlier generations.
+    const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
     std::printf("%s %s\n", qPrintable(QApplication::applicationName()), qPrintable(QApplication::applicationVersion()));
     std::printf("support folder: %s\n", qPrintable(QDir::toNativeSeparators(supportFolder)));
     std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));

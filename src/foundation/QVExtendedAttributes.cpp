@@ -1,5 +1,7 @@
 #include "QVExtendedAttributes.h"
 
+#include "QVPathExtensions.h"
+
 #include "QVFoundationLogging.h"
 
 #include <QDir>
@@ -22,17 +24,6 @@ QByteArray systemName(const QString &name)
             return utf8;
     }
     return UserNamespace + utf8;
-}
-
-// The path with the home folder shown as "~".
-QString abbreviatedPath(const QString &path)
-{
-    const QString home = QDir::homePath();
-    if (path == home)
-        return QStringLiteral("~");
-    if (home != QLatin1String("/") && path.startsWith(home + u'/'))
-        return u'~' + path.mid(home.size());
-    return path;
 }
 
 QString decodedValue(const QByteArray &bytes)
@@ -113,7 +104,8 @@ void writeExtendedAttribute(const QUrl &url, const QString &name, const QString 
         if (lremovexattr(encodedPath.constData(), attribute.constData()) != 0 && errno != ENODATA) {
             const int error = errno;
             qCWarning(lcFoundation, "Failed to remove extended attribute '%s' from path '%s' (Error %d: %s)",
-                      name.toUtf8().constData(), qUtf8Printable(abbreviatedPath(path)), error, strerror(error));
+                      name.toUtf8().constData(), qUtf8Printable(stringByAbbreviatingWithTildeInPath(path)), error,
+                      strerror(error));
         }
         return;
     }
@@ -121,7 +113,8 @@ void writeExtendedAttribute(const QUrl &url, const QString &name, const QString 
     if (lsetxattr(encodedPath.constData(), attribute.constData(), bytes.constData(), size_t(bytes.size()), 0) != 0) {
         const int error = errno;
         qCWarning(lcFoundation, "Failed to write extended attribute '%s' to path '%s' (Error %d: %s)",
-                  name.toUtf8().constData(), qUtf8Printable(abbreviatedPath(path)), error, strerror(error));
+                  name.toUtf8().constData(), qUtf8Printable(stringByAbbreviatingWithTildeInPath(path)), error,
+                  strerror(error));
     }
 }
 

@@ -92,7 +92,7 @@ QString quotedTypeCode(quint32 code)
 const QSet<QString> &hiddenPaths()
 {
     static const QSet<QString> paths = [] {
-        QStringList names {
+        QStringList names{
             QStringLiteral("automount"),  QStringLiteral("bin"),         QStringLiteral("cores"),
             QStringLiteral("Desktop DB"), QStringLiteral("Desktop DF"),  QStringLiteral("Desktop Folder"),
             QStringLiteral("dev"),        QStringLiteral("etc"),         QStringLiteral("lost+found"),
@@ -142,7 +142,7 @@ TypeTables &tables()
 
 const QSet<QString> &alwaysValidExtensions()
 {
-    static const QSet<QString> extensions {QStringLiteral("ini"), QStringLiteral("pbxkeys"), QStringLiteral("appex")};
+    static const QSet<QString> extensions{QStringLiteral("ini"), QStringLiteral("pbxkeys"), QStringLiteral("appex")};
     return extensions;
 }
 
@@ -150,7 +150,7 @@ const QList<QString> &registeredTokens()
 {
     // "<applications-folder>" is registered too, so that it stays the token
     // constant (and a container) after interning.
-    static const QList<QString> tokens {
+    static const QList<QString> tokens{
         QVFileTypeApplication, QVFileTypeExecutable, QVFileTypeRemovableVolume,
         QVFileTypeVolume,      QVFileTypeFolder,     QVFileTypeFramework,
         QVFileTypePlainFile,   QVFileTypeUnknown,    QVFileTypeApplicationsFolder,
@@ -485,7 +485,7 @@ QString QVFile::mimeTypeNameForFileType(const QString &fileType)
         return QString();
     if (fileType.size() == 6 && fileType.startsWith(u'\'') && fileType.endsWith(u'\'')) {
         // Classic type codes; files here carry none, but stored types may.
-        static const QHash<QString, QString> codes {
+        static const QHash<QString, QString> codes{
             {QStringLiteral("TEXT"), QStringLiteral("text/plain")},
             {QStringLiteral("utxt"), QStringLiteral("text/plain")},
             {QStringLiteral("RTF "), QStringLiteral("application/rtf")},

@@ -545,7 +545,7 @@ std::shared_ptr<QVProgress> startOperation(const QUrl &source, const QUrl &desti
     return progress;
 }
 
-// NSString's stringByDeletingLastPathComponent: "/a/b" -> "/a", "/a" -> "/",
+// The parent of a path: "/a/b" -> "/a", "/a" -> "/",
 // "a" -> "", trailing slashes ignored.
 QString deletingLastPathComponent(const QString &path)
 {

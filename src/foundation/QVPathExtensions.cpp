@@ -43,8 +43,8 @@ QString mobileDocumentsFolder()
 }
 
 // -1 not read yet, else 0 or 1.
-std::atomic<int> appendEnglishFilename {-1};
-std::atomic<int> localizeFilenames {-1};
+std::atomic<int> appendEnglishFilename{-1};
+std::atomic<int> localizeFilenames{-1};
 
 bool shouldAppendEnglishFilename()
 {

@@ -9,7 +9,7 @@ namespace {
 // Destinations whose content is no body text.
 const QSet<QByteArray> &skippedDestinations()
 {
-    static const QSet<QByteArray> words {
+    static const QSet<QByteArray> words{
         "fonttbl",
         "colortbl",
         "expandedcolortbl",
@@ -44,7 +44,7 @@ const QSet<QByteArray> &skippedDestinations()
 
 QString namedCharacter(const QByteArray &word)
 {
-    static const QHash<QByteArray, QString> characters {
+    static const QHash<QByteArray, QString> characters{
         {"par", QStringLiteral("\n")},           {"line", QStringLiteral("\n")},
         {"sect", QStringLiteral("\n")},          {"page", QStringLiteral("\n")},
         {"row", QStringLiteral("\n")},           {"cell", QStringLiteral("\t")},

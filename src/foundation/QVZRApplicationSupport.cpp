@@ -1,5 +1,7 @@
 #include "QVZRApplicationSupport.h"
 
+#include "QVPathExtensions.h"
+
 #include "QVBundle.h"
 #include "QVBundleNames.h"
 #include "QVFileManagerExtensions.h"
@@ -38,16 +40,6 @@ QString expandingTilde(const QString &path)
         return QDir::homePath();
     if (path.startsWith(QLatin1String("~/")))
         return QDir::homePath() + path.mid(1);
-    return path;
-}
-
-QString abbreviatingTilde(const QString &path)
-{
-    const QString home = QDir::homePath();
-    if (path == home)
-        return QStringLiteral("~");
-    if (home != QLatin1String("/") && path.startsWith(home + u'/'))
-        return u'~' + path.mid(home.size());
     return path;
 }
 
@@ -197,7 +189,7 @@ void QVZRApplicationSupport::couldNotCreateApplicationSupportFolder(const QVaria
     const QString folder = info.value(QStringLiteral("applicationSupportFolder")).toString();
     const QVError error = info.value(QStringLiteral("error")).value<QVError>();
     qCWarning(lcFoundation, "Unable to create Application Support folder: %s (%s)",
-              qUtf8Printable(abbreviatingTilde(folder)), qUtf8Printable(error.toString()));
+              qUtf8Printable(stringByAbbreviatingWithTildeInPath(folder)), qUtf8Printable(error.toString()));
 
     const QString table = QStringLiteral("QVFoundation");
     QVLocalizedAlertContent alert;
@@ -261,8 +253,8 @@ QVariant QVZRReadApplicationSupportFile(const QString &name, QMetaType::Type typ
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QFile::rename(path, aside);
     qCWarning(lcFoundation, "%s could not be read (%s); it was moved to %s and is not used.",
-              qUtf8Printable(abbreviatingTilde(path)), qUtf8Printable(problem),
-              qUtf8Printable(abbreviatingTilde(aside)));
+              qUtf8Printable(stringByAbbreviatingWithTildeInPath(path)), qUtf8Printable(problem),
+              qUtf8Printable(stringByAbbreviatingWithTildeInPath(aside)));
     return QVariant();
 }
 

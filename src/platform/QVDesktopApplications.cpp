@@ -47,7 +47,7 @@ QStringList mimeAppsFiles()
     for (const QString &desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
         desktops.append(desktop.toLower());
 
-    QStringList folders {xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config"))};
+    QStringList folders{xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config"))};
     folders += xdgFolders("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
     folders.append(xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications"));
     for (const QString &folder : xdgFolders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")))
@@ -261,7 +261,7 @@ namespace QVDesktopApplications {
 
 QStringList applicationFolders()
 {
-    QStringList folders {xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications")};
+    QStringList folders{xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/applications")};
     for (const QString &folder : xdgFolders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))) {
         const QString applications = folder + QStringLiteral("/applications");
         if (!folders.contains(applications))
@@ -322,7 +322,7 @@ QString defaultApplicationPathForMimeType(const QString &mimeType)
 {
     if (mimeType.isEmpty())
         return QString();
-    QStringList types {canonicalMimeType(mimeType)};
+    QStringList types{canonicalMimeType(mimeType)};
     const QMimeType known = QMimeDatabase().mimeTypeForName(types.first());
     // Every type counts as a kind of "application/octet-stream"; an
     // application for arbitrary bytes is no default for all of them.

@@ -60,11 +60,11 @@ enum QVFileErrorCode : qint64 {
     QVUserCancelledError = 3072,
 };
 
+// User-info keys of errors about files (the system's own key strings).
+inline const QString QVURLErrorKey = QStringLiteral("NSURL");
+inline const QString QVFilePathErrorKey = QStringLiteral("NSFilePath");
+
 class QFile;
 // The error of a file that could not be opened for reading: no such file, or
 // another failure with the system's reason.
 QVError QVFileReadError(const QFile &file);
-
-// User-info keys of errors about files (the system's own key strings).
-inline const QString QVURLErrorKey = QStringLiteral("NSURL");
-inline const QString QVFilePathErrorKey = QStringLiteral("NSFilePath");

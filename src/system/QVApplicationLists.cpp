@@ -61,7 +61,7 @@ bool QVTypesIncludeFileType(const QStringList &types)
 
 bool QVTypesIncludeStringType(const QStringList &types)
 {
-    static const QStringList plainTextIdentifiers {
+    static const QStringList plainTextIdentifiers{
         QStringLiteral("public.plain-text"),
         QStringLiteral("public.utf8-plain-text"),
         QStringLiteral("public.utf16-plain-text"),

@@ -1,6 +1,6 @@
 // A live file-metadata query (a query string over search scopes, or a saved
 // search file) that announces its updates and keeps its results still while
-// a caller reads them within one event-loop turn. Spotlight rules, saved
+// a caller reads them within one event-loop turn. Metadata-query rules, saved
 // searches and the list of all applications use it.
 //
 // This system has no metadata index to ask, so a query never has results;

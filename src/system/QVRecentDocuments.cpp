@@ -31,7 +31,7 @@ struct Record
 // untranslated name, and its program's file name; all lower case.
 QSet<QString> namesOfApplication(const QString &bundleIdentifier)
 {
-    QSet<QString> names {bundleIdentifier.toLower(), bundleIdentifier.section(u'.', -1).toLower()};
+    QSet<QString> names{bundleIdentifier.toLower(), bundleIdentifier.section(u'.', -1).toLower()};
     const QString path = QVDesktopApplications::applicationPathForBundleIdentifier(bundleIdentifier);
     if (!path.isEmpty()) {
         if (const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path)) {
@@ -99,7 +99,7 @@ std::optional<QList<Record>> readRecords(const QString &path, const QSet<QString
 // them, and one that never has any.
 const QSet<QString> &alwaysHaveRecentDocuments()
 {
-    static const QSet<QString> identifiers {
+    static const QSet<QString> identifiers{
         QStringLiteral("com.apple.quicktimeplayer"),
         QStringLiteral("com.apple.QuickTimePlayerX"),
         QStringLiteral("com.barebones.bbedit"),
@@ -114,7 +114,7 @@ const QSet<QString> &alwaysHaveRecentDocuments()
 
 const QSet<QString> &neverHaveRecentDocuments()
 {
-    static const QSet<QString> identifiers {QStringLiteral("com.omnigroup.OmniFocus")};
+    static const QSet<QString> identifiers{QStringLiteral("com.omnigroup.OmniFocus")};
     return identifiers;
 }
 

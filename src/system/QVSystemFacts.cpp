@@ -25,7 +25,7 @@ std::optional<QVariantMap> QVInfoDictionaryOfBundleAtPath(const QString &path)
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
         if (!entry)
             return std::nullopt;
-        QVariantMap info {
+        QVariantMap info{
             {QStringLiteral("CFBundleIdentifier"), QVDesktopApplications::bundleIdentifierOfDesktopEntry(path)}};
         if (!entry->name().isNull())
             info.insert(QStringLiteral("CFBundleName"), entry->name());
@@ -82,8 +82,8 @@ QString kernelField(QString (*field)(const struct utsname &))
 std::optional<QVOperatingSystemVersion> QVReadOperatingSystemVersion(const QString &path)
 {
     const QStringList candidates = path.isEmpty()
-        ? QStringList {QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release")}
-        : QStringList {path};
+        ? QStringList{QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release")}
+        : QStringList{path};
     for (const QString &candidate : candidates) {
         QFile file(candidate);
         if (!file.open(QIODevice::ReadOnly))
@@ -168,7 +168,7 @@ QString unescapedMountField(const QByteArray &field)
 
 bool isHiddenVolume(const QString &mountPoint, const QByteArray &type)
 {
-    static const QSet<QByteArray> systemTypes {
+    static const QSet<QByteArray> systemTypes{
         "proc",       "sysfs",     "devtmpfs", "devpts",          "tmpfs",       "cgroup",   "cgroup2",
         "securityfs", "debugfs",   "tracefs",  "pstore",          "bpf",         "mqueue",   "hugetlbfs",
         "configfs",   "fusectl",   "autofs",   "binfmt_misc",     "nsfs",        "efivarfs", "ramfs",

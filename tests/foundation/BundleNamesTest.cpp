@@ -1,4 +1,5 @@
 #include "QVBundle.h"
+#include "TestSupport.h"
 #include "QVBundleNames.h"
 #include "QVPropertyList.h"
 
@@ -10,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 class BundleNamesTest : public ::testing::Test
 {
@@ -66,8 +61,8 @@ TEST_F(BundleNamesTest, LocalizedNameWinsOnlyInTheLocalizedVariants)
 
 TEST_F(BundleNamesTest, MergeReplacesValuesAtEveryLevelAndAddsNoKeys)
 {
-    const QVariantMap info {
-        {"CFBundleName", "Tool"}, {"Nested", QVariantMap {{"CFBundleName", "Inner"}, {"Other", 3}}}, {"Kept", "same"}};
+    const QVariantMap info{
+        {"CFBundleName", "Tool"}, {"Nested", QVariantMap{{"CFBundleName", "Inner"}, {"Other", 3}}}, {"Kept", "same"}};
     const auto bundle
         = makeBundle("Tool.app", info, {{"de", "\"CFBundleName\" = \"Werkzeug\";\n\"OnlyLocalized\" = \"x\";\n"}});
     ASSERT_TRUE(bundle);
@@ -91,14 +86,14 @@ TEST_F(BundleNamesTest, InfoPlistIsReadFromTheNamedLocationOrIsTheLoadedDictiona
 {
     const auto plain = makeBundle("Plain.app", {{"CFBundleName", "Plain"}});
     ASSERT_TRUE(plain);
-    EXPECT_EQ(infoPlist(*plain), (QVariantMap {{"CFBundleName", "Plain"}}));
+    EXPECT_EQ(infoPlist(*plain), (QVariantMap{{"CFBundleName", "Plain"}}));
 
-    ASSERT_TRUE(QVPropertyList::writeFile(folder.path() + "/Other.plist", QVariantMap {{"CFBundleName", "Disk"}},
+    ASSERT_TRUE(QVPropertyList::writeFile(folder.path() + "/Other.plist", QVariantMap{{"CFBundleName", "Disk"}},
                                           QVPropertyList::Format::XML));
     const auto named = makeBundle(
         "Named.app", {{"CFBundleInfoPlistURL", QUrl::fromLocalFile(folder.path() + "/Other.plist").toString()}});
     ASSERT_TRUE(named);
-    EXPECT_EQ(infoPlist(*named), (QVariantMap {{"CFBundleName", "Disk"}}));
+    EXPECT_EQ(infoPlist(*named), (QVariantMap{{"CFBundleName", "Disk"}}));
 
     const auto missing = makeBundle("Missing.app", {{"CFBundleInfoPlistURL", "Contents/Nothing.plist"}});
     ASSERT_TRUE(missing);

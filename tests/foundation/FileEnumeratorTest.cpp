@@ -9,13 +9,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 // root/
 //   a.txt  .dot  .hidden (lists hidden.txt)  hidden.txt
@@ -61,11 +55,11 @@ QSet<QString> asSet(const QStringList &list)
 
 TEST_F(FileEnumeratorTest, DepthLimitsHowFarFoldersAreEntered)
 {
-    EXPECT_EQ(asSet(walk(0, 0)), (QSet<QString> {"a.txt", "sub", "App.app", "loop"}));
+    EXPECT_EQ(asSet(walk(0, 0)), (QSet<QString>{"a.txt", "sub", "App.app", "loop"}));
     EXPECT_EQ(asSet(walk(1, 0)),
-              (QSet<QString> {"a.txt", "sub", "App.app", "loop", "sub/b.txt", "sub/deeper", "sub/L"}));
+              (QSet<QString>{"a.txt", "sub", "App.app", "loop", "sub/b.txt", "sub/deeper", "sub/L"}));
     const QStringList all = walk(QVFileEnumerator::UnlimitedDepth, 0);
-    EXPECT_EQ(asSet(all), asSet(walk(1, 0)) + QSet<QString> {"sub/deeper/c.txt"});
+    EXPECT_EQ(asSet(all), asSet(walk(1, 0)) + QSet<QString>{"sub/deeper/c.txt"});
     EXPECT_EQ(all.size(), asSet(all).size());
 }
 
@@ -82,7 +76,7 @@ TEST_F(FileEnumeratorTest, EntriesComeInPreOrder)
 
 TEST_F(FileEnumeratorTest, InvisibleEntriesOnlyWithTheirOption)
 {
-    const QSet<QString> invisible {".dot", ".hidden", "hidden.txt"};
+    const QSet<QString> invisible{".dot", ".hidden", "hidden.txt"};
     EXPECT_TRUE((asSet(walk(0, 0)) & invisible).isEmpty());
     EXPECT_EQ(asSet(walk(0, QVFileEnumeratorIncludeInvisibleFiles)) & invisible, invisible);
 }
@@ -123,7 +117,7 @@ TEST_F(FileEnumeratorTest, SkipDescendantsAfterAFolderGoesOnWithItsSibling)
         if (relative == "sub")
             walker.skipDescendants();
     }
-    EXPECT_EQ(asSet(entries), (QSet<QString> {"a.txt", "sub", "App.app", "loop"}));
+    EXPECT_EQ(asSet(entries), (QSet<QString>{"a.txt", "sub", "App.app", "loop"}));
 }
 
 TEST_F(FileEnumeratorTest, SkipDescendantsAfterAFileChangesNothing)
@@ -143,10 +137,10 @@ TEST_F(FileEnumeratorTest, CurrentContentsAreThoseOfTheInnermostFolder)
 {
     QVFileEnumerator walker(root.path(), QVFileEnumerator::UnlimitedDepth, 0);
     EXPECT_EQ(asSet(walker.currentDirectoryContents()),
-              (QSet<QString> {"a.txt", ".dot", ".hidden", "hidden.txt", "sub", "App.app", "loop"}));
+              (QSet<QString>{"a.txt", ".dot", ".hidden", "hidden.txt", "sub", "App.app", "loop"}));
     while (const auto file = walker.nextObject()) {
         if ((*file)->path() == path("sub/deeper")) {
-            EXPECT_EQ(walker.currentDirectoryContents(), QStringList {"c.txt"});
+            EXPECT_EQ(walker.currentDirectoryContents(), QStringList{"c.txt"});
             return;
         }
     }

@@ -16,12 +16,7 @@
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
+using QVTest::writeFile;
 
 QByteArray readFile(const QString &path)
 {

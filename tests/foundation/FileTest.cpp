@@ -11,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 // A temporary tree of files, links and bundles, and an installed PDF viewer.
 class FileTest : public ::testing::Test
@@ -270,7 +264,7 @@ TEST_F(FileTest, TagsComeFromTheExtendedAttribute)
                    size_t(tags.size()), 0)
         != 0)
         GTEST_SKIP() << "the temporary folder keeps no extended attributes";
-    EXPECT_EQ(QVFile::fileWithPath(path("tagged.txt"))->tags(), (QStringList {"Red", "Work"}));
+    EXPECT_EQ(QVFile::fileWithPath(path("tagged.txt"))->tags(), (QStringList{"Red", "Work"}));
     EXPECT_FALSE(QVFile::fileWithPath(path("plain.txt"))->tags());
     EXPECT_EQ(QVFile::fileWithPath(path("plain.txt"))->colorLabel(), 0);
 }

@@ -30,7 +30,7 @@ TEST(FileTypeSets, PlainTextComesFromTheResourceTheTypeLookUpAndRegistration)
     EXPECT_FALSE(QVIsPlainTextFileType("png"));
     EXPECT_FALSE(QVIsPlainTextFileType("TXT_UNKNOWN"));
     EXPECT_FALSE(QVIsPlainTextFileType("zzlog"));
-    QVRegisterPlainTextFileTypes(QVariantList {"zzlog", 5});
+    QVRegisterPlainTextFileTypes(QVariantList{"zzlog", 5});
     EXPECT_TRUE(QVIsPlainTextFileType("zzlog"));
 }
 

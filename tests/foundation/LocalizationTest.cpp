@@ -1,4 +1,5 @@
 #include "QVBundle.h"
+#include "TestSupport.h"
 #include "QVLocalization.h"
 #include "QVUserDefaults.h"
 
@@ -10,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 // A bundle with English and German tables, made fresh for each test.
 class LocalizationTest : public ::testing::Test

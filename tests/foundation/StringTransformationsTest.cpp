@@ -1,4 +1,5 @@
 #include "QVBundle.h"
+#include "TestSupport.h"
 #include "QVDesktopApplications.h"
 #include "QVFile.h"
 #include "QVLocalization.h"
@@ -10,13 +11,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 bool sameInstance(const QString &a, const QString &b)
 {

@@ -9,13 +9,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 QByteArray application(const QByteArray &name, const QByteArray &mimeTypes = {}, const QByteArray &extra = {})
 {
@@ -60,7 +54,7 @@ TEST(DesktopEntry, ParsesTheEntryGroupWithEscapesListsAndTranslations)
     EXPECT_TRUE(entry->isApplication());
     EXPECT_EQ(entry->name(), "Text Editor");
     EXPECT_EQ(entry->value("Comment"), "Line one\nLine two\\");
-    EXPECT_EQ(entry->mimeTypes(), (QStringList {"text/plain", "text/x-a;b"}));
+    EXPECT_EQ(entry->mimeTypes(), (QStringList{"text/plain", "text/x-a;b"}));
     EXPECT_EQ(entry->executableProgram(), "/opt/My \"Editor\"/bin/edit");
     EXPECT_TRUE(entry->noDisplay());
     EXPECT_FALSE(entry->isHidden());
@@ -106,7 +100,7 @@ TEST_F(DesktopApplicationsTest, EarlierFoldersWinAndHiddenEntriesAreRemoved)
     writeFile(systemFolder() + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
 
     EXPECT_EQ(QVDesktopApplications::allApplicationPaths(),
-              (QStringList {userFolder() + "/org.example.Editor.desktop", systemFolder() + "/kde/viewer.desktop"}));
+              (QStringList{userFolder() + "/org.example.Editor.desktop", systemFolder() + "/kde/viewer.desktop"}));
     EXPECT_EQ(QVDesktopApplications::applicationPathForBundleIdentifier("org.example.Editor"),
               userFolder() + "/org.example.Editor.desktop");
     EXPECT_TRUE(QVDesktopApplications::applicationPathForBundleIdentifier("org.example.Gone").isEmpty());
@@ -153,5 +147,5 @@ TEST_F(DesktopApplicationsTest, ReadsTheFoldersAgainWhenTheyChange)
     EXPECT_TRUE(QVDesktopApplications::allApplicationPaths().isEmpty());
     writeFile(systemFolder() + "/new.desktop", application("New"));
     // A new folder changes its parent's modification time.
-    EXPECT_EQ(QVDesktopApplications::allApplicationPaths(), QStringList {systemFolder() + "/new.desktop"});
+    EXPECT_EQ(QVDesktopApplications::allApplicationPaths(), QStringList{systemFolder() + "/new.desktop"});
 }

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
+#include <gtest/gtest.h>
 
 namespace QVTest {
 
@@ -39,8 +40,8 @@ std::unique_ptr<QTemporaryDir> makeTemporaryHome()
     // The system's MIME database is read-only shared data, not the user's:
     // the temporary data folders link to it so that file types resolve.
     QString systemMimeFolder;
-    const QString systemDataFolders =
-        qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    const QString systemDataFolders
+        = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
     for (const QString &folder : systemDataFolders.split(u':', Qt::SkipEmptyParts)) {
         if (QFileInfo::exists(folder + QStringLiteral("/mime/mime.cache"))) {
             systemMimeFolder = folder + QStringLiteral("/mime");
@@ -73,6 +74,17 @@ void nameTestApplication()
 QString homePath()
 {
     return qEnvironmentVariable("HOME");
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+        ADD_FAILURE() << "cannot write the fixture " << path.toStdString();
+        return false;
+    }
+    return true;
 }
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)

@@ -25,6 +25,10 @@ void nameTestApplication();
 // The temporary folder that HOME and the XDG folders point at for this process.
 QString homePath();
 
+// Writes a file, making its folders first; records a test failure and
+// returns false when it cannot. Fixtures are built with it.
+bool writeFile(const QString &path, const QByteArray &content = "x");
+
 // Runs the event loop until the predicate holds or the timeout passes;
 // returns whether the predicate held.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);

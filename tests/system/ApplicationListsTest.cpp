@@ -10,13 +10,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 class ApplicationListsTest : public ::testing::Test
 {
@@ -61,9 +55,9 @@ TEST_F(ApplicationListsTest, ListsRegisteredEntriesAndBundlesButNotNestedApplica
               "<plist version=\"1.0\"><dict/></plist>");
     writeFile(bundles + "/readme.txt", "x");
 
-    const QSet<QString> registered {userFolder() + "/editor.desktop", bundles + "/Tool.app"};
+    const QSet<QString> registered{userFolder() + "/editor.desktop", bundles + "/Tool.app"};
     EXPECT_EQ(QVAllApplicationPaths(QVApplicationListRegistered), registered);
-    EXPECT_EQ(QVAllApplicationPaths(0), QSet<QString> {bundles + "/Tool.app"});
+    EXPECT_EQ(QVAllApplicationPaths(0), QSet<QString>{bundles + "/Tool.app"});
 
     QVTest::LogCapture log;
     EXPECT_EQ(QVAllApplicationPaths(QVApplicationListMetadataQuery), registered);

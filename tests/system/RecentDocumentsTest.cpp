@@ -10,13 +10,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 // One <bookmark> of the recently-used list, used by one application.
 QByteArray bookmark(const QString &path, const QByteArray &application, const QByteArray &exec,
@@ -77,7 +71,7 @@ TEST_F(RecentDocumentsTest, ListsExistingDocumentsOfTheApplicationOnceMostRecent
                                + bookmark(documents.filePath("a.txt"), "scribe", "", "2024-01-01T10:00:00Z")));
     const std::optional<QStringList> paths = QVRecentDocumentPathsOfApplication(editorPath);
     ASSERT_TRUE(paths);
-    EXPECT_EQ(*paths, (QStringList {documents.filePath("c.txt"), documents.filePath("a.txt")}));
+    EXPECT_EQ(*paths, (QStringList{documents.filePath("c.txt"), documents.filePath("a.txt")}));
 
     const auto bookmarks = QVSharedRecentDocumentBookmarks("org.example.Editor", false);
     ASSERT_TRUE(bookmarks);

@@ -8,13 +8,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content = "x")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
+using QVTest::writeFile;
 
 } // namespace
 
@@ -61,7 +55,7 @@ TEST(SystemFacts, MountedVolumesLeaveOutTheSystemsOwnFileSystems)
                              "/dev/sda2 /home ext4 rw 0 0\n"
                              "/dev/sda2 /home ext4 rw 0 0\n";
     EXPECT_EQ(QVMountedVolumePathsInTable(table, false),
-              (QStringList {"/", "/media/ann/My Disk", "/run/media/ann/USB", "/home"}));
+              (QStringList{"/", "/media/ann/My Disk", "/run/media/ann/USB", "/home"}));
     EXPECT_EQ(QVMountedVolumePathsInTable(table, true).size(), 7);
     EXPECT_TRUE(QVMountedVolumePaths(false).contains("/"));
 }
@@ -89,14 +83,14 @@ TEST(SystemFacts, RenameAndFileURLs)
     EXPECT_TRUE(QVRenamePath(root + "/a.txt", root + "/c.txt").isNull());
 
     ASSERT_TRUE(QFile::link(root + "/b.txt", root + "/link"));
-    const QStringList paths {root + "/link", root + "/missing", root + "/b.txt"};
+    const QStringList paths{root + "/link", root + "/missing", root + "/b.txt"};
     EXPECT_EQ(QVFileURLsForPaths(paths),
-              (QList<QUrl> {QUrl::fromLocalFile(root + "/link"), QUrl::fromLocalFile(root + "/missing"),
-                            QUrl::fromLocalFile(root + "/b.txt")}));
+              (QList<QUrl>{QUrl::fromLocalFile(root + "/link"), QUrl::fromLocalFile(root + "/missing"),
+                           QUrl::fromLocalFile(root + "/b.txt")}));
     EXPECT_EQ(QVExistingFileURLsForPaths(paths),
-              (QList<QUrl> {QUrl::fromLocalFile(root + "/b.txt"), QUrl::fromLocalFile(root + "/b.txt")}));
+              (QList<QUrl>{QUrl::fromLocalFile(root + "/b.txt"), QUrl::fromLocalFile(root + "/b.txt")}));
     EXPECT_EQ(QVResolvedFileURLsForPaths(paths),
-              (QList<QUrl> {QUrl::fromLocalFile(root + "/link"), QUrl::fromLocalFile(root + "/b.txt")}));
+              (QList<QUrl>{QUrl::fromLocalFile(root + "/link"), QUrl::fromLocalFile(root + "/b.txt")}));
 }
 
 TEST(SystemFacts, WithoutAMetadataIndexDatesAreTheDistantPast)

@@ -1,0 +1,147 @@
+// Candidates for the search benchmarks and zinnor-filter: a name kept as an
+// item keeps its search characters (compatibility-precomposed, 8-bit when every
+// character is below 256) together with their mask, and generated names that
+// look like what an index holds.
+#pragma once
+
+#include "QVAbbreviationMatcher.h"
+
+#include <QByteArray>
+#include <QRandomGenerator>
+#include <QString>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+struct SearchCandidate
+{
+    const char *text = nullptr; // the name as given (UTF-8)
+    const void *characters = nullptr; // its search characters
+    quint64 mask = 0;
+    quint32 textLength = 0;
+    quint32 count : 31 = 0;
+    quint32 eightBit : 1 = 0;
+
+    QVSearchCharacterRun run() const { return {characters, count, bool(eightBit)}; }
+};
+
+// Holds candidates and the converted characters of those that are not plain ASCII.
+class SearchCandidateList
+{
+public:
+    // The UTF-8 text (shorter than 2^31 bytes) must outlive the list. ASCII
+    // text is its own search characters and is not copied.
+    void add(const char *text, qsizetype length)
+    {
+        SearchCandidate candidate;
+        candidate.text = text;
+        candidate.textLength = quint32(length);
+        if (isAscii(text, length)) {
+            candidate.characters = text;
+            candidate.count = quint32(length);
+            candidate.eightBit = true;
+        } else {
+            const QString normalized = QString::fromUtf8(text, length).normalized(QString::NormalizationForm_KC);
+            const bool eightBit
+                = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
+            const QByteArray &stored = m_converted.emplace_back(
+                eightBit ? normalized.toLatin1()
+                         : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2));
+            candidate.characters = stored.constData();
+            candidate.count = quint32(normalized.size());
+            candidate.eightBit = eightBit;
+        }
+        candidate.mask = QVSearchCharacterMask(candidate.run());
+        m_candidates.push_back(candidate);
+    }
+
+    void reserve(qsizetype count) { m_candidates.reserve(size_t(count)); }
+    const std::vector<SearchCandidate> &candidates() const { return m_candidates; }
+    std::vector<const SearchCandidate *> pointers() const
+    {
+        std::vector<const SearchCandidate *> result;
+        result.reserve(m_candidates.size());
+        for (const SearchCandidate &candidate : m_candidates)
+            result.push_back(&candidate);
+        return result;
+    }
+
+private:
+    static bool isAscii(const char *text, qsizetype length)
+    {
+        quint64 high = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= length; i += 8) {
+            quint64 word;
+            memcpy(&word, text + i, 8);
+            high |= word;
+        }
+        for (; i < length; ++i)
+            high |= static_cast<unsigned char>(text[i]);
+        return (high & 0x8080808080808080ull) == 0;
+    }
+
+    std::vector<SearchCandidate> m_candidates;
+    std::deque<QByteArray> m_converted;
+};
+
+// The filters of an item search over such candidates: characters and mask.
+inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptions(quint64 maxCount)
+{
+    QVAbbreviationSearchOptions<const SearchCandidate *> options;
+    options.characterFilter = [](const SearchCandidate *const &candidate, qsizetype) { return candidate->run(); };
+    options.hashFilter = [](const SearchCandidate *const &candidate) { return candidate->mask; };
+    options.maxCount = maxCount;
+    // No habits and base rating 1: the switches do not matter, and the user's
+    // settings are not read.
+    options.switches = QVAbbreviationSearchSwitches{};
+    return options;
+}
+
+// Names like those of applications, documents, folders, contacts and bookmarks:
+// one to four words of made-up syllables, in several casings and with
+// separators, digits and file extensions; a few with accented letters and a
+// few with CJK characters. The same seed gives the same names.
+inline std::vector<QByteArray> generateNames(int count, quint32 seed = 7)
+{
+    static const char *const syllables[]
+        = {"ka",  "lo",  "mi",  "ne",  "su",  "ra",  "to",   "vi",   "qua",  "rtz",  "com", "po", "ser",
+           "arc", "hiv", "doc", "ume", "nt",  "pro", "ject", "sa",   "fa",   "ri",   "ma",  "il", "no",
+           "tes", "sys", "tem", "set", "tin", "gs",  "pre",  "view", "ter",  "mi",   "nal", "xo", "de",
+           "bu",  "gy",  "lan", "zel", "or",  "ven", "thu",  "ble",  "quen", "mark", "glim"};
+    static const char *const separators[] = {" ", " ", " ", "-", "_", ".", " - "};
+    static const char *const extensions[] = {".txt", ".pdf", ".png", ".md", ".cpp", ".h", ".zip", ".app"};
+    static const char *const accented[] = {"é", "ü", "ø", "ñ", "ß", "Å", "ç"};
+    static const char *const wide[] = {"中文", "資料", "写真"};
+    QRandomGenerator random(seed);
+    std::vector<QByteArray> names;
+    names.reserve(size_t(count));
+    for (int n = 0; n < count; ++n) {
+        QByteArray name;
+        const int words = 1 + int(random.bounded(4));
+        const int casing = int(random.bounded(4)); // Title, lower, camel, UPPER
+        for (int w = 0; w < words; ++w) {
+            if (w > 0 && casing != 2)
+                name += separators[random.bounded(int(std::size(separators)))];
+            QByteArray word;
+            const int parts = 1 + int(random.bounded(3));
+            for (int p = 0; p < parts; ++p)
+                word += syllables[random.bounded(int(std::size(syllables)))];
+            if (random.bounded(20) == 0)
+                word += accented[random.bounded(int(std::size(accented)))];
+            if (casing == 0 || casing == 2)
+                word[0] = char(toupper(word[0]));
+            else if (casing == 3)
+                word = word.toUpper();
+            name += word;
+        }
+        if (random.bounded(6) == 0)
+            name += QByteArray(" ") + QByteArray::number(random.bounded(100));
+        if (random.bounded(100) == 0)
+            name += wide[random.bounded(int(std::size(wide)))];
+        if (random.bounded(3) == 0)
+            name += extensions[random.bounded(int(std::size(extensions)))];
+        names.push_back(name);
+    }
+    return names;
+}

@@ -1,0 +1,146 @@
+#include "QVSearchCharacters.h"
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+struct FoldingTables
+{
+    char16_t lowerCase[QVSearchFoldingTableSize];
+    char16_t baseCharacter[QVSearchFoldingTableSize];
+    // The mask bit of each folded code point (base character, then lower case),
+    // so that the mask costs one look-up per character.
+    quint32 maskBit[QVSearchFoldingTableSize];
+};
+
+FoldingTables tables;
+std::once_flag tablesBuilt;
+
+// Characters whose compatibility decomposition does not lead to the letter a
+// reader sees in them (stroke, bar and ligature forms), and the sharp s.
+constexpr struct
+{
+    char16_t character;
+    char16_t base;
+} fixedBaseCharacters[] = {
+    {0x0110, u'D'}, {0x0111, u'd'}, {0x0126, u'H'}, {0x0127, u'h'}, {0x0166, u'T'},
+    {0x0167, u't'}, {0x00DF, u's'}, {0x0131, u'i'}, {0x013F, u'L'}, {0x0140, u'l'},
+    {0x0141, u'L'}, {0x0142, u'l'}, {0x0149, u'n'}, {0x017F, u's'}, {0x0192, u'f'},
+};
+
+quint32 maskBitOfFoldedCharacter(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return quint32(1) << (c - u'a');
+    if (c >= u'0' && c <= u'9')
+        return quint32(1) << (26 + (c - u'0') / 2);
+    return 0;
+}
+
+void buildTables()
+{
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
+        const QString character(QChar{c});
+        const QString lower = character.toLower();
+        tables.lowerCase[c] = lower.size() == 1 ? lower.at(0).unicode() : c;
+        // A character that decomposes to one other character (U+00B5 to U+03BC)
+        // keeps itself: only a decomposition into a base and marks has a base.
+        const QString decomposed = character.normalized(QString::NormalizationForm_KD);
+        tables.baseCharacter[c] = decomposed.size() >= 2 ? decomposed.at(0).unicode() : c;
+    }
+    for (const auto &fixed : fixedBaseCharacters)
+        tables.baseCharacter[fixed.character] = fixed.base;
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
+        char16_t folded = tables.baseCharacter[c];
+        if (folded < QVSearchFoldingTableSize)
+            folded = tables.lowerCase[folded];
+        tables.maskBit[c] = maskBitOfFoldedCharacter(folded);
+    }
+}
+
+const FoldingTables &foldingTables()
+{
+    std::call_once(tablesBuilt, buildTables);
+    return tables;
+}
+
+} // namespace
+
+void QVBuildSearchFoldingTables()
+{
+    foldingTables();
+}
+
+const char16_t *QVLowerCaseTable()
+{
+    return foldingTables().lowerCase;
+}
+
+const char16_t *QVBaseCharacterTable()
+{
+    return foldingTables().baseCharacter;
+}
+
+quint64 QVSearchCharacterMask(const void *characters, qsizetype count, bool eightBit)
+{
+    const quint32 *maskBit = foldingTables().maskBit;
+    quint32 mask = 0;
+    if (eightBit) {
+        const auto *units = static_cast<const unsigned char *>(characters);
+        for (qsizetype i = 0; i < count; ++i)
+            mask |= maskBit[units[i]];
+    } else {
+        // Units from 1280 up are taken unchanged and are neither letters a-z nor digits.
+        const auto *units = static_cast<const char16_t *>(characters);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (units[i] < QVSearchFoldingTableSize)
+                mask |= maskBit[units[i]];
+        }
+    }
+    return mask;
+}
+
+QString abbreviationString(const QString &string)
+{
+    const char16_t *lowerCase = QVLowerCaseTable();
+    QString result;
+    result.reserve(string.size());
+    for (const QChar character : string) {
+        const char16_t unit = character.unicode();
+        if (unit < 33)
+            continue;
+        result.append(QChar{unit < QVSearchFoldingTableSize ? lowerCase[unit] : unit});
+    }
+    return result;
+}
+
+QString abbreviationDisplayString(const QString &string)
+{
+    QString result;
+    result.reserve(string.size());
+    for (const QChar character : string) {
+        // Upper-casing the sharp s would give "SS" and change the length of
+        // what the user typed.
+        if (character.unicode() == 0x00DF)
+            result.append(character);
+        else
+            result.append(QString(character).toUpper());
+    }
+    return result;
+}
+
+QString displayNameWithCharactersInRange(const QByteArray &data, qsizetype location, qsizetype length,
+                                         bool charactersAreEightBit)
+{
+    const qsizetype unitSize = charactersAreEightBit ? 1 : qsizetype(sizeof(char16_t));
+    const qsizetype available = data.size() / unitSize;
+    if (location < 0 || length < 0 || location > available || length > available - location)
+        throw std::out_of_range("displayNameWithCharactersInRange: range outside the search characters");
+    if (charactersAreEightBit)
+        return QString::fromLatin1(data.constData() + location, length);
+    QString result(length, Qt::Uninitialized);
+    memcpy(result.data(), data.constData() + location * unitSize, size_t(length * unitSize));
+    return result;
+}

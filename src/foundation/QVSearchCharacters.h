@@ -1,0 +1,64 @@
+// Search characters: the folding of text for the abbreviation search.
+//
+// The search compares characters after two foldings, to lower case and to a
+// base character without diacritics. Both are look-ups in two process-wide
+// tables for code points below 1280 (Basic Latin to Cyrillic); characters from
+// 1280 up are compared as they are. Besides the tables this file holds the
+// 31-bit character mask that prefilters candidates, and the operations that
+// turn typed text into an abbreviation and into its display form. Items keep
+// their search characters in compatibility-precomposed form
+// (normalizedCharacterData, QVStringExtensions.h).
+//
+// Used by the match score and the matcher of the search, by the item model
+// (an item's search characters and their mask) and by the abbreviation input.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Code points below this are folded through the tables; the rest stay as they are.
+inline constexpr char16_t QVSearchFoldingTableSize = 1280;
+
+// Fills both folding tables once per process; later calls do nothing. Safe to
+// call from any thread. The table accessors below call it themselves.
+void QVBuildSearchFoldingTables();
+
+// The lower-case table and the base-character table, QVSearchFoldingTableSize
+// entries each, indexed by code point. The base table maps upper-case letters to
+// upper-case bases ('Ä' to 'A'); lower-casing and base folding are separate steps.
+const char16_t *QVLowerCaseTable();
+const char16_t *QVBaseCharacterTable();
+
+// A run of an item's search characters as the item keeps them: 8-bit units
+// (ISO Latin 1, when every character is below 256) or UTF-16 units.
+struct QVSearchCharacterRun
+{
+    const void *characters = nullptr;
+    qsizetype count = 0;
+    bool eightBit = false;
+};
+
+// The character mask of a run: bits 0-25 for the letters a-z and bits 26-30 for
+// the digit pairs 0-1, 2-3, 4-5, 6-7, 8-9, after base folding and lower-casing.
+// Characters it cannot represent set nothing. An item can match an abbreviation
+// only when its mask holds every bit of the abbreviation's mask.
+quint64 QVSearchCharacterMask(const void *characters, qsizetype count, bool eightBit);
+inline quint64 QVSearchCharacterMask(const QVSearchCharacterRun &run)
+{
+    return QVSearchCharacterMask(run.characters, run.count, run.eightBit);
+}
+
+// Typed text as an abbreviation: UTF-16 units below 33 (space and control
+// characters) dropped, units below 1280 lower-cased through the table.
+QString abbreviationString(const QString &string);
+
+// The abbreviation as shown: every UTF-16 unit upper-cased on its own, except
+// the sharp s, which stays as it is.
+QString abbreviationDisplayString(const QString &string);
+
+// The characters [location, location + length) of search-character data as a
+// string: ISO Latin 1 bytes when eightBit, else UTF-16 units. A range outside
+// the data is a programming error (std::out_of_range).
+QString displayNameWithCharactersInRange(const QByteArray &data, qsizetype location, qsizetype length,
+                                         bool charactersAreEightBit);

@@ -1,0 +1,315 @@
+// The match score
+// ===============
+//
+// A user types a few letters of a name, "saf" for "Safari", "ss" for "System
+// Settings", "fi" for "HTMLFile", and expects the thing they mean at the top.
+// What they type is rarely a prefix: it is mostly the first letters of words,
+// sometimes a run of letters from the start of one word. The score rewards
+// exactly that and punishes scattered letters in the middle of words.
+//
+// What it computes. The item's characters are folded (lower case; with the
+// diacritics option also to base characters) and cut into words: a word starts
+// at the first character, at a letter after a non-letter, a digit after a
+// non-digit, an upper-case letter after a non-upper-case one, after a space,
+// and at the last capital of a capital run that is followed by lower case (the
+// 'F' of "HTMLFile"). Each position knows how far it lies into its word.
+//
+// Every abbreviation character is then given one position, left to right and
+// within the window where a complete match is still possible (between its
+// earliest greedy position from the left and its latest from the right). Each
+// candidate position is rated by a run: how many of the following
+// abbreviation characters continue at the following item positions without
+// crossing a word start. Its weight is the run length plus a bonus: the full
+// word-start bonus at a word start; inside a word, a bonus that shrinks with
+// the distance into the word, given only when the start of that word is itself
+// part of an earlier run (the user typed the word's start, then skipped ahead
+// in it). The best weight wins; on a tie the leftmost position does. Runs are
+// kept, so characters later in a run take its weight without recomputing it.
+//
+// The weights W of the chosen positions are summed and divided by the best sum
+// possible, D: for a whole abbreviation that is one run at a word start, every
+// character weighs m + bonus, so D = (m + bonus) * m. Abbreviations shorter than
+// three characters (and the last character of any abbreviation) do not form
+// runs; for them every character can weigh at most 1 + bonus, and
+// D = (1 + bonus) * m. A small term 1/S, S growing with how far right the
+// characters lie, separates otherwise equal matches by position, and a last
+// term of less than 1/10000 prefers shorter items among equals. A whole
+// abbreviation that is one run at the start of the item therefore scores
+// 1 - (1 - m/n)/10000.
+//
+// Limits. The choice is greedy per character, not an optimum over all
+// alignments; it is cheap and, for how people abbreviate, right. Only the
+// first 64 abbreviation characters and 1024 item characters count. Characters
+// from 1280 up are compared as they are: neither folded nor treated as upper
+// case. The floating-point steps below are fixed: the ranking of equal-looking
+// matches depends on them, so they must not be "simplified".
+//
+// Cost. All working state sits in fixed arrays on the stack; nothing is
+// allocated. A candidate whose characters do not contain the abbreviation in
+// order is rejected after one folding pass that stores nothing. For a match,
+// the latest positions are found from the right first, and the folding and
+// word positions stop where no chosen position can lie beyond. One table
+// look-up gives a character's folded form and classes. The tests hold this
+// against a plain one-pass transcription over many generated inputs.
+
+#include "QVAbbreviationMatchScore.h"
+
+#include "QVSearchCharacters.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// ---- Tunables ---------------------------------------------------------------
+// Bonus of a position at a word start; also sets D, so that one run at a word
+// start weighs exactly 1.
+constexpr int WordStartBonus = 8;
+// Bonus inside a word whose start belongs to a run: max(WordInnerBonusBase - p,
+// 1) - 1 at distance p into the word.
+constexpr int WordInnerBonusBase = 9;
+// Abbreviations shorter than this do not form runs.
+constexpr qsizetype RunningAbbreviationLength = 3;
+// The shorter-item preference: (1 - m/n) / ItemLengthPenaltyDivisor.
+constexpr double ItemLengthPenaltyDivisor = 10000.0;
+// The characters looked at.
+constexpr qsizetype MaxAbbreviationLength = 64;
+constexpr qsizetype MaxItemLength = 1024;
+// -----------------------------------------------------------------------------
+
+// What the passes need to know of an item character, in one table entry per
+// code point below QVSearchFoldingTableSize: its folded form in the low 16 bits
+// and the classes of the raw character above. Code points from there up fold
+// to themselves and are letters that are not upper case.
+enum CharacterClass : quint32 {
+    Letter = 1 << 16,
+    Digit = 1 << 17,
+    Upper = 1 << 18, // differs from its lower-case form
+    Space = 1 << 19, // the raw character is U+0020
+    FoldsToSpace = 1 << 20, // the folded character is U+0020
+};
+constexpr quint32 FoldedMask = 0xFFFF;
+constexpr quint32 UnfoldedEntryClasses = Letter;
+
+// One table for each value of the diacritics option.
+struct ScoreTables
+{
+    quint32 entry[2][QVSearchFoldingTableSize];
+};
+
+ScoreTables scoreTables;
+std::once_flag scoreTablesBuilt;
+
+const ScoreTables &tables()
+{
+    std::call_once(scoreTablesBuilt, [] {
+        const char16_t *lowerCase = QVLowerCaseTable();
+        const char16_t *base = QVBaseCharacterTable();
+        for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
+            const char16_t lower = lowerCase[c];
+            quint32 classes = 0;
+            if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 192)
+                classes |= Letter;
+            if (c >= u'0' && c <= u'9')
+                classes |= Digit;
+            if (lower != c)
+                classes |= Upper;
+            if (c == u' ')
+                classes |= Space;
+            const char16_t folded[2] = {lower, lower < QVSearchFoldingTableSize ? base[lower] : lower};
+            for (int option = 0; option < 2; ++option)
+                scoreTables.entry[option][c] = folded[option] | classes | (folded[option] == u' ' ? FoldsToSpace : 0u);
+        }
+    });
+    return scoreTables;
+}
+
+template<typename Unit> inline quint32 entryOf(const quint32 *table, Unit c)
+{
+    return c < QVSearchFoldingTableSize ? table[c] : (quint32(c) | UnfoldedEntryClasses);
+}
+
+// The item's characters as the passes read them: folded and classified
+// through the table on every read, which costs less than storing them.
+template<typename Unit> struct ItemCharacters
+{
+    const Unit *units;
+    qsizetype n;
+    const quint32 *table;
+
+    quint32 entry(qsizetype i) const { return entryOf(table, units[i]); }
+    char16_t folded(qsizetype i) const { return char16_t(entry(i) & FoldedMask); }
+
+    // Rules of a word start that look at a character and the one before it: a
+    // class the previous character lacks (a letter after a non-letter, a digit
+    // after a non-digit, an upper-case letter after a non-upper-case
+    // character), or a non-space after a folded space.
+    static bool startsWordByClass(quint32 current, quint32 previous)
+    {
+        return ((current & ~previous & (Letter | Digit | Upper)) | (current & Space ? 0 : previous & FoldsToSpace))
+            != 0;
+    }
+
+    // The last capital of a capital run starts the word when a lower-case
+    // letter follows it that does not start a word itself (the 'F' of
+    // "HTMLFile"). An entry of 0 stands for no next character.
+    static bool startsWordBeforeLowerCase(quint32 current, quint32 next)
+    {
+        return (next & (Letter | Upper)) == Letter && (current & Upper) != 0 && !startsWordByClass(next, current);
+    }
+
+    bool isWordStart(qsizetype i) const
+    {
+        if (i == 0)
+            return true;
+        const quint32 current = entry(i);
+        return startsWordByClass(current, entry(i - 1))
+            || (i + 1 < n && startsWordBeforeLowerCase(current, entry(i + 1)));
+    }
+
+    // How far i lies into its word, or WordInnerBonusBase - 1 when at least that
+    // far: from there on the distance earns no bonus.
+    int wordPosition(qsizetype i) const
+    {
+        quint32 next = i + 1 < n ? entry(i + 1) : 0;
+        quint32 current = entry(i);
+        for (int p = 0; p < WordInnerBonusBase - 1; ++p, --i) {
+            if (i == 0)
+                return p;
+            const quint32 previous = entry(i - 1);
+            if (startsWordByClass(current, previous) || startsWordBeforeLowerCase(current, next))
+                return p;
+            next = current;
+            current = previous;
+        }
+        return WordInnerBonusBase - 1;
+    }
+};
+
+struct State
+{
+    quint8 runLength[MaxItemLength];
+    quint8 runWeight[MaxItemLength];
+    qint16 earliest[MaxAbbreviationLength];
+    qint16 latest[MaxAbbreviationLength];
+};
+static_assert(MaxAbbreviationLength + WordStartBonus <= 255, "run weights are kept in bytes");
+
+// Pass 1: the earliest position of each abbreviation character, matching
+// greedily from the left; false when the abbreviation does not occur in order.
+// Most candidates that pass the mask prefilter end here.
+template<typename Unit>
+bool findEarliestPositions(const ItemCharacters<Unit> &item, const char16_t *abbreviation, qsizetype m, State &state)
+{
+    qsizetype matched = 0;
+    for (qsizetype i = 0; i < item.n; ++i) {
+        if (abbreviation[matched] == item.folded(i)) {
+            state.earliest[matched] = qint16(i);
+            if (++matched == m)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Pass 2: the latest position of each abbreviation character, matching
+// greedily from the right.
+template<typename Unit>
+void findLatestPositions(const ItemCharacters<Unit> &item, const char16_t *abbreviation, qsizetype m, State &state)
+{
+    for (qsizetype j = item.n - 1, k = m - 1; j >= 0; --j) {
+        if (abbreviation[k] == item.folded(j)) {
+            state.latest[k] = qint16(j);
+            if (--k < 0)
+                break;
+        }
+    }
+}
+
+// Pass 3: choose a position for every abbreviation character and compute the
+// score. No position beyond the latest one of the last abbreviation character
+// is ever chosen or joined to a run.
+template<typename Unit>
+float chooseAndScore(const ItemCharacters<Unit> &item, const char16_t *abbreviation, qsizetype m, State &state)
+{
+    memset(state.runLength, 0, size_t(state.latest[m - 1] + 1));
+    qsizetype lowerBound = 0;
+    qint64 weightSum = 0;
+    qint64 spread = 1;
+    for (qsizetype k = 0; k < m; ++k) {
+        const char16_t wanted = abbreviation[k];
+        const bool shortSearch = k == m - 1 || m < RunningAbbreviationLength;
+        qsizetype chosen = -1;
+        int chosenWeight = -1;
+        const qsizetype last = state.latest[k];
+        for (qsizetype j = std::max<qsizetype>(state.earliest[k], lowerBound); j <= last;) {
+            if (item.folded(j) != wanted) {
+                ++j;
+                continue;
+            }
+            int weight;
+            qsizetype next;
+            if (state.runLength[j] == 0) {
+                qsizetype run = 1;
+                if (!shortSearch) {
+                    while (k + run < m && abbreviation[k + run] == item.folded(j + run) && !item.isWordStart(j + run))
+                        ++run;
+                }
+                const int p = item.wordPosition(j);
+                int bonus = 0;
+                if (p == 0)
+                    bonus = WordStartBonus;
+                else if (state.runLength[j - p] != 0)
+                    bonus = std::max(WordInnerBonusBase - p, 1) - 1;
+                weight = int(run) + bonus;
+                memset(state.runLength + j, int(run), size_t(run));
+                memset(state.runWeight + j, weight, size_t(run));
+                next = j + run;
+            } else {
+                weight = state.runWeight[j];
+                next = j + 1;
+            }
+            if (weight > chosenWeight) {
+                chosen = j;
+                chosenWeight = weight;
+            }
+            j = next;
+        }
+        weightSum += chosenWeight;
+        spread += chosen - k;
+        lowerBound = chosen + 1;
+    }
+
+    const qint64 bestSum = m < RunningAbbreviationLength ? (1 + WordStartBonus) * m : (m + WordStartBonus) * m;
+    // The precision of every step is part of the ranking.
+    const float matched = float(1.0 / double(spread) + double(weightSum - 1));
+    const float normalized = matched / float(bestSum);
+    const float coverage = float(m) / float(item.n);
+    return float(double(normalized) - (1.0 - double(coverage)) / ItemLengthPenaltyDivisor);
+}
+
+template<typename Unit>
+float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizetype n, unsigned options)
+{
+    const ItemCharacters<Unit> item{units, n, tables().entry[(options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0]};
+    State state;
+    if (!findEarliestPositions(item, abbreviation, m, state))
+        return 0.0f;
+    findLatestPositions(item, abbreviation, m, state);
+    return chooseAndScore(item, abbreviation, m, state);
+}
+
+} // namespace
+
+float QVAbbreviationMatchScore(const char16_t *abbreviation, qsizetype abbreviationLength, const void *itemCharacters,
+                               qsizetype itemLength, bool itemCharactersAreEightBit, unsigned options)
+{
+    const qsizetype m = std::min(abbreviationLength, MaxAbbreviationLength);
+    const qsizetype n = std::min(itemLength, MaxItemLength);
+    if (m <= 0 || n < m)
+        return 0.0f;
+    if (itemCharactersAreEightBit)
+        return score(abbreviation, m, static_cast<const unsigned char *>(itemCharacters), n, options);
+    return score(abbreviation, m, static_cast<const char16_t *>(itemCharacters), n, options);
+}

@@ -1,0 +1,11 @@
+#include "QVZRSearchCharacterData.h"
+
+QVZRSearchCharacterData::QVZRSearchCharacterData(const QByteArray &data, const QString &displayName)
+    : m_data(data)
+    , m_displayName(displayName)
+{ }
+
+QString QVZRSearchCharacterData::displayNameWithCharactersInRange(qsizetype, qsizetype, bool) const
+{
+    return m_displayName;
+}

@@ -1,0 +1,154 @@
+#include "QVSearchCharacters.h"
+#include "QVStringExtensions.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+quint64 maskOf(const QString &text)
+{
+    return QVSearchCharacterMask(text.utf16(), text.size(), false);
+}
+
+quint64 maskOfLatin1(const QByteArray &bytes)
+{
+    return QVSearchCharacterMask(bytes.constData(), bytes.size(), true);
+}
+
+quint64 bits(std::initializer_list<int> numbers)
+{
+    quint64 mask = 0;
+    for (int number : numbers)
+        mask |= quint64(1) << number;
+    return mask;
+}
+
+} // namespace
+
+TEST(SearchFoldingTables, FoldLettersToLowerCaseAndToBaseCharactersSeparately)
+{
+    const char16_t *lower = QVLowerCaseTable();
+    const char16_t *base = QVBaseCharacterTable();
+    struct Case
+    {
+        char16_t character;
+        char16_t lower;
+        char16_t base;
+    };
+    const Case cases[] = {
+        {u'A', u'a', u'A'},
+        {u'a', u'a', u'a'},
+        {0x00C4 /* Ä */, 0x00E4, u'A'},
+        {0x00E9 /* é */, 0x00E9, u'e'},
+        {0x00DF /* ß */, 0x00DF, u's'},
+        {0x0141 /* Ł */, 0x0142, u'L'},
+        {0x0142 /* ł */, 0x0142, u'l'},
+        {0x0110 /* Đ */, 0x0111, u'D'},
+        {0x0127 /* ħ */, 0x0127, u'h'},
+        {0x0131 /* ı */, 0x0131, u'i'},
+        {0x017F /* ſ */, 0x017F, u's'},
+        {0x0192 /* ƒ */, 0x0192, u'f'},
+        {0x0149 /* ŉ */, 0x0149, u'n'},
+        // Its lower case is two units long: it keeps itself.
+        {0x0130 /* İ */, 0x0130, u'I'},
+        // A decomposition into one other character is no base character.
+        {0x00B5 /* µ */, 0x00B5, 0x00B5},
+        // A compatibility decomposition gives its first unit.
+        {0x00BD /* ½ */, 0x00BD, u'1'},
+        {0x0419 /* Й */, 0x0439, 0x0418},
+        {u' ', u' ', u' '},
+        {0x0000, 0x0000, 0x0000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::number(c.character, 16).toStdString());
+        EXPECT_EQ(lower[c.character], c.lower);
+        EXPECT_EQ(base[c.character], c.base);
+    }
+}
+
+TEST(SearchFoldingTables, BuildingAgainChangesNothing)
+{
+    const char16_t *lower = QVLowerCaseTable();
+    const char16_t before = lower[u'Q'];
+    QVBuildSearchFoldingTables();
+    EXPECT_EQ(QVLowerCaseTable(), lower);
+    EXPECT_EQ(lower[u'Q'], before);
+}
+
+TEST(SearchCharacterMask, SetsLetterBitsAndDigitPairBits)
+{
+    EXPECT_EQ(maskOf(QStringLiteral("Ab1")), bits({0, 1, 26}));
+    EXPECT_EQ(maskOf(QStringLiteral("9")), bits({30}));
+    EXPECT_EQ(maskOf(QStringLiteral("8")), bits({30}));
+    EXPECT_EQ(maskOf(QStringLiteral("0123456789")), bits({26, 27, 28, 29, 30}));
+    EXPECT_EQ(maskOf(QStringLiteral("z")), bits({25}));
+    EXPECT_EQ(maskOf(QString()), 0u);
+    EXPECT_EQ(maskOf(QStringLiteral("- _.!")), 0u);
+}
+
+TEST(SearchCharacterMask, FoldsDiacriticsAndIgnoresCharactersFrom1280Up)
+{
+    EXPECT_EQ(maskOf(QStringLiteral("é")), maskOf(QStringLiteral("e")));
+    EXPECT_EQ(maskOf(QStringLiteral("É")), maskOf(QStringLiteral("e")));
+    EXPECT_EQ(maskOf(QStringLiteral("ß")), maskOf(QStringLiteral("s")));
+    EXPECT_EQ(maskOf(QStringLiteral("Ł")), maskOf(QStringLiteral("l")));
+    // Full-width letters and CJK lie above the tables: they set nothing.
+    EXPECT_EQ(maskOf(QStringLiteral("\uFF41\u4E2D")), 0u);
+}
+
+TEST(SearchCharacterMask, EightBitAndUtf16RunsOfOneTextAgree)
+{
+    const QString text = QStringLiteral("Crème Brûlée 42 Æsir");
+    EXPECT_EQ(maskOfLatin1(text.toLatin1()), maskOf(text));
+    // 'Æ' has no base letter; '4' and '2' set the bits of their pairs.
+    EXPECT_EQ(maskOf(text),
+              bits({'c' - 'a', 'r' - 'a', 'e' - 'a', 'm' - 'a', 'b' - 'a', 'u' - 'a', 'l' - 'a', 's' - 'a', 'i' - 'a',
+                    27, 28}));
+}
+
+TEST(AbbreviationString, DropsSpacesAndControlsAndLowerCases)
+{
+    const struct
+    {
+        QString input;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral(" Ab C"), QStringLiteral("abc")},
+        {QStringLiteral("\t"), QString()},
+        {QStringLiteral("\n"), QString()},
+        {QStringLiteral("ÄÖÜ"), QStringLiteral("äöü")},
+        {QStringLiteral("Straße"), QStringLiteral("straße")},
+        {QStringLiteral("ΣΑ"), QStringLiteral("σα")},
+        // From 1280 up nothing is folded.
+        {QStringLiteral("\u1E9E\uFF21"), QStringLiteral("\u1E9E\uFF21")},
+        {QStringLiteral("!a-b"), QStringLiteral("!a-b")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(abbreviationString(c.input), c.expected) << c.input.toStdString();
+}
+
+TEST(AbbreviationDisplayString, UpperCasesEachUnitButKeepsSharpS)
+{
+    EXPECT_EQ(abbreviationDisplayString(QStringLiteral("straße")), QStringLiteral("STRAßE"));
+    EXPECT_EQ(abbreviationDisplayString(QStringLiteral("saf 1")), QStringLiteral("SAF 1"));
+    EXPECT_EQ(abbreviationDisplayString(QStringLiteral("äé")), QStringLiteral("ÄÉ"));
+    EXPECT_EQ(abbreviationDisplayString(QString()), QString());
+}
+
+TEST(DisplayNameWithCharactersInRange, DecodesEightBitAndUtf16Ranges)
+{
+    EXPECT_EQ(displayNameWithCharactersInRange(QByteArray("Safari Web"), 0, 6, true), QStringLiteral("Safari"));
+    EXPECT_EQ(displayNameWithCharactersInRange(QByteArray("Safari Web"), 7, 3, true), QStringLiteral("Web"));
+    EXPECT_EQ(displayNameWithCharactersInRange(QByteArray("Cr\xE8me", 5), 0, 5, true), QStringLiteral("Crème"));
+    const QByteArray utf16 = normalizedCharacterData(QStringLiteral("Ωmega 中文"));
+    EXPECT_EQ(displayNameWithCharactersInRange(utf16, 6, 2, false), QStringLiteral("中文"));
+    EXPECT_EQ(displayNameWithCharactersInRange(utf16, 0, 0, false), QString());
+}
+
+TEST(DisplayNameWithCharactersInRange, RangeOutsideTheDataIsAProgrammingError)
+{
+    EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), 2, 5, true), std::out_of_range);
+    EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), 0, 4, false), std::out_of_range);
+    EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), -1, 1, true), std::out_of_range);
+}

@@ -1,0 +1,297 @@
+#include "QVAbbreviationMatchScore.h"
+#include "QVSearchCharacters.h"
+
+#include <QRandomGenerator>
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+float scoreUtf16(const QString &abbreviation, const QString &item,
+                 unsigned options = QVAbbreviationMatchFoldsDiacritics)
+{
+    return QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(abbreviation.utf16()), abbreviation.size(),
+                                    item.utf16(), item.size(), false, options);
+}
+
+float scoreLatin1(const QString &abbreviation, const QString &item,
+                  unsigned options = QVAbbreviationMatchFoldsDiacritics)
+{
+    const QByteArray bytes = item.toLatin1();
+    return QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(abbreviation.utf16()), abbreviation.size(),
+                                    bytes.constData(), bytes.size(), true, options);
+}
+
+// The score written down step by step in one pass, as plainly as possible,
+// with wide integers and without the shortcuts of the real one. The real score
+// must agree with it bit for bit.
+float referenceScore(const std::vector<char16_t> &abbreviation, const std::vector<char16_t> &item, unsigned options)
+{
+    const char16_t *lowerTable = QVLowerCaseTable();
+    const char16_t *baseTable = QVBaseCharacterTable();
+    const qint64 m = std::min<qint64>(qint64(abbreviation.size()), 64);
+    const qint64 n = std::min<qint64>(qint64(item.size()), 1024);
+    std::vector<qint64> folded(1024), word(1024), runLength(1024, 0), runWeight(1024, 0);
+    std::vector<qint64> earliest(64), latest(64), chosen(64);
+
+    qint64 matched = 0;
+    bool previousLetter = false, previousDigit = false, previousUpper = false;
+    for (qint64 i = 0; i < n; ++i) {
+        const char16_t c = item[size_t(i)];
+        const char16_t lower = c < 1280 ? lowerTable[c] : c;
+        char16_t f = lower;
+        if ((options & 1) && lower < 1280)
+            f = baseTable[lower];
+        folded[size_t(i)] = f;
+        if (matched < m && abbreviation[size_t(matched)] == f) {
+            earliest[size_t(matched)] = i;
+            ++matched;
+        }
+        const bool digit = c >= '0' && c <= '9';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192;
+        const bool upper = c != lower;
+        if (i == 0)
+            word[0] = 0;
+        else if (letter && !previousLetter)
+            word[size_t(i)] = 0;
+        else if (digit && !previousDigit)
+            word[size_t(i)] = 0;
+        else if (upper && !previousUpper)
+            word[size_t(i)] = 0;
+        else if (c != ' ' && folded[size_t(i - 1)] == ' ')
+            word[size_t(i)] = 0;
+        else if (letter && !upper && previousUpper) {
+            word[size_t(i - 1)] = 0;
+            word[size_t(i)] = 1;
+        } else
+            word[size_t(i)] = word[size_t(i - 1)] + 1;
+        previousLetter = letter;
+        previousDigit = digit;
+        previousUpper = upper;
+    }
+    if (m == 0 || matched < m)
+        return 0.0f;
+
+    qint64 k = m - 1;
+    for (qint64 j = n - 1; j >= 0 && k >= 0; --j) {
+        if (abbreviation[size_t(k)] == folded[size_t(j)]) {
+            latest[size_t(k)] = j;
+            --k;
+        }
+    }
+
+    qint64 lowerBound = 0;
+    for (k = 0; k < m; ++k) {
+        const bool shortSearch = k == m - 1 || m < 3;
+        qint64 best = -1;
+        qint64 bestWeight = 0;
+        qint64 j = std::max(earliest[size_t(k)], lowerBound);
+        while (j <= latest[size_t(k)]) {
+            if (folded[size_t(j)] != abbreviation[size_t(k)]) {
+                j += 1;
+                continue;
+            }
+            qint64 next;
+            if (runLength[size_t(j)] == 0) {
+                qint64 r = 1;
+                if (!shortSearch) {
+                    while (k + r < m && word[size_t(j + r)] != 0
+                           && abbreviation[size_t(k + r)] == folded[size_t(j + r)])
+                        r += 1;
+                }
+                const qint64 p = word[size_t(j)];
+                qint64 bonus = 0;
+                if (p == 0)
+                    bonus = 8;
+                else if (runLength[size_t(j - p)] != 0)
+                    bonus = std::max<qint64>(9 - p, 1) - 1;
+                for (qint64 t = j; t < j + r; ++t) {
+                    runLength[size_t(t)] = r;
+                    runWeight[size_t(t)] = r + bonus;
+                }
+                next = j + r;
+            } else {
+                next = j + 1;
+            }
+            if (best < 0 || runWeight[size_t(j)] > bestWeight) {
+                best = j;
+                bestWeight = runWeight[size_t(j)];
+            }
+            j = next;
+        }
+        chosen[size_t(k)] = best;
+        lowerBound = best + 1;
+    }
+
+    qint64 w = 0, s = 1;
+    for (k = 0; k < m; ++k) {
+        w += runWeight[size_t(chosen[size_t(k)])];
+        s += chosen[size_t(k)] - k;
+    }
+    const qint64 d = m < 3 ? 9 * m : (m + 8) * m;
+    const float numerator = float(1.0 / double(s) + double(w - 1));
+    const float quotient = numerator / float(d);
+    const float coverage = float(m) / float(n);
+    return float(double(quotient) - (1.0 - double(coverage)) / 10000.0);
+}
+
+} // namespace
+
+TEST(MatchScore, ScoresTheReferenceTable)
+{
+    const struct
+    {
+        const char *abbreviation;
+        const char *item;
+        const char *score;
+    } cases[] = {
+        {"saf", "Safari", "0.99995"}, // chosen positions 0 1 2, weights 33, spread 1
+        {"sf", "Safari", "0.86104"}, // 0 2, 16, 2
+        {"ss", "System Settings", "0.95229"}, // 0 7, 18, 7
+        {"ste", "System Settings", "0.79386"}, // 0 3 4, 27, 5
+        {"htm", "HTMLFile", "0.99994"}, // 0 1 2, 33, 1
+        {"fi", "HTMLFile", "0.89499"}, // 4 5, 17, 9
+        {"a", "Safari", "0.05547"}, // 1, 1, 2
+        {"xyz", "Safari", "0.00000"}, // no match
+    };
+    for (const auto &c : cases) {
+        const QString abbreviation = QString::fromUtf8(c.abbreviation);
+        const QString item = QString::fromUtf8(c.item);
+        EXPECT_EQ(QString::number(scoreUtf16(abbreviation, item), 'f', 5), QLatin1String(c.score))
+            << c.abbreviation << " / " << c.item;
+        EXPECT_EQ(scoreLatin1(abbreviation, item), scoreUtf16(abbreviation, item)) << c.abbreviation << " / " << c.item;
+    }
+    EXPECT_EQ(scoreUtf16(QStringLiteral("xyz"), QStringLiteral("Safari")), 0.0f);
+}
+
+TEST(MatchScore, WholeAbbreviationAtTheStartScoresOneLessTheLengthTerm)
+{
+    EXPECT_EQ(scoreUtf16(QStringLiteral("abc"), QStringLiteral("abc")), 1.0f);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("a"), QStringLiteral("a")), 1.0f);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("saf"), QStringLiteral("Safari")), float(1.0 - (1.0 - 0.5f) / 10000.0));
+    // Among equal matches the shorter item wins.
+    EXPECT_GT(scoreUtf16(QStringLiteral("mail"), QStringLiteral("Mail")),
+              scoreUtf16(QStringLiteral("mail"), QStringLiteral("Mailbox")));
+}
+
+TEST(MatchScore, EmptyAbbreviationAndEmptyItemScoreZero)
+{
+    EXPECT_EQ(scoreUtf16(QString(), QStringLiteral("Safari")), 0.0f);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("s"), QString()), 0.0f);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("safarix"), QStringLiteral("Safari")), 0.0f);
+}
+
+TEST(MatchScore, DiacriticsMatchOnlyWithTheFoldingOption)
+{
+    EXPECT_GT(scoreUtf16(QStringLiteral("cafe"), QStringLiteral("Café")), 0.0f);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("cafe"), QStringLiteral("Café"), 0), 0.0f);
+    EXPECT_GT(scoreUtf16(QStringLiteral("café"), QStringLiteral("Café"), 0), 0.0f);
+    EXPECT_GT(scoreLatin1(QStringLiteral("cafe"), QStringLiteral("CAFÉ")), 0.0f);
+    EXPECT_EQ(scoreLatin1(QStringLiteral("cafe"), QStringLiteral("CAFÉ"), 0), 0.0f);
+}
+
+TEST(MatchScore, CutsLongAbbreviationsAndItemsInsteadOfRejectingThem)
+{
+    // 65 characters: the 65th is not in the item, and is ignored.
+    const QString item = QString(64, QLatin1Char('a'));
+    const QString abbreviation64 = QString(64, QLatin1Char('a'));
+    const float whole = scoreUtf16(abbreviation64, item);
+    EXPECT_GT(whole, 0.0f);
+    EXPECT_EQ(scoreUtf16(abbreviation64 + QLatin1Char('z'), item), whole);
+
+    // 2000 characters: only the first 1024 count.
+    const QString head = QStringLiteral("Safari ") + QString(1017, QLatin1Char('x'));
+    const QString longItem = head + QStringLiteral("Zebra") + QString(2000 - 1024 - 5, QLatin1Char('y'));
+    ASSERT_EQ(longItem.size(), 2000);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("saf"), longItem), scoreUtf16(QStringLiteral("saf"), head));
+    EXPECT_GT(scoreUtf16(QStringLiteral("saf"), longItem), 0.0f);
+    EXPECT_EQ(scoreUtf16(QStringLiteral("z"), longItem), 0.0f);
+    EXPECT_EQ(scoreLatin1(QStringLiteral("saf"), longItem), scoreUtf16(QStringLiteral("saf"), head));
+}
+
+TEST(MatchScore, PrefersWordStartsOverLettersInsideWords)
+{
+    const QString abbreviation = QStringLiteral("gc");
+    EXPECT_GT(scoreUtf16(abbreviation, QStringLiteral("Google Chrome")),
+              scoreUtf16(abbreviation, QStringLiteral("Logic")));
+    EXPECT_GT(scoreUtf16(QStringLiteral("fi"), QStringLiteral("HTMLFile")),
+              scoreUtf16(QStringLiteral("fi"), QStringLiteral("Profile")));
+    // A digit after a letter starts a word; one after a digit does not.
+    EXPECT_GT(scoreUtf16(QStringLiteral("p2"), QStringLiteral("Project 2")),
+              scoreUtf16(QStringLiteral("p2"), QStringLiteral("P12")));
+}
+
+// The real score works in separate passes with narrow arrays and combined
+// tables; over many generated names and abbreviations it must give exactly
+// what the one-pass description gives.
+TEST(MatchScore, AgreesWithTheOnePassDescriptionOnGeneratedInputs)
+{
+    QRandomGenerator random(20240611);
+    // Mixed text, with characters that fold to a space (¨ ´), a title-case
+    // letter (ǅ), and letters whose lower case is longer (İ).
+    const std::u16string alphabet = u"aabbcdeefghilmnoprsstuxyzAABCDEFGHLMSTZ    --_.0123456789ÄäÖöéÉèßıŁłĐħſƒµ½Жж¨´ǅİ";
+    // Long lower-case words, and capital runs before lower case.
+    const std::u16string words = u"aaaaaaaabbbbcdeeeeeeefghhhiiiillllmnnnnoooprsssssttux ";
+    const std::u16string capitals = u"aabcdefhilmnorsstABCDEFHILMSTT";
+    const std::u16string wide = u"\u4E2D\u6587\u1E9E\uFF21\u2126";
+    int compared = 0, matching = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int length = random.bounded(100) < 2 ? 1000 + random.bounded(200) : random.bounded(60);
+        const bool eightBitOnly = random.bounded(2) == 0;
+        std::vector<char16_t> item;
+        for (int i = 0; i < length; ++i) {
+            if (!eightBitOnly && random.bounded(20) == 0)
+                item.push_back(wide[size_t(random.bounded(int(wide.size())))]);
+            else {
+                const std::u16string &source = round % 3 == 0 ? alphabet : round % 3 == 1 ? words : capitals;
+                item.push_back(source[size_t(random.bounded(int(source.size())))]);
+            }
+        }
+        if (eightBitOnly)
+            std::erase_if(item, [](char16_t c) { return c >= 256; });
+
+        // Mostly subsequences of the folded item (so that they match), sometimes random text.
+        std::vector<char16_t> abbreviation;
+        const int abbreviationLength = random.bounded(100) < 2 ? 66 : 1 + random.bounded(8);
+        const unsigned options = random.bounded(2);
+        if (random.bounded(4) != 0 && !item.empty()) {
+            const char16_t *lower = QVLowerCaseTable();
+            const char16_t *base = QVBaseCharacterTable();
+            size_t position = size_t(random.bounded(int(item.size())));
+            for (int i = 0; i < abbreviationLength && position < item.size(); ++i) {
+                char16_t c = item[position];
+                if (c < 1280)
+                    c = lower[c];
+                if (options && c < 1280)
+                    c = base[c];
+                abbreviation.push_back(c);
+                position += 1 + size_t(random.bounded(random.bounded(3) == 0 ? 6 : 2));
+            }
+        } else {
+            for (int i = 0; i < abbreviationLength; ++i)
+                abbreviation.push_back(alphabet[size_t(random.bounded(int(alphabet.size())))]);
+        }
+
+        const float expected = referenceScore(abbreviation, item, options);
+        const float actual = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()), item.data(),
+                                                      qsizetype(item.size()), false, options);
+        ASSERT_EQ(std::memcmp(&actual, &expected, sizeof(float)), 0)
+            << "round " << round << ": " << actual << " != " << expected << " for "
+            << QString::fromUtf16(abbreviation.data(), qsizetype(abbreviation.size())).toStdString() << " / "
+            << QString::fromUtf16(item.data(), qsizetype(item.size())).toStdString();
+        if (eightBitOnly) {
+            std::vector<unsigned char> bytes(item.begin(), item.end());
+            const float narrow = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()),
+                                                          bytes.data(), qsizetype(bytes.size()), true, options);
+            ASSERT_EQ(std::memcmp(&narrow, &expected, sizeof(float)), 0) << "round " << round << " (8-bit)";
+        }
+        ++compared;
+        matching += expected > 0.0f;
+    }
+    EXPECT_EQ(compared, 20000);
+    // The generator must exercise the matching path, not only rejections.
+    EXPECT_GT(matching, 8000);
+}
