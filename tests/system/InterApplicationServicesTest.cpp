@@ -1,6 +1,7 @@
 #include "QVInterApplicationServices.h"
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
+#include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVRunningApplication.h"
@@ -285,4 +286,19 @@ TEST(InterApplicationServices, PasteDelayIsTheLargerOfTheTableAndTheSetting)
     defaults.setDouble(1, QStringLiteral("DelayUntilPasteInFrontProcess"));
     EXPECT_DOUBLE_EQ(QVInterApplicationServices::hideAndPaste(), 1.0);
     defaults.removeObjectForKey(QStringLiteral("DelayUntilPasteInFrontProcess"));
+}
+
+TEST(WithoutX11, KeysCannotBeTypedIntoOtherApplications)
+{
+    QList<QVAlertRequest> alerts;
+    QVSetAlertPresenter([&](const QVAlertRequest &request) {
+        alerts.append(request);
+        return 0;
+    });
+    EXPECT_FALSE(QVIsAccessibilityTrusted());
+    EXPECT_FALSE(QVInterApplicationServices::postKeyCode(QVKeyCode::V, Qt::ControlModifier, nullptr));
+    EXPECT_EQ(QVInterApplicationServices::triggerCopyInProcess(nullptr), nullptr);
+    QVSetAlertPresenter(nullptr);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0].messageText, QStringLiteral("Zinnor cannot type into other applications"));
 }

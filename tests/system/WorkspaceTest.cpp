@@ -1,3 +1,4 @@
+#include "QVContactsReveal.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
@@ -256,4 +257,25 @@ TEST(Workspace, EveryOpeningIsRecordedAndTwentyAreKept)
     EXPECT_EQ(alerts.alerts.size(), 1);
     const QVariantMap after = QVPropertyList::readFile(QVRecentDocumentsManager::defaultFilePath()).toMap();
     EXPECT_TRUE(after.value(QStringLiteral("org.test.TextViewer")).toMap().contains(missing));
+}
+
+TEST(Workspace, RevealsContactsThroughTheirURL)
+{
+    AlertRecorder alerts;
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(QStringLiteral("ShowInAddressBookURLPrefix"));
+    QVZRRevealInContacts(QStringLiteral("abc-123"), false);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains(QStringLiteral("“addressbook://abc-123”")));
+
+    Recorder contacts(QStringLiteral("contacts"));
+    DesktopFixtures::writeEntry(QStringLiteral("org.test.Contacts"),
+                                DesktopFixtures::execOf(contacts.path, QStringLiteral("%u")));
+    DesktopFixtures::setDefault(QStringLiteral("x-scheme-handler/x-test-contacts"),
+                                QStringLiteral("org.test.Contacts"));
+    defaults.setString(QStringLiteral("x-test-contacts:show?id="), QStringLiteral("ShowInAddressBookURLPrefix"));
+    QVZRRevealInContacts(QStringLiteral("abc-123"), false);
+    EXPECT_EQ(contacts.waitForRuns().value(0).arguments,
+              QStringList{QStringLiteral("x-test-contacts:show?id=abc-123")});
+    defaults.removeObjectForKey(QStringLiteral("ShowInAddressBookURLPrefix"));
 }
