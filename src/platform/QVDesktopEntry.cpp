@@ -115,6 +115,11 @@ QString QVDesktopEntry::value(const QString &key) const
     return it == m_values.cend() ? QString() : unescaped(*it);
 }
 
+QString QVDesktopEntry::rawValue(const QString &key) const
+{
+    return m_values.value(key);
+}
+
 QString QVDesktopEntry::localizedValue(const QString &key) const
 {
     for (const QString &language : QVBundle::preferredLanguages()) {

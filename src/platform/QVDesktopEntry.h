@@ -33,6 +33,10 @@ public:
 
     // The untranslated value of a key, unescaped; a null string when absent.
     QString value(const QString &key) const;
+    // The untranslated value as written in the file, escapes included; the
+    // launcher reads the "Exec" line with it, whose quoting has escapes of
+    // its own. A null string when absent.
+    QString rawValue(const QString &key) const;
     // The value for the preferred languages, else the untranslated one.
     QString localizedValue(const QString &key) const;
     // Whether the key has translations ("Name[de]" and the like).

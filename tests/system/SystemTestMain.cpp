@@ -162,9 +162,12 @@ int main(int argc, char **argv)
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
 
-    // Nothing here may reach the machine's own display.
+    // Nothing here may reach the machine's own display, nor its session bus
+    // (where a real file manager would answer); tests that need a bus start
+    // one of their own.
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home->path().toUtf8() + "/no-session-bus");
     if (withoutX11) {
         missingReason = QStringLiteral("this process runs without a display");
     } else if (listing) {

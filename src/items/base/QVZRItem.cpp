@@ -1,5 +1,7 @@
 #include "QVZRItem.h"
 
+#include "QVApplicationUtilities.h"
+
 #include "QVAssociatedObjects.h"
 #include "QVLocalization.h"
 #include "QVSearchCharacters.h"
@@ -66,11 +68,6 @@ bool isNewlineCharacter(char16_t unit)
     return (unit >= 10 && unit <= 13) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
 }
 
-QString localizedItemCountString(qsizetype count)
-{
-    const QString format = QVLocalizedString(count == 1 ? QStringLiteral("%@ item") : QStringLiteral("%@ items"));
-    return QString(format).replace(QLatin1String("%@"), QLocale().toString(qint64(count)));
-}
 
 } // namespace
 
@@ -307,7 +304,7 @@ bool QVZRItem::isPotentialSendToTargetItem() const
 
 QString QVZRItem::undoActionSubject(qsizetype count) const
 {
-    return count == 1 ? QVLocalizedString(QStringLiteral("Item")) : localizedItemCountString(count);
+    return count == 1 ? QVLocalizedString(QStringLiteral("Item")) : QVZRLocalizedItemCountString(quint64(count));
 }
 
 QVariant QVZRItem::valueForKey(const QString &key) const

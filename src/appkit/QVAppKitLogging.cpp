@@ -1,0 +1,3 @@
+#include "QVAppKitLogging.h"
+
+Q_LOGGING_CATEGORY(lcAppKit, "zinnor.appkit")

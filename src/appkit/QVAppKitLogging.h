@@ -1,0 +1,7 @@
+// The logging category of the AppKit utilities ("zinnor.appkit").
+// Every file of this library logs its fixed texts through it.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAppKit)

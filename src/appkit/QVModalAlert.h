@@ -1,0 +1,40 @@
+// Modal alerts asked for by the libraries below the interface: the URL alert
+// of workspace opening, the confirmation of a move to the trash, the
+// accessibility permission alert and the AppleScript error alert. They
+// describe the alert; whoever owns the windows shows it. The application
+// installs a presenter at launch (the alerts of the interface layer); tests
+// install one that records and answers.
+//
+// Without a presenter an alert is logged ("alert: <message> (<informative
+// text>)") and answered with QVAlertNotShown, which every caller treats as
+// "not confirmed": nothing destructive happens on an alert nobody saw.
+//
+// Main thread only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct QVAlertRequest
+{
+    enum class Style { informational, warning, critical };
+
+    Style style = Style::warning;
+    QString messageText;
+    QString informativeText;
+    // In order; the first is the default button.
+    QStringList buttonTitles;
+};
+
+// The answer of an alert that was not shown.
+inline constexpr int QVAlertNotShown = -1;
+
+// Answers the index of the chosen button (0 for the first), or QVAlertNotShown.
+using QVAlertPresenter = std::function<int(const QVAlertRequest &)>;
+
+// Replaces the presenter (null: none); returns the previous one.
+QVAlertPresenter QVSetAlertPresenter(QVAlertPresenter presenter);
+
+// Shows the alert modally through the presenter and returns its answer.
+int QVRunModalAlert(const QVAlertRequest &request);

@@ -1,0 +1,142 @@
+// A pasteboard: the general one (the desktop's clipboard, through
+// QClipboard), or a private one that holds data of its own (a temporary
+// pasteboard, the data of a drag). Items copy and drag through it, the paste
+// into other applications writes and restores the clipboard with it, and the
+// clipboard history keeps its snapshots.
+//
+// Data is kept by MIME type (QVPasteboardType.h maps the pasteboard type
+// names); the typed readers and writers at the end of this file work on any
+// pasteboard. The change count rises when the contents are cleared, and for
+// the general pasteboard also whenever another application takes the
+// clipboard. None of the writers clears the pasteboard first: a caller that
+// replaces the contents calls clearContents() before.
+//
+// Main thread only (the clipboard is the GUI thread's).
+#pragma once
+
+#include "QVPasteboardType.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QMimeData;
+
+// A copy of a pasteboard's contents: each MIME type with its data, in order.
+using QVPasteboardSnapshot = QList<std::pair<QString, QByteArray>>;
+
+class QVPasteboard : public QObject
+{
+    Q_OBJECT
+public:
+    // The desktop's clipboard.
+    static QVPasteboard &generalPasteboard();
+    // A new private pasteboard with a unique name.
+    static std::shared_ptr<QVPasteboard> temporaryPasteboard();
+    // The same holding the string as plain text.
+    static std::shared_ptr<QVPasteboard> temporaryPasteboardWithString(const QString &string);
+    // A private pasteboard holding a copy of the data (of a drag, a drop).
+    static std::shared_ptr<QVPasteboard> pasteboardWithMimeData(const QMimeData *data);
+
+    ~QVPasteboard() override;
+
+    const QString &name() const { return m_name; }
+    bool isGeneral() const { return m_general; }
+
+    qint64 changeCount() const { return m_changeCount; }
+    // Removes every type; returns the new change count.
+    qint64 clearContents();
+
+    // The MIME types present, in order.
+    QStringList mimeTypes() const;
+    // The pasteboard type names present (QVPasteboardTypeForMimeType of each;
+    // URL lists add "public.file-url" when they hold a file URL).
+    QStringList types() const;
+    // Whether the type's name is among types().
+    bool hasType(const QString &type) const;
+
+    // The data of a type; a null array when absent.
+    QByteArray dataForType(const QString &type) const;
+    // The data of a type as UTF-8 text; a null string when absent.
+    QString stringForType(const QString &type) const;
+    // Adds or replaces one type.
+    void setData(const QByteArray &data, const QString &type);
+    void setString(const QString &string, const QString &type);
+
+    // A copy of the contents, which restoreFromSnapshot() writes back.
+    QVPasteboardSnapshot snapshot() const;
+    // Clears the pasteboard and writes the snapshot's types back.
+    void restoreFromSnapshot(const QVPasteboardSnapshot &snapshot);
+
+    // A new QMimeData holding the contents (to start a drag with).
+    std::unique_ptr<QMimeData> mimeData() const;
+
+signals:
+    // The general pasteboard changed (here or in another application).
+    void changed();
+
+private:
+    QVPasteboard(QString name, bool general);
+    // The data being read: the clipboard's or the private copy.
+    const QMimeData *currentData() const;
+    // The object to write to: for the general pasteboard the data this
+    // process has put on the clipboard, put there anew when another
+    // application has taken the clipboard since.
+    QMimeData *writableData();
+    void clipboardChanged();
+
+    QString m_name;
+    bool m_general = false;
+    qint64 m_changeCount = 0;
+    std::unique_ptr<QMimeData> m_privateData;
+    QPointer<QMimeData> m_ownedClipboardData;
+};
+
+// ---------------------------------------------------------------------------
+// Typed readers and writers. Readers answer nothing (false, a null string,
+// std::nullopt) for absent or undecodable content and never throw.
+
+// Plain text.
+bool containsString(const QVPasteboard &pasteboard);
+QString string(const QVPasteboard &pasteboard);
+void setString(QVPasteboard &pasteboard, const QString &string);
+
+// URLs of every scheme.
+bool containsURLs(const QVPasteboard &pasteboard);
+// Every URL, in order; nothing when there is none.
+std::optional<QList<QUrl>> urls(const QVPasteboard &pasteboard);
+// Writes the URLs (one list entry each).
+void setURLs(QVPasteboard &pasteboard, const QList<QUrl> &urls);
+
+// File URLs.
+bool containsPaths(const QVPasteboard &pasteboard);
+// The paths of the file URLs among urls(), in order; nothing when none.
+std::optional<QStringList> paths(const QVPasteboard &pasteboard);
+void setPaths(QVPasteboard &pasteboard, const QStringList &paths);
+
+// Index sets: indexes in ascending order without repeats. Written as an
+// archive of ranges under QVPasteboardType::indexSet().
+using QVIndexSet = QList<qint64>;
+bool containsIndexSet(const QVPasteboard &pasteboard);
+// Nothing when the data is absent or is no archive of an index set.
+std::optional<QVIndexSet> indexSet(const QVPasteboard &pasteboard);
+// Sorts the indexes and drops repeats; writes nothing when an index is negative.
+void setIndexSet(QVPasteboard &pasteboard, const QVIndexSet &indexSet);
+
+// Promised files.
+bool containsFilePromise(const QVPasteboard &pasteboard);
+QString promisedFiletype(const QVPasteboard &pasteboard);
+// Receives the promised files into the folder, calling the handler on the
+// main thread once per file with its path, or with nothing for a file that
+// failed. The desktops here have no file-promise receivers: the handler is
+// called once with nothing.
+void writePromisedFilesToDirectory(const QVPasteboard &pasteboard, const QString &directory,
+                                   std::function<void(std::optional<QStringList>)> completionHandler);

@@ -1,0 +1,52 @@
+#include "QVTaskOutput.h"
+
+#include <QStringDecoder>
+
+namespace QVTaskOutput {
+
+QString decodedString(const QByteArray &bytes, QStringConverter::Encoding encoding)
+{
+    QStringDecoder decoder(encoding);
+    const QString string = decoder.decode(bytes);
+    if (decoder.hasError())
+        return QString();
+    return string.isNull() ? QStringLiteral("") : string;
+}
+
+QString standardOutputOfLaunchedTask(const QString &launchPath, const QStringList &arguments,
+                                     const QString &currentDirectoryPath,
+                                     const std::optional<QProcessEnvironment> &environment,
+                                     QStringConverter::Encoding encoding)
+{
+    QProcess task;
+    task.setProgram(launchPath);
+    task.setArguments(arguments);
+    if (!currentDirectoryPath.isNull())
+        task.setWorkingDirectory(currentDirectoryPath);
+    if (environment)
+        task.setProcessEnvironment(*environment);
+    task.setStandardErrorFile(QProcess::nullDevice());
+    return standardOutputOfLaunchedTask(task, encoding);
+}
+
+QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding encoding, QString *standardError)
+{
+    // QProcess drains both pipes while it waits, so a program that fills one
+    // of them cannot block on it.
+    task.start();
+    if (!task.waitForStarted(-1)) {
+        if (standardError)
+            *standardError = QString();
+        return QString();
+    }
+    task.closeWriteChannel();
+    task.waitForFinished(-1);
+    const QByteArray output = task.readAllStandardOutput();
+    if (standardError) {
+        const QByteArray error = task.readAllStandardError();
+        *standardError = error.isEmpty() ? QString() : decodedString(error, encoding);
+    }
+    return decodedString(output, encoding);
+}
+
+} // namespace QVTaskOutput

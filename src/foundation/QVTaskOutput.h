@@ -1,0 +1,40 @@
+// Launching a program and taking what it prints: the scanners that read a
+// tool's output, the executable-script runner and the updater's signature
+// tool call these. The program runs as an argument vector (never through a
+// shell), and the call blocks until it has ended; none of them reports the
+// exit status, which callers that need it ask the QProcess for afterwards.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringConverter>
+#include <QStringList>
+#include <optional>
+
+namespace QVTaskOutput {
+
+// Launches the program at the path with the arguments, in the working folder
+// and with the environment when given (the process's own otherwise),
+// standard error going to the null device; reads standard output to its end,
+// waits for the program to end and returns the output decoded with the
+// encoding. A null string when the program cannot start or the bytes are not
+// valid in the encoding; an empty one when it printed nothing.
+QString standardOutputOfLaunchedTask(const QString &launchPath, const QStringList &arguments,
+                                     const QString &currentDirectoryPath = QString(),
+                                     const std::optional<QProcessEnvironment> &environment = std::nullopt,
+                                     QStringConverter::Encoding encoding = QStringConverter::Utf8);
+
+// Launches a configured process (program, arguments, folder, environment)
+// with pipes for standard output and standard error, collects both to their
+// end, waits for it and returns standard output decoded as above. When
+// standardError is given it receives standard error decoded the same way, or
+// a null string when the program wrote nothing there.
+QString standardOutputOfLaunchedTask(QProcess &task, QStringConverter::Encoding encoding,
+                                     QString *standardError = nullptr);
+
+// Decodes bytes; a null string when they are not valid in the encoding, an
+// empty one for no bytes.
+QString decodedString(const QByteArray &bytes, QStringConverter::Encoding encoding);
+
+} // namespace QVTaskOutput

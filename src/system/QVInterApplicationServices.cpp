@@ -1,0 +1,545 @@
+#include "QVInterApplicationServices.h"
+
+#include "QVAccessibilityPermission.h"
+#include "QVAppleScript.h"
+#include "QVAppleScriptObject.h"
+#include "QVBundle.h"
+#include "QVDelayedCall.h"
+#include "QVDesktopApplications.h"
+#include "QVDesktopEntry.h"
+#include "QVFile.h"
+#include "QVFileTypeSets.h"
+#include "QVKeyCodeTranslator.h"
+#include "QVKeyCodes.h"
+#include "QVKeySynthesizer.h"
+#include "QVLocalization.h"
+#include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
+#include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVStringExtensions.h"
+#include "QVSystemLogging.h"
+#include "QVSystemServiceDefaults.h"
+#include "QVTerminalServices.h"
+#include "QVTokenEnumerator.h"
+#include "QVUserDefaults.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+constexpr double kDefaultPasteDelay = 0.15;
+constexpr double kMinimumRestorationDelay = 0.2;
+constexpr int kCopyTimeoutMs = 500;
+constexpr int kCopyPollMs = 30;
+constexpr int kSendToKeyCode = 122; // F1
+
+const QString kTextExpansionHelper = QStringLiteral("com.smileonmymac.textexpander.helper");
+
+int classTag;
+
+QVUserDefaults &defaults()
+{
+    QVRegisterSystemServiceDefaults();
+    return QVUserDefaults::standardUserDefaults();
+}
+
+// --- The paste target --------------------------------------------------------
+
+// The per-application paste delays, loaded once they can be.
+const QVariantMap &pasteDelayTable()
+{
+    static std::optional<QVariantMap> table;
+    if (!table) {
+        const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
+        const QString path
+            = bundle ? bundle->pathForResource(QStringLiteral("DelayUntilPaste"), QStringLiteral("plist")) : QString();
+        const QVariant loaded = path.isEmpty() ? QVariant() : QVPropertyList::readFile(path);
+        if (loaded.typeId() == QMetaType::QVariantMap)
+            table = loaded.toMap();
+    }
+    static const QVariantMap empty;
+    return table ? *table : empty;
+}
+
+// A text-expansion helper may type into a field of its own; its script would
+// name it. Scripts do not run here, so the target stays as it is, and the
+// first attempt switches the rule off for the rest of the run.
+QVProcessPtr textExpansionTarget(const QVProcessPtr &target)
+{
+    static bool switchedOff = false;
+    if (switchedOff || !QVProcess::processWithBundleIdentifier(kTextExpansionHelper))
+        return target;
+    QVAppleScriptObject script(
+        QStringLiteral("tell application \"TextExpander Helper\" to get fill destination processID"));
+    QVariantMap errorInfo;
+    if (!script.compile(&errorInfo)) {
+        qCWarning(lcSystem, "Error compiling AppleScript for TextExpander support: %s",
+                  qUtf8Printable(QVAppleScriptObject::errorStringFromErrorDictionary(errorInfo)));
+        switchedOff = true;
+    }
+    return target;
+}
+
+bool isTerminal(const QVProcessPtr &target)
+{
+    return target && QVTerminalServices::sharedInstance().isTerminalApplication(target->bundlePath());
+}
+
+int keyCodeForLetter(const QString &letter, int fallback)
+{
+    const int keyCode = QVKeyCodeTranslator::currentTranslator().keyCodeForCharacter(letter, Qt::NoModifier);
+    return keyCode >= 0 ? keyCode : fallback;
+}
+
+void postPasteKeyboardEvents(const QVProcessPtr &target)
+{
+    const auto [keyCode, modifiers] = QVInterApplicationServices::pasteKey(target);
+    QVInterApplicationServices::postKeyCode(keyCode, modifiers, target);
+}
+
+// "Zinnor hides itself": its windows go, and the window manager gives the
+// focus back to the window that had it before.
+void hideApplication()
+{
+    if (!qGuiApp)
+        return;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible())
+            window->hide();
+    }
+}
+
+// --- Clipboard restoration ---------------------------------------------------
+
+// The user's clipboard from before the first of a run of pastes, and its
+// pending restoration. A paste that comes while a restoration is pending
+// keeps the older snapshot, which is the user's, and moves the restoration
+// after itself; a snapshot then would be the previous paste's own text.
+struct Restoration
+{
+    QVDelayedCall *call = nullptr;
+    std::optional<QVPasteboardSnapshot> original;
+};
+
+Restoration &restoration()
+{
+    static Restoration state;
+    if (!state.call)
+        state.call = new QVDelayedCall(QCoreApplication::instance());
+    return state;
+}
+
+// --- Copying -------------------------------------------------------------------
+
+std::shared_ptr<QVPasteboard> takeCopiedContents(const QVPasteboardSnapshot &userClipboard)
+{
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    std::shared_ptr<QVPasteboard> copied = QVPasteboard::temporaryPasteboard();
+    copied->restoreFromSnapshot(general.snapshot());
+    general.restoreFromSnapshot(userClipboard);
+    return copied;
+}
+
+// --- Search query ---------------------------------------------------------------
+
+const QHash<QString, QString> &kindSynonyms()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("ical"), QStringLiteral("event")},   {QStringLiteral("picture"), QStringLiteral("image")},
+        {QStringLiteral("photo"), QStringLiteral("image")},  {QStringLiteral("pref"), QStringLiteral("preferences")},
+        {QStringLiteral("url"), QStringLiteral("bookmark")}, {QStringLiteral("file"), QStringLiteral("document")},
+        {QStringLiteral("program"), QStringLiteral("app")},  {QStringLiteral("mail"), QStringLiteral("email")},
+        {QStringLiteral("song"), QStringLiteral("music")},
+    };
+    return table;
+}
+
+const QStringList &kinds()
+{
+    static const QStringList list = {
+        QStringLiteral("application"),  QStringLiteral("app"),         QStringLiteral("contact"),
+        QStringLiteral("document"),     QStringLiteral("folder"),      QStringLiteral("email"),
+        QStringLiteral("event"),        QStringLiteral("todo"),        QStringLiteral("image"),
+        QStringLiteral("movie"),        QStringLiteral("music"),       QStringLiteral("audio"),
+        QStringLiteral("pdf"),          QStringLiteral("bookmark"),    QStringLiteral("font"),
+        QStringLiteral("presentation"), QStringLiteral("preferences"),
+    };
+    return list;
+}
+
+} // namespace
+
+const void *QVInterApplicationServices::classObject()
+{
+    return &classTag;
+}
+
+std::pair<int, Qt::KeyboardModifiers> QVInterApplicationServices::pasteKey(const QVProcessPtr &target)
+{
+    const int keyCode = keyCodeForLetter(QStringLiteral("v"), QVKeyCode::V);
+    return {keyCode, isTerminal(target) ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier};
+}
+
+std::pair<int, Qt::KeyboardModifiers> QVInterApplicationServices::copyKey(const QVProcessPtr &target)
+{
+    const int keyCode = keyCodeForLetter(QStringLiteral("c"), QVKeyCode::C);
+    return {keyCode, isTerminal(target) ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier};
+}
+
+bool QVInterApplicationServices::postKeyCode(int keyCode, Qt::KeyboardModifiers modifierFlags,
+                                             const QVProcessPtr &process)
+{
+    Q_UNUSED(process) // keys reach the focused window; the process is the one meant to have it
+    QVKeySynthesizer *synthesizer = QVKeySynthesizer::shared();
+    if (!synthesizer) {
+        QVRunAccessibilityPermissionAlert(
+            QVLocalizedString(QStringLiteral("_postKeyCodeAccessibilityRequirementsAlert.messageText")),
+            QVLocalizedString(QStringLiteral("_postKeyCodeAccessibilityRequirementsAlert.informativeText")));
+        return false;
+    }
+    const Qt::KeyboardModifiers passed
+        = modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return synthesizer->postKeyPress(keyCode & 0xffff, passed);
+}
+
+void QVInterApplicationServices::triggerPasteInFrontProcess()
+{
+    postPasteKeyboardEvents(textExpansionTarget(QVProcess::frontProcess()));
+}
+
+double QVInterApplicationServices::hideAndPaste()
+{
+    const QVProcessPtr target = textExpansionTarget(QVProcess::nextToCurrentProcess());
+    double delay = 0;
+    if (target && !target->bundleIdentifier().isEmpty())
+        delay = pasteDelayTable().value(target->bundleIdentifier()).toDouble();
+    if (delay <= 0)
+        delay = kDefaultPasteDelay;
+    delay = std::max(delay, defaults().doubleForKey(QStringLiteral("DelayUntilPasteInFrontProcess")));
+    hideApplication();
+    QTimer::singleShot(int(delay * 1000), QCoreApplication::instance(), [target] { postPasteKeyboardEvents(target); });
+    return delay;
+}
+
+bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string)
+{
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    Restoration &pending = restoration();
+    if (!pending.call->isPending() || !pending.original)
+        pending.original = general.snapshot();
+
+    const QByteArray data = string.toUtf8();
+    general.clearContents();
+    general.setData(data, QVPasteboardTypeAutoGenerated);
+    general.setData(data, QVPasteboardTypeTransient);
+    general.setData(data, QVPasteboardTypeString);
+
+    const double delay = hideAndPaste();
+    const double restorationDelay = delay
+        + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
+    pending.call->schedule(restorationDelay, [] {
+        Restoration &state = restoration();
+        if (state.original)
+            QVPasteboard::generalPasteboard().restoreFromSnapshot(*state.original);
+        state.original.reset();
+    });
+    return true;
+}
+
+std::shared_ptr<QVPasteboard>
+QVInterApplicationServices::triggerCopyInProcess(const QVProcessPtr &process,
+                                                 std::function<void(std::shared_ptr<QVPasteboard>)> completionHandler)
+{
+    QVNotificationCenter::defaultCenter().post(QVTransientDataWillBeWrittenToPasteboardNotification, classObject());
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const qint64 changeCount = general.changeCount();
+    const QVPasteboardSnapshot userClipboard = general.snapshot();
+    const auto [keyCode, modifiers] = copyKey(process);
+    postKeyCode(keyCode, modifiers, process);
+
+    if (completionHandler) {
+        // Checked again every 30 ms on the main thread until the deadline.
+        auto deadline = std::make_shared<QDeadlineTimer>(kCopyTimeoutMs);
+        auto check = std::make_shared<std::function<void()>>();
+        *check = [deadline, changeCount, userClipboard, completionHandler, check] {
+            if (QVPasteboard::generalPasteboard().changeCount() > changeCount) {
+                completionHandler(takeCopiedContents(userClipboard));
+                *check = nullptr; // ends the cycle of the check holding itself
+                return;
+            }
+            if (deadline->hasExpired()) {
+                completionHandler(nullptr);
+                *check = nullptr;
+                return;
+            }
+            QTimer::singleShot(kCopyPollMs, QCoreApplication::instance(), [check] {
+                if (*check)
+                    (*check)();
+            });
+        };
+        (*check)();
+        return nullptr;
+    }
+
+    // The clipboard's change arrives as an event of the display: run the
+    // event loop while waiting.
+    const QDeadlineTimer deadline(kCopyTimeoutMs);
+    while (general.changeCount() <= changeCount) {
+        if (deadline.hasExpired())
+            return nullptr;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kCopyPollMs);
+        QThread::msleep(5);
+    }
+    return takeCopiedContents(userClipboard);
+}
+
+void QVInterApplicationServices::triggerCopyInFrontProcess(
+    std::function<void(std::shared_ptr<QVPasteboard>)> completionHandler)
+{
+    triggerCopyInProcess(QVProcess::nextToCurrentProcess(), std::move(completionHandler));
+}
+
+QString QVInterApplicationServices::sendToZinnorKeyEquivalent()
+{
+    return QStringLiteral("@$") + QChar(0xF704);
+}
+
+void QVInterApplicationServices::triggerSendToZinnorInFrontProcess()
+{
+    // Keys go through the display connection of the main thread.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        postKeyCode(kSendToKeyCode, Qt::MetaModifier | Qt::ShiftModifier, QVProcess::nextToCurrentProcess());
+    });
+}
+
+// --- File contents ---------------------------------------------------------------
+
+bool QVInterApplicationServices::copyContentsOfFile(bool copy, bool paste, const QString &path,
+                                                    QVPasteboard *pasteboard)
+{
+    const std::shared_ptr<QVFile> given = QVFile::fileWithPath(path);
+    const std::shared_ptr<QVFile> file = given ? given->fileByResolvingAliasFile() : nullptr;
+    if (!file || !file->exists() || file->isContainer())
+        return false;
+    // A file's extension is its type even when no installed application
+    // claims it (the type token then names only the kind of file).
+    QString type = file->typeOfResolvedFile();
+    if (type.isEmpty() || type.startsWith(u'<'))
+        type = pathExtension(stringByResolvingSymlinksInPathUsingRealpath(file->path())).toLower();
+
+    enum class Kind { image, html, rtf, text, none };
+    Kind kind = Kind::none;
+    if (QVImageFileTypes().contains(type))
+        kind = Kind::image;
+    else if (type == QLatin1String("html"))
+        kind = Kind::html;
+    else if (QVTextFileTypes().contains(type) && QVIsRTFFileType(type, false))
+        kind = Kind::rtf;
+    else if (QVTextFileTypes().contains(type) || QVIsTextFileType(type))
+        kind = Kind::text;
+    if (kind == Kind::none)
+        return false;
+    if (!copy)
+        return true;
+
+    QByteArray data;
+    QString pasteboardType = QVPasteboardTypeString;
+    switch (kind) {
+    case Kind::image: {
+        // Images travel as PNG, the type the desktops' applications paste.
+        const QImage image(file->path());
+        if (!image.isNull()) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        pasteboardType = QVPasteboardTypePNG;
+        break;
+    }
+    case Kind::html: {
+        QFile html(file->path());
+        if (html.open(QIODevice::ReadOnly))
+            data = QString::fromUtf8(html.readAll()).toUtf8();
+        break;
+    }
+    case Kind::rtf: {
+        QFile rtf(file->path());
+        if (rtf.open(QIODevice::ReadOnly))
+            data = rtf.readAll();
+        pasteboardType = QVPasteboardTypeRTF;
+        break;
+    }
+    case Kind::text:
+        data = QVTextContentOfFile(file->path(), type).toUtf8();
+        break;
+    case Kind::none:
+        break;
+    }
+    if (!data.isEmpty() && pasteboard) {
+        pasteboard->clearContents();
+        if (paste)
+            pasteboard->setData(data, QVPasteboardTypeAutoGenerated);
+        pasteboard->setData(data, pasteboardType);
+    }
+    if (paste)
+        hideAndPaste();
+    return true;
+}
+
+bool QVInterApplicationServices::canCopyContentsOfFile(const QString &path)
+{
+    return copyContentsOfFile(false, false, path, nullptr);
+}
+
+bool QVInterApplicationServices::copyContentsOfFile(const QString &path, QVPasteboard &pasteboard)
+{
+    return copyContentsOfFile(true, false, path, &pasteboard);
+}
+
+bool QVInterApplicationServices::copyAndPasteContentsOfFile(const QString &path)
+{
+    return copyContentsOfFile(true, true, path, &QVPasteboard::generalPasteboard());
+}
+
+// --- Search ------------------------------------------------------------------------
+//
+// The query keeps a quoted text as it is ('two words' loses its quotes), and
+// otherwise turns up to two leading words into search terms: "this"/"next"
+// with "week", "month" or "year" into "date:<w> <n>", "today", "yesterday"
+// and "tomorrow" into "date:<w>", and a kind (after synonyms: song → music,
+// photo → image, …) into "kind:<kind>". The rest follows unchanged.
+
+std::optional<QString> QVInterApplicationServices::prepareSpotlightSearch(const QString &text)
+{
+    QString query;
+    const bool doubleQuoted = text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"');
+    const bool singleQuoted = text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\'');
+    if (doubleQuoted) {
+        query = text;
+    } else if (singleQuoted) {
+        const QString inside = text.mid(1, text.size() - 2);
+        query = inside.contains(u' ') && !inside.contains(u'\'') ? inside : text;
+    } else {
+        const QStringList tokens = tokenEnumerator(text).allObjects();
+        QStringList terms;
+        qsizetype position = 0;
+        for (int keyword = 0; keyword < 2 && position < tokens.size(); ++keyword) {
+            const QString word = tokens[position].toLower();
+            const QString next = position + 1 < tokens.size() ? tokens[position + 1].toLower() : QString();
+            if (word == QLatin1String("this") || word == QLatin1String("next")) {
+                if (next != QLatin1String("month") && next != QLatin1String("week") && next != QLatin1String("year"))
+                    break;
+                terms.append(QStringLiteral("date:%1 %2").arg(word, next));
+                position += 2;
+                continue;
+            }
+            if (word == QLatin1String("today") || word == QLatin1String("yesterday")
+                || word == QLatin1String("tomorrow")) {
+                terms.append(QStringLiteral("date:%1").arg(word));
+                ++position;
+                continue;
+            }
+            const QString kind = kindSynonyms().value(word, word);
+            if (!kinds().contains(kind))
+                break;
+            terms.append(QStringLiteral("kind:%1").arg(kind));
+            ++position;
+        }
+        query = (terms + tokens.mid(position)).join(u' ');
+    }
+    if (!containsVisibleCharacters(query))
+        return std::nullopt;
+    return query;
+}
+
+bool QVInterApplicationServices::performSpotlightSearch(const QString &text)
+{
+    if (!prepareSpotlightSearch(text)) {
+        QVBeep();
+        return false;
+    }
+    qCWarning(lcSystem, "-[NSWorkspace showSearchResultsForQueryString:] failed");
+    return false;
+}
+
+// --- Mail ----------------------------------------------------------------------------
+
+bool QVInterApplicationServices::supportsEmailClientWithBundleID(const QString &bundleIdentifier)
+{
+    const QString path = QVDesktopApplications::applicationPathForBundleIdentifier(bundleIdentifier);
+    if (path.isEmpty())
+        return false;
+    const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
+    return entry && entry->mimeTypes().contains(QLatin1String("x-scheme-handler/mailto"));
+}
+
+bool QVInterApplicationServices::sendString(const QString &string, const QStringList &addresses,
+                                            bool hideOtherApplications)
+{
+    return sendFilesOrString({}, string.isNull() ? QStringLiteral("") : string, addresses, hideOtherApplications);
+}
+
+bool QVInterApplicationServices::sendFiles(const QStringList &paths, const QStringList &addresses,
+                                           bool hideOtherApplications)
+{
+    return sendFilesOrString(paths, QString(), addresses, hideOtherApplications);
+}
+
+bool QVInterApplicationServices::sendFilesOrString(const QStringList &paths, const QString &string,
+                                                   const QStringList &addresses, bool hideOtherApplications)
+{
+    Q_UNUSED(hideOtherApplications)
+    // A mail-handler script of the user's: scripts do not run here, so the
+    // desktop's mail client takes the message instead.
+    const QString handler = defaults().stringForKey(QStringLiteral("EmailHandler"));
+    if (!handler.isEmpty() && QFileInfo(handler).isFile()) {
+        QVariantMap errorInfo;
+        if (!QVAppleScriptObject::scriptAtPath(handler, &errorInfo))
+            qCWarning(lcSystem, "Internal error on loading email handler script at %s (%s)", qUtf8Printable(handler),
+                      qUtf8Printable(QVAppleScriptObject::errorStringFromErrorDictionary(errorInfo)));
+    }
+
+    const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (mailer.isEmpty()) {
+        qCWarning(lcSystem, "xdg-email is not installed");
+        QVBeep();
+        return false;
+    }
+    QStringList arguments;
+    if (string.isNull()) {
+        for (const QString &path : paths)
+            arguments << QStringLiteral("--attach") << path;
+    } else {
+        arguments << QStringLiteral("--utf8") << QStringLiteral("--body") << string;
+    }
+    for (const QString &address : addresses) {
+        // xdg-email would read a leading "-" as an option.
+        if (address.startsWith(u'-') || address.trimmed().isEmpty()) {
+            qCWarning(lcSystem, "Not a mail address: %s", qUtf8Printable(address));
+            continue;
+        }
+        arguments << address;
+    }
+    QProcess process;
+    process.setProgram(mailer);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
+        qCWarning(lcSystem, "Could not start xdg-email");
+        QVBeep();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+// Entry point of the AppKit tests: the temporary home of every test program
+// and a QGuiApplication on Qt's offscreen platform, whose clipboard lives in
+// this process only.
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    const std::unique_ptr<QTemporaryDir> home = QVTest::makeTemporaryHome();
+    if (!home)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QVTest::nameTestApplication();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,172 @@
+#include "QVPasteboard.h"
+
+#include "TestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+TEST(PasteboardType, MapsTypeNamesToMimeTypesAndBack)
+{
+    struct Case
+    {
+        QString type;
+        QString mimeType;
+        QString readBack;
+    };
+    const QList<Case> cases = {
+        {QVPasteboardTypeString, QStringLiteral("text/plain"), QVPasteboardTypeString},
+        {QStringLiteral("NSStringPboardType"), QStringLiteral("text/plain"), QVPasteboardTypeString},
+        {QVPasteboardTypeFileURL, QStringLiteral("text/uri-list"), QVPasteboardTypeURL},
+        {QVPasteboardTypeHTML, QStringLiteral("text/html"), QVPasteboardTypeHTML},
+        {QVPasteboardTypeRTF, QStringLiteral("text/rtf"), QVPasteboardTypeRTF},
+        {QVPasteboardTypeTIFF, QStringLiteral("image/tiff"), QVPasteboardTypeTIFF},
+        {QStringLiteral("image/svg+xml"), QStringLiteral("image/svg+xml"), QStringLiteral("image/svg+xml")},
+        {QVPasteboardTypeTransient, QStringLiteral("application/x-org.nspasteboard.TransientType"),
+         QVPasteboardTypeTransient},
+        {QVPasteboardType::indexSet(), QStringLiteral("application/x-QVPasteboardTypeIndexSet"),
+         QVPasteboardType::indexSet()},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(QVMimeTypeForPasteboardType(c.type), c.mimeType) << c.type.toStdString();
+        EXPECT_EQ(QVPasteboardTypeForMimeType(c.mimeType), c.readBack) << c.mimeType.toStdString();
+    }
+    EXPECT_EQ(QVPasteboardTypeForMimeType(QStringLiteral("text/plain;charset=utf-8")), QVPasteboardTypeString);
+    EXPECT_EQ(QVPasteboardTypeForMimeType(QStringLiteral("application/x-qt-image")),
+              QStringLiteral("application/x-qt-image"));
+}
+
+TEST(Pasteboard, WebURLsAreURLsButNotPaths)
+{
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    setURLs(*pasteboard, {QUrl(QStringLiteral("https://example.com/a b")), QUrl(QStringLiteral("mailto:x@y.z"))});
+    EXPECT_TRUE(containsURLs(*pasteboard));
+    EXPECT_EQ(urls(*pasteboard)->size(), 2);
+    EXPECT_FALSE(containsPaths(*pasteboard));
+    EXPECT_FALSE(paths(*pasteboard).has_value());
+}
+
+TEST(Pasteboard, PathsAreTheFileURLsAmongTheURLs)
+{
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    const QString path = QStringLiteral("/tmp/a folder/it's \"here\"\n.txt");
+    setURLs(*pasteboard, {QUrl(QStringLiteral("https://example.com/")), QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(urls(*pasteboard).has_value());
+    EXPECT_EQ(*urls(*pasteboard),
+              (QList<QUrl>{QUrl(QStringLiteral("https://example.com/")), QUrl::fromLocalFile(path)}));
+    EXPECT_TRUE(containsPaths(*pasteboard));
+    EXPECT_EQ(paths(*pasteboard), QStringList{path});
+
+    auto twoPaths = QVPasteboard::temporaryPasteboard();
+    setPaths(*twoPaths, {QStringLiteral("/a"), QStringLiteral("/b c")});
+    EXPECT_TRUE(containsPaths(*twoPaths));
+    EXPECT_EQ(paths(*twoPaths), (QStringList{QStringLiteral("/a"), QStringLiteral("/b c")}));
+    EXPECT_TRUE(twoPaths->types().contains(QVPasteboardTypeFileURL));
+}
+
+TEST(Pasteboard, StringIsOnlyPlainText)
+{
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    pasteboard->setString(QStringLiteral("<b>rich</b>"), QVPasteboardTypeHTML);
+    pasteboard->setString(QStringLiteral("{\\rtf1 rich}"), QVPasteboardTypeRTF);
+    EXPECT_FALSE(containsString(*pasteboard));
+    EXPECT_TRUE(string(*pasteboard).isNull());
+
+    setString(*pasteboard, QStringLiteral("héllo"));
+    EXPECT_TRUE(containsString(*pasteboard));
+    EXPECT_EQ(string(*pasteboard), QStringLiteral("héllo"));
+    EXPECT_EQ(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("x"))->types(),
+              QStringList{QVPasteboardTypeString});
+}
+
+TEST(Pasteboard, IndexSetRoundTripsAndRejectsOtherData)
+{
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    EXPECT_FALSE(indexSet(*pasteboard).has_value());
+    setIndexSet(*pasteboard, {7, 1, 2, 3, 9, 2});
+    EXPECT_TRUE(containsIndexSet(*pasteboard));
+    EXPECT_EQ(indexSet(*pasteboard), (QVIndexSet{1, 2, 3, 7, 9}));
+
+    setIndexSet(*pasteboard, {});
+    EXPECT_EQ(indexSet(*pasteboard), QVIndexSet{});
+
+    for (const QByteArray &garbage :
+         {QByteArray("not an archive"), QByteArray("bplist00"),
+          QByteArray("<plist><dict><key>$class</key><string>NSArray</string></dict></plist>")}) {
+        auto other = QVPasteboard::temporaryPasteboard();
+        other->setData(garbage, QVPasteboardType::indexSet());
+        EXPECT_TRUE(containsIndexSet(*other));
+        EXPECT_FALSE(indexSet(*other).has_value()) << garbage.toStdString();
+    }
+
+    auto negative = QVPasteboard::temporaryPasteboard();
+    setIndexSet(*negative, {-1, 2});
+    EXPECT_FALSE(containsIndexSet(*negative));
+}
+
+TEST(Pasteboard, FilePromisesGiveOneEmptyAnswer)
+{
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    pasteboard->setData(QByteArray(), QVPasteboardType::filePromise());
+    pasteboard->setString(QStringLiteral("public.jpeg"), QVPasteboardType::promisedContentType());
+    EXPECT_TRUE(containsFilePromise(*pasteboard));
+    EXPECT_EQ(promisedFiletype(*pasteboard), QStringLiteral("public.jpeg"));
+
+    int calls = 0;
+    bool gotNothing = false;
+    writePromisedFilesToDirectory(*pasteboard, QVTest::homePath(), [&](std::optional<QStringList> paths) {
+        ++calls;
+        gotNothing = !paths.has_value();
+    });
+    EXPECT_EQ(calls, 0); // on the main queue, later
+    ASSERT_TRUE(QVTest::waitUntil([&] { return calls > 0; }));
+    QVTest::spinEventLoop(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(gotNothing);
+}
+
+TEST(Pasteboard, GeneralPasteboardWritesTheClipboardAndCountsChanges)
+{
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const qint64 before = general.changeCount();
+    const qint64 cleared = general.clearContents();
+    EXPECT_GT(cleared, before);
+    setString(general, QStringLiteral("one"));
+    general.setString(QStringLiteral("marker"), QVPasteboardTypeTransient);
+    EXPECT_EQ(general.changeCount(), cleared); // adding types is not a change of contents
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
+    EXPECT_EQ(general.types(), (QStringList{QVPasteboardTypeString, QVPasteboardTypeTransient}));
+
+    // Another writer of the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));
+    EXPECT_GT(general.changeCount(), cleared);
+    EXPECT_EQ(string(general), QStringLiteral("theirs"));
+    // Adding a type keeps their contents.
+    general.setString(QStringLiteral("yes"), QVPasteboardTypeAutoGenerated);
+    EXPECT_EQ(string(general), QStringLiteral("theirs"));
+    EXPECT_TRUE(general.hasType(QVPasteboardTypeAutoGenerated));
+}
+
+TEST(Pasteboard, SnapshotRestoresEveryType)
+{
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    general.clearContents();
+    setString(general, QStringLiteral("original"));
+    general.setString(QStringLiteral("<i>original</i>"), QVPasteboardTypeHTML);
+    const QVPasteboardSnapshot snapshot = general.snapshot();
+
+    general.clearContents();
+    setString(general, QStringLiteral("transient"));
+    general.restoreFromSnapshot(snapshot);
+    EXPECT_EQ(string(general), QStringLiteral("original"));
+    EXPECT_EQ(general.stringForType(QVPasteboardTypeHTML), QStringLiteral("<i>original</i>"));
+    EXPECT_EQ(general.snapshot(), snapshot);
+
+    auto copy = QVPasteboard::temporaryPasteboard();
+    copy->restoreFromSnapshot(snapshot);
+    EXPECT_EQ(string(*copy), QStringLiteral("original"));
+    const std::unique_ptr<QMimeData> data = copy->mimeData();
+    EXPECT_EQ(data->text(), QStringLiteral("original"));
+    EXPECT_EQ(string(*QVPasteboard::pasteboardWithMimeData(data.get())), QStringLiteral("original"));
+}

@@ -1,0 +1,181 @@
+#include "QVPipeOutputBuffer.h"
+#include "QVShell.h"
+#include "QVTaskOutput.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSh = QStringLiteral("/bin/sh");
+
+} // namespace
+
+TEST(Shell, ReturnsTheExitStatusAndKeepsTheOutput)
+{
+    QVShell shell;
+    EXPECT_EQ(shell.executeCommand({kSh, QStringLiteral("-c"), QStringLiteral("printf 'one\\ntwo'; exit 3")}), 3);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(shell.executeCommand({QStringLiteral("true")}), 0);
+    EXPECT_EQ(shell.lastCommandOutput(), QByteArray());
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral(""));
+}
+
+TEST(Shell, PassesEveryArgumentLiterallyAndRunsNothingInIt)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("marker"));
+    const QStringList hostile = {
+        QStringLiteral("a b"),
+        QStringLiteral("it's \"quoted\""),
+        QStringLiteral("line\nbreak"),
+        QStringLiteral("$(touch ") + marker + QLatin1Char(')'),
+        QStringLiteral("`touch ") + marker + QLatin1Char('`'),
+        QStringLiteral("; touch ") + marker,
+    };
+    QVShell shell;
+    EXPECT_EQ(shell.executeCommand(QStringList{QStringLiteral("printf"), QStringLiteral("%s\\0")} + hostile), 0);
+    QStringList received = QString::fromUtf8(shell.lastCommandOutput()).split(QChar(0));
+    received.removeLast();
+    EXPECT_EQ(received, hostile);
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST(Shell, ReportsMinusOneForAProgramThatCannotStart)
+{
+    QVShell shell;
+    EXPECT_EQ(shell.executeCommand({QStringLiteral("/nonexistent/program")}), -1);
+    EXPECT_EQ(shell.executeCommand({}), -1);
+}
+
+TEST(Shell, RunsInTheRootFolder)
+{
+    QVShell shell;
+    ASSERT_EQ(shell.executeCommand({QStringLiteral("pwd")}), 0);
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("/\n"));
+}
+
+TEST(Shell, ExportsVariablesToItsCommandsOnly)
+{
+    const QString name = QStringLiteral("QV_SHELL_TEST_VARIABLE");
+    {
+        QVShell shell;
+        shell.setVariable(name, QStringLiteral("value with $(x) inside"));
+        EXPECT_EQ(shell.allVariables(), QStringList{name});
+        ASSERT_EQ(shell.executeCommand({QStringLiteral("printenv"), name}), 0);
+        EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("value with $(x) inside\n"));
+        EXPECT_FALSE(qEnvironmentVariableIsSet(qPrintable(name)));
+
+        shell.setVariable(name, QString());
+        EXPECT_TRUE(shell.allVariables().isEmpty());
+        EXPECT_EQ(shell.executeCommand({QStringLiteral("printenv"), name}), 1);
+    }
+    EXPECT_FALSE(qEnvironmentVariableIsSet(qPrintable(name)));
+}
+
+TEST(Shell, DebugModeLogsAndRunsNothing)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    QVShell shell;
+    shell.executeCommand({QStringLiteral("printf"), QStringLiteral("before")});
+    shell.setDebugMode(true);
+    QVTest::LogCapture log;
+    EXPECT_EQ(shell.executeCommand({QStringLiteral("touch"), marker}), 0);
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(shell.lastCommandOutputString(), QStringLiteral("before"));
+    EXPECT_EQ(log.count(QStringLiteral("shell: touch ") + marker), 1);
+}
+
+TEST(Shell, LogsArgumentsThatNeedQuotingInQuotes)
+{
+    EXPECT_EQ(QVShell::displayCommandLine(
+                  {QStringLiteral("ls"), QStringLiteral("-l"), QStringLiteral("a b"), QStringLiteral("it's")}),
+              QStringLiteral("ls -l 'a b' 'it'\\''s'"));
+}
+
+TEST(Shell, RootShellIsNotAvailable)
+{
+    QVShell shell;
+    QVError error;
+    EXPECT_FALSE(shell.requestRootShell(&error));
+    EXPECT_EQ(error.domain(), QVShellErrorDomain);
+    EXPECT_EQ(error.code(), QVShellRootNotAvailable);
+    shell.setIsRootShell(true);
+    EXPECT_FALSE(shell.isRootShell());
+    EXPECT_FALSE(QVShell::shellWithAuthorizationReferenceFromShell(shell)->isRootShell());
+}
+
+TEST(Shell, OutputThatIsNotUtf8GivesNullString)
+{
+    QVShell shell;
+    ASSERT_EQ(shell.executeCommand({QStringLiteral("printf"), QStringLiteral("\\377\\376")}), 0);
+    EXPECT_EQ(shell.lastCommandOutput(), QByteArray("\xff\xfe"));
+    EXPECT_TRUE(shell.lastCommandOutputString().isNull());
+}
+
+TEST(TaskOutput, ReturnsStandardOutputDecoded)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("/bin/pwd"), {}, dir.path()),
+              dir.path() + QLatin1Char('\n'));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("GREETING"), QStringLiteral("héllo"));
+    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(
+                  kSh, {QStringLiteral("-c"), QStringLiteral("printf %s \"$GREETING\"; echo error >&2")}, QString(),
+                  environment),
+              QStringLiteral("héllo"));
+    EXPECT_TRUE(QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("/nonexistent"), {}).isNull());
+    EXPECT_TRUE(
+        QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("printf"), {QStringLiteral("\\377")}).isNull());
+    const QString empty = QVTaskOutput::standardOutputOfLaunchedTask(QStringLiteral("true"), {});
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(TaskOutput, CollectsBothStreamsEvenWhenStandardErrorOverflowsAPipe)
+{
+    QProcess task;
+    task.setProgram(kSh);
+    task.setArguments({QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero | tr '\\0' e >&2; printf done")});
+    QString error;
+    EXPECT_EQ(QVTaskOutput::standardOutputOfLaunchedTask(task, QStringConverter::Utf8, &error), QStringLiteral("done"));
+    EXPECT_EQ(error, QString(300000, QLatin1Char('e')));
+
+    QProcess quiet;
+    quiet.setProgram(QStringLiteral("true"));
+    QString quietError = QStringLiteral("unchanged");
+    QVTaskOutput::standardOutputOfLaunchedTask(quiet, QStringConverter::Utf8, &quietError);
+    EXPECT_TRUE(quietError.isNull());
+}
+
+TEST(PipeOutputBuffer, CollectsTheOutputOfAProgramThatHasEnded)
+{
+    QVPipeOutputBuffer buffer;
+    ASSERT_TRUE(buffer.isValid());
+    QProcess process;
+    process.setProgram(kSh);
+    process.setArguments({QStringLiteral("-c"), QStringLiteral("head -c 100000 /dev/zero | tr '\\0' x")});
+    buffer.attachAsStandardOutput(process);
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    const std::optional<QByteArray> data = buffer.data();
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(*data, QByteArray(100000, 'x'));
+}
+
+TEST(PipeOutputBuffer, AnswersNothingWhileTheWriterIsStillWriting)
+{
+    QVPipeOutputBuffer buffer;
+    const char partial[] = "partial";
+    ASSERT_EQ(::write(buffer.fileDescriptorForWriting(), partial, 7), 7);
+    EXPECT_FALSE(buffer.data(50).has_value());
+    buffer.closeWritingEnd();
+    EXPECT_EQ(buffer.data().value_or(QByteArray()), QByteArray("partial"));
+}

@@ -1,0 +1,259 @@
+#include "QVModalAlert.h"
+#include "QVNotificationCenter.h"
+#include "QVProcess.h"
+#include "QVPropertyList.h"
+#include "QVRecentDocumentsManager.h"
+#include "QVUserDefaults.h"
+#include "QVWorkspace.h"
+
+#include "DesktopFixtures.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using DesktopFixtures::Recorder;
+
+namespace {
+
+// Records the alerts shown while it lives.
+struct AlertRecorder
+{
+    QList<QVAlertRequest> alerts;
+    AlertRecorder()
+    {
+        QVSetAlertPresenter([this](const QVAlertRequest &request) {
+            alerts.append(request);
+            return 0;
+        });
+    }
+    ~AlertRecorder() { QVSetAlertPresenter(nullptr); }
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content = "plain text\n")
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+// A text viewer that is the default for plain text.
+struct ViewerFixture
+{
+    Recorder viewer{QStringLiteral("viewer")};
+    QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.TextViewer"),
+                                                DesktopFixtures::execOf(viewer.path, QStringLiteral("%F")),
+                                                QStringLiteral("MimeType=text/plain;\n"));
+    ViewerFixture()
+    {
+        DesktopFixtures::setDefault(QStringLiteral("text/plain"), QStringLiteral("org.test.TextViewer"));
+    }
+};
+
+} // namespace
+
+TEST(Workspace, OpensADocumentWithAHostileNameAsOneArgument)
+{
+    ViewerFixture fixture;
+    AlertRecorder alerts;
+    QTemporaryDir dir;
+    // Were the name run by a shell, the marker would appear in the working folder.
+    const QString marker = QDir::homePath() + QStringLiteral("/executed-by-name");
+    const QString document = writeFile(
+        dir, QStringLiteral("a \"quoted\" it's\nname $(touch executed-by-name) `touch executed-by-name`.txt"));
+    ASSERT_TRUE(QFile::exists(document));
+    EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(document), fixture.entry);
+    const QList<FakePrograms::Run> runs = fixture.viewer.waitForRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].arguments, QStringList{document});
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+TEST(Workspace, UnknownURLSchemeIsReported)
+{
+    AlertRecorder alerts;
+    QUrl launched(QStringLiteral("file:///unchanged"));
+    EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLs({QUrl(QStringLiteral("zzz-unknown:thing%25here"))}, QString(),
+                                                         false, &launched));
+    EXPECT_TRUE(launched.isEmpty());
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].messageText, QStringLiteral("The item could not be opened"));
+    EXPECT_EQ(
+        alerts.alerts[0].informativeText,
+        QStringLiteral("No application is set to open the URL “zzz-unknown:thing%25here” (scheme “zzz-unknown”)."));
+    EXPECT_EQ(alerts.alerts[0].buttonTitles, QStringList{QStringLiteral("OK")});
+}
+
+TEST(Workspace, MissingFileIsReported)
+{
+    AlertRecorder alerts;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.txt"));
+    EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURL(QUrl::fromLocalFile(missing)));
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].informativeText,
+              QStringLiteral("Zinnor could not open “") + QString::fromUtf8(QUrl::fromLocalFile(missing).toEncoded())
+                  + QStringLiteral("” (the file does not exist)."));
+    // Refused quietly: no URL, a relative path, an unknown application.
+    EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLs({}));
+    EXPECT_TRUE(QVWorkspace::sharedWorkspace().openFile(QStringLiteral("relative.txt")).isNull());
+    EXPECT_FALSE(
+        QVWorkspace::sharedWorkspace().openURL(QUrl(QStringLiteral("https://x/")), QStringLiteral("No Such App")));
+    EXPECT_FALSE(QVWorkspace::sharedWorkspace().openURLString(QStringLiteral("not a url")));
+    EXPECT_EQ(alerts.alerts.size(), 1);
+}
+
+TEST(Workspace, AnnouncesOpenedURLs)
+{
+    Recorder browser(QStringLiteral("browser"));
+    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Browser"),
+                                                      DesktopFixtures::execOf(browser.path, QStringLiteral("%U")));
+    DesktopFixtures::setDefault(QStringLiteral("x-scheme-handler/https"), QStringLiteral("org.test.Browser"));
+    QVariantMap info;
+    QObject context;
+    QVNotificationCenter::defaultCenter().addObserver(
+        QVWorkspaceDidOpenURLsNotification, &context, [&](const QVNotification &n) { info = n.userInfo; },
+        &QVWorkspace::sharedWorkspace());
+    ASSERT_TRUE(QVWorkspace::sharedWorkspace().openURLString(QStringLiteral("https://example.com/a b?q=100%")));
+    EXPECT_EQ(browser.waitForRuns().value(0).arguments,
+              QStringList{QStringLiteral("https://example.com/a%20b?q=100%25")});
+    EXPECT_EQ(info.value(QStringLiteral("application")).toUrl(), QUrl::fromLocalFile(entry));
+    EXPECT_EQ(info.value(QStringLiteral("URLs")).toList().size(), 1);
+}
+
+TEST(Workspace, OpensWithTheGivenApplicationByNameIdentifierOrPath)
+{
+    Recorder recorder(QStringLiteral("edit-program"));
+    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Named"),
+                                                      DesktopFixtures::execOf(recorder.path, QStringLiteral("%f")),
+                                                      QStringLiteral("Name=Fancy Editor\n"));
+    QVWorkspace &workspace = QVWorkspace::sharedWorkspace();
+    EXPECT_EQ(workspace.fullPathForApplication(QStringLiteral("fancy editor")), entry);
+    EXPECT_EQ(workspace.fullPathForApplication(QStringLiteral("org.test.Named")), entry);
+    EXPECT_EQ(workspace.fullPathForApplication(QStringLiteral("edit-program")), entry);
+    EXPECT_TRUE(workspace.fullPathForApplication(QStringLiteral("Nothing Like It")).isNull());
+    EXPECT_TRUE(workspace.fullPathForApplication(QString()).isNull());
+
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath(QStringLiteral("Tool.app"));
+    QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+    QVPropertyList::writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
+                              QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("tool")}},
+                              QVPropertyList::Format::XML);
+    EXPECT_EQ(workspace.fullPathForApplication(bundle + QStringLiteral("/Contents/MacOS/tool")), bundle);
+
+    const QString a = writeFile(dir, QStringLiteral("a.txt"));
+    const QString b = writeFile(dir, QStringLiteral("b.txt"));
+    EXPECT_EQ(workspace.openFiles({a, b}, QStringLiteral("Fancy Editor")), entry);
+    EXPECT_EQ(recorder.waitForRuns(2).size(), 2);
+}
+
+TEST(Workspace, FilesNoApplicationClaimsGoToTheDefaultApplicationSetting)
+{
+    AlertRecorder alerts;
+    Recorder files(QStringLiteral("files"));
+    Recorder other(QStringLiteral("other"));
+    DesktopFixtures::writeEntry(QStringLiteral("org.test.FileManager"),
+                                DesktopFixtures::execOf(files.path, QStringLiteral("%U")));
+    DesktopFixtures::writeEntry(QStringLiteral("org.test.Other"),
+                                DesktopFixtures::execOf(other.path, QStringLiteral("%F")));
+    DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.test.FileManager"));
+    QTemporaryDir dir;
+    const QString unclaimed = writeFile(dir, QStringLiteral("data.bin"), QByteArray("\x00\x01\x02\x03", 4));
+
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(QStringLiteral("DefaultApplication"));
+    QVWorkspace::sharedWorkspace().openFile(unclaimed);
+    EXPECT_EQ(files.waitForRuns().value(0).arguments, QStringList{unclaimed});
+
+    defaults.setString(QStringLiteral("/nowhere/org.test.Other"), QStringLiteral("DefaultApplication"));
+    QVWorkspace::sharedWorkspace().openFile(unclaimed);
+    EXPECT_EQ(other.waitForRuns().value(0).arguments, QStringList{unclaimed});
+    defaults.removeObjectForKey(QStringLiteral("DefaultApplication"));
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+TEST(Workspace, FoldersGoToTheFileManager)
+{
+    Recorder files(QStringLiteral("files"));
+    DesktopFixtures::writeEntry(QStringLiteral("org.test.FileManager"),
+                                DesktopFixtures::execOf(files.path, QStringLiteral("%U")));
+    DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("org.test.FileManager"));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a folder"));
+    QDir().mkpath(folder);
+    QVWorkspace::sharedWorkspace().openFile(folder);
+    EXPECT_EQ(files.waitForRuns().value(0).arguments, QStringList{folder});
+}
+
+TEST(Workspace, OnePathWithATerminalOpensATerminalWindowThere)
+{
+    Recorder terminal(QStringLiteral("console"));
+    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Console"),
+                                                      DesktopFixtures::execOf(terminal.path, QString()),
+                                                      QStringLiteral("Categories=TerminalEmulator;\n"));
+    QTemporaryDir dir;
+    const QString file = writeFile(dir, QStringLiteral("script.sh"));
+    EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(file, entry), entry);
+    const QList<FakePrograms::Run> runs = terminal.waitForRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].workingDirectory, dir.path());
+    EXPECT_TRUE(runs[0].arguments.isEmpty());
+}
+
+TEST(Workspace, LaunchesApplications)
+{
+    Recorder recorder(QStringLiteral("launched"));
+    const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Launched"),
+                                                      DesktopFixtures::execOf(recorder.path, QStringLiteral("%U")));
+    EXPECT_EQ(QVWorkspace::sharedWorkspace().launchApplication(QStringLiteral("org.test.Launched"), false), entry);
+    EXPECT_EQ(recorder.waitForRuns().value(0).arguments, QStringList{});
+    // A running application would only be brought forward: wait until it has gone.
+    EXPECT_TRUE(
+        QVTest::waitUntil([] { return !QVProcess::processWithBundleIdentifier(QStringLiteral("org.test.Launched")); }));
+    EXPECT_EQ(QVWorkspace::sharedWorkspace().launchApplicationWithBundleIdentifier(QStringLiteral("org.test.Launched"),
+                                                                                   true, false),
+              entry);
+    EXPECT_EQ(recorder.waitForRuns(2).size(), 2);
+    EXPECT_TRUE(QVWorkspace::sharedWorkspace()
+                    .launchApplicationWithBundleIdentifier(QStringLiteral("org.test.Missing"), false, false)
+                    .isNull());
+    // Opening the application's entry as a file launches it too.
+    EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(entry), entry);
+    EXPECT_EQ(recorder.waitForRuns(3).size(), 3);
+}
+
+TEST(Workspace, EveryOpeningIsRecordedAndTwentyAreKept)
+{
+    ViewerFixture fixture;
+    AlertRecorder alerts;
+    QTemporaryDir dir;
+    QStringList all;
+    for (int call = 0; call < 5; ++call) {
+        QStringList paths;
+        for (int i = 0; i < 5; ++i)
+            paths.append(writeFile(dir, QStringLiteral("doc %1 %2.txt").arg(call).arg(i)));
+        QVWorkspace::sharedWorkspace().openFiles(paths);
+        all += paths;
+    }
+    EXPECT_EQ(fixture.viewer.waitForRuns(5).size(), 5);
+    const QVariantMap record = QVPropertyList::readFile(QVRecentDocumentsManager::defaultFilePath()).toMap();
+    QStringList kept = record.value(QStringLiteral("org.test.TextViewer")).toMap().keys();
+    for (const QString &path : all.mid(5))
+        EXPECT_TRUE(kept.contains(path)) << path.toStdString();
+    for (const QString &path : all.mid(0, 5))
+        EXPECT_FALSE(kept.contains(path)) << path.toStdString();
+    EXPECT_EQ(kept.size(), 20);
+
+    // A failed opening is recorded as well.
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    QVWorkspace::sharedWorkspace().openFile(missing, fixture.entry);
+    EXPECT_EQ(alerts.alerts.size(), 1);
+    const QVariantMap after = QVPropertyList::readFile(QVRecentDocumentsManager::defaultFilePath()).toMap();
+    EXPECT_TRUE(after.value(QStringLiteral("org.test.TextViewer")).toMap().contains(missing));
+}
