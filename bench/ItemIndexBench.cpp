@@ -80,9 +80,9 @@ size_t heapInUse()
 // generated ones, else the plain-file token.
 const QString *typeOfName(const QString &name)
 {
-    static const QStringList extensions {QStringLiteral("txt"), QStringLiteral("pdf"), QStringLiteral("png"),
-                                         QStringLiteral("md"),  QStringLiteral("cpp"), QStringLiteral("h"),
-                                         QStringLiteral("zip"), QStringLiteral("app")};
+    static const QStringList extensions{QStringLiteral("txt"), QStringLiteral("pdf"), QStringLiteral("png"),
+                                        QStringLiteral("md"),  QStringLiteral("cpp"), QStringLiteral("h"),
+                                        QStringLiteral("zip"), QStringLiteral("app")};
     const QString extension = name.sliced(name.lastIndexOf(u'.') + 1);
     return QVZRItemIdentifier::internedString(extensions.contains(extension) ? extension
                                                                              : QStringLiteral("<plain-file>"));
@@ -194,7 +194,7 @@ void EnumerateAndMatch(benchmark::State &state)
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));
     QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
     QVUseSearchCharactersProviderFilters(options);
-    options.switches = QVAbbreviationSearchSwitches {};
+    options.switches = QVAbbreviationSearchSwitches{};
     qsizetype results = 0;
     for (auto _ : state) {
         const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
@@ -211,14 +211,13 @@ BENCHMARK(EnumerateAndMatch)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->
 
 int main(int argc, char **argv)
 {
-    // The configuration reads the user defaults and knows a support folder:
-    // both in a temporary home, never the user's.
+    // The configuration reads the user defaults and the support folder: both
+    // in a temporary home, never the user's.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     QCoreApplication application(argc, argv);
-    QVZRConfiguration::setSupportFolderPath(home.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

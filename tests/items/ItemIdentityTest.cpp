@@ -38,7 +38,7 @@ TEST(ItemIdentifier, EqualsThePlainStringOfItselfBothWaysWithEqualHashes)
     EXPECT_TRUE(plain == identifier.toString());
     EXPECT_EQ(qHash(identifier), qHash(plain));
     // A table keyed by identifier strings finds the identifier.
-    QHash<QString, int> table {{plain, 7}};
+    QHash<QString, int> table{{plain, 7}};
     EXPECT_EQ(table.value(identifier), 7);
 }
 
@@ -61,7 +61,7 @@ TEST(ItemIdentifier, PrefixesInternedFromTwoThreadsAtOnceEndAsOneObject)
 {
     constexpr int count = 2000;
     std::vector<const QString *> first(count), second(count);
-    std::atomic<bool> start {false};
+    std::atomic<bool> start{false};
     auto intern = [&start](std::vector<const QString *> &results) {
         while (!start.load())
             QThread::yieldCurrentThread();
@@ -111,7 +111,7 @@ TEST(ItemIdentifier, ArchivesItsTwoPartsAndInternsThePrefixAgain)
     EXPECT_TRUE(decoded == identifier);
     EXPECT_EQ(&decoded.prefix(), &identifier.prefix());
 
-    QVCoder hostile(QVariantMap {{QStringLiteral("prefix"), 12}});
+    QVCoder hostile(QVariantMap{{QStringLiteral("prefix"), 12}});
     EXPECT_TRUE(QVZRItemIdentifier::initWithCoder(hostile).isEmpty());
 }
 
@@ -304,9 +304,8 @@ TEST_F(ItemIdentity, ItemsEditedByKeyValueCoding)
     const auto item = makeItem(QStringLiteral("Name"));
     item->setValueForKey(false, QStringLiteral("enabled"));
     item->setValueForKey(QStringLiteral(" Nick "), QStringLiteral("aliasName"));
-    EXPECT_EQ(
-        item->dictionaryWithValuesForKeys({QStringLiteral("enabled"), QStringLiteral("aliasName")}),
-        (QVariantMap {{QStringLiteral("enabled"), false}, {QStringLiteral("aliasName"), QStringLiteral("Nick")}}));
+    EXPECT_EQ(item->dictionaryWithValuesForKeys({QStringLiteral("enabled"), QStringLiteral("aliasName")}),
+              (QVariantMap{{QStringLiteral("enabled"), false}, {QStringLiteral("aliasName"), QStringLiteral("Nick")}}));
     EXPECT_THROW(item->valueForKey(QStringLiteral("colour")), std::invalid_argument);
     EXPECT_EQ(item->undoActionSubject(1), QStringLiteral("Item"));
     EXPECT_EQ(item->undoActionSubject(3), QStringLiteral("3 items"));

@@ -24,10 +24,10 @@ QStringList namesOf(const QVZRItemList &items)
 
 TEST_F(ItemSorting, NumbersInNamesSortByValue)
 {
-    const QVZRItemList items {makeItem(QStringLiteral("Item 10")), makeItem(QStringLiteral("item 2")),
-                              makeItem(QStringLiteral("Item 1"))};
+    const QVZRItemList items{makeItem(QStringLiteral("Item 10")), makeItem(QStringLiteral("item 2")),
+                             makeItem(QStringLiteral("Item 1"))};
     EXPECT_EQ(namesOf(QVZRSortItemsByName(items)),
-              (QStringList {QStringLiteral("Item 1"), QStringLiteral("item 2"), QStringLiteral("Item 10")}));
+              (QStringList{QStringLiteral("Item 1"), QStringLiteral("item 2"), QStringLiteral("Item 10")}));
     EXPECT_EQ(items[1]->compareNameDescending(*items[0]), QVComparisonResult::Descending);
 }
 
@@ -38,8 +38,8 @@ TEST_F(ItemSorting, EqualNamesSortByKindAndTiesKeepTheirOrder)
     const auto kindA = makeItem(QStringLiteral("Same"), QStringLiteral("3"));
     kindA->kind = QStringLiteral("A Kind");
     const QVZRItemList sorted = QVZRSortItemsByName({first, second, kindA});
-    EXPECT_EQ(sorted, (QVZRItemList {kindA, first, second}));
-    EXPECT_EQ(QVZRSortItemsByName({second, first}), (QVZRItemList {second, first}));
+    EXPECT_EQ(sorted, (QVZRItemList{kindA, first, second}));
+    EXPECT_EQ(QVZRSortItemsByName({second, first}), (QVZRItemList{second, first}));
 }
 
 TEST_F(ItemSorting, EnabledItemsComeFirstInAscendingEnabledState)
@@ -58,8 +58,8 @@ TEST_F(ItemSorting, HigherPrecedenceComesBeforeEarlierNames)
     const auto file = makeItem(QStringLiteral("Aardvark.txt"));
     const auto folder = makeItem(QStringLiteral("Zoo"));
     folder->precedence = 1;
-    EXPECT_EQ(QVZRSortItemsByPrecedence({file, folder}), (QVZRItemList {folder, file}));
-    EXPECT_EQ(QVZRSortChildrenForOptions({file, folder}, 0), (QVZRItemList {folder, file}));
+    EXPECT_EQ(QVZRSortItemsByPrecedence({file, folder}), (QVZRItemList{folder, file}));
+    EXPECT_EQ(QVZRSortChildrenForOptions({file, folder}, 0), (QVZRItemList{folder, file}));
 }
 
 TEST_F(ItemSorting, ModificationDateSortsNewestFirstAndMissingFilesLast)
@@ -83,8 +83,8 @@ TEST_F(ItemSorting, ModificationDateSortsNewestFirstAndMissingFilesLast)
     const auto recent = makeFile(QStringLiteral("recent"), 2000000);
     const auto missing = makeItem(QStringLiteral("missing"));
     missing->filePath = folder.filePath(QStringLiteral("gone"));
-    EXPECT_EQ(QVZRSortItemsByModificationDate({missing, old, recent}), (QVZRItemList {recent, old, missing}));
-    EXPECT_EQ(QVZRSortChildrenForOptions({missing, old, recent}, 0x800), (QVZRItemList {recent, old, missing}));
+    EXPECT_EQ(QVZRSortItemsByModificationDate({missing, old, recent}), (QVZRItemList{recent, old, missing}));
+    EXPECT_EQ(QVZRSortChildrenForOptions({missing, old, recent}, 0x800), (QVZRItemList{recent, old, missing}));
 }
 
 TEST_F(ItemSorting, LastAccessSortsMostRecentFirstThenByName)
@@ -96,7 +96,7 @@ TEST_F(ItemSorting, LastAccessSortsMostRecentFirstThenByName)
     habits->lastAccess.insert(yesterday->itemIdentifier().toString(), 100);
     habits->lastAccess.insert(today->itemIdentifier().toString(), 200);
     EXPECT_EQ(QVZRSortItemsByLastAccess({never, yesterday, today, alsoNever}),
-              (QVZRItemList {today, yesterday, alsoNever, never}));
+              (QVZRItemList{today, yesterday, alsoNever, never}));
 }
 
 TEST_F(ItemSorting, OrderingsOutsideOneToSixAreProgrammingErrors)

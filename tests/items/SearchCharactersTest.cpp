@@ -204,7 +204,7 @@ TEST_F(ItemSearchCharacters, NamesBeyondTheRangeFieldsKeepTheirDisplayName)
     const auto fitting = makeItem(limit, QStringLiteral("fitting"));
     fitting->prefix = QStringLiteral("pre");
     EXPECT_EQ(fitting->displayName(), limit);
-    EXPECT_EQ(fitting->displayNameRange(), (QVRange {4, 16379}));
+    EXPECT_EQ(fitting->displayNameRange(), (QVRange{4, 16379}));
 }
 
 // The characters below U+00A0 skip normalization; every generated name must
@@ -243,11 +243,11 @@ TEST_F(ItemSearchCharacters, FastPathBuildsWhatTheRuleSays)
 TEST_F(ItemSearchCharacters, CategoryNamesRespectTheRoomGiven)
 {
     const auto item = makeItem(QStringLiteral("x"));
-    EXPECT_EQ(item->categoryNames(1), QStringList {QStringLiteral("Item")});
+    EXPECT_EQ(item->categoryNames(1), QStringList{QStringLiteral("Item")});
     EXPECT_EQ(item->categoryNames(0), QStringList());
     item->subcategory = QStringLiteral("Item");
-    EXPECT_EQ(item->categoryNames(4), QStringList {QStringLiteral("Item")});
+    EXPECT_EQ(item->categoryNames(4), QStringList{QStringLiteral("Item")});
     item->subcategory = QStringLiteral("Document");
-    EXPECT_EQ(item->categoryNames(4), (QStringList {QStringLiteral("Item"), QStringLiteral("Document")}));
+    EXPECT_EQ(item->categoryNames(4), (QStringList{QStringLiteral("Item"), QStringLiteral("Document")}));
     EXPECT_EQ(item->primaryDetail(), QStringLiteral("Document"));
 }

@@ -6,6 +6,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
+#include "QVZRApplicationSupport.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexConfigurationLogging.h"
 #include "QVZRIndexingDaemon.h"
@@ -14,10 +15,7 @@
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <mutex>
 
@@ -43,12 +41,6 @@ std::shared_ptr<QVZRConfiguration> &sharedInstance()
 {
     static std::shared_ptr<QVZRConfiguration> configuration;
     return configuration;
-}
-
-QString &supportFolderOverride()
-{
-    static QString path;
-    return path;
 }
 
 std::once_flag defaultsRegistered;
@@ -118,21 +110,9 @@ bool QVZRConfiguration::isConfigurationInitialized()
     return sharedInstance() != nullptr;
 }
 
-QString QVZRConfiguration::supportFolderPath()
-{
-    if (!supportFolderOverride().isEmpty())
-        return supportFolderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zinnor");
-}
-
-void QVZRConfiguration::setSupportFolderPath(const QString &path)
-{
-    supportFolderOverride() = path;
-}
-
 QString QVZRConfiguration::configurationPath()
 {
-    return QDir(supportFolderPath()).filePath(ConfigurationFileName);
+    return QVZRApplicationSupportPath(ConfigurationFileName);
 }
 
 std::shared_ptr<QVZRConfiguration> QVZRConfiguration::selfPointer() const
@@ -517,13 +497,11 @@ QVariantMap QVZRConfiguration::propertyListRepresentation() const
 
 bool QVZRConfiguration::save()
 {
-    QVError error;
-    if (!QVPropertyList::writeFile(configurationPath(), propertyListRepresentation(), QVPropertyList::Format::XML,
-                                   &error)) {
+    if (!QVZRWriteApplicationSupportFile(ConfigurationFileName, propertyListRepresentation())) {
         // The changes are not on disk: keep counting them, so that the next
         // save, or the question at quit, still comes.
         qCWarning(lcIndexConfiguration).noquote()
-            << QStringLiteral("Failed to save the configuration at %1 (%2)").arg(configurationPath(), error.toString());
+            << QStringLiteral("Failed to save the configuration at %1").arg(configurationPath());
         return false;
     }
     updateChangeCount(QVZRChangeCleared);
@@ -540,7 +518,9 @@ void QVZRConfiguration::revertToSavedConfiguration()
 
 void QVZRConfiguration::revertToFactoryConfiguration()
 {
-    QFile::remove(configurationPath());
+    const QString path = configurationPath();
+    if (!path.isNull())
+        QFile::remove(path);
     revertToSavedConfiguration();
 }
 
@@ -552,24 +532,9 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
     m_indexingRules = std::make_shared<QVZRModelObjectSet>(0, this);
     m_typeCollections = std::make_shared<QVZRModelObjectSet>(0, this);
 
-    QVariantMap propertyList;
-    const QString path = configurationPath();
-    if (QFile::exists(path)) {
-        QVError error;
-        const QVariant contents = QVPropertyList::readFile(path, &error);
-        if (contents.typeId() == QMetaType::QVariantMap) {
-            propertyList = contents.toMap();
-        } else {
-            // Never overwrite what cannot be read: keep it aside and go on
-            // with the default configuration.
-            const QString aside = path + QStringLiteral(".unreadable-")
-                + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-            QFile::rename(path, aside);
-            qCWarning(lcIndexConfiguration).noquote()
-                << QStringLiteral("Cannot read the configuration at %1 (%2); it was moved to %3")
-                       .arg(path, error.isNull() ? QStringLiteral("not a dictionary") : error.toString(), aside);
-        }
-    }
+    // A file that cannot be read is moved aside, never overwritten; the
+    // default configuration takes its place.
+    QVariantMap propertyList = QVZRReadApplicationSupportFile(ConfigurationFileName, QMetaType::QVariantMap).toMap();
     if (unsafeIntegerForKey(propertyList, QStringLiteral("version")) < OldestReadableVersion) {
         const QString defaults
             = QVBundle::mainBundle()->pathForResource(QStringLiteral("DefaultConfiguration"), QStringLiteral("plist"));

@@ -8,7 +8,8 @@
 //
 // The search, the main window, the index window and the items reach it
 // through sharedConfiguration(); it also stands at the top of items' chains of
-// parents. It keeps "Configuration.plist" in the application's support folder.
+// parents. It keeps "Configuration.plist" in the application's support folder
+// (QVZRApplicationSupport).
 // Main thread only, except the item-state look-ups (isItemEnabled,
 // aliasNameForItem), which items make while they are built on the indexing
 // thread.
@@ -70,10 +71,8 @@ public:
     // shared one is made by configurationWithInitialConfiguration).
     static std::shared_ptr<QVZRConfiguration> create();
 
-    // The folder that holds "Configuration.plist": the application's support
-    // folder, "$XDG_DATA_HOME/Zinnor", unless set.
-    static QString supportFolderPath();
-    static void setSupportFolderPath(const QString &path);
+    // "Configuration.plist" in the application's support folder; null when
+    // there is no support folder.
     static QString configurationPath();
 
     ~QVZRConfiguration() override;

@@ -96,7 +96,7 @@ void QVZRModelObject::registerModelClass(const QString &className, const QString
 {
     ModelClassTables &shared = tables();
     QMutexLocker locker(&shared.mutex);
-    shared.classes.insert(className, ModelClass {superclassName, std::move(factory), std::move(migration)});
+    shared.classes.insert(className, ModelClass{superclassName, std::move(factory), std::move(migration)});
 }
 
 bool QVZRModelObject::isModelClass(const QString &className)

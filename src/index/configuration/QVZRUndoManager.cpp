@@ -87,7 +87,7 @@ QString QVZRUndoManager::redoActionName() const
 
 QVZRUndoManager::Group QVZRUndoManager::perform(Group group)
 {
-    m_mirrorGroup = Group {{}, group.actionName};
+    m_mirrorGroup = Group{{}, group.actionName};
     for (auto action = group.actions.crbegin(); action != group.actions.crend(); ++action)
         (*action)();
     Group mirror = std::move(*m_mirrorGroup);

@@ -25,7 +25,7 @@ const char storedDisplayNameKey = 0;
 
 // Bumped by every reload of the configuration; an enabled flag read in an
 // earlier generation is asked again.
-std::atomic<quint16> enabledStateGeneration {0};
+std::atomic<quint16> enabledStateGeneration{0};
 
 // Where removable and network volumes are mounted. Items on them that no rule
 // indexes are not learnt unless the user asks for it.

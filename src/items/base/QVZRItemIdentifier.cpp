@@ -71,7 +71,7 @@ void QVZRItemIdentifier::getCharacters(QChar *buffer, QVRange range) const
 
 QVariantMap QVZRItemIdentifier::encodeWithCoder() const
 {
-    QVariantMap fields {
+    QVariantMap fields{
         {QStringLiteral("NS.string"), m_string},
         {QStringLiteral("prefix"), prefix()},
     };

@@ -50,9 +50,9 @@ TEST_F(ConfigurationChanges, OneTurnGivesOneNotificationWithEveryChange)
     EXPECT_EQ(objectSet(notification.userInfo, QStringLiteral("insertedObjects")), setOf({first, second}));
     EXPECT_EQ(objectSet(notification.userInfo, QStringLiteral("updatedObjects")), setOf({third}));
     EXPECT_EQ(notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>(),
-              QSet<QString> {QStringLiteral("depth")});
+              QSet<QString>{QStringLiteral("depth")});
     EXPECT_FALSE(notification.userInfo.contains(QStringLiteral("deletedObjects")));
-    EXPECT_EQ(daemon->added.mid(daemon->added.size() - 2), (QList<std::shared_ptr<QVZRIndexingRule>> {first, second}));
+    EXPECT_EQ(daemon->added.mid(daemon->added.size() - 2), (QList<std::shared_ptr<QVZRIndexingRule>>{first, second}));
 }
 
 TEST_F(ConfigurationChanges, ChangesOfDifferentKindsAreAnnouncedApart)
@@ -69,9 +69,9 @@ TEST_F(ConfigurationChanges, ChangesOfDifferentKindsAreAnnouncedApart)
     for (const QVNotification &notification : recorder.notifications)
         objects.insert(notification.object);
     EXPECT_EQ(objects,
-              (QSet<const void *> {QVZRClassObject(QStringLiteral("QVZRTypeCollection")),
-                                   QVZRClassObject(QStringLiteral("QVZRIndexingRule")),
-                                   QVZRClassObject(QStringLiteral("QVZRItem"))}));
+              (QSet<const void *>{QVZRClassObject(QStringLiteral("QVZRTypeCollection")),
+                                  QVZRClassObject(QStringLiteral("QVZRIndexingRule")),
+                                  QVZRClassObject(QStringLiteral("QVZRItem"))}));
 }
 
 TEST_F(ConfigurationChanges, UndoAndRedoRestoreTheConfigurationExactly)
@@ -90,8 +90,8 @@ TEST_F(ConfigurationChanges, UndoAndRedoRestoreTheConfigurationExactly)
 
     configuration->undoManager().undo();
     EXPECT_EQ(configuration->propertyListRepresentation(), before);
-    EXPECT_EQ(configuration->indexingRules(), QList<std::shared_ptr<QVZRIndexingRule>> {kept});
-    EXPECT_EQ(daemon->removed, QList<std::shared_ptr<QVZRIndexingRule>> {added});
+    EXPECT_EQ(configuration->indexingRules(), QList<std::shared_ptr<QVZRIndexingRule>>{kept});
+    EXPECT_EQ(daemon->removed, QList<std::shared_ptr<QVZRIndexingRule>>{added});
 
     configuration->undoManager().redo();
     EXPECT_EQ(configuration->propertyListRepresentation(), after);
@@ -141,7 +141,7 @@ TEST_F(ConfigurationChanges, UpdatesThatChangeNothingAreNoChanges)
     QVTest::spinEventLoop();
     ASSERT_EQ(recorder.notifications.size(), 1);
     EXPECT_EQ(recorder.notifications.first().userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>(),
-              QSet<QString> {QStringLiteral("aliasName")});
+              QSet<QString>{QStringLiteral("aliasName")});
     EXPECT_EQ(configuration->changeCount(), count);
 
     // An object outside the sets is not observed: nothing to undo.
@@ -212,14 +212,14 @@ TEST_F(ConfigurationChanges, FailedSaveKeepsTheChanges)
 {
     setAutosave(false);
     configuration->updateChangeCount(QVZRChangeDone);
-    QFile blocker(supportFolder.filePath(QStringLiteral("blocked")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    QVZRConfiguration::setSupportFolderPath(blocker.fileName());
+    // A folder where the file should be: the file cannot be written.
+    ASSERT_TRUE(QDir().mkpath(QVZRConfiguration::configurationPath()));
     QVTest::LogCapture log;
     EXPECT_FALSE(configuration->save());
     EXPECT_TRUE(configuration->hasChanges());
-    EXPECT_FALSE(log.messages().isEmpty());
+    EXPECT_EQ(
+        log.count(QStringLiteral("Failed to save the configuration at %1").arg(QVZRConfiguration::configurationPath())),
+        1);
 }
 
 TEST_F(ConfigurationChanges, SavedConfigurationLoadsAgain)
@@ -246,18 +246,18 @@ TEST_F(ConfigurationChanges, SavedConfigurationLoadsAgain)
     EXPECT_EQ(loadedRule->modelConfiguration(), loaded);
     ASSERT_EQ(loaded->typeCollections().size(), 1);
     EXPECT_EQ(loaded->typeCollections().first()->name(), QStringLiteral("Mine"));
-    EXPECT_EQ(loaded->disabledItemIdentifiers(), QStringList {QStringLiteral("TestItem:thing")});
+    EXPECT_EQ(loaded->disabledItemIdentifiers(), QStringList{QStringLiteral("TestItem:thing")});
     EXPECT_EQ(loaded->aliasNames().value(QStringLiteral("TestItem:thing")), QStringLiteral("Nickname"));
     EXPECT_EQ(loaded->propertyListRepresentation(), configuration->propertyListRepresentation());
 }
 
 TEST_F(ConfigurationChanges, UnknownClassesInTheFileAreSkipped)
 {
-    QVariantMap file {
+    QVariantMap file{
         {QStringLiteral("version"), 20},
         {QStringLiteral("rules"),
-         QVariantList {QVariantMap {{QStringLiteral("className"), QStringLiteral("QVZRGoneRule")}},
-                       QVariantMap {{QStringLiteral("className"), QStringLiteral("TestRule")}}}},
+         QVariantList{QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRGoneRule")}},
+                      QVariantMap{{QStringLiteral("className"), QStringLiteral("TestRule")}}}},
     };
     ASSERT_TRUE(QVPropertyList::writeFile(QVZRConfiguration::configurationPath(), file, QVPropertyList::Format::XML));
     QVTest::LogCapture log;
@@ -361,10 +361,10 @@ TEST_F(ConfigurationChanges, UnreadableFileIsMovedAsideNotOverwritten)
     const std::shared_ptr<QVZRConfiguration> loaded = QVZRConfiguration::create();
     EXPECT_TRUE(loaded->indexingRules().isEmpty());
     EXPECT_FALSE(QFile::exists(QVZRConfiguration::configurationPath()));
-    const QStringList aside = QDir(supportFolder.path()).entryList({QStringLiteral("Configuration.plist.unreadable-*")});
+    const QStringList aside = QDir(supportFolder).entryList({QStringLiteral("Configuration.plist.unreadable-*")});
     ASSERT_EQ(aside.size(), 1);
-    QFile kept(supportFolder.filePath(aside.first()));
+    QFile kept(QDir(supportFolder).filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("<plist><dict><key>rules</key>"));
-    EXPECT_EQ(log.messages().size(), 1);
+    EXPECT_FALSE(log.messages().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
+#include "QVZRApplicationSupport.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
 #include "QVZRIndexObserver.h"
@@ -17,7 +18,7 @@
 #include "QVZRNamedItem.h"
 #include "TestSupport.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 #include <gtest/gtest.h>
 
 // An item whose send-to wish and path a test sets.
@@ -201,7 +202,11 @@ protected:
     void SetUp() override
     {
         registerTestClasses();
-        QVZRConfiguration::setSupportFolderPath(supportFolder.path());
+        // Every test starts with an empty support folder.
+        supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
+        ASSERT_FALSE(supportFolder.isNull());
+        QDir(supportFolder).removeRecursively();
+        QDir().mkpath(supportFolder);
         daemon = std::make_shared<RecordingDaemon>();
         center = std::make_shared<RecordingCenter>();
         observers = std::make_shared<RecordingObserverFactory>();
@@ -223,7 +228,6 @@ protected:
         QVZRConfigurationManager::setSharedInstance(nullptr);
         QVZRIndexingRule::setCurrentDateFunction(nullptr);
         QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("AutosaveConfigurationChanges"));
-        QVZRConfiguration::setSupportFolderPath(QString());
     }
 
     // The test rule kinds join the model classes, with the bundle's table
@@ -245,10 +249,10 @@ protected:
                                                      + QStringLiteral("/ConfigurationProperties.plist"))
                                 .toMap();
         table.insert(QStringLiteral("TestRule"),
-                     QVariantMap {{QStringLiteral("depth"), 1},
-                                  {QStringLiteral("flag"), true},
-                                  {QStringLiteral("tags"), QVariantList {}}});
-        table.insert(QStringLiteral("TestSubRule"), QVariantMap {{QStringLiteral("flag"), false}});
+                     QVariantMap{{QStringLiteral("depth"), 1},
+                                 {QStringLiteral("flag"), true},
+                                 {QStringLiteral("tags"), QVariantList{}}});
+        table.insert(QStringLiteral("TestSubRule"), QVariantMap{{QStringLiteral("flag"), false}});
         QVZRModelObject::loadPropertyTable(table);
     }
 
@@ -282,7 +286,7 @@ protected:
         rule->takeItemsFromScanner(&scanner);
     }
 
-    QTemporaryDir supportFolder;
+    QString supportFolder;
     std::shared_ptr<QVZRConfiguration> configuration;
     std::shared_ptr<RecordingDaemon> daemon;
     std::shared_ptr<RecordingCenter> center;

@@ -85,13 +85,13 @@ TEST_F(IndexEnumerationOptions, SubsearchOnlyRuleWhoseRuleItemTakesNothingGivesN
     rule->plainRuleItem = true;
     scan(rule, {makeItem(rule, QStringLiteral("Deep"))});
     EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(49)), QStringList());
-    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(17)), QStringList {QStringLiteral("Rule Item")});
+    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(17)), QStringList{QStringLiteral("Rule Item")});
 }
 
 TEST_F(IndexEnumerationOptions, DisabledRuleItemIsSkippedOutsideSubsearches)
 {
     main->ruleItem()->setEnabled(false);
-    EXPECT_EQ(namesOf(*main->indexEnumeratorWithOptions(1)), (QStringList {"Plain", "Target"}));
+    EXPECT_EQ(namesOf(*main->indexEnumeratorWithOptions(1)), (QStringList{"Plain", "Target"}));
 }
 
 TEST_F(IndexEnumeration, OwnedItemsOnlyWhereRulesCanHoldOthersItems)
@@ -101,16 +101,16 @@ TEST_F(IndexEnumeration, OwnedItemsOnlyWhereRulesCanHoldOthersItems)
     collector->containsUnownedItems = true;
     const auto foreign = makeItem(owner, QStringLiteral("Foreign"));
     scan(collector, {foreign, makeItem(collector, QStringLiteral("Own"))});
-    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(64)), QStringList {QStringLiteral("Own")});
-    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(0)), (QStringList {"Foreign", "Own"}));
-    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(65)), (QStringList {"Test Rule", "Own"}));
+    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(64)), QStringList{QStringLiteral("Own")});
+    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(0)), (QStringList{"Foreign", "Own"}));
+    EXPECT_EQ(namesOf(*collector->indexEnumeratorWithOptions(65)), (QStringList{"Test Rule", "Own"}));
 }
 
 TEST_F(IndexEnumeration, InvisibleItemsFollowAnEmptyVisibleList)
 {
     const auto rule = addRule();
     scan(rule, {makeItem(rule, QStringLiteral("Only Hidden"), true)});
-    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(2)), QStringList {QStringLiteral("Only Hidden")});
+    EXPECT_EQ(namesOf(*rule->indexEnumeratorWithOptions(2)), QStringList{QStringLiteral("Only Hidden")});
     EXPECT_TRUE(namesOf(*rule->indexEnumeratorWithOptions(0)).isEmpty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(IndexEnumeration, WalkKeepsTheItemsItStartedWith)
     // Rules added after the walk started are not seen either.
     const auto later = configuration->indexEnumeratorWithOptions(0);
     addRule();
-    EXPECT_EQ(namesOf(*later), QStringList {QStringLiteral("New")});
+    EXPECT_EQ(namesOf(*later), QStringList{QStringLiteral("New")});
 }
 
 TEST_F(IndexEnumeration, AbbreviationSearchFindsIndexedItems)
@@ -147,10 +147,10 @@ TEST_F(IndexEnumeration, AbbreviationSearchFindsIndexedItems)
 
     QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
     QVUseSearchCharactersProviderFilters(options);
-    options.switches = QVAbbreviationSearchSwitches {};
+    options.switches = QVAbbreviationSearchSwitches{};
     const auto enumerator = configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
     const auto found = objectsForAbbreviation(QVZRItemsOfEnumerator(*enumerator), QStringLiteral("te"), options);
     ASSERT_TRUE(found);
     EXPECT_EQ(QSet<std::shared_ptr<QVZRItem>>(found->cbegin(), found->cend()),
-              (QSet<std::shared_ptr<QVZRItem>> {terminal, textEdit}));
+              (QSet<std::shared_ptr<QVZRItem>>{terminal, textEdit}));
 }

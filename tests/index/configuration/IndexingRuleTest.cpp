@@ -62,16 +62,16 @@ TEST_F(IndexingRule, RescanKeepsExistingObjectsAndDropsVanishedOnes)
     NotificationRecorder recorder(QVZRIndexingRuleItemsDidChangeNotification);
     // A rule without items keeps every new object.
     scan(rule, {kept, vanishing, helper}, 500);
-    EXPECT_EQ(rule->items(), (QVZRItemList {kept, vanishing}));
-    EXPECT_EQ(rule->invisibleItems(), QVZRItemList {helper});
+    EXPECT_EQ(rule->items(), (QVZRItemList{kept, vanishing}));
+    EXPECT_EQ(rule->invisibleItems(), QVZRItemList{helper});
     EXPECT_EQ(rule->lastIndexingRunTimestamp(), 500);
 
     const auto rescannedKept = QVZRItem::create<TestItem>(rule, QStringLiteral("kept"), QStringLiteral("Kept Renamed"));
     const auto newcomer = makeItem(rule, QStringLiteral("Newcomer"));
     const auto rescannedHelper = makeItem(rule, QStringLiteral("Helper"), true);
     scan(rule, {newcomer, rescannedKept, rescannedHelper}, 600);
-    EXPECT_EQ(rule->items(), (QVZRItemList {newcomer, kept}));
-    EXPECT_EQ(rule->invisibleItems(), QVZRItemList {helper});
+    EXPECT_EQ(rule->items(), (QVZRItemList{newcomer, kept}));
+    EXPECT_EQ(rule->invisibleItems(), QVZRItemList{helper});
     EXPECT_EQ(kept->displayName(), QStringLiteral("Kept Renamed"));
     EXPECT_EQ(recorder.notifications.size(), 2);
     EXPECT_EQ(recorder.notifications.last().object, static_cast<const void *>(rule.get()));
@@ -85,7 +85,7 @@ TEST_F(IndexingRule, RescanSharesSurvivingParentItems)
     const auto newCard = makeItem(rule, QStringLiteral("Card"), true);
     const auto phone = makeItem(newCard, QStringLiteral("Phone"));
     scan(rule, {phone, newCard});
-    EXPECT_EQ(rule->invisibleItems(), QVZRItemList {card});
+    EXPECT_EQ(rule->invisibleItems(), QVZRItemList{card});
     EXPECT_EQ(phone->parentObject(), card);
 }
 
@@ -223,7 +223,7 @@ TEST_F(IndexingRule, TextsComeFromTheRuleTableOrTheirKey)
     rule->setEnabled(false);
     EXPECT_EQ(rule->sidebarExtraIconName(), QStringLiteral("DisabledRuleTemplate"));
     rule->reveal();
-    EXPECT_EQ(manager->revealed, QList<std::shared_ptr<QVZRIndexingRule>> {rule});
+    EXPECT_EQ(manager->revealed, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
 }
 
 TEST_F(IndexingRule, RulesSortByPrecedenceThenName)
@@ -247,12 +247,12 @@ TEST_F(IndexingRule, SortedItemsAreSortedOncePerOrdering)
          {makeItem(rule, QStringLiteral("Item 10")), makeItem(rule, QStringLiteral("Item 2")),
           makeItem(rule, QStringLiteral("Beta"))});
     EXPECT_EQ(namesOf(rule->itemsSortedBy(0)),
-              (QStringList {QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
+              (QStringList{QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
     EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameAscending)),
-              (QStringList {QStringLiteral("Beta"), QStringLiteral("Item 2"), QStringLiteral("Item 10")}));
+              (QStringList{QStringLiteral("Beta"), QStringLiteral("Item 2"), QStringLiteral("Item 10")}));
     EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameAscending);
     EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)),
-              (QStringList {QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
+              (QStringList{QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
     // The ordering in effect is not applied again.
     const QVZRItemList &sorted = rule->itemsSortedBy(QVZRSortOrderingNameDescending);
     EXPECT_EQ(&sorted, &rule->items());
@@ -267,7 +267,7 @@ TEST_F(IndexingRule, ChildrenAreTheEnabledItemsByPrecedence)
     const auto off = makeItem(rule, QStringLiteral("Off"));
     scan(rule, {b, off, a});
     off->setEnabled(false);
-    EXPECT_EQ(rule->children(0), (QVZRItemList {a, b}));
+    EXPECT_EQ(rule->children(0), (QVZRItemList{a, b}));
     EXPECT_EQ(rule->numberOfDisabledItems(), 1);
 }
 
@@ -277,7 +277,7 @@ TEST_F(IndexingRule, ScannedRulesChangeTheirItemsDirectlyAndTellTheCategories)
     const QString lastAction = configuration->undoManager().undoActionName();
     const auto first = makeItem(rule, QStringLiteral("First"));
     rule->addItems({first});
-    EXPECT_EQ(rule->items(), QVZRItemList {first});
+    EXPECT_EQ(rule->items(), QVZRItemList{first});
     rule->deleteItems({makeItem(rule, QStringLiteral("Stranger"))});
     rule->deleteItems({makeItem(rule, QStringLiteral("First"))});
     EXPECT_TRUE(rule->items().isEmpty());
@@ -294,14 +294,14 @@ TEST_F(IndexingRule, HandEditedRulesChangeTheirItemsUndoably)
     list->mutableIndex = true;
     const auto entry = makeItem(list, QStringLiteral("Entry"));
     list->addItems({entry});
-    EXPECT_EQ(list->items(), QVZRItemList {entry});
+    EXPECT_EQ(list->items(), QVZRItemList{entry});
     EXPECT_EQ(configuration->undoManager().undoActionName(), QStringLiteral("Add Item"));
     QVTest::spinEventLoop();
     list->deleteItems({entry});
     EXPECT_TRUE(list->items().isEmpty());
     EXPECT_EQ(configuration->undoManager().undoActionName(), QStringLiteral("Delete Item"));
     configuration->undoManager().undo();
-    EXPECT_EQ(list->items(), QVZRItemList {entry});
+    EXPECT_EQ(list->items(), QVZRItemList{entry});
     EXPECT_TRUE(center->requests.isEmpty());
 }
 
@@ -335,8 +335,8 @@ TEST_F(IndexingRule, ItemsOfClassFiltersByParent)
     const auto top = makeItem(rule, QStringLiteral("Top"));
     const auto nested = makeItem(top, QStringLiteral("Nested"));
     scan(rule, {nested, top});
-    EXPECT_EQ(rule->topLevelItemsOfClass<TestItem>(0), QList<std::shared_ptr<TestItem>> {top});
-    EXPECT_EQ(rule->itemsOfClass<TestItem>(top, 0), QList<std::shared_ptr<TestItem>> {nested});
+    EXPECT_EQ(rule->topLevelItemsOfClass<TestItem>(0), QList<std::shared_ptr<TestItem>>{top});
+    EXPECT_EQ(rule->itemsOfClass<TestItem>(top, 0), QList<std::shared_ptr<TestItem>>{nested});
     EXPECT_EQ(rule->itemsOfClass<TestItem>().size(), 2);
 }
 
@@ -345,9 +345,9 @@ TEST(IndexingRuleGroup, NamesAndOrder)
     EXPECT_EQ(QVZRIndexingRuleGroup(0).nonLocalizedName(), QStringLiteral("Ungrouped"));
     EXPECT_EQ(QVZRIndexingRuleGroup(6).nonLocalizedName(), QStringLiteral("Ungrouped"));
     EXPECT_EQ(QVZRIndexingRuleGroup(3).nonLocalizedName(), QStringLiteral("Files & Folders"));
-    QList<std::shared_ptr<QVZRIndexingRuleGroup>> groups {QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(3),
-                                                          QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(1),
-                                                          QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(5)};
+    QList<std::shared_ptr<QVZRIndexingRuleGroup>> groups{QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(3),
+                                                         QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(1),
+                                                         QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(5)};
     std::sort(groups.begin(), groups.end(),
               [](const auto &a, const auto &b) { return a->compare(*b) == QVComparisonResult::Ascending; });
     EXPECT_EQ(groups[0]->grouping(), 1u);

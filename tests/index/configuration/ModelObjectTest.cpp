@@ -23,11 +23,11 @@ TEST_F(ModelObjects, OnlyValuesThatDifferFromTheirDefaultsAreWritten)
 {
     const auto rule = makeRule();
     EXPECT_EQ(rule->propertyListRepresentation(),
-              (QVariantMap {{QStringLiteral("className"), QStringLiteral("TestRule")}}));
+              (QVariantMap{{QStringLiteral("className"), QStringLiteral("TestRule")}}));
 
     rule->setAliasName(QStringLiteral("Mine"));
     rule->setValueForKey(5, QStringLiteral("depth"));
-    rule->setValueForKey(QVariantList {1, 2}, QStringLiteral("tags"));
+    rule->setValueForKey(QVariantList{1, 2}, QStringLiteral("tags"));
     const QVariantMap written = rule->propertyListRepresentation();
     EXPECT_EQ(written.value(QStringLiteral("aliasName")), QVariant(QStringLiteral("Mine")));
     EXPECT_EQ(written.value(QStringLiteral("depth")), QVariant(qint64(5)));
@@ -48,12 +48,12 @@ TEST_F(ModelObjects, EquivalentArraysAreNotWritten)
     QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
                                                  + QStringLiteral("/ConfigurationProperties.plist"))
                             .toMap();
-    table.insert(QStringLiteral("TestRule"), QVariantMap {{QStringLiteral("tags"), QVariantList {1, 2, 3}}});
+    table.insert(QStringLiteral("TestRule"), QVariantMap{{QStringLiteral("tags"), QVariantList{1, 2, 3}}});
     QVZRModelObject::loadPropertyTable(table);
     const auto rule = makeRule();
-    rule->setValueForKey(QVariantList {3, 1, 2}, QStringLiteral("tags"));
+    rule->setValueForKey(QVariantList{3, 1, 2}, QStringLiteral("tags"));
     EXPECT_FALSE(rule->propertyListRepresentation().contains(QStringLiteral("tags")));
-    rule->setValueForKey(QVariantList {3, 1}, QStringLiteral("tags"));
+    rule->setValueForKey(QVariantList{3, 1}, QStringLiteral("tags"));
     EXPECT_TRUE(rule->propertyListRepresentation().contains(QStringLiteral("tags")));
 }
 
@@ -84,7 +84,7 @@ TEST_F(ModelObjects, PropertyTableNamesModelSubclassesOnly)
     }
     // A class without an entry of its own has no properties.
     QVZRModelObject::loadPropertyTable(
-        {{QStringLiteral("QVZRIndexingRule"), QVariantMap {{QStringLiteral("enabled"), true}}}});
+        {{QStringLiteral("QVZRIndexingRule"), QVariantMap{{QStringLiteral("enabled"), true}}}});
     EXPECT_TRUE(QVZRModelObject::propertiesOfClass(QStringLiteral("TestRule")).isEmpty());
     EXPECT_TRUE(QVZRModelObject::isModelClassKindOf(QStringLiteral("TestSubRule"), QStringLiteral("QVZRIndexingRule")));
     EXPECT_FALSE(
@@ -116,7 +116,7 @@ TEST_F(ModelObjects, SetObservesEachMemberOnceAndStopsWhenItLeaves)
         EXPECT_FALSE(set.addObject(rule));
         EXPECT_EQ(rule->observationCount(), rule->properties().size());
         rule->setValueForKey(9, QStringLiteral("depth"));
-        EXPECT_EQ(observer.keys, QStringList {QStringLiteral("depth")});
+        EXPECT_EQ(observer.keys, QStringList{QStringLiteral("depth")});
 
         EXPECT_FALSE(set.removeObject(stranger));
         EXPECT_EQ(rule->observationCount(), rule->properties().size());
