@@ -9,8 +9,8 @@
 // spaces, quotes, a line break or "$(…)" arrives as one argument and nothing
 // in it runs.
 //
-// A desktop entry's "Exec" line is read by the rules of the desktop entry
-// specification:
+// A desktop entry's "Exec" line is read by the freedesktop rules for desktop
+// entries:
 //   - arguments are separated by spaces; an argument may be quoted with
 //     double quotes, inside which \" \` \$ \\ stand for the character (a
 //     single-quoted part is taken literally, as the desktops accept it too);
