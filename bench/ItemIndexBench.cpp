@@ -126,20 +126,6 @@ Index &index()
     return instance;
 }
 
-QString abbreviationOfLength(int length)
-{
-    switch (length) {
-    case 1:
-        return QStringLiteral("s");
-    case 2:
-        return QStringLiteral("pv");
-    case 3:
-        return QStringLiteral("arc");
-    default:
-        return QStringLiteral("docset");
-    }
-}
-
 // Taking a scan of 100k new items into an empty rule, and a rescan of the same
 // items into the rule that holds them (every item merged with its twin).
 void TakeScan(benchmark::State &state)

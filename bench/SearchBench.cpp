@@ -98,20 +98,6 @@ const SearchCandidateList &index(int size, Layout layout = Packed)
 
 // Abbreviations of 1, 2, 3 and 6 characters that the generated names answer
 // with many, fewer and few matches.
-QString abbreviationOfLength(int length)
-{
-    switch (length) {
-    case 1:
-        return QStringLiteral("s");
-    case 2:
-        return QStringLiteral("pv");
-    case 3:
-        return QStringLiteral("arc");
-    default:
-        return QStringLiteral("docset");
-    }
-}
-
 void MatchScore(benchmark::State &state)
 {
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));

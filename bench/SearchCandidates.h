@@ -145,3 +145,19 @@ inline std::vector<QByteArray> generateNames(int count, quint32 seed = 7)
     }
     return names;
 }
+
+// The abbreviations the benchmarks search for, by length: one per length
+// from common ("s") to rare ("docset").
+inline QString abbreviationOfLength(int length)
+{
+    switch (length) {
+    case 1:
+        return QStringLiteral("s");
+    case 2:
+        return QStringLiteral("pv");
+    case 3:
+        return QStringLiteral("arc");
+    default:
+        return QStringLiteral("docset");
+    }
+}
