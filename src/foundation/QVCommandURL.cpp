@@ -63,13 +63,13 @@ void addArgument(QVariantMap &arguments, const QString &pair, bool convertPlusTo
         const QString name = bracket >= 0 ? key.left(bracket) : key.chopped(1);
         if (!value)
             return; // an undecodable value adds nothing to the list
-        const QVariant existing = arguments.value(name);
+        QVariant &stored = arguments[name];
         // A plain value given earlier under the name becomes the list's first element.
-        QStringList values = existing.typeId() == QMetaType::QStringList ? existing.toStringList()
-            : existing.isValid()                                         ? QStringList{existing.toString()}
-                                                                         : QStringList();
-        values.append(*value);
-        arguments.insert(name, values);
+        if (stored.typeId() != QMetaType::QStringList)
+            stored = stored.isValid() ? QStringList{stored.toString()} : QStringList();
+        // The list grows where it is stored: a copy per value would make a
+        // long query quadratic.
+        static_cast<QStringList *>(stored.data())->append(*value);
         return;
     }
     if (value)

@@ -1,5 +1,7 @@
 #include "QVHTMLScanner.h"
 
+#include <algorithm>
+
 QVHTMLScanner::QVHTMLScanner(const QString &string)
     : m_string(string)
 { }
@@ -43,10 +45,20 @@ QString QVHTMLScanner::advanceToString(const QString &string, bool caseInsensiti
 {
     if (m_string.size() - m_location < string.size())
         return QString();
+    const auto absence = std::find_if(m_absences.begin(), m_absences.end(), [&](const Absence &known) {
+        return known.caseInsensitive == caseInsensitive && known.string == string;
+    });
+    if (absence != m_absences.end() && absence->from <= m_location)
+        return QString();
     const qsizetype found
         = m_string.indexOf(string, m_location, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    if (found < 0)
+    if (found < 0) {
+        if (absence != m_absences.end())
+            absence->from = m_location;
+        else
+            m_absences.append({string, caseInsensitive, m_location});
         return QString();
+    }
     QString skipped = m_string.mid(m_location, found - m_location);
     if (skipped.isNull())
         skipped = QLatin1String("");

@@ -7,6 +7,7 @@
 
 #include "QVTextRange.h"
 
+#include <QList>
 #include <QString>
 
 class QVHTMLScanner
@@ -30,6 +31,18 @@ public:
     QString advanceToString(const QString &string, bool caseInsensitive);
 
 private:
+    // A string not found from one location is not found from any later one.
+    // Remembering that keeps a caller that looks again and again for an end
+    // tag that never comes (a script or a link left open) from scanning the
+    // rest of the text every time.
+    struct Absence
+    {
+        QString string;
+        bool caseInsensitive;
+        qsizetype from; // not found from here to the end
+    };
+
     QString m_string;
     qsizetype m_location = 0;
+    QList<Absence> m_absences;
 };

@@ -197,8 +197,11 @@ void QVReplaceSettingsTerms(QString &text)
         {QLatin1String("@@settings"), "_capitalizedSettingsTerm", true},
         {QLatin1String("@@Privacy & Security"), "_privacyAndSecuritySettingsName", false},
     };
+    // The scan stops once fewer than two characters lie before the search end:
+    // no "@@" fits there, and lastIndexOf() would read the negative start as
+    // counting from the end of the text and find the same "@@" again.
     qsizetype searchEnd = text.size();
-    while (searchEnd > 0) {
+    while (searchEnd >= 2) {
         const qsizetype position = text.lastIndexOf(QLatin1String("@@"), searchEnd - 2);
         if (position < 0)
             return;
@@ -211,8 +214,6 @@ void QVReplaceSettingsTerms(QString &text)
                 break;
             }
         }
-        if (position == 0)
-            return;
         searchEnd = position;
     }
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QSysInfo>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -77,7 +78,13 @@ int QVVersionNumber::compareVersionString(const QString &first, const QString &s
 
 quint64 QVVersionNumber::versionInteger() const
 {
-    return m_major * 1000000 + (m_minor % 1000) * 1000 + m_bugfix % 1000;
+    // A major part too large for the integer form stops it at its largest
+    // value rather than wrapping round to a small version.
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    const quint64 belowMajor = (m_minor % 1000) * 1000 + m_bugfix % 1000;
+    if (m_major > (largest - belowMajor) / 1000000)
+        return largest;
+    return m_major * 1000000 + belowMajor;
 }
 
 QString QVVersionNumber::versionString() const
@@ -89,9 +96,13 @@ QString QVVersionNumber::versionString() const
 
 int QVVersionNumber::compare(const QVVersionNumber &other) const
 {
-    const quint64 mine = versionInteger();
-    const quint64 theirs = other.versionInteger();
-    return mine < theirs ? -1 : mine > theirs ? 1 : 0;
+    // The order of the integer forms, taken part by part: the same wherever
+    // the integer form holds the version, and right for major parts beyond it.
+    const auto folded = [](const QVVersionNumber &version) {
+        return std::tuple(version.m_major, version.m_minor % 1000, version.m_bugfix % 1000);
+    };
+    const auto order = folded(*this) <=> folded(other);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 size_t qHash(const QVVersionNumber &version, size_t seed)

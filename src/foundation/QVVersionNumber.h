@@ -7,7 +7,9 @@
 // Comparison goes by the integer form major * 1,000,000 + (minor mod 1000) *
 // 1000 + (bugfix mod 1000), so parts of 1000 and more fold into fewer digits;
 // equality compares the three parts one by one. 1.1000 therefore compares the
-// same as 1.0 while not being equal to it.
+// same as 1.0 while not being equal to it. From a major part of about 18.4
+// million million up the integer form no longer fits 64 bits: versionInteger()
+// then gives the largest quint64, and compare() still orders by the parts.
 #pragma once
 
 #include <QHashFunctions>
@@ -51,6 +53,8 @@ public:
     quint64(minor)() const { return m_minor; }
     quint64 bugfix() const { return m_bugfix; }
 
+    // The integer form; the largest quint64 when the major part is too large
+    // for it.
     quint64 versionInteger() const;
     // "major.minor.bugfix", or "major.minor" when bugfix is 0.
     QString versionString() const;

@@ -123,9 +123,15 @@ MimeApps readMimeApps(const QString &path)
         QStringList &ids = (*group)[type];
         for (QStringView id : QStringTokenizer(line.sliced(equals + 1), u';')) {
             id = id.trimmed();
-            if (!id.isEmpty() && !ids.contains(id))
+            if (!id.isEmpty())
                 ids.append(id.toString());
         }
+    }
+    // An id listed twice counts where it is first listed. Dropping repeats
+    // once at the end keeps a long list from being searched for every id.
+    for (QHash<QString, QStringList> *read : {&result.defaults, &result.added, &result.removed}) {
+        for (QStringList &ids : *read)
+            ids.removeDuplicates();
     }
     return result;
 }

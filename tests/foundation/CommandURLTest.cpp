@@ -58,6 +58,15 @@ TEST(CommandURL, ParsesTheEdgeCases)
         {"x-zinnor:c?a=1&a=%zz", false, "c", nullptr, "a=1&a=%zz", {}},
         {"x-zinnor:c?a=%E9&b=%C3%A9", false, "c", nullptr, "a=%E9&b=%C3%A9", {{"b", "é"}}},
         {"x-zinnor:c?a=1&a[]=2&a[]=%zz", false, "c", nullptr, "a=1&a[]=2&a[]=%zz", {{"a", list({"1", "2"})}}},
+        {"x-zinnor:c?a[]=1&a=2", false, "c", nullptr, "a[]=1&a=2", {{"a", "2"}}},
+        {"x-zinnor:c?a[]=1&a=2&a[]=3", false, "c", nullptr, "a[]=1&a=2&a[]=3", {{"a", list({"2", "3"})}}},
+        {"x-zinnor:c?a[]=1&a=%zz&a[]=2", false, "c", nullptr, "a[]=1&a=%zz&a[]=2", {{"a", list({"2"})}}},
+        {"x-zinnor:c?a[]=1&b]=2&a]=3",
+         false,
+         "c",
+         nullptr,
+         "a[]=1&b]=2&a]=3",
+         {{"a", list({"1", "3"})}, {"b", list({"2"})}}},
         {"x-zinnor:c%20d/e%20f", false, "c%20d", "e%20f", nullptr, {}},
         {"x-zinnor:Select?x=%", false, "Select", nullptr, "x=%", {}},
     };
@@ -75,6 +84,20 @@ TEST(CommandURL, ParsesTheEdgeCases)
         EXPECT_EQ(url->query().isNull(), c.query == nullptr);
         EXPECT_EQ(url->arguments(), c.arguments);
     }
+}
+
+TEST(CommandURL, LongListsKeepEveryValueInOrder)
+{
+    QString query;
+    QStringList expected;
+    for (int i = 0; i < 30000; ++i) {
+        query += QStringLiteral("t[]=%1&").arg(i);
+        expected.append(QString::number(i));
+    }
+    const auto url = QVCommandURL::commandURLWithString(QStringLiteral("x-zinnor:c?") + query);
+    ASSERT_TRUE(url);
+    // The final "&" leaves an empty pair: the empty key with the empty value.
+    EXPECT_EQ(url->arguments(), (QVariantMap{{"t", expected}, {"", QLatin1String("")}}));
 }
 
 TEST(CommandURL, BareFlagValueIsEmptyNotNull)

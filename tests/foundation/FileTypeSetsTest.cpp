@@ -104,6 +104,13 @@ TEST(FileTypeSets, TextContentOfHTMLPlainTextAndRTF)
     EXPECT_EQ(QVTextContentOfFile(writeFile(folder, "page.dat", "<i>a</i>"), "html"), "a");
 }
 
+TEST(FileTypeSets, TextContentOfHTMLWithManyUnclosedScripts)
+{
+    QTemporaryDir folder;
+    const QString html = writeFile(folder, "scripts.html", "<p>Text</p>" + QByteArray("<script>").repeated(50000));
+    EXPECT_EQ(QVTextContentOfFile(html), "\nText");
+}
+
 TEST(RTFReader, ReadsTextSymbolsCodePagesAndUnicode)
 {
     struct

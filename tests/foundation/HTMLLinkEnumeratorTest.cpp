@@ -45,3 +45,17 @@ TEST(HTMLLinkEnumerator, UnreadableFileYieldsNothing)
     EXPECT_TRUE(QVHTMLLinkEnumerator(file.fileName()).nextObject().isNull());
     EXPECT_EQ(QVHTMLLinkEnumerator(file.fileName(), QStringConverter::Latin1).nextObject(), QStringLiteral("café"));
 }
+
+TEST(HTMLLinkEnumerator, ManyUnclosedLinksYieldNothing)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("unclosed.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<a href=\"first\">First</a>" + QByteArray("<a x>").repeated(50000));
+    file.close();
+
+    QVHTMLLinkEnumerator links(file.fileName());
+    EXPECT_EQ(links.nextObject(), QStringLiteral("First"));
+    EXPECT_EQ(links.attributes().value(QStringLiteral("href")), QStringLiteral("first"));
+    EXPECT_TRUE(links.nextObject().isNull()); // none of the others is ever closed
+}

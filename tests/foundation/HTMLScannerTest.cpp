@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 TEST(HTMLScanner, FindsTagsRespectingQuotes)
@@ -29,4 +30,47 @@ TEST(HTMLScanner, AdvancesOverTextUpToAString)
     EXPECT_EQ(scanner.scanLocation(), 13);
     EXPECT_TRUE(scanner.advanceToString(QStringLiteral("longer than the rest"), false).isNull());
     EXPECT_EQ(scanner.scanLocation(), 13);
+}
+
+TEST(HTMLScanner, SearchesAgainFromFurtherOnAsAPlainSearchWould)
+{
+    // A search that failed is not run again from further on; this compares
+    // the scanner with a plain search from the scan location every time, over
+    // many generated texts and sequences of steps.
+    const QString alphabet = QStringLiteral("<>/aAsS\" ");
+    const QString searched[] = {QStringLiteral("</a"), QStringLiteral("</A"), QStringLiteral(">"),
+                                QStringLiteral("</s"), QStringLiteral("a"),   QStringLiteral("s>a")};
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int i = random.bounded(40); i > 0; --i)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        SCOPED_TRACE(text.toStdString());
+        QVHTMLScanner scanner(text);
+        qsizetype location = 0;
+        for (int step = 0; step < 20; ++step) {
+            if (random.bounded(4) == 0) {
+                scanner.nextTagRange(); // not changed here: the reference follows it
+                location = scanner.scanLocation();
+                continue;
+            }
+            const QString &string = searched[random.bounded(int(std::size(searched)))];
+            const bool caseInsensitive = random.bounded(2) == 1;
+            QString expected;
+            if (text.size() - location >= string.size()) {
+                const qsizetype found
+                    = text.indexOf(string, location, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                if (found >= 0) {
+                    expected = text.mid(location, found - location);
+                    if (expected.isNull())
+                        expected = QLatin1String("");
+                    location = found + string.size();
+                }
+            }
+            const QString skipped = scanner.advanceToString(string, caseInsensitive);
+            ASSERT_EQ(skipped, expected) << "step " << step << " " << string.toStdString();
+            ASSERT_EQ(skipped.isNull(), expected.isNull()) << "step " << step;
+            ASSERT_EQ(scanner.scanLocation(), location) << "step " << step;
+        }
+    }
 }

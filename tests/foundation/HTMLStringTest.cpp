@@ -36,6 +36,8 @@ TEST_F(HTMLStringTest, PlainTextKeepsLineBreaksBlocksAndBullets)
         {"x<script>var a = '<b>';</script>y", "xy"},
         {"x<SCRIPT type=a>alert(1)</Script >y", "xy"},
         {"x<script>never closed", "xnever closed"},
+        {"<script>a<script>b<script>c", "bc"},
+        {"<script>a</p><script>b</script>c", "c"},
         {"<a title='a>b' href=\"c>d\">link</a>", "link"},
         {"a <b unclosed", "a <b unclosed"},
         {"&amp; stays", "&amp; stays"},
@@ -45,6 +47,13 @@ TEST_F(HTMLStringTest, PlainTextKeepsLineBreaksBlocksAndBullets)
         SCOPED_TRACE(c.html);
         EXPECT_EQ(stringByDeletingHTMLMarkup(QString::fromUtf8(c.html)), QString::fromUtf8(c.text));
     }
+}
+
+TEST_F(HTMLStringTest, ManyUnclosedScriptTagsEachDropUpToTheNextTagEnd)
+{
+    // Without an end tag a script only drops the text up to the next ">",
+    // which here is the end of the following script tag.
+    EXPECT_EQ(stringByDeletingHTMLMarkup(QStringLiteral("<script>").repeated(50000)), QLatin1String(""));
 }
 
 TEST_F(HTMLStringTest, ReplacesDecodableCharacterReferences)

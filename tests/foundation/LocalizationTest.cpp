@@ -7,11 +7,34 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
 using QVTest::writeFile;
+
+// Runs the work on a thread of its own and returns its result. A term scan
+// that never ends must fail the run rather than hang it; since a spinning
+// thread cannot be stopped, the failure is reported and the process ends. The
+// wait only bounds a hang: the work takes microseconds.
+QString completed(std::function<QString()> work)
+{
+    auto task = std::make_shared<std::packaged_task<QString()>>(std::move(work));
+    std::future<QString> result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the term scan did not end";
+        std::fflush(stdout);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return result.get();
+}
 
 // A bundle with English and German tables, made fresh for each test.
 class LocalizationTest : public ::testing::Test
@@ -29,7 +52,8 @@ protected:
                   "\"Pending\" = \"English pending\";\n\"Terms\" = \"Open @@Settings\";\n");
         writeFile(resources + "/de.lproj/Localizable.strings",
                   "\"Open\" = \"Öffnen\";\n\"Pending\" = \"<#not-yet-localized#>\";\n"
-                  "\"Terms\" = \"@@Unbekannt und @@Settings\";\n\"Lower\" = \"in den @@settings\";\n");
+                  "\"Terms\" = \"@@Unbekannt und @@Settings\";\n\"Lower\" = \"in den @@settings\";\n"
+                  "\"Mixed\" = \"x@@foo @@Settings\";\n");
         writeFile(resources + "/en.lproj/SettingsTerminology.strings",
                   "\"_capitalizedSettingsTerm.settings\" = \"Settings\";\n"
                   "\"_capitalizedSettingsTerm.preferences\" = \"Preferences\";\n"
@@ -119,6 +143,48 @@ TEST_F(LocalizationTest, SettingsTermsAreReplacedAndUnknownTermsStay)
     QString text = QStringLiteral("@@System Settings, @@Settings, @@@@, @@");
     QVReplaceSettingsTerms(text);
     EXPECT_EQ(text, QStringLiteral("System Settings, Settings, @@@@, @@"));
+}
+
+TEST_F(LocalizationTest, TermScanEndsWhereAnAtSignPairStartsNearTheBeginning)
+{
+    setLanguages({"en"});
+    const struct
+    {
+        const char *text;
+        const char *replaced;
+    } cases[] = {
+        {"a@@foo", "a@@foo"},
+        {"x@@", "x@@"},
+        {"@@@", "@@@"},
+        {"@@@@@", "@@@@@"},
+        {"@@", "@@"},
+        {"@", "@"},
+        {"x@@Settings", "xSettings"},
+        {"x@@settings", "xsettings"},
+        {"@@@Settings", "@Settings"},
+        {"a@@System Settings", "aSystem Settings"},
+        {"a@@foo @@Settings", "a@@foo Settings"},
+        {"@@Settings@@", "Settings@@"},
+        {"x@@Settings and @@Privacy", "xSettings and @@Privacy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString replaced = completed([&] {
+            QString text = QString::fromUtf8(c.text);
+            QVReplaceSettingsTerms(text);
+            return text;
+        });
+        EXPECT_EQ(replaced, QString::fromUtf8(c.replaced));
+    }
+}
+
+TEST_F(LocalizationTest, LookedUpTextsWithAnAtSignPairNearTheBeginningComeBack)
+{
+    setLanguages({"de"});
+    EXPECT_EQ(completed([] { return QVLocalizedString("Mixed"); }), QStringLiteral("x@@foo Settings"));
+    // A missing key comes back as itself, scanned for terms like any value.
+    EXPECT_EQ(completed([] { return QVLocalizedString("a@@b"); }), QStringLiteral("a@@b"));
+    EXPECT_EQ(completed([] { return QVLocalizedStringFromTable("x@@", "Other"); }), QStringLiteral("x@@"));
 }
 
 TEST_F(LocalizationTest, LowerCaseSettingsTermKeepsItsCapitalInGerman)

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -58,6 +59,42 @@ TEST(VersionNumber, ComparesNumericallyByTheIntegerForm)
     EXPECT_EQ(parsed("1.1000").compare(parsed("1.0")), 0);
     EXPECT_EQ(parsed("1.1000").versionInteger(), 1000000u);
     EXPECT_NE(parsed("1.1000"), parsed("1.0"));
+}
+
+TEST(VersionNumber, HugeMajorPartsCompareAboveSmallerVersions)
+{
+    // 18446744073710 * 1,000,000 no longer fits the integer form.
+    const struct
+    {
+        const char *smaller;
+        const char *larger;
+    } cases[] = {
+        {"1.0", "18446744073710"},
+        {"18446744073709.999.999", "18446744073710"},
+        {"18446744073710", "18446744073711"},
+        {"18446744073710.1", "18446744073710.2"},
+        {"18446744073710.1.5", "18446744073710.1.6"},
+        {"18446744073710", "99999999999999999999999"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.larger);
+        EXPECT_EQ(parsed(c.smaller).compare(parsed(c.larger)), -1) << c.smaller;
+        EXPECT_EQ(parsed(c.larger).compare(parsed(c.smaller)), 1) << c.smaller;
+        EXPECT_EQ(QVVersionNumber::compareVersionString(c.larger, c.smaller), 1);
+    }
+    // Minor and bugfix still fold, however large the major part.
+    EXPECT_EQ(parsed("18446744073710.1000").compare(parsed("18446744073710.0")), 0);
+}
+
+TEST(VersionNumber, IntegerFormStopsAtItsLargestValue)
+{
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    EXPECT_EQ(QVVersionNumber(18446744073709, 551, 615).versionInteger(), largest);
+    EXPECT_EQ(QVVersionNumber(18446744073709, 551, 614).versionInteger(), largest - 1);
+    EXPECT_EQ(QVVersionNumber(18446744073709, 551, 616).versionInteger(), largest);
+    EXPECT_EQ(QVVersionNumber(18446744073709, 552, 0).versionInteger(), largest);
+    EXPECT_EQ(parsed("18446744073710").versionInteger(), largest);
+    EXPECT_EQ(parsed("99999999999999999999999").versionInteger(), largest);
 }
 
 TEST(VersionNumber, ConvertsToAndFromTheIntegerForm)

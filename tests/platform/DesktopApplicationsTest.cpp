@@ -149,3 +149,20 @@ TEST_F(DesktopApplicationsTest, ReadsTheFoldersAgainWhenTheyChange)
     // A new folder changes its parent's modification time.
     EXPECT_EQ(QVDesktopApplications::allApplicationPaths(), QStringList{systemFolder() + "/new.desktop"});
 }
+
+TEST_F(DesktopApplicationsTest, LongLinesOfMimeAppsAreReadWhole)
+{
+    writeFile(systemFolder() + "/other.desktop", application("Other", "application/pdf;"));
+    writeFile(systemFolder() + "/viewer.desktop", application("Viewer", "application/pdf;"));
+    writeFile(systemFolder() + "/editor.desktop", application("Editor", "text/plain;"));
+    QByteArray ids;
+    for (int i = 0; i < 50000; ++i)
+        ids += "missing-" + QByteArray::number(i) + ".desktop;";
+    writeFile(configHome() + "/mimeapps.list",
+              "[Default Applications]\napplication/pdf=" + ids + "viewer.desktop;other.desktop;\n"
+                  + "[Removed Associations]\ntext/plain=" + ids + "editor.desktop;\n");
+    QVDesktopApplications::invalidateCache();
+    EXPECT_EQ(QVDesktopApplications::defaultApplicationPathForMimeType("application/pdf"),
+              systemFolder() + "/viewer.desktop");
+    EXPECT_TRUE(QVDesktopApplications::defaultApplicationPathForMimeType("text/plain").isEmpty());
+}
