@@ -5,11 +5,14 @@
 #include "QVScalarValue.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcDefaults, "zinnor.platform.defaults")
 
@@ -27,30 +30,124 @@ QString domainFilePath(const QString &domain, const QString &folder)
     return configFolder(folder) + QLatin1Char('/') + domain + QStringLiteral(".plist");
 }
 
-// Reads a domain file; a file that does not parse is moved aside so that the
-// user's settings are kept for inspection and never overwritten.
-QVariantMap readDomainFile(const QString &path, bool moveAsideWhenUnreadable)
+// How long a write waits for another process to finish its write of the same
+// domain. A write holds the lock for milliseconds, and a lock left behind by a
+// process that ended is taken over at once.
+constexpr int FileLockTimeoutMs = 10'000;
+// How often a waiting write looks at the lock again. QLockFile's own waiting
+// backs off to seconds, far longer than the writes it waits for.
+constexpr int FileLockRetryMs = 5;
+
+QString lockFilePath(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return {};
+    return path + QStringLiteral(".lock");
+}
+
+// Takes the domain's lock file, waiting up to FileLockTimeoutMs for its holder.
+bool lockDomainFile(QLockFile &lock)
+{
+    const QDeadlineTimer deadline(FileLockTimeoutMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(FileLockRetryMs);
+    }
+    return true;
+}
+
+// What reading a domain file found. Only bytes that were read and are not a
+// settings dictionary count as damaged; a file that could not be read at all
+// (no permission, no file descriptors left, a folder in its place) is kept as
+// it is.
+struct DomainFile
+{
+    enum Status { Read, Missing, Damaged, Unavailable } status;
+    QVariantMap values;
+    QVError error;
+};
+
+DomainFile readDomainFile(const QString &path)
+{
     QVError error;
     const QVariant value = QVPropertyList::readFile(path, &error);
     if (value.typeId() == QMetaType::QVariantMap)
-        return value.toMap();
+        return {DomainFile::Read, value.toMap(), {}};
     if (error.isNull())
-        error = QVError(QVPropertyListErrorDomain, 0, QStringLiteral("the top level is not a dictionary"));
-    if (moveAsideWhenUnreadable) {
-        const QString aside = path + QStringLiteral(".unreadable-")
-            + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QFile::rename(path, aside);
+        return {DomainFile::Damaged,
+                {},
+                QVError(QVPropertyListErrorDomain, 0, QStringLiteral("the top level is not a dictionary"))};
+    if (error.domain() == QVPropertyListErrorDomain)
+        return {DomainFile::Damaged, {}, error};
+    if (error.domain() == QVFileErrorDomain && error.code() == QVFileNoSuchFileError)
+        return {DomainFile::Missing, {}, {}};
+    return {DomainFile::Unavailable, {}, error};
+}
+
+// Moves a damaged file aside so that the user's settings are kept for
+// inspection and never overwritten; false when it could not be moved.
+bool moveAside(const QString &path, const QVError &error)
+{
+    const QString aside = path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(path, aside)) {
         qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read ("
-                                        << error.localizedDescription() << "); it was moved to" << aside
-                                        << "and the defaults are used.";
-    } else {
-        qCWarning(lcDefaults).noquote() << "Settings file" << path
-                                        << "could not be read:" << error.localizedDescription();
+                                        << error.localizedDescription() << ") nor moved aside to" << aside
+                                        << "; it is kept and not written.";
+        return false;
     }
-    return {};
+    qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read (" << error.localizedDescription()
+                                    << "); it was moved to" << aside << "and the defaults are used.";
+    return true;
+}
+
+void warnUnavailable(const QString &path, const QVError &error)
+{
+    qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read:" << error.localizedDescription();
+}
+
+// Whether the file can hold the value under the key and give it back; logs
+// why not. A value that cannot be written would make every later write fail,
+// and one that is written but does not read back would cost the whole file.
+bool isStorable(const QString &key, const QVariant &value)
+{
+    QVError error;
+    const QByteArray data = QVPropertyList::toData(QVariantMap{{key, value}}, QVPropertyList::Format::XML, &error);
+    if (!data.isEmpty() && QVPropertyList::fromData(data, &error).isValid())
+        return true;
+    qCWarning(lcDefaults).noquote() << "The setting" << key << "was not changed:" << error.localizedDescription();
+    return false;
+}
+
+// Whether two values are stored alike: a string list and a list of the same
+// strings, an int and a 64-bit integer of the same value.
+bool isStoredAlike(const QVariant &a, const QVariant &b)
+{
+    if (a == b)
+        return true;
+    if (!a.isValid() || !b.isValid())
+        return false;
+    const QByteArray stored = QVPropertyList::toData(a, QVPropertyList::Format::XML);
+    return !stored.isEmpty() && stored == QVPropertyList::toData(b, QVPropertyList::Format::XML);
+}
+
+// Replaces the values by those stored, keeping the known form of each value
+// that is stored alike; returns the keys whose values changed.
+QStringList adoptStoredValues(QVariantMap &values, QVariantMap stored)
+{
+    QStringList changed;
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        const auto known = values.constFind(it.key());
+        if (known == values.cend() || !isStoredAlike(*known, *it))
+            changed << it.key();
+        else
+            *it = *known;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!stored.contains(it.key()))
+            changed << it.key();
+    }
+    values = std::move(stored);
+    return changed;
 }
 
 } // namespace
@@ -78,38 +175,90 @@ QVUserDefaults::QVUserDefaults(const QString &domain, const QString &folder, QOb
 
 void QVUserDefaults::load()
 {
+    std::optional<QVariantMap> stored = readStoredValues(false);
     QWriteLocker locker(&m_lock);
-    m_values = readDomainFile(m_path, true);
+    m_values = stored ? std::move(*stored) : QVariantMap();
+}
+
+std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock) const
+{
+    DomainFile file = readDomainFile(m_path);
+    switch (file.status) {
+    case DomainFile::Read:
+        return std::move(file.values);
+    case DomainFile::Missing:
+        return QVariantMap();
+    case DomainFile::Unavailable:
+        warnUnavailable(m_path, file.error);
+        return std::nullopt;
+    case DomainFile::Damaged:
+        break;
+    }
+    if (holdingFileLock)
+        return moveAside(m_path, file.error) ? std::optional(QVariantMap()) : std::nullopt;
+    // Another process may be replacing the damaged file right now: look again
+    // under the lock before moving it aside.
+    QLockFile lock(lockFilePath(m_path));
+    if (!lockDomainFile(lock)) {
+        warnUnavailable(m_path, file.error);
+        return std::nullopt;
+    }
+    return readStoredValues(true);
 }
 
 void QVUserDefaults::reload()
 {
-    QVariantMap fresh = readDomainFile(m_path, true);
+    std::optional<QVariantMap> stored = readStoredValues(false);
+    if (!stored)
+        return; // logged; the values known so far stay
     QStringList changed;
     {
         QWriteLocker locker(&m_lock);
-        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
-            if (m_values.value(it.key()) != it.value())
-                changed << it.key();
+        // Changes that could not be written yet stay ahead of the file.
+        for (const QString &key : std::as_const(m_unsavedKeys)) {
+            const auto it = m_values.constFind(key);
+            if (it != m_values.cend())
+                stored->insert(key, *it);
+            else
+                stored->remove(key);
         }
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
-            if (!fresh.contains(it.key()))
-                changed << it.key();
-        }
-        m_values = std::move(fresh);
+        changed = adoptStoredValues(m_values, std::move(*stored));
     }
     for (const QString &key : std::as_const(changed))
         emit valueChanged(key);
 }
 
-bool QVUserDefaults::save(const QVariantMap &values)
+QStringList QVUserDefaults::save()
 {
+    const QString lockPath = lockFilePath(m_path);
+    QLockFile lock(lockPath);
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()) || !lockDomainFile(lock)) {
+        qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ": its lock file"
+                                        << lockPath << "could not be taken.";
+        return {};
+    }
+    std::optional<QVariantMap> stored = readStoredValues(true);
+    if (!stored) {
+        qCWarning(lcDefaults).noquote() << "The settings file" << m_path
+                                        << "is kept as it is; changes are not written to it.";
+        return {};
+    }
+    QVariantMap merged = std::move(*stored);
+    for (const QString &key : std::as_const(m_unsavedKeys)) {
+        const auto it = m_values.constFind(key);
+        if (it != m_values.cend())
+            merged.insert(key, *it);
+        else
+            merged.remove(key);
+    }
     QVError error;
-    if (QVPropertyList::writeFile(m_path, values, QVPropertyList::Format::XML, &error))
-        return true;
-    qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":"
-                                    << error.localizedDescription();
-    return false;
+    if (!QVPropertyList::writeFile(m_path, merged, QVPropertyList::Format::XML, &error)) {
+        qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":"
+                                        << error.localizedDescription();
+        return {};
+    }
+    m_unsavedKeys.clear();
+    return adoptStoredValues(m_values, std::move(merged));
 }
 
 QVariant QVUserDefaults::objectForKey(const QString &key) const
@@ -210,24 +359,27 @@ QByteArray QVUserDefaults::dataForKey(const QString &key) const
 
 void QVUserDefaults::setObject(const QVariant &value, const QString &key)
 {
-    bool changed = false;
+    if (value.isValid() && !isStorable(key, value))
+        return;
+    QStringList changedElsewhere;
     {
         QWriteLocker locker(&m_lock);
         const QVariant before = m_values.value(key);
-        QVariantMap updated = m_values;
-        if (value.isValid())
-            updated.insert(key, value);
-        else
-            updated.remove(key);
-        changed = before != value || before.typeId() != value.typeId();
-        if (!changed)
+        if (before == value && before.typeId() == value.typeId())
             return;
+        if (value.isValid())
+            m_values.insert(key, value);
+        else
+            m_values.remove(key);
         // Keep the value in memory even when the disk refuses it, so the running
-        // program behaves as the user asked; the failure is logged.
-        save(updated);
-        m_values = std::move(updated);
+        // program behaves as the user asked; the failure is logged and the key
+        // is written with the next change that reaches the disk.
+        m_unsavedKeys.insert(key);
+        changedElsewhere = save();
     }
     emit valueChanged(key);
+    for (const QString &other : std::as_const(changedElsewhere))
+        emit valueChanged(other);
 }
 
 void QVUserDefaults::invertBoolForKey(const QString &key)
@@ -281,7 +433,11 @@ QMetaObject::Connection QVUserDefaults::observe(const QString &key, QObject *con
 
 QVariantMap QVUserDefaults::persistentDomainForName(const QString &domain, const QString &folder)
 {
-    return readDomainFile(domainFilePath(domain, folder), false);
+    const QString path = domainFilePath(domain, folder);
+    const DomainFile file = readDomainFile(path);
+    if (file.status == DomainFile::Damaged || file.status == DomainFile::Unavailable)
+        warnUnavailable(path, file.error);
+    return file.values;
 }
 
 QVariantMap QVUserDefaults::defaultsOfApplicationWithBundleIdentifier(const QString &bundleIdentifier)

@@ -4,18 +4,26 @@
 // defaults that is never written to that file.
 //
 // Reads may come from any thread. Every change is written at once (atomically),
-// so a crash loses nothing. A stored file that cannot be parsed is moved aside
-// as "<file>.unreadable-<timestamp>", the problem is logged, and the domain
-// starts empty. Observers hear of every change of a key's stored or registered
-// value through valueChanged(key), emitted on the thread that made the change.
+// so a crash loses nothing. Several processes (or instances) may share a
+// domain: a write holds the lock file "<file>.lock", reads what is stored, and
+// applies only the keys this instance set or removed since then, so no writer
+// loses another's keys; it also takes in what the others stored. A value that
+// a property list cannot hold is refused with a logged error. A stored file
+// that cannot be parsed is moved aside as "<file>.unreadable-<timestamp>", the
+// problem is logged, and the domain starts empty; a file that cannot be opened
+// at all is kept as it is and not written until it can be read again.
+// Observers hear of every change of a key's stored or registered value through
+// valueChanged(key), emitted on the thread that made the change.
 #pragma once
 
 #include <QObject>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QVUserDefaults : public QObject
 {
@@ -51,6 +59,9 @@ public:
     QByteArray dataForKey(const QString &key) const;
 
     // Stores a value (a null QVariant removes it) and writes the domain file.
+    // A value that a property list cannot hold (a string with a NUL character,
+    // a date outside the stored range, a type without a stored form, also
+    // inside lists and dictionaries) is refused: logged, and nothing changes.
     void setObject(const QVariant &value, const QString &key);
     void setBool(bool value, const QString &key) { setObject(value, key); }
     void setInteger(qint64 value, const QString &key) { setObject(value, key); }
@@ -89,11 +100,18 @@ signals:
 
 private:
     void load();
-    bool save(const QVariantMap &values);
+    // The stored values: empty when there is no file or a damaged one was moved
+    // aside, nullopt (logged) when the file could not be read and is kept.
+    std::optional<QVariantMap> readStoredValues(bool holdingFileLock) const;
+    // Writes the unsaved keys into the file; the caller holds m_lock for
+    // writing. Returns the keys that other writers changed meanwhile.
+    QStringList save();
 
     QString m_domain;
     QString m_path;
     mutable QReadWriteLock m_lock;
     QVariantMap m_values;
+    // Keys set or removed here that the file does not have yet.
+    QSet<QString> m_unsavedKeys;
     QVariantMap m_registered;
 };

@@ -2,10 +2,19 @@
 #include "QVUserDefaults.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 class UserDefaultsTest : public ::testing::Test
@@ -139,4 +148,246 @@ TEST_F(UserDefaultsTest, OtherApplicationsContainerFileWinsOverItsDomain)
         QVPropertyList::writeFile(container, QVariantMap{{"Source", "container"}}, QVPropertyList::Format::Binary));
     EXPECT_EQ(QVUserDefaults::defaultsOfApplicationWithBundleIdentifier(identifier).value("Source"), "container");
     EXPECT_TRUE(QVUserDefaults::defaultsOfApplicationWithBundleIdentifier("org.example.None").isEmpty());
+}
+
+namespace {
+
+QVariantMap storedValues(const QString &path)
+{
+    return QVPropertyList::readFile(path).toMap();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lowers this process's limit of open files to none while it lives, so that
+// every open fails with EMFILE.
+class NoFileDescriptorsLeft
+{
+public:
+    NoFileDescriptorsLeft()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit none = m_saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoFileDescriptorsLeft() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+    NoFileDescriptorsLeft(const NoFileDescriptorsLeft &) = delete;
+    NoFileDescriptorsLeft &operator=(const NoFileDescriptorsLeft &) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, FileThatCannotBeOpenedIsKeptAndLaterChangesAreMergedIntoIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool needsNonRoot; // the superuser reads files whatever their mode
+        std::function<std::shared_ptr<void>(const QString &path)> fail; // the failure lasts while the result lives
+    } cases[] = {
+        {"no file descriptors left", false, [](const QString &) { return std::make_shared<NoFileDescriptorsLeft>(); }},
+        {"no permission to read", true,
+         [](const QString &path) {
+             QFile::setPermissions(path, {});
+             return std::shared_ptr<void>(
+                 nullptr, [path](void *) { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0)
+            continue;
+        const QString domain = QStringLiteral("test.unopenable.%1").arg(QString::fromLatin1(c.name).replace(' ', '-'));
+        ASSERT_TRUE(
+            QVPropertyList::writeFile(path(domain), QVariantMap{{"A", 1}, {"B", "kept"}}, QVPropertyList::Format::XML));
+        const QByteArray before = fileBytes(path(domain));
+
+        QVUserDefaults loaded(domain, folder.path());
+        QVTest::LogCapture log;
+        std::unique_ptr<QVUserDefaults> defaults;
+        {
+            const std::shared_ptr<void> failure = c.fail(path(domain));
+            loaded.reload();
+            defaults = std::make_unique<QVUserDefaults>(domain, folder.path());
+            defaults->setInteger(3, "C"); // cannot be merged into the file now
+        }
+        EXPECT_EQ(fileBytes(path(domain)), before);
+        EXPECT_TRUE(QDir(folder.path()).entryList({domain + ".plist.unreadable-*"}).isEmpty());
+        EXPECT_FALSE(log.messages().isEmpty());
+        EXPECT_EQ(loaded.persistentDomain(), (QVariantMap{{"A", 1}, {"B", "kept"}}));
+        EXPECT_EQ(defaults->integerForKey("C"), 3);
+
+        // Once the file opens again, changes join what it holds.
+        defaults->setInteger(4, "D");
+        EXPECT_EQ(storedValues(path(domain)), (QVariantMap{{"A", 1}, {"B", "kept"}, {"C", 3}, {"D", 4}}));
+        EXPECT_EQ(defaults->stringForKey("B"), QStringLiteral("kept"));
+    }
+}
+
+TEST_F(UserDefaultsTest, FolderInPlaceOfTheFileIsLeftAlone)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("test.folder.plist"));
+    QVTest::LogCapture log;
+    QVUserDefaults defaults(QStringLiteral("test.folder"), folder.path());
+    defaults.setBool(true, "A");
+    EXPECT_TRUE(defaults.boolForKey("A"));
+    EXPECT_TRUE(QFileInfo(path("test.folder")).isDir());
+    EXPECT_TRUE(QDir(folder.path()).entryList({"test.folder.plist.unreadable-*"}).isEmpty());
+    EXPECT_FALSE(log.messages().isEmpty());
+}
+
+TEST_F(UserDefaultsTest, ValueThatCannotBeStoredIsRefusedAndLaterChangesAreSaved)
+{
+    const QString nul = QString(QChar(0));
+    const QDateTime farFuture(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime farPast(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    struct Case
+    {
+        const char *name;
+        QString key;
+        QVariant value;
+    } cases[] = {
+        {"NUL in a string", "Bad", "a" + nul + "b"},
+        {"date after the stored range", "Bad", farFuture},
+        {"date before the stored range", "Bad", farPast},
+        {"type without a stored form", "Bad", QUrl("https://example.org")},
+        {"NUL in a string inside a list", "Bad", QVariantList{"fine", "a" + nul}},
+        {"date inside a dictionary inside a list", "Bad", QVariantList{QVariantMap{{"When", farFuture}}}},
+        {"NUL in a key inside a dictionary", "Bad", QVariantMap{{"k" + nul, 1}}},
+        {"NUL in the key", "Bad" + nul, 1},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString domain = QStringLiteral("test.unstorable.%1").arg(index++);
+        QVUserDefaults defaults(domain, folder.path());
+        defaults.setString("old", "Bad");
+        const QVariantMap domainBefore = defaults.persistentDomain();
+        int heard = 0;
+        QObject context;
+        defaults.observe(c.key, &context, [&] { ++heard; });
+
+        QVTest::LogCapture log;
+        defaults.setObject(c.value, c.key);
+        EXPECT_EQ(defaults.persistentDomain(), domainBefore);
+        EXPECT_EQ(heard, 0);
+        EXPECT_FALSE(log.messages().isEmpty());
+
+        defaults.setString("saved", "After");
+        EXPECT_EQ(storedValues(path(domain)), (QVariantMap{{"Bad", "old"}, {"After", "saved"}}));
+    }
+}
+
+TEST_F(UserDefaultsTest, StringsWithNoncharactersNeverCostTheStoredFile)
+{
+    // XML has no way to spell these characters; whether or not the value can be
+    // stored, every other setting must still read back from the file.
+    const QString noncharacters = QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("b");
+    {
+        QVUserDefaults defaults(QStringLiteral("test.noncharacters"), folder.path());
+        defaults.setString("yes", "Kept");
+        defaults.setString(noncharacters, "Odd");
+    }
+    QVUserDefaults again(QStringLiteral("test.noncharacters"), folder.path());
+    EXPECT_EQ(again.stringForKey("Kept"), QStringLiteral("yes"));
+    const QVariant odd = again.objectForKey("Odd");
+    EXPECT_TRUE(!odd.isValid() || odd == noncharacters);
+    EXPECT_TRUE(QDir(folder.path()).entryList({"test.noncharacters.plist.unreadable-*"}).isEmpty());
+}
+
+TEST_F(UserDefaultsTest, TwoInstancesOfOneDomainKeepEachOthersKeys)
+{
+    QVUserDefaults first(QStringLiteral("test.shared"), folder.path());
+    QVUserDefaults second(QStringLiteral("test.shared"), folder.path());
+    QObject context;
+    int secondHeardShared = 0;
+    second.observe("Shared", &context, [&] { ++secondHeardShared; });
+
+    first.setInteger(1, "Shared");
+    second.setInteger(2, "Own");
+    EXPECT_EQ(storedValues(path("test.shared")), (QVariantMap{{"Shared", 1}, {"Own", 2}}));
+    // The second instance took in the first one's key when it wrote.
+    EXPECT_EQ(second.integerForKey("Shared"), 1);
+    EXPECT_EQ(secondHeardShared, 1);
+
+    // A removal is merged too, and not undone by the other instance's next write.
+    first.removeObjectForKey("Shared");
+    second.setInteger(3, "Own");
+    EXPECT_EQ(storedValues(path("test.shared")), (QVariantMap{{"Own", 3}}));
+    EXPECT_FALSE(second.objectForKey("Shared").isValid());
+
+    // The later writer of one key wins.
+    first.setString("first", "Both");
+    second.setString("second", "Both");
+    EXPECT_EQ(storedValues(path("test.shared")).value("Both"), "second");
+}
+
+namespace {
+
+// How many keys each writer of ProcessesWritingOneDomainKeepEachOthersKeys sets,
+// each with a write of its own.
+constexpr int KeysPerWriter = 50;
+
+void writeNumberedKeys(const QString &folder, const QString &prefix)
+{
+    QVUserDefaults defaults(QStringLiteral("test.processes"), folder);
+    for (int i = 0; i < KeysPerWriter; ++i)
+        defaults.setInteger(i, prefix + QString::number(i));
+}
+
+} // namespace
+
+// Not a test of its own: the writer that ProcessesWritingOneDomainKeepEachOthersKeys
+// starts in other processes.
+TEST(UserDefaultsWriterProcess, DISABLED_WritesNumberedKeys)
+{
+    const QString folder = qEnvironmentVariable("ZINNOR_TEST_DEFAULTS_FOLDER");
+    const QString prefix = qEnvironmentVariable("ZINNOR_TEST_DEFAULTS_PREFIX");
+    ASSERT_FALSE(folder.isEmpty() || prefix.isEmpty());
+    writeNumberedKeys(folder, prefix);
+}
+
+TEST_F(UserDefaultsTest, ProcessesWritingOneDomainKeepEachOthersKeys)
+{
+    const QStringList prefixes{"first", "second"};
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString &prefix : prefixes) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZINNOR_TEST_DEFAULTS_FOLDER", folder.path());
+        environment.insert("ZINNOR_TEST_DEFAULTS_PREFIX", prefix);
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_also_run_disabled_tests",
+                        "--gtest_filter=UserDefaultsWriterProcess.DISABLED_WritesNumberedKeys"});
+        ASSERT_TRUE(process->waitForStarted());
+        writers.push_back(std::move(process));
+    }
+    writeNumberedKeys(folder.path(), "parent");
+    for (const auto &writer : writers) {
+        EXPECT_TRUE(writer->waitForFinished(120'000));
+        EXPECT_EQ(writer->exitCode(), 0) << writer->readAll().toStdString();
+    }
+
+    const QVariantMap stored = storedValues(path("test.processes"));
+    QStringList lost;
+    for (const QString &prefix : prefixes + QStringList{"parent"}) {
+        for (int i = 0; i < KeysPerWriter; ++i) {
+            const QString key = prefix + QString::number(i);
+            if (stored.value(key) != i)
+                lost << key;
+        }
+    }
+    EXPECT_EQ(lost, QStringList());
+    EXPECT_EQ(stored.size(), 3 * KeysPerWriter);
+    EXPECT_FALSE(QFile::exists(path("test.processes") + ".lock"));
 }
