@@ -301,10 +301,22 @@ TEST_F(IndexingRule, SortedItemsAreSortedOncePerOrdering)
     EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameAscending);
     EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)),
               (QStringList{QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
-    // The ordering in effect is not applied again.
-    const QVZRItemList &sorted = rule->itemsSortedBy(QVZRSortOrderingNameDescending);
-    EXPECT_EQ(&sorted, &rule->items());
-    EXPECT_EQ(rule->items().constData(), rule->itemsSortedBy(QVZRSortOrderingNameDescending).constData());
+    EXPECT_EQ(&rule->itemsSortedBy(QVZRSortOrderingNameDescending), &rule->items());
+
+    // A renamed item would move under a new sort, so an unchanged order shows
+    // that the ordering in effect is not applied again, nor is any under 0.
+    const auto beta = std::static_pointer_cast<TestItem>(rule->items().last());
+    beta->setName(QStringLiteral("Zulu"));
+    const QStringList unsorted{QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Zulu")};
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)), unsorted);
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(0)), unsorted);
+    EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameDescending);
+    // Once the rule needs sorting, the same ordering sorts again.
+    rule->setNeedsSortingItems();
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(0)), unsorted);
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)),
+              (QStringList{QStringLiteral("Zulu"), QStringLiteral("Item 10"), QStringLiteral("Item 2")}));
+    EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameDescending);
 }
 
 TEST_F(IndexingRule, ChildrenAreTheEnabledItemsByPrecedence)
