@@ -383,9 +383,14 @@ TEST_F(IndexingRule, ItemsOutliveTheirRuleWithoutIt)
     const auto item = makeItem(rule, QStringLiteral("Survivor"));
     scan(rule, {item});
     EXPECT_EQ(item->displayName(), QStringLiteral("Survivor"));
+    EXPECT_EQ(item->modelObjectStore(), configuration);
     const auto ruleItem = rule->ruleItem();
     rule.reset();
     EXPECT_EQ(item->parentObject(), nullptr);
+    // Its edits have no store left, though it still reads the shared
+    // configuration.
+    EXPECT_EQ(item->modelObjectStore(), nullptr);
+    EXPECT_EQ(item->configuration(), configuration);
     EXPECT_EQ(ruleItem->originalName(), QStringLiteral("Deleted Indexing Rule"));
 }
 
