@@ -247,6 +247,28 @@ TEST_F(ItemIdentity, ItemsReachTheirConfigurationThroughTheirParentsElseTheShare
     EXPECT_THROW(makeItem(QStringLiteral("Free"))->isEnabled(), std::logic_error);
 }
 
+TEST_F(ItemIdentity, ItemsAnswerTheStoreOfTheirParentsAndNoneWithoutParent)
+{
+    const auto ruleStore = std::make_shared<FakeItemStore>();
+    const auto rule = std::make_shared<FakeRule>();
+    rule->store = ruleStore;
+    const auto parent = makeItem(QStringLiteral("Parent"), QString(), rule);
+    const auto child = makeItem(QStringLiteral("Child"), QString(), parent);
+    EXPECT_EQ(parent->modelObjectStore(), ruleStore);
+    EXPECT_EQ(child->modelObjectStore(), ruleStore);
+    EXPECT_EQ(makeItem(QStringLiteral("Top"), QString(), ruleStore)->modelObjectStore(), ruleStore);
+
+    // The configuration falls back to the shared one; the store does not.
+    const auto free = makeItem(QStringLiteral("Free"));
+    EXPECT_EQ(free->configuration(), store);
+    EXPECT_EQ(free->modelObjectStore(), nullptr);
+    // Nor does it for the items of a rule that went away.
+    parent->invalidateParentObject();
+    EXPECT_EQ(parent->modelObjectStore(), nullptr);
+    EXPECT_EQ(child->modelObjectStore(), nullptr);
+    EXPECT_EQ(child->configuration(), store);
+}
+
 TEST_F(ItemIdentity, ParentIsHeldWeaklyAndDroppedWithTheSearchCharacters)
 {
     auto rule = std::make_shared<FakeRule>();

@@ -361,7 +361,11 @@ QList<std::shared_ptr<QVZRIndexObserver>> QVZRIndexingRule::indexObservers()
 
 void QVZRIndexingRule::performIndexObservation(bool observe)
 {
-    if (observe == m_isObserved)
+    // The state is whether observers exist, not what was last asked: a rule
+    // that had no paths to observe stays unobserved, so the next start makes
+    // the observers of paths that appeared since, and a stop has nothing to
+    // end.
+    if (observe == isObserved())
         return;
     if (observe) {
         m_indexObservers = indexObservers();
@@ -370,13 +374,12 @@ void QVZRIndexingRule::performIndexObservation(bool observe)
             observer->invalidate();
         m_indexObservers.clear();
     }
-    m_isObserved = observe;
     QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification, this);
 }
 
 void QVZRIndexingRule::updateIndexObservers()
 {
-    if (!m_isObserved)
+    if (!isObserved())
         return;
     for (const std::shared_ptr<QVZRIndexObserver> &observer : std::as_const(m_indexObservers))
         observer->invalidate();

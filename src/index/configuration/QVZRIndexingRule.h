@@ -120,7 +120,9 @@ public:
     virtual bool shouldObserveFileModificationDates() const;
     // The observers of the observed paths: none without paths, else one.
     virtual QList<std::shared_ptr<QVZRIndexObserver>> indexObservers();
-    // Starts (true) or stops (false) the observation of the rule's sources.
+    // Starts (true) or stops (false) the observation of the rule's sources,
+    // and announces it; nothing happens when observers exist for a start or
+    // none exist for a stop.
     virtual void performIndexObservation(bool observe);
     // The bundle identifier of the application whose data the rule reads.
     virtual QString associatedApplication() const;
@@ -219,7 +221,8 @@ public:
     // ---------------------------------------------------------------------------
     // Observation, updates and schedule.
 
-    bool isObserved() const { return m_isObserved; }
+    // Observed while observers exist.
+    bool isObserved() const { return !m_indexObservers.isEmpty(); }
     const QList<std::shared_ptr<QVZRIndexObserver>> &currentIndexObservers() const { return m_indexObservers; }
     // Makes the observers again when the rule is observed.
     void updateIndexObservers();
@@ -272,8 +275,8 @@ private:
     std::shared_ptr<QVZRIndexingRule> sharedRule();
     std::shared_ptr<QVZRConfiguration> requireConfiguration() const;
 
+    // Empty while the rule is not observed.
     QList<std::shared_ptr<QVZRIndexObserver>> m_indexObservers;
-    bool m_isObserved = false;
     std::shared_ptr<QVZRItem> m_ruleItem;
     QVZRItemList m_visibleItems;
     QVZRItemList m_invisibleItems;

@@ -231,6 +231,12 @@ std::shared_ptr<QVZRItemStore> QVZRItem::configuration() const
     return QVZRItemStore::sharedStore();
 }
 
+std::shared_ptr<QVZRItemStore> QVZRItem::modelObjectStore() const
+{
+    const std::shared_ptr<QVZRObject> parent = parentObject();
+    return parent ? parent->modelObjectStore() : nullptr;
+}
+
 std::shared_ptr<QVZRItemRule> QVZRItem::indexingRule() const
 {
     const std::shared_ptr<QVZRObject> parent = parentObject();

@@ -95,6 +95,9 @@ public:
     QString notificationClassName() const override { return QStringLiteral("QVZRItem"); }
     // The parent's configuration, else the shared one.
     std::shared_ptr<QVZRItemStore> configuration() const override;
+    // The parent's store of model objects, which undoable edits of the item go
+    // through; none without a parent (unlike configuration()).
+    std::shared_ptr<QVZRItemStore> modelObjectStore() const override;
     std::shared_ptr<QVZRItemRule> indexingRule() const override;
     bool isItem() const override { return true; }
     // Equal identifiers, and equal parents where both parents are items.

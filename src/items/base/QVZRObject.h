@@ -44,7 +44,9 @@ public:
     // The configuration above the object (the object itself for the
     // configuration), null when there is none.
     virtual std::shared_ptr<QVZRItemStore> configuration() const { return nullptr; }
-    // The store of model objects: the configuration.
+    // The store of model objects, through which undoable edits of the object
+    // go: the configuration above it (an item asks its parent, so an item
+    // without one has none).
     virtual std::shared_ptr<QVZRItemStore> modelObjectStore() const { return configuration(); }
     // The indexing rule above the object (a rule answers itself), null when none.
     virtual std::shared_ptr<QVZRItemRule> indexingRule() const { return nullptr; }

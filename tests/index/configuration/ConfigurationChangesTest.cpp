@@ -123,6 +123,8 @@ TEST_F(ConfigurationChanges, DeletingANonMemberChangesNothing)
 
 TEST_F(ConfigurationChanges, EmptyInsertionRegistersNothing)
 {
+    // Without autosave a change stays counted instead of being saved away.
+    setAutosave(false);
     configuration->insertObjects({}, configuration->indexingRuleSet(), QStringLiteral("indexingRules"));
     EXPECT_FALSE(configuration->undoManager().canUndo());
     QVTest::spinEventLoop();
@@ -131,10 +133,16 @@ TEST_F(ConfigurationChanges, EmptyInsertionRegistersNothing)
 
 TEST_F(ConfigurationChanges, UpdatesThatChangeNothingAreNoChanges)
 {
+    // Without autosave every change stays counted instead of being saved away.
+    setAutosave(false);
     const auto rule = addRule();
     const qint64 count = configuration->changeCount();
     NotificationRecorder recorder(QVZRModelObjectsDidChangeNotification);
     EXPECT_FALSE(configuration->updateObject(rule, {{QStringLiteral("depth"), 1}}));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(configuration->changeCount(), count);
+    EXPECT_TRUE(recorder.notifications.isEmpty());
+
     // Any changed key counts, whatever the order of the keys.
     EXPECT_TRUE(configuration->updateObject(
         rule, {{QStringLiteral("aliasName"), QStringLiteral("New")}, {QStringLiteral("depth"), 1}}));
@@ -142,10 +150,13 @@ TEST_F(ConfigurationChanges, UpdatesThatChangeNothingAreNoChanges)
     ASSERT_EQ(recorder.notifications.size(), 1);
     EXPECT_EQ(recorder.notifications.first().userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>(),
               QSet<QString>{QStringLiteral("aliasName")});
-    EXPECT_EQ(configuration->changeCount(), count);
+    EXPECT_EQ(configuration->changeCount(), count + 1);
 
-    // An object outside the sets is not observed: nothing to undo.
+    // An object outside the sets is not observed: nothing to undo or count.
     EXPECT_FALSE(configuration->updateObject(makeRule(), {{QStringLiteral("depth"), 3}}));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(configuration->changeCount(), count + 1);
+    EXPECT_EQ(recorder.notifications.size(), 1);
 }
 
 TEST_F(ConfigurationChanges, ItemEditsAreUndoable)

@@ -191,6 +191,54 @@ TEST_F(IndexingRule, ObservationStartsAndStopsOnce)
     EXPECT_FALSE(rule->isObserved());
 }
 
+TEST_F(IndexingRule, ObservationFollowsWhetherObserversExist)
+{
+    // Each step optionally gives the rule paths, then starts (true) or stops
+    // (false) its observation; the counts are those after the last step.
+    struct Step
+    {
+        bool withPaths;
+        bool observe;
+    };
+    struct Case
+    {
+        const char *label;
+        QList<Step> steps;
+        qsizetype notifications;
+        qsizetype observersMade;
+        bool observed;
+    } cases[] = {
+        // Without paths nothing is observed, so every start tries again and
+        // announces it, and there is nothing to stop.
+        {"started twice without paths", {{false, true}, {false, true}}, 2, 0, false},
+        {"stopped without paths", {{false, false}}, 0, 0, false},
+        {"started, then stopped without paths", {{false, true}, {false, false}}, 1, 0, false},
+        // Paths that appear later are observed on the next start.
+        {"paths appear after a start", {{false, true}, {true, true}}, 2, 1, true},
+        {"paths appear, then stopped", {{false, true}, {true, true}, {true, false}}, 3, 1, false},
+        {"with paths, both twice", {{true, true}, {true, true}, {true, false}, {true, false}}, 2, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto rule = addRule();
+        const qsizetype madeBefore = observers->made.size();
+        NotificationRecorder recorder(QVZRIndexingRuleObservationStateDidChangeNotification);
+        for (const Step &step : c.steps) {
+            rule->paths = step.withPaths ? QStringList{QStringLiteral("/srv/a")} : QStringList();
+            rule->performIndexObservation(step.observe);
+        }
+        EXPECT_EQ(recorder.notifications.size(), c.notifications);
+        for (const QVNotification &notification : recorder.notifications)
+            EXPECT_EQ(notification.object, static_cast<const void *>(rule.get()));
+        EXPECT_EQ(observers->made.size() - madeBefore, c.observersMade);
+        EXPECT_EQ(rule->isObserved(), c.observed);
+        EXPECT_EQ(rule->currentIndexObservers().size(), c.observed ? 1 : 0);
+        // Observers that were stopped were told so.
+        for (qsizetype n = madeBefore; n < observers->made.size(); ++n)
+            EXPECT_EQ(observers->made[n]->invalidated, !c.observed);
+    }
+}
+
 TEST_F(IndexingRule, PreconditionErrorIsShownOncePerReset)
 {
     const auto rule = addRule();
@@ -253,10 +301,22 @@ TEST_F(IndexingRule, SortedItemsAreSortedOncePerOrdering)
     EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameAscending);
     EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)),
               (QStringList{QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Beta")}));
-    // The ordering in effect is not applied again.
-    const QVZRItemList &sorted = rule->itemsSortedBy(QVZRSortOrderingNameDescending);
-    EXPECT_EQ(&sorted, &rule->items());
-    EXPECT_EQ(rule->items().constData(), rule->itemsSortedBy(QVZRSortOrderingNameDescending).constData());
+    EXPECT_EQ(&rule->itemsSortedBy(QVZRSortOrderingNameDescending), &rule->items());
+
+    // A renamed item would move under a new sort, so an unchanged order shows
+    // that the ordering in effect is not applied again, nor is any under 0.
+    const auto beta = std::static_pointer_cast<TestItem>(rule->items().last());
+    beta->setName(QStringLiteral("Zulu"));
+    const QStringList unsorted{QStringLiteral("Item 10"), QStringLiteral("Item 2"), QStringLiteral("Zulu")};
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)), unsorted);
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(0)), unsorted);
+    EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameDescending);
+    // Once the rule needs sorting, the same ordering sorts again.
+    rule->setNeedsSortingItems();
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(0)), unsorted);
+    EXPECT_EQ(namesOf(rule->itemsSortedBy(QVZRSortOrderingNameDescending)),
+              (QStringList{QStringLiteral("Zulu"), QStringLiteral("Item 10"), QStringLiteral("Item 2")}));
+    EXPECT_EQ(rule->sortOrdering(), QVZRSortOrderingNameDescending);
 }
 
 TEST_F(IndexingRule, ChildrenAreTheEnabledItemsByPrecedence)
@@ -323,9 +383,14 @@ TEST_F(IndexingRule, ItemsOutliveTheirRuleWithoutIt)
     const auto item = makeItem(rule, QStringLiteral("Survivor"));
     scan(rule, {item});
     EXPECT_EQ(item->displayName(), QStringLiteral("Survivor"));
+    EXPECT_EQ(item->modelObjectStore(), configuration);
     const auto ruleItem = rule->ruleItem();
     rule.reset();
     EXPECT_EQ(item->parentObject(), nullptr);
+    // Its edits have no store left, though it still reads the shared
+    // configuration.
+    EXPECT_EQ(item->modelObjectStore(), nullptr);
+    EXPECT_EQ(item->configuration(), configuration);
     EXPECT_EQ(ruleItem->originalName(), QStringLiteral("Deleted Indexing Rule"));
 }
 
