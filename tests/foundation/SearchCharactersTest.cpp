@@ -1,8 +1,11 @@
 #include "QVSearchCharacters.h"
 #include "QVStringExtensions.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,11 +72,42 @@ TEST(SearchFoldingTables, FoldLettersToLowerCaseAndToBaseCharactersSeparately)
 
 TEST(SearchFoldingTables, BuildingAgainChangesNothing)
 {
-    const char16_t *lower = QVLowerCaseTable();
-    const char16_t before = lower[u'Q'];
     QVBuildSearchFoldingTables();
+    const char16_t *lower = QVLowerCaseTable();
+    const char16_t *base = QVBaseCharacterTable();
+    const std::vector<char16_t> lowerBefore(lower, lower + QVSearchFoldingTableSize);
+    const std::vector<char16_t> baseBefore(base, base + QVSearchFoldingTableSize);
+    std::vector<quint64> masksBefore;
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c)
+        masksBefore.push_back(QVSearchCharacterMask(&c, 1, false));
+
+    // The search reads the tables on the main thread while anyone may call
+    // the build: a reader must never catch an entry changing. A build in place
+    // would show it: the fixed entries ('Ł' to 'L', 'ß' to 's') are computed
+    // as themselves first and replaced last.
+    const char16_t watched[] = {0x0141, 0x00DF, 0x0110, 0x0192, 0x0131};
+    std::atomic<bool> building = true;
+    std::atomic<int> changes = 0;
+    std::thread reader([&] {
+        while (building.load()) {
+            for (const char16_t c : watched) {
+                if (QVBaseCharacterTable()[c] != baseBefore[c] || QVSearchCharacterMask(&c, 1, false) != masksBefore[c])
+                    ++changes;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        QVBuildSearchFoldingTables();
+    building = false;
+    reader.join();
+    EXPECT_EQ(changes.load(), 0);
+
     EXPECT_EQ(QVLowerCaseTable(), lower);
-    EXPECT_EQ(lower[u'Q'], before);
+    EXPECT_EQ(QVBaseCharacterTable(), base);
+    EXPECT_EQ(std::vector<char16_t>(lower, lower + QVSearchFoldingTableSize), lowerBefore);
+    EXPECT_EQ(std::vector<char16_t>(base, base + QVSearchFoldingTableSize), baseBefore);
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c)
+        ASSERT_EQ(QVSearchCharacterMask(&c, 1, false), masksBefore[c]) << int(c);
 }
 
 TEST(SearchCharacterMask, SetsLetterBitsAndDigitPairBits)
@@ -152,3 +186,4 @@ TEST(DisplayNameWithCharactersInRange, RangeOutsideTheDataIsAProgrammingError)
     EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), 0, 4, false), std::out_of_range);
     EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), -1, 1, true), std::out_of_range);
 }
+
