@@ -1,10 +1,11 @@
 // Candidates for the search benchmarks and zinnor-filter: a name kept as an
-// item keeps its search characters (compatibility-precomposed, 8-bit when every
-// character is below 256) together with their mask, and generated names that
-// look like what an index holds.
+// item keeps its search characters (compatibility-precomposed as far as they
+// are scored, 8-bit when every character is below 256) together with their
+// mask, and generated names that look like what an index holds.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
+#include "QVSearchCharacters.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -30,7 +31,8 @@ class SearchCandidateList
 {
 public:
     // The UTF-8 text (shorter than 2^31 bytes) must outlive the list. ASCII
-    // text is its own search characters and is not copied.
+    // text is its own search characters and is not copied; other text keeps
+    // the precomposed form of its beginning, all the search looks at.
     void add(const char *text, qsizetype length)
     {
         SearchCandidate candidate;
@@ -41,7 +43,7 @@ public:
             candidate.count = quint32(length);
             candidate.eightBit = true;
         } else {
-            const QString normalized = QString::fromUtf8(text, length).normalized(QString::NormalizationForm_KC);
+            const QString normalized = precomposedPrefix(QString::fromUtf8(text, length)).characters;
             const bool eightBit
                 = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
             const QByteArray &stored = m_converted.emplace_back(

@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <ranges>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -26,6 +29,18 @@ int usage()
 {
     fputs("usage: zinnor-filter [--limit N] [--scores] ABBREVIATION < names.txt\n", stderr);
     return 2;
+}
+
+// The value of --limit: decimal digits only, no sign, no spaces, no more than
+// a 64-bit count holds.
+std::optional<quint64> parseLimit(const char *text)
+{
+    const char *const end = text + strlen(text);
+    quint64 value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 // Standard input: a file is mapped, a pipe read in growing steps.
@@ -88,12 +103,18 @@ int main(int argc, char **argv)
     bool scores = false;
     const char *abbreviationArgument = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--limit") == 0 && i + 1 < argc) {
-            char *end = nullptr;
-            const long long value = strtoll(argv[++i], &end, 10);
-            if (*end != '\0' || value < 0)
+        if (strcmp(argv[i], "--limit") == 0) {
+            if (i + 1 == argc) {
+                fputs("zinnor-filter: --limit needs a number\n", stderr);
                 return usage();
-            limit = quint64(value);
+            }
+            const std::optional<quint64> value = parseLimit(argv[++i]);
+            if (!value) {
+                fprintf(stderr, "zinnor-filter: --limit \"%s\" is not a whole number from 0 to %llu\n", argv[i],
+                        static_cast<unsigned long long>(std::numeric_limits<quint64>::max()));
+                return usage();
+            }
+            limit = *value;
         } else if (strcmp(argv[i], "--scores") == 0) {
             scores = true;
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
@@ -122,7 +143,10 @@ int main(int argc, char **argv)
     const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
     const auto candidates
         = list.candidates() | std::views::transform([](const SearchCandidate &candidate) { return &candidate; });
-    const auto found = objectsForAbbreviation(candidates, abbreviation, searchCandidateOptions(limit));
+    // No more can be kept than there are lines: a limit beyond that (a caller's
+    // "all of them") sizes nothing by itself.
+    const auto found = objectsForAbbreviation(
+        candidates, abbreviation, searchCandidateOptions(std::min(limit, quint64(list.candidates().size()))));
 
     // The weights are recomputed for the printed lines only: with base rating 1
     // and no habits a weight is the relevance of the score alone.

@@ -1,8 +1,10 @@
 #include "QVSearchCharacters.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <unicode/unorm2.h>
 
 namespace {
 
@@ -64,6 +66,49 @@ const FoldingTables &foldingTables()
 {
     std::call_once(tablesBuilt, buildTables);
     return tables;
+}
+
+// How far past the wanted length precomposedPrefix() looks for a normalization
+// boundary. Real text has a few combining characters in a row (the stream-safe
+// form of Unicode allows 30); a longer run is cut inside, because the
+// reordering of a run costs time quadratic in its length.
+constexpr qsizetype MaxCombiningRunAtCut = 256;
+// The least it precomposes in one step, for text that composition shortens.
+constexpr qsizetype MinPrecompositionStep = 16;
+
+// Whether the text can be cut before position i and both sides precomposed on
+// their own, as ICU's normalizer knows it; a character Qt counts as combining
+// never starts a side.
+bool hasPrecompositionBoundaryBefore(const QString &text, qsizetype i)
+{
+    static const UNormalizer2 *const nfkc = [] {
+        UErrorCode error = U_ZERO_ERROR;
+        const UNormalizer2 *normalizer = unorm2_getNFKCInstance(&error);
+        return U_SUCCESS(error) ? normalizer : nullptr;
+    }();
+    const QChar unit = text.at(i);
+    if (unit.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())
+        return false;
+    char32_t c = unit.unicode();
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        c = QChar::surrogateToUcs4(unit, text.at(i + 1));
+    return nfkc && unorm2_hasBoundaryBefore(nfkc, UChar32(c)) && QChar::combiningClass(c) == 0;
+}
+
+// The first normalization boundary at or after position, or where a run of
+// combining characters too long for any writing system is cut.
+qsizetype precompositionCut(const QString &text, qsizetype position)
+{
+    if (position >= text.size())
+        return text.size();
+    const qsizetype last = std::min(text.size(), position + MaxCombiningRunAtCut);
+    for (qsizetype i = position; i < last; ++i) {
+        if (hasPrecompositionBoundaryBefore(text, i))
+            return i;
+    }
+    if (last < text.size() && text.at(last).isLowSurrogate() && text.at(last - 1).isHighSurrogate())
+        return last + 1;
+    return last;
 }
 
 } // namespace
@@ -143,4 +188,22 @@ QString displayNameWithCharactersInRange(const QByteArray &data, qsizetype locat
     QString result(length, Qt::Uninitialized);
     memcpy(result.data(), data.constData() + location * unitSize, size_t(length * unitSize));
     return result;
+}
+
+QVPrecomposedPrefix precomposedPrefix(const QString &text, qsizetype count)
+{
+    QVPrecomposedPrefix prefix;
+    while (prefix.length < text.size() && prefix.characters.size() < count) {
+        // Precomposing rarely shortens text, so as many units as are still
+        // wanted nearly always suffice.
+        const qsizetype step = std::max(count - prefix.characters.size(), MinPrecompositionStep);
+        const qsizetype end = precompositionCut(text, prefix.length + step);
+        if (prefix.length == 0 && end == text.size())
+            prefix.characters = text.normalized(QString::NormalizationForm_KC);
+        else
+            prefix.characters
+                += text.sliced(prefix.length, end - prefix.length).normalized(QString::NormalizationForm_KC);
+        prefix.length = end;
+    }
+    return prefix;
 }

@@ -6,8 +6,9 @@
 // 1280 up are compared as they are. Besides the tables this file holds the
 // 31-bit character mask that prefilters candidates, and the operations that
 // turn typed text into an abbreviation and into its display form. Items keep
-// their search characters in compatibility-precomposed form
-// (normalizedCharacterData, QVStringExtensions.h).
+// their search characters in compatibility-precomposed form (NFKC), of which
+// only the beginning is ever scored: precomposedPrefix() precomposes that
+// beginning alone.
 //
 // Used by the match score and the matcher of the search, by the item model
 // (an item's search characters and their mask) and by the abbreviation input.
@@ -19,6 +20,10 @@
 
 // Code points below this are folded through the tables; the rest stay as they are.
 inline constexpr char16_t QVSearchFoldingTableSize = 1280;
+
+// How many of an item's search characters (UTF-16 units) the match score looks
+// at; it ignores the rest.
+inline constexpr qsizetype QVScoredSearchCharacterCount = 1024;
 
 // Fills both folding tables once per process; later calls do nothing. Safe to
 // call from any thread. The table accessors below call it themselves.
@@ -62,3 +67,22 @@ QString abbreviationDisplayString(const QString &string);
 // the data is a programming error (std::out_of_range).
 QString displayNameWithCharactersInRange(const QByteArray &data, qsizetype location, qsizetype length,
                                          bool charactersAreEightBit);
+
+// The compatibility-precomposed form (NFKC) of the beginning of a text.
+struct QVPrecomposedPrefix
+{
+    // The precomposed form of the text's first `length` UTF-16 units.
+    QString characters;
+    qsizetype length = 0;
+};
+
+// Precomposes as much of the text as gives `count` characters, not the whole
+// text: normalizing costs more than linear time in Qt, and a name can be
+// megabytes long while the search looks at its first
+// QVScoredSearchCharacterCount characters only. The cut lies at a
+// normalization boundary, so the first `count` characters of the result are
+// those of the whole text's precomposed form (and all of them when the whole
+// text is taken). Only text with a run of more than 256 combining characters
+// across the cut, which no writing system uses, is cut inside the run and may
+// differ there.
+QVPrecomposedPrefix precomposedPrefix(const QString &text, qsizetype count = QVScoredSearchCharacterCount);

@@ -75,7 +75,7 @@ constexpr qsizetype RunningAbbreviationLength = 3;
 constexpr double ItemLengthPenaltyDivisor = 10000.0;
 // The characters looked at.
 constexpr qsizetype MaxAbbreviationLength = 64;
-constexpr qsizetype MaxItemLength = 1024;
+constexpr qsizetype MaxItemLength = QVScoredSearchCharacterCount; // 1024; names are precomposed no further
 // -----------------------------------------------------------------------------
 
 // What the passes need to know of an item character, in one table entry per

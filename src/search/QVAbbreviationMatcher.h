@@ -55,7 +55,8 @@ template<typename T> struct QVAbbreviationSearchOptions
     // abbreviation's length so that the candidate can compare fewer characters.
     std::function<QVSearchCharacterRun(const T &object, qsizetype abbreviationLength)> characterFilter;
     // Used only without a characterFilter: the text whose precomposed form is
-    // searched. Without either, T must convert to QString and that text is used.
+    // searched (as far as it is scored: precomposedPrefix). Without either, T
+    // must convert to QString and that text is used.
     std::function<QString(const T &object)> stringFilter;
     // The candidate's character mask (QVSearchCharacterMask); without it no prefilter.
     std::function<quint64(const T &object)> hashFilter;
@@ -147,7 +148,7 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
                     text = QString(candidate);
                 else
                     throw std::logic_error("objectsForAbbreviation: candidates without a text need a filter");
-                text = text.normalized(QString::NormalizationForm_KC);
+                text = precomposedPrefix(text).characters;
                 run = {text.utf16(), text.size(), false};
             }
             const float score = QVAbbreviationMatchScore(abbreviationCharacters, m, run.characters, run.count,

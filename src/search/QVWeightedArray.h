@@ -24,12 +24,14 @@ public:
         float weight;
     };
 
-    // An empty array for at most `capacity` entries; the one allocation it makes.
-    // An array of capacity 0 refuses everything.
+    // An empty array for at most `capacity` entries. Room for up to
+    // MaxReservedCount entries is allocated at once; a larger capacity (a
+    // caller's "no limit") grows as objects arrive. An array of capacity 0
+    // refuses everything.
     explicit QVWeightedArray(quint64 capacity)
         : m_capacity(capacity)
     {
-        m_list.reserve(capacity);
+        m_list.reserve(size_t(std::min(capacity, MaxReservedCount)));
     }
 
     // Adds the object when its weight is greater than the lowest weight held
@@ -77,6 +79,10 @@ public:
     quint64 capacity() const { return m_capacity; }
 
 private:
+    // Far more than any result list shows (the registered limit is 64), and
+    // still small: a capacity up to it is allocated up front.
+    static constexpr quint64 MaxReservedCount = 4096;
+
     // The earliest entry of the lowest weight.
     void findLowestWeight()
     {

@@ -1,8 +1,12 @@
 #include "QVSearchCharacters.h"
 #include "QVStringExtensions.h"
 
+#include <QRandomGenerator>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,11 +73,42 @@ TEST(SearchFoldingTables, FoldLettersToLowerCaseAndToBaseCharactersSeparately)
 
 TEST(SearchFoldingTables, BuildingAgainChangesNothing)
 {
-    const char16_t *lower = QVLowerCaseTable();
-    const char16_t before = lower[u'Q'];
     QVBuildSearchFoldingTables();
+    const char16_t *lower = QVLowerCaseTable();
+    const char16_t *base = QVBaseCharacterTable();
+    const std::vector<char16_t> lowerBefore(lower, lower + QVSearchFoldingTableSize);
+    const std::vector<char16_t> baseBefore(base, base + QVSearchFoldingTableSize);
+    std::vector<quint64> masksBefore;
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c)
+        masksBefore.push_back(QVSearchCharacterMask(&c, 1, false));
+
+    // The search reads the tables on the main thread while anyone may call
+    // the build: a reader must never catch an entry changing. A build in place
+    // would show it: the fixed entries ('Ł' to 'L', 'ß' to 's') are computed
+    // as themselves first and replaced last.
+    const char16_t watched[] = {0x0141, 0x00DF, 0x0110, 0x0192, 0x0131};
+    std::atomic<bool> building = true;
+    std::atomic<int> changes = 0;
+    std::thread reader([&] {
+        while (building.load()) {
+            for (const char16_t c : watched) {
+                if (QVBaseCharacterTable()[c] != baseBefore[c] || QVSearchCharacterMask(&c, 1, false) != masksBefore[c])
+                    ++changes;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        QVBuildSearchFoldingTables();
+    building = false;
+    reader.join();
+    EXPECT_EQ(changes.load(), 0);
+
     EXPECT_EQ(QVLowerCaseTable(), lower);
-    EXPECT_EQ(lower[u'Q'], before);
+    EXPECT_EQ(QVBaseCharacterTable(), base);
+    EXPECT_EQ(std::vector<char16_t>(lower, lower + QVSearchFoldingTableSize), lowerBefore);
+    EXPECT_EQ(std::vector<char16_t>(base, base + QVSearchFoldingTableSize), baseBefore);
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c)
+        ASSERT_EQ(QVSearchCharacterMask(&c, 1, false), masksBefore[c]) << int(c);
 }
 
 TEST(SearchCharacterMask, SetsLetterBitsAndDigitPairBits)
@@ -151,4 +186,115 @@ TEST(DisplayNameWithCharactersInRange, RangeOutsideTheDataIsAProgrammingError)
     EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), 2, 5, true), std::out_of_range);
     EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), 0, 4, false), std::out_of_range);
     EXPECT_THROW(displayNameWithCharactersInRange(QByteArray("Safari"), -1, 1, true), std::out_of_range);
+}
+
+namespace {
+
+// Pieces of text that precomposing reorders, composes, expands or shrinks, so
+// that generated texts put them on either side of a cut.
+const QString precompositionPieces[] = {
+    QStringLiteral("a"),
+    QStringLiteral("Z"),
+    QStringLiteral(" "),
+    QStringLiteral("e\u0301"),
+    QStringLiteral("\u0301"), // combining acute (class 230)
+    QStringLiteral("\u0316"), // combining grave below (class 220): reordered before 230
+    QStringLiteral("\u0345"), // ypogegrammeni (class 240)
+    QStringLiteral("\u0301\u0316\u0345\u0316"),
+    QStringLiteral("\uFDFA"), // 18 characters once precomposed
+    QStringLiteral("\uFB01"), // "fi"
+    QStringLiteral("\u2163"), // "IV"
+    QStringLiteral("\u00BD"),
+    QStringLiteral("\u3000"),
+    QStringLiteral("\u304B\u3099"), // composes to one kana
+    QStringLiteral("\u3099"),
+    QStringLiteral("\u1100\u1161\u11A8"), // three jamo compose to one syllable
+    QStringLiteral("\u1100"),
+    QStringLiteral("\u1161"),
+    QStringLiteral("\u11A8"),
+    QStringLiteral("\uAC00"), // composes with a following final jamo
+    QStringLiteral("\u0958"), // decomposes and stays so
+    QStringLiteral("\u0344"), // one mark decomposing to two
+    QStringLiteral("\u0F73"),
+    QStringLiteral("\u212B"),
+    QStringLiteral("A\u030A"),
+    QStringLiteral("\U0001F600"),
+    QStringLiteral("\U0001D15E"),
+    QStringLiteral("\u1E9B\u0323"),
+    QStringLiteral("\uFF21"),
+};
+
+QString generatedText(QRandomGenerator &random, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += precompositionPieces[random.bounded(int(std::size(precompositionPieces)))];
+    return text;
+}
+
+} // namespace
+
+// The cut must not change what the search sees: over many generated texts
+// with marks, compositions and expansions around the cut, the precomposed
+// beginning is the beginning of the precomposed whole text.
+TEST(PrecomposedPrefix, BeginsLikeThePrecomposedWholeText)
+{
+    const auto check = [](const QString &text, qsizetype count) {
+        const QString whole = text.normalized(QString::NormalizationForm_KC);
+        const QVPrecomposedPrefix prefix = precomposedPrefix(text, count);
+        ASSERT_TRUE(prefix.length >= 0 && prefix.length <= text.size());
+        ASSERT_EQ(prefix.characters, text.first(prefix.length).normalized(QString::NormalizationForm_KC));
+        ASSERT_TRUE(whole.startsWith(prefix.characters));
+        ASSERT_GE(prefix.characters.size(), std::min(count, whole.size()));
+    };
+    QRandomGenerator random(17);
+    // Small counts put the cut among the first pieces, the scored count where
+    // the search puts it.
+    for (int n = 0; n < 4000; ++n) {
+        const qsizetype count = 1 + random.bounded(48);
+        SCOPED_TRACE(testing::Message() << "text " << n << ", count " << count);
+        ASSERT_NO_FATAL_FAILURE(check(generatedText(random, random.bounded(int(3 * count))), count));
+    }
+    for (int n = 0; n < 100; ++n) {
+        SCOPED_TRACE(testing::Message() << "long text " << n);
+        const qsizetype length = QVScoredSearchCharacterCount - 64 + random.bounded(128);
+        ASSERT_NO_FATAL_FAILURE(check(generatedText(random, length), QVScoredSearchCharacterCount));
+    }
+}
+
+TEST(PrecomposedPrefix, ShortTextIsPrecomposedWhole)
+{
+    const QString text = QStringLiteral("\uFB01le Cafe\u0301 \u2163");
+    const QVPrecomposedPrefix prefix = precomposedPrefix(text);
+    EXPECT_EQ(prefix.characters, QStringLiteral("file Caf\u00E9 IV"));
+    EXPECT_EQ(prefix.length, text.size());
+    EXPECT_EQ(precomposedPrefix(QString()).length, 0);
+    EXPECT_TRUE(precomposedPrefix(QString()).characters.isEmpty());
+}
+
+// Megabytes of a character that expands eighteenfold: only the scored
+// beginning is precomposed.
+TEST(PrecomposedPrefix, LongTextIsPrecomposedOnlyAsFarAsScored)
+{
+    const QString expansion = QString(QChar(0xFDFA)).normalized(QString::NormalizationForm_KC);
+    ASSERT_EQ(expansion.size(), 18);
+    const QString text = QStringLiteral("Report ") + QString(5'000'000, QChar(0xFDFA));
+    const QVPrecomposedPrefix prefix = precomposedPrefix(text);
+    EXPECT_GE(prefix.characters.size(), QVScoredSearchCharacterCount);
+    EXPECT_LT(prefix.length, 2 * QVScoredSearchCharacterCount);
+    EXPECT_EQ(prefix.characters, QStringLiteral("Report ") + expansion.repeated((prefix.length - 7)));
+}
+
+// A run of combining marks longer than any writing system has, across the cut,
+// is cut inside: the work stays bounded and what is given is still the
+// precomposed form of what it stands for.
+TEST(PrecomposedPrefix, EndlessRunOfCombiningMarksIsCutInside)
+{
+    QString text = QStringLiteral("a");
+    for (int i = 0; i < 1'000'000; ++i)
+        text += QChar(i % 2 ? 0x0316 : 0x0301);
+    const QVPrecomposedPrefix prefix = precomposedPrefix(text);
+    EXPECT_GE(prefix.characters.size(), QVScoredSearchCharacterCount);
+    EXPECT_LT(prefix.length, 2 * QVScoredSearchCharacterCount);
+    EXPECT_EQ(prefix.characters, text.first(prefix.length).normalized(QString::NormalizationForm_KC));
 }

@@ -207,6 +207,60 @@ TEST_F(ItemSearchCharacters, NamesBeyondTheRangeFieldsKeepTheirDisplayName)
     EXPECT_EQ(fitting->displayNameRange(), (QVRange{4, 16379}));
 }
 
+// A part of hundreds of thousands of characters (one that expands eighteenfold
+// once precomposed, or decomposed letters) is precomposed only as far as the
+// search scores it, the rest kept as written: the scored characters are those
+// of the whole text precomposed, and the name is shown as written.
+TEST_F(ItemSearchCharacters, LongPartsArePrecomposedOnlyAsFarAsScored)
+{
+    const QString ligature(QChar(0xFDFA));
+    const QString expansion = ligature.normalized(QString::NormalizationForm_KC);
+    ASSERT_EQ(expansion.size(), 18);
+    const QString longLigatures = QStringLiteral("Report ") + ligature.repeated(30000);
+    const QString longPrecomposed = QStringLiteral("Report ") + expansion.repeated(30000);
+    const QString decomposed = QStringLiteral("Cafe\u0301 ").repeated(30000);
+    const QString composed = QStringLiteral("Caf\u00E9 ").repeated(30000);
+    struct Case
+    {
+        const char *label;
+        QString prefix;
+        QString name;
+        QString suffix;
+        QString longPart;
+        QString precomposedWhole; // every part precomposed, joined by spaces
+    } cases[] = {
+        {"long name", QStringLiteral("pre"), longLigatures, QStringLiteral("suf"), longLigatures,
+         QStringLiteral("pre ") + longPrecomposed + QStringLiteral(" suf")},
+        {"long prefix",
+         longLigatures,
+         QStringLiteral("Name"),
+         {},
+         longLigatures,
+         longPrecomposed + QStringLiteral(" Name")},
+        {"long suffix",
+         {},
+         QStringLiteral("Name"),
+         longLigatures,
+         longLigatures,
+         QStringLiteral("Name ") + longPrecomposed},
+        {"long decomposed name", {}, decomposed, {}, decomposed, composed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto item = makeItem(c.name, QStringLiteral("long"));
+        item->prefix = c.prefix;
+        item->suffix = c.suffix;
+        const QString stored = storedCharacters(*item);
+        ASSERT_GE(stored.size(), QVScoredSearchCharacterCount);
+        EXPECT_EQ(stored.first(QVScoredSearchCharacterCount), c.precomposedWhole.first(QVScoredSearchCharacterCount));
+        // What is never scored is kept as written.
+        EXPECT_TRUE(stored.contains(c.longPart.last(1000)));
+        EXPECT_EQ(item->aasHash(), QVSearchCharacterMask(item->getSearchCharacters()));
+        EXPECT_EQ(item->displayName().normalized(QString::NormalizationForm_C),
+                  c.name.normalized(QString::NormalizationForm_C));
+    }
+}
+
 // The characters below U+00A0 skip normalization; every generated name must
 // come out as the plain rule says: each part precomposed, joined by spaces,
 // line breaks made spaces.

@@ -276,6 +276,26 @@ TEST(AbbreviationMatcher, CutsLongAbbreviationsAndItemsInsteadOfRejectingThem)
     EXPECT_EQ(longAbbreviation.first()->name.size(), 64);
 }
 
+// Texts given through the string filter (or as strings) are precomposed only
+// as far as they are scored: a million characters that each expand
+// eighteenfold cost no more than their beginning, and rank as the precomposed
+// whole would.
+TEST(AbbreviationMatcher, PrecomposesLongTextsOnlyAsFarAsScored)
+{
+    const QString longText = QStringLiteral("Saf") + QString(1'000'000, QChar(0xFDFA));
+    Candidates candidates;
+    candidates.add(longText);
+    candidates.add(QStringLiteral("Notes"));
+    candidates.add(QStringLiteral("Safari"));
+    // The shorter text wins among equal matches: 1024 characters are scored of the long one.
+    EXPECT_EQ(namesOf(search(candidates, QStringLiteral("saf"), optionsFor(64))),
+              (QStringList{QStringLiteral("Safari"), longText}));
+
+    const QStringList one{longText};
+    auto position = one.begin();
+    EXPECT_EQ(objectForAbbreviation(position, one.end(), QStringLiteral("saf")), longText);
+}
+
 TEST(AbbreviationMatcher, HabitsAndRecentUseRaiseAnItem)
 {
     Candidates candidates;

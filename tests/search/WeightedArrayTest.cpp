@@ -20,6 +20,25 @@ TEST(WeightedArray, KeepsBestAndReturnsPushedOut)
     EXPECT_EQ(array.count(), 2u);
 }
 
+TEST(WeightedArray, HugeCapacityTakesMemoryOnlyForWhatArrives)
+{
+    // A caller's "no limit" (zinnor-filter --limit 3000000000): an array of
+    // that capacity must not ask for it up front, and still keeps everything
+    // it is given.
+    for (const quint64 capacity : {quint64(3000000000), std::numeric_limits<quint64>::max()}) {
+        SCOPED_TRACE(capacity);
+        Array array(capacity);
+        EXPECT_EQ(array.capacity(), capacity);
+        for (int i = 0; i < 5000; ++i)
+            EXPECT_FALSE(array.addObject(QString::number(i), float(i + 1)));
+        EXPECT_EQ(array.count(), 5000u);
+        const QList<QString> objects = array.objects();
+        ASSERT_EQ(objects.size(), 5000);
+        EXPECT_EQ(objects.first(), QStringLiteral("4999"));
+        EXPECT_EQ(objects.last(), QStringLiteral("0"));
+    }
+}
+
 TEST(WeightedArray, EqualLowestWeightsRefuseTheNewcomer)
 {
     Array array(2);

@@ -80,7 +80,11 @@ private:
 };
 
 // An enumerator as an input range: iterating hands out the objects the
-// enumerator has not handed out yet, once.
+// enumerator has not handed out yet, once. An iterator asks the enumerator for
+// an object only when that object is looked at (or stepped over), never ahead:
+// a walk that stops early, such as a search with a break count, leaves the
+// enumerator right after the last object it examined, and a new range over
+// the same enumerator continues from there.
 template<typename T> class QVEnumeratorRange
 {
 public:
@@ -93,20 +97,39 @@ public:
         iterator() = default;
         explicit iterator(QVEnumerator<T> *enumerator)
             : m_enumerator(enumerator)
-            , m_current(enumerator->nextObject())
         { }
-        const T &operator*() const { return *m_current; }
+        const T &operator*() const
+        {
+            fetch();
+            return *m_current;
+        }
         iterator &operator++()
         {
-            m_current = m_enumerator->nextObject();
+            fetch();
+            m_current.reset();
+            m_fetched = false;
             return *this;
         }
         void operator++(int) { ++*this; }
-        friend bool operator==(const iterator &position, std::default_sentinel_t) { return !position.m_current; }
+        friend bool operator==(const iterator &position, std::default_sentinel_t)
+        {
+            position.fetch();
+            return !position.m_current;
+        }
 
     private:
+        void fetch() const
+        {
+            if (!m_fetched) {
+                m_current = m_enumerator->nextObject();
+                m_fetched = true;
+            }
+        }
+
         QVEnumerator<T> *m_enumerator = nullptr;
-        std::optional<T> m_current;
+        // The object at this position once asked for.
+        mutable std::optional<T> m_current;
+        mutable bool m_fetched = false;
     };
 
     explicit QVEnumeratorRange(QVEnumerator<T> &enumerator)

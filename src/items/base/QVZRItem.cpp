@@ -40,20 +40,45 @@ bool isOnMountedVolume(const QString &path)
                        [&path](const QString &folder) { return path.startsWith(folder); });
 }
 
-// The compatibility-precomposed form (NFKC). Text below U+00A0 (ASCII and the
-// control characters) is its own form, which spares nearly every name the
-// normalization.
-QString precomposed(const QString &string)
+// A part of the search characters in compatibility-precomposed form (NFKC) as
+// far as the search scores it (precomposedPrefix); beyond that it stays as
+// written, so that a name of megabytes costs no more to build than its
+// beginning.
+struct PrecomposedPart
+{
+    QString characters;
+    // How much of the text was precomposed; the rest follows as written.
+    qsizetype precomposedLength = 0;
+};
+
+// Text below U+00A0 (ASCII and the control characters) is its own form, which
+// spares nearly every name the normalization.
+PrecomposedPart precomposedPart(const QString &string)
 {
     const bool plain = std::all_of(string.cbegin(), string.cend(), [](QChar c) { return c.unicode() < 0xA0; });
-    return plain ? string : string.normalized(QString::NormalizationForm_KC);
+    if (plain)
+        return {string, string.size()};
+    QVPrecomposedPrefix prefix = precomposedPrefix(string);
+    if (prefix.length < string.size())
+        prefix.characters += QStringView(string).sliced(prefix.length);
+    return {std::move(prefix.characters), prefix.length};
 }
 
-// Equal under the standard comparison, in which canonically equivalent forms
-// are equal. The second string is already precomposed (and so composed).
-bool isCanonicallyEqual(const QString &string, const QString &precomposedString)
+QString precomposed(const QString &string)
 {
-    return string == precomposedString || string.normalized(QString::NormalizationForm_C) == precomposedString;
+    return precomposedPart(string).characters;
+}
+
+// Whether the precomposed part is the string under the standard comparison, in
+// which canonically equivalent forms are equal. Only the precomposed beginning
+// can differ from the string; it is composed already.
+bool isCanonicallyEqual(const QString &string, const PrecomposedPart &part)
+{
+    if (string == part.characters)
+        return true;
+    const qsizetype rest = string.size() - part.precomposedLength;
+    return QStringView(part.characters).chopped(rest)
+        == string.first(part.precomposedLength).normalized(QString::NormalizationForm_C);
 }
 
 bool isReplacedLineBreak(char16_t unit)
@@ -437,7 +462,8 @@ void QVZRItem::initSearchCharacters() const
         prefixPart = prefix;
 
     const QString prefixCharacters = precomposed(prefixPart);
-    const QString nameCharacters = precomposed(name);
+    const PrecomposedPart namePart = precomposedPart(name);
+    const QString &nameCharacters = namePart.characters;
     const QString suffixCharacters = precomposed(searchSuffix());
     const qsizetype p = prefixCharacters.size();
     const qsizetype n = nameCharacters.size();
@@ -492,7 +518,7 @@ void QVZRItem::initSearchCharacters() const
     setSearchCharacters(data, eightBit);
 
     const qsizetype location = p > 0 ? p + 1 : 0;
-    if (!isCanonicallyEqual(name, nameCharacters)) {
+    if (!isCanonicallyEqual(name, namePart)) {
         // A compatibility form (a ligature, a full-width letter) is searched
         // in its plain letters but shown as the user wrote it.
         QString shown = name;

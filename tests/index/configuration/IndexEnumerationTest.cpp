@@ -154,3 +154,65 @@ TEST_F(IndexEnumeration, AbbreviationSearchFindsIndexedItems)
     EXPECT_EQ(QSet<std::shared_ptr<QVZRItem>>(found->cbegin(), found->cend()),
               (QSet<std::shared_ptr<QVZRItem>>{terminal, textEdit}));
 }
+
+// A search stopped by its break count leaves the index enumerator right after
+// the last item it examined: searching again over the same enumerator goes on
+// with the next item, until every item was examined exactly once.
+TEST_F(IndexEnumeration, SearchStoppedByBreakCountContinuesWithTheNextItem)
+{
+    const auto rule = addRule({{QStringLiteral("aliasName"), QStringLiteral("Tools")}});
+    QVZRItemList items;
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        names.append(QStringLiteral("Tool %1").arg(i));
+        items.append(makeItem(rule, names.last()));
+    }
+    // One that the abbreviation does not match is examined all the same.
+    names.insert(4, QStringLiteral("Notes"));
+    items.insert(4, makeItem(rule, QStringLiteral("Notes")));
+    scan(rule, items);
+
+    QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
+    QVUseSearchCharactersProviderFilters(options);
+    options.switches = QVAbbreviationSearchSwitches{};
+    options.breakCount = 3;
+    QStringList examined;
+    options.hashFilter = [&examined, mask = options.hashFilter](const std::shared_ptr<QVZRItem> &item) {
+        examined.append(item->displayName());
+        return mask(item);
+    };
+
+    const auto enumerator = configuration->indexEnumeratorWithOptions(0);
+    QList<QStringList> walks;
+    QStringList found;
+    for (int search = 0; search < 5; ++search) {
+        examined.clear();
+        const auto result = objectsForAbbreviation(QVZRItemsOfEnumerator(*enumerator), QStringLiteral("to"), options);
+        ASSERT_TRUE(result);
+        walks.append(examined);
+        for (const std::shared_ptr<QVZRItem> &item : *result)
+            found.append(item->displayName());
+    }
+    EXPECT_EQ(walks, (QList<QStringList>{names.mid(0, 3), names.mid(3, 3), names.mid(6, 3), names.mid(9, 2), {}}));
+    found.sort();
+    names.removeAll(QStringLiteral("Notes"));
+    EXPECT_EQ(found, names);
+    EXPECT_FALSE(enumerator->nextObject());
+}
+
+// Stepping past an item takes that item from the enumerator and no other: the
+// next one is asked for only when the walk looks at it.
+TEST_F(IndexEnumeration, RangeTakesItemsOnlyAsTheWalkReachesThem)
+{
+    const auto rule = addRule();
+    scan(rule,
+         {makeItem(rule, QStringLiteral("One")), makeItem(rule, QStringLiteral("Two")),
+          makeItem(rule, QStringLiteral("Three"))});
+    const auto enumerator = configuration->indexEnumeratorWithOptions(0);
+    const auto range = QVZRItemsOfEnumerator(*enumerator);
+    auto position = range.begin();
+    ASSERT_FALSE(position == range.end());
+    EXPECT_EQ((*position)->displayName(), QStringLiteral("One"));
+    ++position;
+    EXPECT_EQ(namesOf(*enumerator), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
+}
