@@ -1,5 +1,6 @@
 #include "QVUnicodeInfo.h"
 
+#include "QVBundle.h"
 #include "QVUnicodeInfoCache.h"
 #include "QtPrinters.h"
 
@@ -40,8 +41,10 @@ TEST(UnicodeInfo, SubcategoryShowsInParentheses)
 TEST(UnicodeInfo, IconIsLookedUpFromTheMostSpecificName)
 {
     QTemporaryDir resources;
-    const QByteArray previous = qgetenv("ZINNOR_RESOURCE_DIR");
-    qputenv("ZINNOR_RESOURCE_DIR", resources.path().toUtf8());
+    // The main bundle is read once per process, so another test may already
+    // have made it: the test's resources become the main bundle for its length.
+    const std::shared_ptr<QVBundle> previous = QVBundle::mainBundle();
+    QVBundle::setMainBundle(std::make_shared<QVBundle>(resources.path(), true));
     const auto touch = [&](const char *name) {
         QFile file(resources.filePath(QString::fromLatin1(name)));
         return file.open(QIODevice::WriteOnly);
@@ -56,7 +59,7 @@ TEST(UnicodeInfo, IconIsLookedUpFromTheMostSpecificName)
     EXPECT_TRUE(QVUnicodeInfo(0x25A0, QStringLiteral("Geometric Shapes"), QStringLiteral("Filled"))
                     .categoryIconPath()
                     .endsWith(QStringLiteral("CategoryImage-GeometricShapesFilled.svg")));
-    qputenv("ZINNOR_RESOURCE_DIR", previous);
+    QVBundle::setMainBundle(previous);
 }
 
 TEST(UnicodeInfoCache, RelatedCharactersShareTheirBaseForm)
