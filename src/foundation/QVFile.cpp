@@ -7,6 +7,7 @@
 #include "QVFoundationLogging.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 #include "QVStringExtensions.h"
 
 #include <QFile>
@@ -24,6 +25,9 @@
 
 namespace {
 
+// The largest ".hidden" list read; real ones name a handful of files.
+constexpr qint64 HiddenFileMaximumSize = 16 * 1024 * 1024;
+
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
@@ -37,10 +41,11 @@ bool isListedInHiddenFile(const QString &path)
     const QString folder = stringByDeletingLastPathComponent(path);
     if (name.isEmpty() || name == u'/' || folder.isEmpty())
         return false;
-    QFile hidden(folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"));
-    if (!hidden.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> hidden = QVReadRegularFile(
+        folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"), HiddenFileMaximumSize);
+    if (!hidden)
         return false;
-    const QStringList names = QString::fromUtf8(hidden.readAll()).split(u'\n');
+    const QStringList names = QString::fromUtf8(*hidden).split(u'\n');
     return names.contains(name);
 }
 
@@ -60,12 +65,10 @@ bool isMountPoint(const QByteArray &path, const struct stat &status)
 // "Contents/PkgInfo", big-endian ("APPL????" gives 'APPL').
 quint32 packageTypeCode(const QString &resolvedPath)
 {
-    QFile pkgInfo(resolvedPath + QStringLiteral("/Contents/PkgInfo"));
-    if (!pkgInfo.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> pkgInfo = QVReadRegularFile(resolvedPath + QStringLiteral("/Contents/PkgInfo"), 8);
+    if (!pkgInfo || pkgInfo->size() != 8)
         return 0;
-    const QByteArray bytes = pkgInfo.read(9);
-    if (bytes.size() != 8)
-        return 0;
+    const QByteArray &bytes = *pkgInfo;
     return (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16) | (quint32(quint8(bytes[2])) << 8)
         | quint32(quint8(bytes[3]));
 }
@@ -102,9 +105,9 @@ const QSet<QString> &hiddenPaths()
             QStringLiteral("usr"),        QStringLiteral("var"),         QStringLiteral("VM Storage"),
             QStringLiteral("Volumes"),
         };
-        QFile hidden(QStringLiteral("/.hidden"));
-        if (hidden.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = hidden.readAll();
+        if (const std::optional<QByteArray> hidden
+            = QVReadRegularFile(QStringLiteral("/.hidden"), HiddenFileMaximumSize)) {
+            const QByteArray &bytes = *hidden;
             QStringDecoder utf8(QStringDecoder::Utf8);
             QString text = utf8(bytes);
             if (utf8.hasError())

@@ -57,6 +57,55 @@ QString parentFolder(const QString &path)
     return folder.isEmpty() ? QStringLiteral(".") : folder;
 }
 
+// The path of the item itself with every link above it resolved; a final
+// link is not followed, since the operations replace and move links as such
+// (unless a trailing "/" asks for the folder it leads to). Empty when the
+// folder above does not exist.
+QString canonicalItemPath(const QString &path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const QFileInfo item(trimmed);
+    const QString name = item.fileName();
+    if (trimmed.size() < path.size() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(parentFolder(trimmed)).canonicalFilePath();
+    if (folder.isEmpty())
+        return {};
+    return folder == QLatin1String("/") ? u'/' + name : folder + u'/' + name;
+}
+
+bool isSameOrInside(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    return path == folder || folder == QLatin1String("/") || path.startsWith(folder + u'/');
+}
+
+// Whether replacing the destination would take the source with it: the
+// destination is the source or a folder above it, by their paths with links
+// resolved. A source that is a link counts by its target as well, which a copy
+// reads and which either operation would leave the link pointing into.
+bool destinationHoldsSource(const QString &source, const QString &destination)
+{
+    const QString target = canonicalItemPath(destination);
+    return isSameOrInside(canonicalItemPath(source), target)
+        || isSameOrInside(QFileInfo(source).canonicalFilePath(), target);
+}
+
+QVError destinationHoldsSourceError(const QString &source, const QString &destination)
+{
+    const QString sourceName = QFileInfo(QDir::cleanPath(source)).fileName();
+    const QString destinationName = QFileInfo(QDir::cleanPath(destination)).fileName();
+    const QString target = canonicalItemPath(destination);
+    const bool same = canonicalItemPath(source) == target || QFileInfo(source).canonicalFilePath() == target;
+    const QString description = same
+        ? QStringLiteral("“%1” can’t be replaced with itself.").arg(destinationName)
+        : QStringLiteral("“%1” can’t be replaced with “%2” because it contains it.").arg(destinationName, sourceName);
+    return QVError(QVPOSIXErrorDomain, EINVAL, description, {{QVFilePathErrorKey, source}});
+}
+
 // Removes an item and everything below it; a symbolic link is removed, never
 // followed. Returns 0 or the first errno.
 int removeItemRecursively(const QString &path)
@@ -486,6 +535,9 @@ void run(Operation operation)
         return finish(operation, posixError(errno, operation.source));
     const bool isRecursive = S_ISDIR(sourceInfo.st_mode);
     const bool followLink = !operation.isMove && !isRecursive;
+    // Replacing the destination would remove the source, and all beside it.
+    if (destinationHoldsSource(operation.source, operation.destination))
+        return finish(operation, destinationHoldsSourceError(operation.source, operation.destination));
 
     const QString folder = parentFolder(operation.destination);
     if (operation.isMove) {

@@ -16,6 +16,11 @@
 //
 //   - A source that does not exist gives QVFileErrorDomain /
 //     QVFileNoSuchFileError with the source URL under QVURLErrorKey.
+//   - A destination that is the source or a folder holding it (paths
+//     compared with links resolved; a source that is a link also by its
+//     target) is refused before anything is touched: QVPOSIXErrorDomain /
+//     EINVAL with the source path under QVFilePathErrorKey. Replacing it
+//     would delete the source and everything beside it.
 //   - A move within one file system is a rename, without progress. Any other
 //     move, and every copy, copies data, extended attributes (access control
 //     lists included), permissions, owner where allowed, and times; folders

@@ -6,8 +6,8 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVRTFReader.h"
+#include "QVRegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringDecoder>
@@ -114,10 +114,10 @@ bool QVIsTextFileType(const QString &fileType)
 
 QString QVReadTextFile(const QString &path, QStringConverter::Encoding *usedEncoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = QVReadRegularFile(path, QVTextFileMaximumSize);
+    if (!data)
         return QString();
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *data;
 
     QString text;
     if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
@@ -142,13 +142,11 @@ QString QVTextContentOfFile(const QString &path, const QString &fileType)
 {
     const QString type = fileType.isNull() ? pathExtension(path).toLower() : fileType;
     if (QVIsHTMLFileType(type)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = QVReadRegularFile(path, QVTextFileMaximumSize);
+        if (!bytes)
             return QString();
-        QString html;
-        const QByteArray bytes = file.readAll();
         QStringDecoder decoder(QStringDecoder::Utf8);
-        html = decoder(bytes);
+        const QString html = decoder(*bytes);
         if (decoder.hasError())
             return QString();
         return stringByReplacingHTMLEscapes(stringByDeletingHTMLMarkup(html));
@@ -160,10 +158,10 @@ QString QVTextContentOfFile(const QString &path, const QString &fileType)
 
     // An RTFD package keeps its text in "TXT.rtf".
     const QString rtfPath = QFileInfo(path).isDir() ? path + QStringLiteral("/TXT.rtf") : path;
-    QFile file(rtfPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> rtf = QVReadRegularFile(rtfPath, QVTextFileMaximumSize);
+    if (!rtf)
         return QString();
-    return QVPlainTextFromRTF(file.readAll());
+    return QVPlainTextFromRTF(*rtf);
 }
 
 const QSet<QString> &QVTextFileTypes()

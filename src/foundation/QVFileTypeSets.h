@@ -36,18 +36,23 @@ bool QVIsHTMLFileType(const QString &fileType);
 // Plain text, RTF or RTFD, HTML, or in the text set.
 bool QVIsTextFileType(const QString &fileType);
 
+// The largest document whose text is read: far beyond any text a person
+// searches or pastes, and a bound on the memory a stray huge file can take.
+constexpr qint64 QVTextFileMaximumSize = 256 * 1024 * 1024;
+
 // The file's text: decoded as the byte-order mark says, else as UTF-8 when it
 // is valid UTF-8 without NUL characters, else as Latin-1 (this system's
 // fallback for bytes of unknown encoding; it decodes any bytes). The encoding
 // used goes to the out-location when one is given. A null string when the
-// file cannot be read.
+// file cannot be read: also when it is no regular file (a FIFO, a device) or
+// larger than QVTextFileMaximumSize.
 QString QVReadTextFile(const QString &path, QStringConverter::Encoding *usedEncoding = nullptr);
 
 // The plain text of a file of the type (its extension in lower case when the
 // type is null): HTML without markup and with its character references
 // decoded (null when the bytes are not UTF-8), RTF and RTFD documents
 // through the RTF reader, other plain text through QVReadTextFile; a null
-// string for anything else.
+// string for anything else, and for what QVReadTextFile does not read.
 QString QVTextContentOfFile(const QString &path, const QString &fileType = QString());
 
 const QSet<QString> &QVTextFileTypes();

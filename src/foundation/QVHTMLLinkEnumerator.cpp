@@ -1,19 +1,19 @@
 #include "QVHTMLLinkEnumerator.h"
 
 #include "QVHTMLString.h"
+#include "QVRegularFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
 
 QString readText(const QString &path, QStringConverter::Encoding encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = QVReadRegularFile(path, QVHTMLLinkEnumerator::MaximumFileSize);
+    if (!data)
         return QString();
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder(file.readAll());
+    QString text = decoder(*data);
     return decoder.hasError() ? QString() : text;
 }
 

@@ -13,7 +13,12 @@
 class QVHTMLLinkEnumerator
 {
 public:
-    // Reads the file decoded with the encoding; a file that cannot be read or
+    // The largest file read: exported bookmark files of many thousands of
+    // links stay far below it.
+    static constexpr qint64 MaximumFileSize = 256 * 1024 * 1024;
+
+    // Reads the file decoded with the encoding; a file that cannot be read
+    // (also one that is no regular file or is larger than MaximumFileSize) or
     // decoded gives an enumerator that yields nothing.
     explicit QVHTMLLinkEnumerator(const QString &path, QStringConverter::Encoding encoding = QStringConverter::Utf8);
 

@@ -1,8 +1,8 @@
 #include "QVIniFile.h"
 
 #include "QVLineEnumerator.h"
+#include "QVRegularFile.h"
 
-#include <QFile>
 #include <QMap>
 #include <QStringDecoder>
 
@@ -38,12 +38,10 @@ QString trimmedOfSpacesAndTabs(QStringView text)
 
 std::optional<QVariantMap> dictionaryWithContentsOfIniFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = QVReadRegularFile(path, QVIniFileMaximumSize);
+    if (!data)
         return std::nullopt;
-    const QString text = decodedText(file.readAll());
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    const QString text = decodedText(*data);
 
     QMap<QString, QVariantMap> sections;
     std::optional<QString> currentSection;

@@ -13,6 +13,10 @@
 #include <QVariantMap>
 #include <optional>
 
-// Nothing when the file cannot be read. The text is read as UTF-8 (or the
+// The largest INI file read; other applications' item files hold kilobytes.
+constexpr qint64 QVIniFileMaximumSize = 16 * 1024 * 1024;
+
+// Nothing when the file cannot be read (also when it is no regular file or
+// larger than QVIniFileMaximumSize). The text is read as UTF-8 (or the
 // UTF-16/32 of a byte-order mark), else as Latin-1.
 std::optional<QVariantMap> dictionaryWithContentsOfIniFile(const QString &path);

@@ -1,12 +1,18 @@
 #include "QVSQLiteLegacyDatabase.h"
 
+#include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +24,96 @@ Q_LOGGING_CATEGORY(lcSQLite, "zinnor.foundation.sqlite", QtInfoMsg)
 bool debugLoggingEnabled()
 {
     return QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("QVSQLiteDebug"));
+}
+
+// How often a database that changed while it was being copied is copied again
+// before the last copy is read as it is.
+constexpr int CopyAttempts = 3;
+
+// Whether SQLite reads the database through a write-ahead log: its header says
+// so (read and write versions 2), or a log lies beside it, which SQLite
+// replays whatever the header says.
+bool usesWriteAheadLog(int fd, const QString &path)
+{
+    unsigned char header[20];
+    if (::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) && (header[18] == 2 || header[19] == 2))
+        return true;
+    struct stat status;
+    return ::lstat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &status) == 0;
+}
+
+// What tells a changed file: its size and modification time.
+struct FileState
+{
+    off_t size = -1;
+    struct timespec modified = {};
+    bool operator==(const FileState &other) const
+    {
+        return size == other.size && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+FileState fileState(int fd)
+{
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0)
+        return {};
+    return {status.st_size, status.st_mtim};
+}
+
+// Copies an open file from its start into a new file.
+bool copyFile(int from, const QString &to)
+{
+    QFile copy(to);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    std::vector<char> buffer(1 << 20);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got == 0)
+            return copy.flush();
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (copy.write(buffer.data(), got) != got)
+            return false;
+        offset += got;
+    }
+}
+
+// Copies the database and its log into a new private folder and gives the
+// copy's path, or nothing. The log is copied first: a checkpoint meanwhile
+// only moves into the database what the copied log holds as well. When either
+// changed while being copied, they are copied again.
+std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, QString *copyPath)
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + QVUserDefaults::applicationDomain()
+                                                  + QStringLiteral(".sqlite-XXXXXX"));
+    if (!folder->isValid())
+        return nullptr;
+    const QString copy = folder->filePath(QFileInfo(path).fileName());
+    const QString copyLog = copy + QStringLiteral("-wal");
+    for (int attempt = 1;; ++attempt) {
+        QFile::remove(copy);
+        QFile::remove(copyLog);
+        // A log that is missing, or no regular file, is left out.
+        const int logFd = QVOpenRegularFile(path + QStringLiteral("-wal"));
+        const FileState databaseBefore = fileState(databaseFd);
+        const FileState logBefore = fileState(logFd);
+        const bool copied = (logFd < 0 || copyFile(logFd, copyLog)) && copyFile(databaseFd, copy);
+        const bool unchanged = fileState(databaseFd) == databaseBefore && fileState(logFd) == logBefore;
+        if (logFd >= 0)
+            ::close(logFd);
+        if (!copied)
+            return nullptr;
+        if (unchanged || attempt == CopyAttempts)
+            break;
+    }
+    *copyPath = copy;
+    return folder;
 }
 
 QString stringFromUtf8(const QByteArray &bytes)
@@ -169,9 +265,38 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
 {
     if (path.isEmpty())
         return nullptr;
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    // Only a regular file is opened, and looking never blocks (SQLite's own
+    // open would wait for ever on a FIFO).
+    QVError error;
+    const int fd = QVOpenRegularFile(absolutePath, &error);
+    if (fd < 0) {
+        if (debugLoggingEnabled()) {
+            qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
+                      qUtf8Printable(path), SQLITE_CANTOPEN, qUtf8Printable(error.localizedDescription()));
+        }
+        return nullptr;
+    }
+    QString openedPath = absolutePath;
+    std::unique_ptr<QTemporaryDir> copyFolder;
+    if (usesWriteAheadLog(fd, absolutePath)) {
+        copyFolder = copyAside(fd, absolutePath, &openedPath);
+        if (!copyFolder) {
+            ::close(fd);
+            if (debugLoggingEnabled()) {
+                qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",
+                          qUtf8Printable(path), SQLITE_CANTOPEN, "the database could not be copied aside");
+            }
+            return nullptr;
+        }
+    }
+    // Closed before SQLite opens the file: closing any descriptor of a file
+    // drops the locks the process holds on it, SQLite's among them.
+    ::close(fd);
+
     // An absolute path never reads as a "file:" URI, and read-only opening
     // never creates the file.
-    const QByteArray fileName = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray fileName = QFile::encodeName(openedPath);
     sqlite3 *database = nullptr;
     const int result = sqlite3_open_v2(fileName.constData(), &database, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK) {
@@ -182,16 +307,17 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
         sqlite3_close(database); // the library may have allocated a handle even so
         return nullptr;
     }
-    return std::make_shared<QVSQLiteLegacyDatabase>(Private(), database);
+    return std::make_shared<QVSQLiteLegacyDatabase>(Private(), database, std::move(copyFolder));
 }
 
-QVSQLiteLegacyDatabase::QVSQLiteLegacyDatabase(Private, sqlite3 *database)
+QVSQLiteLegacyDatabase::QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder)
     : m_database(database)
+    , m_copyFolder(std::move(copyFolder))
 { }
 
 QVSQLiteLegacyDatabase::~QVSQLiteLegacyDatabase()
 {
-    sqlite3_close(m_database);
+    sqlite3_close(m_database); // before the copy it reads is removed
 }
 
 std::shared_ptr<QVSQLiteResult> QVSQLiteLegacyDatabase::executeSQLCommand(const QString &sql,

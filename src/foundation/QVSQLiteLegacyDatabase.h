@@ -4,7 +4,12 @@
 // read browser bookmarks and history, mail recents and the like stand on it.
 //
 // Databases are opened read-only and are never created: a missing file gives
-// no database. Values from outside (a search text, a name) go into a statement
+// no database, and so does anything but a regular file (a FIFO is not waited
+// for). Reading never puts files beside another program's database: one in
+// write-ahead-log mode would get its "-wal" and "-shm" companions made, so it
+// is read from a private copy of the database and its log, which also holds
+// the changes not yet in the database; the copy goes with the database
+// object. Values from outside (a search text, a name) go into a statement
 // as bound parameters ("?"), never by formatting them into the SQL text; a LIKE
 // search uses likePatternForSubstring() with "ESCAPE '\'".
 //
@@ -25,6 +30,7 @@
 #include <vector>
 
 struct sqlite3;
+class QTemporaryDir;
 
 // The answer of one statement: column names and rows of text, shared by the
 // result and the rows taken from it.
@@ -101,10 +107,10 @@ class QVSQLiteLegacyDatabase
 
 public:
     // The database in the file, opened read-only, or null when the file does
-    // not exist or cannot be opened as a database.
+    // not exist, is no regular file or cannot be opened as a database.
     static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path);
 
-    QVSQLiteLegacyDatabase(Private, sqlite3 *database);
+    QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder);
     ~QVSQLiteLegacyDatabase();
     QVSQLiteLegacyDatabase(const QVSQLiteLegacyDatabase &) = delete;
     QVSQLiteLegacyDatabase &operator=(const QVSQLiteLegacyDatabase &) = delete;
@@ -128,4 +134,5 @@ public:
 
 private:
     sqlite3 *m_database = nullptr;
+    std::unique_ptr<QTemporaryDir> m_copyFolder; // the private copy read, if any
 };

@@ -7,6 +7,7 @@
 #include "QVFileManagerExtensions.h"
 #include "QVFoundationLogging.h"
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The largest file of the support folder read whole; the user's settings,
+// aliases and habits stay far below it.
+constexpr qint64 SupportFileMaximumSize = 256 * 1024 * 1024;
 
 // The files by which a folder in the layout of the third generation is known.
 const char *const ThirdGenerationFiles[] = {"AbbreviationHabits.plist", "Aliases.plist", "Filetypes.plist",
@@ -215,11 +220,10 @@ QVariant QVZRReadApplicationSupportFile(const QString &name, QMetaType::Type typ
     const QString path = QVZRApplicationSupportPath(name);
     if (path.isNull())
         return QVariant();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = QVReadRegularFile(path, SupportFileMaximumSize);
+    if (!data)
         return QVariant(); // absent or unreadable: nothing to protect
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray &bytes = *data;
 
     QVariant value;
     QString problem;
@@ -302,11 +306,12 @@ void QVZRBackupApplicationSupportFile(const QString &name, quint64 version)
     // Written whole under its final name or not at all, since a backup once
     // there is never made again.
     QString problem;
-    QFile source(QVZRApplicationSupportPath(name));
-    if (!source.open(QIODevice::ReadOnly))
-        problem = source.errorString();
-    else if (QSaveFile copy(backup);
-             !copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) < 0 || !copy.commit())
+    QVError error;
+    const std::optional<QByteArray> source
+        = QVReadRegularFile(QVZRApplicationSupportPath(name), SupportFileMaximumSize, &error);
+    if (!source)
+        problem = error.localizedDescription();
+    else if (QSaveFile copy(backup); !copy.open(QIODevice::WriteOnly) || copy.write(*source) < 0 || !copy.commit())
         problem = copy.errorString();
     if (!problem.isEmpty())
         qCWarning(lcFoundation, "Failed to create backup file at %s (%s)", qUtf8Printable(backup),

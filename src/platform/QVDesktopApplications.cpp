@@ -1,6 +1,7 @@
 #include "QVDesktopApplications.h"
 
 #include "QVDesktopEntry.h"
+#include "QVRegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,6 +20,8 @@ Q_LOGGING_CATEGORY(lcDesktopApplications, "zinnor.platform.applications")
 namespace {
 
 const QString DesktopSuffix = QStringLiteral(".desktop");
+// The largest mimeapps.list read; real ones hold a few kilobytes.
+constexpr qint64 MimeAppsMaximumFileSize = 16 * 1024 * 1024;
 
 QStringList xdgFolders(const char *variable, const QString &fallback)
 {
@@ -96,11 +99,11 @@ struct MimeApps
 MimeApps readMimeApps(const QString &path)
 {
     MimeApps result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = QVReadRegularFile(path, MimeAppsMaximumFileSize);
+    if (!data)
         return result;
     QHash<QString, QStringList> *group = nullptr;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(*data);
     for (QStringView line : QStringTokenizer(text, u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))

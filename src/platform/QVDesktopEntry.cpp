@@ -1,8 +1,7 @@
 #include "QVDesktopEntry.h"
 
 #include "QVBundle.h"
-
-#include <QFile>
+#include "QVRegularFile.h"
 
 namespace {
 
@@ -52,14 +51,10 @@ bool QVDesktopEntry::isDesktopEntryPath(const QString &path)
 
 std::optional<QVDesktopEntry> QVDesktopEntry::read(const QString &path, QVError *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QVSetError(error,
-                   QVError(QVFileErrorDomain, file.exists() ? QVFileReadUnknownError : QVFileNoSuchFileError,
-                           QStringLiteral("The desktop entry %1 could not be read: %2").arg(path, file.errorString())));
+    const std::optional<QByteArray> data = QVReadRegularFile(path, MaximumFileSize, error);
+    if (!data)
         return std::nullopt;
-    }
-    return parse(file.readAll(), path, error);
+    return parse(*data, path, error);
 }
 
 std::optional<QVDesktopEntry> QVDesktopEntry::parse(const QByteArray &data, const QString &path, QVError *error)

@@ -20,7 +20,12 @@
 class QVDesktopEntry
 {
 public:
-    // Reads and parses a file. A missing or unreadable file, or one without a
+    // The largest file read() reads; real entries, translations and all, stay
+    // below a megabyte.
+    static constexpr qint64 MaximumFileSize = 16 * 1024 * 1024;
+
+    // Reads and parses a file. A missing or unreadable file (anything but a
+    // regular file of at most MaximumFileSize bytes), or one without a
     // "[Desktop Entry]" group, gives nothing and an error saying where.
     static std::optional<QVDesktopEntry> read(const QString &path, QVError *error = nullptr);
     static std::optional<QVDesktopEntry> parse(const QByteArray &data, const QString &path = QString(),

@@ -56,6 +56,7 @@ inline const QString QVPOSIXErrorDomain = QStringLiteral("QVPOSIXErrorDomain");
 enum QVFileErrorCode : qint64 {
     QVFileNoSuchFileError = 4,
     QVFileReadUnknownError = 256,
+    QVFileReadTooLargeError = 263,
     QVFileWriteUnknownError = 512,
     QVUserCancelledError = 3072,
 };

@@ -15,6 +15,8 @@
 // dates keep milliseconds.
 #include "QVPropertyList.h"
 
+#include "QVRegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -772,21 +774,11 @@ QByteArray toData(const QVariant &value, Format format, QVError *error)
 
 QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QVSetError(error, QVFileReadError(file));
+    const std::optional<QByteArray> data = QVReadRegularFile(path, MaximumFileSize, error);
+    if (!data)
         return QVariant();
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        QVSetError(error,
-                   QVError(QVFileErrorDomain, QVFileReadUnknownError,
-                           QStringLiteral("The file “%1” couldn’t be read: %2.").arg(path, file.errorString()),
-                           {{QStringLiteral("path"), path}}));
-        return QVariant();
-    }
     QVError parseError;
-    QVariant value = fromData(data, &parseError, detectedFormat);
+    QVariant value = fromData(*data, &parseError, detectedFormat);
     if (parseError) {
         QVSetError(
             error,

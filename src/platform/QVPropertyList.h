@@ -49,8 +49,13 @@ QVariant fromData(const QByteArray &data, QVError *error = nullptr, Format *dete
 // holds something a property list cannot store.
 QByteArray toData(const QVariant &value, Format format, QVError *error = nullptr);
 
+// The largest file readFile reads: settings, Info.plist files and other
+// applications' property lists stay far below it.
+constexpr qint64 MaximumFileSize = 64 * 1024 * 1024;
+
 // Reads a whole file; a missing, unreadable or malformed file gives a null
-// QVariant and an error, and the file is left untouched.
+// QVariant and an error, and the file is left untouched. Only regular files
+// of at most MaximumFileSize bytes are read (QVReadRegularFile).
 QVariant readFile(const QString &path, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
 // Writes a file atomically (write to a temporary file, then rename), so a crash

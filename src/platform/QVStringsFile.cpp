@@ -1,8 +1,8 @@
 #include "QVStringsFile.h"
 
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -289,12 +289,10 @@ QHash<QString, QString> parse(const QByteArray &data, const QString &displayName
 
 QHash<QString, QString> readFile(const QString &path, QVError *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QVSetError(error, QVFileReadError(file));
+    const std::optional<QByteArray> data = QVReadRegularFile(path, MaximumFileSize, error);
+    if (!data)
         return {};
-    }
-    return parse(file.readAll(), path, error);
+    return parse(*data, path, error);
 }
 
 QString formatEntry(const QString &key, const QString &value)

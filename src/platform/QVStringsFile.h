@@ -20,7 +20,11 @@ namespace QVStringsFile {
 // <what was expected>", with name the given display name.
 QHash<QString, QString> parse(const QByteArray &data, const QString &displayName = QString(), QVError *error = nullptr);
 
-// Reads and parses a file; a missing file is an error too.
+// The largest string table readFile reads; real ones hold kilobytes.
+constexpr qint64 MaximumFileSize = 16 * 1024 * 1024;
+
+// Reads and parses a file; a missing file is an error too, and so is anything
+// but a regular file of at most MaximumFileSize bytes.
 QHash<QString, QString> readFile(const QString &path, QVError *error = nullptr);
 
 // Formats one entry as a strings-file line: "key" = "value";\n with the

@@ -402,3 +402,80 @@ TEST_F(ExtendedAttributes, RemovingAMissingAttributeLogsNothingButFailuresAreLog
 }
 
 } // namespace
+
+// Replacing a folder that holds the source would delete the source with it,
+// and everything beside it: such a copy or move is refused before anything is
+// touched, also when links lead from one path to the other.
+TEST_F(FileManagerExtensions, DestinationThatHoldsTheSourceIsRefusedAndLeftAlone)
+{
+    // Made afresh for each case.
+    auto makeTree = [&] {
+        for (const QString &name : entries(folder.path())) {
+            if (const QFileInfo item(path(name)); item.isSymLink() || !item.isDir())
+                QFile::remove(path(name));
+            else
+                QDir(path(name)).removeRecursively();
+        }
+        return writeFile(path(QStringLiteral("parent/child/inner")), "inner")
+            && writeFile(path(QStringLiteral("parent/sibling")), "sibling")
+            && QFile::link(path(QStringLiteral("parent")), path(QStringLiteral("via")))
+            && QFile::link(path(QStringLiteral("parent/child")), path(QStringLiteral("child-link")))
+            && QFile::link(folder.path(), path(QStringLiteral("top")));
+    };
+    const QStringList before{QStringLiteral("child-link"), QStringLiteral("parent"), QStringLiteral("top"),
+                             QStringLiteral("via")};
+    const struct
+    {
+        const char *source;
+        const char *destination;
+    } cases[] = {
+        {"parent/child", "parent"}, // the parent
+        {"parent/child/inner", "parent"}, // a grandparent
+        {"parent/child", "parent/child"}, // the source itself
+        {"via/child", "parent"}, // through a link to the parent
+        {"parent/child", "top/parent"}, // through a link above the destination
+        {"parent/child/", "via/"}, // trailing slashes
+        {"child-link", "parent"}, // a link whose target lies in the destination
+        {"child-link", "parent/child"}, // a link onto its own target
+    };
+    for (const auto &c : cases) {
+        for (const bool isMove : {false, true}) {
+            ASSERT_TRUE(makeTree());
+            const QString source = path(QString::fromLatin1(c.source));
+            const QString destination = path(QString::fromLatin1(c.destination));
+            const auto outcome = runOperation(isMove ? moveItemAtURL : copyItemAtURL, source, destination);
+            const std::string what = std::string(isMove ? "move " : "copy ") + c.source + " onto " + c.destination;
+            ASSERT_EQ(outcome->calls, 1) << what;
+            EXPECT_EQ(outcome->error.domain(), QVPOSIXErrorDomain) << what;
+            EXPECT_EQ(outcome->error.code(), EINVAL) << what;
+            EXPECT_TRUE(outcome->error.localizedDescription().contains(QStringLiteral("contains it"))
+                        || outcome->error.localizedDescription().contains(QStringLiteral("itself")))
+                << what << ": " << outcome->error.toString().toStdString();
+            EXPECT_EQ(outcome->error.userInfo().value(QVFilePathErrorKey).toString(), source) << what;
+            EXPECT_EQ(readFile(path(QStringLiteral("parent/child/inner"))), "inner") << what;
+            EXPECT_EQ(readFile(path(QStringLiteral("parent/sibling"))), "sibling") << what;
+            EXPECT_EQ(entries(path(QStringLiteral("parent"))),
+                      (QStringList{QStringLiteral("child"), QStringLiteral("sibling")}))
+                << what;
+            EXPECT_EQ(entries(folder.path()), before) << what << ": nothing is left behind";
+        }
+    }
+}
+
+TEST_F(FileManagerExtensions, DestinationBesideOrBelowTheSourceIsStillAllowed)
+{
+    ASSERT_TRUE(writeFile(path(QStringLiteral("parent/child/inner")), "inner"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("parent-two/x")), "x"));
+    // A name that begins like the source's folder is not inside it.
+    auto outcome
+        = runOperation(copyItemAtURL, path(QStringLiteral("parent/child")), path(QStringLiteral("parent-two")));
+    EXPECT_TRUE(outcome->error.isNull()) << outcome->error.toString().toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("parent-two/inner"))), "inner");
+    // A link at the destination that leads to the source's folder is replaced
+    // itself; the folder stays.
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("parent")), path(QStringLiteral("alias"))));
+    outcome = runOperation(copyItemAtURL, path(QStringLiteral("parent/child")), path(QStringLiteral("alias")));
+    EXPECT_TRUE(outcome->error.isNull()) << outcome->error.toString().toStdString();
+    EXPECT_FALSE(QFileInfo(path(QStringLiteral("alias"))).isSymLink());
+    EXPECT_EQ(readFile(path(QStringLiteral("parent/child/inner"))), "inner");
+}

@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -214,4 +216,121 @@ TEST(SQLiteLegacyDatabase, StringHelpers)
               QStringLiteral("%a\\%b\\_c\\\\%"));
     EXPECT_EQ(QVSQLiteLegacyDatabase::dataFilesForDatabaseAtPath(QStringLiteral("/x/History.db")),
               (QStringList{QStringLiteral("/x/History.db"), QStringLiteral("/x/History.db-wal")}));
+}
+
+TEST(SQLiteLegacyDatabase, OnlyRegularFilesAreOpenedAndAFifoIsNotWaitedFor)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("fifo.sqlite"));
+    ASSERT_TRUE(QVTest::makeFifo(fifo));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), folder.filePath(QStringLiteral("null.sqlite"))));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("folder.sqlite"))));
+    for (const QString &name :
+         {QStringLiteral("fifo.sqlite"), QStringLiteral("null.sqlite"), QStringLiteral("folder.sqlite")}) {
+        std::shared_ptr<QVSQLiteLegacyDatabase> database;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(fifo, [&] {
+            database = QVSQLiteLegacyDatabase::databaseWithFile(folder.filePath(name));
+        })) << name.toStdString();
+        EXPECT_EQ(database, nullptr) << name.toStdString();
+    }
+}
+
+namespace {
+
+// The files of a folder, each with a digest of its contents.
+QMap<QString, QString> folderContents(const QString &path)
+{
+    QMap<QString, QString> contents;
+    for (const QString &name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(QDir(path).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            contents.insert(name, QStringLiteral("unreadable"));
+            continue;
+        }
+        const QByteArray digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        contents.insert(name, QString::fromLatin1(digest.toHex()));
+    }
+    return contents;
+}
+
+// Points the temporary folder at another folder while it lives.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const QString &folder)
+        : m_had(qEnvironmentVariableIsSet("TMPDIR"))
+        , m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderOverride()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    bool m_had;
+    QByteArray m_previous;
+};
+
+} // namespace
+
+// Another program's database in write-ahead-log mode, as that program leaves
+// it: reading it must not put files beside it or change the ones there, and
+// must see the changes that are still only in the log.
+TEST(SQLiteLegacyDatabase, WriteAheadLogDatabaseIsReadWithoutTouchingItsFolder)
+{
+    enum class Left { LogCheckpointedOnClose, ChangesInTheLog, ChangesInTheLogWithoutItsIndex };
+    const struct
+    {
+        Left left;
+        QStringList files;
+    } cases[] = {
+        {Left::LogCheckpointedOnClose, {"History.db"}},
+        {Left::ChangesInTheLog, {"History.db", "History.db-shm", "History.db-wal"}},
+        {Left::ChangesInTheLogWithoutItsIndex, {"History.db", "History.db-wal"}},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir folder;
+        QTemporaryDir temporary;
+        const QString path = folder.filePath(QStringLiteral("History.db"));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        char *error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; CREATE TABLE visits (url TEXT);"
+                               "INSERT INTO visits VALUES ('in the database');"
+                               "PRAGMA wal_checkpoint(TRUNCATE);",
+                               nullptr, nullptr, &error),
+                  SQLITE_OK)
+            << error;
+        if (c.left != Left::LogCheckpointedOnClose) {
+            ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO visits VALUES ('in the log');", nullptr, nullptr, &error), SQLITE_OK)
+            << error;
+        sqlite3_close(db);
+        if (c.left == Left::ChangesInTheLogWithoutItsIndex)
+            QFile::remove(path + QStringLiteral("-shm"));
+        const QMap<QString, QString> before = folderContents(folder.path());
+        ASSERT_EQ(before.keys(), c.files);
+
+        {
+            const TemporaryFolderOverride privateCopies(temporary.path());
+            const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path);
+            ASSERT_NE(database, nullptr);
+            const auto result = database->executeSQLCommand(QStringLiteral("SELECT url FROM visits ORDER BY rowid"));
+            ASSERT_NE(result, nullptr);
+            ASSERT_EQ(result->numberOfRows(), 2);
+            EXPECT_EQ(result->rowAtIndex(0)->stringForColumnAtIndex(0), QStringLiteral("in the database"));
+            EXPECT_EQ(result->rowAtIndex(1)->stringForColumnAtIndex(0), QStringLiteral("in the log"));
+            EXPECT_EQ(database->executeSQLCommand(QStringLiteral("DELETE FROM visits")), nullptr);
+            EXPECT_EQ(folderContents(folder.path()), before) << "while open";
+        }
+        EXPECT_EQ(folderContents(folder.path()), before) << "after closing";
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "a private copy is removed with its database";
+    }
 }

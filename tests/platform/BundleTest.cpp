@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,21 @@ void writeTree(const QString &root, const QHash<QString, QByteArray> &files)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         file.write(it.value());
     }
+}
+
+// Lets the process's address space grow by at most the given bytes, so that
+// an endless read ends it soon.
+void limitAddressSpaceGrowth(rlim_t bytes)
+{
+    unsigned long pages = 0;
+    if (FILE *statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        fclose(statm);
+    }
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes;
+    const struct rlimit bound = {limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
 }
 
 QByteArray infoPlist(const QVariantMap &info)
@@ -221,6 +239,53 @@ TEST_F(Bundle, MalformedInfoPlistGivesAnEmptyDictionary)
     EXPECT_EQ(bundle->bundleIdentifier(), QString());
     ASSERT_EQ(log.messages().size(), 1); // read once, warned once
     EXPECT_TRUE(log.messages().first().startsWith("Could not read the bundle information:"));
+}
+
+TEST_F(Bundle, InfoPlistAndStringTablesThatAreFifosAreNotWaitedFor)
+{
+    const QString hostile = dir.filePath("Hostile.bundle");
+    const QString info = hostile + "/Contents/Info.plist";
+    const QString strings = hostile + "/Contents/Resources/en.lproj/Localizable.strings";
+    ASSERT_TRUE(QVTest::makeFifo(info));
+    ASSERT_TRUE(QVTest::makeFifo(strings));
+    const auto bundle = QVBundle::bundleWithPath(hostile);
+    ASSERT_TRUE(bundle);
+
+    QVTest::LogCapture log;
+    QVariantMap dictionary{{"unread", true}};
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(info, [&] { dictionary = bundle->infoDictionary(); }));
+    EXPECT_TRUE(dictionary.isEmpty());
+    QString open;
+    EXPECT_TRUE(
+        QVTest::returnsWithoutBlockingOnFifo(strings, [&] { open = bundle->localizedString("Open", "Open?"); }));
+    EXPECT_EQ(open, QString("Open?"));
+    ASSERT_EQ(log.messages().size(), 2) << log.messages().join('\n').toStdString();
+    EXPECT_TRUE(log.messages().at(0).endsWith("it is not a regular file.")) << log.messages().at(0).toStdString();
+    EXPECT_TRUE(log.messages().at(1).endsWith("it is not a regular file.")) << log.messages().at(1).toStdString();
+}
+
+// Read blindly, a link to /dev/zero is read until memory runs out. The read
+// runs in a child process whose address space may grow by a bounded amount,
+// so that the fault ends the child instead of the machine's memory.
+TEST(BundleDeathTest, InfoPlistAndStringTablesLinkedToAnEndlessDeviceAreNotRead)
+{
+    QTemporaryDir dir;
+    const QString endless = dir.filePath("Endless.bundle");
+    ASSERT_TRUE(QDir().mkpath(endless + "/Contents/Resources/en.lproj"));
+    ASSERT_TRUE(QFile::link("/dev/zero", endless + "/Contents/Info.plist"));
+    ASSERT_TRUE(QFile::link("/dev/zero", endless + "/Contents/Resources/en.lproj/Localizable.strings"));
+    const auto bundle = QVBundle::bundleWithPath(endless);
+    ASSERT_TRUE(bundle);
+    QVBundle::setPreferredLanguages({"en"});
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceGrowth(rlim_t(512) << 20);
+            const bool empty
+                = bundle->infoDictionary().isEmpty() && bundle->localizedString("Open", "Open?") == QString("Open?");
+            std::_Exit(empty ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QVBundle::setPreferredLanguages({});
 }
 
 TEST_F(Bundle, MainBundleReadsTheResourceFolderNamedByTheEnvironment)

@@ -9,7 +9,14 @@
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace QVTest {
 
@@ -85,6 +92,48 @@ bool writeFile(const QString &path, const QByteArray &content)
         return false;
     }
     return true;
+}
+
+bool makeFifo(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0) {
+        ADD_FAILURE() << "cannot make the FIFO " << path.toStdString() << ": " << strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool returnsWithoutBlockingOnFifo(const QString &fifoPath, const std::function<void()> &work, int timeoutMs)
+{
+    // Shared with the thread, which may outlive this call when it cannot be
+    // set free.
+    const auto returned = std::make_shared<std::atomic<bool>>(false);
+    std::thread worker([work, returned] {
+        work();
+        *returned = true;
+    });
+    QDeadlineTimer deadline(timeoutMs);
+    while (!*returned && !deadline.hasExpired())
+        QThread::msleep(5);
+    const bool inTime = *returned;
+    // A reader waiting in open() lets a writer in without blocking it; closing
+    // again gives the reader an end of file. Repeated for each further wait.
+    const QByteArray name = QFile::encodeName(fifoPath);
+    QDeadlineTimer rescue(30000);
+    while (!*returned && !rescue.hasExpired()) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        QThread::msleep(5);
+    }
+    if (*returned) {
+        worker.join();
+    } else {
+        ADD_FAILURE() << "the work blocked on " << fifoPath.toStdString() << " could not be set free";
+        worker.detach();
+    }
+    return inTime;
 }
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)

@@ -29,6 +29,16 @@ QString homePath();
 // returns false when it cannot. Fixtures are built with it.
 bool writeFile(const QString &path, const QByteArray &content = "x");
 
+// Makes a FIFO (named pipe) at the path, its folders first; records a test
+// failure and returns false when it cannot.
+bool makeFifo(const QString &path);
+
+// Runs the work on a thread of its own and waits up to the timeout for it to
+// return; returns whether it did. Work that reads the FIFO blindly blocks; it
+// is then set free by opening and closing the FIFO's writing end (a read then
+// ends at once), so a failing test does not hang the suite.
+bool returnsWithoutBlockingOnFifo(const QString &fifoPath, const std::function<void()> &work, int timeoutMs = 5000);
+
 // Runs the event loop until the predicate holds or the timeout passes;
 // returns whether the predicate held.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
