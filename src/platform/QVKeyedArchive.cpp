@@ -305,15 +305,11 @@ QUrl QVCoder::decodeURLForKey(const QString &key)
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
         return QUrl();
-    if (value.typeId() == QMetaType::QUrl)
-        return value.toUrl();
-    if (value.typeId() == QMetaType::QString) {
-        const QUrl url(value.toString());
-        if (url.isValid())
-            return url;
+    if (value.typeId() != QMetaType::QUrl) {
+        fail(key, QStringLiteral("a URL"), value);
+        return QUrl();
     }
-    fail(key, QStringLiteral("a URL"), value);
-    return QUrl();
+    return value.toUrl();
 }
 
 QByteArray QVCoder::decodeDataForKey(const QString &key)
@@ -356,16 +352,14 @@ QVariant QVCoder::decodeValueForKey(const QString &key)
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
         return QVariant();
-    switch (value.typeId()) {
-    case QMetaType::QVariantList:
-    case QMetaType::QVariantMap:
-    case QMetaType::QStringList:
-    case QMetaType::QVariantHash:
-        fail(key, QStringLiteral("a single value"), value);
-        return QVariant();
-    default:
+    // Numbers are values of their own; other values (points, ranges, ...) are
+    // decoded as the fields of their archived class.
+    if (isNumberValue(value)
+        || (value.typeId() == QMetaType::QVariantMap
+            && value.toMap().value(QStringLiteral("$class")) == QLatin1String("NSValue")))
         return value;
-    }
+    fail(key, QStringLiteral("a value"), value);
+    return QVariant();
 }
 
 QVError QVCoder::decodeErrorForKey(const QString &key)

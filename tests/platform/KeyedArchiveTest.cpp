@@ -284,6 +284,12 @@ TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
                              {"date", utc(2022, 2, 2, 2, 2, 2)},
                              {"url", QUrl("https://example.com/a")},
                              {"urlString", QString("file:///tmp/x")},
+                             {"range",
+                              QVariantMap{{"$class", QString("NSValue")},
+                                          {"NS.special", qint64(10)},
+                                          {"NS.rangeval.location", qint64(2)},
+                                          {"NS.rangeval.length", qint64(3)}}},
+                             {"real", 0.5},
                              {"list", QVariantList{1}},
                              {"map", QVariantMap{{"a", 1}}},
                              {"null", QVariant()}};
@@ -296,11 +302,15 @@ TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
         bool accepted;
     };
     const QList<Case> cases{
-        {"string", "string", true},  {"number", "string", false}, {"data", "string", false},  {"url", "url", true},
-        {"urlString", "url", true},  {"number", "url", false},    {"data", "data", true},     {"string", "data", false},
-        {"date", "date", true},      {"number", "date", false},   {"number", "number", true}, {"flag", "number", true},
-        {"string", "number", false}, {"date", "value", true},     {"string", "value", true},  {"list", "value", false},
-        {"map", "value", false},     {"map", "error", false},     {"string", "error", false},
+        {"string", "string", true},  {"number", "string", false}, {"data", "string", false},
+        {"url", "url", true},        {"urlString", "url", false}, {"number", "url", false},
+        {"data", "data", true},      {"string", "data", false},   {"date", "date", true},
+        {"number", "date", false},   {"number", "number", true},  {"flag", "number", true},
+        {"string", "number", false}, {"range", "number", false},  {"range", "value", true},
+        {"number", "value", true},   {"flag", "value", true},     {"real", "value", true},
+        {"date", "value", false},    {"string", "value", false},  {"data", "value", false},
+        {"url", "value", false},     {"list", "value", false},    {"map", "value", false},
+        {"map", "error", false},     {"string", "error", false},
     };
     for (const Case &c : cases) {
         QVCoder coder(fields);
