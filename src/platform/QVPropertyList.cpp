@@ -33,14 +33,24 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // Deeper nesting than this is refused: libplist recurses once per level.
 constexpr int MaximumNesting = 512;
 // A binary property list may share one object from many places; libplist
-// copies it each time. This bounds what a small file can expand to.
-constexpr quint64 MaximumExpandedValues = 20'000'000;
+// copies it each time, so a file of a few hundred bytes can stand for
+// billions of values or gigabytes of data. Writers share equal strings,
+// numbers and data, but not containers: their files make at most one value
+// per byte of the file (a reference takes a byte at least), and repeat a
+// string or data a few times at most. What a file may expand to is bounded
+// accordingly, in proportion to its size, with floors for small files (which
+// cost a few hundred megabytes of memory at most when reached).
+constexpr quint64 MinimumExpandedValues = 1'000'000;
+constexpr quint64 ExpandedValuesPerByte = 1;
+constexpr quint64 MinimumExpandedBytes = 64 * 1024 * 1024; // of strings and data
+constexpr quint64 ExpandedBytesPerByte = 4;
 // Dates further than this from 2001 (about 3000 years) are refused.
 constexpr double MaximumDateSeconds = 1e11;
 
@@ -135,10 +145,12 @@ private:
         return *offset >= 8 && *offset < m_tableOffset;
     }
 
-    // The object's references to other objects; false when the object is damaged.
-    bool references(quint64 index, QList<quint64> *refs) const
+    // The object's references to other objects and the bytes of its own
+    // string or data; false when the object is damaged.
+    bool references(quint64 index, QList<quint64> *refs, quint64 *bytes) const
     {
         refs->clear();
+        *bytes = 0;
         quint64 offset = 0;
         if (!objectOffset(index, &offset))
             return false;
@@ -187,8 +199,10 @@ private:
         switch (kind) {
         case 0x4:
         case 0x5:
+            *bytes = count;
             return fits(start, count);
         case 0x6:
+            *bytes = count * 2;
             return count <= m_tableOffset && fits(start, count * 2);
         default:
             break;
@@ -217,7 +231,8 @@ private:
         const uchar marker = m_bytes[offset];
         const int kind = marker >> 4;
         QList<quint64> none;
-        if ((kind != 0x5 && kind != 0x6) || !references(index, &none)) // checks the string's extent
+        quint64 bytes = 0;
+        if ((kind != 0x5 && kind != 0x6) || !references(index, &none, &bytes)) // checks the string's extent
             return false;
         quint64 start = offset + 1;
         quint64 count = marker & 0xF;
@@ -236,25 +251,45 @@ private:
     }
 
     // Depth-first walk from the top object without recursion: rejects damaged
-    // objects, cycles, too deep nesting and too large an expansion.
+    // objects, cycles, too deep nesting and too large an expansion. What an
+    // object expands to is counted once and added at every reference to it,
+    // so the walk stops at the first reference that goes over the limits,
+    // never expanding anything itself.
     QString walk(quint64 top)
     {
+        struct Expansion
+        {
+            quint64 values = 0;
+            quint64 bytes = 0;
+        };
+        const Expansion maximum{qMax(MinimumExpandedValues, m_size * ExpandedValuesPerByte),
+                                qMax(MinimumExpandedBytes, m_size * ExpandedBytesPerByte)};
+        // Both sums stay below twice their limit: no overflow.
+        auto add = [&](Expansion *sum, const Expansion &more) -> QString {
+            sum->values += more.values;
+            sum->bytes += more.bytes;
+            if (sum->values > maximum.values)
+                return QStringLiteral("the data expands to more than %1 values").arg(maximum.values);
+            if (sum->bytes > maximum.bytes)
+                return QStringLiteral("the data expands to more than %1 bytes of strings and data").arg(maximum.bytes);
+            return QString();
+        };
         enum : quint8 { Unseen, OnPath, Done };
         QList<quint8> state(qsizetype(m_count), Unseen);
-        QList<quint64> expanded(qsizetype(m_count), 0);
+        QList<Expansion> expanded(qsizetype(m_count), Expansion{});
         struct Frame
         {
             quint64 index;
             QList<quint64> refs;
             qsizetype next = 0;
-            quint64 total = 1;
+            Expansion total{1, 0};
         };
         QList<Frame> path;
         auto enter = [&](quint64 index) -> QString {
             if (path.size() >= MaximumNesting)
                 return QStringLiteral("the values are nested too deeply");
             Frame frame{index, {}};
-            if (!references(index, &frame.refs))
+            if (!references(index, &frame.refs, &frame.total.bytes))
                 return QStringLiteral("object %1 is damaged").arg(index);
             state[qsizetype(index)] = OnPath;
             path.append(std::move(frame));
@@ -270,7 +305,7 @@ private:
                     problem = QStringLiteral("object %1 contains itself").arg(child);
                     break;
                 case Done:
-                    frame.total += expanded.at(qsizetype(child));
+                    problem = add(&frame.total, expanded.at(qsizetype(child)));
                     break;
                 default:
                     problem = enter(child);
@@ -278,14 +313,12 @@ private:
                 }
                 continue;
             }
-            const quint64 total = qMin(frame.total, MaximumExpandedValues + 1);
-            if (total > MaximumExpandedValues)
-                return QStringLiteral("the data expands to too many values");
+            const Expansion total = frame.total;
             state[qsizetype(frame.index)] = Done;
             expanded[qsizetype(frame.index)] = total;
             path.removeLast();
             if (!path.isEmpty())
-                path.last().total += total;
+                problem = add(&path.last().total, total);
         }
         return problem;
     }
@@ -542,10 +575,19 @@ struct Reader
         }
         case PLIST_ARRAY: {
             QVariantList list;
-            const uint32_t size = plist_array_get_size(node);
-            list.reserve(size);
-            for (uint32_t i = 0; i < size && !failed; ++i)
-                list.append(convert(plist_array_get_item(node, i)));
+            list.reserve(plist_array_get_size(node));
+            // Through the iterator: plist_array_get_item walks the array from
+            // its start in arrays read from binary data.
+            plist_array_iter it = nullptr;
+            plist_array_new_iter(node, &it);
+            while (it && !failed) {
+                plist_t item = nullptr;
+                plist_array_next_item(node, it, &item);
+                if (!item)
+                    break;
+                list.append(convert(item));
+            }
+            free(it);
             return list;
         }
         case PLIST_DICT: {

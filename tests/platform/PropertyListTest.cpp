@@ -121,6 +121,59 @@ QByteArray chainOfArrays(int count, bool cyclic, int width = 1)
     return data;
 }
 
+// A binary property list of encoded objects, the first one on top;
+// references are 4 bytes, so each one adds 4 bytes to the file.
+QByteArray binaryPlist(const QList<QByteArray> &objects)
+{
+    QByteArray data = "bplist00";
+    QList<quint32> offsets;
+    for (const QByteArray &object : objects) {
+        offsets.append(quint32(data.size()));
+        data += object;
+    }
+    const quint64 tableOffset = quint64(data.size());
+    for (quint32 offset : offsets) {
+        const quint32 big = qToBigEndian(offset);
+        data.append(reinterpret_cast<const char *>(&big), 4);
+    }
+    data.append(QByteArray(6, '\0'));
+    data.append(char(4)).append(char(4));
+    for (quint64 field : {quint64(objects.size()), quint64(0), tableOffset}) {
+        const quint64 big = qToBigEndian(field);
+        data.append(reinterpret_cast<const char *>(&big), 8);
+    }
+    return data;
+}
+
+// The marker of an object of the kind (0xA array, 0x4 data, 0x5 string) and
+// its count, with the count's integer after it when it does not fit the marker.
+QByteArray objectHeader(int kind, quint32 count)
+{
+    if (count < 15)
+        return QByteArray(1, char((kind << 4) | int(count)));
+    const quint32 big = qToBigEndian(count);
+    return QByteArray(1, char((kind << 4) | 0xF)) + char(0x12) + QByteArray(reinterpret_cast<const char *>(&big), 4);
+}
+
+QByteArray arrayObject(quint32 count, quint32 reference)
+{
+    QByteArray object = objectHeader(0xA, count);
+    const quint32 big = qToBigEndian(reference);
+    for (quint32 i = 0; i < count; ++i)
+        object.append(reinterpret_cast<const char *>(&big), 4);
+    return object;
+}
+
+// Arrays of `widths[i]` references each to the next level, down to one leaf.
+QByteArray sharedLevels(const QList<quint32> &widths, const QByteArray &leaf)
+{
+    QList<QByteArray> objects;
+    for (qsizetype level = 0; level < widths.size(); ++level)
+        objects.append(arrayObject(widths[level], quint32(level + 1)));
+    objects.append(leaf);
+    return binaryPlist(objects);
+}
+
 } // namespace
 
 class PropertyListFormats : public ::testing::TestWithParam<Format>
@@ -362,6 +415,42 @@ TEST(PropertyList, CyclicDeepOrExplodingBinaryGivesAnErrorWithoutCrashing)
         QVError failure;
         EXPECT_FALSE(QVPropertyList::fromData(data, &failure).isValid());
         EXPECT_EQ(failure.code(), QVPropertyList::ReadCorruptError) << failure.toString().toStdString();
+    }
+}
+
+TEST(PropertyList, SharedObjectsMayNotExpandFarBeyondTheFile)
+{
+    const QByteArray data64k = objectHeader(0x4, 64 * 1024) + QByteArray(64 * 1024, 'd');
+    const QByteArray string16k = objectHeader(0x5, 16 * 1024) + QByteArray(16 * 1024, 's');
+    const QByteArray emptyArray = objectHeader(0xA, 0);
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        qsizetype topCount; // 0: refused
+    };
+    const QList<Case> cases{
+        // A few hundred bytes for over a million values, each level 16 times the one below.
+        {"16^5 values", sharedLevels({16, 16, 16, 16, 16}, emptyArray), 0},
+        {"15^5 values", sharedLevels({15, 15, 15, 15, 15}, emptyArray), 15},
+        // 66 MiB of data from 70 KB.
+        {"33 x 32 copies of 64 KiB", sharedLevels({33, 32}, data64k), 0},
+        {"31 x 32 copies of 64 KiB", sharedLevels({31, 32}, data64k), 31},
+        // Writers share equal strings: the leaf repeated is what the file stands for.
+        {"1000 copies of a 16 KiB string", sharedLevels({1000}, string16k), 1000},
+        {"1.2 million references to one value", sharedLevels({1'200'000}, QByteArray(1, char(0x09))), 1'200'000},
+    };
+    for (const Case &c : cases) {
+        QVError error;
+        const QVariant value = QVPropertyList::fromData(c.data, &error);
+        if (c.topCount == 0) {
+            EXPECT_FALSE(value.isValid()) << c.name;
+            EXPECT_EQ(error.code(), QVPropertyList::ReadCorruptError) << c.name;
+            EXPECT_TRUE(error.localizedDescription().contains("expands")) << error.toString().toStdString();
+        } else {
+            EXPECT_FALSE(error) << c.name << ": " << error.toString().toStdString();
+            EXPECT_EQ(value.toList().size(), c.topCount) << c.name;
+        }
     }
 }
 
