@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,31 @@ void copyFormats(const QMimeData *from, QMimeData *to)
         return;
     for (const QString &format : from->formats())
         to->setData(format, from->data(format));
+}
+
+// The ranges sorted and merged; nothing when one has a negative index or
+// ends beyond the largest qint64 (so that no end overflows).
+std::optional<QVIndexSet> normalizedIndexSet(QVIndexSet ranges)
+{
+    for (const QVIndexRange &range : std::as_const(ranges)) {
+        if (range.location < 0 || range.length < 0
+            || range.length > std::numeric_limits<qint64>::max() - range.location)
+            return std::nullopt;
+    }
+    std::sort(ranges.begin(), ranges.end(),
+              [](const QVIndexRange &a, const QVIndexRange &b) { return a.location < b.location; });
+    QVIndexSet merged;
+    for (const QVIndexRange &range : std::as_const(ranges)) {
+        if (range.length == 0)
+            continue;
+        if (!merged.isEmpty() && range.location <= merged.last().location + merged.last().length) {
+            QVIndexRange &last = merged.last();
+            last.length = std::max(last.location + last.length, range.location + range.length) - last.location;
+        } else {
+            merged.append(range);
+        }
+    }
+    return merged;
 }
 
 } // namespace
@@ -295,6 +321,22 @@ void setPaths(QVPasteboard &pasteboard, const QStringList &paths)
     setURLs(pasteboard, list);
 }
 
+QVIndexSet indexSetWithIndexes(QList<qint64> indexes)
+{
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    // Runs of consecutive indexes become one range each.
+    QVIndexSet ranges;
+    for (qsizetype i = 0; i < indexes.size();) {
+        qsizetype end = i + 1;
+        while (end < indexes.size() && indexes[end] == indexes[end - 1] + 1)
+            ++end;
+        ranges.append({indexes[i], qint64(end - i)});
+        i = end;
+    }
+    return ranges;
+}
+
 bool containsIndexSet(const QVPasteboard &pasteboard)
 {
     return pasteboard.hasType(QVPasteboardType::indexSet());
@@ -308,7 +350,7 @@ std::optional<QVIndexSet> indexSet(const QVPasteboard &pasteboard)
     QVError error;
     const QVariant root = QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error);
     // Only an archived index set is admitted: a class name of its own and an
-    // even list of non-negative range locations and lengths.
+    // even list of range locations and lengths.
     if (error || root.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap archive = root.toMap();
@@ -320,38 +362,26 @@ std::optional<QVIndexSet> indexSet(const QVPasteboard &pasteboard)
     const QVariantList ranges = rangesValue.toList();
     if (ranges.size() % 2 != 0)
         return std::nullopt;
-    QVIndexSet indexes;
+    QVIndexSet indexSet;
+    indexSet.reserve(ranges.size() / 2);
     for (qsizetype i = 0; i < ranges.size(); i += 2) {
         if (ranges[i].typeId() != QMetaType::LongLong || ranges[i + 1].typeId() != QMetaType::LongLong)
             return std::nullopt;
-        const qint64 location = ranges[i].toLongLong();
-        const qint64 length = ranges[i + 1].toLongLong();
-        if (location < 0 || length < 0 || length > (1 << 24))
-            return std::nullopt;
-        for (qint64 index = location; index < location + length; ++index)
-            indexes.append(index);
+        indexSet.append({ranges[i].toLongLong(), ranges[i + 1].toLongLong()});
     }
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    return indexes;
+    return normalizedIndexSet(std::move(indexSet));
 }
 
 void setIndexSet(QVPasteboard &pasteboard, const QVIndexSet &indexSet)
 {
-    QVIndexSet indexes = indexSet;
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    if (!indexes.isEmpty() && indexes.first() < 0)
+    const std::optional<QVIndexSet> normalized = normalizedIndexSet(indexSet);
+    if (!normalized)
         return;
-    // Runs of consecutive indexes become one range each.
     QVariantList ranges;
-    for (qsizetype i = 0; i < indexes.size();) {
-        qsizetype end = i + 1;
-        while (end < indexes.size() && indexes[end] == indexes[end - 1] + 1)
-            ++end;
-        ranges.append(indexes[i]);
-        ranges.append(qint64(end - i));
-        i = end;
+    ranges.reserve(normalized->size() * 2);
+    for (const QVIndexRange &range : *normalized) {
+        ranges.append(range.location);
+        ranges.append(range.length);
     }
     const QVariantMap archive = {{QStringLiteral("$class"), kIndexSetClass}, {QStringLiteral("NSRanges"), ranges}};
     QVError error;

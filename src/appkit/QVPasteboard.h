@@ -122,13 +122,27 @@ bool containsPaths(const QVPasteboard &pasteboard);
 std::optional<QStringList> paths(const QVPasteboard &pasteboard);
 void setPaths(QVPasteboard &pasteboard, const QStringList &paths);
 
-// Index sets: indexes in ascending order without repeats. Written as an
-// archive of ranges under QVPasteboardType::indexSet().
-using QVIndexSet = QList<qint64>;
+// Index sets: indexes in ascending order without repeats, held as ranges of
+// consecutive indexes, since a few ranges may hold billions of indexes.
+// Written as an archive of ranges under QVPasteboardType::indexSet(). Indexes
+// are not negative, and a range ends (location + length) at the largest
+// qint64 at most.
+struct QVIndexRange
+{
+    qint64 location = 0;
+    qint64 length = 0;
+    bool operator==(const QVIndexRange &other) const = default;
+};
+// The ranges in ascending order, none empty, none overlapping or touching the next.
+using QVIndexSet = QList<QVIndexRange>;
+// The index set of the indexes, given in any order and with repeats.
+QVIndexSet indexSetWithIndexes(QList<qint64> indexes);
 bool containsIndexSet(const QVPasteboard &pasteboard);
-// Nothing when the data is absent or is no archive of an index set.
+// Nothing when the data is absent, is no archive of an index set, or holds a
+// range with a negative index or one ending beyond the largest qint64.
 std::optional<QVIndexSet> indexSet(const QVPasteboard &pasteboard);
-// Sorts the indexes and drops repeats; writes nothing when an index is negative.
+// Writes the ranges, sorted and merged where they overlap or touch; writes
+// nothing when a range has a negative index or ends beyond the largest qint64.
 void setIndexSet(QVPasteboard &pasteboard, const QVIndexSet &indexSet);
 
 // Promised files.

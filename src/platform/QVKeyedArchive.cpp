@@ -8,9 +8,12 @@
 
 namespace {
 
-// The archive's objects refer to each other by index; nesting deeper than this
-// is refused rather than recursed into.
-constexpr int MaximumNesting = 512;
+// The archive's objects refer to each other by index, and each object's fields
+// may nest arrays and dictionaries of their own. Decoding recurses once per
+// level of either kind, so their sum over the whole path from the root is
+// bounded: deeper archives are refused rather than recursed into. Archives
+// that applications write nest some tens of levels.
+constexpr int MaximumDepth = 512;
 
 QVError corrupt(const QString &why)
 {
@@ -42,8 +45,9 @@ public:
             return *done;
         if (m_path.contains(index))
             return fail(QStringLiteral("object %1 contains itself").arg(index));
-        if (m_path.size() >= MaximumNesting)
-            return fail(QStringLiteral("the objects are nested too deeply"));
+        const Level level(this);
+        if (failed())
+            return QVariant();
         m_path.insert(index);
         const QVariant value = decode(m_objects.at(qsizetype(index)));
         m_path.remove(index);
@@ -56,6 +60,25 @@ public:
     const QString &problem() const { return m_problem; }
 
 private:
+    // One level of recursion, an object or a container inside one, for as
+    // long as it is being decoded; entering one level too many fails.
+    class Level
+    {
+    public:
+        explicit Level(Unarchiver *unarchiver)
+            : m_unarchiver(unarchiver)
+        {
+            if (++m_unarchiver->m_depth > MaximumDepth)
+                m_unarchiver->fail(QStringLiteral("the objects are nested too deeply"));
+        }
+        ~Level() { --m_unarchiver->m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        Unarchiver *m_unarchiver;
+    };
+
     QVariant fail(const QString &why)
     {
         if (m_problem.isEmpty())
@@ -68,6 +91,11 @@ private:
     {
         if (isUid(value))
             return objectAt(value);
+        if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QVariantMap)
+            return value;
+        const Level level(this);
+        if (failed())
+            return QVariant();
         if (value.typeId() == QMetaType::QVariantList) {
             QVariantList list;
             for (const QVariant &element : value.toList()) {
@@ -77,17 +105,14 @@ private:
             }
             return list;
         }
-        if (value.typeId() == QMetaType::QVariantMap) {
-            QVariantMap map;
-            const QVariantMap source = value.toMap();
-            for (auto it = source.cbegin(); it != source.cend(); ++it) {
-                map.insert(it.key(), field(it.value()));
-                if (failed())
-                    return QVariant();
-            }
-            return map;
+        QVariantMap map;
+        const QVariantMap source = value.toMap();
+        for (auto it = source.cbegin(); it != source.cend(); ++it) {
+            map.insert(it.key(), field(it.value()));
+            if (failed())
+                return QVariant();
         }
-        return value;
+        return map;
     }
 
     QVariantList objectList(const QVariantMap &object, const QString &key)
@@ -185,6 +210,7 @@ private:
     QVariantList m_objects;
     QHash<quint64, QVariant> m_decoded; // shared objects are decoded once
     QSet<quint64> m_path;
+    int m_depth = 0; // objects and containers being decoded, from the root down
     QString m_problem;
 };
 
@@ -279,15 +305,11 @@ QUrl QVCoder::decodeURLForKey(const QString &key)
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
         return QUrl();
-    if (value.typeId() == QMetaType::QUrl)
-        return value.toUrl();
-    if (value.typeId() == QMetaType::QString) {
-        const QUrl url(value.toString());
-        if (url.isValid())
-            return url;
+    if (value.typeId() != QMetaType::QUrl) {
+        fail(key, QStringLiteral("a URL"), value);
+        return QUrl();
     }
-    fail(key, QStringLiteral("a URL"), value);
-    return QUrl();
+    return value.toUrl();
 }
 
 QByteArray QVCoder::decodeDataForKey(const QString &key)
@@ -330,16 +352,14 @@ QVariant QVCoder::decodeValueForKey(const QString &key)
     const QVariant value = m_fields.value(key);
     if (!value.isValid())
         return QVariant();
-    switch (value.typeId()) {
-    case QMetaType::QVariantList:
-    case QMetaType::QVariantMap:
-    case QMetaType::QStringList:
-    case QMetaType::QVariantHash:
-        fail(key, QStringLiteral("a single value"), value);
-        return QVariant();
-    default:
+    // Numbers are values of their own; other values (points, ranges, ...) are
+    // decoded as the fields of their archived class.
+    if (isNumberValue(value)
+        || (value.typeId() == QMetaType::QVariantMap
+            && value.toMap().value(QStringLiteral("$class")) == QLatin1String("NSValue")))
         return value;
-    }
+    fail(key, QStringLiteral("a value"), value);
+    return QVariant();
 }
 
 QVError QVCoder::decodeErrorForKey(const QString &key)

@@ -67,11 +67,13 @@ public:
     QVariant decodeObjectForKey(const QString &key) const { return m_fields.value(key); }
 
     QString decodeStringForKey(const QString &key); // QString only
-    QUrl decodeURLForKey(const QString &key); // QUrl, or a QString holding a URL
+    QUrl decodeURLForKey(const QString &key); // QUrl only
     QByteArray decodeDataForKey(const QString &key); // QByteArray only
     QDateTime decodeDateForKey(const QString &key); // QDateTime only
     QVariant decodeNumberForKey(const QString &key); // bool, integer or real
-    QVariant decodeValueForKey(const QString &key); // any value that is not an array or dictionary
+    // A number (bool, integer or real) or an archived NSValue (its fields with
+    // "$class" = "NSValue"), as a number is a kind of value.
+    QVariant decodeValueForKey(const QString &key);
     // A dictionary with "domain" (string), "code" (number), "description"
     // (string) and optionally "userInfo", or an archived NSError ("NSDomain",
     // "NSCode", "NSUserInfo" with "NSLocalizedDescription").

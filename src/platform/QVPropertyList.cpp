@@ -23,10 +23,12 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -35,14 +37,24 @@
 #include <limits>
 #include <locale.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // Deeper nesting than this is refused: libplist recurses once per level.
 constexpr int MaximumNesting = 512;
 // A binary property list may share one object from many places; libplist
-// copies it each time. This bounds what a small file can expand to.
-constexpr quint64 MaximumExpandedValues = 20'000'000;
+// copies it each time, so a file of a few hundred bytes can stand for
+// billions of values or gigabytes of data. Writers share equal strings,
+// numbers and data, but not containers: their files make at most one value
+// per byte of the file (a reference takes a byte at least), and repeat a
+// string or data a few times at most. What a file may expand to is bounded
+// accordingly, in proportion to its size, with floors for small files (which
+// cost a few hundred megabytes of memory at most when reached).
+constexpr quint64 MinimumExpandedValues = 1'000'000;
+constexpr quint64 ExpandedValuesPerByte = 1;
+constexpr quint64 MinimumExpandedBytes = 64 * 1024 * 1024; // of strings and data
+constexpr quint64 ExpandedBytesPerByte = 4;
 // Dates further than this from 2001 (about 3000 years) are refused.
 constexpr double MaximumDateSeconds = 1e11;
 
@@ -137,10 +149,12 @@ private:
         return *offset >= 8 && *offset < m_tableOffset;
     }
 
-    // The object's references to other objects; false when the object is damaged.
-    bool references(quint64 index, QList<quint64> *refs) const
+    // The object's references to other objects and the bytes of its own
+    // string or data; false when the object is damaged.
+    bool references(quint64 index, QList<quint64> *refs, quint64 *bytes) const
     {
         refs->clear();
+        *bytes = 0;
         quint64 offset = 0;
         if (!objectOffset(index, &offset))
             return false;
@@ -189,8 +203,10 @@ private:
         switch (kind) {
         case 0x4:
         case 0x5:
+            *bytes = count;
             return fits(start, count);
         case 0x6:
+            *bytes = count * 2;
             return count <= m_tableOffset && fits(start, count * 2);
         default:
             break;
@@ -219,7 +235,8 @@ private:
         const uchar marker = m_bytes[offset];
         const int kind = marker >> 4;
         QList<quint64> none;
-        if ((kind != 0x5 && kind != 0x6) || !references(index, &none)) // checks the string's extent
+        quint64 bytes = 0;
+        if ((kind != 0x5 && kind != 0x6) || !references(index, &none, &bytes)) // checks the string's extent
             return false;
         quint64 start = offset + 1;
         quint64 count = marker & 0xF;
@@ -238,25 +255,45 @@ private:
     }
 
     // Depth-first walk from the top object without recursion: rejects damaged
-    // objects, cycles, too deep nesting and too large an expansion.
+    // objects, cycles, too deep nesting and too large an expansion. What an
+    // object expands to is counted once and added at every reference to it,
+    // so the walk stops at the first reference that goes over the limits,
+    // never expanding anything itself.
     QString walk(quint64 top)
     {
+        struct Expansion
+        {
+            quint64 values = 0;
+            quint64 bytes = 0;
+        };
+        const Expansion maximum{qMax(MinimumExpandedValues, m_size * ExpandedValuesPerByte),
+                                qMax(MinimumExpandedBytes, m_size * ExpandedBytesPerByte)};
+        // Both sums stay below twice their limit: no overflow.
+        auto add = [&](Expansion *sum, const Expansion &more) -> QString {
+            sum->values += more.values;
+            sum->bytes += more.bytes;
+            if (sum->values > maximum.values)
+                return QStringLiteral("the data expands to more than %1 values").arg(maximum.values);
+            if (sum->bytes > maximum.bytes)
+                return QStringLiteral("the data expands to more than %1 bytes of strings and data").arg(maximum.bytes);
+            return QString();
+        };
         enum : quint8 { Unseen, OnPath, Done };
         QList<quint8> state(qsizetype(m_count), Unseen);
-        QList<quint64> expanded(qsizetype(m_count), 0);
+        QList<Expansion> expanded(qsizetype(m_count), Expansion{});
         struct Frame
         {
             quint64 index;
             QList<quint64> refs;
             qsizetype next = 0;
-            quint64 total = 1;
+            Expansion total{1, 0};
         };
         QList<Frame> path;
         auto enter = [&](quint64 index) -> QString {
             if (path.size() >= MaximumNesting)
                 return QStringLiteral("the values are nested too deeply");
             Frame frame{index, {}};
-            if (!references(index, &frame.refs))
+            if (!references(index, &frame.refs, &frame.total.bytes))
                 return QStringLiteral("object %1 is damaged").arg(index);
             state[qsizetype(index)] = OnPath;
             path.append(std::move(frame));
@@ -272,7 +309,7 @@ private:
                     problem = QStringLiteral("object %1 contains itself").arg(child);
                     break;
                 case Done:
-                    frame.total += expanded.at(qsizetype(child));
+                    problem = add(&frame.total, expanded.at(qsizetype(child)));
                     break;
                 default:
                     problem = enter(child);
@@ -280,14 +317,12 @@ private:
                 }
                 continue;
             }
-            const quint64 total = qMin(frame.total, MaximumExpandedValues + 1);
-            if (total > MaximumExpandedValues)
-                return QStringLiteral("the data expands to too many values");
+            const Expansion total = frame.total;
             state[qsizetype(frame.index)] = Done;
             expanded[qsizetype(frame.index)] = total;
             path.removeLast();
             if (!path.isEmpty())
-                path.last().total += total;
+                problem = add(&path.last().total, total);
         }
         return problem;
     }
@@ -359,12 +394,19 @@ QString checkXml(const QByteArray &data, qint64 *valueCount)
     // libplist aborts on a key with a NUL in it.
     if (data.contains('\0'))
         return QStringLiteral("the XML contains a NUL character");
-    // Property-list writers put control characters into strings as they are;
-    // they are not XML characters, but they do not change the structure.
+    // Property-list writers put control characters and the noncharacters
+    // U+FFFE and U+FFFF into strings as they are; they are not XML characters,
+    // but they do not change the structure.
     QByteArray text = data;
-    for (char &c : text) {
-        if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            c = ' ';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const uchar c = uchar(text.at(i));
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            text[i] = ' ';
+        } else if (c == 0xEF && i + 2 < text.size() && uchar(text.at(i + 1)) == 0xBF
+                   && (uchar(text.at(i + 2)) & 0xFE) == 0xBE) {
+            text.replace(i, 3, "   ");
+            i += 2;
+        }
     }
     QXmlStreamReader reader(text);
     auto at = [&](const QString &why) {
@@ -500,6 +542,22 @@ QDateTime dateFromNode(plist_t node)
     return referenceDate().addMSecs(qint64(seconds) * 1000 + (seconds < 0 ? -fraction : fraction));
 }
 
+// Whether an integer node holds an unsigned value above the qint64 range
+// rather than the negative number of the same bits. libplist keeps one
+// integer type and its accessor cannot tell them apart; the library's XML
+// form writes the one with a sign and the other without.
+bool isLargeUnsigned(plist_t node)
+{
+    PlistPtr copy(plist_copy(node));
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(copy.get(), &xml, &length);
+    const QByteArray text(xml, xml ? qsizetype(length) : 0);
+    plist_to_xml_free(xml);
+    const qsizetype start = text.indexOf("<integer>");
+    return start >= 0 && text.mid(start + 9, 1) != "-";
+}
+
 struct Reader
 {
     bool fromXml = false;
@@ -518,6 +576,9 @@ struct Reader
         case PLIST_UINT: {
             uint64_t value = 0;
             plist_get_uint_val(node, &value);
+            // Numbers are qint64 or double: a larger unsigned one is a double.
+            if (value > uint64_t(std::numeric_limits<qint64>::max()) && isLargeUnsigned(node))
+                return double(value);
             return qint64(value);
         }
         case PLIST_REAL: {
@@ -544,10 +605,19 @@ struct Reader
         }
         case PLIST_ARRAY: {
             QVariantList list;
-            const uint32_t size = plist_array_get_size(node);
-            list.reserve(size);
-            for (uint32_t i = 0; i < size && !failed; ++i)
-                list.append(convert(plist_array_get_item(node, i)));
+            list.reserve(plist_array_get_size(node));
+            // Through the iterator: plist_array_get_item walks the array from
+            // its start in arrays read from binary data.
+            plist_array_iter it = nullptr;
+            plist_array_new_iter(node, &it);
+            while (it && !failed) {
+                plist_t item = nullptr;
+                plist_array_next_item(node, it, &item);
+                if (!item)
+                    break;
+                list.append(convert(item));
+            }
+            free(it);
             return list;
         }
         case PLIST_DICT: {
@@ -581,6 +651,26 @@ struct Reader
 
 // ---- QVariant -> libplist -------------------------------------------------
 
+// Why a string cannot be stored in a property list, or a null string when it
+// can: libplist holds strings as NUL-terminated UTF-8, which has no form for
+// a NUL or for half of a surrogate pair. `what` names the string in the message.
+QString unstorableString(const QString &text, const QString &what)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull())
+            return QStringLiteral("a %1 containing a NUL character cannot be stored in a property list").arg(what);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("a %1 containing an unpaired surrogate (U+%2) cannot be stored in a property list")
+                .arg(what, QString::number(c.unicode(), 16).toUpper());
+    }
+    return QString();
+}
+
 plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QString *why)
 {
     switch (value.typeId()) {
@@ -606,10 +696,9 @@ plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QS
         return plist_new_real(value.toDouble());
     case QMetaType::QString: {
         const QString text = value.toString();
-        if (text.contains(QChar(0))) {
-            *why = QStringLiteral("a string containing a NUL character cannot be stored in a property list");
+        *why = unstorableString(text, QStringLiteral("string"));
+        if (!why->isNull())
             return nullptr;
-        }
         return plist_new_string(text.toUtf8().constData());
     }
     case QMetaType::QByteArray: {
@@ -650,10 +739,9 @@ plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QS
         PlistPtr dict(plist_new_dict());
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (it.key().contains(QChar(0))) {
-                *why = QStringLiteral("a key containing a NUL character cannot be stored in a property list");
+            *why = unstorableString(it.key(), QStringLiteral("key"));
+            if (!why->isNull())
                 return nullptr;
-            }
             plist_t node = nodeFromVariant(it.value(), format, why);
             if (!node)
                 return nullptr;
@@ -669,6 +757,79 @@ plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QS
                                : QStringLiteral("a null value cannot be stored in a property list");
         return nullptr;
     }
+}
+
+// Whether XML 1.0 can hold the character at all, even as a reference: not
+// the control characters other than tab, line feed and carriage return, nor
+// U+FFFE and U+FFFF.
+bool isXmlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u != 0xFFFE && u != 0xFFFF) || u == u'\t' || u == u'\n' || u == u'\r';
+}
+
+// Whether every string and key of the value is made of XML characters.
+bool fitsXml(const QVariant &value)
+{
+    auto fits = [](const QString &text) { return std::all_of(text.cbegin(), text.cend(), isXmlCharacter); };
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return fits(value.toString());
+    case QMetaType::QStringList: {
+        const QStringList list = value.toStringList();
+        return std::all_of(list.cbegin(), list.cend(), fits);
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.cbegin(), list.cend(), fitsXml);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!fits(it.key()) || !fitsXml(it.value()))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// libplist reads XML as UTF-8 whatever it declares. Text in another encoding,
+// declared or told by a byte order mark (UTF-16, UTF-32), is converted to
+// UTF-8 first, and its declaration then names UTF-8. Returns why it could not
+// be converted, or a null string.
+QString convertXmlToUtf8(QByteArray *bytes)
+{
+    static const QRegularExpression declaration(QStringLiteral(R"(^(\s*<\?xml\s[^>]*?\bencoding\s*=\s*["'])([^"']*))"));
+    QStringDecoder decoder;
+    QString name;
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(*bytes, u'<');
+    if (marked && *marked != QStringConverter::Utf8) {
+        decoder = QStringDecoder(*marked);
+        name = QString::fromLatin1(QStringConverter::nameForEncoding(*marked));
+    } else {
+        const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes->left(1024)));
+        name = match.captured(2);
+        static const QStringList utf8Compatible{QStringLiteral("UTF-8"), QStringLiteral("UTF8"),
+                                                QStringLiteral("US-ASCII"), QStringLiteral("ASCII")};
+        if (!match.hasMatch() || utf8Compatible.contains(name, Qt::CaseInsensitive))
+            return QString();
+        decoder = QStringDecoder(name.toLatin1().constData());
+        if (!decoder.isValid()) {
+            // Text in ASCII reads the same in any encoding a file may name.
+            if (!std::all_of(bytes->cbegin(), bytes->cend(), [](char c) { return uchar(c) < 0x80; }))
+                return QStringLiteral("the encoding “%1” is not supported").arg(name);
+            decoder = QStringDecoder(QStringConverter::Latin1);
+        }
+    }
+    QString text = decoder.decode(*bytes);
+    if (decoder.hasError())
+        return QStringLiteral("the text is not valid %1").arg(name);
+    text.replace(declaration, QStringLiteral("\\1UTF-8"));
+    *bytes = text.toUtf8();
+    return QString();
 }
 
 bool looksLikeXml(const QByteArray &data)
@@ -694,19 +855,19 @@ QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat
         QVSetError(error, corrupt(QStringLiteral("the data is empty")));
         return QVariant();
     }
-    if (bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max())) {
-        QVSetError(error, corrupt(QStringLiteral("the data is too large")));
-        return QVariant();
-    }
     const bool binary = bytes.startsWith("bplist");
     qint64 expectedValues = -1;
-    QString problem;
-    if (binary)
-        problem = BinaryChecker(bytes).check();
-    else if (looksLikeXml(bytes))
-        problem = checkXml(bytes, &expectedValues);
-    else
-        problem = QStringLiteral("the data is neither an XML nor a binary property list");
+    QString problem = binary ? QString() : convertXmlToUtf8(&bytes);
+    if (problem.isEmpty()) {
+        if (bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+            problem = QStringLiteral("the data is too large");
+        else if (binary)
+            problem = BinaryChecker(bytes).check();
+        else if (looksLikeXml(bytes))
+            problem = checkXml(bytes, &expectedValues);
+        else
+            problem = QStringLiteral("the data is neither an XML nor a binary property list");
+    }
     if (!problem.isEmpty()) {
         QVSetError(error, corrupt(problem));
         return QVariant();
@@ -793,6 +954,11 @@ QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)
 
 bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error)
 {
+    // libplist would write such characters as they are, making a file that
+    // XML readers reject; the binary format holds them, and every reader of
+    // property-list files detects it.
+    if (format == Format::XML && !fitsXml(value))
+        format = Format::Binary;
     const QByteArray data = toData(value, format, error);
     if (data.isEmpty())
         return false;

@@ -3,7 +3,8 @@
 // bytes and QVariant, and reads and writes files atomically.
 //
 // Value mapping (both directions):
-//   string  <-> QString              integer <-> qint64 (also accepts int, uint, quint64 on writing)
+//   string  <-> QString              integer <-> qint64 (also accepts int, uint, quint64 on writing;
+//                                                unsigned integers above the qint64 range read as double)
 //   real    <-> double               boolean <-> bool
 //   date    <-> QDateTime (UTC; stored as seconds since 2001-01-01: milliseconds
 //               in binary files, whole seconds in XML; dates from 1933 to 2069
@@ -11,8 +12,10 @@
 //   data    <-> QByteArray           array   <-> QVariantList (QStringList accepted on writing)
 //   dict    <-> QVariantMap          UID (keyed archives) -> QVPropertyListUID
 // Writing a value of any other type (or a null QVariant) fails with an error, as
-// do strings holding NUL characters and unsigned integers above the qint64 range.
-// Reading XML, a dictionary whose only key is "CF$UID" (an integer) is a UID.
+// do strings holding NUL characters or unpaired surrogates and unsigned
+// integers above the qint64 range.
+// Reading XML, a dictionary whose only key is "CF$UID" (an integer) is a UID;
+// text in an encoding other than UTF-8 is read in the encoding it declares.
 #pragma once
 
 #include "QVError.h"
@@ -42,11 +45,15 @@ enum ErrorCode : qint64 {
 
 // Parses XML or binary property-list bytes (detected from the content).
 // On malformed input returns a null QVariant and sets an error in
-// QVPropertyListErrorDomain; never a partly read value.
+// QVPropertyListErrorDomain; never a partly read value. So does a binary
+// property list whose shared objects would expand to far more values or
+// bytes than the file holds.
 QVariant fromData(const QByteArray &data, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
 // Serializes a value; returns an empty array and sets an error when the value
-// holds something a property list cannot store.
+// holds something a property list cannot store. In XML, characters that XML
+// cannot hold are written as they are, as other property-list writers do;
+// fromData reads them back.
 QByteArray toData(const QVariant &value, Format format, QVError *error = nullptr);
 
 // The largest file readFile reads: settings, Info.plist files and other
@@ -59,7 +66,10 @@ constexpr qint64 MaximumFileSize = 64 * 1024 * 1024;
 QVariant readFile(const QString &path, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
 // Writes a file atomically (write to a temporary file, then rename), so a crash
-// never leaves a half-written file. Creates missing parent folders.
+// never leaves a half-written file. Creates missing parent folders. A value
+// holding characters that XML cannot hold (control characters other than tab,
+// line feed and carriage return; U+FFFE, U+FFFF) is written in the binary
+// format even when XML is asked for, so that the file always reads back.
 bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error = nullptr);
 
 // Converts between a date and the seconds since 1 January 2001 UTC.

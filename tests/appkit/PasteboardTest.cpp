@@ -1,4 +1,5 @@
 #include "QVPasteboard.h"
+#include "QVPropertyList.h"
 
 #include "TestSupport.h"
 
@@ -6,6 +7,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
 
 TEST(PasteboardType, MapsTypeNamesToMimeTypesAndBack)
 {
@@ -84,9 +88,9 @@ TEST(Pasteboard, IndexSetRoundTripsAndRejectsOtherData)
 {
     auto pasteboard = QVPasteboard::temporaryPasteboard();
     EXPECT_FALSE(indexSet(*pasteboard).has_value());
-    setIndexSet(*pasteboard, {7, 1, 2, 3, 9, 2});
+    setIndexSet(*pasteboard, indexSetWithIndexes({7, 1, 2, 3, 9, 2}));
     EXPECT_TRUE(containsIndexSet(*pasteboard));
-    EXPECT_EQ(indexSet(*pasteboard), (QVIndexSet{1, 2, 3, 7, 9}));
+    EXPECT_EQ(indexSet(*pasteboard), (QVIndexSet{{1, 3}, {7, 1}, {9, 1}}));
 
     setIndexSet(*pasteboard, {});
     EXPECT_EQ(indexSet(*pasteboard), QVIndexSet{});
@@ -101,8 +105,109 @@ TEST(Pasteboard, IndexSetRoundTripsAndRejectsOtherData)
     }
 
     auto negative = QVPasteboard::temporaryPasteboard();
-    setIndexSet(*negative, {-1, 2});
+    setIndexSet(*negative, indexSetWithIndexes({-1, 2}));
     EXPECT_FALSE(containsIndexSet(*negative));
+}
+
+// Readable failures of the comparisons below.
+void PrintTo(const QVIndexRange &range, std::ostream *os)
+{
+    *os << "{" << range.location << ", " << range.length << "}";
+}
+
+namespace {
+
+constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+
+// A pasteboard holding an index-set archive of the ranges as they are given.
+std::shared_ptr<QVPasteboard> pasteboardWithRanges(const QVariantList &ranges)
+{
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    const QVariantMap archive{{"$class", QString("NSIndexSet")}, {"NSRanges", ranges}};
+    pasteboard->setData(QVPropertyList::toData(archive, QVPropertyList::Format::Binary), QVPasteboardType::indexSet());
+    return pasteboard;
+}
+
+} // namespace
+
+TEST(Pasteboard, IndexSetsKeepTheirRangesAndRefuseRangesBeyondTheLargestIndex)
+{
+    QVariantList hundredLarge;
+    QVIndexSet hundredLargeSet;
+    for (qint64 i = 0; i < 100; ++i) {
+        hundredLarge << i * (qint64(1) << 25) << (qint64(1) << 24);
+        hundredLargeSet.append({i * (qint64(1) << 25), qint64(1) << 24});
+    }
+    struct Case
+    {
+        const char *name;
+        QVariantList ranges;
+        std::optional<QVIndexSet> expected;
+    };
+    const QList<Case> cases{
+        {"100 ranges of 2^24 indexes", hundredLarge, hundredLargeSet},
+        {"unsorted, overlapping, touching and empty", QVariantList{9, 2, 0, 3, 2, 4, 20, 0, 11, 1},
+         QVIndexSet{{0, 6}, {9, 3}}},
+        {"every index", QVariantList{0, kLargest}, QVIndexSet{{0, kLargest}}},
+        {"ending at the largest qint64", QVariantList{kLargest - 5, 5}, QVIndexSet{{kLargest - 5, 5}}},
+        {"ending beyond the largest qint64", QVariantList{kLargest - 1, 5}, std::nullopt},
+        {"long range beyond the largest qint64", QVariantList{2, kLargest}, std::nullopt},
+        {"negative location", QVariantList{-3, 2}, std::nullopt},
+        {"negative length", QVariantList{3, -2}, std::nullopt},
+        {"odd number of values", QVariantList{1, 2, 3}, std::nullopt},
+        {"not integers", QVariantList{1, 2.5}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(indexSet(*pasteboardWithRanges(c.ranges)), c.expected) << c.name;
+
+    // Writing checks and merges the same way; it writes nothing it would not read.
+    struct WriteCase
+    {
+        const char *name;
+        QVIndexSet given;
+        std::optional<QVIndexSet> written;
+    };
+    const QList<WriteCase> writeCases{
+        {"100 ranges of 2^24 indexes", hundredLargeSet, hundredLargeSet},
+        {"unsorted, overlapping and touching", QVIndexSet{{9, 2}, {0, 3}, {2, 4}, {20, 0}, {11, 1}},
+         QVIndexSet{{0, 6}, {9, 3}}},
+        {"ending at the largest qint64", QVIndexSet{{kLargest - 5, 5}}, QVIndexSet{{kLargest - 5, 5}}},
+        {"ending beyond the largest qint64", QVIndexSet{{0, 1}, {kLargest - 1, 5}}, std::nullopt},
+        {"negative length", QVIndexSet{{3, -2}}, std::nullopt},
+    };
+    for (const WriteCase &c : writeCases) {
+        auto pasteboard = QVPasteboard::temporaryPasteboard();
+        setIndexSet(*pasteboard, c.given);
+        EXPECT_EQ(containsIndexSet(*pasteboard), c.written.has_value()) << c.name;
+        EXPECT_EQ(indexSet(*pasteboard), c.written) << c.name;
+    }
+}
+
+TEST(Pasteboard, DeeplyNestedArchiveIsNoIndexSet)
+{
+    // What another application may put on the clipboard: 100 objects, each
+    // holding the next inside 500 nested arrays.
+    const auto uid = [](qint64 index) { return QVariant::fromValue(QVPropertyListUID{quint64(index)}); };
+    QVariantList objects{QString("$null"),
+                         QVariantMap{{"$classname", QString("NSIndexSet")}, {"$classes", QVariantList{"NSIndexSet"}}}};
+    QVariant next = uid(0);
+    for (int object = 0; object < 100; ++object) {
+        QVariant field = next;
+        for (int array = 0; array < 500; ++array)
+            field = QVariantList{field};
+        objects.append(QVariantMap{{"$class", uid(1)}, {"NSRanges", field}});
+        next = uid(objects.size() - 1);
+    }
+    const QVariantMap archive{
+        {"$archiver", QString("NSKeyedArchiver")}, {"$objects", objects}, {"$top", QVariantMap{{"root", next}}}};
+    const QByteArray data = QVPropertyList::toData(archive, QVPropertyList::Format::Binary);
+    ASSERT_FALSE(data.isEmpty());
+
+    QMimeData drop;
+    drop.setData(QVMimeTypeForPasteboardType(QVPasteboardType::indexSet()), data);
+    auto pasteboard = QVPasteboard::pasteboardWithMimeData(&drop);
+    EXPECT_TRUE(containsIndexSet(*pasteboard));
+    EXPECT_FALSE(indexSet(*pasteboard).has_value());
 }
 
 TEST(Pasteboard, FilePromisesGiveOneEmptyAnswer)

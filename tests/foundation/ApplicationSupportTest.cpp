@@ -207,6 +207,34 @@ TEST_F(ApplicationSupportFiles, UnreadableFileIsMovedAsideInsteadOfBeingOverwrit
     }
 }
 
+TEST_F(ApplicationSupportFiles, ConfigurationSurvivesWhatXmlCannotHoldAndWhatOtherWritersPutInIt)
+{
+    // File names may hold any character but NUL and "/".
+    const QString odd = QStringLiteral("QVZRFileItem:/home/user/odd") + QChar(0xFFFF) + QStringLiteral("name\x01.txt");
+    const QVariantMap configuration{
+        {QStringLiteral("version"), qint64(20)},
+        {QStringLiteral("aliasNames"), QVariantMap{{odd, QString(QChar(0xFFFE))}}},
+        {QStringLiteral("disabledItems"), QVariantList{odd}},
+    };
+    ASSERT_TRUE(QVZRWriteApplicationSupportFile(QStringLiteral("Configuration.plist"), configuration));
+    QVTest::LogCapture log;
+    EXPECT_EQ(QVZRReadApplicationSupportFile(QStringLiteral("Configuration.plist"), QMetaType::QVariantMap),
+              configuration);
+
+    ASSERT_TRUE(writeFile(folder() + QStringLiteral("/Configuration.plist"),
+                          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>version</key><integer>18446744073709551615</integer>"
+                          "<key>disabledItems</key><array><string>QVZRFileItem:/tmp/caf\xE9</string></array>"
+                          "</dict></plist>\n"));
+    EXPECT_EQ(
+        QVZRReadApplicationSupportFile(QStringLiteral("Configuration.plist"), QMetaType::QVariantMap),
+        (QVariantMap{{QStringLiteral("version"), 18446744073709551615.0},
+                     {QStringLiteral("disabledItems"), QVariantList{QString::fromUtf8("QVZRFileItem:/tmp/café")}}}));
+
+    EXPECT_TRUE(log.messages().isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("Configuration.plist.unreadable-*")}).isEmpty());
+}
+
 TEST_F(ApplicationSupportFiles, KilledWriterLeavesTheOldFileWhole)
 {
     const QVariantMap old {{QStringLiteral("version"), qint64(1)}};

@@ -205,6 +205,61 @@ TEST(KeyedArchive, SharedObjectsAreDecodedOnce)
     EXPECT_EQ(value, QVariant(QString("leaf")));
 }
 
+namespace {
+
+QVariant nested(QVariant value, int arrays)
+{
+    for (int i = 0; i < arrays; ++i)
+        value = QVariantList{value};
+    return value;
+}
+
+// A chain of objects, each holding the next one inside `arrays` nested arrays.
+QByteArray chainOfNestedObjects(int objects, int arrays)
+{
+    ArchiveBuilder b;
+    QVariant next = b.add(QString("end"));
+    for (int i = 0; i < objects; ++i)
+        next = b.add(b.object("QVNested", {{"next", nested(next, arrays)}}));
+    return b.data(next);
+}
+
+} // namespace
+
+TEST(KeyedArchive, NestingIsBoundedAcrossObjectsAndTheirFields)
+{
+    // Each object and each array inside it is a level of the decode; the file
+    // itself nests no deeper than a property list may.
+    struct Case
+    {
+        int objects;
+        int arrays;
+        bool decodes;
+    };
+    const QList<Case> cases{
+        {100, 1, true}, // 300 levels
+        {1, 500, true}, // 502 levels
+        {100, 500, false}, // 50,200 levels: the stack would overflow
+        {2, 500, false}, // 1,004 levels
+        {260, 0, false}, // 521 levels of objects alone
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::to_string(c.objects) + " objects of " + std::to_string(c.arrays) + " arrays";
+        const QByteArray data = chainOfNestedObjects(c.objects, c.arrays);
+        ASSERT_FALSE(data.isEmpty()) << name;
+        QVError error;
+        const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error);
+        EXPECT_EQ(value.isValid(), c.decodes) << name;
+        if (c.decodes) {
+            EXPECT_FALSE(error) << name << ": " << error.toString().toStdString();
+            EXPECT_EQ(value.toMap().value("$class"), QVariant(QString("QVNested"))) << name;
+        } else {
+            EXPECT_EQ(error.code(), QVKeyedArchive::ReadCorruptError) << name;
+            EXPECT_TRUE(error.localizedDescription().contains("nested too deeply")) << name;
+        }
+    }
+}
+
 TEST(KeyedArchive, PlainPropertyListsAreOurOwnArchives)
 {
     const QVariantMap cache{{"items", QVariantList{QString("a"), qint64(1)}}, {"stamp", utc(2020, 1, 1, 0, 0, 0, 5)}};
@@ -229,6 +284,12 @@ TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
                              {"date", utc(2022, 2, 2, 2, 2, 2)},
                              {"url", QUrl("https://example.com/a")},
                              {"urlString", QString("file:///tmp/x")},
+                             {"range",
+                              QVariantMap{{"$class", QString("NSValue")},
+                                          {"NS.special", qint64(10)},
+                                          {"NS.rangeval.location", qint64(2)},
+                                          {"NS.rangeval.length", qint64(3)}}},
+                             {"real", 0.5},
                              {"list", QVariantList{1}},
                              {"map", QVariantMap{{"a", 1}}},
                              {"null", QVariant()}};
@@ -241,11 +302,15 @@ TEST(Coder, EachDecodeAcceptsOnlyItsOwnType)
         bool accepted;
     };
     const QList<Case> cases{
-        {"string", "string", true},  {"number", "string", false}, {"data", "string", false},  {"url", "url", true},
-        {"urlString", "url", true},  {"number", "url", false},    {"data", "data", true},     {"string", "data", false},
-        {"date", "date", true},      {"number", "date", false},   {"number", "number", true}, {"flag", "number", true},
-        {"string", "number", false}, {"date", "value", true},     {"string", "value", true},  {"list", "value", false},
-        {"map", "value", false},     {"map", "error", false},     {"string", "error", false},
+        {"string", "string", true},  {"number", "string", false}, {"data", "string", false},
+        {"url", "url", true},        {"urlString", "url", false}, {"number", "url", false},
+        {"data", "data", true},      {"string", "data", false},   {"date", "date", true},
+        {"number", "date", false},   {"number", "number", true},  {"flag", "number", true},
+        {"string", "number", false}, {"range", "number", false},  {"range", "value", true},
+        {"number", "value", true},   {"flag", "value", true},     {"real", "value", true},
+        {"date", "value", false},    {"string", "value", false},  {"data", "value", false},
+        {"url", "value", false},     {"list", "value", false},    {"map", "value", false},
+        {"map", "error", false},     {"string", "error", false},
     };
     for (const Case &c : cases) {
         QVCoder coder(fields);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSize>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
@@ -119,6 +120,59 @@ QByteArray chainOfArrays(int count, bool cyclic, int width = 1)
         data.append(reinterpret_cast<const char *>(&big), 8);
     }
     return data;
+}
+
+// A binary property list of encoded objects, the first one on top;
+// references are 4 bytes, so each one adds 4 bytes to the file.
+QByteArray binaryPlist(const QList<QByteArray> &objects)
+{
+    QByteArray data = "bplist00";
+    QList<quint32> offsets;
+    for (const QByteArray &object : objects) {
+        offsets.append(quint32(data.size()));
+        data += object;
+    }
+    const quint64 tableOffset = quint64(data.size());
+    for (quint32 offset : offsets) {
+        const quint32 big = qToBigEndian(offset);
+        data.append(reinterpret_cast<const char *>(&big), 4);
+    }
+    data.append(QByteArray(6, '\0'));
+    data.append(char(4)).append(char(4));
+    for (quint64 field : {quint64(objects.size()), quint64(0), tableOffset}) {
+        const quint64 big = qToBigEndian(field);
+        data.append(reinterpret_cast<const char *>(&big), 8);
+    }
+    return data;
+}
+
+// The marker of an object of the kind (0xA array, 0x4 data, 0x5 string) and
+// its count, with the count's integer after it when it does not fit the marker.
+QByteArray objectHeader(int kind, quint32 count)
+{
+    if (count < 15)
+        return QByteArray(1, char((kind << 4) | int(count)));
+    const quint32 big = qToBigEndian(count);
+    return QByteArray(1, char((kind << 4) | 0xF)) + char(0x12) + QByteArray(reinterpret_cast<const char *>(&big), 4);
+}
+
+QByteArray arrayObject(quint32 count, quint32 reference)
+{
+    QByteArray object = objectHeader(0xA, count);
+    const quint32 big = qToBigEndian(reference);
+    for (quint32 i = 0; i < count; ++i)
+        object.append(reinterpret_cast<const char *>(&big), 4);
+    return object;
+}
+
+// Arrays of `widths[i]` references each to the next level, down to one leaf.
+QByteArray sharedLevels(const QList<quint32> &widths, const QByteArray &leaf)
+{
+    QList<QByteArray> objects;
+    for (qsizetype level = 0; level < widths.size(); ++level)
+        objects.append(arrayObject(widths[level], quint32(level + 1)));
+    objects.append(leaf);
+    return binaryPlist(objects);
 }
 
 } // namespace
@@ -287,6 +341,142 @@ TEST(PropertyList, ReadsXmlWrittenByHand)
                                 {"Empty", QString("")}});
 }
 
+TEST(PropertyList, UnsignedIntegersBeyondTheSignedRangeReadAsReals)
+{
+    struct Case
+    {
+        const char *text;
+        QVariant expected;
+    };
+    const QList<Case> cases{
+        {"18446744073709551615", 18446744073709551615.0},
+        {"0xFFFFFFFFFFFFFFFF", 18446744073709551615.0},
+        {"9223372036854775808", 9223372036854775808.0},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-1", qint64(-1)},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+    };
+    for (const Case &c : cases) {
+        const QByteArray xml = QByteArray("<plist><array><integer>") + c.text + "</integer></array></plist>";
+        QVError error;
+        const QVariant value = QVPropertyList::fromData(xml, &error);
+        ASSERT_FALSE(error) << c.text << ": " << error.toString().toStdString();
+        expectSameValue(value, QVariantList{c.expected}, c.text);
+
+        // libplist writes the unsigned ones in 16 bytes in its binary form.
+        plist_t root = nullptr;
+        plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+        ASSERT_NE(root, nullptr);
+        char *bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &bytes, &length);
+        const QByteArray binary(bytes, length);
+        plist_to_bin_free(bytes);
+        plist_free(root);
+        expectSameValue(QVPropertyList::fromData(binary), QVariantList{c.expected}, QString("binary ") + c.text);
+    }
+}
+
+TEST(PropertyList, ReadsXmlInTheEncodingItDeclares)
+{
+    const QString expected = QString::fromUtf8("café ü");
+    auto document = [](const QByteArray &declaration, const QByteArray &text) {
+        return declaration + "\n<plist version=\"1.0\"><dict><key>name</key><string>" + text
+            + "</string></dict></plist>\n";
+    };
+    auto utf16 = [&](QStringConverter::Encoding encoding, const char *name) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(QString::fromUtf8(
+            document(QByteArray("<?xml version=\"1.0\" encoding=\"") + name + "\"?>", expected.toUtf8()))));
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+    };
+    const QList<Case> cases{
+        {"ISO-8859-1", document(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", "caf\xE9 \xFC")},
+        {"latin1 in single quotes", document(R"(<?xml version='1.0' encoding='latin1'?>)", "caf\xE9 \xFC")},
+        {"UTF-8", document(R"(<?xml version="1.0" encoding="UTF-8"?>)", expected.toUtf8())},
+        {"utf-8 with a byte order mark",
+         "\xEF\xBB\xBF" + document(R"(<?xml version="1.0" encoding="utf-8"?>)", expected.toUtf8())},
+        {"no declaration", document("", expected.toUtf8())},
+        {"UTF-16LE", utf16(QStringConverter::Utf16LE, "UTF-16")},
+        {"UTF-16BE", utf16(QStringConverter::Utf16BE, "UTF-16")},
+    };
+    for (const Case &c : cases) {
+        QVError error;
+        Format format = Format::Binary;
+        const QVariant value = QVPropertyList::fromData(c.data, &error, &format);
+        ASSERT_FALSE(error) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(value.toMap().value("name"), QVariant(expected)) << c.name;
+        EXPECT_EQ(format, Format::XML) << c.name;
+    }
+
+    // Encodings beyond Latin-1 and Unicode, and names that no converter knows.
+    struct Other
+    {
+        const char *encoding;
+        QByteArray text;
+        QVariant expected; // null: an error naming the encoding
+    };
+    const QList<Other> others{
+        {"windows-1252", "\x80 caf\xE9", QString::fromUtf8("€ café")},
+        {"x-unknown", "caf\xE9", QVariant()},
+        {"x-unknown", "cafe", QString("cafe")}, // ASCII reads the same in any encoding
+    };
+    for (const Other &c : others) {
+        QVError error;
+        const QByteArray data = document(QByteArray("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>", c.text);
+        const QVariant value = QVPropertyList::fromData(data, &error);
+        EXPECT_EQ(value.toMap().value("name"), c.expected) << c.encoding;
+        EXPECT_EQ(bool(error), c.expected.isNull()) << c.encoding;
+        if (error) {
+            EXPECT_TRUE(error.localizedDescription().contains(c.encoding)) << error.toString().toStdString();
+        }
+    }
+}
+
+TEST(PropertyList, FilesKeepCharactersXmlCannotHold)
+{
+    QStringList texts{QString(QChar(0xFFFE)), QString(QChar(0xFFFF)), QString::fromUtf8("name \uFFFF.txt"),
+                      QString::fromUtf8("\U0001F600 and \uFFFE")};
+    for (char16_t c = 0x01; c < 0x20; ++c) {
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            texts.append(QStringLiteral("control ") + QChar(c) + QStringLiteral(" inside"));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Settings.plist");
+    for (const QString &text : texts) {
+        QString what;
+        for (QChar c : text)
+            what += c.unicode() < 0x7F && c.isPrint() ? QString(c)
+                                                      : QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+        const QVariantMap value{{"value", text}, {text, QVariantList{text}}, {"plain", QString("x")}};
+        QVError error;
+        ASSERT_TRUE(QVPropertyList::writeFile(path, value, Format::XML, &error))
+            << what.toStdString() << ": " << error.toString().toStdString();
+        Format format = Format::XML;
+        expectSameValue(QVPropertyList::readFile(path, &error, &format), value, what);
+        EXPECT_FALSE(error) << what.toStdString() << ": " << error.toString().toStdString();
+        EXPECT_EQ(format, Format::Binary) << what.toStdString();
+
+        // The XML that libplist writes for them, as other writers do, reads back too.
+        const QByteArray xml = QVPropertyList::toData(value, Format::XML, &error);
+        ASSERT_FALSE(error) << what.toStdString();
+        expectSameValue(QVPropertyList::fromData(xml, &error), value, what);
+        EXPECT_FALSE(error) << what.toStdString() << ": " << error.toString().toStdString();
+    }
+
+    // Values XML holds stay XML.
+    const QVariantMap plain{{"text", QString::fromUtf8("Grüße & <tags>\r\n\ttab \U0001F600 \uFFFD")}};
+    QVError error;
+    ASSERT_TRUE(QVPropertyList::writeFile(path, plain, Format::XML, &error));
+    Format format = Format::Binary;
+    expectSameValue(QVPropertyList::readFile(path, &error, &format), plain);
+    EXPECT_EQ(format, Format::XML);
+}
+
 TEST(PropertyList, ReadsFarDatesFromBinary)
 {
     // libplist keeps the seconds of such dates whole only in its XML form.
@@ -365,6 +555,42 @@ TEST(PropertyList, CyclicDeepOrExplodingBinaryGivesAnErrorWithoutCrashing)
     }
 }
 
+TEST(PropertyList, SharedObjectsMayNotExpandFarBeyondTheFile)
+{
+    const QByteArray data64k = objectHeader(0x4, 64 * 1024) + QByteArray(64 * 1024, 'd');
+    const QByteArray string16k = objectHeader(0x5, 16 * 1024) + QByteArray(16 * 1024, 's');
+    const QByteArray emptyArray = objectHeader(0xA, 0);
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        qsizetype topCount; // 0: refused
+    };
+    const QList<Case> cases{
+        // A few hundred bytes for over a million values, each level 16 times the one below.
+        {"16^5 values", sharedLevels({16, 16, 16, 16, 16}, emptyArray), 0},
+        {"15^5 values", sharedLevels({15, 15, 15, 15, 15}, emptyArray), 15},
+        // 66 MiB of data from 70 KB.
+        {"33 x 32 copies of 64 KiB", sharedLevels({33, 32}, data64k), 0},
+        {"31 x 32 copies of 64 KiB", sharedLevels({31, 32}, data64k), 31},
+        // Writers share equal strings: the leaf repeated is what the file stands for.
+        {"1000 copies of a 16 KiB string", sharedLevels({1000}, string16k), 1000},
+        {"1.2 million references to one value", sharedLevels({1'200'000}, QByteArray(1, char(0x09))), 1'200'000},
+    };
+    for (const Case &c : cases) {
+        QVError error;
+        const QVariant value = QVPropertyList::fromData(c.data, &error);
+        if (c.topCount == 0) {
+            EXPECT_FALSE(value.isValid()) << c.name;
+            EXPECT_EQ(error.code(), QVPropertyList::ReadCorruptError) << c.name;
+            EXPECT_TRUE(error.localizedDescription().contains("expands")) << error.toString().toStdString();
+        } else {
+            EXPECT_FALSE(error) << c.name << ": " << error.toString().toStdString();
+            EXPECT_EQ(value.toList().size(), c.topCount) << c.name;
+        }
+    }
+}
+
 TEST(PropertyList, DeeplyNestedXmlGivesAnError)
 {
     QByteArray xml = "<plist>";
@@ -408,6 +634,10 @@ TEST(PropertyList, RefusesValuesItCannotStore)
         {QVariantMap{{"fine", 1}, {"bad", QVariantList{QSize(1, 2)}}}, "QSize"},
         {QString::fromLatin1("nul\0inside", 10), "NUL"},
         {QVariantMap{{QString::fromLatin1("key\0", 4), 1}}, "NUL"},
+        {QString("half ") + QChar(0xD83D) + QString(" of a pair"), "unpaired surrogate (U+D83D)"},
+        {QString(QChar(0xDE00)), "unpaired surrogate (U+DE00)"},
+        {QVariantMap{{QString("key") + QChar(0xDBFF), 1}}, "unpaired surrogate (U+DBFF)"},
+        {QVariantList{QString(QChar(0xDE00)) + QChar(0xD83D)}, "unpaired surrogate (U+DE00)"},
         {std::numeric_limits<quint64>::max(), "too large"},
         {utc(2500, 1, 1, 0, 0, 0), "2500-01-01"},
         {QDateTime(), "invalid date"},

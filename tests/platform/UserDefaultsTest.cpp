@@ -391,3 +391,50 @@ TEST_F(UserDefaultsTest, ProcessesWritingOneDomainKeepEachOthersKeys)
     EXPECT_EQ(stored.size(), 3 * KeysPerWriter);
     EXPECT_FALSE(QFile::exists(path("test.processes") + ".lock"));
 }
+
+TEST_F(UserDefaultsTest, SettingsFileSurvivesWhatXmlCannotHoldAndWhatOtherWritersPutInIt)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"U+FFFE", QString("a") + QChar(0xFFFE) + "b"},
+        {"U+FFFF", QString("a") + QChar(0xFFFF)},
+        {"escape", QString("\x1B[1mbold\x1B[0m")},
+    };
+    for (const Case &c : cases) {
+        const QString domain = QString("test.characters.") + c.name;
+        {
+            QVUserDefaults defaults(domain, folder.path());
+            defaults.setString(c.text, "Text");
+            defaults.setString(c.text, c.text);
+            defaults.setInteger(3, "Count");
+        }
+        QVTest::LogCapture log;
+        QVUserDefaults again(domain, folder.path());
+        EXPECT_EQ(again.stringForKey("Text"), c.text) << c.name;
+        EXPECT_EQ(again.stringForKey(c.text), c.text) << c.name;
+        EXPECT_EQ(again.integerForKey("Count"), 3) << c.name;
+        EXPECT_TRUE(log.messages().isEmpty()) << c.name;
+    }
+
+    // Written by other programs: another encoding, an unsigned integer beyond qint64.
+    QFile file(path("test.others"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>Name</key><string>caf\xE9</string>"
+               "<key>Large</key><integer>18446744073709551615</integer>"
+               "<key>Negative</key><integer>-1</integer></dict></plist>\n");
+    file.close();
+    QVTest::LogCapture log;
+    QVUserDefaults others(QStringLiteral("test.others"), folder.path());
+    EXPECT_EQ(others.stringForKey("Name"), QString::fromUtf8("café"));
+    EXPECT_EQ(others.objectForKey("Large"), QVariant(18446744073709551615.0));
+    EXPECT_EQ(others.objectForKey("Large").typeId(), QMetaType::Double);
+    EXPECT_EQ(others.objectForKey("Negative"), QVariant(qint64(-1)));
+    EXPECT_TRUE(log.messages().isEmpty());
+
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.unreadable-*"}).isEmpty());
+}
