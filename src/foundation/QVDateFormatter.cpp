@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <unicode/udat.h>
-#include <unicode/udisplaycontext.h>
 
 namespace {
 
@@ -48,11 +47,10 @@ FormatHandle openStyles(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relat
     const UDateFormatStyle date = icuStyle(dateStyle, relative && dateStyle != QVDateStyle::None);
     FormatHandle format(
         udat_open(icuStyle(timeStyle, false), date, locale.constData(), nullptr, -1, nullptr, -1, &error));
-    if (U_FAILURE(error))
-        return nullptr;
-    // Day names are written as they stand at the start of a sentence.
-    udat_setContext(format.get(), UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, &error);
-    return format;
+    // No capitalization context: day and month names keep the case the
+    // language writes them in ("mardi 5 mars"); only relative day names are
+    // given a capital, in stringFromDate.
+    return U_FAILURE(error) ? nullptr : std::move(format);
 }
 
 FormatHandle openPattern(const QString &pattern, const QByteArray &locale)
@@ -82,12 +80,31 @@ QString format(const UDateFormat *format, const QDateTime &date)
     return QString(reinterpret_cast<const QChar *>(buffer), length);
 }
 
+// The text with its first character (a whole code point) in title case, as
+// at the start of a sentence, or in lower case, as inside one.
+QString withFirstCharacterCased(QString text, bool title)
+{
+    if (text.isEmpty())
+        return text;
+    const char32_t first = text.toUcs4().constFirst();
+    const qsizetype units = QChar::requiresSurrogates(first) ? 2 : 1;
+    const char32_t titled = QChar::toTitleCase(first);
+    text.replace(0, units, title ? QString::fromUcs4(&titled, 1) : text.left(units).toLower());
+    return text;
+}
+
 } // namespace
 
 struct QVDateFormatter::Formats
 {
     FormatHandle format;
     FormatHandle plain; // the same without relative day names
+    // With relative day names and a time: the date alone, with and without
+    // relative day names. Only the date can be named relatively, and the two
+    // formats above may join date and time differently ("5 mars 2024, 09:07"
+    // and "5 mars 2024 à 09:07"), so the date alone tells whether it was.
+    FormatHandle relativeDay;
+    FormatHandle plainDay;
 };
 
 QVDateFormatter::QVDateFormatter(QVDateStyle dateStyle, QVDateStyle timeStyle, bool relative, const QString &locale)
@@ -96,8 +113,13 @@ QVDateFormatter::QVDateFormatter(QVDateStyle dateStyle, QVDateStyle timeStyle, b
 {
     const QByteArray name = icuLocale(locale);
     m_formats->format = openStyles(dateStyle, timeStyle, relative, name);
-    if (relative)
-        m_formats->plain = openStyles(dateStyle, timeStyle, false, name);
+    if (!relative)
+        return;
+    m_formats->plain = openStyles(dateStyle, timeStyle, false, name);
+    if (dateStyle != QVDateStyle::None && timeStyle != QVDateStyle::None) {
+        m_formats->relativeDay = openStyles(dateStyle, QVDateStyle::None, true, name);
+        m_formats->plainDay = openStyles(dateStyle, QVDateStyle::None, false, name);
+    }
 }
 
 QVDateFormatter::QVDateFormatter(const QString &pattern, const QString &locale)
@@ -113,23 +135,29 @@ QVDateFormatter &QVDateFormatter::operator=(QVDateFormatter &&) noexcept = defau
 QString QVDateFormatter::stringFromDate(const QDateTime &date, bool *isRelative) const
 {
     const QString text = format(m_formats->format.get(), date);
+    bool relative = false;
+    if (m_relative && !text.isNull()) {
+        const Formats &formats = *m_formats;
+        relative = formats.relativeDay ? format(formats.relativeDay.get(), date) != format(formats.plainDay.get(), date)
+                                       : text != format(formats.plain.get(), date);
+    }
     if (isRelative)
-        *isRelative = m_relative && !text.isNull() && text != format(m_formats->plain.get(), date);
-    return text;
+        *isRelative = relative;
+    if (!m_relative)
+        return text;
+    // A relative day name is written as at the start of a sentence ("Today,
+    // 10:00"); any other date reads as it does without relative day names, in
+    // the case its language writes it.
+    return relative ? withFirstCharacterCased(text, true) : format(m_formats->plain.get(), date);
 }
 
 QString QVDateFormatter::stringFromDate(const QDateTime &date, bool sentenceCase, bool *isRelative) const
 {
     bool relative = false;
-    QString text = stringFromDate(date, &relative);
+    const QString text = stringFromDate(date, &relative);
     if (isRelative)
         *isRelative = relative;
-    if (!sentenceCase && relative && !text.isEmpty()) {
-        const char32_t first = text.toUcs4().constFirst();
-        const qsizetype units = QChar::requiresSurrogates(first) ? 2 : 1;
-        text.replace(0, units, text.left(units).toLower());
-    }
-    return text;
+    return !sentenceCase && relative ? withFirstCharacterCased(text, false) : text;
 }
 
 QString QVDateFormatter::localizedStringFromDate(const QDateTime &date, const QString &format)

@@ -28,8 +28,10 @@ public:
     bool doesRelativeDateFormatting() const { return m_relative; }
 
     // The text of the date; isRelative tells whether a relative day name was
-    // used (the text differs from the one without relative names). Null for an
-    // invalid date.
+    // used (the text differs from the one without relative names). A relative
+    // text starts with a capital, as at the start of a sentence ("Today");
+    // every other text keeps the case its language writes it in ("mardi 5
+    // mars 2024"). Null for an invalid date.
     QString stringFromDate(const QDateTime &date, bool *isRelative = nullptr) const;
     // Without sentence case, a relative text starts with a lower-case letter
     // ("today at 10:00"), for use inside a sentence; other texts are unchanged.

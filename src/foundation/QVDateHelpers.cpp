@@ -3,11 +3,12 @@
 #include "QVDateFormatter.h"
 
 #include <QFile>
-#include <QHash>
 #include <QMutex>
+#include <memory>
 #include <pwd.h>
 #include <unicode/udat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utmpx.h>
 
 namespace {
@@ -21,6 +22,12 @@ QDate localDay(const QDateTime &date)
 {
     return date.toLocalTime().date();
 }
+
+struct ParserCloser
+{
+    void operator()(UDateFormat *format) const { udat_close(format); }
+};
+using ParserHandle = std::unique_ptr<UDateFormat, ParserCloser>;
 
 // Login records live in one process-wide database handle.
 QMutex loginRecordsMutex;
@@ -143,38 +150,34 @@ QDateTime dateFromISODateString(const QString &string)
 {
     static const QString fullFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss xx");
     // One parser per length of format: a bare date and a full timestamp can
-    // both be read in one run.
-    struct Parser
-    {
-        UDateFormat *format = nullptr;
-    };
+    // both be read in one run. The parsers are kept for the process and
+    // closed when it exits.
     static QMutex mutex;
-    static QHash<qsizetype, Parser> parsers;
+    static std::unordered_map<qsizetype, ParserHandle> parsers;
 
     if (string.isEmpty())
         return QDateTime();
     const qsizetype formatLength = qMin(string.size(), fullFormat.size());
     QMutexLocker locker(&mutex);
-    Parser &parser = parsers[formatLength];
-    if (!parser.format) {
+    ParserHandle &parser = parsers[formatLength];
+    if (!parser) {
         const QString pattern = fullFormat.left(formatLength);
         // The full format carries its own offset; a cut one is local time.
         static const QString utc = QStringLiteral("UTC");
         const bool full = formatLength == fullFormat.size();
         UErrorCode error = U_ZERO_ERROR;
-        parser.format = udat_open(UDAT_PATTERN, UDAT_PATTERN, "en_US_POSIX",
-                                  full ? reinterpret_cast<const UChar *>(utc.utf16()) : nullptr, full ? 3 : 0,
-                                  reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()), &error);
-        if (U_FAILURE(error)) {
-            parser.format = nullptr;
+        ParserHandle opened(udat_open(
+            UDAT_PATTERN, UDAT_PATTERN, "en_US_POSIX", full ? reinterpret_cast<const UChar *>(utc.utf16()) : nullptr,
+            full ? 3 : 0, reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()), &error));
+        if (U_FAILURE(error) || !opened)
             return QDateTime();
-        }
-        udat_setLenient(parser.format, false);
+        udat_setLenient(opened.get(), false);
+        parser = std::move(opened);
     }
     UErrorCode error = U_ZERO_ERROR;
     int32_t position = 0;
-    const UDate date = udat_parse(parser.format, reinterpret_cast<const UChar *>(string.utf16()),
-                                  int32_t(string.size()), &position, &error);
+    const UDate date = udat_parse(parser.get(), reinterpret_cast<const UChar *>(string.utf16()), int32_t(string.size()),
+                                  &position, &error);
     if (U_FAILURE(error) || position != string.size())
         return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(qint64(date), Qt::UTC);

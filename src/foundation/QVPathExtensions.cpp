@@ -70,11 +70,14 @@ bool shouldLocalizeFilenames()
     return value == 1;
 }
 
-// The name without one of the suffixes, when a character remains before it.
-QString withoutSuffix(const QString &name, std::initializer_list<QLatin1String> suffixes)
+enum class SuffixRemoval { always, whenSomethingRemains };
+
+// The name without the first of the suffixes that it ends with; with
+// whenSomethingRemains, a suffix counts only when a character precedes it.
+QString withoutSuffix(const QString &name, std::initializer_list<QLatin1String> suffixes, SuffixRemoval removal)
 {
     for (const QLatin1String &suffix : suffixes) {
-        if (name.size() > suffix.size() && name.endsWith(suffix))
+        if (name.endsWith(suffix) && (removal == SuffixRemoval::always || name.size() > suffix.size()))
             return name.chopped(suffix.size());
     }
     return name;
@@ -407,13 +410,16 @@ QString displayNameAtPath(const QString &path)
 
 QString localizedFileName(const QString &path)
 {
-    QString name = withoutSuffix(displayNameAtPath(path), {QLatin1String(".app"), QLatin1String(".savedSearch")});
+    // The shown name loses the suffix even when nothing is left of it (a file
+    // named ".app" shows as ""); the English name below keeps such a name.
+    QString name = withoutSuffix(displayNameAtPath(path), {QLatin1String(".app"), QLatin1String(".savedSearch")},
+                                 SuffixRemoval::always);
     if (shouldAppendEnglishFilename() && path != u'/' && !isMobileDocumentsFolderSubPath(path)) {
         QString english = QVEnglishBundleDisplayName(path);
         if (english.isEmpty()) {
-            english
-                = withoutSuffix(lastPathComponent(path),
-                                {QLatin1String(".app"), QLatin1String(".savedSearch"), QLatin1String(".localized")});
+            english = withoutSuffix(lastPathComponent(path),
+                                    {QLatin1String(".app"), QLatin1String(".savedSearch"), QLatin1String(".localized")},
+                                    SuffixRemoval::whenSomethingRemains);
             english.replace(u':', u'/');
         }
         if (english != name)

@@ -11,7 +11,6 @@
 
 #include <QKeyEvent>
 #include <QSet>
-#include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
@@ -37,10 +36,15 @@ const QSet<int> kKeysValidWithoutModifiers = {
     QVKeyCode::F12,        QVKeyCode::F15,     QVKeyCode::F4,    QVKeyCode::F2,  QVKeyCode::F1,
 };
 
+// The highest stored modifier mask: the modifier bits are a 16-bit mask, so
+// no keyboard produces a higher value.
+constexpr qint64 kMaximumStoredModifiers = 0xffff;
+
 // The integer at the start of a string, read as leniently as the settings
 // always were: leading white space and a sign are skipped, reading stops at
-// the first non-digit, no digits read as 0, and values beyond 32 bits clamp.
-qint32 leadingInteger(const QString &text)
+// the first non-digit and no digits read as 0. Values beyond 32 bits stay
+// beyond them (reading stops growing them), for the range check to refuse.
+qint64 leadingInteger(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -56,9 +60,14 @@ qint32 leadingInteger(const QString &text)
         if (value > qint64(INT_MAX) + 1)
             break;
     }
-    if (negative)
-        value = -value;
-    return qint32(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+    return negative ? -value : value;
+}
+
+// A stored key code or modifier mask: -1 (the clear shortcut's "none") or a
+// value from 0 to the maximum.
+bool isStoredValueInRange(qint64 value, qint64 maximum)
+{
+    return value >= -1 && value <= maximum;
 }
 
 // The key-name resource, read once; a failed read is tried again next time.
@@ -129,24 +138,32 @@ QVKeyboardShortcut QVKeyboardShortcut::shortcutWithStringRepresentation(const QS
 {
     if (string.isEmpty())
         return clearShortcut();
+    qint64 keyCode = 0;
+    qint64 modifiers = 0;
     const QStringList parts = string.split(QLatin1Char('@'));
-    if (parts.size() == 2)
-        return {leadingInteger(parts.at(1)), leadingInteger(parts.at(0))};
-
-    // The older form: modifier words and the key code joined by "-".
-    QStringList words = string.split(QLatin1Char('-'));
-    const qint32 keyCode = leadingInteger(words.takeLast());
-    const QSet<QString> modifierWords(words.cbegin(), words.cend());
-    qint32 modifiers = 0;
-    if (modifierWords.contains(QStringLiteral("Command")))
-        modifiers += QVCarbonModifier::command;
-    if (modifierWords.contains(QStringLiteral("Control")))
-        modifiers += QVCarbonModifier::control;
-    if (modifierWords.contains(QStringLiteral("Shift")))
-        modifiers += QVCarbonModifier::shift;
-    if (modifierWords.contains(QStringLiteral("Option")))
-        modifiers += QVCarbonModifier::option;
-    return {keyCode, modifiers};
+    if (parts.size() == 2) {
+        modifiers = leadingInteger(parts.at(0));
+        keyCode = leadingInteger(parts.at(1));
+    } else {
+        // The older form: modifier words and the key code joined by "-".
+        QStringList words = string.split(QLatin1Char('-'));
+        keyCode = leadingInteger(words.takeLast());
+        const QSet<QString> modifierWords(words.cbegin(), words.cend());
+        if (modifierWords.contains(QStringLiteral("Command")))
+            modifiers += QVCarbonModifier::command;
+        if (modifierWords.contains(QStringLiteral("Control")))
+            modifiers += QVCarbonModifier::control;
+        if (modifierWords.contains(QStringLiteral("Shift")))
+            modifiers += QVCarbonModifier::shift;
+        if (modifierWords.contains(QStringLiteral("Option")))
+            modifiers += QVCarbonModifier::option;
+    }
+    // A key code or mask out of range names no key: cut to the bits that the
+    // display, the grab and the translator read, it would stand for another
+    // key ("256@65585" for Command-Space). It is no shortcut at all.
+    if (!isStoredValueInRange(keyCode, QVKeyCode::maximum) || !isStoredValueInRange(modifiers, kMaximumStoredModifiers))
+        return clearShortcut();
+    return {qint32(keyCode), qint32(modifiers)};
 }
 
 QString QVKeyboardShortcut::stringRepresentation() const

@@ -35,8 +35,10 @@ public:
     // as Command, Shift, Option and Control; other modifiers are dropped.
     static QVKeyboardShortcut shortcutWithEvent(const QKeyEvent &event);
     // Parses the stored form; a null or empty string gives the clear shortcut.
-    // Never fails: any other string gives some shortcut, which the validity
-    // tests then judge.
+    // Numbers are read leniently, and any other string gives some shortcut,
+    // which the validity tests then judge; but a key code beyond
+    // QVKeyCode::maximum or a modifier mask beyond 16 bits (or either below
+    // -1) names no key, and gives the clear shortcut.
     static QVKeyboardShortcut shortcutWithStringRepresentation(const QString &string);
 
     qint32 keyCode() const { return m_keyCode; }

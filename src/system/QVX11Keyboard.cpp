@@ -48,16 +48,23 @@ QVX11Keyboard *QVX11Keyboard::shared()
         return keyboard;
     // Before the application object exists the platform is not known yet;
     // decide only once it is.
-    if (!qGuiApp)
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
         return nullptr;
     decided = true;
+    // A program without a graphical interface (a QCoreApplication) has no
+    // display, whatever DISPLAY says.
+    if (!qobject_cast<QGuiApplication *>(application)) {
+        qCInfo(lcSystem, "No X11 display: the application has no graphical interface");
+        return nullptr;
+    }
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         qCInfo(lcSystem) << "No X11 display: the application runs on" << QGuiApplication::platformName();
         return nullptr;
     }
     keyboard = connectToDisplay(qEnvironmentVariable("DISPLAY")).release();
     if (keyboard)
-        keyboard->setParent(qGuiApp);
+        keyboard->setParent(application);
     return keyboard;
 }
 

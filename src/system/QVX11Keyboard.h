@@ -21,8 +21,9 @@
 //   repeat) and releases, as virtual key codes and stored modifier bits.
 //
 // There is none without an X11 display: shared() answers null when the
-// application does not run on X11 (a Wayland session, no display at all), and
-// every caller then reports its feature as unavailable.
+// application does not run on X11 (a Wayland session, no display at all, a
+// program whose application object is a plain QCoreApplication), and every
+// caller then reports its feature as unavailable.
 #pragma once
 
 #include "QVKeyCodes.h"
@@ -44,8 +45,8 @@ class QVX11Keyboard : public QObject
     Q_OBJECT
 public:
     // The keyboard of the application's X11 display, made on first use on the
-    // main thread; null when the application does not run on X11 or the
-    // display cannot be reached.
+    // main thread; null when the application is no QGuiApplication, does not
+    // run on X11 or cannot reach the display.
     static QVX11Keyboard *shared();
 
     // Connects to the named display (the DISPLAY value). Null when the

@@ -1,6 +1,7 @@
 #include "QVDateHelpers.h"
 
 #include "QtPrinters.h"
+#include "ScopedTimeZone.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,16 +19,32 @@ QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime);
 }
 
+QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
+}
+
+// Local time is Paris time (one hour ahead of UTC in winter, two in summer,
+// changing on 31 March 2024) in every test.
+class DateHelpers : public ::testing::Test
+{
+protected:
+    ScopedTimeZone zone{QStringLiteral("Europe/Paris")};
+};
+
 } // namespace
 
-TEST(DateHelpers, SameDayMeansSameLocalCalendarDay)
+TEST_F(DateHelpers, SameDayMeansSameLocalCalendarDay)
 {
     EXPECT_TRUE(QVDate::isOnSameDayAsDate(local(2024, 3, 5, 0, 0), local(2024, 3, 5, 23, 59).toUTC()));
     EXPECT_FALSE(QVDate::isOnSameDayAsDate(local(2024, 3, 5), local(2023, 3, 5)));
     EXPECT_FALSE(QVDate::isOnSameDayAsDate(local(2024, 3, 5), QDateTime()));
+    // 23:30 UTC is already the next day in Paris.
+    EXPECT_TRUE(QVDate::isOnSameDayAsDate(utc(2024, 3, 5, 23, 30), local(2024, 3, 6, 8)));
+    EXPECT_FALSE(QVDate::isOnSameDayAsDate(utc(2024, 3, 5, 23, 30), utc(2024, 3, 5, 12)));
 }
 
-TEST(DateHelpers, CalendarArithmetic)
+TEST_F(DateHelpers, CalendarArithmetic)
 {
     EXPECT_EQ(QVDate::dateByAddingMonths(local(2023, 1, 31, 10), 1), local(2023, 2, 28, 10));
     EXPECT_EQ(QVDate::dateByAddingMonths(local(2024, 1, 31, 10), 1), local(2024, 2, 29, 10));
@@ -38,9 +55,19 @@ TEST(DateHelpers, CalendarArithmetic)
     EXPECT_EQ(QVDate::dateWithMonths(-1, local(2024, 3, 31, 15)), local(2024, 2, 29));
     EXPECT_EQ(QVDate::dateWithDays(0, local(2024, 3, 5, 15)), local(2024, 3, 5));
     EXPECT_EQ(QVDate::midnight(local(2024, 3, 5, 15)).timeSpec(), Qt::UTC);
+
+    // The same instants in UTC, and across the change to summer time on 31
+    // March: a day later is the same local time, 23 hours later.
+    EXPECT_EQ(QVDate::midnight(utc(2024, 3, 5, 15, 45)), utc(2024, 3, 4, 23));
+    EXPECT_EQ(QVDate::noon(utc(2024, 3, 5, 23, 30)), utc(2024, 3, 6, 11));
+    EXPECT_EQ(QVDate::dateByAddingDays(utc(2024, 3, 30, 11), 1), utc(2024, 3, 31, 10));
+    EXPECT_EQ(QVDate::dateByAddingMonths(utc(2024, 3, 15, 11), 1), utc(2024, 4, 15, 10));
+    EXPECT_EQ(QVDate::dateWithDays(2, utc(2024, 3, 30, 22, 30)), utc(2024, 3, 31, 22));
+    EXPECT_EQ(QVDate::dateWithMonths(1, utc(2024, 3, 5, 12)), utc(2024, 4, 4, 22));
+    EXPECT_EQ(QVDate::dateWithYears(-1, utc(2024, 7, 1, 12)), utc(2023, 6, 30, 22));
 }
 
-TEST(DateHelpers, RelativeDaysStartAtMidnight)
+TEST_F(DateHelpers, RelativeDaysStartAtMidnight)
 {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(QVDate::yesterday(), today.addDays(-1).startOfDay());
@@ -49,7 +76,7 @@ TEST(DateHelpers, RelativeDaysStartAtMidnight)
     EXPECT_EQ(QVDate::tomorrow(), today.addDays(1).startOfDay());
 }
 
-TEST(DateHelpers, FixedFormatTexts)
+TEST_F(DateHelpers, FixedFormatTexts)
 {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"))
                     .match(QVDate::descriptionWithISODateFormat(QDateTime::currentDateTimeUtc()))
@@ -57,10 +84,24 @@ TEST(DateHelpers, FixedFormatTexts)
     EXPECT_EQ(QVDate::descriptionWithISODateFormat(local(2024, 3, 5, 23, 59)), QStringLiteral("2024-03-05"));
     EXPECT_EQ(QVDate::descriptionWithDateFormat(local(2024, 3, 5, 9, 7), QStringLiteral("yyyy-MM-dd HH:mm")),
               QStringLiteral("2024-03-05 09:07"));
-    EXPECT_FALSE(QVDate::descriptionWithShortReadableFormat(QDateTime::currentDateTimeUtc()).isEmpty());
+    EXPECT_EQ(QVDate::descriptionWithISODateFormat(utc(2024, 3, 5, 23, 30)), QStringLiteral("2024-03-06"));
+    EXPECT_EQ(QVDate::descriptionWithDateFormat(utc(2024, 7, 1, 8, 5), QStringLiteral("EEEE d MMMM HH:mm")),
+              QStringLiteral("Monday 1 July 10:05"));
+    EXPECT_EQ(QVDate::descriptionWithShortReadableFormat(utc(2024, 3, 5, 8, 7)),
+              QStringLiteral("Mar 5, 2024, 9:07\u202FAM"));
+    const QDateTime todayAtTen(QDate::currentDate(), QTime(10, 0), Qt::LocalTime);
+    EXPECT_EQ(QVDate::descriptionWithShortReadableFormat(todayAtTen), QStringLiteral("Today, 10:00\u202FAM"));
+    EXPECT_EQ(QVDate::descriptionWithShortReadableFormat(todayAtTen.addDays(-1)),
+              QStringLiteral("Yesterday, 10:00\u202FAM"));
+
+    // The current locale names the months.
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    EXPECT_EQ(QVDate::descriptionWithDateFormat(utc(2024, 7, 1, 8, 5), QStringLiteral("EEEE d MMMM HH:mm")),
+              QStringLiteral("lundi 1 juillet 10:05"));
+    EXPECT_EQ(QVDate::descriptionWithShortReadableFormat(utc(2024, 3, 5, 8, 7)), QStringLiteral("5 mars 2024, 09:07"));
 }
 
-TEST(DateHelpers, ISODateStringsOfEveryLengthParse)
+TEST_F(DateHelpers, ISODateStringsOfEveryLengthParse)
 {
     // A bare date after a full timestamp and again after it: the format
     // follows each text, not the first one ever read.
@@ -69,10 +110,13 @@ TEST(DateHelpers, ISODateStringsOfEveryLengthParse)
         const char *text;
         QDateTime expected; // invalid: does not parse
     } cases[] = {
-        {"2024-03-05 14:30:00 +0100", QDateTime(QDate(2024, 3, 5), QTime(13, 30), Qt::UTC)},
-        {"2024-03-05", local(2024, 3, 5)},
-        {"2024-03-05 14:30", local(2024, 3, 5, 14, 30)},
-        {"2024-03-05 14:30:00 -0000", QDateTime(QDate(2024, 3, 5), QTime(14, 30), Qt::UTC)},
+        {"2024-03-05 14:30:00 +0100", utc(2024, 3, 5, 13, 30)},
+        {"2024-03-05", utc(2024, 3, 4, 23)}, // midnight in Paris
+        {"2024-03-05 14:30", utc(2024, 3, 5, 13, 30)},
+        {"2024-07-01 14:30", utc(2024, 7, 1, 12, 30)}, // summer time
+        {"2024-03-05 14:30:00 -0000", utc(2024, 3, 5, 14, 30)},
+        {"2024-03-05 14:30:00 -0500", utc(2024, 3, 5, 19, 30)},
+        {"2024-03-05", utc(2024, 3, 4, 23)},
         {"2024-03-05 14:30:00 +0100 and more", QDateTime()},
         {"2024-13-45", QDateTime()},
         {"not a date", QDateTime()},
@@ -88,7 +132,7 @@ TEST(DateHelpers, ISODateStringsOfEveryLengthParse)
     }
 }
 
-TEST(DateHelpers, TimeSinceLoginComesFromTheUsersLocalLogin)
+TEST_F(DateHelpers, TimeSinceLoginComesFromTheUsersLocalLogin)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("utmp"));

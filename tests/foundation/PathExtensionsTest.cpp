@@ -227,6 +227,31 @@ TEST_F(FileNamesTest, LocalizedFileNamesShowApplicationsAndEnglishNames)
     EXPECT_EQ(localizedFileName("/"), "/");
 }
 
+TEST_F(FileNamesTest, ShownNameLosesItsSuffixEvenWhenNothingRemains)
+{
+    // The shown name drops ".app" or ".savedSearch" whatever is left; the
+    // English name drops a suffix only when something remains before it.
+    const struct
+    {
+        const char *name;
+        const char *shown;
+        const char *shownWithEnglish;
+    } cases[] = {
+        {".app", "", " (.app)"},     {".savedSearch", "", " (.savedSearch)"},    {"a.app", "a", "a"},
+        {"a.savedSearch", "a", "a"}, {".localized", ".localized", ".localized"}, {"app", "app", "app"},
+        {".App", ".App", ".App"},
+    };
+    for (const bool appendEnglish : {false, true}) {
+        QVUserDefaults::standardUserDefaults().setBool(appendEnglish, "AppendEnglishFilename");
+        invalidateLocalizedFilenames();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (appendEnglish ? " with the English name" : ""));
+            EXPECT_EQ(localizedFileName(folder.filePath(c.name)),
+                      QString::fromUtf8(appendEnglish ? c.shownWithEnglish : c.shown));
+        }
+    }
+}
+
 TEST_F(FileNamesTest, LocalizedFilePathsShowComponentsOrDropLocalizedSuffixes)
 {
     // Read once per process: set before the first use.

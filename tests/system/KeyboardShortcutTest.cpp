@@ -59,7 +59,8 @@ TEST(KeyboardShortcut, ParsesBothStoredFormsAndWritesTheNewOne)
         {nullptr, -1, -1, "-1@-1"},
         {"  +4096@ 36xyz", 36, control, "4096@36"}, // lenient integers
         {"abc@def", 0, 0, "0@0"}, // no digits read as 0
-        {"256@99999999999", 2147483647, command, "256@2147483647"}, // clamped to 32 bits
+        {"65535@127", 127, 65535, "65535@127"}, // the highest key code and modifier mask
+        {"256@-1", -1, command, "256@-1"}, // neither clear nor valid, as stored
         {"Shift-", 0, shift, "512@0"},
     };
     for (const ParseCase &test : cases) {
@@ -73,6 +74,39 @@ TEST(KeyboardShortcut, ParsesBothStoredFormsAndWritesTheNewOne)
     EXPECT_EQ(QVKeyboardShortcut::shortcutWithStringRepresentation("256@49"),
               QVKeyboardShortcut::shortcutWithStringRepresentation("Command-49"));
     EXPECT_TRUE(QVKeyboardShortcut::shortcutWithStringRepresentation(QString()).isClearShortcut());
+}
+
+TEST(KeyboardShortcut, RejectsStoredKeyCodesAndModifiersOutOfRange)
+{
+    // Read as they stand, these would name another key or modifiers (their
+    // low bits) when shown, grabbed or typed: they are no shortcut at all.
+    const char *const stored[] = {
+        "256@65585", // Space (49) plus 65536
+        "256@128", // beyond the highest key code
+        "256@32767",
+        "256@99999999999", // beyond 32 bits
+        "256@-99999999999",
+        "256@-2", // below the "none" of the clear shortcut
+        "256@-2147483648",
+        "65792@49", // Command plus 65536
+        "65536@49",
+        "2147483647@49",
+        "99999999999@49",
+        "4294967552@49", // Command plus 2^32
+        "-2@49",
+        "-4294967297@-1", // -1 minus 2^32
+        "Command-65585",
+        "Command-Shift-128",
+        "Option-99999999999",
+    };
+    for (const char *text : stored) {
+        SCOPED_TRACE(text);
+        const QVKeyboardShortcut shortcut = QVKeyboardShortcut::shortcutWithStringRepresentation(text);
+        EXPECT_TRUE(shortcut.isClearShortcut());
+        EXPECT_FALSE(shortcut.isValidShortcut());
+        EXPECT_TRUE(shortcut.displayName().isNull());
+        EXPECT_EQ(shortcut.stringRepresentation(), QStringLiteral("-1@-1"));
+    }
 }
 
 TEST(KeyboardShortcut, TellsClearValidAndHotKeyValidShortcuts)

@@ -1,8 +1,9 @@
 // Entry point of the system tests: the temporary home of every test program,
 // then a virtual X11 display of this process's own (Xvfb, on a free display
 // number it picks itself) and a QGuiApplication on Qt's X11 platform connected
-// to it. Listing the tests needs no display, and the WithoutX11.* tests run
-// without one (see X11TestDisplay.h).
+// to it. Listing the tests needs no display, the WithoutX11.* tests run
+// without one, and the WithoutGui.* tests without one under a plain
+// QCoreApplication (see X11TestDisplay.h).
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -23,6 +24,7 @@
 namespace {
 
 const char *const kWithoutX11Suite = "WithoutX11.*";
+const char *const kWithoutGuiSuite = "WithoutGui.*";
 
 pid_t xvfbProcess = -1;
 QString displayName;
@@ -153,7 +155,8 @@ int main(int argc, char **argv)
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || QByteArray(argv[i]).startsWith("--gtest_list_tests");
-    const bool withoutX11 = qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_X11");
+    const bool withoutGui = qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_GUI");
+    const bool withoutX11 = withoutGui || qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_X11");
     required = qgetenv("ZINNOR_TEST_XVFB") == "1" && !withoutX11;
 
     // Qt's X11 platform wants a private runtime folder; it lives in the temporary home.
@@ -187,11 +190,14 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        QGuiApplication app(argc, argv);
+        const std::unique_ptr<QCoreApplication> app = withoutGui ? std::make_unique<QCoreApplication>(argc, argv)
+                                                                 : std::make_unique<QGuiApplication>(argc, argv);
         QVTest::nameTestApplication();
         ::testing::InitGoogleTest(&argc, argv);
         if (!withoutX11)
             excludeSuite(kWithoutX11Suite);
+        if (!withoutGui)
+            excludeSuite(kWithoutGuiSuite);
         result = RUN_ALL_TESTS();
     }
     stopXvfb();
