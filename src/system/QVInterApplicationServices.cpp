@@ -113,7 +113,7 @@ void postPasteKeyboardEvents(const QVProcessPtr &target)
 // focus back to the window that had it before.
 void hideApplication()
 {
-    if (!qGuiApp)
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible())

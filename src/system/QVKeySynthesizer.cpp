@@ -22,9 +22,12 @@ constexpr int kControlKey = 59;
 
 xcb_connection_t *applicationConnection()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // qGuiApp casts whatever application object there is: a command-line
+    // program's QCoreApplication has no display connection to give.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!application || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -46,7 +49,7 @@ QVKeySynthesizer *QVKeySynthesizer::shared()
     static bool decided = false;
     if (decided)
         return synthesizer;
-    if (!qGuiApp)
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return nullptr;
     decided = true;
     xcb_connection_t *connection = applicationConnection();

@@ -5,6 +5,7 @@
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyResponder.h"
 #include "QVKeyCodes.h"
+#include "QVKeySynthesizer.h"
 #include "QVKeyboardShortcut.h"
 #include "QVX11Keyboard.h"
 #include "TestSupport.h"
@@ -34,6 +35,7 @@ TEST(WithoutGui, KeyboardServicesSeeNoDisplay)
     EXPECT_EQ(QVX11Keyboard::shared(), nullptr);
     // Decided once, for the reason that holds.
     EXPECT_EQ(log.count("No X11 display: the application has no graphical interface"), 1);
+    EXPECT_EQ(QVKeySynthesizer::shared(), nullptr);
 
     CountingResponder responder;
     const QVKeyboardShortcut commandSpace(QVKeyCode::Space, QVCarbonModifier::command);
