@@ -163,6 +163,12 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+#ifdef ZINNOR_SANITIZE
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
 // Lowers this process's limit of open files to none while it lives, so that
 // every open fails with EMFILE.
 class NoFileDescriptorsLeft
@@ -191,10 +197,11 @@ TEST_F(UserDefaultsTest, FileThatCannotBeOpenedIsKeptAndLaterChangesAreMergedInt
     {
         const char *name;
         bool needsNonRoot; // the superuser reads files whatever their mode
+        bool needsUnsanitized; // the sanitizers' runtime checks memory through a pipe of its own
         std::function<std::shared_ptr<void>(const QString &path)> fail; // the failure lasts while the result lives
     } cases[] = {
-        {"no file descriptors left", false, [](const QString &) { return std::make_shared<NoFileDescriptorsLeft>(); }},
-        {"no permission to read", true,
+        {"no file descriptors left", false, true, [](const QString &) { return std::make_shared<NoFileDescriptorsLeft>(); }},
+        {"no permission to read", true, false,
          [](const QString &path) {
              QFile::setPermissions(path, {});
              return std::shared_ptr<void>(
@@ -204,6 +211,8 @@ TEST_F(UserDefaultsTest, FileThatCannotBeOpenedIsKeptAndLaterChangesAreMergedInt
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.needsNonRoot && geteuid() == 0)
+            continue;
+        if (c.needsUnsanitized && sanitizedBuild)
             continue;
         const QString domain = QStringLiteral("test.unopenable.%1").arg(QString::fromLatin1(c.name).replace(' ', '-'));
         ASSERT_TRUE(
