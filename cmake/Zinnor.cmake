@@ -31,6 +31,8 @@ function(zinnor_add_test target)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests in subfolders include the shared helpers of their test folder by name.
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     ZINNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
