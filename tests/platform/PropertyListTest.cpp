@@ -18,6 +18,26 @@ using QVPropertyList::Format;
 
 namespace {
 
+// The binary form libplist itself writes of a tree, which it frees.
+QByteArray libplistBinary(plist_t root)
+{
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    const QByteArray data(bytes, length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+    return data;
+}
+
+// libplist's binary form of an XML text it reads itself.
+QByteArray libplistBinaryOfXml(const QByteArray &xml)
+{
+    plist_t root = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+    return root ? libplistBinary(root) : QByteArray();
+}
+
 QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
@@ -270,12 +290,7 @@ TEST(PropertyList, ReadsBinaryWrittenByLibplist)
     plist_array_append_item(array, plist_new_string("x"));
     plist_array_append_item(array, plist_new_uid(3));
     plist_dict_set_item(root, "items", array);
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bytes, &length);
-    const QByteArray data(bytes, length);
-    plist_to_bin_free(bytes);
-    plist_free(root);
+    const QByteArray data = libplistBinary(root);
 
     QVError error;
     Format format = Format::XML;
@@ -364,15 +379,8 @@ TEST(PropertyList, UnsignedIntegersBeyondTheSignedRangeReadAsReals)
         expectSameValue(value, QVariantList{c.expected}, c.text);
 
         // libplist writes the unsigned ones in 16 bytes in its binary form.
-        plist_t root = nullptr;
-        plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
-        ASSERT_NE(root, nullptr);
-        char *bytes = nullptr;
-        uint32_t length = 0;
-        plist_to_bin(root, &bytes, &length);
-        const QByteArray binary(bytes, length);
-        plist_to_bin_free(bytes);
-        plist_free(root);
+        const QByteArray binary = libplistBinaryOfXml(xml);
+        ASSERT_FALSE(binary.isEmpty());
         expectSameValue(QVPropertyList::fromData(binary), QVariantList{c.expected}, QString("binary ") + c.text);
     }
 }
@@ -482,15 +490,8 @@ TEST(PropertyList, ReadsFarDatesFromBinary)
     // libplist keeps the seconds of such dates whole only in its XML form.
     const QByteArray xml = "<plist><array><date>4001-01-01T00:00:00Z</date><date>0001-01-01T00:00:00Z</date>"
                            "</array></plist>";
-    plist_t root = nullptr;
-    plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
-    ASSERT_NE(root, nullptr);
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bytes, &length);
-    const QByteArray data(bytes, length);
-    plist_to_bin_free(bytes);
-    plist_free(root);
+    const QByteArray data = libplistBinaryOfXml(xml);
+    ASSERT_FALSE(data.isEmpty());
 
     const QVariantList dates = QVPropertyList::fromData(data).toList();
     ASSERT_EQ(dates.size(), 2);
