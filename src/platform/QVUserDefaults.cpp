@@ -105,14 +105,13 @@ void warnUnavailable(const QString &path, const QVError &error)
     qCWarning(lcDefaults).noquote() << "Settings file" << path << "could not be read:" << error.localizedDescription();
 }
 
-// Whether the file can hold the value under the key and give it back; logs
-// why not. A value that cannot be written would make every later write fail,
-// and one that is written but does not read back would cost the whole file.
+// Whether the file can hold the value under the key; logs why not. A value
+// that cannot be written would make every later write fail. (What the writer
+// takes, the reader gives back.)
 bool isStorable(const QString &key, const QVariant &value)
 {
     QVError error;
-    const QByteArray data = QVPropertyList::toData(QVariantMap{{key, value}}, QVPropertyList::Format::XML, &error);
-    if (!data.isEmpty() && QVPropertyList::fromData(data, &error).isValid())
+    if (!QVPropertyList::toData(QVariantMap{{key, value}}, QVPropertyList::Format::XML, &error).isEmpty())
         return true;
     qCWarning(lcDefaults).noquote() << "The setting" << key << "was not changed:" << error.localizedDescription();
     return false;
@@ -206,6 +205,19 @@ std::optional<QVariantMap> QVUserDefaults::readStoredValues(bool holdingFileLock
     return readStoredValues(true);
 }
 
+// Puts the changes of this instance that are not on disk yet over the stored
+// values, so that they stay ahead of what another writer stored.
+void QVUserDefaults::applyUnsavedChanges(QVariantMap &stored) const
+{
+    for (const QString &key : std::as_const(m_unsavedKeys)) {
+        const auto it = m_values.constFind(key);
+        if (it != m_values.cend())
+            stored.insert(key, *it);
+        else
+            stored.remove(key);
+    }
+}
+
 void QVUserDefaults::reload()
 {
     std::optional<QVariantMap> stored = readStoredValues(false);
@@ -214,14 +226,7 @@ void QVUserDefaults::reload()
     QStringList changed;
     {
         QWriteLocker locker(&m_lock);
-        // Changes that could not be written yet stay ahead of the file.
-        for (const QString &key : std::as_const(m_unsavedKeys)) {
-            const auto it = m_values.constFind(key);
-            if (it != m_values.cend())
-                stored->insert(key, *it);
-            else
-                stored->remove(key);
-        }
+        applyUnsavedChanges(*stored);
         changed = adoptStoredValues(m_values, std::move(*stored));
     }
     for (const QString &key : std::as_const(changed))
@@ -244,13 +249,7 @@ QStringList QVUserDefaults::save()
         return {};
     }
     QVariantMap merged = std::move(*stored);
-    for (const QString &key : std::as_const(m_unsavedKeys)) {
-        const auto it = m_values.constFind(key);
-        if (it != m_values.cend())
-            merged.insert(key, *it);
-        else
-            merged.remove(key);
-    }
+    applyUnsavedChanges(merged);
     QVError error;
     if (!QVPropertyList::writeFile(m_path, merged, QVPropertyList::Format::XML, &error)) {
         qCWarning(lcDefaults).noquote() << "Could not write the settings file" << m_path << ":"

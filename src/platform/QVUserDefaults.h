@@ -106,6 +106,9 @@ private:
     // Writes the unsaved keys into the file; the caller holds m_lock for
     // writing. Returns the keys that other writers changed meanwhile.
     QStringList save();
+    // Puts the unsaved keys' values (or their removal) over stored values; the
+    // caller holds m_lock.
+    void applyUnsavedChanges(QVariantMap &stored) const;
 
     QString m_domain;
     QString m_path;
