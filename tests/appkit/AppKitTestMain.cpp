@@ -1,9 +1,9 @@
 // Entry point of the AppKit tests: the temporary home of every test program
-// and a QGuiApplication on Qt's offscreen platform, whose clipboard lives in
+// and a QApplication (widgets) on Qt's offscreen platform, whose clipboard lives in
 // this process only.
 #include "TestSupport.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     if (!home)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QVTest::nameTestApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
