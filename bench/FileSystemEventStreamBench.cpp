@@ -142,12 +142,11 @@ void DeliverNewFiles(benchmark::State &state)
         state.PauseTiming();
         onThatThread([&] { stream.reset(); });
         if (!started || dropped || created < FileCount) {
-            state.SkipWithError(!started ? "the stream did not start"
-                                    : dropped
-                                    ? ("the kernel's event queue overflowed (fs.inotify.max_queued_events is "
-                                       + std::to_string(queueLength) + ")")
-                                          .c_str()
-                                    : "not every file was delivered");
+            state.SkipWithError(!started      ? "the stream did not start"
+                                    : dropped ? ("the kernel's event queue overflowed (fs.inotify.max_queued_events is "
+                                                 + std::to_string(queueLength) + ")")
+                                                    .c_str()
+                                              : "not every file was delivered");
             break;
         }
         state.ResumeTiming();

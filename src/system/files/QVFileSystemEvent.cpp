@@ -6,9 +6,10 @@ namespace {
 
 // The names of the flag bits 0x1 to 0x40000, in bit order.
 constexpr std::array<const char *, 19> FlagNames = {
-    "MustScanSubDirs", "UserDropped", "KernelDropped", "EventIDsWrapped", "HistoryDone", "RootChanged", "Mount",
-    "Unmount", "ItemCreated", "ItemRemoved", "ItemInodeMetaMod", "Renamed", "Modified", "FinderInfoMod", "ChangeOwner",
-    "XattrMod", "ItemIsFile", "ItemIsDir", "ItemIsSymlink",
+    "MustScanSubDirs",  "UserDropped", "KernelDropped", "EventIDsWrapped", "HistoryDone",
+    "RootChanged",      "Mount",       "Unmount",       "ItemCreated",     "ItemRemoved",
+    "ItemInodeMetaMod", "Renamed",     "Modified",      "FinderInfoMod",   "ChangeOwner",
+    "XattrMod",         "ItemIsFile",  "ItemIsDir",     "ItemIsSymlink",
 };
 
 } // namespace

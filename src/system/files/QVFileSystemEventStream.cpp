@@ -53,7 +53,7 @@ constexpr int MaximumRearmAttempts = 64;
 // to it.
 constexpr qint64 MaximumLatencyMs = INT_MAX;
 
-std::atomic<quint64> lastIssuedEventID {0};
+std::atomic<quint64> lastIssuedEventID{0};
 
 // Wall-clock microseconds since 1970, but never less than one more than the
 // last identifier given out in this process.
@@ -249,8 +249,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
 
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) {
-        qCWarning(lcSystem, "Cannot make an inotify instance to watch %s: %s", qUtf8Printable(path),
-                  strerror(errno));
+        qCWarning(lcSystem, "Cannot make an inotify instance to watch %s: %s", qUtf8Printable(path), strerror(errno));
         return false;
     }
     m_fd = fd;
@@ -404,8 +403,7 @@ void QVFileSystemEventStream::handleEvent(int wd, quint32 mask, quint32 cookie, 
         handleTreeEvent(watch, mask, cookie, name);
 }
 
-void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, quint32 cookie,
-                                              const QByteArray &name)
+void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, quint32 cookie, const QByteArray &name)
 {
     if (mask & IN_UNMOUNT) {
         recordSpecial(watch.path, QVFileSystemEvent::Unmount);
@@ -498,7 +496,7 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::addTreeWatch(const Q
     }
     const auto known = m_watches.constFind(wd);
     if (known == m_watches.cend()) {
-        m_watches.insert(wd, Watch {path});
+        m_watches.insert(wd, Watch{path});
         m_treeWatches[path] = wd;
         return AddResult::Watched;
     }
@@ -524,7 +522,7 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
         return first;
     // Each folder with whether it lies in a moved subtree, whose folders
     // are watched already but whose contents are still to be reported.
-    std::vector<std::pair<QByteArray, bool>> folders {{top, first == AddResult::Moved}};
+    std::vector<std::pair<QByteArray, bool>> folders{{top, first == AddResult::Moved}};
     while (!folders.empty()) {
         const auto [folder, moved] = std::move(folders.back());
         folders.pop_back();
@@ -607,7 +605,7 @@ void QVFileSystemEventStream::moveSubtree(const QByteArray &from, const QByteArr
     for (const auto &[folder, wd] : takeSubtree(from)) {
         const QByteArray moved = to + folder.sliced(from.size());
         m_treeWatches[moved] = wd;
-        m_watches.insert(wd, Watch {moved});
+        m_watches.insert(wd, Watch{moved});
     }
 }
 
@@ -619,8 +617,7 @@ void QVFileSystemEventStream::forgetWatch(int wd)
     if (found->outer) {
         if (m_outerWatches.value(found->path, -1) == wd)
             m_outerWatches.remove(found->path);
-    } else if (const auto tree = m_treeWatches.find(found->path);
-               tree != m_treeWatches.end() && tree->second == wd) {
+    } else if (const auto tree = m_treeWatches.find(found->path); tree != m_treeWatches.end() && tree->second == wd) {
         m_treeWatches.erase(tree);
     }
     m_watches.erase(found);
@@ -719,7 +716,7 @@ void QVFileSystemEventStream::updateOuterWatches(int existingAncestors)
         const int wd = (m_addWatch ? m_addWatch : systemAddWatch)(m_fd, it.key().constData(), it.value());
         if (wd < 0 || m_watches.contains(wd))
             continue;
-        m_watches.insert(wd, Watch {it.key(), true, it.value()});
+        m_watches.insert(wd, Watch{it.key(), true, it.value()});
         m_outerWatches.insert(it.key(), wd);
     }
 }

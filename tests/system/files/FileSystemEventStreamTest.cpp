@@ -11,6 +11,7 @@
 #include <QThread>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -105,8 +106,9 @@ protected:
     {
         QString text;
         for (const Delivered &event : snapshot())
-            text += QStringLiteral("\n  %1 %2%3").arg(event.path, Event::flagsDescription(event.flags),
-                                                      event.historic ? QStringLiteral(" (historic)") : QString());
+            text += QStringLiteral("\n  %1 %2%3")
+                        .arg(event.path, Event::flagsDescription(event.flags),
+                             event.historic ? QStringLiteral(" (historic)") : QString());
         return text.isEmpty() ? QStringLiteral(" none") : text;
     }
 
@@ -157,7 +159,7 @@ TEST_F(FileSystemEventStream, MapsEachKindOfChangeToItsFlags)
         quint32 flags;
     };
     const auto file = [](const QString &path) { QVTest::writeFile(path); };
-    const auto nothing = [](const QString &) { };
+    const auto nothing = [](const QString &) {};
     const std::vector<Case> cases = {
         {"created file", nothing, file, "f", Event::ItemCreated | Event::ItemIsFile},
         {"removed file", file, [](const QString &path) { QFile::remove(path); }, "f",
@@ -171,10 +173,10 @@ TEST_F(FileSystemEventStream, MapsEachKindOfChangeToItsFlags)
          "f", Event::ItemModified | Event::ItemIsFile},
         {"attributes", file, [](const QString &path) { QFile::setPermissions(path, QFile::ReadOwner); }, "f",
          Event::ItemInodeMetaMod | Event::ItemIsFile},
-        {"renamed, old name", file, [](const QString &path) { QFile::rename(path, path + QStringLiteral("2")); },
-         "f", Event::ItemRenamed | Event::ItemIsFile},
-        {"renamed, new name", file, [](const QString &path) { QFile::rename(path, path + QStringLiteral("2")); },
-         "f2", Event::ItemRenamed | Event::ItemIsFile},
+        {"renamed, old name", file, [](const QString &path) { QFile::rename(path, path + QStringLiteral("2")); }, "f",
+         Event::ItemRenamed | Event::ItemIsFile},
+        {"renamed, new name", file, [](const QString &path) { QFile::rename(path, path + QStringLiteral("2")); }, "f2",
+         Event::ItemRenamed | Event::ItemIsFile},
         {"symbolic link", nothing, [](const QString &path) { QFile::link(QStringLiteral("/"), path); }, "f",
          Event::ItemCreated | Event::ItemIsSymlink},
         {"folder", nothing, [](const QString &path) { QDir().mkdir(path); }, "f",
@@ -651,9 +653,9 @@ TEST_F(FileSystemEventStream, WatchedFolderRemovedOrMovedIsFollowed)
         bool watchRoot;
         bool move;
     };
-    for (const Case &test : {Case {"removed, watching the root", true, false},
-                             Case {"moved, watching the root", true, true},
-                             Case {"removed", false, false}, Case {"moved", false, true}}) {
+    for (const Case &test :
+         {Case{"removed, watching the root", true, false}, Case{"moved, watching the root", true, true},
+          Case{"removed", false, false}, Case{"moved", false, true}}) {
         SCOPED_TRACE(test.name);
         delivered.clear();
         const QString root = in(QStringLiteral("root"));
@@ -728,6 +730,31 @@ TEST_F(FileSystemEventStream, StreamDestroyedByItsHandlerStopsTheDelivery)
     ASSERT_TRUE(QVTest::waitUntil([&] { return !stream; }));
     QVTest::spinEventLoop(50);
     EXPECT_EQ(calls, 1);
+}
+
+// The inotify instances this process holds open.
+int openInotifyInstances()
+{
+    int count = 0;
+    const QStringList fds
+        = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &fd : fds) {
+        char target[256] = {};
+        const QByteArray link = "/proc/self/fd/" + fd.toLatin1();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && strstr(target, "inotify"))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(FileSystemEventStream, DestroyedStreamClosesItsInotifyInstance)
+{
+    const int before = openInotifyInstances();
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    EXPECT_EQ(openInotifyInstances(), before + 1);
+    stream.reset();
+    EXPECT_EQ(openInotifyInstances(), before);
 }
 
 TEST_F(FileSystemEventStream, StreamOnAnotherThreadDeliversThere)

@@ -12,7 +12,7 @@ namespace {
 
 QVariantMap tag(const QString &name, const QVariant &label = QVariant())
 {
-    QVariantMap entry {{QStringLiteral("n"), name}};
+    QVariantMap entry{{QStringLiteral("n"), name}};
     if (label.isValid())
         entry.insert(QStringLiteral("l"), label);
     return entry;
@@ -35,11 +35,11 @@ protected:
                          [this] { announced << QStringLiteral("labels"); });
         QObject::connect(&preferences(), &QVFinderTagsPreferences::tagNamesChanged, &context,
                          [this] { announced << QStringLiteral("names"); });
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVFinderTagsPreferencesDidChangeNotification, &context, [this](const QVNotification &notification) {
-                EXPECT_EQ(notification.object, &preferences());
-                announced << QStringLiteral("notification");
-            });
+        QVNotificationCenter::defaultCenter().addObserver(QVFinderTagsPreferencesDidChangeNotification, &context,
+                                                          [this](const QVNotification &notification) {
+                                                              EXPECT_EQ(notification.object, &preferences());
+                                                              announced << QStringLiteral("notification");
+                                                          });
     }
     void TearDown() override { preferences().setTagDictionaryReader(nullptr); }
 
@@ -79,18 +79,20 @@ TEST_F(FinderTagsPreferences, ReadsNamesInOrderWithTheirLabels)
     store = tagDictionary({
         tag(QStringLiteral("Work"), qint64(2)),
         tag(QStringLiteral("Home")), // no label: no colour
-        QVariantMap {{QStringLiteral("l"), qint64(3)}}, // no name: skipped
+        QVariantMap{{QStringLiteral("l"), qint64(3)}}, // no name: skipped
         QStringLiteral("not an entry"),
         tag(QStringLiteral("Urgent"), qint64(9)),
         tag(QStringLiteral("Odd"), qint64(-4)),
     });
     readFromStore();
 
-    EXPECT_EQ(preferences().tagNames(),
-              QStringList({QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Urgent"),
-                           QStringLiteral("Odd")}));
-    const QMap<QString, quint64> expected {
-        {QStringLiteral("Work"), 2}, {QStringLiteral("Home"), 0}, {QStringLiteral("Urgent"), 9}, {QStringLiteral("Odd"), 0}};
+    EXPECT_EQ(
+        preferences().tagNames(),
+        QStringList({QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Urgent"), QStringLiteral("Odd")}));
+    const QMap<QString, quint64> expected{{QStringLiteral("Work"), 2},
+                                          {QStringLiteral("Home"), 0},
+                                          {QStringLiteral("Urgent"), 9},
+                                          {QStringLiteral("Odd"), 0}};
     EXPECT_EQ(preferences().tagColorLabels(), expected);
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Work")), 2u);
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Home")), 0u);
@@ -119,7 +121,7 @@ TEST_F(FinderTagsPreferences, FirstReadOfAStoreAnnouncesNothing)
 {
     store = tagDictionary({tag(QStringLiteral("Work"), qint64(2))});
     readFromStore();
-    EXPECT_EQ(preferences().tagNames(), QStringList {QStringLiteral("Work")});
+    EXPECT_EQ(preferences().tagNames(), QStringList{QStringLiteral("Work")});
     EXPECT_TRUE(announced.isEmpty()) << qPrintable(announced.join(u' '));
 }
 
@@ -133,9 +135,9 @@ TEST_F(FinderTagsPreferences, ReReadAnnouncesOnlyWhatChangedLabelsFirst)
         QStringList announced;
     };
     const QStringList nothing;
-    const QStringList names {QStringLiteral("names"), QStringLiteral("notification")};
-    const QStringList labels {QStringLiteral("labels"), QStringLiteral("notification")};
-    const QStringList both {QStringLiteral("labels"), QStringLiteral("names"), QStringLiteral("notification")};
+    const QStringList names{QStringLiteral("names"), QStringLiteral("notification")};
+    const QStringList labels{QStringLiteral("labels"), QStringLiteral("notification")};
+    const QStringList both{QStringLiteral("labels"), QStringLiteral("names"), QStringLiteral("notification")};
     const std::vector<Case> cases = {
         {"same tags", before, nothing},
         {"same tags, label spelled out",
@@ -143,8 +145,9 @@ TEST_F(FinderTagsPreferences, ReReadAnnouncesOnlyWhatChangedLabelsFirst)
         {"reordered", tagDictionary({tag(QStringLiteral("Home")), tag(QStringLiteral("Work"), qint64(2))}), names},
         {"recoloured", tagDictionary({tag(QStringLiteral("Work"), qint64(5)), tag(QStringLiteral("Home"))}), labels},
         {"renamed", tagDictionary({tag(QStringLiteral("Job"), qint64(2)), tag(QStringLiteral("Home"))}), both},
-        {"added", tagDictionary({tag(QStringLiteral("Work"), qint64(2)), tag(QStringLiteral("Home")),
-                                 tag(QStringLiteral("New"))}),
+        {"added",
+         tagDictionary(
+             {tag(QStringLiteral("Work"), qint64(2)), tag(QStringLiteral("Home")), tag(QStringLiteral("New"))}),
          both},
         {"store gone", QVariantMap(), both},
     };
@@ -172,7 +175,7 @@ TEST_F(FinderTagsPreferences, StoreFileWatchedByAStreamIsReadAgainWhenReplaced)
     };
     writeStore({tag(QStringLiteral("Work"), qint64(2))});
     preferences().setTagDictionaryReader([storePath] { return QVPropertyList::readFile(storePath).toMap(); });
-    ASSERT_EQ(preferences().tagNames(), QStringList {QStringLiteral("Work")});
+    ASSERT_EQ(preferences().tagNames(), QStringList{QStringLiteral("Work")});
 
     auto stream = QVFileSystemEventStream::streamForPath(storePath);
     stream->setIncludeFileEvents(true);
