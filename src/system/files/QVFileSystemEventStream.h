@@ -115,6 +115,8 @@ public:
     void setWatchRoot(bool watch) { m_watchRoot = watch; }
     bool noDefer() const { return m_noDefer; }
     void setNoDefer(bool noDefer) { m_noDefer = noDefer; }
+    // Kept for callers; the kernel cannot tell who made a change, so this
+    // process's own changes are reported like any other.
     bool ignoreOwnEvents() const { return m_ignoreOwnEvents; }
     void setIgnoreOwnEvents(bool ignore) { m_ignoreOwnEvents = ignore; }
 
