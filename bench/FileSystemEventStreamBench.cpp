@@ -1,0 +1,169 @@
+// What file-system event streams cost: starting a stream on a tree of 10,000
+// folders (each folder gets its watch), and handing over 10,000 files created
+// in a watched folder at latency 0, timed from the first creation until the
+// last file has been delivered. The stream of the second runs on a thread of
+// its own, as the indexing engine's streams run on its observation thread,
+// while this thread makes the files.
+//
+// Both need one inotify watch per folder within the per-user limit
+// (fs.inotify.max_user_watches) and room in the kernel's event queue
+// (fs.inotify.max_queued_events); a run that hits either is reported as
+// skipped with the reason, never left waiting.
+#include "QVFileSystemEventStream.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int TopFolders = 100;
+constexpr int FoldersPerTopFolder = 99; // 100 + 100 × 99 = 10,000 folders
+constexpr int FolderCount = TopFolders + TopFolders * FoldersPerTopFolder;
+constexpr int FileCount = 10000;
+// A delivery that has not ended by then has lost events.
+constexpr auto DeliveryDeadline = std::chrono::seconds(60);
+
+qint64 kernelSetting(const char *path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().trimmed().toLongLong();
+}
+
+// The tree of 10,000 folders, made once for the whole run; empty when it
+// cannot be made.
+QString folderTree()
+{
+    static QTemporaryDir folder;
+    static const QString root = [] {
+        if (!folder.isValid())
+            return QString();
+        const QString path = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/tree");
+        for (int top = 0; top < TopFolders; ++top) {
+            for (int inner = 0; inner < FoldersPerTopFolder; ++inner) {
+                if (!QDir().mkpath(QStringLiteral("%1/%2/%3").arg(path).arg(top).arg(inner)))
+                    return QString();
+            }
+        }
+        return path;
+    }();
+    return root;
+}
+
+void StartStreamOnFolderTree(benchmark::State &state)
+{
+    const qint64 watchLimit = kernelSetting("/proc/sys/fs/inotify/max_user_watches");
+    if (watchLimit >= 0 && watchLimit <= FolderCount) {
+        state.SkipWithError(("fs.inotify.max_user_watches is " + std::to_string(watchLimit) + ", below the "
+                             + std::to_string(FolderCount + 1) + " watches the tree needs")
+                                .c_str());
+        return;
+    }
+    const QString tree = folderTree();
+    if (tree.isEmpty()) {
+        state.SkipWithError("cannot make the folder tree");
+        return;
+    }
+    for (auto _ : state) {
+        auto stream = QVFileSystemEventStream::streamForPath(tree);
+        stream->setLatency(0);
+        bool refused = false;
+        stream->setEventHandler([&refused](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+            refused = refused || (event.flags() & QVFileSystemEvent::UserDropped);
+        });
+        const bool started = stream->start();
+        state.PauseTiming();
+        stream->flushSync();
+        stream.reset();
+        if (!started || refused) {
+            state.SkipWithError(started ? "a folder refused its watch (fs.inotify.max_user_watches is shared by "
+                                          "every program of the user)"
+                                        : "the stream did not start");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["folders"] = FolderCount;
+}
+BENCHMARK(StartStreamOnFolderTree)->Unit(benchmark::kMillisecond);
+
+void DeliverNewFiles(benchmark::State &state)
+{
+    const qint64 queueLength = kernelSetting("/proc/sys/fs/inotify/max_queued_events");
+    QThread thread;
+    thread.start();
+    QObject onThread;
+    onThread.moveToThread(&thread);
+    const auto onThatThread = [&](const std::function<void()> &work) {
+        QMetaObject::invokeMethod(&onThread, work, Qt::BlockingQueuedConnection);
+    };
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const QString path = QFileInfo(folder.path()).canonicalFilePath();
+        std::atomic<int> created = 0;
+        std::atomic<bool> dropped = false;
+        auto stream = QVFileSystemEventStream::streamForPath(path);
+        stream->setIncludeFileEvents(true);
+        stream->setLatency(0);
+        stream->setEventHandler([&](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+            if (event.flags() & QVFileSystemEvent::MustScanSubDirs)
+                dropped = true;
+            else if (event.itemCreated())
+                ++created;
+        });
+        bool started = false;
+        onThatThread([&] { started = stream->start(); });
+        const QByteArray prefix = QFile::encodeName(path) + "/file-";
+        state.ResumeTiming();
+
+        for (int i = 0; i < FileCount; ++i) {
+            const int fd = ::open(prefix + QByteArray::number(i), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + DeliveryDeadline;
+        while (started && created < FileCount && !dropped && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+
+        state.PauseTiming();
+        onThatThread([&] { stream.reset(); });
+        if (!started || dropped || created < FileCount) {
+            state.SkipWithError(!started      ? "the stream did not start"
+                                    : dropped ? ("the kernel's event queue overflowed (fs.inotify.max_queued_events is "
+                                                 + std::to_string(queueLength) + ")")
+                                                    .c_str()
+                                              : "not every file was delivered");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["files"] = FileCount;
+    thread.quit();
+    thread.wait();
+}
+BENCHMARK(DeliverNewFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

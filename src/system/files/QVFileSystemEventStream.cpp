@@ -1,0 +1,872 @@
+#include "QVFileSystemEventStream.h"
+
+#include "QVFileSystemEventStreamDelegate.h"
+#include "QVPathExtensions.h"
+#include "QVSystemLogging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a folder of the tree reports: changes of its entries, and its own
+// removal or move (which matters for the watched folder itself). Watches only
+// ever add to a folder's mask, so a folder reached in two roles (through a
+// bind mount) keeps what either asked for.
+constexpr quint32 TreeMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE
+    | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK | IN_MASK_ADD;
+// Every folder above the watched path: its own move or removal.
+constexpr quint32 AncestorMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_MASK_ADD;
+// The deepest existing folder above a watched path that is not a watched
+// folder (missing, a file, or refused): its entries too, so that the next
+// component of the path is seen appearing, leaving or changing.
+constexpr quint32 AnchorMask
+    = AncestorMask | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
+
+// One read from the inotify instance: room for about 2,000 events with
+// ordinary names.
+constexpr qsizetype ReadBufferSize = 64 * 1024;
+// Reads per wake-up, so that a flood of changes cannot hold the event loop;
+// the notifier wakes again for the rest.
+constexpr int MaximumReadsPerWakeUp = 16;
+// How often the watches are set up again in one go while the folders on the
+// way to the watched path keep changing under them; more means someone is
+// making and removing them in a loop, and the next event tries again.
+constexpr int MaximumRearmAttempts = 64;
+// The longest latency a timer can wait (about 24.8 days); longer ones are cut
+// to it.
+constexpr qint64 MaximumLatencyMs = INT_MAX;
+
+std::atomic<quint64> lastIssuedEventID{0};
+
+// Wall-clock microseconds since 1970, but never less than one more than the
+// last identifier given out in this process.
+quint64 nextEventID()
+{
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    const quint64 now = micros > 0 ? quint64(micros) : 0;
+    quint64 last = lastIssuedEventID.load(std::memory_order_relaxed);
+    quint64 next;
+    do {
+        next = std::max(now, last + 1);
+    } while (!lastIssuedEventID.compare_exchange_weak(last, next, std::memory_order_relaxed));
+    return next;
+}
+
+int systemAddWatch(int fd, const char *path, quint32 mask)
+{
+    return inotify_add_watch(fd, path, mask);
+}
+
+QByteArray childPath(const QByteArray &folder, const QByteArray &name)
+{
+    if (name.isEmpty())
+        return folder;
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The change flags of an inotify event, without the item type.
+quint32 changeFlags(quint32 mask)
+{
+    quint32 flags = 0;
+    if (mask & IN_CREATE)
+        flags |= QVFileSystemEvent::ItemCreated;
+    if (mask & IN_DELETE)
+        flags |= QVFileSystemEvent::ItemRemoved;
+    if (mask & (IN_MOVED_FROM | IN_MOVED_TO))
+        flags |= QVFileSystemEvent::ItemRenamed;
+    if (mask & (IN_MODIFY | IN_CLOSE_WRITE))
+        flags |= QVFileSystemEvent::ItemModified;
+    if (mask & IN_ATTRIB)
+        flags |= QVFileSystemEvent::ItemInodeMetaMod;
+    return flags;
+}
+
+// The type flag of what is at the path now (a file when nothing is).
+quint32 typeFlag(const QByteArray &path)
+{
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0)
+        return QVFileSystemEvent::ItemIsFile;
+    if (S_ISLNK(status.st_mode))
+        return QVFileSystemEvent::ItemIsSymlink;
+    return S_ISDIR(status.st_mode) ? QVFileSystemEvent::ItemIsDir : QVFileSystemEvent::ItemIsFile;
+}
+
+// The type flag of an inotify event about an entry: folders are marked by
+// the kernel; what was created or moved in is looked at, the rest is a file.
+quint32 entryTypeFlag(quint32 mask, const QByteArray &path)
+{
+    if (mask & IN_ISDIR)
+        return QVFileSystemEvent::ItemIsDir;
+    return (mask & (IN_CREATE | IN_MOVED_TO)) ? typeFlag(path) : quint32(QVFileSystemEvent::ItemIsFile);
+}
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folders above an absolute path, from "/" down to its parent.
+QList<QByteArray> ancestorsOf(const QByteArray &path)
+{
+    QList<QByteArray> ancestors;
+    if (path == "/")
+        return ancestors;
+    ancestors.append("/");
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1))
+        ancestors.append(path.first(slash));
+    return ancestors;
+}
+
+} // namespace
+
+std::shared_ptr<QVFileSystemEventStream> QVFileSystemEventStream::streamForPath(const QString &path)
+{
+    return std::make_shared<QVFileSystemEventStream>(path, EventIdSinceNow);
+}
+
+std::shared_ptr<QVFileSystemEventStream> QVFileSystemEventStream::streamForPath(const QString &path,
+                                                                                quint64 sinceEventID)
+{
+    return std::make_shared<QVFileSystemEventStream>(path, sinceEventID);
+}
+
+std::shared_ptr<QVFileSystemEventStream> QVFileSystemEventStream::streamForPath(const QString &path,
+                                                                                const QDateTime &sinceDate)
+{
+    // Identifiers are microseconds since 1970, so the date is its own
+    // identifier; a path whose file system cannot be asked has no history.
+    quint64 since = EventIdSinceNow;
+    struct stat status;
+    if (sinceDate.isValid() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_dev != 0)
+        since = quint64(std::max<qint64>(sinceDate.toMSecsSinceEpoch(), 0)) * 1000;
+    return std::make_shared<QVFileSystemEventStream>(path, since);
+}
+
+QVFileSystemEventStream::QVFileSystemEventStream(const QString &path, quint64 sinceEventID)
+    : m_path(path)
+    , m_sinceWhen(sinceEventID)
+    , m_watchedPath(path)
+{ }
+
+QVFileSystemEventStream::~QVFileSystemEventStream()
+{
+    *m_alive = false;
+    m_eventHandler.reset();
+    m_delegate.reset();
+    if (!m_context) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        return;
+    }
+    m_notifier->disconnect();
+    m_timer->disconnect();
+    if (m_context->thread() != QThread::currentThread()) {
+        // Freed away from its thread: the notifier is let go there.
+        QMetaObject::invokeMethod(
+            m_context,
+            [context = m_context, notifier = m_notifier, fd = m_fd] {
+                notifier->setEnabled(false);
+                ::close(fd);
+                context->deleteLater();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_notifier->setEnabled(false);
+    m_timer->stop();
+    // Inside one of its own callbacks the timer or notifier is still in use
+    // by Qt; it goes once that has returned.
+    if (m_callbackDepth > 0)
+        m_context->deleteLater();
+    else
+        delete m_context;
+    ::close(m_fd);
+}
+
+QVFileSystemEventStreamDelegate *QVFileSystemEventStream::delegate() const
+{
+    const std::shared_ptr<QVFileSystemEventStreamDelegate *> delegate = m_delegate.lock();
+    return delegate ? *delegate : nullptr;
+}
+
+void QVFileSystemEventStream::setDelegate(QVFileSystemEventStreamDelegate *delegate)
+{
+    m_delegate = delegate ? std::weak_ptr(delegate->m_lifetime) : std::weak_ptr<QVFileSystemEventStreamDelegate *>();
+}
+
+void QVFileSystemEventStream::setEventHandler(EventHandler handler)
+{
+    // Shared, so that a handler that replaces itself while it runs is not
+    // destroyed under its own feet.
+    m_eventHandler = handler ? std::make_shared<const EventHandler>(std::move(handler)) : nullptr;
+}
+
+void QVFileSystemEventStream::setAddWatchFunction(AddWatchFunction function)
+{
+    m_addWatch = function;
+}
+
+// ---------------------------------------------------------------------------
+// Preparing, starting, stopping.
+
+bool QVFileSystemEventStream::prepare()
+{
+    return prepareForStartingOnThread(QThread::currentThread());
+}
+
+bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
+{
+    if (m_fd >= 0)
+        return true;
+    if (m_path.isEmpty())
+        return false;
+
+    QString path = QDir::isAbsolutePath(m_path) ? m_path : QDir::currentPath() + u'/' + m_path;
+    const QString resolved = stringByResolvingValidSymlinksInPath(path);
+    if (!resolved.isEmpty())
+        path = resolved;
+    path = QDir::cleanPath(path);
+
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcSystem, "Cannot make an inotify instance to watch %s: %s", qUtf8Printable(path), strerror(errno));
+        return false;
+    }
+    m_fd = fd;
+    m_root = QFile::encodeName(path);
+    m_ancestors = ancestorsOf(m_root);
+    m_activeFileEvents = m_includeFileEvents;
+    m_activeWatchRoot = m_watchRoot;
+    m_activeNoDefer = m_noDefer;
+    m_activeLatencyMs = 0;
+    if (m_latency > 0)
+        m_activeLatencyMs = qint64(std::min(std::ceil(m_latency * 1000), double(MaximumLatencyMs)));
+
+    m_rootKind = RootKind::Missing;
+    if (rearm(RearmMode::Preparing) == AddResult::Refused) {
+        // Nothing to watch at all: the stream is not made.
+        ::close(m_fd);
+        m_fd = -1;
+        m_watches.clear();
+        m_treeWatches.clear();
+        m_outerWatches.clear();
+        m_heldSpecialFlags = 0;
+        m_loggedRefusal = false;
+        return false;
+    }
+
+    if (m_sinceWhen != EventIdSinceNow) {
+        // No history is kept: whoever asks for the past is told to look again.
+        m_processingHistoricEvents = true;
+        m_history.push_back({m_root, QVFileSystemEvent::MustScanSubDirs, nextEventID()});
+        m_history.push_back({m_root, QVFileSystemEvent::HistoryDone, nextEventID()});
+    }
+
+    m_readBuffer.resize(ReadBufferSize);
+    m_context = new QObject;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, m_context);
+    m_timer = new QTimer(m_context);
+    m_timer->setSingleShot(true);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, m_context, [this, alive = m_alive] {
+        if (*alive)
+            onReadable();
+    });
+    QObject::connect(m_timer, &QTimer::timeout, m_context, [this, alive = m_alive] {
+        if (*alive)
+            onTimer();
+    });
+    m_watchedPath = path;
+    if (thread && thread != QThread::currentThread())
+        m_context->moveToThread(thread);
+    return true;
+}
+
+bool QVFileSystemEventStream::start()
+{
+    if (m_watching)
+        return true;
+    if (!prepare())
+        return false;
+    m_watching = true;
+    if (const quint32 held = std::exchange(m_heldSpecialFlags, 0))
+        recordSpecial(m_root, held);
+    scheduleDelivery();
+    return true;
+}
+
+void QVFileSystemEventStream::stop()
+{
+    if (!m_watching)
+        return;
+    m_watching = false;
+    m_pending.clear();
+    m_pendingIndex.clear();
+    m_timer->stop();
+}
+
+void QVFileSystemEventStream::flushSync()
+{
+    if (m_fd < 0)
+        return;
+    readEvents();
+    const std::shared_ptr<std::atomic_bool> alive = m_alive;
+    ++m_callbackDepth;
+    deliverPending(true);
+    if (*alive)
+        --m_callbackDepth;
+}
+
+void QVFileSystemEventStream::flushAsync()
+{
+    if (!m_context)
+        return;
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, alive = m_alive] {
+            if (*alive)
+                flushSync();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------
+// Watches and the events they give.
+
+void QVFileSystemEventStream::onReadable()
+{
+    readEvents();
+    scheduleDelivery();
+}
+
+void QVFileSystemEventStream::readEvents()
+{
+    for (int round = 0; round < MaximumReadsPerWakeUp; ++round) {
+        const ssize_t length = ::read(m_fd, m_readBuffer.data(), size_t(m_readBuffer.size()));
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            break;
+        for (ssize_t offset = 0; offset + ssize_t(sizeof(inotify_event)) <= length;) {
+            inotify_event header;
+            memcpy(&header, m_readBuffer.constData() + offset, sizeof header);
+            const char *name = m_readBuffer.constData() + offset + sizeof header;
+            const QByteArray entry = header.len ? QByteArray(name, qsizetype(strnlen(name, header.len))) : QByteArray();
+            handleEvent(header.wd, header.mask, header.cookie, entry);
+            offset += ssize_t(sizeof header + header.len);
+        }
+    }
+    resolveUnmatchedMoves();
+}
+
+void QVFileSystemEventStream::handleEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name)
+{
+    if (mask & IN_Q_OVERFLOW) {
+        overflowed();
+        return;
+    }
+    const auto found = m_watches.constFind(wd);
+    if (found == m_watches.cend())
+        return;
+    const Watch watch = *found; // a copy: handling the event changes the table
+    if (mask & IN_IGNORED) {
+        // The kernel dropped the watch (the folder is gone or unmounted).
+        forgetWatch(wd);
+        if (watch.outer)
+            rearm(RearmMode::Reporting);
+        else if (watch.path == m_root)
+            rootGone(0);
+        return;
+    }
+    if (watch.outer)
+        handleOuterEvent(watch, mask, name);
+    else
+        handleTreeEvent(watch, mask, cookie, name);
+}
+
+void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, quint32 cookie, const QByteArray &name)
+{
+    if (mask & IN_UNMOUNT) {
+        recordSpecial(watch.path, QVFileSystemEvent::Unmount);
+        return;
+    }
+    if (name.isEmpty()) {
+        // The folder itself. Below the watched folder the parent's watch
+        // reports the same change, so only the watched folder speaks here.
+        if (watch.path != m_root)
+            return;
+        if (mask & (IN_DELETE_SELF | IN_MOVE_SELF))
+            rootGone((mask & IN_MOVE_SELF ? QVFileSystemEvent::ItemRenamed : QVFileSystemEvent::ItemRemoved)
+                     | QVFileSystemEvent::ItemIsDir);
+        else if (mask & IN_ATTRIB)
+            recordItem(m_root, {}, QVFileSystemEvent::ItemInodeMetaMod | QVFileSystemEvent::ItemIsDir);
+        return;
+    }
+
+    const QByteArray path = childPath(watch.path, name);
+    recordItem(watch.path, name, changeFlags(mask) | entryTypeFlag(mask, path));
+    if (!(mask & IN_ISDIR))
+        return;
+    const auto watchNewFolder = [&] {
+        if (watchTree(path, true) == AddResult::Refused)
+            refused(path, m_lastAddError);
+    };
+    if (mask & IN_MOVED_FROM) {
+        m_movedFolders.insert(cookie, path);
+    } else if (mask & IN_MOVED_TO) {
+        const QByteArray from = m_movedFolders.take(cookie);
+        if (!from.isEmpty() && m_treeWatches.contains(from))
+            moveSubtree(from, path);
+        else
+            watchNewFolder();
+    } else if (mask & IN_CREATE) {
+        watchNewFolder();
+    } else if ((mask & IN_ATTRIB) && !m_treeWatches.contains(path)) {
+        // A folder that refused its watch may have become readable.
+        watchNewFolder();
+    }
+}
+
+void QVFileSystemEventStream::handleOuterEvent(const Watch &watch, quint32 mask, const QByteArray &name)
+{
+    if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+        // A folder on the way to the watched path moved or went away: the
+        // watched tree is not reached through the path any more.
+        if (m_activeWatchRoot)
+            recordSpecial(m_root, QVFileSystemEvent::RootChanged);
+        dropTree();
+        rearm(RearmMode::Reporting);
+        return;
+    }
+    // Entries are looked at only in the folder watched for the next
+    // component of the path, and only for that component.
+    if (name.isEmpty() || !(watch.mask & IN_CREATE))
+        return;
+    const qsizetype index = m_ancestors.indexOf(watch.path);
+    const QByteArray next = index + 1 < m_ancestors.size() ? m_ancestors.at(index + 1) : m_root;
+    const QByteArray path = childPath(watch.path, name);
+    if (index < 0 || path != next)
+        return;
+    if (path == m_root)
+        recordItem(m_root, {}, changeFlags(mask) | entryTypeFlag(mask, path));
+    if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) {
+        if (m_activeWatchRoot)
+            recordSpecial(m_root, QVFileSystemEvent::RootChanged);
+        rearm(RearmMode::Reporting);
+    } else if ((mask & IN_ATTRIB) && (mask & IN_ISDIR)) {
+        // Perhaps a folder on the way became readable.
+        rearm(RearmMode::Reporting);
+    }
+}
+
+void QVFileSystemEventStream::resolveUnmatchedMoves()
+{
+    // A folder that left without arriving elsewhere in the tree has moved out
+    // of it: its watches would report its new place under the old path.
+    for (const QByteArray &path : std::as_const(m_movedFolders))
+        removeSubtree(path);
+    m_movedFolders.clear();
+}
+
+QVFileSystemEventStream::AddResult QVFileSystemEventStream::addTreeWatch(const QByteArray &path)
+{
+    const int wd = (m_addWatch ? m_addWatch : systemAddWatch)(m_fd, path.constData(), TreeMask);
+    if (wd < 0) {
+        m_lastAddError = errno;
+        return m_lastAddError == ENOENT || m_lastAddError == ENOTDIR ? AddResult::Gone : AddResult::Refused;
+    }
+    const auto known = m_watches.constFind(wd);
+    if (known == m_watches.cend()) {
+        m_watches.insert(wd, Watch{path});
+        m_treeWatches[path] = wd;
+        return AddResult::Watched;
+    }
+    if (known->path == path || known->outer)
+        return AddResult::AlreadyWatched;
+    // Known under another path: either that path still reaches the same
+    // folder (a bind mount; it stays watched once, where it was first seen,
+    // and is not walked again) or the folder moved there without its move
+    // being seen (it went before the watch on its new parent existed).
+    struct stat here;
+    struct stat there;
+    if (::lstat(path.constData(), &here) == 0 && ::lstat(known->path.constData(), &there) == 0
+        && here.st_dev == there.st_dev && here.st_ino == there.st_ino)
+        return AddResult::AlreadyWatched;
+    moveSubtree(known->path, path);
+    return AddResult::Moved;
+}
+
+QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByteArray &top, bool reportContents)
+{
+    const AddResult first = addTreeWatch(top);
+    if (first != AddResult::Watched && first != AddResult::Moved)
+        return first;
+    // Each folder with whether it lies in a moved subtree, whose folders
+    // are watched already but whose contents are still to be reported.
+    std::vector<std::pair<QByteArray, bool>> folders{{top, first == AddResult::Moved}};
+    while (!folders.empty()) {
+        const auto [folder, moved] = std::move(folders.back());
+        folders.pop_back();
+        if (folder != top) {
+            const AddResult result = addTreeWatch(folder);
+            if (result == AddResult::Refused)
+                refused(folder, m_lastAddError);
+            if (result != AddResult::Watched && result != AddResult::Moved
+                && !(moved && result == AddResult::AlreadyWatched))
+                continue;
+        }
+        if (moved && !reportContents)
+            continue;
+        const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folderFd < 0)
+            continue;
+        DIR *entries = ::fdopendir(folderFd);
+        if (!entries) {
+            ::close(folderFd);
+            continue;
+        }
+        while (const dirent *entry = ::readdir(entries)) {
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            bool isDir = entry->d_type == DT_DIR;
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat status;
+                if (::fstatat(::dirfd(entries), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                isDir = S_ISDIR(status.st_mode);
+                isLink = S_ISLNK(status.st_mode);
+            }
+            const QByteArray entryName(name);
+            if (isDir)
+                folders.emplace_back(childPath(folder, entryName), moved);
+            if (reportContents) {
+                const quint32 type = isDir ? QVFileSystemEvent::ItemIsDir
+                    : isLink               ? QVFileSystemEvent::ItemIsSymlink
+                                           : QVFileSystemEvent::ItemIsFile;
+                recordItem(folder, entryName, QVFileSystemEvent::ItemCreated | type);
+            }
+        }
+        ::closedir(entries);
+    }
+    return AddResult::Watched;
+}
+
+std::vector<std::pair<QByteArray, int>> QVFileSystemEventStream::takeSubtree(const QByteArray &path)
+{
+    // The folder, then everything under "path/": sorted byte-wise, "path/…"
+    // lies between "path/" and "path0" ('0' follows '/').
+    std::vector<std::pair<QByteArray, int>> taken;
+    if (const auto exact = m_treeWatches.find(path); exact != m_treeWatches.end()) {
+        taken.emplace_back(*exact);
+        m_treeWatches.erase(exact);
+    }
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    QByteArray end = prefix;
+    end.back() = char('/' + 1);
+    const auto first = m_treeWatches.lower_bound(prefix);
+    const auto last = m_treeWatches.lower_bound(end);
+    for (auto it = first; it != last; ++it)
+        taken.emplace_back(*it);
+    m_treeWatches.erase(first, last);
+    for (const auto &[folder, wd] : taken)
+        m_watches.remove(wd);
+    return taken;
+}
+
+void QVFileSystemEventStream::removeSubtree(const QByteArray &path)
+{
+    for (const auto &[folder, wd] : takeSubtree(path))
+        inotify_rm_watch(m_fd, wd);
+}
+
+void QVFileSystemEventStream::moveSubtree(const QByteArray &from, const QByteArray &to)
+{
+    for (const auto &[folder, wd] : takeSubtree(from)) {
+        const QByteArray moved = to + folder.sliced(from.size());
+        m_treeWatches[moved] = wd;
+        m_watches.insert(wd, Watch{moved});
+    }
+}
+
+void QVFileSystemEventStream::forgetWatch(int wd)
+{
+    const auto found = m_watches.find(wd);
+    if (found == m_watches.end())
+        return;
+    if (found->outer) {
+        if (m_outerWatches.value(found->path, -1) == wd)
+            m_outerWatches.remove(found->path);
+    } else if (const auto tree = m_treeWatches.find(found->path); tree != m_treeWatches.end() && tree->second == wd) {
+        m_treeWatches.erase(tree);
+    }
+    m_watches.erase(found);
+}
+
+void QVFileSystemEventStream::dropTree()
+{
+    for (const auto &[folder, wd] : m_treeWatches) {
+        inotify_rm_watch(m_fd, wd);
+        m_watches.remove(wd);
+    }
+    m_treeWatches.clear();
+    m_movedFolders.clear();
+}
+
+void QVFileSystemEventStream::rootGone(quint32 itemFlags)
+{
+    if (itemFlags)
+        recordItem(m_root, {}, itemFlags);
+    if (m_activeWatchRoot)
+        recordSpecial(m_root, QVFileSystemEvent::RootChanged);
+    dropTree();
+    rearm(RearmMode::Reporting);
+}
+
+QVFileSystemEventStream::RootKind QVFileSystemEventStream::rootKind() const
+{
+    struct stat status;
+    if (::lstat(m_root.constData(), &status) != 0)
+        return RootKind::Missing;
+    return S_ISDIR(status.st_mode) ? RootKind::Directory : RootKind::Other;
+}
+
+int QVFileSystemEventStream::existingAncestorCount() const
+{
+    int count = 0;
+    while (count < m_ancestors.size() && isFolder(m_ancestors.at(count)))
+        ++count;
+    return count;
+}
+
+QVFileSystemEventStream::AddResult QVFileSystemEventStream::rearm(RearmMode mode)
+{
+    AddResult result = AddResult::Watched;
+    for (int attempt = 0; attempt < MaximumRearmAttempts; ++attempt) {
+        const RootKind kind = rootKind();
+        if (kind == RootKind::Directory && !m_treeWatches.contains(m_root)) {
+            if (mode == RearmMode::Reporting) {
+                recordItem(m_root, {}, QVFileSystemEvent::ItemCreated | QVFileSystemEvent::ItemIsDir);
+                if (m_activeWatchRoot)
+                    recordSpecial(m_root, QVFileSystemEvent::RootChanged);
+            }
+            result = watchTree(m_root, mode == RearmMode::Reporting);
+            if (result == AddResult::Refused) {
+                if (mode == RearmMode::Preparing)
+                    return result;
+                refused(m_root, m_lastAddError);
+            }
+        } else if (kind == RootKind::Other && m_rootKind != RootKind::Other && mode == RearmMode::Reporting) {
+            recordItem(m_root, {}, QVFileSystemEvent::ItemCreated | typeFlag(m_root));
+        }
+        m_rootKind = kind;
+        const int ancestors = existingAncestorCount();
+        updateOuterWatches(ancestors);
+        // Settled when nothing on the way changed while the watches were set.
+        if (rootKind() == kind && existingAncestorCount() == ancestors)
+            break;
+    }
+    return result;
+}
+
+void QVFileSystemEventStream::updateOuterWatches(int existingAncestors)
+{
+    QHash<QByteArray, quint32> wanted;
+    for (int i = 0; i < existingAncestors; ++i)
+        wanted.insert(m_ancestors.at(i), AncestorMask);
+    // Without a watched folder at the path, the deepest folder that exists
+    // on the way waits for the next component.
+    if (existingAncestors > 0 && !m_treeWatches.contains(m_root))
+        wanted.insert(m_ancestors.at(existingAncestors - 1), AnchorMask);
+
+    for (auto it = m_outerWatches.begin(); it != m_outerWatches.end();) {
+        if (wanted.value(it.key()) != m_watches.value(it.value()).mask) {
+            inotify_rm_watch(m_fd, it.value());
+            m_watches.remove(it.value());
+            it = m_outerWatches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (m_outerWatches.contains(it.key()))
+            continue;
+        // A folder above the path that cannot be watched costs only the
+        // noticing of moves above the path; nothing is dropped below it.
+        const int wd = (m_addWatch ? m_addWatch : systemAddWatch)(m_fd, it.key().constData(), it.value());
+        if (wd < 0 || m_watches.contains(wd))
+            continue;
+        m_watches.insert(wd, Watch{it.key(), true, it.value()});
+        m_outerWatches.insert(it.key(), wd);
+    }
+}
+
+void QVFileSystemEventStream::refused(const QByteArray &path, int error)
+{
+    if (!m_loggedRefusal) {
+        m_loggedRefusal = true;
+        qCWarning(lcSystem, "Cannot watch %s for changes (%s); changes below %s will be reported as a rescan",
+                  path.constData(), strerror(error), m_root.constData());
+    }
+    recordSpecial(m_root, QVFileSystemEvent::MustScanSubDirs | QVFileSystemEvent::UserDropped);
+}
+
+void QVFileSystemEventStream::overflowed()
+{
+    if (!m_loggedOverflow) {
+        m_loggedOverflow = true;
+        qCWarning(lcSystem, "Changes below %s were lost: the kernel's event queue overflowed", m_root.constData());
+    }
+    recordSpecial(m_root, QVFileSystemEvent::MustScanSubDirs | QVFileSystemEvent::KernelDropped);
+    // Folders made while events were lost have no watch yet, and moves may
+    // have gone unseen: the watches are set up afresh. The receiver scans
+    // again anyway, so nothing found now is reported.
+    dropTree();
+    rearm(RearmMode::Silent);
+}
+
+// ---------------------------------------------------------------------------
+// Collecting and handing over.
+
+void QVFileSystemEventStream::recordItem(const QByteArray &folder, const QByteArray &name, quint32 flags)
+{
+    // Folder-level streams report the folder whose entries changed, without
+    // flags; a change of the watched path itself is reported for the path.
+    if (m_activeFileEvents)
+        record(childPath(folder, name), flags);
+    else
+        record(folder, 0);
+}
+
+void QVFileSystemEventStream::recordSpecial(const QByteArray &path, quint32 flags)
+{
+    // Item changes are not kept while the stream is stopped, but a call to
+    // scan again is: it is handed over when the stream starts.
+    if (!m_watching)
+        m_heldSpecialFlags |= flags;
+    else
+        record(path, flags);
+}
+
+void QVFileSystemEventStream::record(const QByteArray &path, quint32 flags)
+{
+    if (!m_watching)
+        return;
+    // Changes of one path within one delivery become one event with all
+    // their flags, at the place and identifier of the first.
+    if (const auto found = m_pendingIndex.constFind(path); found != m_pendingIndex.cend()) {
+        m_pending[*found].flags |= flags;
+        return;
+    }
+    if (m_pending.empty())
+        m_firstPendingAt.start();
+    m_pendingIndex.insert(path, m_pending.size());
+    m_pending.push_back({path, flags, nextEventID()});
+}
+
+qint64 QVFileSystemEventStream::millisecondsUntilDue() const
+{
+    // Latency counts from the first change held; with no-defer, from the
+    // last delivery, so the first change after a quiet period goes at once.
+    if (m_activeNoDefer) {
+        if (!m_lastDeliveryAt.isValid())
+            return 0;
+        return std::max<qint64>(0, m_activeLatencyMs - m_lastDeliveryAt.elapsed());
+    }
+    return std::max<qint64>(0, m_activeLatencyMs - m_firstPendingAt.elapsed());
+}
+
+void QVFileSystemEventStream::scheduleDelivery()
+{
+    if (!m_watching)
+        return;
+    if (!m_history.empty()) {
+        m_timer->start(0);
+        return;
+    }
+    if (m_pending.empty()) {
+        m_timer->stop();
+        return;
+    }
+    if (!m_timer->isActive())
+        m_timer->start(std::chrono::milliseconds(millisecondsUntilDue()));
+}
+
+void QVFileSystemEventStream::onTimer()
+{
+    const std::shared_ptr<std::atomic_bool> alive = m_alive;
+    ++m_callbackDepth;
+    deliverPending(false);
+    if (*alive)
+        --m_callbackDepth;
+}
+
+void QVFileSystemEventStream::deliverPending(bool force)
+{
+    const std::shared_ptr<std::atomic_bool> alive = m_alive;
+    if (!m_watching)
+        return;
+    if (!m_history.empty()) {
+        deliver(std::exchange(m_history, {}));
+        if (!*alive || !m_watching)
+            return;
+    }
+    if (!m_pending.empty() && (force || millisecondsUntilDue() == 0)) {
+        std::vector<PendingEvent> events = std::exchange(m_pending, {});
+        m_pendingIndex.clear();
+        m_lastDeliveryAt.start();
+        deliver(std::move(events));
+        if (!*alive)
+            return;
+    }
+    m_timer->stop();
+    scheduleDelivery();
+}
+
+void QVFileSystemEventStream::deliver(std::vector<PendingEvent> events)
+{
+    // One event object serves the whole delivery.
+    const std::shared_ptr<std::atomic_bool> alive = m_alive;
+    QVFileSystemEvent event;
+    event.setHistoric(m_processingHistoricEvents);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const PendingEvent &pending = events[i];
+        event.setAbsolutePath(QFile::decodeName(pending.path));
+        event.setFlags(pending.flags);
+        event.setEventID(pending.eventID);
+        event.setMoreComing(i + 1 < events.size());
+        if (const std::shared_ptr<const EventHandler> handler = m_eventHandler) {
+            (*handler)(*this, event);
+        } else if (const std::shared_ptr<QVFileSystemEventStreamDelegate *> delegate = m_delegate.lock()) {
+            (*delegate)->fileSystemEventStream(*this, event);
+        }
+        if (!*alive)
+            return;
+        // The history-done event is the last historic one.
+        if (pending.flags & QVFileSystemEvent::HistoryDone) {
+            m_processingHistoricEvents = false;
+            event.setHistoric(false);
+        }
+        m_lastEventID = pending.eventID;
+    }
+}

@@ -1,0 +1,97 @@
+#include "QVFinderTagsPreferences.h"
+
+#include "QVFileSystemEventStream.h"
+#include "QVNotificationCenter.h"
+
+#include <array>
+
+namespace {
+
+// The colours of the labels 0 to 7. Label 0 means "no colour".
+constexpr std::array<QRgb, QVFinderTagsPreferences::MaximumColorLabel + 1> LabelColors = {
+    0x00000000, // none
+    0xff8a8a8e, // grey
+    0xff4caf50, // green
+    0xff9c5fc4, // purple
+    0xff3d85e0, // blue
+    0xfff2c200, // yellow
+    0xffe0443e, // red
+    0xfff08c1e, // orange
+};
+
+// A stored label; what is not a non-negative number counts as no colour.
+quint64 colorLabelFromValue(const QVariant &value)
+{
+    bool ok = false;
+    const qint64 label = value.toLongLong(&ok);
+    return ok && label > 0 ? quint64(label) : 0;
+}
+
+} // namespace
+
+void QVFinderTagsPreferences::initSharedInstance()
+{
+    QVShared<QVFinderTagsPreferences>::initSharedInstance();
+    // There is no store whose files could be watched, so no stream is made.
+    updateTagColorLabels(false);
+}
+
+std::optional<quint64> QVFinderTagsPreferences::colorLabelForTagName(const QString &name) const
+{
+    const auto found = m_tagColorLabels.constFind(name);
+    if (found == m_tagColorLabels.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QColor QVFinderTagsPreferences::colorForTagName(const QString &name) const
+{
+    return colorForLabel(name.isNull() ? 0 : colorLabelForTagName(name).value_or(0));
+}
+
+QColor QVFinderTagsPreferences::colorForLabel(quint64 label)
+{
+    return QColor::fromRgba(LabelColors[std::min(label, MaximumColorLabel)]);
+}
+
+void QVFinderTagsPreferences::fileSystemEventStream(QVFileSystemEventStream &, const QVFileSystemEvent &)
+{
+    updateTagColorLabels(true);
+}
+
+void QVFinderTagsPreferences::setTagDictionaryReader(TagDictionaryReader reader)
+{
+    m_reader = std::move(reader);
+    updateTagColorLabels(false);
+}
+
+void QVFinderTagsPreferences::updateTagColorLabels(bool sendNotification)
+{
+    const QVariantMap dictionary = m_reader ? m_reader() : QVariantMap();
+    QStringList names;
+    QMap<QString, quint64> labels;
+    for (const QVariant &entry : dictionary.value(QStringLiteral("FinderTags")).toList()) {
+        if (entry.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap tag = entry.toMap();
+        const QVariant name = tag.value(QStringLiteral("n"));
+        if (name.typeId() != QMetaType::QString)
+            continue;
+        names.append(name.toString());
+        labels.insert(name.toString(), colorLabelFromValue(tag.value(QStringLiteral("l"))));
+    }
+
+    const bool namesDiffer = names != m_tagNames;
+    const bool labelsDiffer = labels != m_tagColorLabels;
+    if (namesDiffer)
+        m_tagNames = names;
+    if (labelsDiffer)
+        m_tagColorLabels = labels;
+    if (!sendNotification || !(namesDiffer || labelsDiffer))
+        return;
+    if (labelsDiffer)
+        emit tagColorLabelsChanged();
+    if (namesDiffer)
+        emit tagNamesChanged();
+    QVNotificationCenter::defaultCenter().post(QVFinderTagsPreferencesDidChangeNotification, this);
+}

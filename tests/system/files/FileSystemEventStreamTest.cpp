@@ -1,0 +1,849 @@
+#include "QVFileSystemEvent.h"
+#include "QVFileSystemEventStream.h"
+#include "QVFileSystemEventStreamDelegate.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+using Stream = QVFileSystemEventStream;
+using Event = QVFileSystemEvent;
+
+// The values of one delivered event, copied in the handler.
+struct Delivered
+{
+    QString path;
+    quint32 flags;
+    quint64 eventID;
+    bool historic;
+    bool marker;
+    bool moreComing;
+};
+
+// Tests work in "watched" (the stream's path) and "outside" (a sibling that
+// no stream watches) of a temporary folder.
+class FileSystemEventStream : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        base = QFileInfo(folder.path()).canonicalFilePath();
+        watched = base + QStringLiteral("/watched");
+        outside = base + QStringLiteral("/outside");
+        ASSERT_TRUE(QDir().mkpath(watched));
+        ASSERT_TRUE(QDir().mkpath(outside));
+    }
+
+    QString in(const QString &relative) const { return watched + u'/' + relative; }
+
+    // A stream on the path that records what it delivers; per-file events,
+    // latency 0 unless told otherwise.
+    std::shared_ptr<Stream> recordingStream(const QString &path, quint64 since = Stream::EventIdSinceNow)
+    {
+        auto stream = Stream::streamForPath(path, since);
+        stream->setIncludeFileEvents(true);
+        stream->setLatency(0);
+        record(*stream);
+        return stream;
+    }
+
+    void record(Stream &stream)
+    {
+        stream.setEventHandler([this](Stream &, const Event &event) {
+            std::lock_guard lock(mutex);
+            delivered.push_back({event.absolutePath(), event.flags(), event.eventID(), event.isHistoric(),
+                                 event.isMarker(), event.moreComing()});
+        });
+    }
+
+    std::vector<Delivered> snapshot()
+    {
+        std::lock_guard lock(mutex);
+        return delivered;
+    }
+
+    // The first delivered event for the path that has all the flags.
+    std::optional<Delivered> find(const QString &path, quint32 flags = 0)
+    {
+        for (const Delivered &event : snapshot()) {
+            if (event.path == path && (event.flags & flags) == flags)
+                return event;
+        }
+        return std::nullopt;
+    }
+
+    bool waitFor(const QString &path, quint32 flags = 0)
+    {
+        return QVTest::waitUntil([&] { return find(path, flags).has_value(); });
+    }
+
+    int countFor(const QString &path)
+    {
+        int count = 0;
+        for (const Delivered &event : snapshot())
+            count += event.path == path;
+        return count;
+    }
+
+    // Every delivered event, for failure messages.
+    QString describe()
+    {
+        QString text;
+        for (const Delivered &event : snapshot())
+            text += QStringLiteral("\n  %1 %2%3")
+                        .arg(event.path, Event::flagsDescription(event.flags),
+                             event.historic ? QStringLiteral(" (historic)") : QString());
+        return text.isEmpty() ? QStringLiteral(" none") : text;
+    }
+
+    QTemporaryDir folder;
+    QString base;
+    QString watched;
+    QString outside;
+    std::mutex mutex;
+    std::vector<Delivered> delivered;
+};
+
+TEST_F(FileSystemEventStream, DeliveryOfThreeChangesSaysMoreComingForAllButTheLast)
+{
+    auto stream = recordingStream(watched);
+    stream->setLatency(60); // held until flushed, so the three arrive together
+    ASSERT_TRUE(stream->start());
+    for (const char *name : {"a", "b", "c"})
+        ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(name))));
+    stream->flushSync();
+
+    const std::vector<Delivered> events = snapshot();
+    ASSERT_EQ(events.size(), 3u) << qPrintable(describe());
+    const QStringList names = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].path, in(names[qsizetype(i)]));
+        EXPECT_EQ(events[i].moreComing, i < 2);
+        EXPECT_EQ(events[i].flags & (Event::ItemCreated | Event::ItemIsFile), Event::ItemCreated | Event::ItemIsFile);
+        EXPECT_FALSE(events[i].historic);
+        EXPECT_FALSE(events[i].marker);
+        if (i > 0) {
+            EXPECT_GT(events[i].eventID, events[i - 1].eventID);
+        }
+    }
+    EXPECT_EQ(stream->lastEventID(), events.back().eventID);
+}
+
+// Each change is made in the watched folder after the stream has started;
+// the events for the paths must carry the flags.
+TEST_F(FileSystemEventStream, MapsEachKindOfChangeToItsFlags)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> prepare; // before the stream starts
+        std::function<void(const QString &)> change;
+        const char *path;
+        quint32 flags;
+    };
+    const auto file = [](const QString &path) { QVTest::writeFile(path); };
+    const auto nothing = [](const QString &) {};
+    const std::vector<Case> cases = {
+        {"created file", nothing, file, "f", Event::ItemCreated | Event::ItemIsFile},
+        {"removed file", file, [](const QString &path) { QFile::remove(path); }, "f",
+         Event::ItemRemoved | Event::ItemIsFile},
+        {"modified file", file,
+         [](const QString &path) {
+             QFile out(path);
+             out.open(QIODevice::Append);
+             out.write("more");
+         },
+         "f", Event::ItemModified | Event::ItemIsFile},
+        {"attributes", file, [](const QString &path) { QFile::setPermissions(path, QFile::ReadOwner); }, "f",
+         Event::ItemInodeMetaMod | Event::ItemIsFile},
+        {"renamed, old name", file, [](const QString &path) { QFile::rename(path, path + QStringLiteral("2")); }, "f",
+         Event::ItemRenamed | Event::ItemIsFile},
+        {"renamed, new name", file, [](const QString &path) { QFile::rename(path, path + QStringLiteral("2")); }, "f2",
+         Event::ItemRenamed | Event::ItemIsFile},
+        {"symbolic link", nothing, [](const QString &path) { QFile::link(QStringLiteral("/"), path); }, "f",
+         Event::ItemCreated | Event::ItemIsSymlink},
+        {"folder", nothing, [](const QString &path) { QDir().mkdir(path); }, "f",
+         Event::ItemCreated | Event::ItemIsDir},
+        {"removed folder", [](const QString &path) { QDir().mkdir(path); },
+         [](const QString &path) { QDir().rmdir(path); }, "f", Event::ItemRemoved | Event::ItemIsDir},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir caseFolder(watched + QStringLiteral("/case-XXXXXX"));
+        const QString folderPath = caseFolder.path();
+        test.prepare(folderPath + QStringLiteral("/f"));
+        delivered.clear();
+        auto stream = recordingStream(folderPath);
+        ASSERT_TRUE(stream->start());
+        test.change(folderPath + QStringLiteral("/f"));
+        EXPECT_TRUE(waitFor(folderPath + u'/' + QLatin1String(test.path), test.flags)) << qPrintable(describe());
+    }
+}
+
+TEST_F(FileSystemEventStream, FolderLevelStreamReportsEachChangedFolderOnceWithoutFlags)
+{
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("sub"))));
+    auto stream = recordingStream(watched);
+    stream->setIncludeFileEvents(false);
+    stream->setLatency(60);
+    ASSERT_TRUE(stream->start());
+    for (const char *name : {"a", "b", "sub/c", "sub/d"})
+        ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(name))));
+    stream->flushSync();
+
+    const std::vector<Delivered> events = snapshot();
+    ASSERT_EQ(events.size(), 2u) << qPrintable(describe());
+    EXPECT_EQ(events[0].path, watched);
+    EXPECT_EQ(events[1].path, in(QStringLiteral("sub")));
+    EXPECT_EQ(events[0].flags, 0u);
+    EXPECT_EQ(events[1].flags, 0u);
+}
+
+class RecordingDelegate : public QVFileSystemEventStreamDelegate
+{
+public:
+    void fileSystemEventStream(QVFileSystemEventStream &, const QVFileSystemEvent &event) override
+    {
+        paths.append(event.absolutePath());
+    }
+    QStringList paths;
+};
+
+TEST_F(FileSystemEventStream, HandlerTakesPrecedenceOverDelegateAndDelegateIsHeldWeakly)
+{
+    auto stream = recordingStream(watched);
+    auto delegate = std::make_unique<RecordingDelegate>();
+    stream->setDelegate(delegate.get());
+    ASSERT_TRUE(stream->start());
+
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("for-handler"))));
+    stream->flushSync();
+    EXPECT_TRUE(find(in(QStringLiteral("for-handler"))));
+    EXPECT_TRUE(delegate->paths.isEmpty()) << qPrintable(delegate->paths.join(u' '));
+
+    stream->setEventHandler(nullptr);
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("for-delegate"))));
+    stream->flushSync();
+    EXPECT_TRUE(delegate->paths.contains(in(QStringLiteral("for-delegate"))));
+    EXPECT_EQ(stream->delegate(), delegate.get());
+
+    delegate.reset();
+    EXPECT_EQ(stream->delegate(), nullptr);
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("for-nobody"))));
+    stream->flushSync(); // must not reach the destroyed delegate
+}
+
+TEST_F(FileSystemEventStream, StartingTwiceWatchesOnce)
+{
+    auto stream = recordingStream(watched);
+    EXPECT_TRUE(stream->start());
+    EXPECT_TRUE(stream->start());
+    EXPECT_TRUE(stream->isWatching());
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("once"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("once"))));
+    QVTest::spinEventLoop(200);
+    EXPECT_EQ(countFor(in(QStringLiteral("once"))), 1) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, StopDropsChangesAndStartResumes)
+{
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    stream->stop();
+    EXPECT_FALSE(stream->isWatching());
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("while-stopped"))));
+    QVTest::spinEventLoop(200);
+    stream->flushSync();
+    EXPECT_TRUE(snapshot().empty()) << qPrintable(describe());
+
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("after-restart"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("after-restart"))));
+    QVTest::spinEventLoop(100);
+    EXPECT_FALSE(find(in(QStringLiteral("while-stopped")))) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, FolderMadeWhileStoppedIsWatchedAfterRestart)
+{
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    stream->stop();
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("made-while-stopped"))));
+    QVTest::spinEventLoop(100);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("made-while-stopped/f"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("made-while-stopped/f")), Event::ItemCreated)) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, FilesInANewFolderAreReportedBeforeAndAfterItsWatchExists)
+{
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    // Made before the event loop runs, so before any watch on them exists.
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("new/deep/early"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("new/deep/early")), Event::ItemCreated | Event::ItemIsFile))
+        << qPrintable(describe());
+    EXPECT_TRUE(find(in(QStringLiteral("new")), Event::ItemCreated | Event::ItemIsDir));
+    EXPECT_TRUE(find(in(QStringLiteral("new/deep")), Event::ItemCreated | Event::ItemIsDir));
+
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("new/deep/late"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("new/deep/late")), Event::ItemCreated)) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, FolderMovedInIsReportedAndWatched)
+{
+    ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/moving/inner/present")));
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QDir().rename(outside + QStringLiteral("/moving"), in(QStringLiteral("moving"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("moving/inner/present")), Event::ItemCreated)) << qPrintable(describe());
+    EXPECT_TRUE(find(in(QStringLiteral("moving")), Event::ItemRenamed | Event::ItemIsDir));
+
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("moving/inner/late"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("moving/inner/late")), Event::ItemCreated)) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, FolderMovedOutIsNoLongerReported)
+{
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("leaving/inner"))));
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QDir().rename(in(QStringLiteral("leaving")), outside + QStringLiteral("/left")));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("leaving")), Event::ItemRenamed));
+
+    ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/left/inner/late")));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("marker"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("marker"))));
+    QVTest::spinEventLoop(100);
+    for (const Delivered &event : snapshot())
+        EXPECT_FALSE(event.path.endsWith(QStringLiteral("/late"))) << qPrintable(event.path);
+}
+
+TEST_F(FileSystemEventStream, FolderMovedWithinTheTreeIsReportedAtItsNewPlace)
+{
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("before/inner"))));
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("other"))));
+    ASSERT_TRUE(QDir().rename(in(QStringLiteral("before")), in(QStringLiteral("other/after"))));
+    // Reported as renamed, or as created when the move went before the
+    // watch on its new parent existed.
+    ASSERT_TRUE(waitFor(in(QStringLiteral("other/after")), Event::ItemIsDir)) << qPrintable(describe());
+    EXPECT_TRUE(find(in(QStringLiteral("before")), Event::ItemRenamed | Event::ItemIsDir)) << qPrintable(describe());
+
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("other/after/inner/late"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("other/after/inner/late")), Event::ItemCreated)) << qPrintable(describe());
+    EXPECT_FALSE(find(in(QStringLiteral("before/inner/late"))));
+}
+
+TEST_F(FileSystemEventStream, FolderRemovedAndMadeAgainIsWatchedAgain)
+{
+    for (const bool waitInBetween : {true, false}) {
+        SCOPED_TRACE(waitInBetween ? "delivered in between" : "in one go");
+        delivered.clear();
+        ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("again/old"))));
+        auto stream = recordingStream(watched);
+        ASSERT_TRUE(stream->start());
+        ASSERT_TRUE(QDir(in(QStringLiteral("again"))).removeRecursively());
+        if (waitInBetween) {
+            ASSERT_TRUE(waitFor(in(QStringLiteral("again")), Event::ItemRemoved));
+        }
+        ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("again"))));
+        QVTest::spinEventLoop(50);
+        ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("again/new"))));
+        EXPECT_TRUE(waitFor(in(QStringLiteral("again/new")), Event::ItemCreated)) << qPrintable(describe());
+        ASSERT_TRUE(QDir(in(QStringLiteral("again"))).removeRecursively());
+    }
+}
+
+TEST_F(FileSystemEventStream, StreamForNewEventsIsNeverHistoric)
+{
+    auto stream = recordingStream(watched);
+    EXPECT_FALSE(stream->isProcessingHistoricEvents());
+    ASSERT_TRUE(stream->start());
+    EXPECT_FALSE(stream->isProcessingHistoricEvents());
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("f"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("f"))));
+    for (const Delivered &event : snapshot()) {
+        EXPECT_FALSE(event.historic);
+        EXPECT_EQ(event.flags & (Event::MustScanSubDirs | Event::HistoryDone), 0u);
+    }
+}
+
+TEST_F(FileSystemEventStream, StreamSinceThePastReplaysARescanAndHistoryDoneFirst)
+{
+    const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const std::vector<std::pair<const char *, std::function<std::shared_ptr<Stream>(const QString &)>>> makers = {
+        {"since an event", [](const QString &path) { return Stream::streamForPath(path, quint64(1000)); }},
+        {"since a date", [&](const QString &path) { return Stream::streamForPath(path, anHourAgo); }},
+    };
+    for (const auto &[name, make] : makers) {
+        SCOPED_TRACE(name);
+        delivered.clear();
+        auto stream = make(watched);
+        EXPECT_NE(stream->sinceWhen(), Stream::EventIdSinceNow);
+        stream->setIncludeFileEvents(true);
+        stream->setLatency(0);
+        record(*stream);
+        ASSERT_TRUE(stream->start());
+        EXPECT_TRUE(stream->isProcessingHistoricEvents());
+        ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("live-") + QLatin1String(name))));
+        ASSERT_TRUE(waitFor(in(QStringLiteral("live-") + QLatin1String(name))));
+
+        const std::vector<Delivered> events = snapshot();
+        ASSERT_GE(events.size(), 3u) << qPrintable(describe());
+        EXPECT_EQ(events[0].path, watched);
+        EXPECT_EQ(events[0].flags, quint32(Event::MustScanSubDirs));
+        EXPECT_TRUE(events[0].historic);
+        EXPECT_TRUE(events[0].moreComing);
+        EXPECT_EQ(events[1].path, watched);
+        EXPECT_EQ(events[1].flags, quint32(Event::HistoryDone));
+        EXPECT_TRUE(events[1].historic);
+        EXPECT_FALSE(events[1].moreComing);
+        for (size_t i = 2; i < events.size(); ++i) {
+            EXPECT_FALSE(events[i].historic) << qPrintable(events[i].path);
+            EXPECT_GT(events[i].eventID, events[i - 1].eventID);
+        }
+        EXPECT_FALSE(stream->isProcessingHistoricEvents());
+        QFile::remove(in(QStringLiteral("live-") + QLatin1String(name)));
+    }
+}
+
+TEST_F(FileSystemEventStream, DateIsItsOwnEventIdentifier)
+{
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    EXPECT_EQ(Stream::streamForPath(watched, date)->sinceWhen(), 1700000000123000u);
+
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    const quint64 before = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("f"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("f"))));
+    const quint64 after = quint64(QDateTime::currentMSecsSinceEpoch() + 1) * 1000;
+    const quint64 id = find(in(QStringLiteral("f")))->eventID;
+    EXPECT_GE(id, before);
+    EXPECT_LE(id, after);
+}
+
+TEST_F(FileSystemEventStream, StreamSinceADateOnAMissingPathGetsNewEventsOnly)
+{
+    const QString missing = in(QStringLiteral("not/yet"));
+    auto stream = Stream::streamForPath(missing, QDateTime::currentDateTimeUtc().addSecs(-3600));
+    EXPECT_EQ(stream->sinceWhen(), Stream::EventIdSinceNow);
+    stream->setIncludeFileEvents(true);
+    stream->setLatency(0);
+    record(*stream);
+    ASSERT_TRUE(stream->start());
+    EXPECT_FALSE(stream->isProcessingHistoricEvents());
+
+    // The path appears, with a file made before any watch could be on it.
+    ASSERT_TRUE(QVTest::writeFile(missing + QStringLiteral("/first")));
+    ASSERT_TRUE(waitFor(missing + QStringLiteral("/first"), Event::ItemCreated)) << qPrintable(describe());
+    ASSERT_TRUE(QVTest::writeFile(missing + QStringLiteral("/second")));
+    ASSERT_TRUE(waitFor(missing + QStringLiteral("/second"), Event::ItemCreated)) << qPrintable(describe());
+    for (const Delivered &event : snapshot()) {
+        EXPECT_FALSE(event.historic);
+        EXPECT_EQ(event.flags & (Event::MustScanSubDirs | Event::HistoryDone), 0u) << qPrintable(event.path);
+        EXPECT_TRUE(event.path.startsWith(missing)) << qPrintable(event.path);
+    }
+}
+
+TEST_F(FileSystemEventStream, PathThroughASymbolicLinkIsWatchedAtItsTarget)
+{
+    const QString link = outside + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(watched, link));
+    auto stream = recordingStream(link + QStringLiteral("/"));
+    EXPECT_EQ(stream->watchedPath(), link + QStringLiteral("/"));
+    ASSERT_TRUE(stream->start());
+    EXPECT_EQ(stream->watchedPath(), watched);
+
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("through-link"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("through-link")), Event::ItemCreated)) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, SymbolicLinksToFoldersAreNotFollowed)
+{
+    ASSERT_TRUE(QFile::link(outside, in(QStringLiteral("to-outside"))));
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/not-watched")));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("marker"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("marker"))));
+    QVTest::spinEventLoop(100);
+    EXPECT_EQ(snapshot().size(), 1u) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, ConfigurationChangedAfterStartHasNoEffect)
+{
+    auto quick = recordingStream(watched);
+    ASSERT_TRUE(quick->start());
+    quick->setLatency(60);
+    quick->setIncludeFileEvents(false);
+    EXPECT_EQ(quick->latency(), 60);
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("quick"))));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("quick")), Event::ItemCreated)) << qPrintable(describe());
+    quick.reset();
+
+    delivered.clear();
+    auto slow = recordingStream(watched);
+    slow->setLatency(60);
+    ASSERT_TRUE(slow->start());
+    slow->setLatency(0);
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("slow"))));
+    QVTest::spinEventLoop(300);
+    EXPECT_TRUE(snapshot().empty()) << qPrintable(describe());
+    slow->flushSync();
+    EXPECT_TRUE(find(in(QStringLiteral("slow"))));
+}
+
+TEST_F(FileSystemEventStream, NoDeferDeliversTheFirstChangeOfAQuietPeriodAtOnce)
+{
+    auto stream = recordingStream(watched);
+    stream->setLatency(60);
+    stream->setNoDefer(true);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("first"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("first")))) << qPrintable(describe());
+
+    // Within the latency after a delivery, changes wait again.
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("second"))));
+    QVTest::spinEventLoop(300);
+    EXPECT_FALSE(find(in(QStringLiteral("second"))));
+    stream->flushAsync();
+    EXPECT_FALSE(find(in(QStringLiteral("second")))) << "not before the event loop runs";
+    EXPECT_TRUE(waitFor(in(QStringLiteral("second"))));
+}
+
+TEST_F(FileSystemEventStream, FlushBeforePreparingDoesNothing)
+{
+    auto stream = recordingStream(watched);
+    stream->flushSync();
+    stream->flushAsync();
+    QVTest::spinEventLoop(50);
+    EXPECT_FALSE(stream->isWatching());
+    EXPECT_TRUE(snapshot().empty());
+}
+
+TEST_F(FileSystemEventStream, PathThatCannotBeWatchedFailsToStart)
+{
+    EXPECT_FALSE(Stream::streamForPath(QString())->start());
+
+    // A watched folder that refuses its watch leaves nothing to watch.
+    static QByteArray refusedPath;
+    refusedPath = QFile::encodeName(watched);
+    auto stream = recordingStream(watched);
+    stream->setAddWatchFunction([](int fd, const char *path, quint32 mask) {
+        if (refusedPath == path) {
+            errno = EACCES;
+            return -1;
+        }
+        return inotify_add_watch(fd, path, mask);
+    });
+    QVTest::LogCapture log;
+    EXPECT_FALSE(stream->prepare());
+    EXPECT_FALSE(stream->start());
+    EXPECT_FALSE(stream->isWatching());
+    EXPECT_TRUE(log.messages().isEmpty()) << qPrintable(log.messages().join(u'\n'));
+}
+
+// Folders named "refused…" refuse their watches, with the error of the test.
+QSet<QByteArray> refusedNames;
+int refusalError = 0;
+
+int refusingAddWatch(int fd, const char *path, quint32 mask)
+{
+    const QByteArray name = QByteArray(path).sliced(QByteArray(path).lastIndexOf('/') + 1);
+    if (name.startsWith("refused")) {
+        errno = refusalError;
+        return -1;
+    }
+    return inotify_add_watch(fd, path, mask);
+}
+
+TEST_F(FileSystemEventStream, RefusedWatchAsksOnceForARescanOfThePath)
+{
+    for (const int error : {ENOSPC, EACCES}) {
+        SCOPED_TRACE(strerror(error));
+        refusalError = error;
+        QTemporaryDir caseFolder(watched + QStringLiteral("/case-XXXXXX"));
+        const QString path = caseFolder.path();
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/refused-a/inner")));
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/refused-b")));
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/fine")));
+        delivered.clear();
+        QVTest::LogCapture log;
+        auto stream = recordingStream(path);
+        stream->setAddWatchFunction(refusingAddWatch);
+        ASSERT_TRUE(stream->start());
+        ASSERT_TRUE(waitFor(path, Event::MustScanSubDirs | Event::UserDropped)) << qPrintable(describe());
+        QVTest::spinEventLoop(100);
+        EXPECT_EQ(snapshot().size(), 1u) << qPrintable(describe());
+
+        // Watching goes on where it can; another refusal asks again, but
+        // the log says it once.
+        ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/fine/f")));
+        ASSERT_TRUE(waitFor(path + QStringLiteral("/fine/f")));
+        delivered.clear();
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/refused-c")));
+        EXPECT_TRUE(waitFor(path, Event::MustScanSubDirs | Event::UserDropped)) << qPrintable(describe());
+        int logged = 0;
+        for (const QString &message : log.messages())
+            logged += message.startsWith(QStringLiteral("Cannot watch "));
+        EXPECT_EQ(logged, 1) << qPrintable(log.messages().join(u'\n'));
+    }
+}
+
+TEST_F(FileSystemEventStream, OverflowAsksForARescanAndKeepsWatching)
+{
+    QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    if (!limitFile.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the kernel's queue length is not readable";
+    const qint64 queueLength = limitFile.readAll().trimmed().toLongLong();
+    if (queueLength <= 0 || queueLength > 200000)
+        GTEST_SKIP() << "the kernel's queue is too long to fill in a test: " << queueLength;
+
+    auto stream = recordingStream(watched);
+    stream->setLatency(60);
+    ASSERT_TRUE(stream->start());
+    QVTest::LogCapture log;
+    // Each file gives a creation and a close after writing; nothing is read
+    // meanwhile, so the queue overflows.
+    const QByteArray prefix = QFile::encodeName(in(QStringLiteral("flood-")));
+    for (qint64 i = 0; i < queueLength / 2 + 100; ++i) {
+        const int fd = ::open(prefix + QByteArray::number(i), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("made-in-the-flood"))));
+    stream->flushSync();
+    ASSERT_TRUE(find(watched, Event::MustScanSubDirs | Event::KernelDropped)) << "no rescan asked for";
+    EXPECT_EQ(log.count(QStringLiteral("Changes below %1 were lost: the kernel's event queue overflowed").arg(watched)),
+              1);
+
+    // The folder made while events were lost is watched too.
+    delivered.clear();
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("made-in-the-flood/after"))));
+    QVTest::spinEventLoop(100);
+    stream->flushSync();
+    EXPECT_TRUE(find(in(QStringLiteral("made-in-the-flood/after")), Event::ItemCreated)) << qPrintable(describe());
+}
+
+TEST_F(FileSystemEventStream, WatchedFolderRemovedOrMovedIsFollowed)
+{
+    struct Case
+    {
+        const char *name;
+        bool watchRoot;
+        bool move;
+    };
+    for (const Case &test :
+         {Case{"removed, watching the root", true, false}, Case{"moved, watching the root", true, true},
+          Case{"removed", false, false}, Case{"moved", false, true}}) {
+        SCOPED_TRACE(test.name);
+        delivered.clear();
+        const QString root = in(QStringLiteral("root"));
+        ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/inner/f")));
+        auto stream = recordingStream(root);
+        stream->setWatchRoot(test.watchRoot);
+        ASSERT_TRUE(stream->start());
+        if (test.move) {
+            ASSERT_TRUE(QDir().rename(root, outside + QStringLiteral("/moved-root")));
+        } else {
+            ASSERT_TRUE(QDir(root).removeRecursively());
+        }
+        ASSERT_TRUE(waitFor(root, test.move ? Event::ItemRenamed : Event::ItemRemoved)) << qPrintable(describe());
+        QVTest::spinEventLoop(50);
+        EXPECT_EQ(find(root, Event::RootChanged).has_value(), test.watchRoot) << qPrintable(describe());
+
+        // Changes at the old place are not reported under the path; a folder
+        // made again at the path is.
+        if (test.move) {
+            ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/moved-root/inner/late")));
+            ASSERT_TRUE(QDir(outside + QStringLiteral("/moved-root")).removeRecursively());
+        }
+        ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/again")));
+        ASSERT_TRUE(waitFor(root + QStringLiteral("/again"), Event::ItemCreated)) << qPrintable(describe());
+        QVTest::spinEventLoop(50);
+        EXPECT_FALSE(find(root + QStringLiteral("/inner/late"))) << qPrintable(describe());
+        ASSERT_TRUE(QDir(root).removeRecursively());
+    }
+}
+
+TEST_F(FileSystemEventStream, FileIsWatchedThroughItsFolder)
+{
+    const QString file = in(QStringLiteral("store.plist"));
+    ASSERT_TRUE(QVTest::writeFile(file, "one"));
+    auto stream = recordingStream(file);
+    ASSERT_TRUE(stream->start());
+    EXPECT_EQ(stream->watchedPath(), file);
+
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("neighbour")), "x"));
+    ASSERT_TRUE(QVTest::writeFile(file, "two"));
+    ASSERT_TRUE(waitFor(file, Event::ItemModified)) << qPrintable(describe());
+
+    // Replaced the safe way: written beside it and renamed over it.
+    delivered.clear();
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("store.plist.tmp")), "three"));
+    ASSERT_EQ(::rename(QFile::encodeName(in(QStringLiteral("store.plist.tmp"))).constData(),
+                       QFile::encodeName(file).constData()),
+              0);
+    ASSERT_TRUE(waitFor(file, Event::ItemRenamed)) << qPrintable(describe());
+    delivered.clear();
+    ASSERT_TRUE(QVTest::writeFile(file, "four"));
+    ASSERT_TRUE(waitFor(file, Event::ItemModified)) << qPrintable(describe());
+    QVTest::spinEventLoop(50);
+    for (const Delivered &event : snapshot())
+        EXPECT_EQ(event.path, file);
+}
+
+TEST_F(FileSystemEventStream, StreamDestroyedByItsHandlerStopsTheDelivery)
+{
+    auto stream = Stream::streamForPath(watched);
+    stream->setIncludeFileEvents(true);
+    stream->setLatency(60);
+    int calls = 0;
+    stream->setEventHandler([&](Stream &, const Event &) {
+        ++calls;
+        stream.reset();
+    });
+    ASSERT_TRUE(stream->start());
+    for (const char *name : {"a", "b", "c"})
+        ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(name))));
+    stream->flushAsync();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !stream; }));
+    QVTest::spinEventLoop(50);
+    EXPECT_EQ(calls, 1);
+}
+
+// The inotify instances this process holds open.
+int openInotifyInstances()
+{
+    int count = 0;
+    const QStringList fds
+        = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &fd : fds) {
+        char target[256] = {};
+        const QByteArray link = "/proc/self/fd/" + fd.toLatin1();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && strstr(target, "inotify"))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(FileSystemEventStream, DestroyedStreamClosesItsInotifyInstance)
+{
+    const int before = openInotifyInstances();
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    EXPECT_EQ(openInotifyInstances(), before + 1);
+    stream.reset();
+    EXPECT_EQ(openInotifyInstances(), before);
+}
+
+TEST_F(FileSystemEventStream, StreamOnAnotherThreadDeliversThere)
+{
+    QThread thread;
+    thread.start();
+    QObject onThread;
+    onThread.moveToThread(&thread);
+    const auto onThatThread = [&](const std::function<void()> &work) {
+        QMetaObject::invokeMethod(&onThread, work, Qt::BlockingQueuedConnection);
+    };
+
+    std::atomic<int> wrongThread = 0;
+    std::vector<std::shared_ptr<Stream>> streams;
+    for (const QString &name : {QStringLiteral("started-there"), QStringLiteral("prepared-here")}) {
+        ASSERT_TRUE(QDir().mkpath(in(name)));
+        auto stream = Stream::streamForPath(in(name));
+        stream->setIncludeFileEvents(true);
+        stream->setLatency(0);
+        stream->setEventHandler([this, &thread, &wrongThread](Stream &, const Event &event) {
+            if (QThread::currentThread() != &thread)
+                ++wrongThread;
+            std::lock_guard lock(mutex);
+            delivered.push_back({event.absolutePath(), event.flags(), event.eventID(), false, false, false});
+        });
+        streams.push_back(stream);
+    }
+    bool started = false;
+    onThatThread([&] { started = streams[0]->start(); });
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(streams[1]->prepareForStartingOnThread(&thread));
+    onThatThread([&] { started = streams[1]->start(); });
+    EXPECT_TRUE(started);
+
+    for (const QString &name : {QStringLiteral("started-there/f"), QStringLiteral("prepared-here/f")})
+        ASSERT_TRUE(QVTest::writeFile(in(name)));
+    EXPECT_TRUE(waitFor(in(QStringLiteral("started-there/f")))) << qPrintable(describe());
+    EXPECT_TRUE(waitFor(in(QStringLiteral("prepared-here/f")))) << qPrintable(describe());
+    EXPECT_EQ(wrongThread, 0);
+
+    onThatThread([&] { streams.clear(); });
+    thread.quit();
+    thread.wait();
+}
+
+TEST(FileSystemEventDescription, NamesTheEventItsValuesAndItsFlags)
+{
+    struct Case
+    {
+        quint32 flags;
+        const char *names;
+    };
+    const std::vector<Case> cases = {
+        {0, ""},
+        {Event::ItemCreated | Event::ItemIsFile, " ItemCreated ItemIsFile"},
+        {0x7ffff,
+         " MustScanSubDirs UserDropped KernelDropped EventIDsWrapped HistoryDone RootChanged Mount Unmount"
+         " ItemCreated ItemRemoved ItemInodeMetaMod Renamed Modified FinderInfoMod ChangeOwner XattrMod ItemIsFile"
+         " ItemIsDir ItemIsSymlink"},
+    };
+    for (const Case &test : cases) {
+        Event event;
+        event.setAbsolutePath(QStringLiteral("/tmp/x y"));
+        event.setEventID(1234567890123ull);
+        event.setHistoric(true);
+        event.setMoreComing(true);
+        event.setFlags(test.flags);
+        const QString address = QString::asprintf("%p", static_cast<void *>(&event));
+        EXPECT_EQ(event.description(),
+                  QStringLiteral("<QVFileSystemEvent %1 path: /tmp/x y, eventID: 1234567890123, isHistoric: 1, "
+                                 "isMarker: 0, moreComing: 1, flags: 0x%2 (flagsDescription:%3)>")
+                      .arg(address, QString::number(test.flags, 16), QLatin1String(test.names)));
+    }
+}
+
+TEST(FileSystemEventDescription, FlagTestsReadTheirBits)
+{
+    Event event;
+    event.setFlags(Event::HistoryDone | Event::ItemRenamed | Event::ItemIsDir);
+    EXPECT_TRUE(event.isHistoryDone());
+    EXPECT_TRUE(event.itemRenamed());
+    EXPECT_TRUE(event.itemIsDirectory());
+    EXPECT_FALSE(event.itemCreated());
+    EXPECT_FALSE(event.itemRemoved());
+    EXPECT_FALSE(event.itemModified());
+    EXPECT_FALSE(event.itemIsFile());
+    event.setFlags(Event::ItemCreated | Event::ItemRemoved | Event::ItemModified | Event::ItemIsFile);
+    EXPECT_TRUE(event.itemCreated() && event.itemRemoved() && event.itemModified() && event.itemIsFile());
+    EXPECT_FALSE(event.isHistoryDone() || event.itemRenamed() || event.itemIsDirectory());
+}
+
+} // namespace
