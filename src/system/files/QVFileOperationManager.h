@@ -101,7 +101,7 @@ public:
     // "/a/c/link"; "." when the link's own folder is the source.
     static QString relativeSymbolicLinkContent(const QString &source, const QString &target);
 
-    // The answer to a failed step of a link: logs "File operation error: %@"
+    // The answer to a failed step of a link: logs "File operation error: <error>"
     // with the error and answers false, so the operation stops there.
     bool shouldProceedAfterError(const QVError &error);
 
