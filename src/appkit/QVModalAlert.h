@@ -12,6 +12,8 @@
 // Main thread only.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +27,10 @@ struct QVAlertRequest
     QString informativeText;
     // In order; the first is the default button.
     QStringList buttonTitles;
+    // The key that answers each button, parallel to buttonTitles: an empty
+    // sequence (or a list shorter than the buttons) means none. Command is
+    // Qt's Meta modifier, as everywhere in the event modifier flags.
+    QList<QKeySequence> buttonKeyEquivalents;
 };
 
 // The answer of an alert that was not shown.
