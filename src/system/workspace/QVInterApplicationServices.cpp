@@ -17,6 +17,7 @@
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVServicePerformer.h"
 #include "QVStringExtensions.h"
 #include "QVSystemLogging.h"
 #include "QVSystemServiceDefaults.h"
@@ -322,6 +323,20 @@ void QVInterApplicationServices::triggerSendToZinnorInFrontProcess()
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         postKeyCode(kSendToKeyCode, Qt::MetaModifier | Qt::ShiftModifier, QVProcess::nextToCurrentProcess());
     });
+}
+
+// --- Dictionary ------------------------------------------------------------------
+
+void QVInterApplicationServices::lookUpInDictionary(const QString &word, bool hideOtherApplications)
+{
+    QVServicePerformer::performService(QStringLiteral("Look Up in Dictionary"), dictionaryBundleIdentifier(), word,
+                                       hideOtherApplications,
+                                       defaults().doubleForKey(QStringLiteral("DictionaryLookUpDelay")));
+}
+
+QString QVInterApplicationServices::dictionaryBundleIdentifier()
+{
+    return QStringLiteral("com.apple.Dictionary");
 }
 
 // --- File contents ---------------------------------------------------------------

@@ -2,7 +2,8 @@
 // key there to paste what Zinnor put on the clipboard (snippets, clipboard
 // history entries, text produced by actions), typing the copy key to take
 // its selection, putting the contents of a file on the clipboard, preparing a
-// desktop search, and handing text or files to the user's mail client.
+// desktop search, handing text or files to the user's mail client, and
+// looking a word up in the dictionary application.
 //
 // On this system the keys are synthesized through XTEST (QVKeySynthesizer)
 // and reach the window with the keyboard focus: the paste key is Control-V,
@@ -90,6 +91,14 @@ public:
     // otherwise logs "-[NSWorkspace showSearchResultsForQueryString:] failed".
     // False either way.
     static bool performSpotlightSearch(const QString &text);
+
+    // Shows the word in the dictionary application through its service "Look
+    // Up in Dictionary" (QVServicePerformer), "DictionaryLookUpDelay" seconds
+    // after the application has launched when it did not run. No application
+    // here offers that service: the request ends in the performer's log line.
+    static void lookUpInDictionary(const QString &word, bool hideOtherApplications);
+    // The bundle identifier of the dictionary application.
+    static QString dictionaryBundleIdentifier();
 
     // Whether the application with the identifier is installed and opens
     // "mailto" URLs.

@@ -3,6 +3,7 @@
 #include "QVNotificationCenter.h"
 
 #include "DesktopFixtures.h"
+#include "PrivateBus.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -16,48 +17,6 @@
 using DesktopFixtures::Recorder;
 
 namespace {
-
-// A message bus of the test's own, with no services to start: nothing on it
-// but what the test puts there.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        file.open(QIODevice::WriteOnly);
-        file.write(
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>session</type><listen>unix:dir="
-            + m_folder.path().toUtf8()
-            + "</listen>"
-              "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        file.close();
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
-            return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("test-client"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("test-service"));
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    bool isValid() const { return !m_address.isEmpty(); }
-    QDBusConnection connect(const QString &name) const { return QDBusConnection::connectToBus(m_address, name); }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_daemon;
-    QString m_address;
-};
 
 // A file manager on the bus that records what it is asked.
 class FakeFileManager : public QObject

@@ -1,0 +1,78 @@
+// The main window's manager as the services below the application shell see
+// it. The user notification centre calls it when the user clicks one of
+// Zinnor's notifications: the click brings Zinnor forward, and the main window
+// must not pop up on that activation as it does when the user switches to
+// Zinnor.
+//
+// The application shell implements it and installs its manager with
+// setSharedInstance() at start-up. Until then the default manager keeps only
+// the flag, which is what a program without windows (and the tests) can do.
+// Main thread only.
+#pragma once
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+class QVZRWindowManager
+{
+public:
+    virtual ~QVZRWindowManager() = default;
+
+    // How long the main window stays back after
+    // preventShowingZinnorWindowWhenAppBecomesActive(): long enough for the
+    // activation that the click causes to arrive.
+    static constexpr std::chrono::milliseconds preventionInterval{200};
+
+    // The installed manager, or the default one.
+    static QVZRWindowManager &windowManager()
+    {
+        std::shared_ptr<QVZRWindowManager> &manager = installed();
+        static QVZRWindowManager fallback;
+        return manager ? *manager : fallback;
+    }
+
+    // Installs the program's manager (null: back to the default one).
+    static void setSharedInstance(std::shared_ptr<QVZRWindowManager> manager) { installed() = std::move(manager); }
+
+    // Keeps the main window from showing when the application next becomes
+    // active; the flag clears itself preventionInterval later, on the event
+    // loop. A second call within that time restarts the interval.
+    virtual void preventShowingZinnorWindowWhenAppBecomesActive()
+    {
+        m_prevention->preventing = true;
+        const quint64 generation = ++m_prevention->generation;
+        const std::weak_ptr<Prevention> prevention = m_prevention;
+        QTimer::singleShot(preventionInterval, QCoreApplication::instance(), [prevention, generation] {
+            if (const std::shared_ptr<Prevention> state = prevention.lock(); state && state->generation == generation)
+                state->preventing = false;
+        });
+    }
+
+    // Whether the main window is kept back on the next activation.
+    virtual bool isPreventingShowingZinnorWindowWhenAppBecomesActive() const { return m_prevention->preventing; }
+
+    // Hides the main window; there is none to hide by default.
+    virtual void hideZinnorWindow() { }
+
+protected:
+    QVZRWindowManager() = default;
+
+private:
+    // Shared with the pending timer, so that a manager replaced and freed
+    // before the timer fires is not touched by it.
+    struct Prevention
+    {
+        bool preventing = false;
+        quint64 generation = 0;
+    };
+
+    static std::shared_ptr<QVZRWindowManager> &installed()
+    {
+        static std::shared_ptr<QVZRWindowManager> manager;
+        return manager;
+    }
+
+    std::shared_ptr<Prevention> m_prevention = std::make_shared<Prevention>();
+};
