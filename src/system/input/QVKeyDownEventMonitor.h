@@ -1,0 +1,60 @@
+// Announces every press of the copy key in any application while someone
+// listens: the clipboard history merges successive copies with it. The copy
+// key is the desktop's own, Control with the key that types "c" (no Shift,
+// Alt or Super held); a press of a key that is already held counts as a
+// repeat. Observers are objects with a handler, in the notification centre's
+// style; the monitor listens to the display's raw key events exactly while it
+// has observers and keys can be typed into other applications
+// (QVIsAccessibilityTrusted()).
+//
+// "DebugLogCommandC" logs every copy key seen. Without an X11 display with
+// XInput 2 installing logs the failure and nothing is announced.
+#pragma once
+
+#include "QVNotificationCenter.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QVX11RawInput;
+
+// Posted with the monitor as object and the userInfo "isARepeat" (bool):
+// whether the press repeats a held key.
+inline const QString QVKeyDownCopyEventNotification = QStringLiteral("QVKeyDownCopyEventNotification");
+
+class QVKeyDownEventMonitor : public QObject
+{
+    Q_OBJECT
+public:
+    // The monitor of the application's display, made on first use (main
+    // thread); it lives until the application quits.
+    static QVKeyDownEventMonitor &defaultMonitor();
+
+    // A monitor of the given display (null: none).
+    explicit QVKeyDownEventMonitor(QVX11RawInput *input, QObject *parent = nullptr);
+    ~QVKeyDownEventMonitor() override;
+
+    // Registers the handler for the named notification (callers pass
+    // QVKeyDownCopyEventNotification) from this monitor and starts listening
+    // if it does not yet. An observer already present is ignored, and one
+    // that is destroyed is removed.
+    void addObserver(QObject *observer, QVNotificationCenter::Handler handler, const QString &name);
+    // Ends the observer's observation; stops listening without observers.
+    void removeObserver(QObject *observer);
+
+    bool isInstalled() const { return m_installed && m_input; }
+
+private:
+    void install();
+    void uninstall();
+    void keyPressed(quint8 xKeycode, bool repeat);
+    // Whether the held keys other than the pressed one hold Control and none
+    // of Shift, Alt and Super.
+    bool onlyControlHeld(quint8 pressedKey) const;
+
+    QPointer<QVX11RawInput> m_input;
+    QHash<QObject *, QString> m_observers; // observer → the name it observes
+    bool m_installed = false;
+};

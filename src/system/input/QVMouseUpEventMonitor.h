@@ -1,0 +1,54 @@
+// Announces every release of a mouse button in any application while someone
+// listens: the main window hides on a click elsewhere, and the clipboard
+// history notes clicks between copies. Observers are objects with a handler,
+// in the notification centre's style; the monitor listens to the display's
+// raw button events exactly while it has observers.
+//
+// Buttons 1–3 count (left, middle, right); 4–7 are the scroll wheels.
+// Without an X11 display with XInput 2 adding an observer logs the failure
+// and nothing is announced; the next first observer tries again.
+#pragma once
+
+#include "QVNotificationCenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class QVX11RawInput;
+
+// Posted with the monitor as object and no userInfo.
+inline const QString QVMouseUpEventNotification = QStringLiteral("QVMouseUpEventNotification");
+
+class QVMouseUpEventMonitor : public QObject
+{
+    Q_OBJECT
+public:
+    // The monitor of the application's display, made on first use (main
+    // thread); it lives until the application quits.
+    static QVMouseUpEventMonitor &defaultMonitor();
+
+    // A monitor of the given display (null: none).
+    explicit QVMouseUpEventMonitor(QVX11RawInput *input, QObject *parent = nullptr);
+    ~QVMouseUpEventMonitor() override;
+
+    // Registers the handler for this monitor's QVMouseUpEventNotification;
+    // starts listening with the first observer (when that fails, the next
+    // first observer tries again). An observer already present is ignored,
+    // and one that is destroyed is removed.
+    void addObserver(QObject *observer, QVNotificationCenter::Handler handler);
+    // Ends the observer's observation; stops listening without observers.
+    void removeObserver(QObject *observer);
+
+    bool isInstalled() const { return m_installed && m_input; }
+
+private:
+    void install();
+    void uninstall();
+    void buttonReleased(quint32 button);
+
+    QPointer<QVX11RawInput> m_input;
+    QSet<QObject *> m_observers;
+    bool m_installed = false;
+};
