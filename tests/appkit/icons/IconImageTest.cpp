@@ -1,0 +1,132 @@
+#include "QVIconImage.h"
+
+#include "TestSupport.h"
+#include "icons/IconTestSupport.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using IconTest::centreColour;
+using IconTest::solidImage;
+
+namespace {
+
+QByteArray pngData(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+} // namespace
+
+TEST(IconImage, SmallIconKeepsExactRepresentationsAndDrawsTheOthersToFit)
+{
+    // A 16 px representation is taken as it is; the 32 px one is drawn from
+    // the sharpest representation, scaled to fit and centred.
+    const QVIconImage icon({solidImage(16, Qt::red), solidImage(64, Qt::blue)}, QSize(16, 16), true);
+    const QVIconImage small = icon.smallIcon();
+    ASSERT_EQ(small.representations().size(), 2);
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    EXPECT_TRUE(small.isTemplate());
+    EXPECT_EQ(small.representations().at(0).size(), QSize(16, 16));
+    EXPECT_EQ(centreColour(small.representations().at(0)), QColor(Qt::red));
+    EXPECT_EQ(small.representations().at(1).size(), QSize(32, 32));
+    EXPECT_EQ(centreColour(small.representations().at(1)), QColor(Qt::blue));
+    EXPECT_EQ(small.image(1.0).width(), 16);
+    EXPECT_EQ(small.image(2.0).width(), 32);
+}
+
+TEST(IconImage, WideImagesAreCentredWithTransparentBands)
+{
+    QImage wide(64, 32, QImage::Format_ARGB32);
+    wide.fill(Qt::green);
+    const QImage small = QVIconImage(wide).smallIcon().image(1.0);
+    ASSERT_EQ(small.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(small.pixel(8, 1)), 0);
+    EXPECT_EQ(qAlpha(small.pixel(8, 14)), 0);
+    EXPECT_EQ(centreColour(small), QColor(Qt::green));
+}
+
+TEST(IconImage, FileNamesEndingInTemplateMakeTemplates)
+{
+    QTemporaryDir folder;
+    struct Case
+    {
+        const char *name;
+        bool isTemplate;
+    };
+    const Case cases[] = {
+        {"StarTemplate.png", true},     {"StarTemplate@2x.png", true}, {"Star.png", false},
+        {"TemplateStar.png", false},    {"Star@2xTemplate.png", true}, {"Star.Template.png", true},
+        {"StarTemplate@3x.png", false},
+    };
+    for (const Case &c : cases) {
+        const QString path = folder.path() + u'/' + QLatin1String(c.name);
+        ASSERT_TRUE(solidImage(8, Qt::black).save(path, "PNG"));
+        const QVIconImage icon = QVIconImage::fromFile(path);
+        ASSERT_FALSE(icon.isNull()) << c.name;
+        EXPECT_EQ(icon.isTemplate(), c.isTemplate) << c.name;
+    }
+    ASSERT_TRUE(QVTest::writeFile(folder.path() + QStringLiteral("/NotAnImageTemplate.png"), "plain text"));
+    EXPECT_TRUE(QVIconImage::fromFile(folder.path() + QStringLiteral("/NotAnImageTemplate.png")).isNull());
+}
+
+TEST(IconImage, DataURLsDecodeAtTheirOwnSizeAndNothingElseLoads)
+{
+    const QByteArray png = pngData(solidImage(5, Qt::red));
+    struct Case
+    {
+        QString uri;
+        bool decodes;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()), true},
+        {QStringLiteral("DATA:image/png;BASE64,") + QString::fromLatin1(png.toBase64()), true},
+        {QStringLiteral("data:image/png;base64,")
+             + QString::fromLatin1(png.toBase64()).insert(8, QStringLiteral("\n ")),
+         true},
+        {QStringLiteral("data:image/png,") + QString::fromLatin1(png.toPercentEncoding()), true},
+        {QStringLiteral("data:;base64,") + QString::fromLatin1(png.toBase64()), true},
+        {QStringLiteral("data:image/png;base64,!!notbase64!!"), false},
+        {QStringLiteral("data:text/plain,hello"), false},
+        {QStringLiteral("data:image/png;base64"), false},
+        {QStringLiteral("http://127.0.0.1:1/icon.png"), false},
+        {QStringLiteral("file:///usr/share/icons/icon.png"), false},
+    };
+    for (const Case &c : cases) {
+        const QVIconImage icon = QVIconImage::fromDataURI(c.uri);
+        EXPECT_EQ(!icon.isNull(), c.decodes) << c.uri.left(40).toStdString();
+        if (c.decodes && !icon.isNull()) {
+            EXPECT_EQ(icon.size(), QSize(5, 5));
+            EXPECT_EQ(centreColour(icon.image()), QColor(Qt::red));
+        }
+    }
+}
+
+TEST(IconImage, ArchiveKeepsPixelsSizeAndTemplateFlag)
+{
+    QImage soft(32, 32, QImage::Format_ARGB32);
+    soft.fill(QColor(10, 200, 30, 77)); // partly transparent pixels survive as they are
+    const QVIconImage icon = QVIconImage({solidImage(16, Qt::red), soft}, QSize(16, 16), true);
+    const QVIconImage back = QVIconImage::fromArchive(icon.archived());
+    EXPECT_EQ(back, icon);
+    EXPECT_TRUE(back.isTemplate());
+    EXPECT_EQ(back.representations().at(1).pixelColor(3, 3), QColor(10, 200, 30, 77));
+
+    QVIconImage other = icon;
+    other.setTemplate(false);
+    EXPECT_NE(other, icon);
+    EXPECT_NE(QVIconImage(solidImage(16, Qt::blue)), QVIconImage(solidImage(16, Qt::red)));
+
+    const QVariant bad[] = {QVariant(), QVariant(QStringLiteral("x")),
+                            QVariantMap{{QStringLiteral("images"), QVariantList{QByteArray("not png")}},
+                                        {QStringLiteral("width"), 16},
+                                        {QStringLiteral("height"), 16}}};
+    for (const QVariant &archive : bad)
+        EXPECT_TRUE(QVIconImage::fromArchive(archive).isNull());
+}
