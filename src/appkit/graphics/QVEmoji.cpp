@@ -15,6 +15,9 @@ namespace {
 
 constexpr char16_t kHighSurrogateOfModifiers = 0xD83C;
 constexpr char16_t kEmojiPresentationSelector = 0xFE0F;
+// Small icons draw their emoji a little smaller than the rectangle.
+constexpr qreal kSmallEmojiRectHeight = 16;
+constexpr qreal kSmallEmojiSize = 12;
 
 bool isEmojiSequence(const QString &sequence)
 {
@@ -137,13 +140,11 @@ QVImage::DrawingHandler emojiImageDrawingHandler(const QString &string)
 {
     return [string](QPainter &painter, const QRectF &rect) {
         qreal x = rect.x();
-        qreal size = 12;
-        qreal offset = -2;
-        if (rect.height() != 16) {
+        qreal size = kSmallEmojiSize;
+        if (rect.height() != kSmallEmojiRectHeight) {
             if (isRetina(painter))
                 x += 0.5;
             size = rect.height() - 1;
-            offset = -6;
         }
         const std::optional<QFont> font = emojiFontOfSize(size);
         if (!font) {
@@ -154,8 +155,12 @@ QVImage::DrawingHandler emojiImageDrawingHandler(const QString &string)
             return false;
         }
         painter.save();
-        // The line box's lower edge sits `-offset` below the rectangle.
-        drawTextAboveLine(painter, withPixelSize(*font, size, painter), string, x, rect.bottom() - offset);
+        const QFont sized = withPixelSize(*font, size, painter);
+        const QFontMetricsF metrics(sized, painter.device());
+        // The colour emoji font's line box is its glyphs' box: centred in
+        // the rectangle, the emoji fills it without being cut.
+        const qreal lineHeight = metrics.ascent() + metrics.descent();
+        drawTextAboveLine(painter, sized, string, x, rect.bottom() - (rect.height() - lineHeight) / 2);
         painter.restore();
         return true;
     };

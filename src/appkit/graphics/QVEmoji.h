@@ -42,11 +42,10 @@ QString emojiStringByRemovingSkinTone(const QString &string, int *tone = nullptr
 // The removal above, reporting the previous tone, then the new tone applied.
 QString emojiStringByReplacingSkinTone(const QString &string, int tone, int *previousTone = nullptr);
 
-// Draws the string in the emoji font: 12 pixels high and 2 pixels lower in a
-// 16-pixel rectangle, else one pixel less than the height and 6 pixels lower
-// (and half a pixel to the right on high-density surfaces). Without an emoji
-// font it draws nothing, answers false and logs "Unable to load emoji font"
-// once.
+// Draws the string in the emoji font, centred vertically: 12 pixels high in a
+// 16-pixel rectangle, else one pixel less than the height (and half a pixel
+// to the right on high-density surfaces). Without an emoji font it draws
+// nothing, answers false and logs "Unable to load emoji font" once.
 QVImage::DrawingHandler emojiImageDrawingHandler(const QString &string);
 // An image of the size drawn by that handler; not a template.
 QVImage emojiImageWithSize(const QString &string, const QSizeF &size);

@@ -51,12 +51,23 @@ void prepare(QPainter &painter)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
 }
 
-// Cuts everything outside the path away, with antialiased edges.
-void maskToPath(QPainter &painter, const QPainterPath &path)
+// Cuts everything of the rectangle outside the path away, with antialiased
+// edges: a mask image covering the whole rectangle is drawn keeping the
+// destination only where the mask is opaque.
+void maskToPath(QPainter &painter, const QPainterPath &path, const QRectF &rect)
 {
+    const qreal scale = std::max(contentsScale(painter), 1.0);
+    QImage mask = transparentImage(pixelSize(rect.size(), scale));
+    mask.setDevicePixelRatio(scale);
+    {
+        QPainter maskPainter(&mask);
+        maskPainter.setRenderHint(QPainter::Antialiasing);
+        maskPainter.translate(-rect.topLeft());
+        maskPainter.fillPath(path, Qt::black);
+    }
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.fillPath(path, Qt::black);
+    painter.drawImage(rect.topLeft(), mask);
     painter.restore();
 }
 
@@ -421,7 +432,7 @@ QVImage QVImage::roundedThumbnailWithSize(const QSizeF &size) const
         receiver.draw(painter, rect);
         QPainterPath path;
         path.addRoundedRect(rect, rect.width() / 8, rect.width() / 8);
-        maskToPath(painter, path);
+        maskToPath(painter, path, rect);
         return true;
     });
 }
@@ -453,7 +464,7 @@ QVImage QVImage::thumbnailOfSize(const QSizeF &size, int shape, bool strongInner
         if (bordered)
             painter.strokePath(path, QPen(QColor::fromRgbF(0, 0, 0, 0.4f), 1));
         // Everything, the border too, stays within the shape.
-        maskToPath(painter, path);
+        maskToPath(painter, path, rect);
     });
 }
 
