@@ -148,10 +148,13 @@ void QVPreviewPanelWindow::present(bool fullScreen)
         screen = QGuiApplication::primaryScreen();
     if (screen && !isVisible())
         centerOnScreen(this, screen);
-    if (fullScreen)
+    if (fullScreen) {
         showFullScreen();
-    else
+    } else {
+        // A panel that was closed in full screen opens as a window again.
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
         show();
+    }
     raise();
     activateWindow();
 }

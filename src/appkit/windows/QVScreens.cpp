@@ -88,7 +88,8 @@ bool isShowingFullscreenWindow(const QScreen *screen)
     }
     const QWidgetList widgets = QApplication::topLevelWidgets();
     return std::any_of(widgets.begin(), widgets.end(), [screen](const QWidget *widget) {
-        return widget->isVisible() && widget->frameGeometry() == screen->geometry();
+        return widget->isVisible()
+               && (widget->geometry() == screen->geometry() || widget->frameGeometry() == screen->geometry());
     });
 }
 
