@@ -42,8 +42,8 @@ qsizetype commonSuffixLength(QStringView a, QStringView b)
 std::pair<QVRange, QString> QVEditBetween(const QString &before, const QString &after, QVRange selection,
                                           qsizetype caretAfter)
 {
-    const qsizetype start = std::max<qsizetype>(
-        0, std::min({commonPrefixLength(before, after), selection.location, caretAfter}));
+    const qsizetype start
+        = std::max<qsizetype>(0, std::min({commonPrefixLength(before, after), selection.location, caretAfter}));
     qsizetype suffix = commonSuffixLength(QStringView(before).mid(start), QStringView(after).mid(start));
     suffix = std::min({suffix, std::max<qsizetype>(0, before.size() - selection.end()),
                        std::max<qsizetype>(0, after.size() - caretAfter)});
@@ -63,8 +63,7 @@ public:
         , m_oldSelection(oldSelection)
         , m_newSelection(newSelection)
         , m_applied(applied)
-    {
-    }
+    { }
 
     void redo() override
     {

@@ -127,16 +127,17 @@ void gradientFillWithStartPoint(QPainter &painter, const QPainterPath &path, con
     }
     const QColor start = startColor.toRgb(), end = endColor.toRgb();
     auto component = [](float value) { return std::clamp(value, 0.0f, 1.0f); };
-    const float from[4] = {component(start.redF()), component(start.greenF()), component(start.blueF()),
-                           component(start.alphaF())};
+    const float from[4]
+        = {component(start.redF()), component(start.greenF()), component(start.blueF()), component(start.alphaF())};
     const float delta[4] = {component(end.redF()) - from[0], component(end.greenF()) - from[1],
                             component(end.blueF()) - from[2], component(end.alphaF()) - from[3]};
     QLinearGradient gradient(startPoint, endPoint);
     gradient.setSpread(QGradient::PadSpread);
     for (int i = 0; i <= kGradientStops; ++i) {
         const float t = float(i) / kGradientStops;
-        gradient.setColorAt(t, QColor::fromRgbF(from[0] + t * delta[0], from[1] + t * delta[1],
-                                                from[2] + t * delta[2], from[3] + t * delta[3]));
+        gradient.setColorAt(t,
+                            QColor::fromRgbF(from[0] + t * delta[0], from[1] + t * delta[1], from[2] + t * delta[2],
+                                             from[3] + t * delta[3]));
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

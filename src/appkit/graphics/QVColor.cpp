@@ -233,8 +233,7 @@ bool isDark(const QColor &color)
         const double v = std::clamp(double(c), 0.0, 1.0);
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const double luminance
-        = 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    const double luminance = 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
     return std::pow(luminance, 1 / 2.2) < 0.5;
 }
 

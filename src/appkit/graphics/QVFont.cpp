@@ -142,8 +142,8 @@ void logMissingFontWithName(const QString &name)
     if (name.isNull() || loggedNames.contains(name))
         return;
     loggedNames.insert(name);
-    qCWarning(lcAppKit).noquote() << QStringLiteral("Unable to load font with name \"%1\", reverting to system font")
-                                         .arg(name);
+    qCWarning(lcAppKit).noquote()
+        << QStringLiteral("Unable to load font with name \"%1\", reverting to system font").arg(name);
 }
 
 qreal systemFontSize()
@@ -176,8 +176,7 @@ std::optional<QFont> fontWithNameThatFitsHeight(const QString &name, qreal heigh
     return fontThatFitsHeight([&name](qreal size) { return fontWithName(name, size); }, height);
 }
 
-std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(qreal size,
-                                                                                    const QString &string)
+std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(qreal size, const QString &string)
 {
     const QString sequence = firstComposedCharacterSequence(string);
     if (sequence.isEmpty())
@@ -266,8 +265,7 @@ QFont roundedFont(const QFont &font)
 QFont fontWithWeight(const QFont &font, int weight)
 {
     // The 0…15 scale of font managers on the 100…1000 scale of OpenType.
-    static constexpr int kWeights[] = {100, 100, 200, 300, 350, 400, 500, 600,
-                                       600, 700, 800, 800, 900, 900, 950, 1000};
+    static constexpr int kWeights[] = {100, 100, 200, 300, 350, 400, 500, 600, 600, 700, 800, 800, 900, 900, 950, 1000};
     const QString family = matchingFamily(font.family());
     if (family.isEmpty())
         return font;

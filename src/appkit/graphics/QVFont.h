@@ -44,14 +44,38 @@ void logMissingFontWithName(const QString &name);
 // The system font and its standard size.
 qreal systemFontSize();
 QFont systemFontOfSize(qreal size, QFont::Weight weight = QFont::Normal);
-inline QFont ultraLightSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::Thin); }
-inline QFont thinSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::ExtraLight); }
-inline QFont lightSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::Light); }
-inline QFont regularSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::Normal); }
-inline QFont mediumSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::Medium); }
-inline QFont semiboldSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::DemiBold); }
-inline QFont heavySystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::ExtraBold); }
-inline QFont blackSystemFontOfSize(qreal size) { return systemFontOfSize(size, QFont::Black); }
+inline QFont ultraLightSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::Thin);
+}
+inline QFont thinSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::ExtraLight);
+}
+inline QFont lightSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::Light);
+}
+inline QFont regularSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::Normal);
+}
+inline QFont mediumSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::Medium);
+}
+inline QFont semiboldSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::DemiBold);
+}
+inline QFont heavySystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::ExtraBold);
+}
+inline QFont blackSystemFontOfSize(qreal size)
+{
+    return systemFontOfSize(size, QFont::Black);
+}
 
 // The system font with digits of equal width. The system fonts here draw
 // their digits at one width already, so this is the system font of the
@@ -105,8 +129,7 @@ std::optional<QFont> fontWithNameThatFitsHeight(const QString &name, qreal heigh
 // character with, starting from the system font of the size: the emoji font
 // for a character meant to be shown as emoji that it can draw, else the font
 // Qt's fallback chooses. Nothing for an empty string or when no font has it.
-std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(qreal size,
-                                                                                    const QString &string);
+std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(qreal size, const QString &string);
 // This font's glyph for the string's first UTF-16 unit; 0 when it has none.
 quint32 glyphForFirstCharacterInString(const QFont &font, const QString &string);
 // This font's single glyph for the whole first user-perceived character; 0

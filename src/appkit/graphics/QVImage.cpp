@@ -90,8 +90,7 @@ QVImage::QVImage(const QImage &image)
 
 QVImage::QVImage(const QSizeF &size)
     : m_size(size)
-{
-}
+{ }
 
 QVImage QVImage::imageWithSize(const QSizeF &size, bool, DrawingHandler handler)
 {
@@ -170,8 +169,7 @@ QVImage QVImage::imageNamed(const QString &name)
     for (const QString &file : {path, path2x}) {
         if (file.isEmpty())
             continue;
-        const QVImage loaded
-            = imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(file));
+        const QVImage loaded = imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(file));
         if (loaded.isNull())
             continue;
         if (image.isNull())
@@ -260,14 +258,14 @@ void QVImage::draw(QPainter &painter, const QRectF &target, const QRectF &source
             prepare(layerPainter);
             if (m_scalable) {
                 layerPainter.scale(scale, scale);
-                (*m_handler)(layerPainter,
-                             QRectF(0, 0, m_size.width() * kx / scale, m_size.height() * ky / scale));
+                (*m_handler)(layerPainter, QRectF(0, 0, m_size.width() * kx / scale, m_size.height() * ky / scale));
             } else {
                 layerPainter.scale(kx, ky);
                 (*m_handler)(layerPainter, whole);
             }
             layerPainter.end();
-            painter.drawImage(target, layer, QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky));
+            painter.drawImage(target, layer,
+                              QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky));
         }
     } else if (const QImage *representation
                = bestRepresentation(target.width() * scale * m_size.width() / from.width())) {
@@ -364,8 +362,8 @@ void QVImage::drawScaledToFit(QVImage &target, const QSizeF &targetSize, qreal s
             return;
         const qreal fit = std::min(targetSize.width() / m_size.width(), targetSize.height() / m_size.height());
         const QSizeF fitted = m_size * fit;
-        const QRectF rect(QPointF((targetSize.width() - fitted.width()) / 2, (targetSize.height() - fitted.height()) / 2),
-                          fitted);
+        const QRectF rect(
+            QPointF((targetSize.width() - fitted.width()) / 2, (targetSize.height() - fitted.height()) / 2), fitted);
         draw(painter, rect, QRectF(), QPainter::CompositionMode_Source, 1.0);
     });
     target.m_representations.append(drawn.m_representations);

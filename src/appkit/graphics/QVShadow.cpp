@@ -54,8 +54,8 @@ void blurPass(const QImage &source, QImage &target, const std::vector<float> &ke
             auto channel = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
             const int alpha = channel(a);
             // Premultiplied: no colour channel may exceed alpha.
-            out[x] = qRgba(std::min(channel(r), alpha), std::min(channel(g), alpha), std::min(channel(b), alpha),
-                           alpha);
+            out[x]
+                = qRgba(std::min(channel(r), alpha), std::min(channel(g), alpha), std::min(channel(b), alpha), alpha);
         }
     }
 }

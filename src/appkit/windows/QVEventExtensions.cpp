@@ -100,7 +100,7 @@ quint64 keyEquivalentModifierFlags(const QInputEvent &event)
 quint64 currentKeyEquivalentModifierFlags()
 {
     return QVEventModifierFlagsFromQtModifiers(QGuiApplication::queryKeyboardModifiers())
-           & QVEventModifierFlag::shiftControlOptionCommand;
+        & QVEventModifierFlag::shiftControlOptionCommand;
 }
 
 bool isCancellationEvent(const QEvent *event)
@@ -111,7 +111,7 @@ bool isCancellationEvent(const QEvent *event)
     const char16_t character = characterCodeIgnoringModifiers(key);
     const quint64 flags = keyEquivalentModifierFlags(key);
     return character == 27 || (character == u'.' && flags == QVEventModifierFlag::command)
-           || (character == u'c' && flags == QVEventModifierFlag::control);
+        || (character == u'c' && flags == QVEventModifierFlag::control);
 }
 
 QPointF locationOnScreen(const QSinglePointEvent &event)
@@ -125,5 +125,5 @@ bool isContextMenuOpenEvent(const QEvent *event)
         return false;
     const auto &mouse = static_cast<const QMouseEvent &>(*event);
     return mouse.button() == Qt::RightButton
-           || (mouse.button() == Qt::LeftButton && mouse.modifiers().testFlag(Qt::ControlModifier));
+        || (mouse.button() == Qt::LeftButton && mouse.modifiers().testFlag(Qt::ControlModifier));
 }

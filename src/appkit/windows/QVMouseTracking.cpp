@@ -16,8 +16,7 @@ public:
         : m_start(start)
         , m_radius(radius)
         , m_loop(loop)
-    {
-    }
+    { }
 
     QVMouseTrackingResult result = QVMouseTrackingResult::timedOut;
 

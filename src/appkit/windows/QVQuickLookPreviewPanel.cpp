@@ -66,8 +66,7 @@ void QVQuickLookPreviewPanel::endPreviewPanelControl(QVPreviewPanelWindow &panel
 
 void QVQuickLookPreviewPanel::postPreviewPanelWillCloseNotification()
 {
-    QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillCloseNotification),
-                                               this);
+    QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillCloseNotification), this);
     if (m_delegate)
         m_delegate->previewPanelWillClose(*this);
 }

@@ -89,7 +89,7 @@ bool isShowingFullscreenWindow(const QScreen *screen)
     const QWidgetList widgets = QApplication::topLevelWidgets();
     return std::any_of(widgets.begin(), widgets.end(), [screen](const QWidget *widget) {
         return widget->isVisible()
-               && (widget->geometry() == screen->geometry() || widget->frameGeometry() == screen->geometry());
+            && (widget->geometry() == screen->geometry() || widget->frameGeometry() == screen->geometry());
     });
 }
 

@@ -78,8 +78,8 @@ void saveFrameTopLeftPointUsingName(const QWidget *window, const QString &name)
     // A window without a screen stores fractions of a zero area (not finite).
     const double relativeX = (x - visible.x()) / visible.width();
     const double relativeTop = (top - visible.y()) / visible.height();
-    QVUserDefaults::standardUserDefaults().setString(
-        QString::asprintf("%g %g %g %g", x, top, relativeX, relativeTop), name);
+    QVUserDefaults::standardUserDefaults().setString(QString::asprintf("%g %g %g %g", x, top, relativeX, relativeTop),
+                                                     name);
 }
 
 bool setFrameTopLeftPointUsingName(QWidget *window, const QString &name)

@@ -13,8 +13,7 @@ struct FreeDeleter
 {
     void operator()(void *p) const { std::free(p); }
 };
-template<typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t *applicationConnection()
 {
@@ -30,8 +29,8 @@ xcb_window_t rootWindow(xcb_connection_t *connection)
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, true, uint16_t(strlen(name)), name), nullptr));
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, uint16_t(strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -66,7 +65,7 @@ QVX11TopLevel describe(xcb_connection_t *connection, xcb_window_t root, xcb_wind
     const Reply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(connection, translateCookie, nullptr));
     top.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
-                   && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
     if (geometry && origin)
         top.geometry = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     if (desktopType != XCB_ATOM_NONE)

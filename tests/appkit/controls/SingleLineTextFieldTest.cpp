@@ -16,9 +16,8 @@ TEST(SingleLineFolding, RemovesLineBreaks)
         const char *expected;
     };
     const Case cases[] = {
-        {" foo \n bar ", "foo bar"}, {"one line\n", "one line"}, {"  untrimmed  ", "  untrimmed  "},
-        {"", ""},                     {"a\r\nb\rc", "a b c"},     {"\tx\t\n\n y", "x  y"},
-        {"line\u2028next", "line next"},
+        {" foo \n bar ", "foo bar"}, {"one line\n", "one line"}, {"  untrimmed  ", "  untrimmed  "}, {"", ""},
+        {"a\r\nb\rc", "a b c"},      {"\tx\t\n\n y", "x  y"},    {"line\u2028next", "line next"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(QVSingleLineTextField::removeLineBreaksFromString(QString::fromUtf8(c.string)),
@@ -37,16 +36,16 @@ TEST(SingleLineFolding, EditBetweenTwoTextsCoversTheSelection)
         const char *replacement;
     };
     const Case cases[] = {
-        {"a", "aa", {0, 0}, 1, {0, 0}, "a"},      // typed before an equal letter
-        {"a", "aa", {1, 0}, 2, {1, 0}, "a"},      // typed after it
-        {"aa", "a", {1, 0}, 0, {0, 1}, ""},       // backspace between equal letters
-        {"abcd", "axd", {1, 2}, 2, {1, 2}, "x"},  // typed over a selection
-        {"abc", "ac", {1, 0}, 1, {1, 1}, ""},     // forward delete
+        {"a", "aa", {0, 0}, 1, {0, 0}, "a"}, // typed before an equal letter
+        {"a", "aa", {1, 0}, 2, {1, 0}, "a"}, // typed after it
+        {"aa", "a", {1, 0}, 0, {0, 1}, ""}, // backspace between equal letters
+        {"abcd", "axd", {1, 2}, 2, {1, 2}, "x"}, // typed over a selection
+        {"abc", "ac", {1, 0}, 1, {1, 1}, ""}, // forward delete
         {"one two", "one ", {7, 0}, 4, {4, 3}, ""}, // a word deleted backwards
     };
     for (const Case &c : cases) {
-        const auto [range, replacement] = QVEditBetween(QString::fromUtf8(c.before), QString::fromUtf8(c.after),
-                                                        c.selection, c.caretAfter);
+        const auto [range, replacement]
+            = QVEditBetween(QString::fromUtf8(c.before), QString::fromUtf8(c.after), c.selection, c.caretAfter);
         EXPECT_EQ(range, c.range) << c.before << " -> " << c.after;
         EXPECT_EQ(replacement, QString::fromUtf8(c.replacement)) << c.before << " -> " << c.after;
     }

@@ -62,9 +62,8 @@ TEST(GradientAngle, AxisAnglesAndTheRotationRoad)
         QPointF start, end;
     };
     const Case cases[] = {
-        {0, {0, 0}, {10, 0}},      {90, {0, 0}, {0, 10}},     {180, {10, 0}, {0, 0}},
-        {270, {0, 10}, {0, 0}},    {450, {0, 0}, {0, 10}},    {-90, {0, 10}, {0, 0}},
-        {-270, {10, 0}, {10, 10}},
+        {0, {0, 0}, {10, 0}},   {90, {0, 0}, {0, 10}},  {180, {10, 0}, {0, 0}},    {270, {0, 10}, {0, 0}},
+        {450, {0, 0}, {0, 10}}, {-90, {0, 10}, {0, 0}}, {-270, {10, 0}, {10, 10}},
     };
     for (const Case &c : cases) {
         const auto [start, end] = gradientPointsAtAngle(square, c.angle);

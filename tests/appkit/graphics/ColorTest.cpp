@@ -36,10 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Strings, HexColor,
                                            HexCase{"#FFFFFF80", true, 255, 255, 255, 128},
                                            HexCase{"#102030", true, 0x10, 0x20, 0x30, 255},
                                            // the scan stops at the g: red reads 1
-                                           HexCase{"#1g2233", true, 1, 0x22, 0x33, 255},
-                                           HexCase{"#ffff", false}, HexCase{"fff", false}, HexCase{"#12345", false},
-                                           HexCase{"#gg0000", false}, HexCase{"", false}, HexCase{"#", false},
-                                           HexCase{"#1234567890", false}));
+                                           HexCase{"#1g2233", true, 1, 0x22, 0x33, 255}, HexCase{"#ffff", false},
+                                           HexCase{"fff", false}, HexCase{"#12345", false}, HexCase{"#gg0000", false},
+                                           HexCase{"", false}, HexCase{"#", false}, HexCase{"#1234567890", false}));
 
 struct RGBCase
 {
@@ -97,7 +96,8 @@ TEST(ColorStrings, RGBStringShowsAlphaOnlyWhenNotOpaque)
 {
     EXPECT_EQ(RGBString(QColor::fromRgbF(1, 0, 0)), QLatin1String("1.000 0.000 0.000"));
     EXPECT_EQ(RGBString(QColor::fromRgbF(1, 0, 0, 0.5f)), QLatin1String("1.000 0.000 0.000 0.500"));
-    EXPECT_EQ(colorWithRGBString(RGBString(QColor::fromRgbF(0.25f, 0.5f, 0.75f))), QColor::fromRgbF(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(colorWithRGBString(RGBString(QColor::fromRgbF(0.25f, 0.5f, 0.75f))),
+              QColor::fromRgbF(0.25f, 0.5f, 0.75f));
 }
 
 TEST(ColorNames, AcceptNamesWithAndWithoutColorSuffix)

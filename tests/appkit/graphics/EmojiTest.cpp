@@ -70,9 +70,10 @@ TEST(EmojiCharacters, SingleAndFirst)
         const char *first; // null: none
     };
     const Case cases[] = {
-        {"😀", true, "😀"},   {"😀😀", false, "😀"},           {"a", false, nullptr},
-        {"", false, nullptr}, {"😀 party", false, "😀"},      {"👍🏽", true, "👍🏽"},
-        {"a😀", false, nullptr}, {"👨‍👩‍👧", true, "👨‍👩‍👧"},
+        {"😀", true, "😀"},        {"😀😀", false, "😀"},
+        {"a", false, nullptr},   {"", false, nullptr},
+        {"😀 party", false, "😀"}, {"👍🏽", true, "👍🏽"},
+        {"a😀", false, nullptr},  {"👨‍👩‍👧", true, "👨‍👩‍👧"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isSingleEmojiCharacter(u(c.string)), c.single) << c.string;

@@ -221,8 +221,8 @@ TEST(ImageFiles, TemplateNamingConvention)
         const char *name;
         bool isTemplate;
     };
-    const Case cases[] = {{"StarTemplate.png", true},      {"StarTemplate@2x.png", true}, {"TemplateStar.png", false},
-                          {"Star.png", false},            {"Star.Template.png", true},  {"a.bTemplate.png", true}};
+    const Case cases[] = {{"StarTemplate.png", true}, {"StarTemplate@2x.png", true}, {"TemplateStar.png", false},
+                          {"Star.png", false},        {"Star.Template.png", true},   {"a.bTemplate.png", true}};
     for (const Case &c : cases) {
         const QString path = dir.filePath(QString::fromUtf8(c.name));
         ASSERT_TRUE(bitmap.save(path, "PNG"));
@@ -251,8 +251,8 @@ TEST(ImageFiles, DataURIs)
     const QVImage base64 = QVImage::imageWithDataURI(QStringLiteral("data:image/png;base64,") + png.toBase64());
     ASSERT_FALSE(base64.isNull());
     EXPECT_EQ(base64.size(), QSizeF(3, 2));
-    const QVImage percent = QVImage::imageWithDataURI(QStringLiteral("data:image/png,")
-                                                      + QString::fromLatin1(png.toPercentEncoding()));
+    const QVImage percent
+        = QVImage::imageWithDataURI(QStringLiteral("data:image/png,") + QString::fromLatin1(png.toPercentEncoding()));
     EXPECT_EQ(percent.size(), QSizeF(3, 2));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("x.png"));

@@ -96,9 +96,10 @@ class MouseTracking : public ::testing::Test
 protected:
     void post(QEvent::Type type, QPointF global, Qt::MouseButtons buttons)
     {
-        QCoreApplication::postEvent(&widget, new QMouseEvent(type, widget.mapFromGlobal(global), global,
-                                                             type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                                                             buttons, {}));
+        QCoreApplication::postEvent(&widget,
+                                    new QMouseEvent(type, widget.mapFromGlobal(global), global,
+                                                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                                                    {}));
     }
     QVMouseTrackingResult track(double timeout)
     {

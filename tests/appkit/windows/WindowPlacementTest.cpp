@@ -73,7 +73,8 @@ TEST(WindowPosition, PointOffEveryScreenUsesTheFractions)
         QPoint expected;
     };
     const Case cases[] = {
-        {"99999 99999 0.25 0.5", true,
+        {"99999 99999 0.25 0.5",
+         true,
          {visible.x() + int(0.25 * visible.width()), visible.y() + int(0.5 * visible.height())}},
         {"99999 99999 inf nan", false, {}},
         {"1 2 3", false, {}},
