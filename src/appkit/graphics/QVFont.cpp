@@ -1,0 +1,306 @@
+#include "QVFont.h"
+
+#include "QVAppKitLogging.h"
+#include "QVScalarValue.h"
+#include "QVStringExtensions.h"
+#include "QVUserDefaults.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
+#include <cmath>
+#include <functional>
+#include <unicode/uchar.h>
+
+namespace {
+
+// Fitting searches from the height down by whole points. No line height
+// asked for comes near this size; beyond it the search starts here, so a
+// huge height cannot make it step for ages.
+constexpr qreal kMaximumFittedFontSize = 4096;
+// The smallest size tried: a height that even a 1-point font does not fit
+// has no fitting font.
+constexpr qreal kMinimumFittedFontSize = 1;
+
+QString matchingFamily(const QString &wanted)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (family.compare(wanted, Qt::CaseInsensitive) == 0)
+            return family;
+    }
+    // "DejaVuSans" for "DejaVu Sans", as names without spaces spell it.
+    for (const QString &family : families) {
+        if (QString(family).remove(u' ').compare(wanted, Qt::CaseInsensitive) == 0)
+            return family;
+    }
+    return QString();
+}
+
+qreal usableSize(qreal size)
+{
+    return size > 0 && std::isfinite(size) ? size : systemFontSize();
+}
+
+using FontMaker = std::function<std::optional<QFont>(qreal)>;
+
+std::optional<QFont> fontThatFitsHeight(const FontMaker &make, qreal height)
+{
+    static QHash<QString, QFont> fittedFonts;
+    if (!(height > 0) || !std::isfinite(height))
+        return std::nullopt;
+    const std::optional<QFont> full = make(height);
+    if (!full)
+        return std::nullopt;
+    const QString key = fontName(*full) + QString::asprintf("_%f", height);
+    if (const auto it = fittedFonts.constFind(key); it != fittedFonts.constEnd())
+        return *it;
+    for (qreal size = std::min(height, kMaximumFittedFontSize); size >= kMinimumFittedFontSize; size -= 1) {
+        const std::optional<QFont> font = make(size);
+        if (!font)
+            return std::nullopt;
+        const QFontMetricsF metrics(*font);
+        if (metrics.ascent() + metrics.descent() <= height) {
+            fittedFonts.insert(key, *font);
+            return font;
+        }
+    }
+    return std::nullopt;
+}
+
+// Code points that join or select the presentation of others and need no
+// glyph of their own.
+bool isJoinerOrSelector(char32_t c)
+{
+    return c == 0x200D || c == 0x20E3 || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// Whether a user-perceived character asks to be shown as emoji: an emoji
+// presentation selector, a skin-tone modifier or a keycap, or a first code
+// point whose default presentation is emoji; a text presentation selector
+// asks for text.
+bool prefersEmojiPresentation(const QList<uint> &codePoints)
+{
+    if (codePoints.isEmpty() || codePoints.contains(0xFE0E))
+        return false;
+    for (const uint c : codePoints) {
+        if (c == 0xFE0F || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF))
+            return true;
+    }
+    return u_hasBinaryProperty(UChar32(codePoints.first()), UCHAR_EMOJI_PRESENTATION);
+}
+
+} // namespace
+
+QString fontName(const QFont &font)
+{
+    const QString style = font.styleName();
+    return style.isEmpty() ? font.family() : font.family() + u'-' + style;
+}
+
+std::optional<QFont> fontWithName(const QString &name, qreal size)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    QString family = matchingFamily(name);
+    QString style;
+    if (family.isEmpty()) {
+        const qsizetype dash = name.lastIndexOf(u'-');
+        if (dash <= 0)
+            return std::nullopt;
+        family = matchingFamily(name.left(dash));
+        if (family.isEmpty())
+            return std::nullopt;
+        const QString wantedStyle = name.mid(dash + 1);
+        for (const QString &candidate : QFontDatabase::styles(family)) {
+            if (candidate.compare(wantedStyle, Qt::CaseInsensitive) == 0)
+                style = candidate;
+        }
+    }
+    QFont font(family);
+    if (!style.isEmpty())
+        font.setStyleName(style);
+    font.setPointSizeF(usableSize(size));
+    return font;
+}
+
+QFont safeFontWithName(const QString &name, qreal size)
+{
+    if (std::optional<QFont> font = fontWithName(name, size))
+        return *font;
+    logMissingFontWithName(name);
+    return systemFontOfSize(usableSize(size));
+}
+
+void logMissingFontWithName(const QString &name)
+{
+    static QSet<QString> loggedNames;
+    if (name.isNull() || loggedNames.contains(name))
+        return;
+    loggedNames.insert(name);
+    qCWarning(lcAppKit).noquote()
+        << QStringLiteral("Unable to load font with name \"%1\", reverting to system font").arg(name);
+}
+
+qreal systemFontSize()
+{
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const qreal size = font.pointSizeF();
+    return size > 0 ? size : QFontInfo(font).pointSizeF();
+}
+
+QFont systemFontOfSize(qreal size, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(usableSize(size));
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospacedDigitSystemFontOfSize(qreal size, QFont::Weight weight)
+{
+    return systemFontOfSize(size, weight);
+}
+
+std::optional<QFont> systemFontThatFitsHeight(qreal height)
+{
+    return fontThatFitsHeight([](qreal size) { return std::optional<QFont>(systemFontOfSize(size)); }, height);
+}
+
+std::optional<QFont> fontWithNameThatFitsHeight(const QString &name, qreal height)
+{
+    return fontThatFitsHeight([&name](qreal size) { return fontWithName(name, size); }, height);
+}
+
+std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(qreal size, const QString &string)
+{
+    const QString sequence = firstComposedCharacterSequence(string);
+    if (sequence.isEmpty())
+        return std::nullopt;
+    const QList<uint> codePoints = sequence.toUcs4();
+    if (prefersEmojiPresentation(codePoints)) {
+        if (std::optional<QFont> emoji = emojiFontOfSize(size)) {
+            const QRawFont raw = QRawFont::fromFont(*emoji);
+            const bool drawsAll = std::all_of(codePoints.begin(), codePoints.end(), [&raw](uint c) {
+                return isJoinerOrSelector(c) || raw.supportsCharacter(c);
+            });
+            if (drawsAll)
+                return emoji;
+        }
+    }
+    QTextLayout layout(sequence, systemFontOfSize(size));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty() || runs.first().glyphIndexes().value(0) == 0)
+        return std::nullopt;
+    const QRawFont raw = runs.first().rawFont();
+    QFont font(raw.familyName());
+    if (!raw.styleName().isEmpty() && raw.styleName().compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0)
+        font.setStyleName(raw.styleName());
+    font.setPointSizeF(usableSize(size));
+    return font;
+}
+
+quint32 glyphForFirstCharacterInString(const QFont &font, const QString &string)
+{
+    if (string.isEmpty())
+        return 0;
+    return QRawFont::fromFont(font).glyphIndexesForString(QString(string.front())).value(0);
+}
+
+quint32 glyphForFirstComposedCharacterSequenceInString(const QFont &font, const QString &string)
+{
+    const QString sequence = firstComposedCharacterSequence(string);
+    if (sequence.isEmpty())
+        return 0;
+    // One slot per UTF-16 unit, cleared: a surrogate pair the font maps to one
+    // glyph leaves its second slot 0.
+    QList<quint32> glyphs(sequence.size(), 0);
+    int count = int(glyphs.size());
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid() || !raw.glyphIndexesForChars(sequence.constData(), int(sequence.size()), glyphs.data(), &count))
+        return 0;
+    for (int i = 0; i < count; ++i) {
+        if (glyphs[i] == 0)
+            return 0;
+    }
+    for (qsizetype i = 1; i < glyphs.size(); ++i) {
+        if (glyphs[i] != 0)
+            return 0;
+    }
+    return glyphs[0];
+}
+
+QRectF opticalBoundsForGlyph(const QFont &font, quint32 glyph)
+{
+    return QRawFont::fromFont(font).boundingRect(glyph);
+}
+
+std::optional<QFont> emojiFontOfSize(qreal size)
+{
+    static const bool installed = QFontDatabase::hasFamily(QVEmojiFontFamily);
+    if (!installed)
+        return std::nullopt;
+    QFont font{QString(QVEmojiFontFamily)};
+    font.setPointSizeF(usableSize(size));
+    return font;
+}
+
+bool isEmojiFont(const QFont &font)
+{
+    return font.family() == QVEmojiFontFamily;
+}
+
+QFont roundedFont(const QFont &font)
+{
+    return font;
+}
+
+QFont fontWithWeight(const QFont &font, int weight)
+{
+    // The 0…15 scale of font managers on the 100…1000 scale of OpenType.
+    static constexpr int kWeights[] = {100, 100, 200, 300, 350, 400, 500, 600, 600, 700, 800, 800, 900, 900, 950, 1000};
+    const QString family = matchingFamily(font.family());
+    if (family.isEmpty())
+        return font;
+    QFont result(family);
+    if (font.pointSizeF() > 0)
+        result.setPointSizeF(font.pointSizeF());
+    else
+        result.setPixelSize(font.pixelSize());
+    result.setWeight(QFont::Weight(kWeights[std::clamp(weight, 0, 15)]));
+    return result;
+}
+
+QString stringRepresentation(const QFont &font)
+{
+    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    return fontName(font) + u' ' + QString::asprintf("%g", size);
+}
+
+QFont fontWithStringRepresentation(const QString &string)
+{
+    const qsizetype space = string.lastIndexOf(u' ');
+    if (space >= 0) {
+        const qreal size = stringDoubleValue(QStringView(string).mid(space + 1));
+        if (std::optional<QFont> font = fontWithName(string.left(space), size))
+            return *font;
+    }
+    return systemFontOfSize(systemFontSize());
+}
+
+QFont fontForKey(const QVUserDefaults &defaults, const QString &key)
+{
+    return fontWithStringRepresentation(defaults.stringForKey(key));
+}
+
+void setFontForKey(QVUserDefaults &defaults, const std::optional<QFont> &font, const QString &key)
+{
+    defaults.setObject(font ? QVariant(stringRepresentation(*font)) : QVariant(), key);
+}

@@ -1,0 +1,16 @@
+#include "QVGraphicsContext.h"
+
+#include <QPainter>
+#include <cmath>
+
+double contentsScale(const QPainter &painter)
+{
+    if (!painter.isActive())
+        return 1.0;
+    return std::abs(painter.deviceTransform().m11());
+}
+
+bool isRetina(const QPainter &painter)
+{
+    return contentsScale(painter) > 1.0;
+}

@@ -1,0 +1,105 @@
+#include "QVQuickLookPreviewPanel.h"
+
+#include "QVNotificationCenter.h"
+
+QVQuickLookPreviewPanel::QVQuickLookPreviewPanel()
+    : m_panel(&QVPreviewPanelWindow::sharedPreviewPanel())
+{
+    m_panel->setControllerCandidate(this);
+    connect(m_panel, &QVPreviewPanelWindow::windowWillClose, this, &QVQuickLookPreviewPanel::windowWillClose);
+}
+
+bool QVQuickLookPreviewPanel::isQuickLookWindow(const QWidget *window)
+{
+    return qobject_cast<const QVPreviewPanelWindow *>(window) != nullptr;
+}
+
+bool QVQuickLookPreviewPanel::isOpen() const
+{
+    return m_panel->isVisible();
+}
+
+void QVQuickLookPreviewPanel::close()
+{
+    m_panel->close();
+}
+
+void QVQuickLookPreviewPanel::goFullscreen()
+{
+    m_panel->showFullScreen();
+}
+
+void QVQuickLookPreviewPanel::setURLs(const QList<QUrl> &urls, bool fullscreen)
+{
+    if (urls.isEmpty())
+        return;
+    m_urls = urls;
+    m_panel->updateController();
+    if (m_panel->currentController())
+        m_panel->reloadData();
+    if (!m_panel->isVisible())
+        makeKeyAndOrderFront(fullscreen);
+}
+
+void QVQuickLookPreviewPanel::makeKeyAndOrderFront(bool fullscreen)
+{
+    if (!isOpen())
+        QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillOpenNotification),
+                                                   this);
+    m_panel->present(fullscreen);
+}
+
+void QVQuickLookPreviewPanel::beginPreviewPanelControl(QVPreviewPanelWindow &panel)
+{
+    if (&panel == m_panel)
+        m_panel->setDataSource(this);
+}
+
+void QVQuickLookPreviewPanel::endPreviewPanelControl(QVPreviewPanelWindow &panel)
+{
+    if (&panel != m_panel)
+        return;
+    m_panel->setDataSource(nullptr);
+    m_urls.clear();
+    postPreviewPanelWillCloseNotification();
+}
+
+void QVQuickLookPreviewPanel::postPreviewPanelWillCloseNotification()
+{
+    QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillCloseNotification), this);
+    if (m_delegate)
+        m_delegate->previewPanelWillClose(*this);
+}
+
+void QVQuickLookPreviewPanel::windowWillClose()
+{
+    postPreviewPanelWillCloseNotification();
+}
+
+int QVQuickLookPreviewPanel::numberOfPreviewItems(QVPreviewPanelWindow &)
+{
+    return int(m_urls.size());
+}
+
+QUrl QVQuickLookPreviewPanel::previewItemAtIndex(QVPreviewPanelWindow &, int index)
+{
+    return m_urls.value(index);
+}
+
+bool QVQuickLookPreviewPanel::handleEvent(QVPreviewPanelWindow &, QEvent *event)
+{
+    if (m_delegate) {
+        if (const std::optional<bool> handles = m_delegate->previewPanelShouldHandleEvent(*this, event))
+            return !*handles;
+    }
+    return false;
+}
+
+QRect QVQuickLookPreviewPanel::sourceFrameOnScreenForPreviewItem(QVPreviewPanelWindow &, const QUrl &item)
+{
+    if (m_delegate) {
+        if (const std::optional<QRect> frame = m_delegate->previewPanelFrameForURL(*this, item))
+            return *frame;
+    }
+    return QRect();
+}
