@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
