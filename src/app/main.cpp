@@ -1,6 +1,7 @@
 // Entry point of the launcher. For now it starts the application, reports
 // what it is and where it keeps the user's data, and quits; the window, the
 // index and the hot keys join as they are built.
+#include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
@@ -19,6 +20,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The libraries' alerts appear as alerts from now on. On a platform
+    // without a screen nobody could answer them: they stay logged and unconfirmed.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QVInstallAlertPresenters();
     const auto bundle = QVBundle::mainBundle();
     const QString name = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     const QString version = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();

@@ -1,15 +1,15 @@
 // Entry point of the system tests: the temporary home of every test program,
 // then a virtual X11 display of this process's own (Xvfb, on a free display
-// number it picks itself) and a QGuiApplication on Qt's X11 platform connected
+// number it picks itself) and a QApplication on Qt's X11 platform connected
 // to it. Listing the tests needs no display, the WithoutX11.* tests run
 // without one, and the WithoutGui.* tests without one under a plain
 // QCoreApplication (see X11TestDisplay.h).
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -190,8 +190,8 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        const std::unique_ptr<QCoreApplication> app = withoutGui ? std::make_unique<QCoreApplication>(argc, argv)
-                                                                 : std::make_unique<QGuiApplication>(argc, argv);
+        const std::unique_ptr<QCoreApplication> app
+            = withoutGui ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
         QVTest::nameTestApplication();
         ::testing::InitGoogleTest(&argc, argv);
         if (!withoutX11)

@@ -8,7 +8,7 @@
 // The tests named WithoutX11.* run in a process of their own without any
 // display (ZINNOR_TEST_WITHOUT_X11=1), to show what the application does there;
 // those named WithoutGui.* likewise, with a QCoreApplication in place of the
-// QGuiApplication (ZINNOR_TEST_WITHOUT_GUI=1), as a program without windows has.
+// QApplication (ZINNOR_TEST_WITHOUT_GUI=1), as a program without windows has.
 #pragma once
 
 #include <QString>
