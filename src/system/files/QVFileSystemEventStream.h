@@ -10,9 +10,9 @@
 //
 // How it works here: the streams prepared for one thread share that thread's
 // inotify instance (QVInotifyInstance), which reads the kernel's events there
-// and hands each to the streams holding its watch. inotify watches one folder per
-// watch and does not recurse, so the stream keeps a watch on every folder of
-// the tree (symbolic links are never followed) and adds one for each folder
+// and hands each to the streams holding its watch. inotify watches one folder
+// per watch and does not recurse, so the stream keeps a watch on every folder
+// of the tree (symbolic links are never followed) and adds one for each folder
 // that appears or is moved in. Files can appear in such a folder before its
 // watch exists, so the new folder is read once and what is already in it is
 // reported as created. The folders above the path are watched too: when the
@@ -21,10 +21,11 @@
 // folder is watched through its parent.
 //
 // What inotify cannot promise is said the way receivers already understand:
-// an overflow of the kernel's event queue gives MustScanSubDirs|KernelDropped
-// and a folder that cannot be watched (the per-user watch limit, a folder that
-// cannot be read) gives MustScanSubDirs|UserDropped, both for the watched
-// path, and each is logged once per stream.
+// an overflow of the kernel's event queue (one queue for all the streams of a
+// thread) gives each of them MustScanSubDirs|KernelDropped, and a folder that
+// cannot be watched (the per-user watch limit, a folder that cannot be read)
+// gives MustScanSubDirs|UserDropped, both for the watched path, and each is
+// logged once per stream.
 //
 // There is no event history here. Event identifiers are wall-clock
 // microseconds since 1970, strictly increasing across the process, so a date
