@@ -239,6 +239,10 @@ void QVInotifyInstance::readEvents()
     std::vector<Client *> touched;
     QSet<Client *> touchedSet;
     const auto touch = [&](Client *client) {
+        // Events come in runs for one client; the set is asked only when
+        // the client changes.
+        if (!touched.empty() && touched.back() == client)
+            return;
         if (!touchedSet.contains(client)) {
             touchedSet.insert(client);
             touched.push_back(client);
