@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -28,7 +27,8 @@ namespace {
 // What a folder of the tree reports: changes of its entries, and its own
 // removal or move (which matters for the watched folder itself). Watches only
 // ever add to a folder's mask, so a folder reached in two roles (through a
-// bind mount) keeps what either asked for.
+// bind mount, or by two streams of the thread, which share its one watch)
+// keeps what each asked for.
 constexpr quint32 TreeMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE
     | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK | IN_MASK_ADD;
 // Every folder above the watched path: its own move or removal.
@@ -39,12 +39,6 @@ constexpr quint32 AncestorMask = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN
 constexpr quint32 AnchorMask
     = AncestorMask | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
 
-// One read from the inotify instance: room for about 2,000 events with
-// ordinary names.
-constexpr qsizetype ReadBufferSize = 64 * 1024;
-// Reads per wake-up, so that a flood of changes cannot hold the event loop;
-// the notifier wakes again for the rest.
-constexpr int MaximumReadsPerWakeUp = 16;
 // How often the watches are set up again in one go while the folders on the
 // way to the watched path keep changing under them; more means someone is
 // making and removing them in a loop, and the next event tries again.
@@ -68,11 +62,6 @@ quint64 nextEventID()
         next = std::max(now, last + 1);
     } while (!lastIssuedEventID.compare_exchange_weak(last, next, std::memory_order_relaxed));
     return next;
-}
-
-int systemAddWatch(int fd, const char *path, quint32 mask)
-{
-    return inotify_add_watch(fd, path, mask);
 }
 
 QByteArray childPath(const QByteArray &folder, const QByteArray &name)
@@ -173,34 +162,25 @@ QVFileSystemEventStream::~QVFileSystemEventStream()
     *m_alive = false;
     m_eventHandler.reset();
     m_delegate.reset();
-    if (!m_context) {
-        if (m_fd >= 0)
-            ::close(m_fd);
+    if (!m_inotify)
         return;
-    }
-    m_notifier->disconnect();
+    // Its watches go with it (the kernel's only where no other stream of the
+    // thread still holds them), and no event reaches it afterwards; the
+    // instance goes with the last stream of its thread.
+    m_inotify->detach(this);
     m_timer->disconnect();
     if (m_context->thread() != QThread::currentThread()) {
-        // Freed away from its thread: the notifier is let go there.
-        QMetaObject::invokeMethod(
-            m_context,
-            [context = m_context, notifier = m_notifier, fd = m_fd] {
-                notifier->setEnabled(false);
-                ::close(fd);
-                context->deleteLater();
-            },
-            Qt::QueuedConnection);
+        // Freed away from its thread: the timer is let go there.
+        m_context->deleteLater();
         return;
     }
-    m_notifier->setEnabled(false);
     m_timer->stop();
-    // Inside one of its own callbacks the timer or notifier is still in use
-    // by Qt; it goes once that has returned.
+    // Inside one of its own callbacks the timer is still in use by Qt; it
+    // goes once that has returned.
     if (m_callbackDepth > 0)
         m_context->deleteLater();
     else
         delete m_context;
-    ::close(m_fd);
 }
 
 QVFileSystemEventStreamDelegate *QVFileSystemEventStream::delegate() const
@@ -236,7 +216,7 @@ bool QVFileSystemEventStream::prepare()
 
 bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
 {
-    if (m_fd >= 0)
+    if (m_inotify)
         return true;
     if (m_path.isEmpty())
         return false;
@@ -247,12 +227,16 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
         path = resolved;
     path = QDir::cleanPath(path);
 
-    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0) {
+    const std::shared_ptr<QVInotifyInstance> inotify = QVInotifyInstance::forThread(thread);
+    if (!inotify) {
         qCWarning(lcSystem, "Cannot make an inotify instance to watch %s: %s", qUtf8Printable(path), strerror(errno));
         return false;
     }
-    m_fd = fd;
+    // Prepared from another thread, the instance may be handing out events
+    // there meanwhile: none reaches this stream before it is made.
+    const std::unique_lock lock = inotify->lock();
+    m_inotify = inotify;
+    m_inotify->attach(this);
     m_root = QFile::encodeName(path);
     m_ancestors = ancestorsOf(m_root);
     m_activeFileEvents = m_includeFileEvents;
@@ -265,8 +249,8 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     m_rootKind = RootKind::Missing;
     if (rearm(RearmMode::Preparing) == AddResult::Refused) {
         // Nothing to watch at all: the stream is not made.
-        ::close(m_fd);
-        m_fd = -1;
+        m_inotify->detach(this);
+        m_inotify.reset();
         m_watches.clear();
         m_treeWatches.clear();
         m_outerWatches.clear();
@@ -282,15 +266,9 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
         m_history.push_back({m_root, QVFileSystemEvent::HistoryDone, nextEventID()});
     }
 
-    m_readBuffer.resize(ReadBufferSize);
     m_context = new QObject;
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, m_context);
     m_timer = new QTimer(m_context);
     m_timer->setSingleShot(true);
-    QObject::connect(m_notifier, &QSocketNotifier::activated, m_context, [this, alive = m_alive] {
-        if (*alive)
-            onReadable();
-    });
     QObject::connect(m_timer, &QTimer::timeout, m_context, [this, alive = m_alive] {
         if (*alive)
             onTimer();
@@ -326,9 +304,10 @@ void QVFileSystemEventStream::stop()
 
 void QVFileSystemEventStream::flushSync()
 {
-    if (m_fd < 0)
+    if (!m_inotify)
         return;
-    readEvents();
+    // Reads for every stream of the thread; each schedules what it got.
+    m_inotify->readEvents();
     const std::shared_ptr<std::atomic_bool> alive = m_alive;
     ++m_callbackDepth;
     deliverPending(true);
@@ -352,38 +331,24 @@ void QVFileSystemEventStream::flushAsync()
 // ---------------------------------------------------------------------------
 // Watches and the events they give.
 
-void QVFileSystemEventStream::onReadable()
+void QVFileSystemEventStream::inotifyReadEnded()
 {
-    readEvents();
+    resolveUnmatchedMoves();
     scheduleDelivery();
 }
 
-void QVFileSystemEventStream::readEvents()
+int QVFileSystemEventStream::addWatch(const QByteArray &path, quint32 mask)
 {
-    for (int round = 0; round < MaximumReadsPerWakeUp; ++round) {
-        const ssize_t length = ::read(m_fd, m_readBuffer.data(), size_t(m_readBuffer.size()));
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            break;
-        for (ssize_t offset = 0; offset + ssize_t(sizeof(inotify_event)) <= length;) {
-            inotify_event header;
-            memcpy(&header, m_readBuffer.constData() + offset, sizeof header);
-            const char *name = m_readBuffer.constData() + offset + sizeof header;
-            const QByteArray entry = header.len ? QByteArray(name, qsizetype(strnlen(name, header.len))) : QByteArray();
-            handleEvent(header.wd, header.mask, header.cookie, entry);
-            offset += ssize_t(sizeof header + header.len);
-        }
-    }
-    resolveUnmatchedMoves();
+    return m_inotify->addWatch(this, path.constData(), mask, m_addWatch);
 }
 
-void QVFileSystemEventStream::handleEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name)
+void QVFileSystemEventStream::releaseWatch(int wd)
 {
-    if (mask & IN_Q_OVERFLOW) {
-        overflowed();
-        return;
-    }
+    m_inotify->release(this, wd);
+}
+
+void QVFileSystemEventStream::inotifyEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name)
+{
     const auto found = m_watches.constFind(wd);
     if (found == m_watches.cend())
         return;
@@ -489,7 +454,7 @@ void QVFileSystemEventStream::resolveUnmatchedMoves()
 
 QVFileSystemEventStream::AddResult QVFileSystemEventStream::addTreeWatch(const QByteArray &path)
 {
-    const int wd = (m_addWatch ? m_addWatch : systemAddWatch)(m_fd, path.constData(), TreeMask);
+    const int wd = addWatch(path, TreeMask);
     if (wd < 0) {
         m_lastAddError = errno;
         return m_lastAddError == ENOENT || m_lastAddError == ENOTDIR ? AddResult::Gone : AddResult::Refused;
@@ -597,7 +562,7 @@ std::vector<std::pair<QByteArray, int>> QVFileSystemEventStream::takeSubtree(con
 void QVFileSystemEventStream::removeSubtree(const QByteArray &path)
 {
     for (const auto &[folder, wd] : takeSubtree(path))
-        inotify_rm_watch(m_fd, wd);
+        releaseWatch(wd);
 }
 
 void QVFileSystemEventStream::moveSubtree(const QByteArray &from, const QByteArray &to)
@@ -626,7 +591,7 @@ void QVFileSystemEventStream::forgetWatch(int wd)
 void QVFileSystemEventStream::dropTree()
 {
     for (const auto &[folder, wd] : m_treeWatches) {
-        inotify_rm_watch(m_fd, wd);
+        releaseWatch(wd);
         m_watches.remove(wd);
     }
     m_treeWatches.clear();
@@ -701,7 +666,7 @@ void QVFileSystemEventStream::updateOuterWatches(int existingAncestors)
 
     for (auto it = m_outerWatches.begin(); it != m_outerWatches.end();) {
         if (wanted.value(it.key()) != m_watches.value(it.value()).mask) {
-            inotify_rm_watch(m_fd, it.value());
+            releaseWatch(it.value());
             m_watches.remove(it.value());
             it = m_outerWatches.erase(it);
         } else {
@@ -713,7 +678,7 @@ void QVFileSystemEventStream::updateOuterWatches(int existingAncestors)
             continue;
         // A folder above the path that cannot be watched costs only the
         // noticing of moves above the path; nothing is dropped below it.
-        const int wd = (m_addWatch ? m_addWatch : systemAddWatch)(m_fd, it.key().constData(), it.value());
+        const int wd = addWatch(it.key(), it.value());
         if (wd < 0 || m_watches.contains(wd))
             continue;
         m_watches.insert(wd, Watch{it.key(), true, it.value()});
@@ -731,7 +696,7 @@ void QVFileSystemEventStream::refused(const QByteArray &path, int error)
     recordSpecial(m_root, QVFileSystemEvent::MustScanSubDirs | QVFileSystemEvent::UserDropped);
 }
 
-void QVFileSystemEventStream::overflowed()
+void QVFileSystemEventStream::inotifyOverflowed()
 {
     if (!m_loggedOverflow) {
         m_loggedOverflow = true;

@@ -8,10 +8,11 @@
 // every observed folder with such streams on its observation thread; the tag
 // preferences watch their store with one.
 //
-// How it works here: every stream has an inotify instance of its own, read by
-// a socket notifier on the preparing thread. inotify watches one folder per
-// watch and does not recurse, so the stream keeps a watch on every folder of
-// the tree (symbolic links are never followed) and adds one for each folder
+// How it works here: the streams prepared for one thread share that thread's
+// inotify instance (QVInotifyInstance), which reads the kernel's events there
+// and hands each to the streams holding its watch. inotify watches one folder
+// per watch and does not recurse, so the stream keeps a watch on every folder
+// of the tree (symbolic links are never followed) and adds one for each folder
 // that appears or is moved in. Files can appear in such a folder before its
 // watch exists, so the new folder is read once and what is already in it is
 // reported as created. The folders above the path are watched too: when the
@@ -20,10 +21,11 @@
 // folder is watched through its parent.
 //
 // What inotify cannot promise is said the way receivers already understand:
-// an overflow of the kernel's event queue gives MustScanSubDirs|KernelDropped
-// and a folder that cannot be watched (the per-user watch limit, a folder that
-// cannot be read) gives MustScanSubDirs|UserDropped, both for the watched
-// path, and each is logged once per stream.
+// an overflow of the kernel's event queue (one queue for all the streams of a
+// thread) gives each of them MustScanSubDirs|KernelDropped, and a folder that
+// cannot be watched (the per-user watch limit, a folder that cannot be read)
+// gives MustScanSubDirs|UserDropped, both for the watched path, and each is
+// logged once per stream.
 //
 // There is no event history here. Event identifiers are wall-clock
 // microseconds since 1970, strictly increasing across the process, so a date
@@ -38,6 +40,7 @@
 #pragma once
 
 #include "QVFileSystemEvent.h"
+#include "QVInotifyInstance.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -53,12 +56,11 @@
 #include <vector>
 
 class QObject;
-class QSocketNotifier;
 class QThread;
 class QTimer;
 class QVFileSystemEventStreamDelegate;
 
-class QVFileSystemEventStream
+class QVFileSystemEventStream : private QVInotifyInstance::Client
 {
 public:
     // The start point of a stream that reports only new events.
@@ -67,7 +69,7 @@ public:
     using EventHandler = std::function<void(QVFileSystemEventStream &stream, const QVFileSystemEvent &event)>;
     // The call that adds an inotify watch (inotify_add_watch's signature and
     // error reporting); replaceable so that refused watches can be tried.
-    using AddWatchFunction = int (*)(int fd, const char *path, quint32 mask);
+    using AddWatchFunction = QVInotifyInstance::AddWatchFunction;
 
     // A stream for new events only.
     static std::shared_ptr<QVFileSystemEventStream> streamForPath(const QString &path);
@@ -163,9 +165,11 @@ private:
     enum class RearmMode { Preparing, Reporting, Silent };
 
     // Watches and the events they give.
-    void onReadable();
-    void readEvents();
-    void handleEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name);
+    void inotifyEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name) override;
+    void inotifyOverflowed() override;
+    void inotifyReadEnded() override;
+    int addWatch(const QByteArray &path, quint32 mask);
+    void releaseWatch(int wd);
     void handleTreeEvent(const Watch &watch, quint32 mask, quint32 cookie, const QByteArray &name);
     void handleOuterEvent(const Watch &watch, quint32 mask, const QByteArray &name);
     void resolveUnmatchedMoves();
@@ -184,7 +188,6 @@ private:
     AddResult rearm(RearmMode mode);
     void updateOuterWatches(int existingAncestors);
     void refused(const QByteArray &path, int error);
-    void overflowed();
 
     // Collecting and handing over.
     void recordItem(const QByteArray &folder, const QByteArray &name, quint32 flags);
@@ -218,13 +221,11 @@ private:
     QString m_watchedPath;
     quint64 m_lastEventID = 0;
 
-    // The prepared stream: the inotify instance, its notifier and the latency
-    // timer, children of one context object on the delivering thread.
-    int m_fd = -1;
+    // The prepared stream: its thread's inotify instance, and the latency
+    // timer, the child of a context object on the delivering thread.
+    std::shared_ptr<QVInotifyInstance> m_inotify;
     QObject *m_context = nullptr;
-    QSocketNotifier *m_notifier = nullptr;
     QTimer *m_timer = nullptr;
-    QByteArray m_readBuffer;
     int m_callbackDepth = 0;
     // Cleared when the stream is destroyed, which a receiver may do.
     std::shared_ptr<std::atomic_bool> m_alive = std::make_shared<std::atomic_bool>(true);

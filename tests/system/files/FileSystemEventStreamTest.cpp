@@ -9,10 +9,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
@@ -34,6 +36,118 @@ struct Delivered
     bool marker;
     bool moreComing;
 };
+
+// Every delivered event, for failure messages.
+QString describe(const std::vector<Delivered> &events)
+{
+    QString text;
+    for (const Delivered &event : events)
+        text += QStringLiteral("\n  %1 %2%3")
+                    .arg(event.path, Event::flagsDescription(event.flags),
+                         event.historic ? QStringLiteral(" (historic)") : QString());
+    return text.isEmpty() ? QStringLiteral(" none") : text;
+}
+
+// What one of several streams delivered, and on which threads; safe to fill
+// on any thread.
+class Recorder
+{
+public:
+    void add(const Event &event)
+    {
+        std::lock_guard lock(m_mutex);
+        m_delivered.push_back({event.absolutePath(), event.flags(), event.eventID(), event.isHistoric(),
+                               event.isMarker(), event.moreComing()});
+        m_threads.insert(QThread::currentThread());
+    }
+
+    std::vector<Delivered> events() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_delivered;
+    }
+
+    QSet<QThread *> threads() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
+
+    bool has(const QString &path, quint32 flags = 0) const
+    {
+        const std::vector<Delivered> all = events();
+        return std::any_of(all.begin(), all.end(), [&](const Delivered &event) {
+            return event.path == path && (event.flags & flags) == flags;
+        });
+    }
+
+    bool waitFor(const QString &path, quint32 flags = 0) const
+    {
+        return QVTest::waitUntil([&] { return has(path, flags); });
+    }
+
+    QString describe() const { return ::describe(events()); }
+
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_delivered.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Delivered> m_delivered;
+    QSet<QThread *> m_threads;
+};
+
+// A stream on the path that records into the recorder: per-file events,
+// latency 0.
+std::shared_ptr<Stream> streamRecordingInto(const QString &path, Recorder &recorder)
+{
+    auto stream = Stream::streamForPath(path);
+    stream->setIncludeFileEvents(true);
+    stream->setLatency(0);
+    stream->setEventHandler([&recorder](Stream &, const Event &event) { recorder.add(event); });
+    return stream;
+}
+
+// The inotify instances this process holds open.
+int openInotifyInstances()
+{
+    int count = 0;
+    const QStringList fds
+        = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &fd : fds) {
+        char target[256] = {};
+        const QByteArray link = "/proc/self/fd/" + fd.toLatin1();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && strstr(target, "inotify"))
+            ++count;
+    }
+    return count;
+}
+
+// The length of the kernel's event queue of an instance, when a test can
+// fill it: 0 when it cannot be read or is too long.
+qint64 fillableQueueLength()
+{
+    QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    if (!limitFile.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 queueLength = limitFile.readAll().trimmed().toLongLong();
+    return queueLength > 0 && queueLength <= 200000 ? queueLength : 0;
+}
+
+// Makes more events in the folder than the kernel's queue holds: each file
+// gives a creation and a close after writing.
+void floodFolder(const QString &folder, qint64 queueLength)
+{
+    const QByteArray prefix = QFile::encodeName(folder + QStringLiteral("/flood-"));
+    for (qint64 i = 0; i < queueLength / 2 + 100; ++i) {
+        const int fd = ::open(prefix + QByteArray::number(i), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+}
 
 // Tests work in "watched" (the stream's path) and "outside" (a sibling that
 // no stream watches) of a temporary folder.
@@ -102,15 +216,7 @@ protected:
     }
 
     // Every delivered event, for failure messages.
-    QString describe()
-    {
-        QString text;
-        for (const Delivered &event : snapshot())
-            text += QStringLiteral("\n  %1 %2%3")
-                        .arg(event.path, Event::flagsDescription(event.flags),
-                             event.historic ? QStringLiteral(" (historic)") : QString());
-        return text.isEmpty() ? QStringLiteral(" none") : text;
-    }
+    QString describe() { return ::describe(snapshot()); }
 
     QTemporaryDir folder;
     QString base;
@@ -612,25 +718,16 @@ TEST_F(FileSystemEventStream, RefusedWatchAsksOnceForARescanOfThePath)
 
 TEST_F(FileSystemEventStream, OverflowAsksForARescanAndKeepsWatching)
 {
-    QFile limitFile(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
-    if (!limitFile.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "the kernel's queue length is not readable";
-    const qint64 queueLength = limitFile.readAll().trimmed().toLongLong();
-    if (queueLength <= 0 || queueLength > 200000)
-        GTEST_SKIP() << "the kernel's queue is too long to fill in a test: " << queueLength;
+    const qint64 queueLength = fillableQueueLength();
+    if (queueLength == 0)
+        GTEST_SKIP() << "the kernel's queue length is not readable or too long to fill in a test";
 
     auto stream = recordingStream(watched);
     stream->setLatency(60);
     ASSERT_TRUE(stream->start());
     QVTest::LogCapture log;
-    // Each file gives a creation and a close after writing; nothing is read
-    // meanwhile, so the queue overflows.
-    const QByteArray prefix = QFile::encodeName(in(QStringLiteral("flood-")));
-    for (qint64 i = 0; i < queueLength / 2 + 100; ++i) {
-        const int fd = ::open(prefix + QByteArray::number(i), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
+    // Nothing is read meanwhile, so the queue overflows.
+    ASSERT_NO_FATAL_FAILURE(floodFolder(watched, queueLength));
     ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("made-in-the-flood"))));
     stream->flushSync();
     ASSERT_TRUE(find(watched, Event::MustScanSubDirs | Event::KernelDropped)) << "no rescan asked for";
@@ -732,21 +829,6 @@ TEST_F(FileSystemEventStream, StreamDestroyedByItsHandlerStopsTheDelivery)
     EXPECT_EQ(calls, 1);
 }
 
-// The inotify instances this process holds open.
-int openInotifyInstances()
-{
-    int count = 0;
-    const QStringList fds
-        = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &fd : fds) {
-        char target[256] = {};
-        const QByteArray link = "/proc/self/fd/" + fd.toLatin1();
-        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && strstr(target, "inotify"))
-            ++count;
-    }
-    return count;
-}
-
 TEST_F(FileSystemEventStream, DestroyedStreamClosesItsInotifyInstance)
 {
     const int before = openInotifyInstances();
@@ -798,6 +880,328 @@ TEST_F(FileSystemEventStream, StreamOnAnotherThreadDeliversThere)
     onThatThread([&] { streams.clear(); });
     thread.quit();
     thread.wait();
+}
+
+// A thread with an event loop, and a way to run work there and wait for it.
+class LoopThread
+{
+public:
+    LoopThread()
+    {
+        m_thread.start();
+        m_onThread.moveToThread(&m_thread);
+    }
+    ~LoopThread() { stop(); }
+    LoopThread(const LoopThread &) = delete;
+    LoopThread &operator=(const LoopThread &) = delete;
+
+    QThread *thread() { return &m_thread; }
+    void run(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_onThread, work, Qt::BlockingQueuedConnection);
+    }
+    void stop()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    void restart() { m_thread.start(); }
+
+private:
+    QThread m_thread;
+    QObject m_onThread;
+};
+
+TEST_F(FileSystemEventStream, StreamsOfOneThreadShareOneInotifyInstance)
+{
+    // More streams than the kernel's default number of inotify instances per
+    // user (128, shared with every other program of the user).
+    constexpr int StreamCount = 200;
+    const auto folderOf = [this](int i) { return in(QStringLiteral("folder-%1").arg(i)); };
+    const int before = openInotifyInstances();
+    std::vector<Recorder> recorders(StreamCount);
+    std::vector<std::shared_ptr<Stream>> streams;
+    for (int i = 0; i < StreamCount; ++i) {
+        ASSERT_TRUE(QDir().mkpath(folderOf(i)));
+        streams.push_back(streamRecordingInto(folderOf(i), recorders[size_t(i)]));
+        ASSERT_TRUE(streams.back()->start()) << "stream " << i;
+    }
+    EXPECT_EQ(openInotifyInstances() - before, 1);
+
+    for (int i = 0; i < StreamCount; ++i)
+        ASSERT_TRUE(QVTest::writeFile(folderOf(i) + QStringLiteral("/f")));
+    for (int i = 0; i < StreamCount; ++i) {
+        const Recorder &recorder = recorders[size_t(i)];
+        EXPECT_TRUE(recorder.waitFor(folderOf(i) + QStringLiteral("/f"), Event::ItemCreated | Event::ItemIsFile))
+            << "stream " << i << ":" << qPrintable(recorder.describe());
+    }
+    // Each stream hears of its own folder only.
+    QVTest::spinEventLoop(50);
+    for (int i = 0; i < StreamCount; ++i) {
+        for (const Delivered &event : recorders[size_t(i)].events())
+            EXPECT_TRUE(event.path.startsWith(folderOf(i) + u'/')) << "stream " << i << ": " << qPrintable(event.path);
+    }
+
+    streams.clear();
+    EXPECT_EQ(openInotifyInstances(), before);
+}
+
+// Two streams on one folder share its kernel watch; each must keep its events
+// whatever happens to the other.
+TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
+{
+    enum class Change { DestroyFirst, DestroySecond, StopFirst, StopSecond, RemakeFolder };
+    struct Case
+    {
+        const char *name;
+        Change change;
+    };
+    for (const Case &test :
+         {Case{"first destroyed", Change::DestroyFirst}, Case{"second destroyed", Change::DestroySecond},
+          Case{"first stopped", Change::StopFirst}, Case{"second stopped", Change::StopSecond},
+          Case{"folder removed and made again", Change::RemakeFolder}}) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir caseFolder(watched + QStringLiteral("/case-XXXXXX"));
+        const QString path = caseFolder.path();
+        Recorder recorders[2];
+        std::shared_ptr<Stream> streams[2];
+        for (int k = 0; k < 2; ++k) {
+            streams[k] = streamRecordingInto(path, recorders[k]);
+            ASSERT_TRUE(streams[k]->start());
+        }
+        ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/both")));
+        for (const Recorder &recorder : recorders)
+            EXPECT_TRUE(recorder.waitFor(path + QStringLiteral("/both"), Event::ItemCreated))
+                << qPrintable(recorder.describe());
+
+        int leaving = -1;
+        switch (test.change) {
+        case Change::DestroyFirst:
+        case Change::DestroySecond:
+            leaving = test.change == Change::DestroyFirst ? 0 : 1;
+            streams[leaving].reset();
+            break;
+        case Change::StopFirst:
+        case Change::StopSecond:
+            leaving = test.change == Change::StopFirst ? 0 : 1;
+            streams[leaving]->stop();
+            break;
+        case Change::RemakeFolder:
+            ASSERT_TRUE(QDir(path).removeRecursively());
+            for (const Recorder &recorder : recorders)
+                EXPECT_TRUE(recorder.waitFor(path, Event::ItemRemoved)) << qPrintable(recorder.describe());
+            ASSERT_TRUE(QDir().mkpath(path));
+            for (const Recorder &recorder : recorders)
+                EXPECT_TRUE(recorder.waitFor(path, Event::ItemCreated)) << qPrintable(recorder.describe());
+            break;
+        }
+
+        // The other keeps hearing of changes, in a new folder too, and of
+        // nothing else: a stream whose watch was taken from it would find
+        // its folder again only by reporting all of it as new.
+        for (Recorder &recorder : recorders)
+            recorder.clear();
+        ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/new/after")));
+        for (int k = 0; k < 2; ++k) {
+            if (k != leaving) {
+                EXPECT_TRUE(recorders[k].waitFor(path + QStringLiteral("/new/after"), Event::ItemCreated))
+                    << "stream " << k << ":" << qPrintable(recorders[k].describe());
+            }
+        }
+        QVTest::spinEventLoop(50);
+        for (const Recorder &recorder : recorders) {
+            for (const Delivered &event : recorder.events())
+                EXPECT_TRUE(event.path.startsWith(path + QStringLiteral("/new"))) << qPrintable(recorder.describe());
+        }
+        if (leaving >= 0 && streams[leaving]) {
+            // The stopped one resumes.
+            ASSERT_TRUE(streams[leaving]->start());
+            ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/new/again")));
+            for (const Recorder &recorder : recorders)
+                EXPECT_TRUE(recorder.waitFor(path + QStringLiteral("/new/again"), Event::ItemCreated))
+                    << qPrintable(recorder.describe());
+        }
+    }
+}
+
+// A stream on a folder and one on a folder inside it share the kernel's
+// watches of the inner tree and of the outer folder.
+TEST_F(FileSystemEventStream, StreamsOnAFolderAndOneInsideItEachKeepTheirEvents)
+{
+    struct Case
+    {
+        const char *name;
+        bool outerMadeFirst;
+        bool outerDestroyed;
+    };
+    for (const Case &test :
+         {Case{"outer made first, outer destroyed", true, true}, Case{"inner made first, outer destroyed", false, true},
+          Case{"outer made first, inner destroyed", true, false},
+          Case{"inner made first, inner destroyed", false, false}}) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir caseFolder(watched + QStringLiteral("/case-XXXXXX"));
+        const QString outer = caseFolder.path() + QStringLiteral("/a");
+        const QString inner = outer + QStringLiteral("/b");
+        ASSERT_TRUE(QDir().mkpath(inner));
+        Recorder outerEvents;
+        Recorder innerEvents;
+        auto outerStream = streamRecordingInto(outer, outerEvents);
+        auto innerStream = streamRecordingInto(inner, innerEvents);
+        innerStream->setWatchRoot(true);
+        if (test.outerMadeFirst) {
+            ASSERT_TRUE(outerStream->start());
+            ASSERT_TRUE(innerStream->start());
+        } else {
+            ASSERT_TRUE(innerStream->start());
+            ASSERT_TRUE(outerStream->start());
+        }
+
+        ASSERT_TRUE(QVTest::writeFile(inner + QStringLiteral("/c")));
+        EXPECT_TRUE(outerEvents.waitFor(inner + QStringLiteral("/c"), Event::ItemCreated))
+            << qPrintable(outerEvents.describe());
+        EXPECT_TRUE(innerEvents.waitFor(inner + QStringLiteral("/c"), Event::ItemCreated))
+            << qPrintable(innerEvents.describe());
+        ASSERT_TRUE(QVTest::writeFile(outer + QStringLiteral("/e")));
+        EXPECT_TRUE(outerEvents.waitFor(outer + QStringLiteral("/e"), Event::ItemCreated))
+            << qPrintable(outerEvents.describe());
+
+        // The inner stream never reports the outer folder's own changes.
+        QVTest::spinEventLoop(50);
+        for (const Delivered &event : innerEvents.events())
+            EXPECT_TRUE(event.path.startsWith(inner + u'/')) << qPrintable(event.path);
+
+        // The staying stream reports the next change and nothing else (a
+        // stream whose watches were taken from it would find its folders
+        // again only by reporting them as new).
+        std::shared_ptr<Stream> &leaving = test.outerDestroyed ? outerStream : innerStream;
+        Recorder &staying = test.outerDestroyed ? innerEvents : outerEvents;
+        leaving.reset();
+        staying.clear();
+        ASSERT_TRUE(QVTest::writeFile(inner + QStringLiteral("/d")));
+        EXPECT_TRUE(staying.waitFor(inner + QStringLiteral("/d"), Event::ItemCreated))
+            << qPrintable(staying.describe());
+        QVTest::spinEventLoop(50);
+        for (const Delivered &event : staying.events())
+            EXPECT_EQ(event.path, inner + QStringLiteral("/d")) << qPrintable(staying.describe());
+        if (test.outerDestroyed) {
+            // The outer folder is still watched for its move.
+            ASSERT_TRUE(QDir().rename(outer, caseFolder.path() + QStringLiteral("/moved")));
+            EXPECT_TRUE(innerEvents.waitFor(inner, Event::RootChanged)) << qPrintable(innerEvents.describe());
+        }
+    }
+}
+
+TEST_F(FileSystemEventStream, StreamsOfTwoThreadsUseAnInstanceEachAndDeliverOnTheirOwnThread)
+{
+    const int before = openInotifyInstances();
+    LoopThread threads[2];
+    Recorder recorders[2][2];
+    std::shared_ptr<Stream> streams[2][2];
+    const auto folderOf = [this](int t, int k) { return in(QStringLiteral("thread-%1-%2").arg(t).arg(k)); };
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(QDir().mkpath(folderOf(t, k)));
+            Stream &stream = *(streams[t][k] = streamRecordingInto(folderOf(t, k), recorders[t][k]));
+            // One stream of each thread is prepared there, the other here.
+            if (k == 1) {
+                ASSERT_TRUE(stream.prepareForStartingOnThread(threads[t].thread()));
+            }
+            bool started = false;
+            threads[t].run([&] { started = stream.start(); });
+            ASSERT_TRUE(started) << "thread " << t << ", stream " << k;
+        }
+    }
+    EXPECT_EQ(openInotifyInstances() - before, 2);
+
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 2; ++k)
+            ASSERT_TRUE(QVTest::writeFile(folderOf(t, k) + QStringLiteral("/f")));
+    }
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(testing::Message() << "thread " << t << ", stream " << k);
+            const Recorder &recorder = recorders[t][k];
+            EXPECT_TRUE(recorder.waitFor(folderOf(t, k) + QStringLiteral("/f"), Event::ItemCreated))
+                << qPrintable(recorder.describe());
+            EXPECT_TRUE(recorder.threads() == QSet<QThread *>{threads[t].thread()});
+        }
+    }
+
+    for (int t = 0; t < 2; ++t)
+        threads[t].run([&] {
+            for (std::shared_ptr<Stream> &stream : streams[t])
+                stream.reset();
+        });
+    EXPECT_EQ(openInotifyInstances(), before);
+}
+
+TEST_F(FileSystemEventStream, StreamThatOutlivesItsThreadLetsGoOfItsInstance)
+{
+    const int before = openInotifyInstances();
+    LoopThread loop;
+    Recorder oldEvents;
+    Recorder newEvents;
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("old"))));
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("new"))));
+    auto oldStream = streamRecordingInto(in(QStringLiteral("old")), oldEvents);
+    bool started = false;
+    loop.run([&] { started = oldStream->start(); });
+    ASSERT_TRUE(started);
+    loop.stop();
+
+    // The same thread runs again: a stream prepared for it now delivers there.
+    loop.restart();
+    auto newStream = streamRecordingInto(in(QStringLiteral("new")), newEvents);
+    loop.run([&] { started = newStream->start(); });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(openInotifyInstances() - before, 2);
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("new/f"))));
+    EXPECT_TRUE(newEvents.waitFor(in(QStringLiteral("new/f")), Event::ItemCreated)) << qPrintable(newEvents.describe());
+
+    // Freed here once their thread has ended, the streams still close their
+    // instances.
+    loop.stop();
+    oldStream.reset();
+    EXPECT_EQ(openInotifyInstances() - before, 1);
+    newStream.reset();
+    EXPECT_EQ(openInotifyInstances(), before);
+}
+
+TEST_F(FileSystemEventStream, OverflowReachesEveryStreamOfTheThread)
+{
+    const qint64 queueLength = fillableQueueLength();
+    if (queueLength == 0)
+        GTEST_SKIP() << "the kernel's queue length is not readable or too long to fill in a test";
+
+    const QString flooded = in(QStringLiteral("flooded"));
+    const QString quiet = in(QStringLiteral("quiet"));
+    ASSERT_TRUE(QDir().mkpath(flooded));
+    ASSERT_TRUE(QDir().mkpath(quiet));
+    Recorder floodedEvents;
+    Recorder quietEvents;
+    auto floodedStream = streamRecordingInto(flooded, floodedEvents);
+    auto quietStream = streamRecordingInto(quiet, quietEvents);
+    for (Stream *stream : {floodedStream.get(), quietStream.get()}) {
+        stream->setLatency(60);
+        ASSERT_TRUE(stream->start());
+    }
+    QVTest::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(floodFolder(flooded, queueLength));
+    floodedStream->flushSync();
+    quietStream->flushSync();
+    EXPECT_TRUE(floodedEvents.has(flooded, Event::MustScanSubDirs | Event::KernelDropped));
+    EXPECT_TRUE(quietEvents.has(quiet, Event::MustScanSubDirs | Event::KernelDropped))
+        << qPrintable(quietEvents.describe());
+    for (const QString &path : {flooded, quiet})
+        EXPECT_EQ(
+            log.count(QStringLiteral("Changes below %1 were lost: the kernel's event queue overflowed").arg(path)), 1);
+
+    // Both go on watching.
+    ASSERT_TRUE(QVTest::writeFile(quiet + QStringLiteral("/after")));
+    QVTest::spinEventLoop(100);
+    quietStream->flushSync();
+    EXPECT_TRUE(quietEvents.has(quiet + QStringLiteral("/after"), Event::ItemCreated))
+        << qPrintable(quietEvents.describe());
 }
 
 TEST(FileSystemEventDescription, NamesTheEventItsValuesAndItsFlags)

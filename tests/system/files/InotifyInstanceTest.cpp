@@ -1,0 +1,150 @@
+#include "QVInotifyInstance.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <vector>
+
+namespace {
+
+// What one client of the instance was handed.
+class RecordingClient : public QVInotifyInstance::Client
+{
+public:
+    struct Received
+    {
+        int wd;
+        quint32 mask;
+        QByteArray name;
+    };
+
+    void inotifyEvent(int wd, quint32 mask, quint32, const QByteArray &name) override
+    {
+        events.push_back({wd, mask, name});
+    }
+    void inotifyOverflowed() override { ++overflows; }
+    void inotifyReadEnded() override { ++readsEnded; }
+
+    // Whether an event with all the bits (and the name, when given) came.
+    bool received(quint32 bits, const QByteArray &name = {}) const
+    {
+        for (const Received &event : events) {
+            if ((event.mask & bits) == bits && (name.isNull() || event.name == name))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<Received> events;
+    int overflows = 0;
+    int readsEnded = 0;
+};
+
+class InotifyInstance : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        path = QFile::encodeName(QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/watched"));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(path)));
+        instance = QVInotifyInstance::forThread(nullptr);
+        ASSERT_TRUE(instance);
+        instance->attach(&first);
+        instance->attach(&second);
+    }
+
+    void TearDown() override
+    {
+        if (instance) {
+            instance->detach(&first);
+            instance->detach(&second);
+        }
+    }
+
+    QTemporaryDir folder;
+    QByteArray path;
+    std::shared_ptr<QVInotifyInstance> instance;
+    RecordingClient first;
+    RecordingClient second;
+};
+
+TEST_F(InotifyInstance, IsOnePerThread)
+{
+    EXPECT_EQ(QVInotifyInstance::forThread(QThread::currentThread()), instance);
+    QThread thread;
+    const std::shared_ptr<QVInotifyInstance> other = QVInotifyInstance::forThread(&thread);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, instance);
+    EXPECT_NE(other->fd(), instance->fd());
+    EXPECT_EQ(QVInotifyInstance::forThread(&thread), other);
+}
+
+// Both clients watch the same folder, each for its own events: one watch in
+// the kernel, and each client handed only what it asked for.
+TEST_F(InotifyInstance, SameFolderIsOneWatchAndEachHolderGetsWhatItAskedFor)
+{
+    const int entries = instance->addWatch(&first, path, IN_CREATE | IN_ONLYDIR);
+    const int itself = instance->addWatch(&second, path, IN_DELETE_SELF | IN_ONLYDIR);
+    ASSERT_GE(entries, 0);
+    EXPECT_EQ(itself, entries);
+
+    ASSERT_TRUE(QVTest::writeFile(QFile::decodeName(path + "/made")));
+    instance->readEvents();
+    EXPECT_TRUE(first.received(IN_CREATE, "made"));
+    EXPECT_TRUE(second.events.empty());
+    EXPECT_EQ(first.readsEnded, 1);
+    EXPECT_EQ(second.readsEnded, 0);
+
+    // The first lets go; the kernel's watch stays for the second.
+    instance->release(&first, entries);
+    first.events.clear();
+    ASSERT_TRUE(QDir(QFile::decodeName(path)).removeRecursively());
+    instance->readEvents();
+    EXPECT_TRUE(second.received(IN_DELETE_SELF));
+    EXPECT_TRUE(second.received(IN_IGNORED));
+    EXPECT_TRUE(first.events.empty());
+}
+
+TEST_F(InotifyInstance, DroppedWatchReachesEveryHolder)
+{
+    const int wd = instance->addWatch(&first, path, IN_CREATE);
+    ASSERT_EQ(instance->addWatch(&second, path, IN_CREATE), wd);
+    // As when the kernel drops it (its file system unmounted).
+    ASSERT_EQ(inotify_rm_watch(instance->fd(), wd), 0);
+    instance->readEvents();
+    EXPECT_TRUE(first.received(IN_IGNORED));
+    EXPECT_TRUE(second.received(IN_IGNORED));
+
+    // Neither holds it any more: the folder watched again is a new watch,
+    // and letting go of the dropped one changes nothing.
+    const int again = instance->addWatch(&first, path, IN_CREATE);
+    ASSERT_GE(again, 0);
+    EXPECT_NE(again, wd);
+    instance->release(&second, wd);
+    ASSERT_TRUE(QVTest::writeFile(QFile::decodeName(path + "/after")));
+    instance->readEvents();
+    EXPECT_TRUE(first.received(IN_CREATE, "after"));
+}
+
+TEST_F(InotifyInstance, DetachedClientIsHandedNothingAndLetsGoOfItsWatches)
+{
+    const int wd = instance->addWatch(&first, path, IN_CREATE);
+    ASSERT_EQ(instance->addWatch(&second, path, IN_CREATE), wd);
+    instance->detach(&first);
+    ASSERT_TRUE(QVTest::writeFile(QFile::decodeName(path + "/one")));
+    instance->readEvents();
+    EXPECT_TRUE(first.events.empty());
+    EXPECT_TRUE(second.received(IN_CREATE, "one"));
+
+    // With its last holder gone the kernel's watch goes too.
+    instance->detach(&second);
+    instance->readEvents();
+    EXPECT_EQ(inotify_rm_watch(instance->fd(), wd), -1);
+}
+
+} // namespace
