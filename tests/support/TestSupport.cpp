@@ -94,6 +94,17 @@ bool writeFile(const QString &path, const QByteArray &content)
     return true;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 bool makeFifo(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());

@@ -1,9 +1,11 @@
 // Helpers shared by every test executable: the temporary home that each test
-// process runs in, waiting on the event loop, and capturing log lines.
+// process runs in, reading and writing fixtures, waiting on the event loop,
+// and capturing log lines.
 #pragma once
 
 #include "QtPrinters.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +30,14 @@ QString homePath();
 // Writes a file, making its folders first; records a test failure and
 // returns false when it cannot. Fixtures are built with it.
 bool writeFile(const QString &path, const QByteArray &content = "x");
+
+// The contents of a file; "<unreadable>" when it cannot be read, so that a
+// missing file never passes for an empty one.
+QByteArray readFile(const QString &path);
+
+// The names in a folder, hidden and special files included ("." and ".."
+// not), sorted by name; empty for a folder that cannot be read.
+QStringList entries(const QString &folder);
 
 // Makes a FIFO (named pipe) at the path, its folders first; records a test
 // failure and returns false when it cannot.

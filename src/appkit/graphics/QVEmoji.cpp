@@ -9,20 +9,82 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <atomic>
 #include <cmath>
+#include <unicode/uchar.h>
 
 namespace {
 
 constexpr char16_t kHighSurrogateOfModifiers = 0xD83C;
 constexpr char16_t kEmojiPresentationSelector = 0xFE0F;
+constexpr char32_t kTextPresentationSelector = 0xFE0E;
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kCombiningKeycap = 0x20E3;
 // Small icons draw their emoji a little smaller than the rectangle.
 constexpr qreal kSmallEmojiRectHeight = 16;
 constexpr qreal kSmallEmojiSize = 12;
 
-bool isEmojiSequence(const QString &sequence)
+bool has(char32_t codePoint, UProperty property)
 {
-    const std::optional<QFont> font = fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(10, sequence);
-    return font && isEmojiFont(*font);
+    return u_hasBinaryProperty(UChar32(codePoint), property);
+}
+
+// Whether Unicode asks for the code points to be shown as one emoji (see the
+// header).
+bool asksForEmojiPresentation(const QList<uint> &codePoints)
+{
+    if (codePoints.isEmpty() || codePoints.contains(kTextPresentationSelector))
+        return false;
+    const char32_t first = codePoints.first();
+    if (has(first, UCHAR_EMOJI_PRESENTATION) || has(first, UCHAR_REGIONAL_INDICATOR))
+        return true;
+    if (!has(first, UCHAR_EMOJI))
+        return false;
+    for (qsizetype i = 1; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints.at(i);
+        if (c == kEmojiPresentationSelector || c == kCombiningKeycap || has(c, UCHAR_EMOJI_MODIFIER))
+            return true;
+        if (c == kZeroWidthJoiner && has(first, UCHAR_EXTENDED_PICTOGRAPHIC))
+            return true;
+    }
+    return false;
+}
+
+// The bounds of the character's glyphs relative to their origin on the
+// baseline: one glyph's own bounds, else those of the text when the font has
+// a glyph for each code point; nothing when the font lacks the character.
+std::optional<QRectF> characterBounds(const QFont &font, const QString &character)
+{
+    if (const quint32 glyph = glyphForFirstComposedCharacterSequenceInString(font, character))
+        return opticalBoundsForGlyph(font, glyph);
+    if (fontHasGlyphsForEveryCharacterInString(font, character))
+        return QFontMetricsF(font).tightBoundingRect(character);
+    return std::nullopt;
+}
+
+bool hasCharacter(const std::optional<QFont> &font, const QString &character)
+{
+    return font && characterBounds(*font, character).has_value();
+}
+
+// The name of the font to draw the character in; null for the system font.
+QString fontNameForCharacter(const QString &character, const QString &wanted)
+{
+    if (!wanted.isNull()) {
+        const std::optional<QFont> named = fontWithName(wanted, 10);
+        if (!named)
+            logMissingFontWithName(wanted);
+        else if (hasCharacter(named, character))
+            return wanted;
+    }
+    if (hasCharacter(systemFontOfSize(10), character))
+        return QString();
+    if (hasCharacter(fontWithName(QVSymbolFontFamily, 10), character))
+        return QVSymbolFontFamily;
+    if (const std::optional<QFont> found
+        = fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(10, character))
+        return fontName(*found);
+    return QString();
 }
 
 // The font at a size in pixels of the painter's coordinates.
@@ -43,6 +105,14 @@ void drawTextAboveLine(QPainter &painter, const QFont &font, const QString &text
 }
 
 } // namespace
+
+bool isEmojiSequence(const QString &sequence)
+{
+    if (!asksForEmojiPresentation(sequence.toUcs4()))
+        return false;
+    const std::optional<QFont> font = emojiFontOfSize(10);
+    return font && fontHasGlyphsForEveryCharacterInString(*font, sequence);
+}
 
 QString emojiSkinToneModifierStringForSkinTone(int tone)
 {
@@ -148,10 +218,9 @@ QVImage::DrawingHandler emojiImageDrawingHandler(const QString &string)
         }
         const std::optional<QFont> font = emojiFontOfSize(size);
         if (!font) {
-            static bool logged = false;
-            if (!logged)
+            static std::atomic<bool> logged = false;
+            if (!logged.exchange(true))
                 qCWarning(lcAppKit, "Unable to load emoji font");
-            logged = true;
             return false;
         }
         painter.save();
@@ -175,20 +244,9 @@ QVImage::DrawingHandler characterImageDrawingHandlerWithFontName(const QString &
                                                                  bool bordered)
 {
     const QString character = firstComposedCharacterSequence(string);
-    if (character.isEmpty())
+    if (character.isEmpty() || !fontsAreAvailable())
         return {};
-    QString chosen = fontName;
-    if (chosen.isNull()) {
-        if (glyphForFirstComposedCharacterSequenceInString(systemFontOfSize(10), character) != 0) {
-            // The system font.
-        } else if (const std::optional<QFont> symbols = fontWithName(QVSymbolFontFamily, 10);
-                   symbols && glyphForFirstComposedCharacterSequenceInString(*symbols, character) != 0) {
-            chosen = QVSymbolFontFamily;
-        } else if (const std::optional<QFont> found
-                   = fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(10, character)) {
-            chosen = ::fontName(*found);
-        }
-    }
+    const QString chosen = fontNameForCharacter(character, fontName);
     return [character, chosen, bordered](QPainter &painter, const QRectF &rect) {
         const qreal w = rect.width(), h = rect.height();
         const bool small = w <= 16;
@@ -211,12 +269,12 @@ QVImage::DrawingHandler characterImageDrawingHandlerWithFontName(const QString &
         QRectF bounds;
         for (;;) {
             font = fontFor(trialHeight);
-            const quint32 glyph = font ? glyphForFirstComposedCharacterSequenceInString(*font, character) : 0;
-            if (glyph == 0) {
+            const std::optional<QRectF> drawn = font ? characterBounds(*font, character) : std::nullopt;
+            if (!drawn) {
                 painter.restore();
                 return true;
             }
-            bounds = opticalBoundsForGlyph(*font, glyph);
+            bounds = *drawn;
             trialWidth -= 1;
             trialHeight -= 1;
             if (!(trialWidth >= 10 && trialHeight >= 10 && bounds.x() + bounds.width() > availableWidth))

@@ -1,14 +1,31 @@
 // Emoji and single characters as strings and as icons: whether a string is or
 // starts with an emoji, the five skin-tone modifiers with their names,
 // applying, reading, removing and replacing a skin tone, and drawing an emoji
-// or any character as an icon image. The icon provider's "character:" and
-// emoji icons, emoji items and the emoji indexing rule use them.
+// or any character as an icon image. The icon provider's emoji, "character:"
+// and "font-awesome:" icons, the font look-up of the text system (QVFont.h),
+// emoji items and the emoji indexing rule use them.
 //
-// Skin tones are 1 to 5 (0: none); tone t is the modifier U+1F3FA + t. A
-// user-perceived character counts as an emoji when the font the text system
-// shows it with at 10 points is the emoji font (QVFont.h).
+// Skin tones are 1 to 5 (0: none); tone t is the modifier U+1F3FA + t.
 //
-// Main thread only (fonts).
+// One rule tells emoji for every caller. A user-perceived character is an
+// emoji when Unicode asks for it to be shown as one and the emoji font can
+// draw it:
+// - Unicode's emoji properties decide the presentation, not the font the
+//   text system happens to pick: the fonts here draw many emoji code points
+//   (U+263A, the digits) as plain symbols too, and a text font that lacks a
+//   symbol would otherwise turn it into an emoji. The character asks for emoji
+//   presentation when its first code point is shown as an emoji by default
+//   (Emoji_Presentation) or is a regional indicator of a flag, or is an
+//   emoji followed by the emoji presentation selector U+FE0F, a skin-tone
+//   modifier or the keycap mark U+20E3, or is a pictograph joined to others
+//   by a zero-width joiner. The text presentation selector U+FE0E anywhere in
+//   it asks for text.
+// - The emoji font must have a glyph for each of its code points (joiners and
+//   selectors aside): what it cannot draw is shown as text, and without an
+//   emoji font nothing counts as an emoji.
+//
+// Any thread of a GUI application; without one (no fonts) nothing is an
+// emoji and nothing is drawn.
 #pragma once
 
 #include "QVImage.h"
@@ -22,6 +39,8 @@ QString emojiSkinToneModifierStringForSkinTone(int tone);
 // 5; a null string otherwise.
 QString emojiSkinToneNameForSkinTone(int tone);
 
+// Whether the user-perceived character is an emoji (see above).
+bool isEmojiSequence(const QString &sequence);
 // Non-empty, one user-perceived character, and that an emoji.
 bool isSingleEmojiCharacter(const QString &string);
 bool isFirstCharacterEmojiCharacter(const QString &string);
@@ -51,10 +70,15 @@ QVImage::DrawingHandler emojiImageDrawingHandler(const QString &string);
 QVImage emojiImageWithSize(const QString &string, const QSizeF &size);
 
 // Draws the string's first user-perceived character as a glyph icon, in the
-// named font, else the system font when it has the character, else the
-// symbol font, else the font the text system finds; optionally in a faint
-// rounded frame. The character is drawn as large as fits, one point smaller
-// at a time while it is too wide (down to 10). Null for an empty string.
+// named font when it has the character, else the system font when it has it,
+// else the symbol font, else the font the text system finds; optionally in a
+// faint rounded frame. A named font that is not installed is logged once per
+// name ("Unable to load font with name "<name>", reverting to system font").
+// A font has the character when it draws it as one glyph or has glyphs for
+// each of its code points (a letter and a combining mark). The character is
+// drawn as large as fits, one point smaller at a time while it is too wide
+// (down to 10); one that no font has leaves the image empty (the frame
+// aside). Null for an empty string and without fonts.
 QVImage::DrawingHandler characterImageDrawingHandlerWithFontName(const QString &string, const QString &fontName,
                                                                  bool bordered);
 // A scalable template image of that handler; null when there is no handler.

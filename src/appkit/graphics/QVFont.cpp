@@ -1,6 +1,7 @@
 #include "QVFont.h"
 
 #include "QVAppKitLogging.h"
+#include "QVEmoji.h"
 #include "QVScalarValue.h"
 #include "QVStringExtensions.h"
 #include "QVUserDefaults.h"
@@ -8,13 +9,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
+#include <QMutex>
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 #include <cmath>
 #include <functional>
-#include <unicode/uchar.h>
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr qreal kMaximumFittedFontSize = 4096;
 // The smallest size tried: a height that even a 1-point font does not fit
 // has no fitting font.
 constexpr qreal kMinimumFittedFontSize = 1;
+// Colour emoji families that stand in for QVEmojiFontFamily, most usual first.
+const char *const kOtherEmojiFontFamilies[] = {"Apple Color Emoji", "Twemoji", "JoyPixels"};
 
 QString matchingFamily(const QString &wanted)
 {
@@ -50,6 +54,7 @@ using FontMaker = std::function<std::optional<QFont>(qreal)>;
 
 std::optional<QFont> fontThatFitsHeight(const FontMaker &make, qreal height)
 {
+    static QMutex mutex;
     static QHash<QString, QFont> fittedFonts;
     if (!(height > 0) || !std::isfinite(height))
         return std::nullopt;
@@ -57,14 +62,18 @@ std::optional<QFont> fontThatFitsHeight(const FontMaker &make, qreal height)
     if (!full)
         return std::nullopt;
     const QString key = fontName(*full) + QString::asprintf("_%f", height);
-    if (const auto it = fittedFonts.constFind(key); it != fittedFonts.constEnd())
-        return *it;
+    {
+        const QMutexLocker locker(&mutex);
+        if (const auto it = fittedFonts.constFind(key); it != fittedFonts.constEnd())
+            return *it;
+    }
     for (qreal size = std::min(height, kMaximumFittedFontSize); size >= kMinimumFittedFontSize; size -= 1) {
         const std::optional<QFont> font = make(size);
         if (!font)
             return std::nullopt;
         const QFontMetricsF metrics(*font);
         if (metrics.ascent() + metrics.descent() <= height) {
+            const QMutexLocker locker(&mutex);
             fittedFonts.insert(key, *font);
             return font;
         }
@@ -79,22 +88,12 @@ bool isJoinerOrSelector(char32_t c)
     return c == 0x200D || c == 0x20E3 || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F);
 }
 
-// Whether a user-perceived character asks to be shown as emoji: an emoji
-// presentation selector, a skin-tone modifier or a keycap, or a first code
-// point whose default presentation is emoji; a text presentation selector
-// asks for text.
-bool prefersEmojiPresentation(const QList<uint> &codePoints)
-{
-    if (codePoints.isEmpty() || codePoints.contains(0xFE0E))
-        return false;
-    for (const uint c : codePoints) {
-        if (c == 0xFE0F || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF))
-            return true;
-    }
-    return u_hasBinaryProperty(UChar32(codePoints.first()), UCHAR_EMOJI_PRESENTATION);
-}
-
 } // namespace
+
+bool fontsAreAvailable()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
 
 QString fontName(const QFont &font)
 {
@@ -138,8 +137,12 @@ QFont safeFontWithName(const QString &name, qreal size)
 
 void logMissingFontWithName(const QString &name)
 {
+    static QMutex mutex;
     static QSet<QString> loggedNames;
-    if (name.isNull() || loggedNames.contains(name))
+    if (name.isNull())
+        return;
+    const QMutexLocker locker(&mutex);
+    if (loggedNames.contains(name))
         return;
     loggedNames.insert(name);
     qCWarning(lcAppKit).noquote()
@@ -181,17 +184,8 @@ std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInStr
     const QString sequence = firstComposedCharacterSequence(string);
     if (sequence.isEmpty())
         return std::nullopt;
-    const QList<uint> codePoints = sequence.toUcs4();
-    if (prefersEmojiPresentation(codePoints)) {
-        if (std::optional<QFont> emoji = emojiFontOfSize(size)) {
-            const QRawFont raw = QRawFont::fromFont(*emoji);
-            const bool drawsAll = std::all_of(codePoints.begin(), codePoints.end(), [&raw](uint c) {
-                return isJoinerOrSelector(c) || raw.supportsCharacter(c);
-            });
-            if (drawsAll)
-                return emoji;
-        }
-    }
+    if (isEmojiSequence(sequence))
+        return emojiFontOfSize(size);
     QTextLayout layout(sequence, systemFontOfSize(size));
     layout.beginLayout();
     layout.createLine();
@@ -205,6 +199,16 @@ std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInStr
         font.setStyleName(raw.styleName());
     font.setPointSizeF(usableSize(size));
     return font;
+}
+
+bool fontHasGlyphsForEveryCharacterInString(const QFont &font, const QString &string)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return false;
+    const QList<uint> codePoints = string.toUcs4();
+    return std::all_of(codePoints.begin(), codePoints.end(),
+                       [&raw](uint c) { return isJoinerOrSelector(c) || raw.supportsCharacter(c); });
 }
 
 quint32 glyphForFirstCharacterInString(const QFont &font, const QString &string)
@@ -242,19 +246,36 @@ QRectF opticalBoundsForGlyph(const QFont &font, quint32 glyph)
     return QRawFont::fromFont(font).boundingRect(glyph);
 }
 
+QString emojiFontFamily()
+{
+    if (!fontsAreAvailable())
+        return QString();
+    static const QString family = [] {
+        if (QFontDatabase::hasFamily(QVEmojiFontFamily))
+            return QString(QVEmojiFontFamily);
+        for (const char *other : kOtherEmojiFontFamilies) {
+            if (QFontDatabase::hasFamily(QLatin1String(other)))
+                return QString::fromLatin1(other);
+        }
+        return QString();
+    }();
+    return family;
+}
+
 std::optional<QFont> emojiFontOfSize(qreal size)
 {
-    static const bool installed = QFontDatabase::hasFamily(QVEmojiFontFamily);
-    if (!installed)
+    const QString family = emojiFontFamily();
+    if (family.isNull())
         return std::nullopt;
-    QFont font{QString(QVEmojiFontFamily)};
+    QFont font(family);
     font.setPointSizeF(usableSize(size));
     return font;
 }
 
 bool isEmojiFont(const QFont &font)
 {
-    return font.family() == QVEmojiFontFamily;
+    const QString family = emojiFontFamily();
+    return !family.isNull() && font.family() == family;
 }
 
 QFont roundedFont(const QFont &font)

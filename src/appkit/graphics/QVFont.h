@@ -3,7 +3,8 @@
 // height, the font the text system shows a character with, glyph look-ups,
 // the emoji font, re-weighted variants, and the one-line string form
 // ("DejaVu Sans 12.5") in which settings store fonts. Item icons, emoji and
-// character images, the result list and the settings use them.
+// character images (and through them the icon provider's icons), the result
+// list and the settings use them.
 //
 // Names: a font is named by its family ("DejaVu Sans"); a name that is no
 // family is also tried as "<family>-<style>" ("DejaVu Sans-Bold", or the
@@ -11,8 +12,10 @@
 // programs in that form still resolve. Sizes are point sizes; fitting
 // measures line heights in device-independent pixels.
 //
-// Main thread only; the tables of logged names and fitted fonts live for the
-// process.
+// Fonts exist only in a process with a GUI application (fontsAreAvailable()).
+// The look-ups, fitting and glyph functions may be called from any thread of
+// it: the icon provider draws character icons on its callers' threads. The
+// tables of logged names and fitted fonts live for the process, under a lock.
 #pragma once
 
 #include <QFont>
@@ -22,10 +25,14 @@
 
 class QVUserDefaults;
 
-// The family that draws emoji.
+// The family that draws emoji, the one installed with the program; other
+// colour emoji families stand in for it when it is missing (emojiFontFamily()).
 inline constexpr QLatin1String QVEmojiFontFamily("Noto Color Emoji");
 // The symbol font tried for characters the system font lacks.
 inline constexpr QLatin1String QVSymbolFontFamily("DejaVu Sans");
+
+// Whether this process can use fonts: it has a GUI application.
+bool fontsAreAvailable();
 
 // The font's name as lookups take it: its family, with "-<style>" when it has
 // a style name.
@@ -127,9 +134,13 @@ std::optional<QFont> fontWithNameThatFitsHeight(const QString &name, qreal heigh
 
 // The font the text system shows the string's first user-perceived
 // character with, starting from the system font of the size: the emoji font
-// for a character meant to be shown as emoji that it can draw, else the font
-// Qt's fallback chooses. Nothing for an empty string or when no font has it.
+// for an emoji (isEmojiSequence(), QVEmoji.h), else the font Qt's fallback
+// chooses. Nothing for an empty string or when no font has it.
 std::optional<QFont> fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(qreal size, const QString &string);
+// Whether the font has a glyph of its own for every code point of the
+// string, leaving out those that only join others or select their
+// presentation (zero-width joiner, keycap mark, variation selectors, tags).
+bool fontHasGlyphsForEveryCharacterInString(const QFont &font, const QString &string);
 // This font's glyph for the string's first UTF-16 unit; 0 when it has none.
 quint32 glyphForFirstCharacterInString(const QFont &font, const QString &string);
 // This font's single glyph for the whole first user-perceived character; 0
@@ -140,7 +151,11 @@ quint32 glyphForFirstComposedCharacterSequenceInString(const QFont &font, const 
 // downward), in pixels of the font's size.
 QRectF opticalBoundsForGlyph(const QFont &font, quint32 glyph);
 
-// The emoji font of that size; nothing when it is not installed.
+// The installed colour emoji family: QVEmojiFontFamily, else the first of
+// the other common ones that is installed; a null string when there is none
+// (or no fonts at all). Decided once per process.
+QString emojiFontFamily();
+// The emoji font of that size; nothing when none is installed.
 std::optional<QFont> emojiFontOfSize(qreal size);
 bool isEmojiFont(const QFont &font);
 

@@ -1,7 +1,7 @@
 // Facts about the surface a painter draws on: its scale from the painter's
 // coordinates to device pixels, and whether that is a high-density surface.
 // Images pick representations and drawing handlers adjust placements with
-// them. Main thread only.
+// them. Any thread: they only read the painter.
 #pragma once
 
 class QPainter;

@@ -11,8 +11,13 @@
 // naming of image files, images from data URIs, transparency, dimming,
 // tinting, mirroring, and images combined from numbered named images.
 //
-// A value type (copies share their pixels). Main thread only: named images
-// live in a process-wide table.
+// A value type (copies share their pixels). Named images live in a
+// process-wide table, and the images drawn at the screens' scale
+// (imageWithAlpha(), imageDimmedByAmount(), thumbnailOfSize(),
+// circularThumbnail(), combined images) read the screens: those are for the
+// main thread only. Drawing, toImage(), imageScaledToSize(), smallIcon() and
+// the images of drawing handlers touch neither and may be used on any thread
+// (the icon provider makes its icons on its callers' threads).
 #pragma once
 
 #include <QImage>

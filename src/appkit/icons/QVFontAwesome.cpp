@@ -2,44 +2,29 @@
 
 #include "QVAppKitLogging.h"
 #include "QVBundle.h"
+#include "QVFont.h"
 #include "QVPropertyList.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QMutex>
-#include <QRawFont>
 #include <QVariantMap>
+#include <optional>
 
 namespace {
 
 const QString kIdentifiersResource = QStringLiteral("FontAwesomeIdentifiers");
 // The size at which the font is loaded; glyph tests do not depend on it.
-constexpr int kFontSize = 20;
+constexpr qreal kFontSize = 20;
 
-// Fonts exist only in a process with a GUI application.
-bool fontsAvailable()
+// Nothing without fonts, or when the family is not installed.
+const std::optional<QFont> &fontAwesomeFont()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
-// The font engine behind a raw font is not made for concurrent use.
-QMutex fontMutex;
-
-const QRawFont *fontAwesomeFont()
-{
-    if (!fontsAvailable())
-        return nullptr;
-    static const QRawFont *font = []() -> const QRawFont * {
-        if (QFontDatabase::hasFamily(QVFontAwesomeFontFamily)) {
-            QFont font(QVFontAwesomeFontFamily);
-            font.setPixelSize(kFontSize);
-            const QRawFont raw = QRawFont::fromFont(font);
-            if (raw.isValid() && raw.familyName() == QVFontAwesomeFontFamily)
-                return new QRawFont(raw);
-        }
-        qCWarning(lcAppKit, "Unable to load font with name \"%s\"", qUtf8Printable(QVFontAwesomeFontFamily));
-        return nullptr;
+    static const std::optional<QFont> none;
+    if (!fontsAreAvailable())
+        return none;
+    static const std::optional<QFont> font = [] {
+        std::optional<QFont> found = fontWithName(QVFontAwesomeFontFamily, kFontSize);
+        if (!found)
+            qCWarning(lcAppKit, "Unable to load font with name \"%s\"", qUtf8Printable(QVFontAwesomeFontFamily));
+        return found;
     }();
     return font;
 }
@@ -64,19 +49,13 @@ const QVariantMap &identifierTable()
 
 bool QVFontAwesomeFontIsAvailable()
 {
-    return fontAwesomeFont() != nullptr;
+    return fontAwesomeFont().has_value();
 }
 
 bool QVIsFontAwesomeGlyph(const QString &string)
 {
-    if (string.isEmpty())
-        return false;
-    const QRawFont *font = fontAwesomeFont();
-    if (!font)
-        return false;
-    QMutexLocker locker(&fontMutex);
-    const QList<quint32> glyphs = font->glyphIndexesForString(string.left(1));
-    return !glyphs.isEmpty() && glyphs.first() != 0;
+    const std::optional<QFont> &font = fontAwesomeFont();
+    return font && glyphForFirstCharacterInString(*font, string) != 0;
 }
 
 QString QVFontAwesomeCharacterForIdentifier(const QString &name)

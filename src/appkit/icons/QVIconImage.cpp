@@ -1,9 +1,7 @@
 #include "QVIconImage.h"
 
 #include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QPainter>
+#include <QUrl>
 #include <QtMath>
 
 namespace {
@@ -18,14 +16,6 @@ QImage normalized(const QImage &image)
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     result.setDevicePixelRatio(1.0);
     return result;
-}
-
-QImage imageFromData(const QByteArray &data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    QImageReader reader(&buffer);
-    return reader.read();
 }
 
 } // namespace
@@ -54,6 +44,18 @@ QVIconImage::QVIconImage(const QList<QImage> &representations, QSize size, bool 
     }
 }
 
+QVIconImage QVIconImage::drawnFromImage(const QVImage &image, QSize size)
+{
+    if (image.isNull() || size.isEmpty())
+        return QVIconImage();
+    const QSizeF points(size);
+    const QVImage sized = image.size() == points ? image : image.imageWithSize(points);
+    QList<QImage> representations;
+    for (const qreal scale : {1.0, 2.0})
+        representations.append(sized.toImage(scale));
+    return QVIconImage(representations, size, image.isTemplate());
+}
+
 QImage QVIconImage::image(qreal devicePixelRatio) const
 {
     if (isNull())
@@ -70,45 +72,25 @@ QImage QVIconImage::image(qreal devicePixelRatio) const
     return fitting ? *fitting : *widest;
 }
 
-QImage QVIconImage::representationOfPixelSize(QSize pixels) const
+QVImage QVIconImage::toImage() const
 {
-    QImage found;
-    for (const QImage &image : m_representations) {
-        if (image.size() == pixels)
-            found = image;
+    if (isNull())
+        return QVImage();
+    QVImage image{QSizeF(m_size)};
+    for (QImage representation : m_representations) {
+        representation.setDevicePixelRatio(qreal(representation.width()) / m_size.width());
+        image.addRepresentation(representation);
     }
-    return found;
-}
-
-QImage QVIconImage::drawnToFit(QSize pixels) const
-{
-    // The sharpest representation is the best source for any size.
-    const QImage &source = *std::max_element(m_representations.cbegin(), m_representations.cend(),
-                                             [](const QImage &a, const QImage &b) { return a.width() < b.width(); });
-    QImage target(pixels, QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::transparent);
-    const qreal scale = qMin(qreal(pixels.width()) / source.width(), qreal(pixels.height()) / source.height());
-    const QSizeF drawn(scale * source.width(), scale * source.height());
-    const QRectF rect(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(rect, source);
-    painter.end();
-    return target;
+    image.setTemplate(m_isTemplate);
+    return image;
 }
 
 QVIconImage QVIconImage::scaledToSize(QSize size) const
 {
     if (isNull() || size.isEmpty())
         return QVIconImage();
-    QList<QImage> representations;
-    for (const int scale : {1, 2}) {
-        const QSize pixels = size * scale;
-        const QImage exact = representationOfPixelSize(pixels);
-        representations.append(exact.isNull() ? drawnToFit(pixels) : exact);
-    }
-    return QVIconImage(representations, size, m_isTemplate);
+    const QVImage scaled = toImage().imageScaledToSize(QSizeF(size));
+    return QVIconImage(scaled.representations(), size, m_isTemplate);
 }
 
 QVIconImage QVIconImage::smallIcon() const
@@ -116,36 +98,22 @@ QVIconImage QVIconImage::smallIcon() const
     return scaledToSize(QSize(SmallIconSide, SmallIconSide));
 }
 
+QVIconImage QVIconImage::fromBitmap(const QVImage &image)
+{
+    if (image.representations().isEmpty())
+        return QVIconImage();
+    return QVIconImage(image.representations().first(), image.isTemplate());
+}
+
 QVIconImage QVIconImage::fromFile(const QString &path)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return QVIconImage();
-    QString name = QFileInfo(path).completeBaseName();
-    if (name.endsWith(QLatin1String("@2x")))
-        name.chop(3);
-    return QVIconImage(image, name.endsWith(QLatin1String("Template")));
+    return fromBitmap(
+        QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(path)));
 }
 
 QVIconImage QVIconImage::fromDataURI(const QString &uri)
 {
-    if (!uri.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-        return QVIconImage();
-    const qsizetype comma = uri.indexOf(u',');
-    if (comma < 0)
-        return QVIconImage();
-    const QString header = uri.mid(5, comma - 5);
-    // Percent escapes are undone in both forms; base64 text may be wrapped.
-    QByteArray data = QByteArray::fromPercentEncoding(uri.mid(comma + 1).toUtf8());
-    if (header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) {
-        data.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-        const auto decoded = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return QVIconImage();
-        data = *decoded;
-    }
-    return QVIconImage(imageFromData(data));
+    return fromBitmap(QVImage::imageWithDataURI(uri));
 }
 
 QVariant QVIconImage::archived() const
@@ -179,7 +147,7 @@ QVIconImage QVIconImage::fromArchive(const QVariant &archive)
     for (const QVariant &data : images.toList()) {
         if (data.typeId() != QMetaType::QByteArray)
             return QVIconImage();
-        const QImage image = imageFromData(data.toByteArray());
+        const QImage image = QImage::fromData(data.toByteArray());
         if (image.isNull())
             return QVIconImage();
         representations.append(image);

@@ -5,10 +5,16 @@
 // icon provider makes, stores and saves them; items, rules, actions and the
 // clipboard history hold them.
 //
+// The icon is the stored, fixed-size form of an interface image (QVImage):
+// it is made from one, drawn at each density, and its scaling, files and data
+// URLs are QVImage's.
+//
 // A plain value: copies share their pixels, and a copy may be read on any
 // thread. Representations are kept in QImage::Format_ARGB32, so two icons of
 // the same pixels compare equal however they were made or read back.
 #pragma once
+
+#include "QVImage.h"
 
 #include <QImage>
 #include <QList>
@@ -28,6 +34,12 @@ public:
     explicit QVIconImage(const QImage &image, bool isTemplate = false);
     // Several representations of one size in points, sharpest last.
     QVIconImage(const QList<QImage> &representations, QSize size, bool isTemplate = false);
+    // The image drawn anew at 1x and 2x into the size in points (its drawing
+    // handler, if any, draws sharp at both); the template flag is kept. Null
+    // for a null image or an empty size. Any thread, for images that draw
+    // without named images or screens (bitmaps, and the emoji and character
+    // images of QVEmoji.h).
+    static QVIconImage drawnFromImage(const QVImage &image, QSize size = QSize(SmallIconSide, SmallIconSide));
 
     bool isNull() const { return m_representations.isEmpty(); }
     QSize size() const { return m_size; }
@@ -43,18 +55,23 @@ public:
     // The small icon form: SmallIconSide × SmallIconSide points with a 16 px
     // and a 32 px representation. A representation of exactly that many
     // pixels is taken as it is; otherwise the whole icon is drawn into it,
-    // scaled to fit and centred. The template flag is kept.
+    // scaled to fit and centred (QVImage::imageScaledToSize()). The template
+    // flag is kept.
     QVIconImage smallIcon() const;
     // The same for any size in points (1x and 2x representations).
     QVIconImage scaledToSize(QSize size) const;
+    // The icon as an interface image: its representations, with the pixel
+    // ratios of its size, and its template flag.
+    QVImage toImage() const;
 
     // The image read from a file; its template flag is set when the file name
     // less its extension, and less a trailing "@2x", ends in "Template". Null
-    // when the file holds no image.
+    // when the file holds no image. Read as QVImage reads image files.
     static QVIconImage fromFile(const QString &path);
     // The image in a "data:" URL (RFC 2397, base64 or percent-encoded), at
     // its own size. Null for any other URL (nothing is ever fetched), for data
-    // that cannot be decoded and for data that is no image.
+    // that cannot be decoded and for data that is no image. Decoded as
+    // QVImage::imageWithDataURI() decodes it.
     static QVIconImage fromDataURI(const QString &uri);
 
     // The stored form: {"images": [PNG data, …], "width", "height",
@@ -67,8 +84,8 @@ public:
     bool operator!=(const QVIconImage &other) const { return !(*this == other); }
 
 private:
-    QImage representationOfPixelSize(QSize pixels) const;
-    QImage drawnToFit(QSize pixels) const;
+    // The bitmap of a file or data URL as an icon of its own size.
+    static QVIconImage fromBitmap(const QVImage &image);
 
     QList<QImage> m_representations;
     QSize m_size;

@@ -1,9 +1,9 @@
 #include "QVIconProvider.h"
 
 #include "QVBundle.h"
-#include "QVCharacterIcons.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVEmoji.h"
 #include "QVFile.h"
 #include "QVFontAwesome.h"
 #include "QVIconTheme.h"
@@ -104,6 +104,21 @@ bool isCurrentVersion(const QVariant &version)
     const int type = version.typeId();
     return (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::ULongLong)
         && version.toLongLong() == QVIconProvider::CacheVersion;
+}
+
+// Icons drawn from text, in the small icon size, on the calling thread: an
+// emoji in the colour emoji font (not a template), and any other character as
+// a glyph (a template). Null when there is nothing to draw (QVEmoji.h).
+QVIconImage emojiIcon(const QString &emoji)
+{
+    const QSizeF side(QVIconImage::SmallIconSide, QVIconImage::SmallIconSide);
+    return QVIconImage::drawnFromImage(emojiImageWithSize(emoji, side));
+}
+
+QVIconImage characterIcon(const QString &character, const QString &fontName, bool bordered)
+{
+    const QSizeF side(QVIconImage::SmallIconSide, QVIconImage::SmallIconSide);
+    return QVIconImage::drawnFromImage(characterImageWithSize(character, side, fontName, bordered));
 }
 
 // The "<bundle part>[:<resource>]" identifiers: bundles, applications,
@@ -401,20 +416,20 @@ QVIconImage QVIconProvider::makeIconForIdentifier(const QString &identifier,
 {
     if (identifier.startsWith(kDataPrefix))
         return QVIconImage::fromDataURI(identifier);
-    if (const QString emoji = QVCharacterIcons::firstEmojiCharacter(identifier); !emoji.isNull())
-        return QVCharacterIcons::emojiIcon(emoji);
+    if (const QString emoji = firstEmojiCharacter(identifier); !emoji.isNull())
+        return emojiIcon(emoji);
     if (isCharacterIconIdentifier(identifier)) {
         const CharacterIcon character = characterIconOfIdentifier(identifier);
-        if (QVCharacterIcons::isSingleEmojiCharacter(character.character))
-            return QVCharacterIcons::emojiIcon(character.character);
-        return QVCharacterIcons::characterIcon(character.character, character.fontName, true);
+        if (isSingleEmojiCharacter(character.character))
+            return emojiIcon(character.character);
+        return characterIcon(character.character, character.fontName, true);
     }
     if (identifier.startsWith(kFontAwesomePrefix)) {
         const QString name = identifier.mid(kFontAwesomePrefix.size());
         const QString glyph = QVIsFontAwesomeGlyph(name) ? name : QVFontAwesomeCharacterForIdentifier(name);
         if (glyph.isEmpty() || !QVFontAwesomeFontIsAvailable())
             return QVIconImage();
-        return QVCharacterIcons::characterIcon(glyph, QVFontAwesomeFontFamily, false);
+        return characterIcon(glyph, QVFontAwesomeFontFamily, false);
     }
     return QVIconTheme::onMainThread(
                [identifier, mainBundle] { return iconForNamedIdentifier(identifier, mainBundle); })

@@ -15,11 +15,13 @@
 // and action bundles name an icon; these rules are its only definition:
 // - "data:…": a data URL (RFC 2397), decoded at its own size. No other URL
 //   is ever loaded.
-// - an identifier that begins with an emoji: that emoji.
+// - an identifier that begins with an emoji (as QVEmoji.h tells them): that
+//   emoji.
 // - "character:<c>[?font=<family>]": the first character of the rest in the
 //   font (percent-encoded family name; a family stands in for a PostScript
-//   name), bordered; "character:?" is the question mark, and "character:??…"
-//   the question mark followed by the query.
+//   name), bordered, as QVEmoji.h draws character images; an emoji is drawn as
+//   one. "character:?" is the question mark, and "character:??…" the
+//   question mark followed by the query.
 // - "font-awesome:<name>": a glyph of the Font Awesome font, by identifier
 //   ("star" or "fa-star") or as the glyph character itself.
 // - "<bundle part>[:<resource>]": an absolute path ("~" expanded) to a

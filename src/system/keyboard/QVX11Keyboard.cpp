@@ -25,12 +25,6 @@ namespace {
 // The lock modifiers that must not change whether a grabbed combination fires.
 constexpr quint16 kCapsLockMask = XCB_MOD_MASK_LOCK;
 
-struct FreeDeleter
-{
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template<class T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
 bool isMainThread()
 {
     return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -76,16 +70,17 @@ std::unique_ptr<QVX11Keyboard> QVX11Keyboard::connectToDisplay(const QString &di
     return keyboard;
 }
 
+QVX11Keyboard::QVX11Keyboard()
+    : QVX11Client(QStringLiteral("global hot keys stop working"))
+{ }
+
 QVX11Keyboard::~QVX11Keyboard()
 {
-    m_notifier.reset();
-    if (m_connection) {
+    if (connection()) {
         for (const Grab &grab : std::as_const(m_grabs)) {
             if (grab.atServer)
                 ungrabAtServer(grab.xKeycode, grab.mask);
         }
-        xcb_flush(m_connection);
-        xcb_disconnect(m_connection);
     }
     if (m_keymap)
         xkb_keymap_unref(m_keymap);
@@ -95,34 +90,18 @@ QVX11Keyboard::~QVX11Keyboard()
 
 bool QVX11Keyboard::setUp(const QString &displayName)
 {
-    const QByteArray name = displayName.toLocal8Bit();
-    int screenNumber = 0;
-    m_connection = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-    if (!m_connection || xcb_connection_has_error(m_connection)) {
-        qCWarning(lcSystem).noquote() << "Cannot connect to the X11 display" << displayName;
-        if (m_connection)
-            xcb_disconnect(m_connection);
-        m_connection = nullptr;
+    if (!openConnection(displayName))
         return false;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) {
-        qCWarning(lcSystem) << "The X11 display has no screen" << screenNumber;
-        return false;
-    }
-    m_root = screens.data->root;
 
     uint16_t major = 0, minor = 0;
     uint8_t baseEvent = 0, baseError = 0;
-    if (!xkb_x11_setup_xkb_extension(m_connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+    if (!xkb_x11_setup_xkb_extension(connection(), XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &baseEvent, &baseError)) {
         qCWarning(lcSystem) << "The X11 display lacks the keyboard extension (XKB)";
         return false;
     }
     m_xkbFirstEvent = baseEvent;
-    m_deviceId = xkb_x11_get_core_keyboard_device_id(m_connection);
+    m_deviceId = xkb_x11_get_core_keyboard_device_id(connection());
     m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (m_deviceId < 0 || !m_context) {
         qCWarning(lcSystem) << "The X11 display has no core keyboard";
@@ -141,8 +120,8 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     details.affectState = XCB_XKB_STATE_PART_GROUP_LOCK;
     details.stateDetails = XCB_XKB_STATE_PART_GROUP_LOCK;
     xcb_generic_error_t *error
-        = xcb_request_check(m_connection,
-                            xcb_xkb_select_events_aux_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), events,
+        = xcb_request_check(connection(),
+                            xcb_xkb_select_events_aux_checked(connection(), xcb_xkb_device_spec_t(m_deviceId), events,
                                                               0, 0, mapParts, mapParts, &details));
     if (error) {
         qCWarning(lcSystem) << "Cannot follow keyboard changes: X error" << error->error_code;
@@ -151,8 +130,8 @@ bool QVX11Keyboard::setUp(const QString &displayName)
 
     // Held keys then send presses only, so a repeat is told from a new press.
     const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    XcbReply<xcb_xkb_per_client_flags_reply_t> flags(xcb_xkb_per_client_flags_reply(
-        m_connection, xcb_xkb_per_client_flags(m_connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+    QVX11Reply<xcb_xkb_per_client_flags_reply_t> flags(xcb_xkb_per_client_flags_reply(
+        connection(), xcb_xkb_per_client_flags(connection(), XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
     m_detectableAutoRepeat = flags && (flags->supported & flag) && (flags->value & flag);
     if (!m_detectableAutoRepeat)
         qCWarning(lcSystem) << "The X11 display cannot mark repeated keys; held hot keys repeat as presses";
@@ -161,8 +140,7 @@ bool QVX11Keyboard::setUp(const QString &displayName)
     if (!m_keymap)
         return false;
 
-    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, &QVX11Keyboard::readEvents);
+    startReading();
     return true;
 }
 
@@ -170,7 +148,7 @@ void QVX11Keyboard::reloadKeymap()
 {
     m_reloadPending = false;
     xkb_keymap *keymap
-        = xkb_x11_keymap_new_from_device(m_context, m_connection, m_deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        = xkb_x11_keymap_new_from_device(m_context, connection(), m_deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap) {
         qCWarning(lcSystem) << "Cannot read the keyboard map of the X11 display";
         return;
@@ -192,8 +170,8 @@ void QVX11Keyboard::reloadKeymap()
         if (!m_keyCodes.contains(quint8(xKeycode)))
             m_keyCodes.insert(quint8(xKeycode), keyCode);
     }
-    XcbReply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
-        m_connection, xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    QVX11Reply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
+        connection(), xcb_xkb_get_state(connection(), xcb_xkb_device_spec_t(m_deviceId)), nullptr));
     if (state)
         m_currentLayout = state->lockedGroup;
     if (m_currentLayout >= xkb_keymap_num_layouts(m_keymap))
@@ -210,12 +188,12 @@ void QVX11Keyboard::readLayoutNames()
     // that the keyboard map was made from, each ending in a NUL byte.
     m_layoutIdentifiers.clear();
     const char atomName[] = "_XKB_RULES_NAMES";
-    XcbReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 1, sizeof atomName - 1, atomName), nullptr));
+    QVX11Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 1, sizeof atomName - 1, atomName), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return;
-    XcbReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, m_root, atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr));
+    QVX11Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        connection(), xcb_get_property(connection(), 0, rootWindow(), atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr));
     if (!property || property->format != 8)
         return;
     const QByteArray value(static_cast<const char *>(xcb_get_property_value(property.get())),
@@ -237,16 +215,16 @@ void QVX11Keyboard::readLayoutNames()
 void QVX11Keyboard::updateModifierMasks()
 {
     // The real modifier that a key is bound to in the server's modifier map.
-    XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
-        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
-    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_connection);
+    QVX11Reply<xcb_get_modifier_mapping_reply_t> mapping(
+        xcb_get_modifier_mapping_reply(connection(), xcb_get_modifier_mapping(connection()), nullptr));
+    xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(connection());
     auto maskOf = [&](std::initializer_list<xcb_keysym_t> keysyms, quint16 fallback) -> quint16 {
         if (!mapping || !symbols)
             return fallback;
         const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(mapping.get());
         const int perModifier = mapping->keycodes_per_modifier;
         for (xcb_keysym_t keysym : keysyms) {
-            std::unique_ptr<xcb_keycode_t, FreeDeleter> codes(xcb_key_symbols_get_keycode(symbols, keysym));
+            QVX11Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols, keysym));
             for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
                 for (int modifier = 0; modifier < 8; ++modifier) {
                     for (int i = 0; i < perModifier; ++i) {
@@ -285,8 +263,8 @@ bool QVX11Keyboard::lockLayout(quint32 index)
     if (index >= xkb_keymap_num_layouts(m_keymap))
         return false;
     xcb_generic_error_t *error
-        = xcb_request_check(m_connection,
-                            xcb_xkb_latch_lock_state_checked(m_connection, xcb_xkb_device_spec_t(m_deviceId), 0, 0, 1,
+        = xcb_request_check(connection(),
+                            xcb_xkb_latch_lock_state_checked(connection(), xcb_xkb_device_spec_t(m_deviceId), 0, 0, 1,
                                                              uint8_t(index), 0, 0, 0));
     readEventsSoon();
     if (error) {
@@ -350,12 +328,12 @@ QVX11Keyboard::GrabResult QVX11Keyboard::grabAtServer(quint8 xKeycode, quint16 m
         if (masks.contains(full))
             continue;
         masks.insert(full);
-        cookies << xcb_grab_key_checked(m_connection, 0, m_root, full, xKeycode, XCB_GRAB_MODE_ASYNC,
+        cookies << xcb_grab_key_checked(connection(), 0, rootWindow(), full, xKeycode, XCB_GRAB_MODE_ASYNC,
                                         XCB_GRAB_MODE_ASYNC);
     }
     GrabResult result = GrabResult::grabbed;
     for (const xcb_void_cookie_t &cookie : cookies) {
-        if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
+        if (xcb_generic_error_t *error = xcb_request_check(connection(), cookie)) {
             const GrabResult failure = error->error_code == XCB_ACCESS ? GrabResult::taken : GrabResult::failed;
             if (result == GrabResult::grabbed || failure == GrabResult::taken) {
                 result = failure;
@@ -375,8 +353,8 @@ void QVX11Keyboard::ungrabAtServer(quint8 xKeycode, quint16 mask)
 {
     const std::array<quint16, 4> locks = {0, kCapsLockMask, m_numLockMask, quint16(kCapsLockMask | m_numLockMask)};
     for (quint16 lock : locks)
-        xcb_ungrab_key(m_connection, xKeycode, m_root, mask | lock);
-    xcb_flush(m_connection);
+        xcb_ungrab_key(connection(), xKeycode, rootWindow(), mask | lock);
+    xcb_flush(connection());
 }
 
 QVX11Keyboard::GrabResult QVX11Keyboard::grabKey(int keyCode, int modifiers, int *xError)
@@ -462,35 +440,6 @@ void QVX11Keyboard::regrabAll()
             qCWarning(lcSystem) << "Cannot grab key code" << keyCode << "with modifiers" << modifiers
                                 << "again: another client has it";
     }
-}
-
-void QVX11Keyboard::readEventsSoon()
-{
-    // Events that arrive while a request waits for its answer are read into
-    // the connection's queue, where the socket notifier does not see them.
-    if (m_readPending)
-        return;
-    m_readPending = true;
-    QMetaObject::invokeMethod(this, &QVX11Keyboard::readEvents, Qt::QueuedConnection);
-}
-
-void QVX11Keyboard::readEvents()
-{
-    m_readPending = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        handleEvent(event);
-        std::free(event);
-    }
-    if (xcb_connection_has_error(m_connection)) {
-        qCWarning(lcSystem) << "The connection to the X11 display broke; global hot keys stop working";
-        m_notifier->setEnabled(false);
-    }
-}
-
-void QVX11Keyboard::synchronize()
-{
-    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    readEvents();
 }
 
 void QVX11Keyboard::handleEvent(const void *generic)

@@ -3,10 +3,10 @@
 // through this class.
 //
 // It keeps a connection of its own to the display that the application's
-// windows are on: key grabs, the per-client "detectable auto-repeat" flag and
-// the keyboard events it selects then belong to Zinnor's hot keys alone and
-// never change how Qt's own connection sees the keyboard. The connection's
-// events are read on the main thread.
+// windows are on (QVX11Client): key grabs, the per-client "detectable
+// auto-repeat" flag and the keyboard events it selects then belong to Zinnor's
+// hot keys alone and never change how Qt's own connection sees the keyboard.
+// The connection's events are read on the main thread.
 //
 // What it offers:
 // - the keyboard map and its layouts (XKB groups) through xkbcommon, kept
@@ -27,20 +27,18 @@
 #pragma once
 
 #include "QVKeyCodes.h"
+#include "QVX11Client.h"
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QSet>
-#include <QSocketNotifier>
 #include <QString>
 #include <memory>
 
 struct xkb_context;
 struct xkb_keymap;
-struct xcb_connection_t;
 
-class QVX11Keyboard : public QObject
+class QVX11Keyboard : public QVX11Client
 {
     Q_OBJECT
 public:
@@ -100,11 +98,6 @@ public:
     // Whether the server marks held keys' repeats (detectable auto-repeat).
     bool hasDetectableAutoRepeat() const { return m_detectableAutoRepeat; }
 
-    // Waits until the display has answered everything asked of it so far,
-    // then handles every event that arrived meanwhile. Tests use it to see
-    // the effects of another program's input at once.
-    void synchronize();
-
 signals:
     // A grabbed combination was pressed; repeat is true for the presses that
     // the server's key repeat sends while the key is held.
@@ -116,11 +109,9 @@ signals:
     void keyboardLayoutChanged();
 
 private:
-    QVX11Keyboard() = default;
+    QVX11Keyboard();
     bool setUp(const QString &displayName);
-    void readEvents();
-    void readEventsSoon();
-    void handleEvent(const void *event); // an xcb_generic_event_t
+    void handleEvent(const void *event) override;
     void scheduleKeymapReload();
     void reloadKeymap();
     void readLayoutNames();
@@ -141,8 +132,6 @@ private:
         return quint64(quint32(keyCode)) << 32 | quint32(modifiers & QVCarbonModifier::all);
     }
 
-    xcb_connection_t *m_connection = nullptr;
-    quint32 m_root = 0;
     quint8 m_xkbFirstEvent = 0;
     qint32 m_deviceId = -1;
     xkb_context *m_context = nullptr;
@@ -156,7 +145,6 @@ private:
     quint16 m_numLockMask = 0;
     bool m_detectableAutoRepeat = false;
     bool m_reloadPending = false;
-    bool m_readPending = false;
     bool m_suspended = false;
     // Requested combinations → the X key code and mask grabbed for them
     // (mask 0xffff: not grabbed at the server).
@@ -168,5 +156,4 @@ private:
     };
     QHash<quint64, Grab> m_grabs;
     QSet<quint8> m_pressedKeys; // X key codes pressed as grabbed combinations
-    std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -1,4 +1,5 @@
 #include "QVEmoji.h"
+#include "QVFont.h"
 
 #include "TestSupport.h"
 
@@ -82,6 +83,42 @@ TEST(EmojiCharacters, SingleAndFirst)
     }
 }
 
+TEST(EmojiCharacters, AreToldByUnicodePresentationAndTheEmojiFont)
+{
+    struct Case
+    {
+        QString sequence;
+        bool isEmoji;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("\U0001F600"), true}, // grinning face
+        {QStringLiteral("\u263A"), false}, // smiling face, text style by default
+        {QStringLiteral("\u263A\uFE0F"), true}, // … asked for as an emoji
+        {QStringLiteral("\U0001F600\uFE0E"), false}, // an emoji asked for as text
+        {QStringLiteral("\u00A9"), false}, // copyright sign, text style by default
+        {QStringLiteral("\u00A9\uFE0F"), true},
+        {QStringLiteral("1"), false},
+        {QStringLiteral("1\uFE0F\u20E3"), true}, // keycap one
+        {QStringLiteral("\U0001F1E9\U0001F1EA"), true}, // a flag
+        {QStringLiteral("\U0001F44D\U0001F3FD"), true}, // thumbs up with a skin tone
+        {QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), true}, // a family
+        {QStringLiteral("\u2764\u200D\U0001F525"), true}, // a heart (text style alone) joined to fire
+        {QStringLiteral("\U0001F600\u0301"), false}, // the emoji font cannot draw the accent
+        {QStringLiteral("a"), false},
+        {QStringLiteral("?"), false},
+        {QStringLiteral("\u00e9"), false},
+        {QString(), false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isEmojiSequence(c.sequence), c.isEmoji) << c.sequence.toStdString();
+        // The text system shows every emoji in the emoji font.
+        if (c.isEmoji) {
+            const auto font = fontOfSizeHavingGlyphForFirstComposedCharacterSequenceInString(10, c.sequence);
+            EXPECT_TRUE(font && isEmojiFont(*font)) << c.sequence.toStdString();
+        }
+    }
+}
+
 int opaquePixels(const QImage &image)
 {
     int count = 0;
@@ -147,6 +184,50 @@ TEST(CharacterImages, WideGlyphsShrinkToFitTheWidth)
     ASSERT_GE(maxX, 0);
     EXPECT_GE(minX, 3);
     EXPECT_LE(maxX, 28);
+}
+
+TEST(CharacterImages, AMissingNamedFontIsLoggedOnceAndTheCharacterDrawnAsWithoutOne)
+{
+    QVTest::LogCapture log;
+    // Each run a name of its own: a name is logged once per process.
+    static int run = 0;
+    const QString name = QStringLiteral("Missing Font For Character Images %1").arg(++run);
+    const QImage plain = characterImageWithSize(QStringLiteral("?"), QSizeF(32, 32), QString(), true).toImage(1);
+    for (int i = 0; i < 2; ++i) {
+        const QVImage image = characterImageWithSize(QStringLiteral("?"), QSizeF(32, 32), name, true);
+        EXPECT_EQ(image.toImage(1), plain);
+    }
+    EXPECT_EQ(log.count(QStringLiteral("Unable to load font with name \"%1\", reverting to system font").arg(name)), 1);
+}
+
+TEST(CharacterImages, CharactersOfSeveralGlyphsOrMissingFromTheNamedFontAreDrawn)
+{
+    struct Case
+    {
+        QString character;
+        QString fontName;
+        QString drawnAs; // null, or a character drawn the same without a font
+    };
+    QList<Case> cases = {
+        // A letter and a combining accent: two glyphs.
+        {QStringLiteral("e\u0301"), QString(), QString()},
+        {QStringLiteral("e\u0301"), QStringLiteral("DejaVu Serif"), QString()},
+    };
+    // The symbol font has no letters.
+    if (fontWithName(QStringLiteral("FontAwesome"), 10))
+        cases.append({QStringLiteral("A"), QStringLiteral("FontAwesome"), QStringLiteral("A")});
+    for (const Case &c : cases) {
+        const QImage image = characterImageWithSize(c.character, QSizeF(32, 32), c.fontName, false).toImage(1);
+        EXPECT_GT(opaquePixels(image), 20) << c.character.toStdString() << " " << c.fontName.toStdString();
+        if (!c.drawnAs.isNull()) {
+            EXPECT_EQ(image, characterImageWithSize(c.drawnAs, QSizeF(32, 32), QString(), false).toImage(1))
+                << c.character.toStdString() << " " << c.fontName.toStdString();
+        }
+    }
+    // A character that no font has: nothing but the frame.
+    const QString unassigned = QString(QChar(0x0378));
+    const QImage frame = characterImageWithSize(QStringLiteral(" "), QSizeF(32, 32), QString(), true).toImage(1);
+    EXPECT_EQ(characterImageWithSize(unassigned, QSizeF(32, 32), QString(), true).toImage(1), frame);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "QVBundle.h"
-#include "QVCharacterIcons.h"
 #include "QVDesktopApplications.h"
+#include "QVEmoji.h"
 #include "QVFontAwesome.h"
 #include "QVIconProvider.h"
+#include "QVIconTheme.h"
 
 #include "TestSupport.h"
 #include "icons/IconTestSupport.h"
@@ -12,6 +13,7 @@
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -102,36 +104,6 @@ TEST(CharacterIconIdentifier, IsMadeFromACharacterAndAFontAndReadBack)
     EXPECT_FALSE(QVIconProvider::isCharacterIconIdentifier(QStringLiteral(" character:a")));
 }
 
-TEST(CharacterIcons, EmojiAreToldByTheirUnicodeProperties)
-{
-    struct Case
-    {
-        QString sequence;
-        bool isEmoji;
-    };
-    const QList<Case> cases = {
-        {QStringLiteral("\U0001F600"), true}, // grinning face
-        {QStringLiteral("\u263A"), false}, // smiling face, text style by default
-        {QStringLiteral("\u263A\uFE0F"), true}, // … asked for as an emoji
-        {QStringLiteral("1"), false},
-        {QStringLiteral("1\uFE0F\u20E3"), true}, // keycap one
-        {QStringLiteral("\U0001F1E9\U0001F1EA"), true}, // a flag
-        {QStringLiteral("\U0001F44D\U0001F3FD"), true}, // thumbs up with a skin tone
-        {QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), true}, // a family
-        {QStringLiteral("a"), false},
-        {QStringLiteral("?"), false},
-        {QStringLiteral("\u00e9"), false},
-        {QString(), false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(QVCharacterIcons::isEmojiSequence(c.sequence), c.isEmoji) << c.sequence.toStdString();
-    EXPECT_FALSE(QVCharacterIcons::isSingleEmojiCharacter(QStringLiteral("\U0001F600\U0001F600")));
-    EXPECT_TRUE(QVCharacterIcons::isSingleEmojiCharacter(QStringLiteral("\U0001F44D\U0001F3FD")));
-    EXPECT_EQ(QVCharacterIcons::firstEmojiCharacter(QStringLiteral("\U0001F600\U0001F600")),
-              QStringLiteral("\U0001F600"));
-    EXPECT_TRUE(QVCharacterIcons::firstEmojiCharacter(QStringLiteral("a\U0001F600")).isNull());
-}
-
 // Pixels drawn mostly opaque: the glyph and the frame's line, not its light fill.
 int darkPixels(const QImage &image)
 {
@@ -183,7 +155,8 @@ TEST_F(IconIdentifiers, CharacterIconsDrawInTheNamedFontOrFallBackToTheSystemFon
     EXPECT_EQ(plain.representations().size(), 2);
     // Bordered: the frame has ink at the edge, the glyph in the middle.
     EXPECT_GT(qAlpha(plain.image().pixel(8, 0)), 0);
-    const QVIconImage frame = QVCharacterIcons::characterIcon(QStringLiteral(" "), QString(), true);
+    const QVIconImage frame
+        = QVIconImage::drawnFromImage(characterImageWithSize(QStringLiteral(" "), QSizeF(16, 16), QString(), true));
     EXPECT_GT(darkPixels(plain.image(2.0)), darkPixels(frame.image(2.0)) + 10);
 
     QVTest::LogCapture log;
@@ -214,6 +187,37 @@ TEST_F(IconIdentifiers, EmojiAtTheStartGiveTheEmojiIcon)
     EXPECT_EQ(icon(QStringLiteral("\U0001F600 and some words")), smile);
     EXPECT_EQ(icon(QStringLiteral("character:\U0001F600")), smile);
     EXPECT_NE(icon(QStringLiteral("\U0001F44D")), smile);
+}
+
+TEST_F(IconIdentifiers, TextIconsAreDrawnOnTheCallingThreadAlike)
+{
+    const QStringList identifiers = {
+        QStringLiteral("\U0001F600"),
+        QStringLiteral("character:a"),
+        QStringLiteral("character:W?font=DejaVu%20Serif"),
+        QStringLiteral("character:e\u0301?font=Missing%20Font%20For%20Threads"),
+    };
+    QList<QVIconImage> expected;
+    for (const QString &identifier : identifiers) {
+        expected.append(icon(identifier));
+        ASSERT_FALSE(expected.last().isNull()) << identifier.toStdString();
+    }
+    QVIconProvider::sharedInstance().resetForTesting();
+    // The main thread waits below and answers nothing: text icons need it not.
+    QVIconTheme::setMainThreadWaitLimitForTesting(100);
+    std::vector<QList<QVIconImage>> results(4);
+    std::vector<std::thread> workers;
+    for (QList<QVIconImage> &result : results) {
+        workers.emplace_back([&result, &identifiers] {
+            for (const QString &identifier : identifiers)
+                result.append(icon(identifier));
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    QVIconTheme::setMainThreadWaitLimitForTesting(0);
+    for (const QList<QVIconImage> &result : results)
+        EXPECT_EQ(result, expected);
 }
 
 TEST_F(IconIdentifiers, FontAwesomeGlyphsByNameOrCharacter)

@@ -41,6 +41,38 @@ TEST(IconImage, SmallIconKeepsExactRepresentationsAndDrawsTheOthersToFit)
     EXPECT_EQ(small.image(2.0).width(), 32);
 }
 
+TEST(IconImage, ImagesAreDrawnAnewAtEachDensity)
+{
+    // A bar half a point wide along the left edge: drawn anew at 2x it covers
+    // one whole pixel, where the 1x drawing scaled up would half cover two.
+    QList<QSizeF> rects;
+    QVImage bar
+        = QVImage::scalableImageWithInitialSize(QSizeF(16, 16), false, [&rects](QPainter &painter, const QRectF &rect) {
+              rects.append(rect.size());
+              painter.fillRect(QRectF(rect.topLeft(), QSizeF(0.5, rect.height())), Qt::black);
+              return true;
+          });
+    bar.setTemplate(true);
+    const QVIconImage icon = QVIconImage::drawnFromImage(bar);
+    ASSERT_EQ(icon.representations().size(), 2);
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    EXPECT_TRUE(icon.isTemplate());
+    EXPECT_EQ(rects, (QList<QSizeF>{{16, 16}, {16, 16}}));
+    const QImage one = icon.image(1.0), two = icon.image(2.0);
+    ASSERT_EQ(one.size(), QSize(16, 16));
+    ASSERT_EQ(two.size(), QSize(32, 32));
+    EXPECT_NEAR(qAlpha(one.pixel(0, 8)), 128, 2);
+    EXPECT_EQ(qAlpha(two.pixel(0, 16)), 255);
+    EXPECT_EQ(qAlpha(two.pixel(1, 16)), 0);
+
+    // Into another size in points; nothing from nothing.
+    const QVIconImage large = QVIconImage::drawnFromImage(bar, QSize(32, 32));
+    EXPECT_EQ(large.size(), QSize(32, 32));
+    EXPECT_EQ(large.image(2.0).size(), QSize(64, 64));
+    EXPECT_TRUE(QVIconImage::drawnFromImage(QVImage()).isNull());
+    EXPECT_TRUE(QVIconImage::drawnFromImage(bar, QSize()).isNull());
+}
+
 TEST(IconImage, WideImagesAreCentredWithTransparentBands)
 {
     QImage wide(64, 32, QImage::Format_ARGB32);

@@ -4,6 +4,7 @@
 #include "QVIconTheme.h"
 #include "QVUserDefaults.h"
 
+#include "ManualCacheClock.h"
 #include "TestSupport.h"
 #include "icons/IconTestSupport.h"
 
@@ -18,7 +19,7 @@
 using IconTest::centreColour;
 using IconTest::FixtureTheme;
 using IconTest::inkPixels;
-using IconTest::ManualClock;
+using QVTest::ManualCacheClock;
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     {
         QVBundle::setMainBundle(QVBundle::bundleWithPath(QStringLiteral(ZINNOR_RESOURCE_DIR)));
         QDir(home()).mkpath(QStringLiteral("work/plain"));
-        clock = std::make_shared<ManualClock>();
+        clock = std::make_shared<ManualCacheClock>();
         QVCacheManager::relaunchForTesting(clock);
         QDir(QVCacheManager::cacheFolderPath()).removeRecursively();
         QDir().mkpath(QVCacheManager::cacheFolderPath());
@@ -90,7 +91,7 @@ protected:
     }
 
     FixtureTheme theme;
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<ManualCacheClock> clock;
 };
 
 TEST_F(IconProvider, FileTypesTakeTheirThemeIconsOrTheProgramsImages)
@@ -270,7 +271,7 @@ TEST_F(IconProvider, StartupCleanUpDropsPathsThatAreGone)
     const QString gone = home() + QStringLiteral("/vanished");
     for (const bool cleanUp : {true, false}) {
         provider().resetForTesting();
-        QVCacheManager::relaunchForTesting(clock = std::make_shared<ManualClock>());
+        QVCacheManager::relaunchForTesting(clock = std::make_shared<ManualCacheClock>());
         defaults().setBool(cleanUp, kCleanUp);
         writeCache(2, {}, {{kept, archivedIcon(Qt::red)}, {gone, archivedIcon(Qt::red)}});
         provider().iconForFile(QString(), QStringLiteral("<folder>"));

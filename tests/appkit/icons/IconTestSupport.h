@@ -1,9 +1,8 @@
 // Fixtures of the icon tests: an icon theme of solid-coloured PNG icons in a
-// temporary folder, made the application's theme while it lives; a cache
-// clock that the test moves by hand; and pixel helpers.
+// temporary folder, made the application's theme while it lives, and pixel
+// helpers.
 #pragma once
 
-#include "QVCacheManager.h"
 #include "QVIconImage.h"
 
 #include <QColor>
@@ -14,8 +13,6 @@
 #include <QImage>
 #include <QPixmapCache>
 #include <QTemporaryDir>
-#include <QThread>
-#include <map>
 
 namespace IconTest {
 
@@ -101,54 +98,6 @@ private:
     QTemporaryDir m_folder;
     QStringList m_previousPaths;
     QString m_previousName;
-};
-
-// A cache clock moved by hand; it records the threads that scheduled saves.
-class ManualClock : public QVCacheManager::Clock
-{
-public:
-    QDateTime now() const override { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).addSecs(qint64(m_elapsed)); }
-    Timer schedule(double seconds, std::function<void()> function) override
-    {
-        schedulingThreads.append(QThread::currentThread());
-        const Timer timer = m_next++;
-        m_timers.emplace(timer, Pending{m_elapsed + seconds, std::move(function)});
-        return timer;
-    }
-    void cancel(Timer timer) override { m_timers.erase(timer); }
-
-    // Runs every timer due within the time, in order.
-    void advance(double seconds)
-    {
-        const double end = m_elapsed + seconds;
-        for (;;) {
-            auto next = m_timers.end();
-            for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-                if (it->second.due <= end && (next == m_timers.end() || it->second.due < next->second.due))
-                    next = it;
-            }
-            if (next == m_timers.end())
-                break;
-            m_elapsed = next->second.due;
-            auto function = std::move(next->second.function);
-            m_timers.erase(next);
-            function();
-        }
-        m_elapsed = end;
-    }
-    bool hasPendingTimers() const { return !m_timers.empty(); }
-
-    QList<QThread *> schedulingThreads;
-
-private:
-    struct Pending
-    {
-        double due;
-        std::function<void()> function;
-    };
-    double m_elapsed = 0;
-    Timer m_next = 1;
-    std::map<Timer, Pending> m_timers;
 };
 
 } // namespace IconTest

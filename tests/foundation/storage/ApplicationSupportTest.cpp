@@ -15,18 +15,9 @@
 
 namespace {
 
+using QVTest::entries;
+using QVTest::readFile;
 using QVTest::writeFile;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 class ApplicationSupportFolder : public ::testing::Test
 {

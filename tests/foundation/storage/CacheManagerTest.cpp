@@ -1,3 +1,4 @@
+#include "ManualCacheClock.h"
 #include "QVCacheManager.h"
 #include "QVKeyedArchive.h"
 #include "QVPropertyList.h"
@@ -8,64 +9,18 @@
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <map>
 #include <sys/stat.h>
 #include <thread>
 
 namespace {
 
-// A clock the test moves by hand; due timers run in order of their time.
-class ManualClock : public QVCacheManager::Clock
-{
-public:
-    QDateTime now() const override { return m_now; }
-    Timer schedule(double seconds, std::function<void()> function) override
-    {
-        const Timer timer = m_next++;
-        m_timers.emplace(timer, Pending {m_elapsed + seconds, std::move(function)});
-        return timer;
-    }
-    void cancel(Timer timer) override { m_timers.erase(timer); }
-
-    void advance(double seconds)
-    {
-        const double end = m_elapsed + seconds;
-        for (;;) {
-            auto next = m_timers.end();
-            for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-                if (it->second.due <= end && (next == m_timers.end() || it->second.due < next->second.due))
-                    next = it;
-            }
-            if (next == m_timers.end())
-                break;
-            m_now = m_now.addMSecs(qint64((next->second.due - m_elapsed) * 1000));
-            m_elapsed = next->second.due;
-            auto function = std::move(next->second.function);
-            m_timers.erase(next);
-            function();
-        }
-        m_now = m_now.addMSecs(qint64((end - m_elapsed) * 1000));
-        m_elapsed = end;
-    }
-    double elapsed() const { return m_elapsed; }
-
-private:
-    struct Pending
-    {
-        double due;
-        std::function<void()> function;
-    };
-    QDateTime m_now = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
-    double m_elapsed = 0;
-    Timer m_next = 1;
-    std::map<Timer, Pending> m_timers;
-};
+using QVTest::ManualCacheClock;
 
 // Records when it was asked for its data.
 class Owner : public QVCacheOwner
 {
 public:
-    explicit Owner(const ManualClock &clock)
+    explicit Owner(const ManualCacheClock &clock)
         : m_clock(clock)
     { }
     QVariant provideDataForCacheNamed(const QString &name) override
@@ -76,7 +31,7 @@ public:
     QList<std::pair<QString, double>> asked;
 
 private:
-    const ManualClock &m_clock;
+    const ManualCacheClock &m_clock;
 };
 
 class CacheManager : public ::testing::Test
@@ -85,24 +40,21 @@ protected:
     void SetUp() override
     {
         QDir(folder()).removeRecursively();
-        clock = std::make_shared<ManualClock>();
+        clock = std::make_shared<ManualCacheClock>();
         QVCacheManager::relaunchForTesting(clock);
     }
     void TearDown() override { QDir(folder()).removeRecursively(); }
 
     static QString folder() { return QVTest::homePath() + QStringLiteral("/.cache/org.zinnor.Zinnor"); }
     static QString guardFile() { return folder() + QStringLiteral("/.lastCacheReadingAttempt"); }
-    static QStringList entries()
-    {
-        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
+    static QStringList entries() { return QVTest::entries(folder()); }
     static bool writeFile(const QString &path, const QByteArray &contents)
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
     }
 
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<ManualCacheClock> clock;
 };
 
 TEST_F(CacheManager, FolderIsNamedAfterTheBundleIdentifier)

@@ -17,18 +17,9 @@
 namespace {
 
 using namespace QVEventModifierFlag;
+using QVTest::entries;
+using QVTest::readFile;
 using QVTest::writeFile;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 QString linkContent(const QString &path)
 {

@@ -12,13 +12,8 @@
 
 namespace {
 
+using QVTest::readFile;
 using QVTest::writeFile;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Fixtures live in the temporary home, so trashed items go to its trash.
 class WorkspaceExtensionsTest : public ::testing::Test
