@@ -6,19 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <xcb/xcb.h>
+#include "QVXcbConnection.h"
 
 namespace {
 
 constexpr quint32 IconicState = 3; // ICCCM
 constexpr quint32 SourceIndicationPager = 2; // EWMH: a request on the user's behalf
-
-template<typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template<typename T> Reply<T> reply(T *value)
-{
-    return Reply<T>(value, &std::free);
-}
 
 } // namespace
 
@@ -35,15 +28,10 @@ struct QVEWMHWindowManager::Atoms
 
 std::unique_ptr<QVEWMHWindowManager> QVEWMHWindowManager::connectToDisplay()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return nullptr;
     int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    xcb_connection_t *connection = QVXcbConnectToDisplay(&screenNumber);
+    if (!connection)
         return nullptr;
-    }
     return std::unique_ptr<QVEWMHWindowManager>(new QVEWMHWindowManager(connection, screenNumber));
 }
 
@@ -51,13 +39,9 @@ QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int scree
     : m_connection(connection)
     , m_atoms(std::make_unique<Atoms>())
 {
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem)
-        m_root = screens.data->root;
+    m_root = QVXcbRootWindow(connection, screenNumber);
 
-    const std::pair<xcb_atom_t *, const char *> names[] = {
+    QVXcbInternAtoms(connection, {
         {&m_atoms->activeWindow, "_NET_ACTIVE_WINDOW"},
         {&m_atoms->wmPid, "_NET_WM_PID"},
         {&m_atoms->clientListStacking, "_NET_CLIENT_LIST_STACKING"},
@@ -65,14 +49,7 @@ QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int scree
         {&m_atoms->wmState, "_NET_WM_STATE"},
         {&m_atoms->wmStateHidden, "_NET_WM_STATE_HIDDEN"},
         {&m_atoms->wmChangeState, "WM_CHANGE_STATE"},
-    };
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const auto &[atom, name] : names)
-        cookies.push_back(xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name));
-    for (size_t i = 0; i < cookies.size(); ++i) {
-        if (auto answer = reply(xcb_intern_atom_reply(connection, cookies[i], nullptr)))
-            *names[i].first = answer->atom;
-    }
+    });
 }
 
 void QVEWMHWindowManager::watchActiveWindow()
@@ -122,7 +99,7 @@ void QVEWMHWindowManager::scheduleDrain()
 bool QVEWMHWindowManager::isWindowManagerRunning()
 {
     auto windowOf = [this](xcb_window_t window) -> xcb_window_t {
-        auto answer = reply(xcb_get_property_reply(
+        auto answer = QVXcbTakeReply(xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
             nullptr));
         if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) < 4)
@@ -139,7 +116,7 @@ pid_t QVEWMHWindowManager::activeWindowProcess()
 {
     if (!isWindowManagerRunning())
         return 0;
-    auto active = reply(xcb_get_property_reply(
+    auto active = QVXcbTakeReply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, m_root, m_atoms->activeWindow, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     xcb_window_t window = XCB_WINDOW_NONE;
@@ -147,7 +124,7 @@ pid_t QVEWMHWindowManager::activeWindowProcess()
         window = *static_cast<xcb_window_t *>(xcb_get_property_value(active.get()));
     pid_t pid = 0;
     if (window != XCB_WINDOW_NONE) {
-        auto owner = reply(xcb_get_property_reply(
+        auto owner = QVXcbTakeReply(xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, m_atoms->wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr));
         if (owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
             pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
@@ -161,7 +138,7 @@ QList<QVEWMHWindowManager::Window> QVEWMHWindowManager::managedWindows(bool with
     QList<Window> windows;
     if (!isWindowManagerRunning())
         return windows;
-    auto list = reply(xcb_get_property_reply(
+    auto list = QVXcbTakeReply(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 0, m_root, m_atoms->clientListStacking, XCB_ATOM_WINDOW, 0, 1u << 16), nullptr));
     if (!list || list->format != 32)
@@ -178,11 +155,11 @@ QList<QVEWMHWindowManager::Window> QVEWMHWindowManager::managedWindows(bool with
     }
     for (int i = 0; i < count; ++i) {
         Window window {ids[i], 0, false};
-        if (auto owner = reply(xcb_get_property_reply(m_connection, pidCookies[size_t(i)], nullptr));
+        if (auto owner = QVXcbTakeReply(xcb_get_property_reply(m_connection, pidCookies[size_t(i)], nullptr));
             owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
             window.pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
         if (withHiddenState) {
-            if (auto state = reply(xcb_get_property_reply(m_connection, stateCookies[size_t(i)], nullptr));
+            if (auto state = QVXcbTakeReply(xcb_get_property_reply(m_connection, stateCookies[size_t(i)], nullptr));
                 state && state->format == 32) {
                 const int atoms = xcb_get_property_value_length(state.get()) / 4;
                 const auto *values = static_cast<xcb_atom_t *>(xcb_get_property_value(state.get()));

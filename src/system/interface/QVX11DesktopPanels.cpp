@@ -7,16 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <xcb/xcb.h>
+#include "QVXcbConnection.h"
 
 namespace {
-
-template<typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template<typename T> Reply<T> reply(T *value)
-{
-    return Reply<T>(value, &std::free);
-}
 
 // The longest window and atom lists read: far more windows than a desktop
 // shows, and more state atoms than a window carries.
@@ -58,15 +51,10 @@ struct QVX11DesktopPanels::Atoms
 
 std::unique_ptr<QVX11DesktopPanels> QVX11DesktopPanels::connectToDisplay()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return nullptr;
     int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
+    xcb_connection_t *connection = QVXcbConnectToDisplay(&screenNumber);
+    if (!connection)
         return nullptr;
-    }
     return std::unique_ptr<QVX11DesktopPanels>(new QVX11DesktopPanels(connection, screenNumber));
 }
 
@@ -74,13 +62,9 @@ QVX11DesktopPanels::QVX11DesktopPanels(xcb_connection_t *connection, int screenN
     : m_connection(connection)
     , m_atoms(std::make_unique<Atoms>())
 {
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem)
-        m_root = screens.data->root;
+    m_root = QVXcbRootWindow(connection, screenNumber);
 
-    const std::pair<xcb_atom_t *, const char *> names[] = {
+    QVXcbInternAtoms(connection, {
         {&m_atoms->clientList, "_NET_CLIENT_LIST"},
         {&m_atoms->clientListStacking, "_NET_CLIENT_LIST_STACKING"},
         {&m_atoms->activeWindow, "_NET_ACTIVE_WINDOW"},
@@ -92,14 +76,7 @@ QVX11DesktopPanels::QVX11DesktopPanels(xcb_connection_t *connection, int screenN
         {&m_atoms->strut, "_NET_WM_STRUT"},
         {&m_atoms->state, "_NET_WM_STATE"},
         {&m_atoms->stateFullScreen, "_NET_WM_STATE_FULLSCREEN"},
-    };
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const auto &[atom, name] : names)
-        cookies.push_back(xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name));
-    for (size_t i = 0; i < cookies.size(); ++i) {
-        if (auto answer = reply(xcb_intern_atom_reply(connection, cookies[i], nullptr)))
-            *names[i].first = answer->atom;
-    }
+    });
 }
 
 QVX11DesktopPanels::~QVX11DesktopPanels()
@@ -151,13 +128,13 @@ QVX11DesktopPanels::State QVX11DesktopPanels::read()
         = xcb_get_property(m_connection, 0, m_root, m_atoms->clientList, XCB_ATOM_WINDOW, 0, MaximumListLength);
     const auto treeCookie = xcb_query_tree(m_connection, m_root);
     int rootWidth = 0;
-    if (auto geometry = reply(xcb_get_geometry_reply(m_connection, rootGeometryCookie, nullptr)))
+    if (auto geometry = QVXcbTakeReply(xcb_get_geometry_reply(m_connection, rootGeometryCookie, nullptr)))
         rootWidth = geometry->width;
 
     // The managed windows first, then the root's own children; each once.
     QList<xcb_window_t> windows;
     QSet<xcb_window_t> seen;
-    if (auto list = reply(xcb_get_property_reply(m_connection, clientListCookie, nullptr))) {
+    if (auto list = QVXcbTakeReply(xcb_get_property_reply(m_connection, clientListCookie, nullptr))) {
         for (const xcb_window_t window : values<xcb_window_t>(list.get())) {
             if (!seen.contains(window)) {
                 seen.insert(window);
@@ -165,7 +142,7 @@ QVX11DesktopPanels::State QVX11DesktopPanels::read()
             }
         }
     }
-    if (auto tree = reply(xcb_query_tree_reply(m_connection, treeCookie, nullptr))) {
+    if (auto tree = QVXcbTakeReply(xcb_query_tree_reply(m_connection, treeCookie, nullptr))) {
         const xcb_window_t *children = xcb_query_tree_children(tree.get());
         const int count = xcb_query_tree_children_length(tree.get());
         for (int i = 0; i < count; ++i) {
@@ -196,11 +173,11 @@ QVX11DesktopPanels::State QVX11DesktopPanels::read()
     QList<xcb_window_t> fullScreen;
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const Cookies &c = cookies[size_t(i)];
-        auto attributes = reply(xcb_get_window_attributes_reply(m_connection, c.attributes, nullptr));
-        auto type = reply(xcb_get_property_reply(m_connection, c.type, nullptr));
-        auto strutPartial = reply(xcb_get_property_reply(m_connection, c.strutPartial, nullptr));
-        auto strut = reply(xcb_get_property_reply(m_connection, c.strut, nullptr));
-        auto wmState = reply(xcb_get_property_reply(m_connection, c.wmState, nullptr));
+        auto attributes = QVXcbTakeReply(xcb_get_window_attributes_reply(m_connection, c.attributes, nullptr));
+        auto type = QVXcbTakeReply(xcb_get_property_reply(m_connection, c.type, nullptr));
+        auto strutPartial = QVXcbTakeReply(xcb_get_property_reply(m_connection, c.strutPartial, nullptr));
+        auto strut = QVXcbTakeReply(xcb_get_property_reply(m_connection, c.strut, nullptr));
+        auto wmState = QVXcbTakeReply(xcb_get_property_reply(m_connection, c.wmState, nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
         if (values<xcb_atom_t>(wmState.get()).contains(m_atoms->stateFullScreen))
@@ -227,8 +204,8 @@ QVX11DesktopPanels::State QVX11DesktopPanels::read()
         frameCookies.emplace_back(xcb_get_geometry(m_connection, window),
                                   xcb_translate_coordinates(m_connection, window, m_root, 0, 0));
     for (const auto &[geometryCookie, positionCookie] : frameCookies) {
-        auto geometry = reply(xcb_get_geometry_reply(m_connection, geometryCookie, nullptr));
-        auto position = reply(xcb_translate_coordinates_reply(m_connection, positionCookie, nullptr));
+        auto geometry = QVXcbTakeReply(xcb_get_geometry_reply(m_connection, geometryCookie, nullptr));
+        auto position = QVXcbTakeReply(xcb_translate_coordinates_reply(m_connection, positionCookie, nullptr));
         if (geometry && position)
             state.fullScreenWindows.append(QRect(position->dst_x, position->dst_y, geometry->width, geometry->height));
     }
