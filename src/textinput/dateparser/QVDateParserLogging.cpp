@@ -1,0 +1,3 @@
+#include "QVDateParserLogging.h"
+
+Q_LOGGING_CATEGORY(lcDateParser, "zinnor.textinput.dateparser")

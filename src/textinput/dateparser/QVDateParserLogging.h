@@ -1,0 +1,6 @@
+// The logging category of the date parser ("zinnor.textinput.dateparser").
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDateParser)
