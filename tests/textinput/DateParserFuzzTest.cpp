@@ -1,0 +1,68 @@
+#include "DateParserFuzz.h"
+#include "DateParserTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+int fuzz(const QByteArray &bytes)
+{
+    return QVFuzzDateParser(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+}
+
+} // namespace
+
+TEST(DateParserFuzz, RunsOverEverySeed)
+{
+    QVDateParserTest::ScopedZone zone;
+    const QDir seeds(QStringLiteral(ZINNOR_DATE_PARSER_FUZZ_SEEDS));
+    const QStringList names = seeds.entryList(QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 5);
+    for (const QString &name : names) {
+        const QByteArray bytes = QVTest::readFile(seeds.filePath(name));
+        ASSERT_NE(bytes, "<unreadable>") << name.toStdString();
+        EXPECT_EQ(fuzz(bytes), 0) << name.toStdString();
+    }
+}
+
+// Each of these finishes: with the bug of unbounded work they take minutes or
+// never end, without it milliseconds.
+TEST(DateParserFuzz, SurvivesHostileText)
+{
+    QVDateParserTest::ScopedZone zone;
+    QList<QByteArray> inputs {
+        QByteArray(100'000, '1'),
+        QByteArray(5'000, ' ') + "tomorrow",
+        QByteArray(3'000, '.') + "3pm",
+        QByteArray("1").repeated(300) + " days",
+        QByteArray("3-").repeated(400),
+        QByteArray("fri ").repeated(200),
+        QByteArray("12.12.").repeated(150),
+        QByteArray(",.").repeated(600),
+        QByteArray("\x00\x01\x02\x1b[31m\t\r\n\x7f 3pm", 16),
+        QString::fromUtf16(u"明日 午後３時 ３ｐｍ　金曜日 ٣:٠٠ 𝟑pm 3\u0301pm").toUtf8(),
+        QString::fromUtf16(u"morgen 明日 tomorrow 3時 -から bis to").toUtf8(),
+        QByteArray("\xff\xfe\xc3\x28\xa0\xa1\xe2\x82\x28 3pm"),
+        QByteArray("99999999999999999999 weeks"),
+        QByteArray("1.6. 99999999999999999999999d"),
+        QByteArray("3pm 123456789012345678.5h"),
+        QByteArray("31.12.9999 - fri"),
+        QByteArray("1.1.0000"),
+        QByteArray("(((((([[[[\\\\"),
+    };
+    for (const QByteArray &input : inputs)
+        EXPECT_EQ(fuzz(input), 0) << input.left(40).toStdString();
+}
+
+TEST(DateParserFuzz, ExtremeAmountsGiveNoResultInsteadOfOverflowing)
+{
+    QVDateParserTest::ScopedZone zone;
+    QVDateParser parser(QVDateParserTest::standardLocales(), QVDateParserTest::berlin(2024, 6, 12, 10));
+    EXPECT_TRUE(parser.parseFromString(QStringLiteral("1.6.2024 99999999999999999999 wochen")).isEmpty());
+    EXPECT_TRUE(parser.parseFromString(QStringLiteral("3pm 123456789012.5h")).isEmpty());
+    // Within the limit a long duration still reads.
+    EXPECT_FALSE(parser.parseFromString(QStringLiteral("1.6.2024 52 wochen")).isEmpty());
+}
