@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <random>
@@ -201,10 +202,13 @@ TEST_F(DateParserTest, EmptyLocaleListMeansTheDefaultList)
 {
     QVDateParser parser(standardLocales(), wednesday);
     parser.setLocales({});
-    EXPECT_EQ(parser.locales().size(), QSet<QString>(QVDateParser::defaultLocales().cbegin(),
-                                                     QVDateParser::defaultLocales().cend())
-                                           .size());
-    EXPECT_EQ(parser.currentLocale(), QVDateParser::defaultLocales().constFirst());
+    QStringList defaults;
+    for (const QString &locale : QVDateParser::defaultLocales())
+        if (!defaults.contains(locale))
+            defaults.append(locale);
+    EXPECT_EQ(parser.locales(), defaults);
+    EXPECT_EQ(parser.currentLocale(), QLocale::system().name());
+    EXPECT_TRUE(parser.expressionSetForLocale(QStringLiteral("ja_JP")));
     parser.setLocales({QStringLiteral("en_US"), QStringLiteral("de_DE"), QStringLiteral("en_US")});
     EXPECT_EQ(parser.locales(), QStringList({QStringLiteral("en_US"), QStringLiteral("de_DE")}));
 }
