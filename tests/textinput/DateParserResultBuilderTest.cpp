@@ -137,3 +137,37 @@ TEST_F(DateParserResultBuilderTest, RangesCompleteTheirEnds)
     EXPECT_EQ(range(components(2024, 6, 10), QVDateParserDateTypeDMX, march1, QVDateParserDateTypeDM),
               "2024-06-10 00:00 -> 2025-03-01 23:59");
 }
+
+// "1 juni " swallows the space, so "2024" stands alone where a time is
+// expected: the year of today or the next one is more likely a year.
+TEST_F(DateParserResultBuilderTest, ATimeThatIsReallyThisYearLowersTheProbability)
+{
+    const auto german = QVDateParserExpressionSet::parserExpressionsForLocale(QStringLiteral("de_DE"));
+    const QVDateParserResultBuilder dated(berlin(2024, 6, 10, 9, 15), {{QStringLiteral("de_DE"), german}});
+    const QVDateParserExpression *monthNameDate = nullptr;
+    const QVDateParserExpression *fourDigitTime = nullptr;
+    for (const QVDateParserExpression &expression : german->dateExpressions)
+        if (expression.type == QVDateParserDateTypeDM && expression.pattern.contains(u"juni"))
+            monthNameDate = &expression;
+    for (const QVDateParserExpression &expression : german->timeExpressions)
+        if (expression.type == QVDateParserTimeSuffixType24HOrMilitary)
+            fourDigitTime = &expression;
+    ASSERT_TRUE(monthNameDate && fourDigitTime);
+
+    for (const auto &[year, expected] : {std::pair("2024", 0.25f), std::pair("2025", 0.25f), std::pair("2023", 1.0f)}) {
+        const QString input = QStringLiteral("1 juni ") + QString::fromLatin1(year);
+        QVDateParserParsingStatus status(QVDateResultType_DateTime, {QVDateParserStateDate, QVDateParserStateTime},
+                                         QStringLiteral("de_DE"), QVDateParserDateTypeDMY, QStringLiteral("."));
+        status.updateCurrentStateWithDetails(QVDateParserDateTypeDM, {0, 7}, 0.5f, monthNameDate);
+        status.incrementProgressStatus();
+        status.updateCurrentStateWithDetails(QVDateParserTimeSuffixType24H, {7, 4}, 0.75f, fourDigitTime);
+        status.incrementProgressStatus();
+        float probability = 1.0f;
+        const std::optional<QVDateParserResult> found = dated.resultFromParsingStatus(status, input, probability);
+        ASSERT_TRUE(found.has_value()) << year;
+        EXPECT_EQ(describe(*found), QStringLiteral("2024-06-01 %1:%2 -> 2024-06-01 %3:%2")
+                                        .arg(QString::fromLatin1(year).left(2), QString::fromLatin1(year).mid(2))
+                                        .arg(QString::fromLatin1(year).left(2).toInt() + 1));
+        EXPECT_EQ(probability, expected) << year;
+    }
+}

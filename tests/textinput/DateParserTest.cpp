@@ -24,20 +24,20 @@ protected:
     }
 
     // The first result, described; "none" when there is none.
-    static QString first(const QString &text, const QDateTime &today, const QStringList &locales = standardLocales())
+    static std::string first(const QString &text, const QDateTime &today, const QStringList &locales = standardLocales())
     {
         const QList<QVDateParserResult> results = parse(text, today, locales);
-        return results.isEmpty() ? QStringLiteral("none") : describe(results.constFirst());
+        return results.isEmpty() ? "none" : describe(results.constFirst()).toStdString();
     }
 
     // The first all-day result, described; "none" when there is none.
-    static QString firstAllDay(const QString &text, const QDateTime &today,
+    static std::string firstAllDay(const QString &text, const QDateTime &today,
                                const QStringList &locales = standardLocales())
     {
         for (const QVDateParserResult &result : parse(text, today, locales))
             if (result.isAllDayEvent())
-                return describe(result);
-        return QStringLiteral("none");
+                return describe(result).toStdString();
+        return "none";
     }
 
     ScopedZone zone;
@@ -84,8 +84,16 @@ TEST_F(DateParserTest, ReadsTimesAndTimeRanges)
         {u"14.30 uhr", "2024-06-12 14:30 -> 2024-06-12 15:30"},
     };
     for (const Case &test : cases)
-        EXPECT_EQ(first(QString::fromUtf16(test.text), wednesday), QString::fromLatin1(test.expected))
+        EXPECT_EQ(first(QString::fromUtf16(test.text), wednesday), std::string(test.expected))
             << QString::fromUtf16(test.text).toStdString();
+}
+
+TEST_F(DateParserTest, ABareNumberIsATimeOnEitherClockOrADay)
+{
+    const QStringList results = describe(parse(QStringLiteral("3"), wednesday));
+    EXPECT_EQ(results.value(0), "2024-06-12 03:00 -> 2024-06-12 04:00");
+    EXPECT_TRUE(results.contains(QStringLiteral("2024-06-12 15:00 -> 2024-06-12 16:00")));
+    EXPECT_TRUE(results.contains(QStringLiteral("2024-07-03 00:00 -> 2024-07-04 00:00 all-day")));
 }
 
 TEST_F(DateParserTest, ListsAResultReachedByManyReadingsOnce)
@@ -128,7 +136,7 @@ TEST_F(DateParserTest, ReadsADayAndMonthAsRecentPastOrNextToCome)
         {u"29.2.2024", "2024-02-29 00:00 -> 2024-03-01 00:00 all-day"},
     };
     for (const Case &test : cases)
-        EXPECT_EQ(first(QString::fromUtf16(test.text), june10), QString::fromLatin1(test.expected))
+        EXPECT_EQ(first(QString::fromUtf16(test.text), june10), std::string(test.expected))
             << QString::fromUtf16(test.text).toStdString();
     // February 2025 has 28 days ("29.2" still reads as the 29th at 2:00).
     EXPECT_EQ(firstAllDay(QStringLiteral("29.2."), june10), "none");
@@ -156,7 +164,7 @@ TEST_F(DateParserTest, ReadsWeekdaysAndRelativeDays)
         {u"fri 10-12", "2024-06-14 10:00 -> 2024-06-14 12:00"},
     };
     for (const Case &test : cases)
-        EXPECT_EQ(first(QString::fromUtf16(test.text), wednesday), QString::fromLatin1(test.expected))
+        EXPECT_EQ(first(QString::fromUtf16(test.text), wednesday), std::string(test.expected))
             << QString::fromUtf16(test.text).toStdString();
     EXPECT_EQ(first(QStringLiteral("sept 3"), wednesday, {QStringLiteral("en_US")}),
               "2024-09-03 00:00 -> 2024-09-04 00:00 all-day");
