@@ -63,16 +63,15 @@ TEST(DateParserExpressions, LettersOfAShortFormatChooseTheOrder)
         quint32 type;
         const char *delimiter;
     } cases[] = {
-        {"d/M/yy", QVDateParserDateTypeDMY, "/"},
-        {"y-MM-dd", QVDateParserDateTypeYMD, "-"},
-        {"MM/dd", QVDateParserDateTypeMDY, "/"},
-        {"dd.MM.yy", QVDateParserDateTypeDMY, "."},
+        {"d/M/yy", QVDateParserDateTypeDMY, "/"},   {"y-MM-dd", QVDateParserDateTypeYMD, "-"},
+        {"MM/dd", QVDateParserDateTypeMDY, "/"},    {"dd.MM.yy", QVDateParserDateTypeDMY, "."},
         {"d MMM y", QVDateParserDateTypeYDM, "."}, // spaces stay among the letters
         {"yy/dd/MM", QVDateParserDateTypeYDM, "/"},
     };
     for (const auto &test : cases) {
         QString delimiter;
-        EXPECT_EQ(QVDateParserExpressionSet::preferredDateFormat(QString::fromLatin1(test.format), &delimiter), test.type)
+        EXPECT_EQ(QVDateParserExpressionSet::preferredDateFormat(QString::fromLatin1(test.format), &delimiter),
+                  test.type)
             << test.format;
         EXPECT_EQ(delimiter, QString::fromLatin1(test.delimiter)) << test.format;
     }
@@ -84,8 +83,8 @@ TEST(DateParserExpressions, FullFormatsGiveTheirLayout)
     EXPECT_TRUE(hasEntryOfType(setOf("en_US")->dateExpressions, QVDateParserDateTypeWMDY));
     EXPECT_TRUE(hasEntryOfType(setOf("ja_JP")->dateExpressions, QVDateParserDateTypeYMDW));
 
-    const QStringList weekdays {QStringLiteral("montag")};
-    const QStringList months {QStringLiteral("juni")};
+    const QStringList weekdays{QStringLiteral("montag")};
+    const QStringList months{QStringLiteral("juni")};
     // Quoted words are literals; an abbreviated weekday is no layout letter.
     EXPECT_EQ(QVDateParserRegularExpressions::fullDateExpressionsForDateFormatString(
                   QStringLiteral("EEEE, d 'de' MMMM 'de' y"), weekdays, months, QStringLiteral("ES"))
@@ -94,7 +93,7 @@ TEST(DateParserExpressions, FullFormatsGiveTheirLayout)
                   .second,
               quint32(QVDateParserDateTypeWDMY));
     EXPECT_EQ(QVDateParserRegularExpressions::fullDateExpressionsForDateFormatString(QStringLiteral("EEE, d. MMMM y"),
-                                                                                    weekdays, months, QString())
+                                                                                     weekdays, months, QString())
                   .size(),
               0);
 }
@@ -146,10 +145,14 @@ TEST(DateParserExpressions, DateTablesReadTheirLayouts)
 
 TEST(DateParserExpressions, TimeAndDurationTablesFollowTheLanguage)
 {
-    const QVDateParserPatternTable german = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("de_DE"));
-    const QVDateParserPatternTable english = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("en_US"));
-    const QVDateParserPatternTable british = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("en_GB"));
-    const QVDateParserPatternTable french = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("fr_FR"));
+    const QVDateParserPatternTable german
+        = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("de_DE"));
+    const QVDateParserPatternTable english
+        = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("en_US"));
+    const QVDateParserPatternTable british
+        = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("en_GB"));
+    const QVDateParserPatternTable french
+        = QVDateParserRegularExpressions::timeRegularExpressionsForLocal(QStringLiteral("fr_FR"));
     EXPECT_EQ(german.size(), 24);
     EXPECT_EQ(english.size(), 22);
     EXPECT_EQ(british.size(), 22);
@@ -159,19 +162,23 @@ TEST(DateParserExpressions, TimeAndDurationTablesFollowTheLanguage)
     EXPECT_EQ(english.typeOf(QStringLiteral("([012]{0,1}[0-9])([012345][0-9])\\s*")),
               quint32(QVDateParserTimeSuffixType24HOrMilitary));
 
-    const QVDateParserPatternTable durations =
-        QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(QStringLiteral("en_US"));
-    EXPECT_EQ(durations.typeOf(QStringLiteral("([0-9]+)\\s*(?:min[s]?)[.,]?")), quint32(QVDateParserDurationTypeMinutes));
-    EXPECT_EQ(durations.typeOf(QStringLiteral("([0-9]+[,.][0-9])\\s*(?:hour[s]?)")), quint32(QVDateParserDurationTypeHours));
+    const QVDateParserPatternTable durations
+        = QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(QStringLiteral("en_US"));
+    EXPECT_EQ(durations.typeOf(QStringLiteral("([0-9]+)\\s*(?:min[s]?)[.,]?")),
+              quint32(QVDateParserDurationTypeMinutes));
+    EXPECT_EQ(durations.typeOf(QStringLiteral("([0-9]+[,.][0-9])\\s*(?:hour[s]?)")),
+              quint32(QVDateParserDurationTypeHours));
 }
 
 TEST(DateParserExpressions, EveryEntryOfTheDefaultLocalesCompiles)
 {
-    for (const QString &locale : QVDateParser::defaultLocales() + QStringList {QStringLiteral("en_GB"), QStringLiteral("en_AU")}) {
+    for (const QString &locale :
+         QVDateParser::defaultLocales() + QStringList{QStringLiteral("en_GB"), QStringLiteral("en_AU")}) {
         const auto set = QVDateParserExpressionSet::parserExpressionsForLocale(locale);
         for (const auto *table : {&set->timeExpressions, &set->dateExpressions, &set->shortDurationExpressions})
             for (const QVDateParserExpression &expression : *table) {
-                EXPECT_TRUE(expression.searchPattern) << locale.toStdString() << " " << expression.pattern.toStdString();
+                EXPECT_TRUE(expression.searchPattern)
+                    << locale.toStdString() << " " << expression.pattern.toStdString();
                 EXPECT_TRUE(expression.capturePattern) << expression.pattern.toStdString();
             }
     }

@@ -26,8 +26,8 @@ const QVDateParser &fuzzedParser()
 
 int QVFuzzDateParser(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data),
-                                           qsizetype(std::min(size, kMaximumFuzzInputBytes)));
+    const QString text
+        = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(std::min(size, kMaximumFuzzInputBytes)));
     const QVDateParser &parser = fuzzedParser();
     const QList<QVDateParserResult> results = parser.parseFromString(text);
     const bool valid = parser.stringBeginsWithValidDateOrTimeSequence(text);

@@ -33,7 +33,7 @@ TEST(DateParserFuzz, RunsOverEverySeed)
 TEST(DateParserFuzz, SurvivesHostileText)
 {
     QVDateParserTest::ScopedZone zone;
-    QList<QByteArray> inputs {
+    QList<QByteArray> inputs{
         QByteArray(100'000, '1'),
         QByteArray(5'000, ' ') + "tomorrow",
         QByteArray(3'000, '.') + "3pm",

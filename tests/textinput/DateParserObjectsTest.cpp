@@ -118,7 +118,7 @@ TEST(DateParserResult, EqualDatesInDistinctObjectsAreEqual)
     allDay.setAllDayEvent(true);
     EXPECT_FALSE(first == allDay);
     QVDateParserResult warned = first;
-    warned.setWarnings(QSet<QString> {QStringLiteral("w")});
+    warned.setWarnings(QSet<QString>{QStringLiteral("w")});
     EXPECT_FALSE(first == warned);
     EXPECT_TRUE(QVDateParserResult() == QVDateParserResult());
 }
@@ -153,8 +153,8 @@ TEST(DateComponents, CopiesOnlyTheChosenUnits)
     source.weekday = 6;
     QVDateComponents target;
     target.setHour(1, 2, 3);
-    target.setComponentsFromDateComponents(source, QVCalendarUnitYear | QVCalendarUnitDay | QVCalendarUnitWeekday
-                                                       | QVCalendarUnitMinute);
+    target.setComponentsFromDateComponents(
+        source, QVCalendarUnitYear | QVCalendarUnitDay | QVCalendarUnitWeekday | QVCalendarUnitMinute);
     EXPECT_EQ(target.year, 2024);
     EXPECT_FALSE(target.month.has_value());
     EXPECT_EQ(target.day, 14);

@@ -19,7 +19,7 @@ protected:
 
     ScopedZone zone;
     // Monday 10 June 2024, 09:15 in Berlin.
-    QVDateParserResultBuilder builder {berlin(2024, 6, 10, 9, 15), {}};
+    QVDateParserResultBuilder builder{berlin(2024, 6, 10, 9, 15), {}};
 };
 
 } // namespace
@@ -81,12 +81,9 @@ TEST_F(DateParserResultBuilderTest, ReadsDurationsIntoComponents)
         quint32 type;
         std::optional<int> day, hour, minute;
     } cases[] = {
-        {"2 weeks", QVDateParserDurationTypeWeeks, 14, {}, {}},
-        {"3d.", QVDateParserDurationTypeDays, 3, {}, {}},
-        {" 4 hours", QVDateParserDurationTypeHours, {}, 4, {}},
-        {"90min", QVDateParserDurationTypeMinutes, {}, {}, 90},
-        {"1,5h", QVDateParserDurationTypeHours, 0, 1, 30},
-        {"26.5 hours", QVDateParserDurationTypeHours, 1, 2, 30},
+        {"2 weeks", QVDateParserDurationTypeWeeks, 14, {}, {}}, {"3d.", QVDateParserDurationTypeDays, 3, {}, {}},
+        {" 4 hours", QVDateParserDurationTypeHours, {}, 4, {}}, {"90min", QVDateParserDurationTypeMinutes, {}, {}, 90},
+        {"1,5h", QVDateParserDurationTypeHours, 0, 1, 30},      {"26.5 hours", QVDateParserDurationTypeHours, 1, 2, 30},
         {"1,5 days", QVDateParserDurationTypeDays, {}, {}, {}}, // no decimal days
     };
     for (const auto &test : cases) {
@@ -98,15 +95,16 @@ TEST_F(DateParserResultBuilderTest, ReadsDurationsIntoComponents)
         EXPECT_EQ(duration.minute, test.minute) << test.text;
     }
     QVDateComponents huge;
-    EXPECT_FALSE(builder.setDurationAsDateComponents(huge, QStringLiteral("100001 days"), QVDateParserDurationTypeDays));
+    EXPECT_FALSE(
+        builder.setDurationAsDateComponents(huge, QStringLiteral("100001 days"), QVDateParserDurationTypeDays));
     EXPECT_FALSE(huge.day.has_value());
 }
 
 TEST_F(DateParserResultBuilderTest, RangesCompleteTheirEnds)
 {
     const auto range = [this](QVDateComponents start, quint32 startType, QVDateComponents end, quint32 endType) {
-        const std::optional<QVDateParserResult> made =
-            builder.setDatesInResult(QVDateParserResult(), start, startType, end, endType);
+        const std::optional<QVDateParserResult> made
+            = builder.setDatesInResult(QVDateParserResult(), start, startType, end, endType);
         return made ? describe(made->startDate()) + QStringLiteral(" -> ") + describe(made->endDate())
                     : QStringLiteral("none");
     };
@@ -121,8 +119,7 @@ TEST_F(DateParserResultBuilderTest, RangesCompleteTheirEnds)
     december20.day = 20;
     december20.month = 12;
     // Day to day: the end in the next month when it is not after the start.
-    EXPECT_EQ(range(day20, QVDateParserDateTypeD, day5, QVDateParserDateTypeD),
-              "2024-06-20 00:00 -> 2024-07-05 23:59");
+    EXPECT_EQ(range(day20, QVDateParserDateTypeD, day5, QVDateParserDateTypeD), "2024-06-20 00:00 -> 2024-07-05 23:59");
     // Day and month to day and month across the year.
     EXPECT_EQ(range(december20, QVDateParserDateTypeDM, march1, QVDateParserDateTypeDM),
               "2024-12-20 00:00 -> 2025-03-01 23:59");
@@ -165,9 +162,10 @@ TEST_F(DateParserResultBuilderTest, ATimeThatIsReallyThisYearLowersTheProbabilit
         float probability = 1.0f;
         const std::optional<QVDateParserResult> found = dated.resultFromParsingStatus(status, input, probability);
         ASSERT_TRUE(found.has_value()) << year;
-        EXPECT_EQ(describe(*found), QStringLiteral("2024-06-01 %1:%2 -> 2024-06-01 %3:%2")
-                                        .arg(QString::fromLatin1(year).left(2), QString::fromLatin1(year).mid(2))
-                                        .arg(QString::fromLatin1(year).left(2).toInt() + 1));
+        EXPECT_EQ(describe(*found),
+                  QStringLiteral("2024-06-01 %1:%2 -> 2024-06-01 %3:%2")
+                      .arg(QString::fromLatin1(year).left(2), QString::fromLatin1(year).mid(2))
+                      .arg(QString::fromLatin1(year).left(2).toInt() + 1));
         EXPECT_EQ(probability, expected) << year;
     }
 }

@@ -24,7 +24,8 @@ protected:
     }
 
     // The first result, described; "none" when there is none.
-    static std::string first(const QString &text, const QDateTime &today, const QStringList &locales = standardLocales())
+    static std::string first(const QString &text, const QDateTime &today,
+                             const QStringList &locales = standardLocales())
     {
         const QList<QVDateParserResult> results = parse(text, today, locales);
         return results.isEmpty() ? "none" : describe(results.constFirst()).toStdString();
@@ -32,7 +33,7 @@ protected:
 
     // The first all-day result, described; "none" when there is none.
     static std::string firstAllDay(const QString &text, const QDateTime &today,
-                               const QStringList &locales = standardLocales())
+                                   const QStringList &locales = standardLocales())
     {
         for (const QVDateParserResult &result : parse(text, today, locales))
             if (result.isAllDayEvent())
@@ -71,16 +72,11 @@ TEST_F(DateParserTest, TellsWhetherTextIsADateOrTime)
 TEST_F(DateParserTest, ReadsTimesAndTimeRanges)
 {
     const Case cases[] = {
-        {u"14:30", "2024-06-12 14:30 -> 2024-06-12 15:30"},
-        {u"3-5", "2024-06-12 03:00 -> 2024-06-12 05:00"},
-        {u"3-5pm", "2024-06-12 15:00 -> 2024-06-12 17:00"},
-        {u"12 am", "2024-06-12 00:00 -> 2024-06-12 01:00"},
-        {u"12 pm", "2024-06-12 12:00 -> 2024-06-12 13:00"},
-        {u"13 pm", "2024-06-12 13:00 -> 2024-06-12 14:00"},
-        {u"1430hrs", "2024-06-12 14:30 -> 2024-06-12 15:30"},
-        {u"11pm-1am", "2024-06-12 23:00 -> 2024-06-13 01:00"},
-        {u"24h", "2024-06-12 00:00 -> 2024-06-12 01:00"},
-        {u"3pm 2h", "2024-06-12 15:00 -> 2024-06-12 17:00"},
+        {u"14:30", "2024-06-12 14:30 -> 2024-06-12 15:30"},     {u"3-5", "2024-06-12 03:00 -> 2024-06-12 05:00"},
+        {u"3-5pm", "2024-06-12 15:00 -> 2024-06-12 17:00"},     {u"12 am", "2024-06-12 00:00 -> 2024-06-12 01:00"},
+        {u"12 pm", "2024-06-12 12:00 -> 2024-06-12 13:00"},     {u"13 pm", "2024-06-12 13:00 -> 2024-06-12 14:00"},
+        {u"1430hrs", "2024-06-12 14:30 -> 2024-06-12 15:30"},   {u"11pm-1am", "2024-06-12 23:00 -> 2024-06-13 01:00"},
+        {u"24h", "2024-06-12 00:00 -> 2024-06-12 01:00"},       {u"3pm 2h", "2024-06-12 15:00 -> 2024-06-12 17:00"},
         {u"14.30 uhr", "2024-06-12 14:30 -> 2024-06-12 15:30"},
     };
     for (const Case &test : cases)
@@ -108,9 +104,10 @@ TEST_F(DateParserTest, TwoEqualTimesAreNoRange)
     // 10:00-10:00 on one clock is no range; on the 12-hour clock 10 am to
     // 10 pm and back are, and so is the 10th to the 10th of next month.
     const QList<QVDateParserResult> results = parse(QStringLiteral("10-10"), wednesday);
-    EXPECT_EQ(describe(results), QStringList({QStringLiteral("2024-06-10 00:00 -> 2024-07-11 00:00 all-day"),
-                                              QStringLiteral("2024-06-12 22:00 -> 2024-06-13 10:00"),
-                                              QStringLiteral("2024-06-12 10:00 -> 2024-06-12 22:00")}));
+    EXPECT_EQ(describe(results),
+              QStringList({QStringLiteral("2024-06-10 00:00 -> 2024-07-11 00:00 all-day"),
+                           QStringLiteral("2024-06-12 22:00 -> 2024-06-13 10:00"),
+                           QStringLiteral("2024-06-12 10:00 -> 2024-06-12 22:00")}));
 }
 
 TEST_F(DateParserTest, CompletesADayAloneFromToday)
@@ -118,7 +115,8 @@ TEST_F(DateParserTest, CompletesADayAloneFromToday)
     EXPECT_EQ(firstAllDay(QStringLiteral("5"), berlin(2024, 6, 10, 9)), "2024-07-05 00:00 -> 2024-07-06 00:00 all-day");
     EXPECT_EQ(firstAllDay(QStringLiteral("5"), berlin(2024, 6, 5, 9)), "2024-06-05 00:00 -> 2024-06-06 00:00 all-day");
     EXPECT_EQ(firstAllDay(QStringLiteral("5"), berlin(2024, 6, 3, 9)), "2024-06-05 00:00 -> 2024-06-06 00:00 all-day");
-    EXPECT_EQ(firstAllDay(QStringLiteral("5"), berlin(2024, 12, 10, 9)), "2025-01-05 00:00 -> 2025-01-06 00:00 all-day");
+    EXPECT_EQ(firstAllDay(QStringLiteral("5"), berlin(2024, 12, 10, 9)),
+              "2025-01-05 00:00 -> 2025-01-06 00:00 all-day");
 }
 
 TEST_F(DateParserTest, ReadsADayAndMonthAsRecentPastOrNextToCome)
@@ -180,7 +178,7 @@ TEST_F(DateParserTest, TodaysOwnWeekdayIsAWeekAwayEitherWay)
 
 TEST_F(DateParserTest, JapaneseFirstReadsJapaneseTimes)
 {
-    const QStringList japaneseFirst {QStringLiteral("ja_JP"), QStringLiteral("de_DE"), QStringLiteral("en_US")};
+    const QStringList japaneseFirst{QStringLiteral("ja_JP"), QStringLiteral("de_DE"), QStringLiteral("en_US")};
     EXPECT_EQ(first(QString::fromUtf16(u"明日 午後3時"), wednesday, japaneseFirst),
               "2024-06-13 15:00 -> 2024-06-13 16:00");
     EXPECT_EQ(first(QString::fromUtf16(u"2024年6月20日"), wednesday, japaneseFirst),
@@ -224,11 +222,14 @@ TEST_F(DateParserTest, EmptyLocaleListMeansTheDefaultList)
 TEST_F(DateParserTest, SettingsChooseTodayAndResultPaths)
 {
     // The reminder input's paths: a short duration alone counts from now.
-    const QVariantMap settings {
+    const QVariantMap settings{
         {QVDateParserTodayDateKeys, wednesday},
         {QVDateParserResultPaths,
-         QVariantMap {{QStringLiteral("t"), 2}, {QStringLiteral("trs"), 0}, {QStringLiteral("drs"), 1},
-                      {QStringLiteral("d"), 5}, {QStringLiteral("d t"), 6}}},
+         QVariantMap{{QStringLiteral("t"), 2},
+                     {QStringLiteral("trs"), 0},
+                     {QStringLiteral("drs"), 1},
+                     {QStringLiteral("d"), 5},
+                     {QStringLiteral("d t"), 6}}},
         {QStringLiteral("QVDateParserLocalesKeys"), standardLocales()},
     };
     QVDateParser parser(settings);
@@ -291,10 +292,11 @@ TEST_F(DateParserTest, AsynchronousParseOutlivesItsParser)
     QList<QVDateParserResult> answered;
     {
         QVDateParser parser(standardLocales(), wednesday);
-        parser.parseFromString(QStringLiteral("morgen"), [&](const QList<QVDateParserResult> &results, const QVError &) {
-            called = true;
-            answered = results;
-        });
+        parser.parseFromString(QStringLiteral("morgen"),
+                               [&](const QList<QVDateParserResult> &results, const QVError &) {
+                                   called = true;
+                                   answered = results;
+                               });
     }
     ASSERT_TRUE(QVTest::waitUntil([&] { return called; }));
     EXPECT_EQ(describe(answered.value(0)), "2024-06-13 00:00 -> 2024-06-14 00:00 all-day");
@@ -319,14 +321,14 @@ TEST_F(DateParserTest, RecognizerCacheGivesThePlainWalksResults)
     QVDateParser plain(standardLocales(), wednesday);
     plain.setRecognizerCacheEnabledForTesting(false);
 
-    const QStringList pieces {
-        QStringLiteral("3"),      QStringLiteral("10"),     QStringLiteral("12"),      QStringLiteral("14:30"),
-        QStringLiteral("3pm"),    QStringLiteral("1430"),   QStringLiteral("-"),       QStringLiteral("to"),
-        QStringLiteral("bis"),    QStringLiteral("fri"),    QStringLiteral("morgen"),  QStringLiteral("next"),
-        QStringLiteral("week"),   QStringLiteral("1.6."),   QStringLiteral("5."),      QStringLiteral("2024"),
-        QStringLiteral("juni"),   QStringLiteral("2h"),     QStringLiteral("3 days"),  QStringLiteral("tomorrow"),
-        QStringLiteral("12/24"),  QStringLiteral("am"),     QString::fromUtf16(u"明日"), QString::fromUtf16(u"午後3時"),
-        QStringLiteral("1,5h"),   QStringLiteral("sept"),   QStringLiteral("15.12."),  QStringLiteral(","),
+    const QStringList pieces{
+        QStringLiteral("3"),     QStringLiteral("10"),   QStringLiteral("12"),        QStringLiteral("14:30"),
+        QStringLiteral("3pm"),   QStringLiteral("1430"), QStringLiteral("-"),         QStringLiteral("to"),
+        QStringLiteral("bis"),   QStringLiteral("fri"),  QStringLiteral("morgen"),    QStringLiteral("next"),
+        QStringLiteral("week"),  QStringLiteral("1.6."), QStringLiteral("5."),        QStringLiteral("2024"),
+        QStringLiteral("juni"),  QStringLiteral("2h"),   QStringLiteral("3 days"),    QStringLiteral("tomorrow"),
+        QStringLiteral("12/24"), QStringLiteral("am"),   QString::fromUtf16(u"明日"), QString::fromUtf16(u"午後3時"),
+        QStringLiteral("1,5h"),  QStringLiteral("sept"), QStringLiteral("15.12."),    QStringLiteral(","),
     };
     std::mt19937 random(35);
     std::uniform_int_distribution<int> count(1, 5);
@@ -352,13 +354,13 @@ TEST_F(DateParserTest, RecognizerCacheGivesThePlainWalksResults)
 TEST_F(DateParserTest, ParsesAtTheSameTimeOnOneParserDoNotDisturbEachOther)
 {
     const QVDateParser parser(standardLocales(), wednesday);
-    const QStringList texts {QStringLiteral("tomorrow 3pm"), QStringLiteral("fri 10-12"), QStringLiteral("15.12. - 5."),
-                             QString::fromUtf16(u"明日 午後3時"), QStringLiteral("next friday 9:00 - 11:30")};
+    const QStringList texts{QStringLiteral("tomorrow 3pm"), QStringLiteral("fri 10-12"), QStringLiteral("15.12. - 5."),
+                            QString::fromUtf16(u"明日 午後3時"), QStringLiteral("next friday 9:00 - 11:30")};
     QList<QStringList> expected;
     for (const QString &text : texts)
         expected.append(describe(parser.parseFromString(text)));
 
-    std::atomic<int> mismatches {0};
+    std::atomic<int> mismatches{0};
     std::vector<std::thread> threads;
     for (int thread = 0; thread < 4; ++thread) {
         threads.emplace_back([&, thread] {

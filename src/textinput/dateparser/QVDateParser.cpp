@@ -33,13 +33,16 @@ constexpr float kFourDigitsMilitary = 0.25f;
 float dateProbability(quint32 type)
 {
     switch (type) {
-    case QVDateParserDateTypeD: return 0.25f;
+    case QVDateParserDateTypeD:
+        return 0.25f;
     case QVDateParserDateTypeDM:
-    case QVDateParserDateTypeMD: return 0.5f;
+    case QVDateParserDateTypeMD:
+        return 0.5f;
     case QVDateParserDateTypeYDM:
     case QVDateParserDateTypeDMY:
     case QVDateParserDateTypeYMD:
-    case QVDateParserDateTypeMDY: return 0.1f;
+    case QVDateParserDateTypeMDY:
+        return 0.1f;
     case QVDateParserDateTypeXDM:
     case QVDateParserDateTypeDMX:
     case QVDateParserDateTypeXMD:
@@ -55,8 +58,10 @@ float dateProbability(quint32 type)
     case QVDateParserDateTypeLastWeekday:
     case QVDateParserDateTypeThisWeekday:
     case QVDateParserDateTypeWeekdayNextWeek:
-    case QVDateParserDateTypeWeekdayLastWeek: return 1.0f;
-    default: return -1.0f; // no reading
+    case QVDateParserDateTypeWeekdayLastWeek:
+        return 1.0f;
+    default:
+        return -1.0f; // no reading
     }
 }
 
@@ -66,7 +71,7 @@ const QString localesKey = QStringLiteral("QVDateParserLocalesKeys");
 
 const QMap<QString, int> &defaultPathTable()
 {
-    static const QMap<QString, int> table {
+    static const QMap<QString, int> table{
         {QStringLiteral("t"), QVDateResultType_TimeOnly},
         {QStringLiteral("t - t"), QVDateResultType_TimeTime},
         {QStringLiteral("t trs"), QVDateResultType_TimeTimeRange},
@@ -171,8 +176,8 @@ public:
                 }
                 if (position == length)
                     continue; // the text ran out before the path did
-                const std::vector<QVDateParserMatch> &matches =
-                    recognize(locale, reading.currentState().state, position);
+                const std::vector<QVDateParserMatch> &matches
+                    = recognize(locale, reading.currentState().state, position);
                 if (matches.empty())
                     continue;
                 for (size_t index = 1; index < matches.size(); ++index) {
@@ -209,11 +214,15 @@ private:
     static size_t recognizerOf(QVDateParserState state)
     {
         switch (state) {
-        case QVDateParserStateTime: return 0;
-        case QVDateParserStateDate: return 1;
+        case QVDateParserStateTime:
+            return 0;
+        case QVDateParserStateDate:
+            return 1;
         case QVDateParserStateDateRangeShortFormat:
-        case QVDateParserStateTimeRangeShortFormat: return 2;
-        case QVDateParserStateDurationSymbol: return 3;
+        case QVDateParserStateTimeRangeShortFormat:
+            return 2;
+        case QVDateParserStateDurationSymbol:
+            return 3;
         }
         return 3;
     }
@@ -225,8 +234,9 @@ private:
             m_uncached = computeMatches(locale, recognizer, position);
             return m_uncached;
         }
-        std::optional<std::vector<QVDateParserMatch>> &slot =
-            m_recognized[(size_t(locale) * kRecognizers + recognizer) * size_t(m_input.size() + 1) + size_t(position)];
+        std::optional<std::vector<QVDateParserMatch>> &slot
+            = m_recognized[(size_t(locale) * kRecognizers + recognizer) * size_t(m_input.size() + 1)
+                           + size_t(position)];
         if (!slot)
             slot = computeMatches(locale, recognizer, position);
         return *slot;
@@ -261,8 +271,8 @@ private:
         const QVDateParserExpressionSet &set = *m_configuration.expressionSets->at(locale);
         if (recognizer == 3) {
             // The duration symbol; the locale plays no part.
-            if (const std::optional<qsizetype> end =
-                    matchEnd(m_symbolMatcher, sharedExpressions().durationSymbol.get(), position))
+            if (const std::optional<qsizetype> end
+                = matchEnd(m_symbolMatcher, sharedExpressions().durationSymbol.get(), position))
                 matches.push_back({QVDateParserDurationSymbolType, {position, *end - position}, 1.0f, nullptr, {}});
             return matches;
         }
@@ -275,7 +285,7 @@ private:
             const std::optional<qsizetype> end = matchEnd(matchers[index], expression.searchPattern.get(), position);
             if (!end)
                 continue;
-            const QVRange range {position, *end - position};
+            const QVRange range{position, *end - position};
             const auto add = [&](quint32 type, float probability, std::optional<bool> timeSuffixSet) {
                 matches.push_back({type, range, probability, &expression, timeSuffixSet});
             };
@@ -284,7 +294,9 @@ private:
                 case QVDateParserTimeSuffixType12HAM:
                 case QVDateParserTimeSuffixType12HPM:
                 case QVDateParserTimeSuffixType24H:
-                case QVDateParserTimeSuffixTypeMilitary: add(expression.type, 1.0f, true); break;
+                case QVDateParserTimeSuffixTypeMilitary:
+                    add(expression.type, 1.0f, true);
+                    break;
                 case QVDateParserTimeSuffixType24HOrMilitary:
                     add(QVDateParserTimeSuffixType24H, kFourDigits24H, true);
                     add(QVDateParserTimeSuffixTypeMilitary, kFourDigitsMilitary, true);
@@ -294,7 +306,8 @@ private:
                     add(QVDateParserTimeSuffixType12HPM, kBareTime12H, false);
                     add(QVDateParserTimeSuffixType12HAM, kBareTime12H, false);
                     break;
-                default: break;
+                default:
+                    break;
                 }
             } else if (recognizer == 1) {
                 const float probability = dateProbability(expression.type);
@@ -365,9 +378,8 @@ QList<QVDateParserResult> rankedResults(const ParseConfiguration &configuration,
     for (const int rangeType :
          {QVDateResultType_TimeTime, QVDateResultType_DateTimeTime, QVDateResultType_DateTimeDateTime}) {
         std::optional<qint64> shortest;
-        const auto duration = [](const RankingEntry &entry) {
-            return entry.result.startDate().msecsTo(entry.result.endDate());
-        };
+        const auto duration
+            = [](const RankingEntry &entry) { return entry.result.startDate().msecsTo(entry.result.endDate()); };
         for (const RankingEntry &entry : entries)
             if (entry.reading->resultType() == rangeType)
                 shortest = std::min(shortest.value_or(duration(entry)), duration(entry));
@@ -394,8 +406,7 @@ QList<QVDateParserResult> rankedResults(const ParseConfiguration &configuration,
 
 QVDateParser::QVDateParser()
     : QVDateParser(std::nullopt, QDateTime())
-{
-}
+{ }
 
 QVDateParser::QVDateParser(const std::optional<QStringList> &locales, const QDateTime &todayDate)
 {
@@ -534,7 +545,8 @@ QString QVDateParser::normalizeInputString(const QString &string)
         --end;
     const SharedExpressions &expressions = sharedExpressions();
     QString normalized = string.mid(start, end - start);
-    normalized = QVICURegularExpression::replacingMatches(normalized, expressions.manySpaces.get(), QStringLiteral(" "));
+    normalized
+        = QVICURegularExpression::replacingMatches(normalized, expressions.manySpaces.get(), QStringLiteral(" "));
     normalized = QVICURegularExpression::replacingMatches(normalized, expressions.punctuationBetweenSpaces.get(),
                                                           QStringLiteral(" "));
     normalized = QVICURegularExpression::replacingMatches(normalized, expressions.punctuationBeforeSpace.get(),
@@ -546,9 +558,9 @@ QString QVDateParser::normalizeInputString(const QString &string)
 
 std::optional<QList<QVDateParserResult>> QVDateParser::parse(const QString &string, bool checkForValidInputOnly) const
 {
-    ParseConfiguration configuration {m_validResultPaths, m_parserExpressions,
-                                      m_todayDateCanBeUpdated ? QDateTime::currentDateTimeUtc() : m_todayDate,
-                                      m_recognizerCacheEnabled};
+    ParseConfiguration configuration{m_validResultPaths, m_parserExpressions,
+                                     m_todayDateCanBeUpdated ? QDateTime::currentDateTimeUtc() : m_todayDate,
+                                     m_recognizerCacheEnabled};
     if (string.size() > kMaximumInputLength)
         return checkForValidInputOnly ? std::nullopt : std::optional(QList<QVDateParserResult>());
     Parse parse(configuration, normalizeInputString(string));

@@ -64,7 +64,8 @@ std::vector<QVDateParserExpression> compiled(const QVDateParserPatternTable &tab
         QVDateParserExpression expression;
         expression.pattern = pattern;
         expression.type = type;
-        expression.searchPattern = QVICURegularExpression::compile(QString(searchTemplate).replace(QStringLiteral("%@"), pattern));
+        expression.searchPattern
+            = QVICURegularExpression::compile(QString(searchTemplate).replace(QStringLiteral("%@"), pattern));
         expression.capturePattern = QVICURegularExpression::compile(pattern);
         expressions.push_back(std::move(expression));
     }
@@ -145,8 +146,8 @@ quint32 QVDateParserExpressionSet::preferredDateFormat(const QString &shortDateF
     return QVDateParserDateTypeYDM;
 }
 
-std::shared_ptr<const QVDateParserExpressionSet> QVDateParserExpressionSet::parserExpressionsForLocale(
-    const QString &localeIdentifier)
+std::shared_ptr<const QVDateParserExpressionSet>
+QVDateParserExpressionSet::parserExpressionsForLocale(const QString &localeIdentifier)
 {
     auto set = std::make_shared<QVDateParserExpressionSet>();
     set->localeIdentifier = localeIdentifier;
@@ -155,18 +156,19 @@ std::shared_ptr<const QVDateParserExpressionSet> QVDateParserExpressionSet::pars
     set->usesAMPM = QVDateParserRegularExpressions::shortTimeFormat(localeIdentifier).contains(u'a');
 
     const QString boundedSearch = QStringLiteral("^\\s*%@(?=(\\b))");
-    set->timeExpressions =
-        compiled(QVDateParserRegularExpressions::timeRegularExpressionsForLocal(localeIdentifier), boundedSearch);
-    set->shortDurationExpressions = compiled(
-        QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(localeIdentifier), QStringLiteral("^\\s*%@"));
+    set->timeExpressions
+        = compiled(QVDateParserRegularExpressions::timeRegularExpressionsForLocal(localeIdentifier), boundedSearch);
+    set->shortDurationExpressions
+        = compiled(QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(localeIdentifier),
+                   QStringLiteral("^\\s*%@"));
 
     const QVDateParserNameTable months = monthNamesForLocale(localeIdentifier);
     const QVDateParserNameTable weekdays = weekdayNamesForLocale(localeIdentifier);
     set->monthNames = hashOf(months);
     set->weekdayNames = hashOf(weekdays);
-    set->dateExpressions = compiled(QVDateParserRegularExpressions::dateRegularExpressionsForLocale(
-                                        localeIdentifier, set->dateFormat, set->dateComponentDelimiter,
-                                        namesOf(months), namesOf(weekdays)),
-                                    boundedSearch);
+    set->dateExpressions = compiled(
+        QVDateParserRegularExpressions::dateRegularExpressionsForLocale(
+            localeIdentifier, set->dateFormat, set->dateComponentDelimiter, namesOf(months), namesOf(weekdays)),
+        boundedSearch);
     return set;
 }

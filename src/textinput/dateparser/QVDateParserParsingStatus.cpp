@@ -8,24 +8,35 @@ namespace {
 QString timeTypeName(quint32 type)
 {
     switch (type) {
-    case QVDateParserTimeSuffixType12HAM: return QStringLiteral("QVDateParserTimeSuffixType12HAM");
-    case QVDateParserTimeSuffixType12HPM: return QStringLiteral("QVDateParserTimeSuffixType12HPM");
-    case QVDateParserTimeSuffixType24H: return QStringLiteral("QVDateParserTimeSuffixType24H");
-    case QVDateParserTimeSuffixTypeMilitary: return QStringLiteral("QVDateParserTimeSuffixTypeMilitary");
-    case QVDateParserTimeSuffixType24HOrMilitary: return QStringLiteral("24h or military");
-    case QVDateParserTimeSuffixTypeNotSet: return QStringLiteral("time suffix not set");
-    default: return QString::number(type);
+    case QVDateParserTimeSuffixType12HAM:
+        return QStringLiteral("QVDateParserTimeSuffixType12HAM");
+    case QVDateParserTimeSuffixType12HPM:
+        return QStringLiteral("QVDateParserTimeSuffixType12HPM");
+    case QVDateParserTimeSuffixType24H:
+        return QStringLiteral("QVDateParserTimeSuffixType24H");
+    case QVDateParserTimeSuffixTypeMilitary:
+        return QStringLiteral("QVDateParserTimeSuffixTypeMilitary");
+    case QVDateParserTimeSuffixType24HOrMilitary:
+        return QStringLiteral("24h or military");
+    case QVDateParserTimeSuffixTypeNotSet:
+        return QStringLiteral("time suffix not set");
+    default:
+        return QString::number(type);
     }
 }
 
 QString stateLabel(QVDateParserState state)
 {
     switch (state) {
-    case QVDateParserStateTime: return QStringLiteral("QVDateParserStateTime ");
+    case QVDateParserStateTime:
+        return QStringLiteral("QVDateParserStateTime ");
     case QVDateParserStateDate:
-    case QVDateParserStateTimeRangeShortFormat: return QStringLiteral("QVDateParserStateDate ");
-    case QVDateParserStateDateRangeShortFormat: return QStringLiteral("QVDateParserStateDateRangeShortFormat ");
-    case QVDateParserStateDurationSymbol: return QStringLiteral("QVDateParserStateDurationSymbol ");
+    case QVDateParserStateTimeRangeShortFormat:
+        return QStringLiteral("QVDateParserStateDate ");
+    case QVDateParserStateDateRangeShortFormat:
+        return QStringLiteral("QVDateParserStateDateRangeShortFormat ");
+    case QVDateParserStateDurationSymbol:
+        return QStringLiteral("QVDateParserStateDurationSymbol ");
     }
     return QString();
 }
@@ -109,10 +120,10 @@ bool QVDateParserParsingStatus::isTimeSuffixSet() const
 QString QVDateParserParsingStatus::nameOfResultType(int resultType)
 {
     static const char *const names[] = {
-        "QVDateResultType_TimeRangeOnly", "QVDateResultType_DateRangeOnly",     "QVDateResultType_TimeOnly",
-        "QVDateResultType_TimeTime",      "QVDateResultType_TimeTimeRange",     "QVDateResultType_DateOnly",
-        "QVDateResultType_DateTime",      "QVDateResultType_DateTimeTime",      "QVDateResultType_DateTimeTimeRange",
-        "QVDateResultType_DateDate",      "QVDateResultType_DateDateRange",     "QVDateResultType_DateTimeDateTime",
+        "QVDateResultType_TimeRangeOnly", "QVDateResultType_DateRangeOnly", "QVDateResultType_TimeOnly",
+        "QVDateResultType_TimeTime",      "QVDateResultType_TimeTimeRange", "QVDateResultType_DateOnly",
+        "QVDateResultType_DateTime",      "QVDateResultType_DateTimeTime",  "QVDateResultType_DateTimeTimeRange",
+        "QVDateResultType_DateDate",      "QVDateResultType_DateDateRange", "QVDateResultType_DateTimeDateTime",
     };
     if (resultType < 0 || resultType >= int(std::size(names)))
         return QString();
@@ -127,8 +138,8 @@ QString QVDateParserParsingStatus::descriptionForInputString(const QString &inpu
     for (const QVDateParserStateRecord &record : m_states) {
         text += stateLabel(record.state);
         if (record.range) {
-            const QString part = input.isNull() ? QStringLiteral("(null)")
-                                                : input.mid(record.range->location, record.range->length);
+            const QString part
+                = input.isNull() ? QStringLiteral("(null)") : input.mid(record.range->location, record.range->length);
             const QString range = QStringLiteral("{%1, %2}").arg(record.range->location).arg(record.range->length);
             QString details = QStringLiteral("(null)");
             if (record.details)

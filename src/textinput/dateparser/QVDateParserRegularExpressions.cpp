@@ -31,7 +31,7 @@ QString fill(const QString &format, const QStringList &arguments)
 
 QString fill(const QString &format, const QString &argument)
 {
-    return fill(format, QStringList {argument});
+    return fill(format, QStringList{argument});
 }
 
 icu::Locale icuLocale(const QString &identifier)
@@ -55,18 +55,30 @@ QString formatPattern(icu::DateFormat *format)
 QString layoutOf(quint32 dateType)
 {
     switch (dateType) {
-    case QVDateParserDateTypeD: return QStringLiteral("D");
-    case QVDateParserDateTypeDM: return QStringLiteral("DM");
-    case QVDateParserDateTypeMD: return QStringLiteral("MD");
-    case QVDateParserDateTypeYDM: return QStringLiteral("YDM");
-    case QVDateParserDateTypeDMY: return QStringLiteral("DMY");
-    case QVDateParserDateTypeYMD: return QStringLiteral("YMD");
-    case QVDateParserDateTypeMDY: return QStringLiteral("MDY");
-    case QVDateParserDateTypeXDM: return QStringLiteral("XDM");
-    case QVDateParserDateTypeDMX: return QStringLiteral("DMX");
-    case QVDateParserDateTypeXMD: return QStringLiteral("XMD");
-    case QVDateParserDateTypeMDX: return QStringLiteral("MDX");
-    default: return QString();
+    case QVDateParserDateTypeD:
+        return QStringLiteral("D");
+    case QVDateParserDateTypeDM:
+        return QStringLiteral("DM");
+    case QVDateParserDateTypeMD:
+        return QStringLiteral("MD");
+    case QVDateParserDateTypeYDM:
+        return QStringLiteral("YDM");
+    case QVDateParserDateTypeDMY:
+        return QStringLiteral("DMY");
+    case QVDateParserDateTypeYMD:
+        return QStringLiteral("YMD");
+    case QVDateParserDateTypeMDY:
+        return QStringLiteral("MDY");
+    case QVDateParserDateTypeXDM:
+        return QStringLiteral("XDM");
+    case QVDateParserDateTypeDMX:
+        return QStringLiteral("DMX");
+    case QVDateParserDateTypeXMD:
+        return QStringLiteral("XMD");
+    case QVDateParserDateTypeMDX:
+        return QStringLiteral("MDX");
+    default:
+        return QString();
     }
 }
 
@@ -261,18 +273,20 @@ QVDateParserPatternTable QVDateParserRegularExpressions::timeRegularExpressionsF
         table.insert(QStringLiteral("(?:(?:vormittags)|(?:vorm[.,]?)|(?:vm[.,]?))\\s+([12]?[0-9])(?:[:.h]([0-5][0-9]))?"
                                     "(?:\\s*uhr)?"),
                      QVDateParserTimeSuffixType12HAM);
-        table.insert(QStringLiteral("(?:(?:nachmittags)|(?:nachm[.,]?)|(?:nm[.,]?))\\s+([12]?[0-9])(?:[:.h]([0-5][0-9]))?"
-                                    "(?:\\s*uhr)?"),
-                     QVDateParserTimeSuffixType12HPM);
+        table.insert(
+            QStringLiteral("(?:(?:nachmittags)|(?:nachm[.,]?)|(?:nm[.,]?))\\s+([12]?[0-9])(?:[:.h]([0-5][0-9]))?"
+                           "(?:\\s*uhr)?"),
+            QVDateParserTimeSuffixType12HPM);
         table.insert(QStringLiteral("([12]?[0-9])(?:[.:h]([0-5][0-9]))?(?:\\s*uhr)"), QVDateParserTimeSuffixType24H);
     } else if (QString::fromLatin1(icuLocale(localeIdentifier).getLanguage()) == u"en") {
-        table.insert(QStringLiteral("([12]?[0-9])(?:[.:h]([0-5][0-9]))?\\s*(?:o[']clock)"), QVDateParserTimeSuffixType24H);
+        table.insert(QStringLiteral("([12]?[0-9])(?:[.:h]([0-5][0-9]))?\\s*(?:o[']clock)"),
+                     QVDateParserTimeSuffixType24H);
     }
     return table;
 }
 
-QVDateParserPatternTable QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(
-    const QString &localeIdentifier)
+QVDateParserPatternTable
+QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(const QString &localeIdentifier)
 {
     QVDateParserPatternTable table;
     const QString letterForm = QStringLiteral("[0-9]+[%@][.,]?");
@@ -310,8 +324,8 @@ QVDateParserPatternTable QVDateParserRegularExpressions::durationDateRegularExpr
     return table;
 }
 
-QVDateParserPatternTable QVDateParserRegularExpressions::relativeTextualDateExpressionsForLocale(
-    const QString &localeIdentifier)
+QVDateParserPatternTable
+QVDateParserRegularExpressions::relativeTextualDateExpressionsForLocale(const QString &localeIdentifier)
 {
     QVDateParserPatternTable table;
     const QString language = wordingLanguage(localeIdentifier);
@@ -371,8 +385,9 @@ QVDateParserPatternTable QVDateParserRegularExpressions::timeRelativeKeywordsFor
     return table;
 }
 
-QVDateParserPatternTable QVDateParserRegularExpressions::textualDateExpressionsForWeekdays(
-    const QStringList &weekdayNames, const QString &localeIdentifier)
+QVDateParserPatternTable
+QVDateParserRegularExpressions::textualDateExpressionsForWeekdays(const QStringList &weekdayNames,
+                                                                  const QString &localeIdentifier)
 {
     QVDateParserPatternTable table;
     const QString group = fill(QStringLiteral("(%@)"), alternation(weekdayNames));
@@ -383,8 +398,8 @@ QVDateParserPatternTable QVDateParserRegularExpressions::textualDateExpressionsF
     return table;
 }
 
-QVDateParserPatternTable QVDateParserRegularExpressions::numericDateExpressionsForFormat(
-    quint32 dateFormat, const QString &componentDelimiter)
+QVDateParserPatternTable
+QVDateParserRegularExpressions::numericDateExpressionsForFormat(quint32 dateFormat, const QString &componentDelimiter)
 {
     QVDateParserPatternTable table;
     const QString layout = layoutOf(dateFormat);
@@ -395,10 +410,18 @@ QVDateParserPatternTable QVDateParserRegularExpressions::numericDateExpressionsF
     QString pattern;
     for (qsizetype index = 0; index < layout.size(); ++index) {
         switch (layout.at(index).unicode()) {
-        case u'X': pattern += fourDigitYear; break;
-        case u'Y': pattern += twoDigitYear; break;
-        case u'M': pattern += numericMonth; break;
-        default: pattern += dayOfMonth; break;
+        case u'X':
+            pattern += fourDigitYear;
+            break;
+        case u'Y':
+            pattern += twoDigitYear;
+            break;
+        case u'M':
+            pattern += numericMonth;
+            break;
+        default:
+            pattern += dayOfMonth;
+            break;
         }
         pattern += fill(index == layout.size() - 1 ? QStringLiteral("[%@]{0,1}") : QStringLiteral("[%@]"), delimiter);
     }
@@ -406,8 +429,9 @@ QVDateParserPatternTable QVDateParserRegularExpressions::numericDateExpressionsF
     return table;
 }
 
-QVDateParserPatternTable QVDateParserRegularExpressions::mixedDateExpressionsForDateFormat(
-    quint32 dateFormat, const QStringList &monthNames, const QString & /*localeIdentifier*/)
+QVDateParserPatternTable
+QVDateParserRegularExpressions::mixedDateExpressionsForDateFormat(quint32 dateFormat, const QStringList &monthNames,
+                                                                  const QString & /*localeIdentifier*/)
 {
     QVDateParserPatternTable table;
     const QString layout = layoutOf(dateFormat);
@@ -418,10 +442,18 @@ QVDateParserPatternTable QVDateParserRegularExpressions::mixedDateExpressionsFor
     QString pattern;
     for (const QChar letter : layout) {
         switch (letter.unicode()) {
-        case u'X': pattern += fourDigitYear; break;
-        case u'Y': pattern += twoDigitYear; break;
-        case u'M': pattern += months; break;
-        default: pattern += dayOfMonth; break;
+        case u'X':
+            pattern += fourDigitYear;
+            break;
+        case u'Y':
+            pattern += twoDigitYear;
+            break;
+        case u'M':
+            pattern += months;
+            break;
+        default:
+            pattern += dayOfMonth;
+            break;
         }
         pattern += separator;
     }
@@ -488,9 +520,9 @@ QVDateParserPatternTable QVDateParserRegularExpressions::specialDateExpressionsF
     QVDateParserPatternTable table;
     const QString country = countryCode(localeIdentifier);
     const auto addBritish = [&table, &monthNames] {
-        const QString ordinals = QStringList {QStringLiteral("(?:1)(?:st)?"), QStringLiteral("(?:2)(?:nd)?"),
-                                              QStringLiteral("(?:3)(?:rd)?"),
-                                              QStringLiteral("(?:(?:[12][1-9])|(?:3[01])|(?:0?[4-9]))(?:th)?")}
+        const QString ordinals = QStringList{QStringLiteral("(?:1)(?:st)?"), QStringLiteral("(?:2)(?:nd)?"),
+                                             QStringLiteral("(?:3)(?:rd)?"),
+                                             QStringLiteral("(?:(?:[12][1-9])|(?:3[01])|(?:0?[4-9]))(?:th)?")}
                                      .join(u'|');
         const QString names = alternation(monthNames);
         table.insert(fill(QStringLiteral("(%@)(?:(?:\\s+of\\s+)|(?:\\s+))(%@)(?=\\b)[.,]?(?:\\s+([0-9]{4}))?"),

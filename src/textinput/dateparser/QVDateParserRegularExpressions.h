@@ -49,8 +49,7 @@ public:
     // The merged date table: relative words, weekdays, numeric and month-name
     // dates of the preferred format, the day alone, the full date, the
     // country's own forms and ISO 8601.
-    static QVDateParserPatternTable dateRegularExpressionsForLocale(const QString &localeIdentifier,
-                                                                    quint32 dateFormat,
+    static QVDateParserPatternTable dateRegularExpressionsForLocale(const QString &localeIdentifier, quint32 dateFormat,
                                                                     const QString &dateComponentDelimiter,
                                                                     const QStringList &monthNames,
                                                                     const QStringList &weekdayNames);
@@ -62,8 +61,7 @@ public:
     static QVDateParserPatternTable timeRelativeKeywordsForLocale(const QString &localeIdentifier);
     static QVDateParserPatternTable numericDateExpressionsForFormat(quint32 dateFormat,
                                                                     const QString &componentDelimiter);
-    static QVDateParserPatternTable mixedDateExpressionsForDateFormat(quint32 dateFormat,
-                                                                      const QStringList &monthNames,
+    static QVDateParserPatternTable mixedDateExpressionsForDateFormat(quint32 dateFormat, const QStringList &monthNames,
                                                                       const QString &localeIdentifier);
     // From a full-style date format such as "EEEE, d. MMMM y": an entry only
     // when its layout is weekday-day-month-year, weekday-month-day-year or

@@ -30,8 +30,9 @@ qint64 integerValue(QStringView text)
 
 bool isDigitsOnly(QStringView text)
 {
-    return !text.isEmpty()
-        && std::all_of(text.begin(), text.end(), [](QChar character) { return character >= u'0' && character <= u'9'; });
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar character) {
+        return character >= u'0' && character <= u'9';
+    });
 }
 
 // Monday-based index (0 Monday … 6 Sunday) ↔ calendar weekday (1 Sunday … 7 Saturday).
@@ -210,7 +211,7 @@ QVDateParserResultBuilder::Milliseconds
 QVDateParserResultBuilder::addingComponents(Milliseconds date, const QVDateComponents &components) const
 {
     const std::pair<std::optional<int>, UCalendarDateFields> amounts[] = {
-        {components.year, UCAL_YEAR},          {components.month, UCAL_MONTH},   {components.day, UCAL_DATE},
+        {components.year, UCAL_YEAR},        {components.month, UCAL_MONTH},   {components.day, UCAL_DATE},
         {components.hour, UCAL_HOUR_OF_DAY}, {components.minute, UCAL_MINUTE}, {components.second, UCAL_SECOND},
     };
     for (const auto &[amount, field] : amounts)
@@ -219,8 +220,7 @@ QVDateParserResultBuilder::addingComponents(Milliseconds date, const QVDateCompo
     return date;
 }
 
-QVDateParserResultBuilder::Milliseconds QVDateParserResultBuilder::atTime(const QVDateComponents &day,
-                                                                          Time time) const
+QVDateParserResultBuilder::Milliseconds QVDateParserResultBuilder::atTime(const QVDateComponents &day, Time time) const
 {
     QVDateComponents components = day;
     components.setHour(int(time.hour), int(time.minute), 0);
@@ -229,8 +229,8 @@ QVDateParserResultBuilder::Milliseconds QVDateParserResultBuilder::atTime(const 
 
 QVDateComponents QVDateParserResultBuilder::shiftedByMonths(const QVDateComponents &components, int months) const
 {
-    const QVDateComponents shifted = componentsFromMilliseconds(adding(millisecondsFromComponents(components),
-                                                                      UCAL_MONTH, months));
+    const QVDateComponents shifted
+        = componentsFromMilliseconds(adding(millisecondsFromComponents(components), UCAL_MONTH, months));
     QVDateComponents result = components;
     result.year = shifted.year;
     result.month = shifted.month;
@@ -300,8 +300,9 @@ int QVDateParserResultBuilder::chosenYear(const QVDateComponents &components, Mi
     return components.month.value_or(0) >= *m_componentsFromToday.month ? todayYear : todayYear + 1;
 }
 
-std::optional<QVDateComponents> QVDateParserResultBuilder::dateComponentsForStatus(
-    const QVDateParserParsingStatus &status, qsizetype index, const QString &input) const
+std::optional<QVDateComponents>
+QVDateParserResultBuilder::dateComponentsForStatus(const QVDateParserParsingStatus &status, qsizetype index,
+                                                   const QString &input) const
 {
     const QVDateParserStateRecord &record = status.statusForStateIndex(index);
     if (!record.range || !record.details)
@@ -328,28 +329,49 @@ std::optional<QVDateComponents> QVDateParserResultBuilder::dateComponentsForStat
         int weekday, day, month, year;
         bool yearOnlyWhenGiven;
     };
-    Layout layout {};
+    Layout layout{};
     switch (type) {
-    case QVDateParserDateTypeD: layout = {0, 1, 0, 0, false}; break;
-    case QVDateParserDateTypeDM: layout = {0, 1, 2, 0, false}; break;
-    case QVDateParserDateTypeMD: layout = {0, 2, 1, 0, false}; break;
+    case QVDateParserDateTypeD:
+        layout = {0, 1, 0, 0, false};
+        break;
+    case QVDateParserDateTypeDM:
+        layout = {0, 1, 2, 0, false};
+        break;
+    case QVDateParserDateTypeMD:
+        layout = {0, 2, 1, 0, false};
+        break;
     case QVDateParserDateTypeYDM:
-    case QVDateParserDateTypeXDM: layout = {0, 2, 3, 1, false}; break;
+    case QVDateParserDateTypeXDM:
+        layout = {0, 2, 3, 1, false};
+        break;
     case QVDateParserDateTypeDMY:
-    case QVDateParserDateTypeDMX: layout = {0, 1, 2, 3, false}; break;
+    case QVDateParserDateTypeDMX:
+        layout = {0, 1, 2, 3, false};
+        break;
     case QVDateParserDateTypeYMD:
-    case QVDateParserDateTypeXMD: layout = {0, 3, 2, 1, false}; break;
+    case QVDateParserDateTypeXMD:
+        layout = {0, 3, 2, 1, false};
+        break;
     case QVDateParserDateTypeMDY:
-    case QVDateParserDateTypeMDX: layout = {0, 2, 1, 3, false}; break;
-    case QVDateParserDateTypeWDMY: layout = {1, 2, 3, 4, true}; break;
-    case QVDateParserDateTypeWMDY: layout = {1, 3, 2, 4, true}; break;
-    case QVDateParserDateTypeYMDW: layout = {4, 3, 2, 1, true}; break;
-    default: return std::nullopt;
+    case QVDateParserDateTypeMDX:
+        layout = {0, 2, 1, 3, false};
+        break;
+    case QVDateParserDateTypeWDMY:
+        layout = {1, 2, 3, 4, true};
+        break;
+    case QVDateParserDateTypeWMDY:
+        layout = {1, 3, 2, 4, true};
+        break;
+    case QVDateParserDateTypeYMDW:
+        layout = {4, 3, 2, 1, true};
+        break;
+    default:
+        return std::nullopt;
     }
     if (!record.expression)
         return std::nullopt;
-    const std::optional<QStringList> captures =
-        QVICURegularExpression::captureComponents(text, record.expression->capturePattern.get());
+    const std::optional<QStringList> captures
+        = QVICURegularExpression::captureComponents(text, record.expression->capturePattern.get());
     if (!captures)
         return std::nullopt;
     const auto capture = [&captures](int number) { return captures->value(number); };
@@ -357,7 +379,8 @@ std::optional<QVDateComponents> QVDateParserResultBuilder::dateComponentsForStat
     QVDateComponents components;
     if (layout.weekday) {
         const QVDateParserExpressionSet *set = expressionSet(status.locale());
-        const auto found = set ? set->weekdayNames.constFind(capture(layout.weekday)) : QHash<QString, int>::const_iterator();
+        const auto found
+            = set ? set->weekdayNames.constFind(capture(layout.weekday)) : QHash<QString, int>::const_iterator();
         if (set && found != set->weekdayNames.cend())
             components.weekday = weekdayFromIndex(*found % 7);
     }
@@ -403,8 +426,8 @@ std::optional<QVDateComponents> QVDateParserResultBuilder::weekdayAsDateComponen
 {
     if (!expression)
         return std::nullopt;
-    const std::optional<QStringList> captures =
-        QVICURegularExpression::captureComponents(text, expression->capturePattern.get());
+    const std::optional<QStringList> captures
+        = QVICURegularExpression::captureComponents(text, expression->capturePattern.get());
     if (!captures || captures->size() < 2)
         return std::nullopt;
     const QVDateParserExpressionSet *set = expressionSet(locale);
@@ -418,17 +441,28 @@ std::optional<QVDateComponents> QVDateParserResultBuilder::weekdayAsDateComponen
     int offset = 0;
     switch (format) {
     case QVDateParserDateTypeWeekday:
-    case QVDateParserDateTypeNextWeekday: offset = target > today ? target - today : target - today + 7; break;
-    case QVDateParserDateTypeLastWeekday: offset = target < today ? target - today : target - today - 7; break;
-    case QVDateParserDateTypeThisWeekday: offset = target - today; break;
-    case QVDateParserDateTypeWeekdayNextWeek: offset = target - today + 7; break;
-    case QVDateParserDateTypeWeekdayLastWeek: offset = target - today - 7; break;
-    default: return std::nullopt;
+    case QVDateParserDateTypeNextWeekday:
+        offset = target > today ? target - today : target - today + 7;
+        break;
+    case QVDateParserDateTypeLastWeekday:
+        offset = target < today ? target - today : target - today - 7;
+        break;
+    case QVDateParserDateTypeThisWeekday:
+        offset = target - today;
+        break;
+    case QVDateParserDateTypeWeekdayNextWeek:
+        offset = target - today + 7;
+        break;
+    case QVDateParserDateTypeWeekdayLastWeek:
+        offset = target - today - 7;
+        break;
+    default:
+        return std::nullopt;
     }
     // Calendar days, not multiples of 86 400 seconds: a day across a
     // daylight-saving change is 23 or 25 hours long.
-    const QVDateComponents day =
-        componentsFromMilliseconds(adding(millisecondsFromComponents(m_componentsFromToday), UCAL_DATE, offset));
+    const QVDateComponents day
+        = componentsFromMilliseconds(adding(millisecondsFromComponents(m_componentsFromToday), UCAL_DATE, offset));
     if (!day.year)
         return std::nullopt;
     QVDateComponents components;
@@ -472,8 +506,7 @@ bool QVDateParserResultBuilder::isValidDateFromComponent(const QVDateComponents 
 
 std::optional<QVDateParserResult> QVDateParserResultBuilder::setDatesInResult(QVDateParserResult result,
                                                                               QVDateComponents start,
-                                                                              quint32 startFormat,
-                                                                              QVDateComponents end,
+                                                                              quint32 startFormat, QVDateComponents end,
                                                                               quint32 endFormat) const
 {
     const QVDateComponents &today = m_componentsFromToday;
@@ -601,11 +634,20 @@ bool QVDateParserResultBuilder::setDurationAsDateComponents(QVDateComponents &co
         if (amount > kMaximumDurationAmount)
             return false;
         switch (durationType) {
-        case QVDateParserDurationTypeWeeks: components.day = int(7 * amount); break;
-        case QVDateParserDurationTypeDays: components.day = int(amount); break;
-        case QVDateParserDurationTypeHours: components.hour = int(amount); break;
-        case QVDateParserDurationTypeMinutes: components.minute = int(amount); break;
-        default: break;
+        case QVDateParserDurationTypeWeeks:
+            components.day = int(7 * amount);
+            break;
+        case QVDateParserDurationTypeDays:
+            components.day = int(amount);
+            break;
+        case QVDateParserDurationTypeHours:
+            components.hour = int(amount);
+            break;
+        case QVDateParserDurationTypeMinutes:
+            components.minute = int(amount);
+            break;
+        default:
+            break;
         }
     } else if (numbers.size() == 2 && durationType == QVDateParserDurationTypeHours) {
         // A decimal number of hours (1,5 or 1.5): the calendar difference
@@ -632,8 +674,9 @@ bool QVDateParserResultBuilder::setDurationAsDateComponents(QVDateComponents &co
 // ---------------------------------------------------------------------------
 // Results by result type.
 
-std::optional<QVDateParserResult> QVDateParserResultBuilder::resultFromParsingStatus(
-    const QVDateParserParsingStatus &status, const QString &input, float &probability) const
+std::optional<QVDateParserResult>
+QVDateParserResultBuilder::resultFromParsingStatus(const QVDateParserParsingStatus &status, const QString &input,
+                                                   float &probability) const
 {
     QVDateParserResult result;
     std::optional<Milliseconds> start;
@@ -767,9 +810,8 @@ std::optional<QVDateParserResult> QVDateParserResultBuilder::resultFromParsingSt
         const std::optional<QVDateComponents> to = dateComponentsForStatus(status, 2, input);
         if (!from || !to)
             return std::nullopt;
-        const std::optional<QVDateParserResult> range =
-            setDatesInResult(result, *from, *status.statusForStateIndex(0).details, *to,
-                             *status.statusForStateIndex(2).details);
+        const std::optional<QVDateParserResult> range = setDatesInResult(
+            result, *from, *status.statusForStateIndex(0).details, *to, *status.statusForStateIndex(2).details);
         if (!range)
             return std::nullopt;
         start = double(range->startDate().toMSecsSinceEpoch());
@@ -800,9 +842,8 @@ std::optional<QVDateParserResult> QVDateParserResultBuilder::resultFromParsingSt
         Time toTime = time(4);
         if (!from || !to || !fromTime.isValid() || !toTime.isValid())
             return std::nullopt;
-        const std::optional<QVDateParserResult> range =
-            setDatesInResult(result, *from, *status.statusForStateIndex(0).details, *to,
-                             *status.statusForStateIndex(3).details);
+        const std::optional<QVDateParserResult> range = setDatesInResult(
+            result, *from, *status.statusForStateIndex(0).details, *to, *status.statusForStateIndex(3).details);
         if (!range)
             return std::nullopt;
         const QVDateComponents startDay = dayOf(double(range->startDate().toMSecsSinceEpoch()));

@@ -38,7 +38,7 @@ std::unique_ptr<const icu::RegexPattern> compile(const QString &pattern)
 {
     ++compilations;
     UErrorCode error = U_ZERO_ERROR;
-    UParseError parseError {};
+    UParseError parseError{};
     std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(aliasing(pattern), 0, parseError, error));
     if (U_FAILURE(error) || !compiled) {
         logCompileFailure(pattern, error, parseError);
