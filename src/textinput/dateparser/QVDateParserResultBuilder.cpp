@@ -136,9 +136,9 @@ QVDateParserResultBuilder::QVDateParserResultBuilder(
     UErrorCode error = U_ZERO_ERROR;
     m_calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createDefault(), error);
     m_calendar->setLenient(true);
-    QVDateComponents today_ = componentsFromMilliseconds(m_today);
-    today_.second.reset();
-    m_componentsFromToday = today_;
+    // Today to the minute: "today at 3pm" sets the hour and minute again.
+    m_componentsFromToday = componentsFromMilliseconds(m_today);
+    m_componentsFromToday.second.reset();
 }
 
 QVDateParserResultBuilder::~QVDateParserResultBuilder() = default;
