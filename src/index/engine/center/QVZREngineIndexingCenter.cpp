@@ -273,7 +273,7 @@ void QVZREngineIndexingCenter::scan(const std::shared_ptr<QVZRIndexScannerBase> 
     m_showDetailsOnce = m_showDetails.load();
     if (QVZRDebugOptions::isOn())
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("indexing %1...").arg(scanner->ruleName());
-    scanner->scanItems(this, &m_showDetailsOnce, &m_stopIndexing);
+    scanner->timedScanItems(this, &m_showDetailsOnce, &m_stopIndexing);
     if (scanner->status() == QVZRIndexScannerBase::Failed)
         m_stopIndexing = true;
     QMetaObject::invokeMethod(this, [this, scanner] { done(scanner); }, Qt::QueuedConnection);

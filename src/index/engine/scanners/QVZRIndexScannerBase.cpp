@@ -49,8 +49,8 @@ bool QVZRIndexScannerBase::scanItems(QVZREngineIndexingCenter *center, bool usin
     return false;
 }
 
-void QVZRIndexScannerBase::scanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails,
-                                     const std::atomic<bool> *stop)
+void QVZRIndexScannerBase::timedScanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails,
+                                          const std::atomic<bool> *stop)
 {
     QElapsedTimer timer;
     timer.start();

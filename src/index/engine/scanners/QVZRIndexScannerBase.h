@@ -79,12 +79,15 @@ public:
     virtual bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                            const std::atomic<bool> *stop);
 
-    // The timed scan the centre runs on its scan thread: sets the start time,
+    // The timed scan the centre runs on its scan thread (apart in name from
+    // the scan that subclasses override, so that overriding it hides
+    // nothing): sets the start time,
     // decides whether the cache may be used (a rule not scanned since launch
     // that does not rescan at each start-up), scans, and sets the duration and
     // the status (interrupted when the stop flag is set at the end, else
     // completed or failed as the scan answered).
-    void scanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails, const std::atomic<bool> *stop);
+    void timedScanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails,
+                        const std::atomic<bool> *stop);
 
     // Appends an item to the result (scan thread).
     void addItem(std::shared_ptr<QVZRItem> item);
