@@ -9,8 +9,8 @@
 //    the source, and the cache file's bytes per item.
 // Run by hand: build/bin/zinnor_indexing_bench
 #include "QVZRCacheManager.h"
-#include "QVZRDebugOptions.h"
 #include "QVZRConfiguration.h"
+#include "QVZRDebugOptions.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingRule.h"
@@ -76,7 +76,8 @@ public:
         return QStringLiteral("Bench");
     }
 
-    bool scanItems(QVZREngineIndexingCenter *, bool usingCache, std::atomic<bool> *, const std::atomic<bool> *stop) override
+    bool scanItems(QVZREngineIndexingCenter *, bool usingCache, std::atomic<bool> *,
+                   const std::atomic<bool> *stop) override
     {
         QStringList source;
         if (usingCache)

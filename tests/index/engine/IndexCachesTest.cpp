@@ -58,9 +58,14 @@ protected:
 TEST_F(VersionTracking, BuildNumbersOfVersionStrings)
 {
     const QList<std::pair<QString, qint64>> cases{
-        {QString(), -1},     {QStringLiteral("1.2.v7230"), 7230}, {QStringLiteral("7230"), 7230},
-        {QString(""), 0},    {QStringLiteral("1.2.x5"), 0},       {QStringLiteral("1.2.-5"), 0},
-        {QStringLiteral("0.1.v10000"), 10000}, {QStringLiteral("v42abc"), 42},
+        {QString(), -1},
+        {QStringLiteral("1.2.v7230"), 7230},
+        {QStringLiteral("7230"), 7230},
+        {QString(""), 0},
+        {QStringLiteral("1.2.x5"), 0},
+        {QStringLiteral("1.2.-5"), 0},
+        {QStringLiteral("0.1.v10000"), 10000},
+        {QStringLiteral("v42abc"), 42},
     };
     for (const auto &[string, build] : cases)
         EXPECT_EQ(QVZRVersion::buildNumber(string), build) << string.toStdString();
@@ -197,12 +202,16 @@ protected:
     }
     static ino_t inode(const QString &path)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
     }
     static unsigned mode(const QString &path)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0;
     }
     static void touch(const QString &path, const QByteArray &content, int secondsLater)
@@ -274,7 +283,8 @@ TEST_F(DatabaseProxy, ReadsInPlaceWhenOffOrTheOwnerIsNotRunning)
 
 TEST_F(DatabaseProxy, TemporaryCopiesLieInTheTemporaryCacheFolder)
 {
-    const QString path = QVSQLiteDatabaseProxy::temporaryProxyPathForDatabasePath(database, QStringLiteral("org.browser"));
+    const QString path
+        = QVSQLiteDatabaseProxy::temporaryProxyPathForDatabasePath(database, QStringLiteral("org.browser"));
     EXPECT_TRUE(path.startsWith(QVCacheManager::temporaryCacheFolderPath() + QStringLiteral("/org.browser/")));
     EXPECT_EQ(QVTest::readFile(path), "database");
 }

@@ -20,7 +20,8 @@ public:
         return QStringLiteral("Test-%1").arg(rule->valueForKey(QStringLiteral("depth")).toLongLong());
     }
 
-    bool scanItems(QVZREngineIndexingCenter *, bool cacheAllowed, std::atomic<bool> *, const std::atomic<bool> *) override
+    bool scanItems(QVZREngineIndexingCenter *, bool cacheAllowed, std::atomic<bool> *,
+                   const std::atomic<bool> *) override
     {
         usingCache = cacheAllowed;
         if (cacheAllowed) {
@@ -94,10 +95,9 @@ TEST_F(IndexScanner, StatusFollowsTheAnswerAndTheStopFlag)
         bool stopped;
         QVZRIndexScannerBase::Status status;
     };
-    for (const Case &test : {Case{true, false, QVZRIndexScannerBase::Completed},
-                             Case{false, false, QVZRIndexScannerBase::Failed},
-                             Case{true, true, QVZRIndexScannerBase::Interrupted},
-                             Case{false, true, QVZRIndexScannerBase::Interrupted}}) {
+    for (const Case &test :
+         {Case{true, false, QVZRIndexScannerBase::Completed}, Case{false, false, QVZRIndexScannerBase::Failed},
+          Case{true, true, QVZRIndexScannerBase::Interrupted}, Case{false, true, QVZRIndexScannerBase::Interrupted}}) {
         const auto rule = engineRule();
         rule->setLastIndexingRunTimestamp(1); // no cache
         const auto scanner = QVZRIndexScannerBase::make<CacheScanner>(rule);

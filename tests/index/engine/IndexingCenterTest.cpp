@@ -369,7 +369,8 @@ protected:
 TEST_F(CrashCheck, NamesTheMatchingRuleInOneAlertAndDisablesItOnRequest)
 {
     const auto rules = threeRules();
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[1]), QVPropertyList::Format::XML);
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[1]),
+                              QVPropertyList::Format::XML);
     AlertRecorder alerts(1); // "Disable Rule"
     engine->detectRecentCrashWithIndexingRules(rules);
     ASSERT_EQ(alerts.alerts.size(), 1);
@@ -385,7 +386,8 @@ TEST_F(CrashCheck, NamesTheMatchingRuleInOneAlertAndDisablesItOnRequest)
 TEST_F(CrashCheck, TryAgainLeavesTheRuleAlone)
 {
     const auto rules = threeRules();
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[2]), QVPropertyList::Format::XML);
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[2]),
+                              QVPropertyList::Format::XML);
     AlertRecorder alerts(0);
     engine->detectRecentCrashWithIndexingRules(rules);
     EXPECT_EQ(alerts.alerts.size(), 1);
@@ -411,7 +413,8 @@ TEST_F(CrashCheck, ConfigurationLoaderRunsItBeforeTheDaemonGetsTheRules)
 {
     const auto rules = threeRules();
     configuration->save();
-    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[0]), QVPropertyList::Format::XML);
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[0]),
+                              QVPropertyList::Format::XML);
     AlertRecorder alerts(1);
     daemon->added.clear();
     const auto loaded = QVZRConfiguration::create();

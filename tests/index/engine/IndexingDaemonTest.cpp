@@ -40,9 +40,9 @@ class QueueingCenter : public RecordingCenter
 public:
     bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &rule) const override
     {
-        return std::any_of(requests.cbegin(), requests.cend(), [&rule](const auto &request) {
-            return request.first == rule;
-        }) && !ran.contains(rule);
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&rule](const auto &request) { return request.first == rule; })
+            && !ran.contains(rule);
     }
     QStringList reasonsFor(const std::shared_ptr<QVZRIndexingRule> &rule) const
     {
@@ -203,10 +203,9 @@ TEST_F(IndexingDaemon, NeverScannedRuleGetsInitialIndexingThenObservation)
     EXPECT_FALSE(rule->isObserved());
     EXPECT_FALSE(daemonUnderTest->periodicRules().contains(rule));
 
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingCompletedNotification, queue.get(),
-                                               {{QStringLiteral("indexingRule"), QVariant::fromValue(
-                                                                                     std::shared_ptr<QVZRIndexingRule>(
-                                                                                         rule))}});
+    QVNotificationCenter::defaultCenter().post(
+        QVZRIndexingCompletedNotification, queue.get(),
+        {{QStringLiteral("indexingRule"), QVariant::fromValue(std::shared_ptr<QVZRIndexingRule>(rule))}});
     EXPECT_FALSE(daemonUnderTest->rulesPerformingInitialIndexing().contains(rule));
     EXPECT_TRUE(rule->isObserved());
     EXPECT_TRUE(daemonUnderTest->periodicRules().contains(rule));

@@ -148,7 +148,8 @@ void QVZREngineIndexingCenter::scheduleIndexingForRule(const std::shared_ptr<QVZ
     if (!restarting && m_scheduledRules.contains(rule))
         return;
     if (QVUserDefaults::standardUserDefaults().boolForKey(DebugLogReasonKey))
-        qCInfo(lcIndexEngine).noquote() << QStringLiteral("scheduling index update of %1 (%2)").arg(rule->name(), reason);
+        qCInfo(lcIndexEngine).noquote()
+            << QStringLiteral("scheduling index update of %1 (%2)").arg(rule->name(), reason);
     if (rule == m_deferredRule)
         m_deferredRuleNeedsIndexing = false;
     m_scheduledRules.append(rule);
@@ -239,8 +240,8 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
 {
     QVZRIndexingProgressLog::writeForRule(*rule);
     const bool updating = std::dynamic_pointer_cast<QVZRCategoriesRule>(rule) != nullptr;
-    setProgressTitle(localizedWithName(updating ? QStringLiteral("Updating %@") : QStringLiteral("Indexing %@"),
-                                       rule->name()));
+    setProgressTitle(
+        localizedWithName(updating ? QStringLiteral("Updating %@") : QStringLiteral("Indexing %@"), rule->name()));
     setProgressDetails(QString());
     setAbortEnabled(true);
     showProgressWindowAfterDelay();
@@ -252,8 +253,8 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
     if (!scannerClass.isEmpty() && rule->checkIndexUpdatePrecondition()) {
         scanner = QVZRIndexScannerFactory::create(scannerClass, rule);
         if (!scanner)
-            qCWarning(lcIndexEngine).noquote() << QStringLiteral("No scanner class %1 for %2").arg(scannerClass,
-                                                                                                 rule->name());
+            qCWarning(lcIndexEngine).noquote()
+                << QStringLiteral("No scanner class %1 for %2").arg(scannerClass, rule->name());
     }
     if (!scanner) {
         rule->takeItemsFromScanner(nullptr);
@@ -276,7 +277,8 @@ void QVZREngineIndexingCenter::scan(const std::shared_ptr<QVZRIndexScannerBase> 
     scanner->timedScanItems(this, &m_showDetailsOnce, &m_stopIndexing);
     if (scanner->status() == QVZRIndexScannerBase::Failed)
         m_stopIndexing = true;
-    QMetaObject::invokeMethod(this, [this, scanner] { done(scanner); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, scanner] { done(scanner); }, Qt::QueuedConnection);
 }
 
 void QVZREngineIndexingCenter::updateProgressIndicator()
@@ -389,8 +391,7 @@ void QVZREngineIndexingCenter::indexingRulesDidChange(const QVNotification &noti
 // ---------------------------------------------------------------------------
 // The crash check.
 
-void QVZREngineIndexingCenter::detectRecentCrashWithIndexingRules(
-    const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
+void QVZREngineIndexingCenter::detectRecentCrashWithIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
 {
     const QVariantMap log = QVZRIndexingProgressLog::read();
     if (log.isEmpty()) {

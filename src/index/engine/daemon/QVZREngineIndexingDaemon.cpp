@@ -22,7 +22,11 @@ const QString OptionsChangedReason = QStringLiteral("rule options did change");
 class SystemClock final : public QVZREngineIndexingDaemon::Clock
 {
 public:
-    SystemClock() { m_timer.setSingleShot(true); m_timer.setTimerType(Qt::PreciseTimer); }
+    SystemClock()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
 
     double now() const override
     {

@@ -67,7 +67,8 @@ public:
     }
 
     // Registers (or replaces, null removes) the class side of a scanner class.
-    static void registerScannerClass(const QString &className, std::shared_ptr<const QVZRIndexScannerClass> scannerClass)
+    static void registerScannerClass(const QString &className,
+                                     std::shared_ptr<const QVZRIndexScannerClass> scannerClass)
     {
         QMutexLocker locker(&registryMutex());
         if (scannerClass)

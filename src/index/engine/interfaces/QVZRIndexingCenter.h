@@ -100,7 +100,7 @@ private:
     }
     static std::atomic<bool> &ignoring()
     {
-        static std::atomic<bool> flag { false };
+        static std::atomic<bool> flag{false};
         return flag;
     }
 };

@@ -39,8 +39,8 @@ QVZRIndexScannerBase::QVZRIndexScannerBase(std::shared_ptr<QVZRIndexingRule> rul
 
 QVZRIndexScannerBase::~QVZRIndexScannerBase() = default;
 
-bool QVZRIndexScannerBase::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
-                                     std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
+bool QVZRIndexScannerBase::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                                     const std::atomic<bool> *stop)
 {
     Q_UNUSED(center)
     Q_UNUSED(usingCache)
