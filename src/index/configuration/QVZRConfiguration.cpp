@@ -9,6 +9,7 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexConfigurationLogging.h"
+#include "QVZRIndexingCenter.h"
 #include "QVZRIndexingDaemon.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRIndexingRuleEnumerator.h"
@@ -541,7 +542,11 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
         propertyList = defaults.isEmpty() ? QVariantMap() : QVPropertyList::readFile(defaults).toMap();
     }
     initWithPropertyList(propertyList);
-    QVZRIndexingDaemon::sharedDaemon().addIndexingRules(indexingRules());
+    // A scan that brought the last run down is named before the daemon starts
+    // scanning again, so that the user may disable its rule first.
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = indexingRules();
+    QVZRIndexingCenter::defaultCenter().detectRecentCrashWithIndexingRules(rules);
+    QVZRIndexingDaemon::sharedDaemon().addIndexingRules(rules);
 }
 
 void QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList)

@@ -1,6 +1,7 @@
 #include "QVZRTypeCollection.h"
 
 #include "QVLocalization.h"
+#include "QVZRConfiguration.h"
 
 namespace {
 
@@ -70,4 +71,19 @@ QString QVZRTypeCollection::definition() const
 void QVZRTypeCollection::setDefinition(const QString &definition)
 {
     changeValue(m_definition, definition, DefinitionKey);
+}
+
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRTypeCollection::referringIndexingRules() const
+{
+    static const QString TypeCollectionIdentifierKey = QStringLiteral("typeCollectionIdentifier");
+    QList<std::shared_ptr<QVZRIndexingRule>> rules;
+    const std::shared_ptr<QVZRConfiguration> configuration = modelConfiguration();
+    if (!configuration || m_identifier.isEmpty())
+        return rules;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : configuration->indexingRules()) {
+        if (rule->properties().contains(TypeCollectionIdentifierKey)
+            && rule->valueForKey(TypeCollectionIdentifierKey).toString() == m_identifier)
+            rules.append(rule);
+    }
+    return rules;
 }

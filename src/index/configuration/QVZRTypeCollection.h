@@ -9,6 +9,11 @@
 
 #include "QVZRModelObject.h"
 
+#include <QList>
+#include <memory>
+
+class QVZRIndexingRule;
+
 class QVZRTypeCollection : public QVZRModelObject
 {
 public:
@@ -29,6 +34,9 @@ public:
     void setDefinition(const QString &definition);
     // Built-in collections ("@" identifiers) cannot be edited.
     bool isEditable() const { return !m_identifier.startsWith(u'@'); }
+    // The configuration's rules that index by this collection: those whose
+    // "typeCollectionIdentifier" (the folder rules') is this identifier.
+    QList<std::shared_ptr<QVZRIndexingRule>> referringIndexingRules() const;
 
 private:
     QString m_name;

@@ -4,14 +4,26 @@
 //
 // The indexing engine implements it and installs its centre with
 // setDefaultCenter() at start-up. Until then the default centre is an empty
-// one that scans nothing. Main thread only.
+// one that scans nothing and reports no scans. The index window defers, stops
+// and watches scans through it, and the configuration loader runs its crash
+// check. Main thread only.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <memory>
 
 class QVZRIndexingRule;
+
+// Posted by the centre (object: the installed centre) whenever its queue or
+// its running scan changes; no user info.
+inline const QString QVZRIndexingCenterProgressNotification = QStringLiteral("QVZRIndexingCenterProgressNotification");
+// Posted by the centre (object: the installed centre) after every scan that
+// ran a scanner, after the progress notification; user info "indexingRule"
+// (a std::shared_ptr<QVZRIndexingRule>).
+inline const QString QVZRIndexingCompletedNotification = QStringLiteral("QVZRIndexingCompletedNotification");
 
 class QVZRIndexingCenter
 {
@@ -40,6 +52,43 @@ public:
     // Queues a scan that the user asked for, overriding a deferral.
     virtual void scheduleIndexingOnUserRequestForRule(const std::shared_ptr<QVZRIndexingRule> &rule) { Q_UNUSED(rule) }
 
+    // While set, every scheduling request is dropped (start-up sets it while
+    // it disables the rules under the debug option that suspends indexing).
+    static void ignoreIndexingRequests(bool ignore) { ignoring().store(ignore, std::memory_order_relaxed); }
+    static bool isIgnoringIndexingRequests() { return ignoring().load(std::memory_order_relaxed); }
+
+    // Holds back the automatic requests for the rule (the index window sets
+    // it while the rule's options are edited); null ends the deferral, which
+    // queues the rule when a request was held back and it is enabled.
+    virtual void deferIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule) { Q_UNUSED(rule) }
+
+    // Stops the running scan and empties the queue once it has ended.
+    virtual void stopIndexing() { }
+    // Stops the running scan when its rule is one of them and takes them out
+    // of the queue.
+    virtual void stopIndexingForRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules) { Q_UNUSED(rules) }
+
+    // Whether the rule is being scanned or waits for a scan.
+    virtual bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &rule) const
+    {
+        Q_UNUSED(rule)
+        return false;
+    }
+    // Whether a rule is being scanned or waits for a scan.
+    virtual bool isIndexingAnyRule() const { return false; }
+
+    // The launch-time check for a scan that brought the program down: run by
+    // the configuration loader over the loaded rules before it hands them to
+    // the indexing daemon. Offers to disable the rule whose scan never ended.
+    virtual void detectRecentCrashWithIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
+    {
+        Q_UNUSED(rules)
+    }
+
+    // The progress window: shown (without taking the focus) or hidden at once.
+    virtual void showProgressWindow(bool show) { Q_UNUSED(show) }
+    virtual bool progressWindowIsVisible() const { return false; }
+
 protected:
     QVZRIndexingCenter() = default;
 
@@ -48,5 +97,10 @@ private:
     {
         static std::shared_ptr<QVZRIndexingCenter> center;
         return center;
+    }
+    static std::atomic<bool> &ignoring()
+    {
+        static std::atomic<bool> flag{false};
+        return flag;
     }
 };

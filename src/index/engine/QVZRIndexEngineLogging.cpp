@@ -1,0 +1,3 @@
+#include "QVZRIndexEngineLogging.h"
+
+Q_LOGGING_CATEGORY(lcIndexEngine, "zinnor.index.engine")

@@ -1,0 +1,46 @@
+#include "QVZRIndexingEngine.h"
+
+#include "QVZREngineIndexingCenter.h"
+#include "QVZREngineIndexingDaemon.h"
+#include "QVZRIndexScannerBase.h"
+#include "QVZRIndexingCache.h"
+
+namespace {
+
+std::shared_ptr<QVZREngineIndexingCenter> &installedCenter()
+{
+    static std::shared_ptr<QVZREngineIndexingCenter> center;
+    return center;
+}
+
+std::shared_ptr<QVZREngineIndexingDaemon> &installedDaemon()
+{
+    static std::shared_ptr<QVZREngineIndexingDaemon> daemon;
+    return daemon;
+}
+
+} // namespace
+
+void QVZRInstallIndexingEngine()
+{
+    if (installedCenter())
+        return;
+    QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>(QStringLiteral("QVZRIndexScanner"));
+    installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
+    QVZRIndexingCenter::setDefaultCenter(installedCenter());
+    // The daemon listens for the centre's completions from its start.
+    installedDaemon() = std::make_shared<QVZREngineIndexingDaemon>();
+    QVZRIndexingDaemon::setSharedDaemon(installedDaemon());
+    // Empties itself whenever the centre falls idle.
+    QVZRIndexingCache::defaultCache();
+}
+
+std::shared_ptr<QVZREngineIndexingCenter> QVZREngineCenter()
+{
+    return installedCenter();
+}
+
+std::shared_ptr<QVZREngineIndexingDaemon> QVZREngineDaemon()
+{
+    return installedDaemon();
+}

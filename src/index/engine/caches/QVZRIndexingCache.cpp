@@ -1,0 +1,52 @@
+#include "QVZRIndexingCache.h"
+
+#include "QVNotificationCenter.h"
+#include "QVPropertyList.h"
+#include "QVZRIndexingCenter.h"
+
+QVZRIndexingCache &QVZRIndexingCache::defaultCache()
+{
+    static QVZRIndexingCache *cache = new QVZRIndexingCache; // lives as long as the process
+    return *cache;
+}
+
+QVZRIndexingCache::QVZRIndexingCache()
+{
+    QVNotificationCenter::defaultCenter().addObserver(QVZRIndexingCenterProgressNotification, nullptr,
+                                                      [this](const QVNotification &) {
+                                                          if (!QVZRIndexingCenter::defaultCenter().isIndexingAnyRule())
+                                                              removeAllObjects();
+                                                      });
+}
+
+QVariant QVZRIndexingCache::objectForKey(const QString &key) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_cache.value(key);
+}
+
+void QVZRIndexingCache::setObject(const QVariant &object, const QString &key)
+{
+    QMutexLocker locker(&m_mutex);
+    if (object.isNull())
+        m_cache.remove(key);
+    else
+        m_cache.insert(key, object);
+}
+
+void QVZRIndexingCache::removeAllObjects()
+{
+    QMutexLocker locker(&m_mutex);
+    m_cache.clear();
+}
+
+QVariantMap QVZRIndexingCache::cachedDictionaryWithContentsOfFile(const QString &path)
+{
+    if (const QVariant cached = objectForKey(path); cached.typeId() == QMetaType::QVariantMap)
+        return cached.toMap();
+    const QVariant contents = QVPropertyList::readFile(path);
+    if (contents.typeId() != QMetaType::QVariantMap)
+        return QVariantMap();
+    setObject(contents, path);
+    return contents.toMap();
+}

@@ -1,0 +1,525 @@
+#include "QVZREngineIndexingCenter.h"
+
+#include "QVDelayedCall.h"
+#include "QVLocalization.h"
+#include "QVModalAlert.h"
+#include "QVNotificationCenter.h"
+#include "QVUserDefaults.h"
+#include "QVZRCategoriesRule.h"
+#include "QVZRConfiguration.h"
+#include "QVZRConfigurationManager.h"
+#include "QVZRDebugOptions.h"
+#include "QVZRIndexEngineLogging.h"
+#include "QVZRIndexScannerBase.h"
+#include "QVZRIndexingProgressLog.h"
+#include "QVZRIndexingProgressWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+const QString ShowAutomaticallyKey = QStringLiteral("ShowIndexingProgressAutomatically");
+const QString ShowDelayKey = QStringLiteral("ShowIndexingProgressDelay");
+const QString WindowLocationKey = QStringLiteral("IndexingProgressWindowLocation");
+const QString DebugLogReasonKey = QStringLiteral("DebugLogIndexUpdateReason");
+const QString UserRequestReason = QStringLiteral("user requested update");
+const QString NoLongerDeferredReason = QStringLiteral("no longer deferred");
+
+// How often the bar follows the scanner, and how often a scanner may send a
+// detail line.
+constexpr int ProgressUpdateMilliseconds = 200;
+// "Indexing done" replaces the title this long after the last scan.
+constexpr double DoneTitleDelay = 0.5;
+// The window goes this long after the queue ran empty.
+constexpr double HideWindowDelay = 1.0;
+// A merge this long (seconds), or longer than the scan, is marked in the log.
+constexpr double SlowMergeThreshold = 0.1;
+// The lowest priorities a thread can ask for: nice 19, best-effort I/O level 7.
+constexpr int LowestNiceValue = 19;
+constexpr int IOPriorityClassBestEffort = 2;
+constexpr int IOPriorityClassShift = 13;
+constexpr int IOPriorityLowestLevel = 7;
+constexpr int IOPriorityWhoProcess = 1;
+
+QString localized(const QString &key)
+{
+    return QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable());
+}
+
+QString localizedWithName(const QString &key, const QString &name)
+{
+    return localized(key).replace(QLatin1String("%@"), name);
+}
+
+// The calling thread (a scan thread) yields to everything else, for the CPU
+// and for the disk.
+void lowerCurrentThreadPriority()
+{
+    const pid_t thread = pid_t(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, id_t(thread), LowestNiceValue);
+    syscall(SYS_ioprio_set, IOPriorityWhoProcess, thread,
+            (IOPriorityClassBestEffort << IOPriorityClassShift) | IOPriorityLowestLevel);
+}
+
+bool hasWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QList<std::shared_ptr<QVZRIndexingRule>> rulesOfSet(const QVariant &value)
+{
+    QList<std::shared_ptr<QVZRIndexingRule>> rules;
+    const QVZRObjectSet objects = value.value<QVZRObjectSet>();
+    for (const std::shared_ptr<QVZRObject> &object : objects) {
+        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object))
+            rules.append(std::move(rule));
+    }
+    return rules;
+}
+
+} // namespace
+
+QVZREngineIndexingCenter::QVZREngineIndexingCenter(QObject *parent)
+    : QObject(parent)
+    , m_processNextRuleCall(new QVDelayedCall(this))
+    , m_doneTitleCall(new QVDelayedCall(this))
+    , m_showProgressWindowCall(new QVDelayedCall(this))
+    , m_hideProgressWindowCall(new QVDelayedCall(this))
+{
+    QVUserDefaults::standardUserDefaults().registerDefaults({{ShowAutomaticallyKey, false}, {ShowDelayKey, 3.0}});
+
+    m_progressTimer.setInterval(ProgressUpdateMilliseconds);
+    connect(&m_progressTimer, &QTimer::timeout, this, &QVZREngineIndexingCenter::updateProgressIndicator);
+
+    if (hasWidgets()) {
+        m_progressWindow = std::make_unique<QVZRIndexingProgressWindow>();
+        m_progressWindow->setWindowTitle(QCoreApplication::applicationName());
+        const QString location = QVUserDefaults::standardUserDefaults().stringForKey(WindowLocationKey);
+        static const QRegularExpression point(QStringLiteral("^\\{\\s*(-?\\d+)\\s*,\\s*(-?\\d+)\\s*\\}$"));
+        if (const QRegularExpressionMatch match = point.match(location); match.hasMatch())
+            m_progressWindow->move(match.captured(1).toInt(), match.captured(2).toInt());
+        m_showDetails = m_progressWindow->detailsDisclosureButton()->isChecked();
+        connect(m_progressWindow.get(), &QVZRIndexingProgressWindow::detailsToggled, this,
+                &QVZREngineIndexingCenter::toggleDetails);
+        connect(m_progressWindow.get(), &QVZRIndexingProgressWindow::abortRequested, this,
+                &QVZREngineIndexingCenter::stopIndexing);
+        connect(m_progressWindow.get(), &QVZRIndexingProgressWindow::windowDidMove, this,
+                &QVZREngineIndexingCenter::saveWindowLocation);
+    }
+
+    QVNotificationCenter::defaultCenter().addObserver(
+        QVZRModelObjectsDidChangeNotification, this,
+        [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
+        QVZRClassObject(QStringLiteral("QVZRIndexingRule")));
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QVZREngineIndexingCenter::applicationWillTerminate);
+}
+
+QVZREngineIndexingCenter::~QVZREngineIndexingCenter()
+{
+    m_stopIndexing = true;
+    joinScanThread();
+}
+
+// ---------------------------------------------------------------------------
+// Scheduling and control.
+
+void QVZREngineIndexingCenter::scheduleIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                       const QString &reason)
+{
+    if (!rule || isIgnoringIndexingRequests())
+        return;
+    const bool userRequest = m_scheduledOnUserRequestRules.contains(rule);
+    const bool deferredAutomatic = rule == m_deferredRule && !userRequest;
+    const bool restarting = rule == m_currentlyProcessedRule || deferredAutomatic;
+    if (restarting)
+        stopIndexingForRule(rule);
+    if (deferredAutomatic) {
+        m_deferredRuleNeedsIndexing = true;
+        return;
+    }
+    if (!restarting && m_scheduledRules.contains(rule))
+        return;
+    if (QVUserDefaults::standardUserDefaults().boolForKey(DebugLogReasonKey))
+        qCInfo(lcIndexEngine).noquote()
+            << QStringLiteral("scheduling index update of %1 (%2)").arg(rule->name(), reason);
+    if (rule == m_deferredRule)
+        m_deferredRuleNeedsIndexing = false;
+    m_scheduledRules.append(rule);
+    // Requests of one pass of the event loop are gathered before the next choice.
+    m_processNextRuleCall->schedule(0, [this] { processNextRule(); });
+    postProgressNotification();
+}
+
+void QVZREngineIndexingCenter::scheduleIndexingOnUserRequestForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    if (!rule)
+        return;
+    if (!m_scheduledOnUserRequestRules.contains(rule))
+        m_scheduledOnUserRequestRules.append(rule);
+    scheduleIndexingForRule(rule, UserRequestReason);
+}
+
+void QVZREngineIndexingCenter::deferIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    if (rule == m_deferredRule)
+        return;
+    const std::shared_ptr<QVZRIndexingRule> previous = std::exchange(m_deferredRule, rule);
+    if (previous && m_deferredRuleNeedsIndexing && previous->isEnabled())
+        scheduleIndexingForRule(previous, NoLongerDeferredReason);
+    m_deferredRuleNeedsIndexing = false;
+}
+
+void QVZREngineIndexingCenter::stopIndexing()
+{
+    m_stopIndexing = true;
+    m_stopAllIndexing = true;
+}
+
+void QVZREngineIndexingCenter::stopIndexingForRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
+{
+    if (m_currentlyProcessedRule && rules.contains(m_currentlyProcessedRule))
+        m_stopIndexing = true;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : rules)
+        m_scheduledOnUserRequestRules.removeAll(rule);
+    const qsizetype removed = m_scheduledRules.removeIf(
+        [&rules](const std::shared_ptr<QVZRIndexingRule> &rule) { return rules.contains(rule); });
+    if (removed > 0)
+        postProgressNotification();
+}
+
+void QVZREngineIndexingCenter::stopIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    stopIndexingForRules({rule});
+}
+
+bool QVZREngineIndexingCenter::ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &rule) const
+{
+    return rule && (rule == m_currentlyProcessedRule || m_scheduledRules.contains(rule));
+}
+
+bool QVZREngineIndexingCenter::isIndexingAnyRule() const
+{
+    return m_currentlyProcessedRule || !m_scheduledRules.isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// Scans.
+
+void QVZREngineIndexingCenter::processNextRule()
+{
+    if (!m_currentlyProcessedRule && !m_applicationIsTerminating) {
+        std::shared_ptr<QVZRIndexingRule> chosen;
+        qint64 bestPriority = -1;
+        for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(m_scheduledRules)) {
+            const qint64 priority = rule->indexingPriority();
+            if (priority > bestPriority) {
+                bestPriority = priority;
+                chosen = rule;
+            }
+        }
+        if (chosen) {
+            m_currentlyProcessedRule = chosen;
+            m_scheduledRules.removeAll(chosen);
+            m_scheduledOnUserRequestRules.removeAll(chosen);
+            performIndexingForRule(chosen);
+        }
+    }
+    if (progressWindowIsVisible())
+        updateWindowFrame(true);
+}
+
+void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    QVZRIndexingProgressLog::writeForRule(*rule);
+    const bool updating = std::dynamic_pointer_cast<QVZRCategoriesRule>(rule) != nullptr;
+    setProgressTitle(
+        localizedWithName(updating ? QStringLiteral("Updating %@") : QStringLiteral("Indexing %@"), rule->name()));
+    setProgressDetails(QString());
+    setAbortEnabled(true);
+    showProgressWindowAfterDelay();
+    m_stopIndexing = false;
+    m_stopAllIndexing = false;
+
+    std::shared_ptr<QVZRIndexScannerBase> scanner;
+    const QString scannerClass = rule->indexScannerClass();
+    if (!scannerClass.isEmpty() && rule->checkIndexUpdatePrecondition()) {
+        scanner = QVZRIndexScannerFactory::create(scannerClass, rule);
+        if (!scanner)
+            qCWarning(lcIndexEngine).noquote()
+                << QStringLiteral("No scanner class %1 for %2").arg(scannerClass, rule->name());
+    }
+    if (!scanner) {
+        rule->takeItemsFromScanner(nullptr);
+        done(nullptr);
+        return;
+    }
+    joinScanThread();
+    m_currentScanner = scanner;
+    m_scanThread = std::thread([this, scanner] { scan(scanner); });
+    setProgressValue(0);
+    m_progressTimer.start();
+}
+
+void QVZREngineIndexingCenter::scan(const std::shared_ptr<QVZRIndexScannerBase> &scanner)
+{
+    lowerCurrentThreadPriority();
+    m_showDetailsOnce = m_showDetails.load();
+    if (QVZRDebugOptions::isOn())
+        qCInfo(lcIndexEngine).noquote() << QStringLiteral("indexing %1...").arg(scanner->ruleName());
+    scanner->timedScanItems(this, &m_showDetailsOnce, &m_stopIndexing);
+    if (scanner->status() == QVZRIndexScannerBase::Failed)
+        m_stopIndexing = true;
+    QMetaObject::invokeMethod(
+        this, [this, scanner] { done(scanner); }, Qt::QueuedConnection);
+}
+
+void QVZREngineIndexingCenter::updateProgressIndicator()
+{
+    if (m_currentScanner)
+        setProgressValue(m_currentScanner->progress());
+    m_showDetailsOnce = m_showDetails.load();
+}
+
+void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> &scanner)
+{
+    joinScanThread();
+    const std::shared_ptr<QVZRIndexingRule> rule = scanner ? scanner->indexingRule() : m_currentlyProcessedRule;
+    QElapsedTimer mergeTimer;
+    mergeTimer.start();
+    if (m_stopAllIndexing) {
+        m_scheduledRules.clear();
+        m_scheduledOnUserRequestRules.clear();
+    } else if (scanner && !m_stopIndexing && scanner->status() != QVZRIndexScannerBase::Interrupted) {
+        rule->takeItemsFromScanner(scanner.get());
+        rule->setLastIndexingDuration(scanner->indexingDuration());
+    }
+    const double mergeTime = double(mergeTimer.nsecsElapsed()) / 1e9;
+
+    if (QVZRDebugOptions::isOn() && rule) {
+        const quint64 status = scanner ? scanner->status() : QVZRIndexScannerBase::Completed;
+        const QString statusWord = status == QVZRIndexScannerBase::Completed
+            ? QStringLiteral("completed")
+            : (status == QVZRIndexScannerBase::Interrupted ? QStringLiteral("interrupted") : QStringLiteral("failed"));
+        const double scanTime = scanner ? scanner->indexingDuration() : 0;
+        QString line = QStringLiteral("indexing %1 %2 (%3 items, %4ms)")
+                           .arg(rule->name(), statusWord)
+                           .arg(scanner ? scanner->items().size() : 0)
+                           .arg((mergeTime + scanTime) * 1000, 0, 'f', 1);
+        if (mergeTime > SlowMergeThreshold || mergeTime > scanTime)
+            line += QStringLiteral(" <<< %1ms + %2ms").arg(scanTime * 1000, 0, 'f', 1).arg(mergeTime * 1000, 0, 'f', 1);
+        qCInfo(lcIndexEngine).noquote() << line;
+    }
+
+    QVZRIndexingProgressLog::remove();
+    m_currentlyProcessedRule.reset();
+    m_currentScanner.reset();
+    m_progressTimer.stop();
+    setProgressValue(m_stopIndexing ? 0.0 : 100.0);
+
+    processNextRule();
+
+    if (!m_currentlyProcessedRule) {
+        setAbortEnabled(false);
+        setProgressDetails(QString());
+        m_doneTitleCall->cancel();
+        if (m_stopIndexing)
+            setProgressTitle(localized(QStringLiteral("Indexing stopped")));
+        else
+            m_doneTitleCall->schedule(DoneTitleDelay,
+                                      [this] { setProgressTitle(localized(QStringLiteral("Indexing done"))); });
+        hideProgressWindowAfterDelay();
+    }
+
+    postProgressNotification();
+    if (scanner && rule)
+        QVNotificationCenter::defaultCenter().post(QVZRIndexingCompletedNotification, this,
+                                                   {{QStringLiteral("indexingRule"), QVariant::fromValue(rule)}});
+}
+
+void QVZREngineIndexingCenter::joinScanThread()
+{
+    if (m_scanThread.joinable())
+        m_scanThread.join();
+}
+
+void QVZREngineIndexingCenter::postProgressNotification()
+{
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, this);
+}
+
+void QVZREngineIndexingCenter::setDetailsString(const QString &details)
+{
+    m_showDetailsOnce = false;
+    QMetaObject::invokeMethod(
+        this, [this, details] { setProgressDetails(m_showDetails ? details : QString()); }, Qt::QueuedConnection);
+}
+
+void QVZREngineIndexingCenter::applicationWillTerminate()
+{
+    m_applicationIsTerminating = true;
+    QVZRIndexingProgressLog::remove();
+    m_stopIndexing = true;
+    joinScanThread();
+    // Windows go before the application object does.
+    m_progressWindow.reset();
+}
+
+void QVZREngineIndexingCenter::indexingRulesDidChange(const QVNotification &notification)
+{
+    const QList<std::shared_ptr<QVZRIndexingRule>> deleted
+        = rulesOfSet(notification.userInfo.value(QStringLiteral("deletedObjects")));
+    if (!deleted.isEmpty())
+        stopIndexingForRules(deleted);
+    const QSet<QString> keys = notification.userInfo.value(QStringLiteral("updatedKeys")).value<QSet<QString>>();
+    if (keys.contains(QStringLiteral("enabled"))) {
+        for (const std::shared_ptr<QVZRIndexingRule> &rule :
+             rulesOfSet(notification.userInfo.value(QStringLiteral("updatedObjects")))) {
+            if (!rule->isEnabled())
+                stopIndexingForRule(rule);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The crash check.
+
+void QVZREngineIndexingCenter::detectRecentCrashWithIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
+{
+    const QVariantMap log = QVZRIndexingProgressLog::read();
+    if (log.isEmpty()) {
+        // None, or one that is no dictionary and names nobody.
+        QVZRIndexingProgressLog::remove();
+        return;
+    }
+    std::shared_ptr<QVZRIndexingRule> crashed;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : rules) {
+        if (rule && QVZRIndexingProgressLog::matches(log, *rule)) {
+            crashed = rule;
+            break;
+        }
+    }
+    if (crashed) {
+        QVAlertRequest alert;
+        alert.style = QVAlertRequest::Style::warning;
+        alert.messageText = localizedWithName(QStringLiteral("_indexingProblemDetectedMessage %@"), crashed->name());
+        alert.informativeText = localized(QStringLiteral("_indexingProblemDetectedInfo"));
+        alert.buttonTitles = {localized(QStringLiteral("Try Again")), localized(QStringLiteral("Disable Rule"))};
+        if (QVRunModalAlert(alert) == 1) {
+            crashed->setEnabled(false);
+            if (const std::shared_ptr<QVZRConfiguration> configuration = crashed->modelConfiguration())
+                configuration->save();
+            QTimer::singleShot(0, this,
+                               [crashed] { QVZRConfigurationManager::sharedInstance().revealIndexOfRule(crashed); });
+        }
+    }
+    QVZRIndexingProgressLog::remove();
+}
+
+// ---------------------------------------------------------------------------
+// The progress window.
+
+void QVZREngineIndexingCenter::showProgressWindow(bool show)
+{
+    if (!m_progressWindow)
+        return;
+    if (show) {
+        updateWindowFrame(false);
+        m_progressWindow->show();
+        m_progressWindow->raise();
+    } else {
+        m_progressWindow->hide();
+    }
+}
+
+bool QVZREngineIndexingCenter::progressWindowIsVisible() const
+{
+    return m_progressWindow && m_progressWindow->isVisible();
+}
+
+void QVZREngineIndexingCenter::toggleDetails(bool open)
+{
+    m_showDetails = open;
+    if (!open) {
+        m_showDetailsOnce = false;
+        setProgressDetails(QString());
+    }
+    QTimer::singleShot(0, this, [this] { updateWindowFrame(true); });
+}
+
+void QVZREngineIndexingCenter::setProgressTitle(const QString &title)
+{
+    m_progressTitle = title;
+    if (m_progressWindow)
+        m_progressWindow->progressTitleTextField()->setText(title);
+}
+
+void QVZREngineIndexingCenter::setProgressDetails(const QString &details)
+{
+    m_progressDetails = details;
+    if (m_progressWindow)
+        m_progressWindow->progressDetailsTextField()->setText(details);
+}
+
+void QVZREngineIndexingCenter::setProgressValue(double value)
+{
+    m_progressValue = value;
+    if (m_progressWindow)
+        m_progressWindow->setProgress(value);
+}
+
+void QVZREngineIndexingCenter::setAbortEnabled(bool enabled)
+{
+    m_abortEnabled = enabled;
+    if (m_progressWindow)
+        m_progressWindow->abortButton()->setEnabled(enabled);
+}
+
+void QVZREngineIndexingCenter::showProgressWindowAfterDelay()
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    if (!defaults.boolForKey(ShowAutomaticallyKey))
+        return;
+    m_hideProgressWindowCall->cancel();
+    if (!m_showProgressWindowCall->isPending())
+        m_showProgressWindowCall->schedule(defaults.doubleForKey(ShowDelayKey), [this] { showProgressWindow(true); });
+}
+
+void QVZREngineIndexingCenter::hideProgressWindowAfterDelay()
+{
+    if (!QVUserDefaults::standardUserDefaults().boolForKey(ShowAutomaticallyKey))
+        return;
+    m_showProgressWindowCall->cancel();
+    if (!m_hideProgressWindowCall->isPending())
+        m_hideProgressWindowCall->schedule(HideWindowDelay, [this] { showProgressWindow(false); });
+}
+
+void QVZREngineIndexingCenter::updateWindowFrame(bool animate)
+{
+    if (!m_progressWindow)
+        return;
+    const int height = m_progressWindow->height();
+    const int collapsed = m_progressWindow->collapsedHeight();
+    if (m_showDetails && m_currentlyProcessedRule) {
+        if (height <= collapsed)
+            m_progressWindow->setHeight(m_progressWindow->expandedHeight(), animate);
+    } else if (height > collapsed) {
+        m_progressWindow->setHeight(collapsed, animate);
+    }
+}
+
+void QVZREngineIndexingCenter::saveWindowLocation()
+{
+    if (!m_progressWindow)
+        return;
+    const QPoint topLeft = m_progressWindow->pos();
+    QVUserDefaults::standardUserDefaults().setString(QStringLiteral("{%1, %2}").arg(topLeft.x()).arg(topLeft.y()),
+                                                     WindowLocationKey);
+}

@@ -1,0 +1,132 @@
+// The indexing centre: the one queue through which every indexing rule gets
+// its items. Rules ask for a scan with a reason; the centre queues them,
+// scans one rule at a time on a thread of its own with a fresh scanner of the
+// rule's scanner class, hands the result to the rule on the main thread,
+// keeps the progress window up to date and announces progress and completion
+// (QVZRIndexingCenterProgressNotification, QVZRIndexingCompletedNotification).
+// It also guards against a scanner that brings the program down: the crash
+// guard file names the rule while its scan is prepared or runs, and the next
+// launch's crash check offers to disable that rule.
+//
+// The indexing daemon, the index observers and the rules ask for scans
+// through the installed QVZRIndexingCenter; the index window defers, stops and
+// watches scans; start-up ignores requests while it sets up and the
+// configuration loader runs the crash check.
+//
+// Threads: everything runs on the main thread except the scan and
+// setDetailsString(). Each scan runs on its own std::thread at nice 19 and the
+// lowest best-effort I/O priority; the scanner reads only what it copied of
+// the rule when it was made. The stop flag and the show-details flag are
+// atomics shared with the scan thread. The finished scan comes back by a
+// queued call, which joins the thread; a scan still running when the
+// application quits is stopped and joined.
+#pragma once
+
+#include "QVZRIndexingCenter.h"
+#include "QVZRIndexingRule.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class QVDelayedCall;
+class QVZRIndexScannerBase;
+class QVZRIndexingProgressWindow;
+struct QVNotification;
+
+class QVZREngineIndexingCenter : public QObject, public QVZRIndexingCenter
+{
+    Q_OBJECT
+public:
+    // The string table of the centre's texts.
+    static QString localizationTable() { return QStringLiteral("IndexingCenter"); }
+
+    explicit QVZREngineIndexingCenter(QObject *parent = nullptr);
+    // Stops a running scan and waits for its thread.
+    ~QVZREngineIndexingCenter() override;
+
+    // Scheduling and control (main thread).
+    void scheduleIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &reason) override;
+    void scheduleIndexingOnUserRequestForRule(const std::shared_ptr<QVZRIndexingRule> &rule) override;
+    void deferIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule) override;
+    void stopIndexing() override;
+    void stopIndexingForRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules) override;
+    bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &rule) const override;
+    bool isIndexingAnyRule() const override;
+    void detectRecentCrashWithIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules) override;
+
+    // The progress window.
+    void showProgressWindow(bool show) override;
+    bool progressWindowIsVisible() const override;
+    // The disclosure button's action: opens or closes the details part.
+    void toggleDetails(bool open);
+    // Null when the application has no widgets (a program without a screen).
+    QVZRIndexingProgressWindow *progressWindow() const { return m_progressWindow.get(); }
+    const QString &progressTitle() const { return m_progressTitle; }
+    const QString &progressDetails() const { return m_progressDetails; }
+    double progressValue() const { return m_progressValue; }
+
+    // For scanners, any thread: the detail line of the progress window (shown
+    // while its details part is open); clears the show-details flag.
+    void setDetailsString(const QString &details);
+
+    // The application quits: no scan starts any more, a running one is
+    // stopped and joined, and the crash guard file goes.
+    void applicationWillTerminate();
+
+    // The state, for the index window and the tests.
+    std::shared_ptr<QVZRIndexingRule> currentlyProcessedRule() const { return m_currentlyProcessedRule; }
+    std::shared_ptr<QVZRIndexingRule> deferredRule() const { return m_deferredRule; }
+    bool deferredRuleNeedsIndexing() const { return m_deferredRuleNeedsIndexing; }
+    const QList<std::shared_ptr<QVZRIndexingRule>> &scheduledRules() const { return m_scheduledRules; }
+
+private:
+    void stopIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule);
+    void processNextRule();
+    void performIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule);
+    void scan(const std::shared_ptr<QVZRIndexScannerBase> &scanner);
+    void updateProgressIndicator();
+    void done(const std::shared_ptr<QVZRIndexScannerBase> &scanner);
+    void joinScanThread();
+    void postProgressNotification();
+    void indexingRulesDidChange(const QVNotification &notification);
+
+    void setProgressTitle(const QString &title);
+    void setProgressDetails(const QString &details);
+    void setProgressValue(double value);
+    void setAbortEnabled(bool enabled);
+    void showProgressWindowAfterDelay();
+    void hideProgressWindowAfterDelay();
+    void updateWindowFrame(bool animate);
+    void saveWindowLocation();
+
+    // The queue, in the order the rules arrived; a rule is in it once.
+    QList<std::shared_ptr<QVZRIndexingRule>> m_scheduledRules;
+    QList<std::shared_ptr<QVZRIndexingRule>> m_scheduledOnUserRequestRules;
+    std::shared_ptr<QVZRIndexingRule> m_currentlyProcessedRule;
+    std::shared_ptr<QVZRIndexingRule> m_deferredRule;
+    bool m_deferredRuleNeedsIndexing = false;
+    std::atomic<bool> m_showDetailsOnce{false};
+    std::atomic<bool> m_showDetails{false};
+    std::atomic<bool> m_stopIndexing{false};
+    bool m_stopAllIndexing = false;
+    bool m_applicationIsTerminating = false;
+
+    std::thread m_scanThread;
+    std::shared_ptr<QVZRIndexScannerBase> m_currentScanner;
+    QTimer m_progressTimer;
+    QVDelayedCall *m_processNextRuleCall;
+    QVDelayedCall *m_doneTitleCall;
+    QVDelayedCall *m_showProgressWindowCall;
+    QVDelayedCall *m_hideProgressWindowCall;
+
+    std::unique_ptr<QVZRIndexingProgressWindow> m_progressWindow;
+    QString m_progressTitle;
+    QString m_progressDetails;
+    double m_progressValue = 0;
+    bool m_abortEnabled = false;
+};

@@ -1,0 +1,60 @@
+#include "QVZRIndexingProgressLog.h"
+
+#include "QVCacheManager.h"
+#include "QVPropertyList.h"
+#include "QVZRIndexingRule.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qint64 LogVersion = 1;
+
+// The value as a property list reads it back, so that a dictionary built in
+// memory compares equal to the same one read from the file.
+QVariant normalized(const QVariant &value)
+{
+    const QByteArray data = QVPropertyList::toData(value, QVPropertyList::Format::Binary);
+    return data.isEmpty() ? QVariant() : QVPropertyList::fromData(data);
+}
+
+} // namespace
+
+namespace QVZRIndexingProgressLog {
+
+QString path()
+{
+    return QVCacheManager::cacheFolderPath() + QStringLiteral("/IndexingProgressLog.plist");
+}
+
+QVariantMap dictionaryForRule(const QVZRIndexingRule &rule)
+{
+    QVariantMap properties = rule.propertyListRepresentation();
+    properties.remove(QStringLiteral("scheduleProperties"));
+    properties.remove(QStringLiteral("enabled"));
+    return {{QStringLiteral("version"), LogVersion}, {QStringLiteral("properties"), properties}};
+}
+
+void writeForRule(const QVZRIndexingRule &rule)
+{
+    QVPropertyList::writeFile(path(), dictionaryForRule(rule), QVPropertyList::Format::XML);
+}
+
+QVariantMap read()
+{
+    if (!QFile::exists(path()))
+        return QVariantMap();
+    return QVPropertyList::readFile(path()).toMap();
+}
+
+void remove()
+{
+    QFile::remove(path());
+}
+
+bool matches(const QVariantMap &log, const QVZRIndexingRule &rule)
+{
+    return !log.isEmpty() && normalized(log) == normalized(dictionaryForRule(rule));
+}
+
+} // namespace QVZRIndexingProgressLog

@@ -1,0 +1,32 @@
+// The indexing centre's crash guard: "IndexingProgressLog.plist" in the
+// application's cache folder names the rule being scanned, from the moment
+// its scan is prepared until its result is handled. A file still there at the
+// next launch names the rule whose scan brought the program down.
+//
+// The file is a property-list dictionary {"version": 1, "properties": the
+// rule's stored properties without "scheduleProperties" and "enabled"}; a rule
+// matches the file when the same dictionary built from it is equal, so two
+// rules match only when all their other stored properties are equal. Written
+// and deleted without error reporting: a failure only weakens the check.
+// The centre uses it on the main thread.
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class QVZRIndexingRule;
+
+namespace QVZRIndexingProgressLog {
+
+QString path();
+// The dictionary that names the rule.
+QVariantMap dictionaryForRule(const QVZRIndexingRule &rule);
+void writeForRule(const QVZRIndexingRule &rule);
+// The file's dictionary; empty when there is none or it is no dictionary.
+QVariantMap read();
+void remove();
+// Whether the file's dictionary names the rule.
+bool matches(const QVariantMap &log, const QVZRIndexingRule &rule);
+
+} // namespace QVZRIndexingProgressLog

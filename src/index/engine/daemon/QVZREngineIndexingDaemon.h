@@ -1,0 +1,76 @@
+// The indexing daemon: keeps the automatic side of indexing in step with the
+// configuration. It gives every rule never scanned since launch its first
+// scan ("initial indexing"), turns each enabled rule's index observers on and
+// off, asks periodic rules for their scheduled rescans on a one-minute timer
+// ("periodic index update"), and rescans rules whose options or type
+// collections change ("rule options did change"). It only asks: every scan
+// goes through the rule's updateIndexForReason() to the indexing centre.
+//
+// The configuration hands it every rule it loads or inserts and every rule it
+// deletes (through the installed QVZRIndexingDaemon). Main thread only: the
+// notifications it observes are posted there and its timer runs on the main
+// event loop, skipping its ticks while a modal dialog or a popup menu is open.
+#pragma once
+
+#include "QVZRIndexingDaemon.h"
+#include "QVZRIndexingRule.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+struct QVNotification;
+
+class QVZREngineIndexingDaemon : public QObject, public QVZRIndexingDaemon
+{
+    Q_OBJECT
+public:
+    // The time and the timer of the periodic rescans, so tests can drive them.
+    class Clock
+    {
+    public:
+        virtual ~Clock() = default;
+        // Seconds since 1 January 2001 UTC.
+        virtual double now() const = 0;
+        // Calls the function at the time (of now()) and then every interval
+        // seconds, on the main thread, until stopped.
+        virtual void startRepeatingTimer(double firstFireTime, double interval, std::function<void()> function) = 0;
+        virtual void stopTimer() = 0;
+        // A clock of its own on the system's time and the main event loop.
+        static std::shared_ptr<Clock> makeSystemClock();
+    };
+
+    // Periodic rules are looked at this often (seconds), on whole minutes.
+    static constexpr double PeriodicInterval = 60;
+
+    explicit QVZREngineIndexingDaemon(std::shared_ptr<Clock> clock = nullptr, QObject *parent = nullptr);
+    // Stops the timer.
+    ~QVZREngineIndexingDaemon() override;
+
+    void addIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules) override;
+    void removeIndexingRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules) override;
+
+    // The timer's action: asks each periodic rule that is due, and not queued
+    // or being scanned, for its rescan.
+    void processPeriodicRules();
+
+    const QList<std::shared_ptr<QVZRIndexingRule>> &rulesPerformingInitialIndexing() const
+    {
+        return m_rulesPerformingInitialIndexing;
+    }
+    const QList<std::shared_ptr<QVZRIndexingRule>> &periodicRules() const { return m_periodicRules; }
+
+private:
+    void timerDidFire();
+    void checkRule(const std::shared_ptr<QVZRIndexingRule> &rule);
+    void checkRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
+    void ruleOptionsDidChange(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
+    void ruleCompletedInitialIndexing(const QVNotification &notification);
+    void indexingRulesDidChange(const QVNotification &notification);
+    void typeCollectionDidChange(const QVNotification &notification);
+
+    std::shared_ptr<Clock> m_clock;
+    QList<std::shared_ptr<QVZRIndexingRule>> m_rulesPerformingInitialIndexing;
+    QList<std::shared_ptr<QVZRIndexingRule>> m_periodicRules;
+};

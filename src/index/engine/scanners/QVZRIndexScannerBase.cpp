@@ -1,0 +1,125 @@
+#include "QVZRIndexScannerBase.h"
+
+#include "QVCacheManager.h"
+#include "QVPropertyList.h"
+#include "QVZRCacheManager.h"
+#include "QVZRIndexEngineLogging.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <algorithm>
+
+namespace {
+
+const QString TimestampKey = QStringLiteral("timestamp");
+const QString PropertiesKey = QStringLiteral("properties");
+
+// Progress of a rule that held no items is counted against this many.
+constexpr double ItemsExpectedOfEmptyRule = 400;
+constexpr double ProgressCapWithKnownCount = 0.95;
+constexpr double ProgressCapWithoutCount = 0.75;
+
+using URLItemRegistry = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
+
+} // namespace
+
+QVZRIndexScannerBase::QVZRIndexScannerBase(std::shared_ptr<QVZRIndexingRule> rule)
+    : m_indexingRule(std::move(rule))
+{
+    if (!m_indexingRule)
+        return;
+    const QStringList keys = m_indexingRule->properties().keys();
+    for (const QString &key : keys)
+        m_ruleOptions.insert(key, m_indexingRule->valueForKey(key));
+    m_ruleName = m_indexingRule->name();
+    m_ruleItemCount = m_indexingRule->items().size();
+    m_ruleLastIndexingRunTimestamp = m_indexingRule->lastIndexingRunTimestamp();
+    m_ruleUpdatesIndexEachStartup = m_indexingRule->updateIndexEachStartup();
+}
+
+QVZRIndexScannerBase::~QVZRIndexScannerBase() = default;
+
+bool QVZRIndexScannerBase::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                                     const std::atomic<bool> *stop)
+{
+    Q_UNUSED(center)
+    Q_UNUSED(usingCache)
+    Q_UNUSED(showDetails)
+    Q_UNUSED(stop)
+    return false;
+}
+
+void QVZRIndexScannerBase::timedScanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails,
+                                          const std::atomic<bool> *stop)
+{
+    QElapsedTimer timer;
+    timer.start();
+    m_indexingStartTimestamp = currentTimestamp();
+    const bool usingCache = m_ruleLastIndexingRunTimestamp == 0 && !m_ruleUpdatesIndexEachStartup;
+    const bool succeeded = scanItems(center, usingCache, showDetails, stop);
+    m_indexingDuration = double(timer.nsecsElapsed()) / 1e9;
+    if (stop && stop->load())
+        m_status = Interrupted;
+    else
+        m_status = succeeded ? Completed : Failed;
+}
+
+void QVZRIndexScannerBase::addItem(std::shared_ptr<QVZRItem> item)
+{
+    if (!item)
+        return;
+    m_items.append(std::move(item));
+    m_itemCount.store(m_items.size(), std::memory_order_relaxed);
+}
+
+void QVZRIndexScannerBase::addURLItemWithName(const QString &name, const QString &urlString)
+{
+    const QString itemClass = QStringLiteral("QVZRURLItem");
+    if (!URLItemRegistry::contains(itemClass)) {
+        qCWarning(lcIndexEngine).noquote() << QStringLiteral("No item class %1 for %2").arg(itemClass, urlString);
+        return;
+    }
+    addItem(URLItemRegistry::create(itemClass, m_indexingRule, name, urlString));
+}
+
+double QVZRIndexScannerBase::progress() const
+{
+    const double found = double(m_itemCount.load(std::memory_order_relaxed));
+    if (m_ruleItemCount != 0)
+        return std::min(found / double(m_ruleItemCount), ProgressCapWithKnownCount);
+    return std::min(found / ItemsExpectedOfEmptyRule, ProgressCapWithoutCount);
+}
+
+QString QVZRIndexScannerBase::indexCacheFilePath(const QString &name)
+{
+    return QVZRCacheManager::indexCacheFolderPath() + u'/' + name + QStringLiteral(".cache");
+}
+
+double QVZRIndexScannerBase::currentTimestamp()
+{
+    return QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+}
+
+QVariant QVZRIndexScannerBase::indexCacheNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return QVariant();
+    const QVariantMap cache
+        = QVCacheManager::cacheWithContentsOfFile(indexCacheFilePath(name), QMetaType::QVariantMap).toMap();
+    // A file of another shape (no numeric timestamp) is no cache of ours.
+    const QVariant timestamp = cache.value(TimestampKey);
+    const int type = timestamp.typeId();
+    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int
+        && type != QMetaType::ULongLong && type != QMetaType::UInt)
+        return QVariant();
+    m_indexingStartTimestamp = timestamp.toDouble();
+    return cache.value(PropertiesKey);
+}
+
+void QVZRIndexScannerBase::writeIndexCache(const QVariant &properties, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    QVCacheManager::writeCache(QVariantMap{{TimestampKey, m_indexingStartTimestamp}, {PropertiesKey, properties}},
+                               indexCacheFilePath(name));
+}

@@ -1,0 +1,164 @@
+// The base of every index scanner: the object that reads one source (a folder,
+// another application's data, a system database) and turns it into the items
+// of one indexing rule. The indexing centre makes a fresh scanner for each
+// scan through the scanner class registry (by the rule's indexScannerClass()),
+// runs one scan on its scan thread and hands the finished scanner to the
+// rule's takeItemsFromScanner() on the main thread.
+//
+// The base owns what all scanners share: the result, the timing and status of
+// the scan, the progress estimate of the progress window and the per-rule
+// cache files ("<cache name>.cache" in the index cache folder, a dictionary
+// {"timestamp": start of the scan that wrote it, "properties": the scanner's
+// own data}) that let the first scan after launch be answered from disk.
+//
+// Threads: a scanner is made on the main thread, where it copies what it
+// needs of the rule (its options, its item count, its schedule and its cache
+// name); the scan thread reads only that copy, never the rule. The item count
+// that progress() reads while the scan runs is atomic; everything else of the
+// result is read on the main thread after the scan thread has ended.
+//
+// Subclasses override scanItems(center, usingCache, showDetails, stop) and,
+// for the class side, hide the static scansSQLiteDatabase() and
+// cacheNameForIndexingRule(); QVZRRegisterIndexScannerClass<T>() makes both
+// known by the class name.
+#pragma once
+
+#include "QVClassRegistry.h"
+#include "QVZRIndexScanner.h"
+#include "QVZRIndexingRule.h"
+
+#include <QVariantMap>
+#include <atomic>
+#include <memory>
+
+class QVZREngineIndexingCenter;
+
+class QVZRIndexScannerBase : public QVZRIndexScanner
+{
+public:
+    enum Status : quint64 { Completed = 0, Failed = 1, Interrupted = 2 };
+
+    // Keeps the rule and copies what the scan will read of it (main thread).
+    explicit QVZRIndexScannerBase(std::shared_ptr<QVZRIndexingRule> rule);
+    ~QVZRIndexScannerBase() override;
+
+    // A new scanner of the class T for the rule, its cache name taken from T's
+    // class side (main thread).
+    template<class T> static std::shared_ptr<T> make(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        auto scanner = std::make_shared<T>(rule);
+        scanner->m_cacheName = T::cacheNameForIndexingRule(rule);
+        return scanner;
+    }
+
+    // The class name under which the scanner is registered.
+    virtual QString className() const { return QStringLiteral("QVZRIndexScanner"); }
+
+    // Class side: no SQLite database, no cache.
+    static bool scansSQLiteDatabase() { return false; }
+    static QString cacheNameForIndexingRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        Q_UNUSED(rule)
+        return QString();
+    }
+
+    // QVZRIndexScanner.
+    QVZRItemList items() const override { return m_items; }
+    double indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
+
+    const std::shared_ptr<QVZRIndexingRule> &indexingRule() const { return m_indexingRule; }
+    double indexingDuration() const { return m_indexingDuration; }
+    Status status() const { return m_status; }
+
+    // The scan itself: fills the result with addItem() and answers whether it
+    // succeeded. The centre is where detail lines go (setDetailsString());
+    // showDetails is set while the progress window wants one (sending one
+    // clears it); stop is the centre's stop flag, to be polled between units
+    // of work. With usingCache the scanner may answer from its cache file.
+    // The base scans nothing and fails.
+    virtual bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                           const std::atomic<bool> *stop);
+
+    // The timed scan the centre runs on its scan thread (apart in name from
+    // the scan that subclasses override, so that overriding it hides
+    // nothing): sets the start time,
+    // decides whether the cache may be used (a rule not scanned since launch
+    // that does not rescan at each start-up), scans, and sets the duration and
+    // the status (interrupted when the stop flag is set at the end, else
+    // completed or failed as the scan answered).
+    void timedScanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails,
+                        const std::atomic<bool> *stop);
+
+    // Appends an item to the result (scan thread).
+    void addItem(std::shared_ptr<QVZRItem> item);
+    // Appends a URL item whose parent is the rule (the URL item class
+    // "QVZRURLItem" of the item kinds, made through the item class registry).
+    void addURLItemWithName(const QString &name, const QString &urlString);
+
+    // The estimate for the progress bar, below 1 while the scan runs: the
+    // items found against those the rule held (at most 0.95), or, for a rule
+    // that held none, against 400 (at most 0.75). Any thread.
+    virtual double progress() const;
+
+    // The cache name the scanner's class gives for its rule; null: no cache.
+    const QString &cacheName() const { return m_cacheName; }
+    // Reads the cache file of the name: its "properties", with the start
+    // timestamp set to the file's; null (timestamp unchanged) when the file is
+    // missing, unreadable, crash-marked or not of the cache's shape.
+    QVariant indexCacheNamed(const QString &name);
+    // Writes the cache file of the name with the current start timestamp;
+    // failures are not reported.
+    void writeIndexCache(const QVariant &properties, const QString &name);
+
+    // What the scanner copied of its rule when it was made.
+    const QVariantMap &ruleOptions() const { return m_ruleOptions; }
+    const QString &ruleName() const { return m_ruleName; }
+    qsizetype ruleItemCount() const { return m_ruleItemCount; }
+    double ruleLastIndexingRunTimestamp() const { return m_ruleLastIndexingRunTimestamp; }
+    bool ruleUpdatesIndexEachStartup() const { return m_ruleUpdatesIndexEachStartup; }
+
+    // The path of a cache file of the name in the index cache folder.
+    static QString indexCacheFilePath(const QString &name);
+    // The current time in seconds since 1 January 2001 UTC.
+    static double currentTimestamp();
+
+protected:
+    void setIndexingStartTimestamp(double timestamp) { m_indexingStartTimestamp = timestamp; }
+
+private:
+    std::shared_ptr<QVZRIndexingRule> m_indexingRule;
+    QVZRItemList m_items;
+    std::atomic<qsizetype> m_itemCount{0};
+    double m_indexingStartTimestamp = 0;
+    double m_indexingDuration = 0;
+    Status m_status = Completed;
+    QString m_cacheName;
+    QVariantMap m_ruleOptions;
+    QString m_ruleName;
+    qsizetype m_ruleItemCount = 0;
+    double m_ruleLastIndexingRunTimestamp = 0;
+    bool m_ruleUpdatesIndexEachStartup = false;
+};
+
+// Makes scanners by class name: QVZRIndexScannerFactory::create(name, rule).
+using QVZRIndexScannerFactory = QVClassRegistry<QVZRIndexScannerBase, std::shared_ptr<QVZRIndexingRule>>;
+
+// The class side of the scanner class T, answered by T's static members.
+template<class T> class QVZRIndexScannerClassOf : public QVZRIndexScannerClass
+{
+public:
+    bool scansSQLiteDatabase() const override { return T::scansSQLiteDatabase(); }
+    QString cacheNameForIndexingRule(const std::shared_ptr<QVZRIndexingRule> &rule) const override
+    {
+        return T::cacheNameForIndexingRule(rule);
+    }
+};
+
+// Registers the scanner class T under its name: its factory and its class side.
+template<class T> void QVZRRegisterIndexScannerClass(const QString &className)
+{
+    QVZRIndexScannerFactory::registerClass(className, [](std::shared_ptr<QVZRIndexingRule> rule) {
+        return std::static_pointer_cast<QVZRIndexScannerBase>(QVZRIndexScannerBase::make<T>(rule));
+    });
+    QVZRIndexScanner::registerScannerClass(className, std::make_shared<QVZRIndexScannerClassOf<T>>());
+}

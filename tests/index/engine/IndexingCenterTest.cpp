@@ -1,0 +1,470 @@
+#include "EngineTestSupport.h"
+#include "QVZRIndexingProgressLog.h"
+#include "QVZRIndexingProgressWindow.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProgressBar>
+
+using IndexingCenter = EngineTest;
+
+namespace {
+
+QStringList itemNames(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    QStringList names;
+    for (const auto &item : rule->items())
+        names.append(item->displayName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(IndexingCenter, ScansQueuedRulesByPriorityHighestFirst)
+{
+    const auto one = engineRule(1);
+    const auto four = engineRule(4);
+    const auto zero = engineRule(0);
+    CompletionRecorder completions;
+    // Queued in one pass of the event loop: the choice sees all three.
+    engine->scheduleIndexingForRule(one, QStringLiteral("test"));
+    engine->scheduleIndexingForRule(four, QStringLiteral("test"));
+    engine->scheduleIndexingForRule(zero, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(completions.rules.size(), 3);
+    EXPECT_EQ(completions.rules[0], four);
+    EXPECT_EQ(completions.rules[1], one);
+    EXPECT_EQ(completions.rules[2], zero);
+    EXPECT_EQ(itemNames(one), (QStringList{"Item 0", "Item 1", "Item 2"}));
+    EXPECT_GT(one->lastIndexingRunTimestamp(), 0);
+}
+
+TEST_F(IndexingCenter, QueuingAQueuedRulePostsNothing)
+{
+    const auto rule = engineRule();
+    NotificationRecorder progress(QVZRIndexingCenterProgressNotification);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("first"));
+    EXPECT_EQ(progress.notifications.size(), 1);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("second"));
+    EXPECT_EQ(progress.notifications.size(), 1);
+    EXPECT_EQ(engine->scheduledRules().size(), 1);
+    EXPECT_TRUE(engine->ruleIsIndexing(rule));
+    ASSERT_TRUE(waitUntilIdle());
+}
+
+TEST_F(IndexingCenter, QueuingTheScannedRuleStopsItDropsItsResultAndScansItAgain)
+{
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"), 2);
+    CompletionRecorder completions;
+    engine->scheduleIndexingForRule(rule, QStringLiteral("first"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    EXPECT_EQ(engine->currentlyProcessedRule(), rule);
+
+    // The options change while it scans: the running scan (of two items) is
+    // stopped and its result dropped; the rescan finds five.
+    rule->depth = 5;
+    engine->scheduleIndexingForRule(rule, QStringLiteral("again"));
+    ASSERT_TRUE(waitUntilScansStarted(2));
+    EXPECT_TRUE(rule->items().isEmpty());
+    ASSERT_EQ(completions.rules.size(), 1);
+    ScanLatch::shared().release();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(completions.rules.size(), 2);
+    EXPECT_EQ(rule->items().size(), 5);
+}
+
+TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
+{
+    const auto rule = engineRule(2, QStringLiteral("LatchedScanner"), 4);
+    scan(rule, {makeItem(rule, QStringLiteral("Old"))}, 1234);
+    const auto queued = engineRule(1);
+    NotificationRecorder progress(QVZRIndexingCenterProgressNotification);
+    CompletionRecorder completions;
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    engine->scheduleIndexingForRule(queued, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    const qsizetype progressBefore = progress.notifications.size();
+
+    engine->stopIndexing();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(itemNames(rule), QStringList{"Old"});
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 1234);
+    EXPECT_TRUE(queued->items().isEmpty());
+    EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing stopped"));
+    EXPECT_EQ(engine->progressValue(), 0.0);
+    EXPECT_EQ(progress.notifications.size(), progressBefore + 1);
+    EXPECT_EQ(completions.rules, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
+}
+
+TEST_F(IndexingCenter, StopIndexingWhileIdleHasNoLastingEffect)
+{
+    const auto rule = engineRule();
+    engine->stopIndexing();
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(rule->items().size(), 3);
+    EXPECT_EQ(engine->progressValue(), 100.0);
+    EXPECT_TRUE(QVTest::waitUntil([this] { return engine->progressTitle() == QStringLiteral("Indexing done"); }));
+}
+
+TEST_F(IndexingCenter, FailedScanGivesTheRuleNothing)
+{
+    const auto rule = engineRule(1, QStringLiteral("FailingScanner"));
+    scan(rule, {makeItem(rule, QStringLiteral("Old"))}, 99);
+    CompletionRecorder completions;
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(itemNames(rule), QStringList{"Old"});
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 99);
+    EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing stopped"));
+    EXPECT_EQ(completions.rules.size(), 1);
+}
+
+TEST_F(IndexingCenter, RuleWithoutScannerOrPreconditionIsEmptiedWithoutCompletion)
+{
+    struct Case
+    {
+        QString scanner;
+        bool preconditionFails;
+    };
+    for (const Case &test : {Case{QString(), false}, Case{QStringLiteral("ListScanner"), true},
+                             Case{QStringLiteral("NoSuchScanner"), false}}) {
+        SCOPED_TRACE(test.scanner.toStdString());
+        const auto rule = engineRule(1, test.scanner);
+        if (test.preconditionFails)
+            rule->preconditionError = QVError(QStringLiteral("Test"), 1, QStringLiteral("no access"));
+        scan(rule, {makeItem(rule, QStringLiteral("Old"))}, 99);
+        CompletionRecorder completions;
+        engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_TRUE(rule->items().isEmpty());
+        EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
+        EXPECT_TRUE(completions.rules.isEmpty());
+    }
+}
+
+TEST_F(IndexingCenter, DeferredRuleIsOnlyMarkedByAutomaticRequests)
+{
+    const auto rule = engineRule();
+    engine->deferIndexingForRule(rule);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("observer"));
+    EXPECT_FALSE(engine->ruleIsIndexing(rule));
+    EXPECT_TRUE(engine->deferredRuleNeedsIndexing());
+
+    // The user's request passes the deferral.
+    engine->scheduleIndexingOnUserRequestForRule(rule);
+    EXPECT_TRUE(engine->ruleIsIndexing(rule));
+    EXPECT_FALSE(engine->deferredRuleNeedsIndexing());
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(rule->items().size(), 3);
+}
+
+TEST_F(IndexingCenter, EndingADeferralQueuesOnlyAMarkedEnabledRule)
+{
+    struct Case
+    {
+        const char *name;
+        bool requested;
+        bool enabled;
+        bool queued;
+    };
+    for (const Case &test : {Case{"marked and enabled", true, true, true}, Case{"not marked", false, true, false},
+                             Case{"marked but disabled", true, false, false}}) {
+        SCOPED_TRACE(test.name);
+        const auto rule = engineRule();
+        engine->deferIndexingForRule(rule);
+        if (test.requested)
+            engine->scheduleIndexingForRule(rule, QStringLiteral("observer"));
+        rule->setEnabled(test.enabled);
+        engine->deferIndexingForRule(nullptr);
+        EXPECT_EQ(engine->ruleIsIndexing(rule), test.queued);
+        EXPECT_FALSE(engine->deferredRuleNeedsIndexing());
+        ASSERT_TRUE(waitUntilIdle());
+    }
+}
+
+TEST_F(IndexingCenter, DeferringTheScannedRuleStopsIt)
+{
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"));
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    engine->deferIndexingForRule(rule);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("observer"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(rule->items().isEmpty());
+    EXPECT_TRUE(engine->deferredRuleNeedsIndexing());
+}
+
+TEST_F(IndexingCenter, DisablingOrDeletingTheScannedRuleStopsItOthersProceed)
+{
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleting" : "disabling");
+        ScanLatch::shared().reset();
+        const auto scanned = engineRule(2, QStringLiteral("LatchedScanner"));
+        const auto other = engineRule(1);
+        engine->scheduleIndexingForRule(scanned, QStringLiteral("test"));
+        engine->scheduleIndexingForRule(other, QStringLiteral("test"));
+        ASSERT_TRUE(waitUntilScansStarted(1));
+        if (deleting)
+            configuration->deleteIndexingRules({scanned});
+        else
+            configuration->updateObject(scanned, {{QStringLiteral("enabled"), false}});
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_TRUE(scanned->items().isEmpty());
+        EXPECT_EQ(other->items().size(), 3);
+    }
+}
+
+TEST_F(IndexingCenter, IgnoredRequestsQueueNothing)
+{
+    const auto rule = engineRule();
+    QVZRIndexingCenter::ignoreIndexingRequests(true);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    QVZRIndexingCenter::ignoreIndexingRequests(false);
+    EXPECT_FALSE(engine->isIndexingAnyRule());
+}
+
+TEST_F(IndexingCenter, CrashGuardFileNamesTheRuleOnlyWhileItIsScanned)
+{
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"), 5);
+    rule->setAliasName(QStringLiteral("Projects"));
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+
+    const QVariantMap log = QVPropertyList::readFile(progressLogPath()).toMap();
+    const QVariantMap expectedProperties{{QStringLiteral("className"), QStringLiteral("TestRule")},
+                                         {QStringLiteral("aliasName"), QStringLiteral("Projects")},
+                                         {QStringLiteral("depth"), 5}};
+    EXPECT_EQ(log.value(QStringLiteral("version")).toLongLong(), 1);
+    const QVariantMap properties = log.value(QStringLiteral("properties")).toMap();
+    EXPECT_EQ(properties.keys(), expectedProperties.keys());
+    EXPECT_FALSE(properties.contains(QStringLiteral("enabled")));
+    EXPECT_FALSE(properties.contains(QStringLiteral("scheduleProperties")));
+    EXPECT_EQ(properties.value(QStringLiteral("depth")).toLongLong(), 5);
+
+    ScanLatch::shared().release();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(QFile::exists(progressLogPath()));
+}
+
+TEST_F(IndexingCenter, ProgressFollowsTheScannerAndFillsAtTheEnd)
+{
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"), 40);
+    QVZRItemList old;
+    for (int n = 0; n < 100; ++n)
+        old.append(makeItem(rule, QStringLiteral("Old %1").arg(n)));
+    scan(rule, old, 1);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    EXPECT_TRUE(QVTest::waitUntil([this] { return engine->progressValue() == 0.4; }));
+    EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing Test Rule"));
+    ASSERT_NE(engine->progressWindow(), nullptr);
+    EXPECT_EQ(engine->progressWindow()->progressIndicator()->value(), 400);
+    ScanLatch::shared().release();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(engine->progressWindow()->progressIndicator()->value(),
+              engine->progressWindow()->progressIndicator()->maximum());
+}
+
+TEST_F(IndexingCenter, DetailLinesShowOnlyWhileTheDetailsAreOpen)
+{
+    engine->setDetailsString(QStringLiteral("Reading Cache…"));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(engine->progressDetails(), QString());
+
+    engine->toggleDetails(true);
+    engine->setDetailsString(QStringLiteral("Reading Cache…"));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(engine->progressDetails(), QStringLiteral("Reading Cache…"));
+
+    engine->toggleDetails(false);
+    EXPECT_EQ(engine->progressDetails(), QString());
+}
+
+TEST_F(IndexingCenter, WindowShowsItselfOnlyWhenAskedAndAfterTheDelay)
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"));
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    QVTest::spinEventLoop(100);
+    EXPECT_FALSE(engine->progressWindowIsVisible());
+    ScanLatch::shared().release();
+    ASSERT_TRUE(waitUntilIdle());
+
+    defaults.setBool(true, QStringLiteral("ShowIndexingProgressAutomatically"));
+    defaults.setDouble(0.05, QStringLiteral("ShowIndexingProgressDelay"));
+    ScanLatch::shared().reset();
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    EXPECT_TRUE(QVTest::waitUntil([this] { return engine->progressWindowIsVisible(); }));
+    ScanLatch::shared().release();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(QVTest::waitUntil([this] { return !engine->progressWindowIsVisible(); }));
+    defaults.removeObjectForKey(QStringLiteral("ShowIndexingProgressAutomatically"));
+    defaults.removeObjectForKey(QStringLiteral("ShowIndexingProgressDelay"));
+}
+
+TEST_F(IndexingCenter, WindowKeepsItsMovedLocation)
+{
+    engine->showProgressWindow(true);
+    ASSERT_TRUE(engine->progressWindowIsVisible());
+    engine->progressWindow()->move(120, 80);
+    QVTest::spinEventLoop();
+    EXPECT_EQ(QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("IndexingProgressWindowLocation")),
+              QStringLiteral("{120, 80}"));
+    engine->showProgressWindow(false);
+    const QVZREngineIndexingCenter another;
+    ASSERT_NE(another.progressWindow(), nullptr);
+    EXPECT_EQ(another.progressWindow()->pos(), QPoint(120, 80));
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("IndexingProgressWindowLocation"));
+}
+
+TEST_F(IndexingCenter, DebugWordLogsTheScanAndItsTimes)
+{
+    QVZRDebugOptions::setValue(QVZRDebugOptions::Enabled);
+    const auto rule = engineRule();
+    QVTest::LogCapture log;
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(log.count(QStringLiteral("indexing Test Rule...")), 1);
+    const QStringList finished = log.messages().filter(QStringLiteral("indexing Test Rule completed (3 items, "));
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST_F(IndexingCenter, TerminationStopsAndJoinsTheRunningScanAndRemovesTheGuard)
+{
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"));
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    ASSERT_TRUE(QFile::exists(progressLogPath()));
+    engine->applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(progressLogPath()));
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(rule->items().isEmpty());
+    engine->scheduleIndexingForRule(engineRule(), QStringLiteral("test"));
+    QVTest::spinEventLoop(20);
+    EXPECT_EQ(engine->currentlyProcessedRule(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The crash check.
+
+class CrashCheck : public EngineTest
+{
+protected:
+    // Three rules that differ in their options and names.
+    QList<std::shared_ptr<QVZRIndexingRule>> threeRules()
+    {
+        QList<std::shared_ptr<QVZRIndexingRule>> rules;
+        for (int n = 0; n < 3; ++n) {
+            auto rule = engineRule(1, QStringLiteral("ListScanner"), 6 + n);
+            rule->setAliasName(QStringList{"First", "Second", "Third"}[n]);
+            rules.append(rule);
+        }
+        return rules;
+    }
+};
+
+TEST_F(CrashCheck, NamesTheMatchingRuleInOneAlertAndDisablesItOnRequest)
+{
+    const auto rules = threeRules();
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[1]),
+                              QVPropertyList::Format::XML);
+    AlertRecorder alerts(1); // "Disable Rule"
+    engine->detectRecentCrashWithIndexingRules(rules);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
+    EXPECT_EQ(alerts.alerts[0].buttonTitles, (QStringList{"Try Again", "Disable Rule"}));
+    EXPECT_FALSE(QFile::exists(progressLogPath()));
+    EXPECT_FALSE(rules[1]->isEnabled());
+    EXPECT_TRUE(rules[0]->isEnabled());
+    EXPECT_TRUE(QVTest::waitUntil([this] { return manager->revealed.size() == 1; }));
+    EXPECT_EQ(manager->revealed[0], rules[1]);
+}
+
+TEST_F(CrashCheck, TryAgainLeavesTheRuleAlone)
+{
+    const auto rules = threeRules();
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[2]),
+                              QVPropertyList::Format::XML);
+    AlertRecorder alerts(0);
+    engine->detectRecentCrashWithIndexingRules(rules);
+    EXPECT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(rules[2]->isEnabled());
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(manager->revealed.isEmpty());
+    EXPECT_FALSE(QFile::exists(progressLogPath()));
+}
+
+TEST_F(CrashCheck, FileMatchingNoRuleIsDeletedSilently)
+{
+    const auto rules = threeRules();
+    const auto stranger = engineRule(1, QStringLiteral("ListScanner"), 42);
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*stranger),
+                              QVPropertyList::Format::XML);
+    AlertRecorder alerts(1);
+    engine->detectRecentCrashWithIndexingRules(rules);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    EXPECT_FALSE(QFile::exists(progressLogPath()));
+}
+
+TEST_F(CrashCheck, ConfigurationLoaderRunsItBeforeTheDaemonGetsTheRules)
+{
+    const auto rules = threeRules();
+    configuration->save();
+    QVPropertyList::writeFile(progressLogPath(), QVZRIndexingProgressLog::dictionaryForRule(*rules[0]),
+                              QVPropertyList::Format::XML);
+    AlertRecorder alerts(1);
+    daemon->added.clear();
+    const auto loaded = QVZRConfiguration::create();
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("First")));
+    bool handedOverDisabled = false;
+    for (const auto &rule : daemon->added)
+        handedOverDisabled |= rule->name() == QStringLiteral("First") && !rule->isEnabled();
+    EXPECT_TRUE(handedOverDisabled);
+}
+
+// The helper's side of the next test: runs in a process of its own, scans a
+// rule with a scanner that never ends, says so, and waits to be killed.
+TEST_F(CrashCheck, HelperScansUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty("ZINNOR_ENGINE_HELPER"))
+        GTEST_SKIP() << "runs only as the helper process of KilledScanIsNamedAtTheNextCheck";
+    const auto rule = engineRule(1, QStringLiteral("LatchedScanner"), 7);
+    rule->setAliasName(QStringLiteral("Second"));
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilScansStarted(1));
+    std::fputs("scanning\n", stdout);
+    std::fflush(stdout);
+    QVTest::spinEventLoop(60000);
+}
+
+TEST_F(CrashCheck, KilledScanIsNamedAtTheNextCheck)
+{
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZINNOR_ENGINE_HELPER"), QStringLiteral("1"));
+    helper.setProcessEnvironment(environment);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=CrashCheck.HelperScansUntilKilled")});
+    ASSERT_TRUE(helper.waitForStarted());
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&helper] {
+            helper.waitForReadyRead(10);
+            return helper.readAllStandardOutput().contains("scanning") || helper.state() == QProcess::NotRunning;
+        },
+        20000));
+    ASSERT_EQ(helper.state(), QProcess::Running);
+    helper.kill();
+    ASSERT_TRUE(helper.waitForFinished());
+    ASSERT_TRUE(QFile::exists(progressLogPath()));
+
+    const auto rules = threeRules();
+    AlertRecorder alerts(0);
+    engine->detectRecentCrashWithIndexingRules(rules);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
+    EXPECT_FALSE(QFile::exists(progressLogPath()));
+}

@@ -1,0 +1,291 @@
+#include "EngineTestSupport.h"
+#include "QVZREngineIndexingDaemon.h"
+#include "QVZRTypeCollection.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+double referenceSeconds(int hour, int minute, int second)
+{
+    return QVPropertyList::timeIntervalSinceReferenceDate(
+        QDateTime(QDate(2024, 5, 6), QTime(hour, minute, second), Qt::UTC));
+}
+
+// The time the test sets and the timer it fires by hand.
+class FakeClock : public QVZREngineIndexingDaemon::Clock
+{
+public:
+    double now() const override { return time; }
+    void startRepeatingTimer(double firstFireTime, double interval, std::function<void()> function) override
+    {
+        firstFire = firstFireTime;
+        this->interval = interval;
+        tick = std::move(function);
+    }
+    void stopTimer() override { stopped = true; }
+
+    double time = 0;
+    double firstFire = 0;
+    double interval = 0;
+    std::function<void()> tick;
+    bool stopped = false;
+};
+
+// A centre that queues without scanning: what it was asked, and which rules
+// it still holds (until the test runs them).
+class QueueingCenter : public RecordingCenter
+{
+public:
+    bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &rule) const override
+    {
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&rule](const auto &request) { return request.first == rule; })
+            && !ran.contains(rule);
+    }
+    QStringList reasonsFor(const std::shared_ptr<QVZRIndexingRule> &rule) const
+    {
+        QStringList reasons;
+        for (const auto &request : requests) {
+            if (request.first == rule)
+                reasons.append(request.second);
+        }
+        return reasons;
+    }
+    QList<std::shared_ptr<QVZRIndexingRule>> ran;
+};
+
+// A folder rule as far as the daemon sees one: an option of its own and the
+// identifier of the type collection it indexes by.
+class TestFolderRule : public TestRule
+{
+public:
+    QString className() const override { return QStringLiteral("TestFolderRule"); }
+    QVariant valueForKey(const QString &key) const override
+    {
+        if (key == QLatin1String("typeCollectionIdentifier"))
+            return typeCollectionIdentifier;
+        return TestRule::valueForKey(key);
+    }
+    void setValueForKey(const QVariant &value, const QString &key) override
+    {
+        if (key == QLatin1String("typeCollectionIdentifier"))
+            changeValue(typeCollectionIdentifier, value.toString(), key);
+        else
+            TestRule::setValueForKey(value, key);
+    }
+    QString typeCollectionIdentifier;
+};
+
+} // namespace
+
+class IndexingDaemon : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        QVZRModelObject::registerModelClass(
+            QStringLiteral("TestFolderRule"), QStringLiteral("TestRule"),
+            [](const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties) {
+                return std::static_pointer_cast<QVZRModelObject>(
+                    QVZRModelObject::create<TestFolderRule>(configuration, properties));
+            });
+        QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+                                                     + QStringLiteral("/ConfigurationProperties.plist"))
+                                .toMap();
+        table.insert(QStringLiteral("TestRule"),
+                     QVariantMap{{QStringLiteral("depth"), 1},
+                                 {QStringLiteral("flag"), true},
+                                 {QStringLiteral("tags"), QVariantList{}}});
+        table.insert(QStringLiteral("TestSubRule"), QVariantMap{{QStringLiteral("flag"), false}});
+        table.insert(QStringLiteral("TestFolderRule"), QVariantMap{{QStringLiteral("typeCollectionIdentifier"), ""}});
+        QVZRModelObject::loadPropertyTable(table);
+
+        queue = std::make_shared<QueueingCenter>();
+        QVZRIndexingCenter::setDefaultCenter(queue);
+        clock = std::make_shared<FakeClock>();
+        clock->time = referenceSeconds(12, 0, 30);
+        daemonUnderTest = std::make_unique<QVZREngineIndexingDaemon>(clock);
+    }
+
+    void TearDown() override
+    {
+        daemonUnderTest.reset();
+        EngineTest::TearDown();
+    }
+
+    // An enabled, observed rule that rescans every five minutes, last run at
+    // the time given.
+    std::shared_ptr<TestRule> periodicRule(double lastRun)
+    {
+        auto rule = addRule();
+        rule->paths = {QStringLiteral("/tmp")};
+        rule->setUpdateIndexPeriodically(true);
+        rule->setPeriodicIndexUpdateInterval(5);
+        rule->setLastIndexingRunTimestamp(lastRun);
+        QVTest::spinEventLoop();
+        daemonUnderTest->addIndexingRules({rule});
+        return rule;
+    }
+
+    std::shared_ptr<QueueingCenter> queue;
+    std::shared_ptr<FakeClock> clock;
+    std::unique_ptr<QVZREngineIndexingDaemon> daemonUnderTest;
+};
+
+TEST_F(IndexingDaemon, TimerTicksOnWholeMinutesFromTheNextOne)
+{
+    EXPECT_EQ(clock->firstFire, referenceSeconds(12, 1, 0));
+    EXPECT_EQ(clock->interval, 60);
+    clock->time = referenceSeconds(12, 1, 59);
+    const QVZREngineIndexingDaemon another(clock);
+    EXPECT_EQ(clock->firstFire, referenceSeconds(12, 2, 0));
+}
+
+TEST_F(IndexingDaemon, ReleasingTheDaemonStopsItsTimer)
+{
+    daemonUnderTest.reset();
+    EXPECT_TRUE(clock->stopped);
+}
+
+TEST_F(IndexingDaemon, DuePeriodicRuleIsAskedOncePerTickUntilItRuns)
+{
+    const auto rule = periodicRule(referenceSeconds(11, 50, 0));
+    ASSERT_TRUE(daemonUnderTest->periodicRules().contains(rule));
+    clock->time = referenceSeconds(12, 1, 0);
+    clock->tick();
+    EXPECT_EQ(queue->reasonsFor(rule), QStringList{"periodic index update"});
+
+    // Queued: not asked again.
+    clock->time = referenceSeconds(12, 2, 0);
+    clock->tick();
+    EXPECT_EQ(queue->reasonsFor(rule).size(), 1);
+
+    // It ran at 12:02; the next run is due at 12:07.
+    queue->ran.append(rule);
+    rule->setLastIndexingRunTimestamp(referenceSeconds(12, 2, 0));
+    clock->time = referenceSeconds(12, 3, 0);
+    clock->tick();
+    EXPECT_EQ(queue->reasonsFor(rule).size(), 1);
+    clock->time = referenceSeconds(12, 7, 0);
+    queue->requests.clear();
+    queue->ran.clear();
+    clock->tick();
+    EXPECT_EQ(queue->reasonsFor(rule), QStringList{"periodic index update"});
+}
+
+TEST_F(IndexingDaemon, TicksWhileAModalDialogOrPopupIsOpenAskNothing)
+{
+    const auto rule = periodicRule(referenceSeconds(11, 50, 0));
+    clock->time = referenceSeconds(12, 1, 0);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Open"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(QVTest::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    clock->tick();
+    EXPECT_TRUE(queue->requests.isEmpty());
+    menu.close();
+    ASSERT_TRUE(QVTest::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    clock->tick();
+    EXPECT_EQ(queue->reasonsFor(rule).size(), 1);
+}
+
+TEST_F(IndexingDaemon, NeverScannedRuleGetsInitialIndexingThenObservation)
+{
+    const auto rule = addRule();
+    rule->paths = {QStringLiteral("/tmp")};
+    rule->setUpdateIndexPeriodically(true);
+    daemonUnderTest->addIndexingRules({rule});
+    EXPECT_EQ(queue->reasonsFor(rule), QStringList{"initial indexing"});
+    EXPECT_TRUE(daemonUnderTest->rulesPerformingInitialIndexing().contains(rule));
+    EXPECT_FALSE(rule->isObserved());
+    EXPECT_FALSE(daemonUnderTest->periodicRules().contains(rule));
+
+    QVNotificationCenter::defaultCenter().post(
+        QVZRIndexingCompletedNotification, queue.get(),
+        {{QStringLiteral("indexingRule"), QVariant::fromValue(std::shared_ptr<QVZRIndexingRule>(rule))}});
+    EXPECT_FALSE(daemonUnderTest->rulesPerformingInitialIndexing().contains(rule));
+    EXPECT_TRUE(rule->isObserved());
+    EXPECT_TRUE(daemonUnderTest->periodicRules().contains(rule));
+}
+
+TEST_F(IndexingDaemon, ScannedOrDisabledRuleIsCheckedAtOnce)
+{
+    const auto scanned = addRule();
+    scanned->paths = {QStringLiteral("/tmp")};
+    scanned->setLastIndexingRunTimestamp(500);
+    const auto disabled = addRule({{QStringLiteral("enabled"), false}});
+    disabled->paths = {QStringLiteral("/tmp")};
+    daemonUnderTest->addIndexingRules({scanned, disabled});
+    EXPECT_TRUE(queue->requests.isEmpty());
+    EXPECT_TRUE(daemonUnderTest->rulesPerformingInitialIndexing().isEmpty());
+    EXPECT_TRUE(scanned->isObserved());
+    EXPECT_FALSE(disabled->isObserved());
+
+    daemonUnderTest->removeIndexingRules({scanned});
+    EXPECT_FALSE(scanned->isObserved());
+}
+
+TEST_F(IndexingDaemon, EnablingAndDisablingTurnObservationAndSchedulesOnAndOff)
+{
+    const auto rule = periodicRule(referenceSeconds(11, 59, 0));
+    ASSERT_TRUE(rule->isObserved());
+    configuration->updateObject(rule, {{QStringLiteral("enabled"), false}});
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(rule->isObserved());
+    EXPECT_FALSE(daemonUnderTest->periodicRules().contains(rule));
+    configuration->updateObject(rule, {{QStringLiteral("enabled"), true}});
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(rule->isObserved());
+    EXPECT_TRUE(daemonUnderTest->periodicRules().contains(rule));
+    EXPECT_TRUE(queue->requests.isEmpty());
+}
+
+TEST_F(IndexingDaemon, OnlyOptionsOfTheRuleKindRescanIt)
+{
+    const auto rule = periodicRule(referenceSeconds(11, 59, 0));
+    struct Case
+    {
+        QVariantMap change;
+        int rescans;
+    };
+    const QList<Case> cases{
+        {{{QStringLiteral("aliasName"), QStringLiteral("Projects")}}, 0},
+        {{{QStringLiteral("name"), QStringLiteral("Work")}}, 0},
+        {{{QStringLiteral("subsearchOnly"), true}}, 0},
+        {{{QStringLiteral("periodicIndexUpdateHourOfDay"), 5}}, 0},
+        {{{QStringLiteral("depth"), 4}}, 1},
+        {{{QStringLiteral("depth"), 5}, {QStringLiteral("flag"), false}}, 1},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.change.keys().join(u',').toStdString());
+        queue->requests.clear();
+        configuration->updateObject(rule, test.change);
+        QVTest::spinEventLoop();
+        EXPECT_EQ(queue->reasonsFor(rule).size(), test.rescans);
+        if (test.rescans)
+            EXPECT_EQ(queue->reasonsFor(rule).first(), QStringLiteral("rule options did change"));
+    }
+}
+
+TEST_F(IndexingDaemon, ChangedTypeCollectionDefinitionRescansItsRules)
+{
+    auto collection = QVZRModelObject::create<QVZRTypeCollection>(
+        configuration, {{QStringLiteral("identifier"), QStringLiteral("docs")}});
+    configuration->addTypeCollections({collection});
+    const auto user = addRule<TestFolderRule>({{QStringLiteral("typeCollectionIdentifier"), QStringLiteral("docs")}});
+    const auto other = addRule<TestFolderRule>({{QStringLiteral("typeCollectionIdentifier"), QStringLiteral("img")}});
+    QVTest::spinEventLoop();
+    queue->requests.clear();
+
+    configuration->updateObject(collection, {{QStringLiteral("name"), QStringLiteral("Documents")}});
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(queue->requests.isEmpty());
+
+    configuration->updateObject(collection, {{QStringLiteral("definition"), QStringLiteral("pdf, txt")}});
+    QVTest::spinEventLoop();
+    EXPECT_EQ(queue->reasonsFor(user), QStringList{"rule options did change"});
+    EXPECT_TRUE(queue->reasonsFor(other).isEmpty());
+}
