@@ -41,7 +41,12 @@ QVZRDebugController::ModifierQuery &installedModifierQuery()
 Qt::KeyboardModifiers modifiersAtLaunch()
 {
     const QVZRDebugController::ModifierQuery &query = installedModifierQuery();
-    return query ? query() : QGuiApplication::queryKeyboardModifiers();
+    if (query)
+        return query();
+    // A program without a graphical interface has no keyboard to ask.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return Qt::NoModifier;
+    return QGuiApplication::queryKeyboardModifiers();
 }
 
 QCheckBox *addCheckBox(QVBoxLayout *layout, const QString &name, const QString &title)
