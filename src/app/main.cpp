@@ -1,10 +1,13 @@
-// Entry point of the launcher. For now it starts the application, reports
-// what it is and where it keeps the user's data, and quits; the window, the
-// index and the hot keys join as they are built.
+// Entry point of the launcher. For now it starts the application, registers
+// its settings (migrating stored ones), reads the debug options, reports what
+// it is and where it keeps the user's data, and quits; the window, the index
+// and the hot keys join as they are built.
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRDebugController.h"
+#include "QVZRUserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +36,11 @@ int main(int argc, char **argv)
 
     // Finds or creates the support folder, migrating the folders of earlier generations.
     const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
+    // Every setting has a value from here on, and stored ones have today's layout.
+    QVZRUserDefaults::registerDefaults();
+    // Diagnostics for this run (Alt held: the debug options panel).
+    QVZRDebugController::initDebugOptions();
+
     std::printf("%s %s\n", qPrintable(QApplication::applicationName()), qPrintable(QApplication::applicationVersion()));
     std::printf("support folder: %s\n", qPrintable(QDir::toNativeSeparators(supportFolder)));
     std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));

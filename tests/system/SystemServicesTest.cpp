@@ -4,7 +4,6 @@
 #include "QVPathExtensions.h"
 #include "QVRelaunch.h"
 #include "QVSystemArchitecture.h"
-#include "QVSystemServiceDefaults.h"
 #include "QVUserDefaults.h"
 
 #include "FakePrograms.h"
@@ -18,18 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-TEST(SystemServiceDefaults, RegistersTheValuesTheServicesRead)
-{
-    QVRegisterSystemServiceDefaults();
-    QVRegisterSystemServiceDefaults();
-    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
-    EXPECT_EQ(defaults.objectForKey(QStringLiteral("DefaultApplication")), QVariant(QStringLiteral("")));
-    EXPECT_EQ(defaults.objectForKey(QStringLiteral("EmailHandler")), QVariant(QStringLiteral("")));
-    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("DictionaryLookUpDelay")), 0.5);
-    EXPECT_EQ(defaults.objectForKey(QStringLiteral("PreferredFileBrowser")), QVariant(qint64(0)));
-    EXPECT_EQ(defaults.objectForKey(QStringLiteral("PreferredTerminal")), QVariant(qint64(0)));
-}
 
 TEST(AccessibilityPermission, TrustedWhereTheDisplayTakesSynthesizedKeys)
 {

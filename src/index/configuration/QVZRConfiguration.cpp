@@ -374,7 +374,7 @@ std::shared_ptr<QVZRItem> QVZRConfiguration::member(const std::shared_ptr<QVZRIt
         return nullptr;
     if (item->indexingRule())
         return item;
-    const std::unique_ptr<QVZRIndexingRulesEnumerator> enumerator
+    const std::unique_ptr<QVZRItemEnumerator> enumerator
         = indexEnumeratorWithOptions(QVZRIndexEnumerationRuleItem | QVZRIndexEnumerationCategoriesRule);
     while (std::optional<std::shared_ptr<QVZRItem>> candidate = enumerator->nextObject()) {
         if ((*candidate)->itemIdentifier().toString() == item->itemIdentifier().toString())
@@ -402,7 +402,7 @@ std::shared_ptr<QVZRIndexingRule> QVZRConfiguration::ruleNamed(const QString &na
     return nullptr;
 }
 
-std::unique_ptr<QVZRIndexingRulesEnumerator> QVZRConfiguration::indexEnumeratorWithOptions(qint64 options) const
+std::unique_ptr<QVZRItemEnumerator> QVZRConfiguration::indexEnumeratorWithOptions(qint64 options) const
 {
     return std::make_unique<QVZRIndexingRulesEnumerator>(indexingRules(), options);
 }

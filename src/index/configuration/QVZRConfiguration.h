@@ -132,7 +132,7 @@ public:
     // The configuration's own instance of an item: the item itself when a rule
     // owns it; else the first enabled indexed item with its identifier; else,
     // for an item with a path, the rule item with that path; else null.
-    std::shared_ptr<QVZRItem> member(const std::shared_ptr<QVZRItem> &item) const;
+    std::shared_ptr<QVZRItem> member(const std::shared_ptr<QVZRItem> &item) const override;
     // The first rule whose name is the string.
     std::shared_ptr<QVZRIndexingRule> ruleNamed(const QString &name) const;
     // The rules of the class T or a subclass.
@@ -141,7 +141,7 @@ public:
         return m_indexingRules ? m_indexingRules->objectsOfClass<T>() : QList<std::shared_ptr<T>>();
     }
     // The lazy walk over every indexed item (QVZRIndexingRulesEnumerator).
-    std::unique_ptr<QVZRIndexingRulesEnumerator> indexEnumeratorWithOptions(qint64 options) const;
+    std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) const override;
 
     // ---------------------------------------------------------------------------
     // Maintenance, change count and the configuration file.

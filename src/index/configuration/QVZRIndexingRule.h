@@ -90,7 +90,7 @@ public:
     virtual bool shouldBeIncludedInUserConfiguration() const;
     virtual bool canEditUpdateOptions() const;
     // The name of the rule's icon image, null when none.
-    virtual QString ruleIconName(const QVariant &variant) const;
+    QString ruleIconName(const QVariant &variant) const override;
     virtual QString revealActionName() const;
     // Opens the index window with this rule selected.
     virtual void reveal();
@@ -102,7 +102,7 @@ public:
     virtual bool canExportItems() const;
     // Hand-edited rules (lists, custom search templates) are never scanned and
     // change their one item array through the configuration, undoably.
-    virtual bool indexIsMutable() const;
+    bool indexIsMutable() const override;
     // A new empty item for a hand-edited rule; null here.
     virtual std::shared_ptr<QVZRItem> createItem();
     // Takes the result of a scan (null: the scan gave nothing usable).
@@ -112,7 +112,7 @@ public:
     virtual QString ruleItemResourceLocator() const;
     // Makes the rule item (a QVZRRuleItem here); called once, on first use.
     virtual std::shared_ptr<QVZRItem> createRuleItem();
-    std::shared_ptr<QVZRItem> ruleItem();
+    std::shared_ptr<QVZRItem> ruleItem() override;
     // 1: the default list (5 snippets, 6 emoji).
     virtual qint64 itemListMode() const;
     virtual QStringList observedPaths() const;
@@ -140,7 +140,7 @@ public:
     // Enabled and not hand-edited.
     virtual bool meetsRequirementsForUpdatingIndex() const;
     // Asks the indexing centre for a scan (when the requirements are met).
-    virtual void updateIndexForReason(const QString &reason);
+    void updateIndexForReason(const QString &reason) override;
     virtual std::shared_ptr<QVZRItem>
     replacementItemForSelectedItemAfterIndexUpdate(const std::shared_ptr<QVZRItem> &selectedItem) const;
     // The error that must be shown before scanning (missing access, a
@@ -154,7 +154,7 @@ public:
     virtual void attemptInvalidityRecovery();
     // The enumerator of the rule's items under the option bits
     // (QVZRIndexingRuleEnumerator).
-    virtual std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options);
+    std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) override;
 
     // The first rule of the class T (or a subclass) in the shared
     // configuration, or null (defined in QVZRConfiguration.h).

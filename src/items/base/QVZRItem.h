@@ -19,18 +19,40 @@
 // its own: an index holds hundreds of thousands of them.
 #pragma once
 
+#include "QVImage.h"
+#include "QVOrderedDictionary.h"
 #include "QVRange.h"
 #include "QVZRItemIdentifier.h"
+#include "QVZRLaunchOptions.h"
 #include "QVZRObject.h"
 #include "QVZRSearchCharactersProvider.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QDateTime>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QAction;
+class QPainter;
+class QVPasteboard;
+class QVZRDisplayContext;
+class QVZRItem;
 class QVZRRegisteredObjects;
+class QVZRTextInputHandler;
+
+using QVZRItemList = QList<std::shared_ptr<QVZRItem>>;
+
+// Draws an item's icon into the rectangle, highlighted or not; answers
+// whether it drew.
+using QVZRIconDrawingHandler = std::function<bool(QPainter &painter, bool highlighted, const QRectF &rect)>;
 
 class QVZRItem : public QVZRObject, public QVZRSearchCharactersProvider
 {
@@ -203,6 +225,320 @@ public:
     // again.
     static void invalidateAllEnabledStates();
 
+    // ---------------------------------------------------------------------------
+    // Display: icons, titles and subtitles for a display context, the list's
+    // extra details, tool tip and accessibility title, and the index window's
+    // details column and inspector (QVZRItemDisplay.cpp). Main thread.
+
+    // shortTitle().
+    virtual QString accessibilityTitleNameComponent() const;
+    // localizedCategoryName().
+    virtual QString accessibilityTitleDescriptionComponent() const;
+    // Null here; a kind that answers content may set the flag to leave the
+    // description out.
+    virtual QString accessibilityTitleContentDescriptionComponent(bool *omitsDescription) const;
+    // The name, ", " and the description unless the name ends with it (any
+    // letter case), then ", " and the content when there is one.
+    virtual QString accessibilityTitle() const;
+    // The accessibility role of a list entry: "ListItem".
+    virtual QString accessibilityRole() const;
+    // The colours of the item's labels (tags); none here.
+    virtual QList<QColor> labelColors() const;
+    // A template image of the size stroking a rounded rectangle (black at
+    // 30 % opacity, line width 1, inset 0.5, corner radius a quarter of the
+    // width): the icon of an item whose own icon is not there yet.
+    static QVImage placeholderIconWithSize(const QSizeF &size);
+    // The name of the item's icon image, null when none.
+    virtual QString iconName(bool highlighted) const;
+    // An icon identifier (QVIconProvider) of the item's icon, null when none.
+    virtual QString iconIdentifier(bool highlighted) const;
+    // A handler that draws the icon, null when none.
+    virtual QVZRIconDrawingHandler iconDrawingHandler() const;
+    // The same, and whether its drawing is a template (false here).
+    virtual QVZRIconDrawingHandler iconDrawingHandlerWithTemplateFlag(bool *isTemplate) const;
+    // Whether the handler draws a shadow: the icon is then drawn once, at
+    // once, instead of whenever it is shown.
+    virtual bool iconDrawingHandlerDrawsShadow() const;
+    // The image named by iconName() (the program's images, then the icon
+    // provider), else the drawing handler's image, else the rule's icon; a
+    // null image when none.
+    virtual QVImage iconWithSize(const QSizeF &size, bool highlighted) const;
+    // Asks the icon provider to make the icons of the pending paths again.
+    static void refreshIconsIfNeeded();
+    // Adds the item's path, when it has one, to the pending paths.
+    virtual void setNeedsRefreshIcon() const;
+    // displayName().
+    virtual QString titleForDisplayContext(const QVZRDisplayContext *context) const;
+    virtual QString shortTitle() const;
+    // primaryDetail().
+    virtual QString subtitleForDisplayContext(const QVZRDisplayContext *context) const;
+    // Two spaces, an em dash and two spaces.
+    virtual QString subtitleSeparator() const;
+    // Where a subtitle too long for its row is cut: in the middle.
+    virtual Qt::TextElideMode subtitleTruncation() const;
+    // The class-wide flag that shows list subtitles whatever the user default
+    // "ShowItemListSubtitles" says (initially off).
+    static void setEnforceShowItemListSubtitles(bool enforce);
+    static bool enforceShowItemListSubtitles();
+    virtual QString itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const;
+    // The subtitle; a kind may store a range of it to emphasize.
+    virtual QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
+                                                      QVRange *emphasizedRange) const;
+    // Never while browsing information; else with the class flag on, else
+    // the user default "ShowItemListSubtitles".
+    virtual bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const;
+    virtual QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
+                                                                 QVRange *deemphasizedRange) const;
+    // While browsing information, the localized category of an item of any
+    // category but "Item" as the details; otherwise the references are left
+    // alone.
+    virtual void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+                                         const QVZRDisplayContext *context) const;
+    virtual Qt::TextElideMode itemListSubtitleLineBreakMode() const;
+    // Rows with equal discriminators decide together whether the list shows
+    // subtitles: the icon name, else the category name.
+    virtual QString itemListSubtitleVisibilityDiscriminator() const;
+    // The path of a file URL (none for "/"), else the URL's text; null
+    // without URL.
+    virtual QString toolTip() const;
+    // 0; placeholders answer other values so that a list's only entry cannot
+    // be selected.
+    virtual qint64 singleItemListBehavior() const;
+
+    // The index window.
+
+    // The configuration's registered instance of the item.
+    virtual std::shared_ptr<QVZRItem> itemForRevealingInConfiguration() const;
+    // The localized subcategory, else the localized category.
+    virtual QString tableDetailsString() const;
+    virtual bool isTableDetailsStringDimmed() const;
+    // Red for an invalid item; else dimmed or normal control text.
+    virtual QColor tableDetailsTextColor() const;
+    // Whether the rule's index is edited by hand.
+    virtual bool isTableDetailsStringEditable() const;
+    // "Details".
+    virtual QString inspectorDetailsLabel() const;
+    virtual QString inspectorDetailsString() const;
+    virtual QString itemDescription() const;
+    // The inspector's labelled values, in order: "Kind", "Original Name" and
+    // "Alias Name", "Indexing Rule", "Search String" (with the user default
+    // "AAS_InspectSearchString"), "Last Opened", and the details.
+    virtual QVOrderedDictionary<QString, QVariant> labeledProperties() const;
+
+    // ---------------------------------------------------------------------------
+    // Opening, revealing and sending (QVZRItemOpening.cpp). Main thread.
+
+    virtual bool isScriptAction() const;
+    // originalName(); actions answer their fixed English name.
+    virtual QString nonLocalizedActionName() const;
+    // False cancels the open.
+    virtual bool prepareToOpen();
+    // "Enter Text" with a text input handler; else "Browse %@" with children;
+    // else "Open".
+    virtual QString openActionName() const;
+    // The titles of the commands of other modifier keys; null: no command.
+    virtual QString optionOpenActionName() const;
+    virtual QString controlOpenActionName() const;
+    virtual QString shiftOpenActionName() const;
+    virtual QString optionShiftOpenActionName() const;
+    virtual QString controlShiftOpenActionName() const;
+    // The path of the application the item is opened with, null when none.
+    virtual QString preferredApplication() const;
+    // The name (without extension) of the application that would open the
+    // item's file; null without path.
+    virtual QString defaultApplicationName() const;
+    // "Open with %@", or null.
+    virtual QString openWithDefaultApplicationActionName() const;
+    virtual bool shouldSwapShiftAndControlAction() const;
+    // The title of the command that the held keys choose, null for none.
+    virtual QString defaultActionNameForModifierFlags(Qt::KeyboardModifiers modifiers) const;
+
+    // The launch options of the held keys: their compact bits, plus 0x2000
+    // when instant.
+    static QVZRLaunchOptions compactLaunchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen);
+    // The compact bits, 0x100 with Option (or with "HideOthersByDefault" and
+    // no Shift), 0x200 with Command, 0x400 with Shift, 0x800 with Option.
+    static QVZRLaunchOptions launchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers);
+    static Qt::KeyboardModifiers modifierFlagsFromLaunchOptions(QVZRLaunchOptions options);
+    // The class's options, 0x2000 when instant; for an item with paths 0x400
+    // inverted with "UseCurrentFileBrowserWindow", and 0x1000 for an instant
+    // open of a container with "InstantOpenBrowseFolders".
+    virtual QVZRLaunchOptions launchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen) const;
+
+    // Whether the items can be shown in the file browser: each has paths that
+    // exist (an empty list can).
+    static bool canRevealItems(const QVZRItemList &items);
+    // Shows the verified paths of all items in the file browser: 0; -2 when a
+    // verification failed or an item has no paths (nothing revealed).
+    static QVZRActionResponse revealItems(const QVZRItemList &items, QVZRLaunchOptions options);
+    virtual bool canBeRevealed() const;
+    virtual QVZRActionResponse revealWithOptions(QVZRLaunchOptions options);
+    virtual QString revealActionName() const;
+    virtual QString shiftRevealActionName() const;
+    virtual QString controlRevealActionName() const;
+
+    // URL().
+    virtual QUrl sendToSourceTemplateURL() const;
+    virtual bool canBeSent() const;
+    // The title of sending the source to this item (the target): shortTitle().
+    virtual QString sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                  Qt::KeyboardModifiers modifiers) const;
+    // The targets this item was sent to before, then the applications that
+    // can open its URL.
+    virtual QVZRItemList preferredSendToTargetItems() const;
+    virtual bool acceptsArgument(const std::shared_ptr<QVZRItem> &argument) const;
+    virtual bool shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const;
+    // The item handed to the application when this item is opened with it;
+    // null here.
+    virtual std::shared_ptr<QVZRItem> sendToArgumentForTargetApplication(const QString &applicationPath) const;
+    virtual void didOpenWithApplication(const QString &applicationPath);
+    // Opens the item (with an argument: the argument is sent to it); the
+    // response, and returned items in the reference (when given).
+    virtual QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
+                                                    const std::shared_ptr<QVZRItem> &argument,
+                                                    QVZRLaunchOptions options, QVZRItemList *items);
+    // The default open: text input, browsing, or failure (see the .cpp).
+    static QVZRActionResponse openItem(const std::shared_ptr<QVZRItem> &item, const QVZRDisplayContext *context,
+                                       const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                       QVZRItemList *items);
+
+    // Opening several selected items as one: the class name of the handler
+    // that does it, null when the item cannot take part. The operations below
+    // are the defaults of such handlers.
+    virtual QString actionHandlerClassForMultipleSelection() const;
+    static bool shouldOpenItems(const QVZRItemList &items, const QString &applicationPath, QVZRLaunchOptions options);
+    static bool acceptsArgumentWhenOpeningMultipleSelection();
+    static QVZRActionResponse openItems(const QVZRItemList &items, const QVZRDisplayContext *context,
+                                        const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                        QVZRItemList *returnedItems);
+    static QString sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                 const QVZRItemList &targetItems, Qt::KeyboardModifiers modifiers);
+
+    // The index window's open command.
+    virtual QString indexTableActionName() const;
+    virtual void performIndexTableAction();
+
+    // Where the item is. The base answers derive from URL().
+    virtual QUrl URL() const;
+    virtual QList<QUrl> URLs() const;
+    virtual QString parentFolderPath() const;
+    virtual QStringList paths() const;
+    // The paths, when every one exists; else an alert about the first missing
+    // one and nothing.
+    virtual QString verifiedPath() const;
+    virtual std::optional<QStringList> verifiedPaths() const;
+    static std::optional<QStringList> verifiedPaths(const QStringList &paths);
+    // path() with an alias or symbolic link resolved.
+    virtual QString resolvedPath() const;
+    // The file-type token of a file URL ("<unknown-filetype>" when none), the
+    // scheme and ":" of another URL, null without URL.
+    virtual QString itemType() const;
+    virtual bool shouldPreserveFilenameExtensionOnRename() const;
+    virtual bool providesPathWhenParticipatingInMultipleSelection() const;
+    virtual QList<QUrl> URLsParticipatingInMultipleSelection() const;
+
+    // ---------------------------------------------------------------------------
+    // Text input, pasteboard, copy, Quick Look and Large Type
+    // (QVZRItemPasteboard.cpp). Main thread.
+
+    // The class name of the item's text input handler, null for none.
+    virtual QString defaultTextInputHandlerClass() const;
+    virtual bool allowsTextInput() const;
+    virtual bool allowsInstantReuseOfLastTextInputString() const;
+    // A new handler of the class for this item (QVZRTextInputHandlerFactory),
+    // null without class.
+    virtual std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const;
+    virtual std::shared_ptr<QVZRTextInputHandler> alternativeTextInputHandler() const;
+    virtual QString textSearchTitle() const;
+    // The text to start with and its selection; false: none.
+    virtual bool getInitialStringValue(QString *string, QVRange *selectedRange) const;
+    virtual QVZRItemList itemsForTextInputString(const QString &string) const;
+    virtual qint64 textInputSuggestionReplacementBehavior() const;
+    // Stores itemsForTextInputString() of the text in the reference and
+    // answers 0.
+    virtual quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
+                                              QVZRItemList *items);
+
+    // The pasteboard types the item writes, in order of preference.
+    virtual QStringList writableTypesForPasteboard(const QVPasteboard &pasteboard) const;
+    // The value of one type: the text, the URL's text, the first file's URL
+    // text; null for others.
+    virtual QVariant pasteboardPropertyListForType(const QString &type) const;
+    virtual QVZRItemList pasteboardWriterItems() const;
+    // The item as plain text: its name, or its paths one per line.
+    virtual QString pasteboardString() const;
+    virtual QUrl pasteboardURL() const;
+    virtual QStringList pasteboardFilenames() const;
+    // Of the requested types (all three without a list): file URL, URL and
+    // string, each when the item has it; no string on a drag pasteboard for
+    // an item with a path.
+    virtual QStringList availableTypesForPasteboard(const QVPasteboard *pasteboard,
+                                                    const std::optional<QStringList> &types) const;
+    // Writes one type to the pasteboard; whether anything was written.
+    virtual bool providePasteboardDataForType(QVPasteboard &pasteboard, const QString &type) const;
+    virtual bool providesPasteboardDataForType(const QString &type) const;
+    // Replaces the pasteboard's contents with the available types; false and
+    // the pasteboard untouched when none is available.
+    virtual bool writeToPasteboard(QVPasteboard &pasteboard, const QStringList &types) const;
+    // Copies the contents of the item's file.
+    virtual bool writeAlternateContentToPasteboard(QVPasteboard &pasteboard) const;
+    // "Items", "Folder", "File" or "Name".
+    virtual QString copyActionSubject() const;
+    virtual QString copyActionName() const;
+    virtual QString copyPasteActionName() const;
+    // "File Contents" when the file's contents can be copied, else null.
+    virtual QString alternativeCopyActionSubject() const;
+    virtual QString alternativeCopyActionName() const;
+    virtual QString alternativeCopyPasteActionName() const;
+    // "Copy %@" of the subject, "Copy" for an empty one, null for none.
+    static QString copyActionNameForSubject(const QString &subject);
+    static QString copyPasteActionNameForSubject(const QString &subject);
+    // The action that makes new content in the item, null for none.
+    virtual std::shared_ptr<QVZRItem> createNewContentAction() const;
+    // The file URLs of the existing paths, links resolved.
+    virtual QList<QUrl> quickLookURLs() const;
+    // The text for Large Type (QVZRLargeType::stringKey()); empty without text.
+    virtual QVariantMap quickLookLargeTypeProperties() const;
+    virtual QVZRSpaceKeyAction spaceKeyActionForChildren(bool hasChildren,
+                                                         const QVZRTextInputHandler *textInputHandler) const;
+    virtual bool allowsNewFolderAction() const;
+    virtual bool allowsNewFolderWithSelectionAction() const;
+    // Entries the context menu adds for the item; the caller owns them.
+    virtual QList<QAction *> additionalContextMenuItems() const;
+
+    // ---------------------------------------------------------------------------
+    // Browsing (QVZRItemBrowsing.cpp). Main thread.
+
+    virtual bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const;
+    bool hasChildren() const { return hasChildrenForDisplayContext(nullptr, 0); }
+    virtual bool hasDescendants() const;
+    // The children for the browse options; a kind may store in the reference
+    // the child to select first. None here.
+    virtual QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const;
+    // The browse options that the Space key adds with the held keys: 0x20.
+    virtual quint64 subsearchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers) const;
+    // The window's list mode for the item's children: 1.
+    virtual qint64 itemListMode() const;
+    // The parent when it is an item, else the rule item of the item's rule.
+    virtual std::shared_ptr<QVZRItem> parentItem() const;
+    virtual QVZRItemList parentItems() const;
+    // The parent's children, or the item alone.
+    virtual QVZRItemList siblings(quint64 browseOptions) const;
+    // An information item of the name.
+    virtual std::shared_ptr<QVZRItem> nameInfoItem() const;
+    virtual QVZRItemList contentItems() const;
+    virtual QVZRItemList additionalInfoItems() const;
+    // Content items, the name, the additional items, the categories (or a
+    // "Kind" item for an empty one) and the rule item.
+    virtual QVZRItemList infoItems() const;
+    virtual bool hasInfoItems() const;
+    // "Browse %@" with the category name.
+    virtual QString showChildrenActionName() const;
+    virtual QString showDescendantsActionName() const;
+
+    // The placeholder of an empty list browsed into the item.
+    static std::shared_ptr<QVZRItem> emptyListItemWithParentItem(const std::shared_ptr<QVZRItem> &parentItem);
+
 protected:
     // Sets the parent, then the identifier for the locator (see create()).
     void initWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &resourceLocator);
@@ -263,4 +599,3 @@ struct QVZRItemEqual
     }
 };
 
-using QVZRItemList = QList<std::shared_ptr<QVZRItem>>;

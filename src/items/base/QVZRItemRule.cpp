@@ -4,3 +4,11 @@ std::shared_ptr<QVZRItemRule> QVZRItemRule::indexingRule() const
 {
     return std::const_pointer_cast<QVZRItemRule>(std::dynamic_pointer_cast<const QVZRItemRule>(shared_from_this()));
 }
+
+QVImage QVZRItemRule::ruleIcon(const QVariant &variant) const
+{
+    const QString name = ruleIconName(variant);
+    if (name.isEmpty())
+        return QVImage();
+    return QVImage();
+}

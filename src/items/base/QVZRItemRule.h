@@ -5,7 +5,11 @@
 // QVZRIndexingRule (the index configuration's rule base) implements it.
 #pragma once
 
+#include "QVImage.h"
+#include "QVZRItemEnumerator.h"
 #include "QVZRObject.h"
+
+#include <QVariant>
 
 class QVZRItemRule : public virtual QVZRObject
 {
@@ -22,6 +26,35 @@ public:
     virtual QString featureKey() const { return QString(); }
     // Whether the statistics list the feature also with a count of zero.
     virtual bool shouldIncludeZeroCountInStatistics() const { return false; }
+
+    // The item that stands for the rule; null here.
+    virtual std::shared_ptr<QVZRItem> ruleItem() { return nullptr; }
+    // Whether the rule's items are edited by hand rather than scanned.
+    virtual bool indexIsMutable() const { return false; }
+    // The name of the rule's icon image, null when none.
+    virtual QString ruleIconName(const QVariant &variant) const
+    {
+        Q_UNUSED(variant)
+        return QString();
+    }
+    // The rule's icon: the image named by ruleIconName() (the program's
+    // images, then the icon provider), a null image without name.
+    virtual QVImage ruleIcon(const QVariant &variant) const;
+    // Asks for a new scan of the rule's sources; the reason goes to the log.
+    virtual void updateIndexForReason(const QString &reason) { Q_UNUSED(reason) }
+    // The rule's items under the enumeration options; nothing here.
+    virtual std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options)
+    {
+        Q_UNUSED(options)
+        return QVZREmptyItemEnumerator();
+    }
+    // The items that the categories rule sorts into categories (the index's
+    // enumeration with options 67, without the categories rule itself);
+    // nothing here.
+    virtual std::unique_ptr<QVZRItemEnumerator> unfilteredCategoryItems() { return QVZREmptyItemEnumerator(); }
+    // Whether the rule's list is one folder's contents (every listed item is
+    // then a sibling of the others).
+    virtual bool listsFolderContents() const { return false; }
 
 protected:
     QVZRItemRule() = default;

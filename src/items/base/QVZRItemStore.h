@@ -7,6 +7,7 @@
 // thread, so the reading operations must be safe on any thread.
 #pragma once
 
+#include "QVZRItemEnumerator.h"
 #include "QVZRObject.h"
 
 #include <QString>
@@ -33,6 +34,39 @@ public:
     // name removes the entry.
     virtual QString aliasNameForItem(const QVZRItem &item) const = 0;
     virtual void setAliasNameForItem(const QString &name, const QVZRItem &item) = 0;
+
+    // The category of the name (a group of every indexed item of that
+    // category); null here, where there are no categories.
+    virtual std::shared_ptr<QVZRItem> categoryWithName(const QString &categoryName)
+    {
+        Q_UNUSED(categoryName)
+        return nullptr;
+    }
+    // How many indexed URL items (e-mail items) share the domain, counting
+    // only domains of two items or more; 0 here.
+    virtual qint64 numberOfItemsInURLDomain(const QString &domain) const
+    {
+        Q_UNUSED(domain)
+        return 0;
+    }
+    virtual qint64 numberOfItemsInEmailDomain(const QString &domain) const
+    {
+        Q_UNUSED(domain)
+        return 0;
+    }
+    // The store's own instance of the item; null here.
+    virtual std::shared_ptr<QVZRItem> member(const std::shared_ptr<QVZRItem> &item) const
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    // The lazy walk over every indexed item under the enumeration options
+    // (QVZRIndexingRuleEnumerator.h); nothing here.
+    virtual std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) const
+    {
+        Q_UNUSED(options)
+        return QVZREmptyItemEnumerator();
+    }
 
     // The configuration stands at the top of an item's chain of parents.
     std::shared_ptr<QVZRItemStore> configuration() const override;

@@ -13,7 +13,6 @@
 #include "QVPathExtensions.h"
 #include "QVProcess.h"
 #include "QVSystemLogging.h"
-#include "QVSystemServiceDefaults.h"
 #include "QVWorkspace.h"
 
 #include <QDBusConnectionInterface>
@@ -80,10 +79,7 @@ QString trashInfoPath(const QString &trashedPath)
 
 } // namespace
 
-QVFileBrowserServices::QVFileBrowserServices()
-{
-    QVRegisterSystemServiceDefaults();
-}
+QVFileBrowserServices::QVFileBrowserServices() = default;
 
 QVFileBrowserServices &QVFileBrowserServices::sharedInstance()
 {

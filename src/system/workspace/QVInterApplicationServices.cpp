@@ -20,7 +20,6 @@
 #include "QVServicePerformer.h"
 #include "QVStringExtensions.h"
 #include "QVSystemLogging.h"
-#include "QVSystemServiceDefaults.h"
 #include "QVTerminalServices.h"
 #include "QVTokenEnumerator.h"
 #include "QVUserDefaults.h"
@@ -52,7 +51,6 @@ int classTag;
 
 QVUserDefaults &defaults()
 {
-    QVRegisterSystemServiceDefaults();
     return QVUserDefaults::standardUserDefaults();
 }
 

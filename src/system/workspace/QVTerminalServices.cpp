@@ -4,7 +4,6 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVSystemLogging.h"
-#include "QVSystemServiceDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,10 +35,7 @@ QString folderOfPath(const QString &path)
 
 } // namespace
 
-QVTerminalServices::QVTerminalServices()
-{
-    QVRegisterSystemServiceDefaults();
-}
+QVTerminalServices::QVTerminalServices() = default;
 
 QVTerminalServices &QVTerminalServices::sharedInstance()
 {

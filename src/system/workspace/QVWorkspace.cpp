@@ -13,7 +13,6 @@
 #include "QVRecentDocumentsManager.h"
 #include "QVSystemFacts.h"
 #include "QVSystemLogging.h"
-#include "QVSystemServiceDefaults.h"
 #include "QVTerminalServices.h"
 #include "QVURLString.h"
 #include "QVUserDefaults.h"
@@ -62,10 +61,7 @@ QString applicationPathForName(const QString &name)
 
 } // namespace
 
-QVWorkspace::QVWorkspace()
-{
-    QVRegisterSystemServiceDefaults();
-}
+QVWorkspace::QVWorkspace() = default;
 
 QVWorkspace &QVWorkspace::sharedWorkspace()
 {

@@ -1,0 +1,64 @@
+// The Large Type panel as the items see it: an item hands it a property
+// dictionary holding the text to show in large letters across the screen
+// (stringKey), or an attributed text, with an optional title.
+//
+// The application shell implements it and installs its panel with
+// setSharedInstance() at start-up. Until then the default records the last
+// properties it was given and logs the text, which is what a program without
+// windows (and the tests) can show. Main thread only.
+#pragma once
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class QVZRLargeType
+{
+public:
+    virtual ~QVZRLargeType() = default;
+
+    // Keys of the property dictionary.
+    static QString stringKey() { return QStringLiteral("string"); }
+    static QString attributedStringKey() { return QStringLiteral("attributedString"); }
+    static QString titleKey() { return QStringLiteral("title"); }
+
+    // The installed panel, or the default one.
+    static QVZRLargeType &sharedInstance()
+    {
+        std::shared_ptr<QVZRLargeType> &largeType = installed();
+        static QVZRLargeType fallback;
+        return largeType ? *largeType : fallback;
+    }
+
+    // Installs the program's panel (null: back to the default one).
+    static void setSharedInstance(std::shared_ptr<QVZRLargeType> largeType) { installed() = std::move(largeType); }
+
+    // Shows the panel for the properties; the default records and logs them.
+    virtual void displayLargeTypeProperties(const QVariantMap &properties)
+    {
+        m_lastProperties = properties;
+        qCInfo(logging()).noquote() << "Large Type:" << properties.value(stringKey()).toString();
+    }
+
+    // What the default was last asked to show (empty when nothing).
+    const QVariantMap &lastDisplayedProperties() const { return m_lastProperties; }
+
+protected:
+    QVZRLargeType() = default;
+
+private:
+    static std::shared_ptr<QVZRLargeType> &installed()
+    {
+        static std::shared_ptr<QVZRLargeType> largeType;
+        return largeType;
+    }
+    static const QLoggingCategory &logging()
+    {
+        static const QLoggingCategory category("zinnor.app.largetype");
+        return category;
+    }
+
+    QVariantMap m_lastProperties;
+};

@@ -1,0 +1,6 @@
+#include "QVZRSubsearchResult.h"
+
+QVZRSubsearchResult::QVZRSubsearchResult(QString abbreviation, QVZRItemList items)
+    : m_abbreviation(std::move(abbreviation))
+    , m_items(std::move(items))
+{ }

@@ -1,0 +1,5 @@
+#include "QVZRStringItem.h"
+
+QVZRStringItem::QVZRStringItem(const QString &string)
+    : QVZRNamedItem(string)
+{ }

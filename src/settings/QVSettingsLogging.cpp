@@ -1,0 +1,3 @@
+#include "QVSettingsLogging.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "zinnor.settings")

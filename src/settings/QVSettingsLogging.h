@@ -1,0 +1,8 @@
+// The logging category of the settings windows, the registered defaults and
+// the debug options ("zinnor.settings"). Every file of this library logs its
+// fixed texts through it.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)

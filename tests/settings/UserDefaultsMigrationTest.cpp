@@ -1,0 +1,274 @@
+#include "QVUserDefaults.h"
+#include "QVZRThemeLookup.h"
+#include "QVZRUserDefaults.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Domain = QStringLiteral("org.zinnor.Zinnor");
+const QString ThemePrefix = QStringLiteral("org.zinnor.Zinnor.theme.");
+
+// A theme look-up with a fixed answer.
+class FixedThemeLookup : public QVZRThemeLookup
+{
+public:
+    explicit FixedThemeLookup(Answer answer)
+        : m_answer(answer)
+    { }
+    Answer themeBundleWithIdentifierExists(const QString &identifier) const override
+    {
+        asked.append(identifier);
+        return m_answer;
+    }
+    mutable QStringList asked;
+
+private:
+    Answer m_answer;
+};
+
+// The default look-up, which cannot tell.
+const QVZRThemeLookup &defaultLookup()
+{
+    return QVZRThemeLookup::sharedLookup();
+}
+
+// A domain of its own in a fresh folder, standing for the stored settings of
+// one launch; launch() runs the registration as the application does.
+class UserDefaultsMigration : public ::testing::Test
+{
+protected:
+    void store(const QVariantMap &values)
+    {
+        QVUserDefaults defaults(Domain, m_folder.path());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            defaults.setObject(*it, it.key());
+    }
+
+    // The stored values after a launch.
+    QVariantMap launch(const QVZRThemeLookup &themes = defaultLookup())
+    {
+        QVUserDefaults defaults(Domain, m_folder.path());
+        QVZRUserDefaults::registerDefaults(defaults, themes);
+        // Read back from the file, as the next launch sees them.
+        return QVUserDefaults::persistentDomainForName(Domain, m_folder.path());
+    }
+
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(UserDefaultsMigration, FirstLaunchStoresOnlyTheVersion)
+{
+    FixedThemeLookup themes(QVZRThemeLookup::Answer::Missing);
+    QVUserDefaults defaults(Domain, m_folder.path());
+    QVZRUserDefaults::registerDefaults(defaults, themes);
+
+    EXPECT_EQ(QVUserDefaults::persistentDomainForName(Domain, m_folder.path()),
+              QVariantMap({{QStringLiteral("UserDefaultsVersion"), qint64(6)}}));
+    EXPECT_TRUE(themes.asked.isEmpty());
+    // Every key of the table reads its registered value.
+    const QVariantMap table = QVZRUserDefaults::initialUserDefaults();
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        EXPECT_EQ(defaults.objectForKey(it.key()), *it) << it.key().toStdString();
+    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("InstantSendDelay")), 0.0);
+    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("RetypeDelay")), 0.7);
+    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("_OrderOutDelay")), 0.25);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("ZinnorHotKey")), QStringLiteral("Command-49"));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("ZinnorHotKeyEnabled")));
+}
+
+TEST_F(UserDefaultsMigration, StoredValuesWinOverTheTable)
+{
+    store({{QStringLiteral("UserDefaultsVersion"), qint64(6)},
+           {QStringLiteral("RetypeDelay"), 1.5},
+           {QStringLiteral("ZinnorHotKey"), QStringLiteral("512@49")}});
+    QVUserDefaults defaults(Domain, m_folder.path());
+    QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
+    EXPECT_EQ(defaults.doubleForKey(QStringLiteral("RetypeDelay")), 1.5);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("ZinnorHotKey")), QStringLiteral("512@49"));
+}
+
+TEST_F(UserDefaultsMigration, OlderLayoutsRunTheirStepAndEveryLaterOne)
+{
+    // The key each layout's step removes, by the version that introduced it.
+    const QList<QStringList> removedBelow = {
+        {QStringLiteral("NSToolbar Configuration Configuration")},
+        {QStringLiteral("PlayInstantSendSoundEffect")},
+        {QStringLiteral("NonactivatingMode")},
+        {QStringLiteral("SwitchToCalculatorAutomatically")},
+        {QStringLiteral("ZinnorVerticalPosition"), QStringLiteral("ZinnorHorizontalPosition")},
+        {QStringLiteral("Theme"), QStringLiteral("ZinnorVerticalPosition"), QStringLiteral("ZinnorHorizontalPosition"),
+         QStringLiteral("ZinnorWindowWidth")},
+    };
+    QVariantMap everyStepKey;
+    for (const QStringList &keys : removedBelow) {
+        for (const QString &key : keys)
+            everyStepKey.insert(key, false);
+    }
+    everyStepKey.insert(QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Default"));
+    everyStepKey.insert(QStringLiteral("ZinnorWindowWidth"), 640.0);
+    everyStepKey.insert(QStringLiteral("ZinnorVerticalPosition"), 0.3);
+    everyStepKey.insert(QStringLiteral("ZinnorHorizontalPosition"), 0.5);
+
+    // Stored version (none: -1 stands for no version at all) → the keys kept.
+    for (const qint64 version : {qint64(-1), qint64(-3), qint64(0), qint64(1), qint64(2), qint64(3), qint64(4),
+                                 qint64(5), qint64(6), qint64(9)}) {
+        SCOPED_TRACE(version);
+        QTemporaryDir folder;
+        {
+            QVUserDefaults defaults(Domain, folder.path());
+            for (auto it = everyStepKey.cbegin(); it != everyStepKey.cend(); ++it)
+                defaults.setObject(*it, it.key());
+            if (version != -1)
+                defaults.setInteger(version, QStringLiteral("UserDefaultsVersion"));
+        }
+        QVUserDefaults defaults(Domain, folder.path());
+        QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
+        const QVariantMap stored = QVUserDefaults::persistentDomainForName(Domain, folder.path());
+
+        QVariantMap expected = everyStepKey;
+        for (qint64 step = std::max<qint64>(version, 0); step < removedBelow.size(); ++step) {
+            for (const QString &key : removedBelow[step])
+                expected.remove(key);
+        }
+        expected.insert(QStringLiteral("UserDefaultsVersion"), qint64(6));
+        EXPECT_EQ(stored, expected);
+    }
+}
+
+TEST_F(UserDefaultsMigration, VersionFourKeepsTheCalculatorSwitchAndMendsThePlaybackMode)
+{
+    store({{QStringLiteral("UserDefaultsVersion"), qint64(4)},
+           {QStringLiteral("ZinnorWindowWidth"), 700.0},
+           {QStringLiteral("ZinnorVerticalPosition"), 0.25},
+           {QStringLiteral("ZinnorHorizontalPosition"), 0.5},
+           {QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Default")},
+           {QStringLiteral("SwitchToCalculatorAutomatically"), false},
+           {QStringLiteral("SongPlaybackMode"), qint64(0)}});
+    EXPECT_EQ(launch(),
+              QVariantMap({{QStringLiteral("UserDefaultsVersion"), qint64(6)},
+                           {QStringLiteral("SwitchToCalculatorAutomatically"), false},
+                           {QStringLiteral("SongPlaybackMode"), qint64(2)}}));
+}
+
+TEST_F(UserDefaultsMigration, RetiredPlaybackModeBecomesTwoAtEveryLaunch)
+{
+    const struct
+    {
+        QVariant stored;
+        QVariant after;
+    } cases[] = {
+        {QVariant(qint64(0)), QVariant(qint64(2))},
+        {QVariant(qint64(1)), QVariant(qint64(1))},
+        {QVariant(qint64(2)), QVariant(qint64(2))},
+        {QVariant(), QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        QTemporaryDir folder;
+        {
+            QVUserDefaults defaults(Domain, folder.path());
+            defaults.setInteger(6, QStringLiteral("UserDefaultsVersion"));
+            defaults.setObject(c.stored, QStringLiteral("SongPlaybackMode"));
+        }
+        QVUserDefaults defaults(Domain, folder.path());
+        QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
+        EXPECT_EQ(defaults.persistentDomain().value(QStringLiteral("SongPlaybackMode")), c.after);
+        // With nothing stored the table's 1 applies.
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("SongPlaybackMode")),
+                  c.after.isValid() ? c.after.toLongLong() : 1);
+    }
+}
+
+TEST_F(UserDefaultsMigration, FormerDarkThemesBecomeTheDarkAppearanceAtEveryLaunch)
+{
+    const QVariant dark = QVariant(qint64(2));
+    const struct
+    {
+        const char *name;
+        QVariantMap stored;
+        QVariantMap after;
+    } cases[] = {
+        {"base dark",
+         {{QStringLiteral("Theme"), ThemePrefix + QStringLiteral("BaseDark")}},
+         {{QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Base")}, {QStringLiteral("ThemeAppearance"), dark}}},
+        {"dark",
+         {{QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Dark")},
+          {QStringLiteral("ThemeAppearance"), qint64(1)}},
+         {{QStringLiteral("ThemeAppearance"), dark}}},
+        // Another application's theme of that name is no former theme of ours.
+        {"foreign dark",
+         {{QStringLiteral("Theme"), QStringLiteral("org.example.Other.theme.Dark")}},
+         {{QStringLiteral("Theme"), QStringLiteral("org.example.Other.theme.Dark")}}},
+        // A theme that is no string is left alone.
+        {"not a string", {{QStringLiteral("Theme"), qint64(3)}}, {{QStringLiteral("Theme"), qint64(3)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        {
+            QVUserDefaults defaults(Domain, folder.path());
+            defaults.setInteger(6, QStringLiteral("UserDefaultsVersion"));
+            for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it)
+                defaults.setObject(*it, it.key());
+        }
+        QVUserDefaults defaults(Domain, folder.path());
+        QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
+        QVariantMap expected = c.after;
+        expected.insert(QStringLiteral("UserDefaultsVersion"), qint64(6));
+        EXPECT_EQ(QVUserDefaults::persistentDomainForName(Domain, folder.path()), expected);
+    }
+}
+
+TEST_F(UserDefaultsMigration, DeletedThemeIsRemovedOnlyWhenTheLookupKnows)
+{
+    const QVariantMap stored = {{QStringLiteral("UserDefaultsVersion"), qint64(6)},
+                                {QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Gone")},
+                                {QStringLiteral("ThemeAppearance"), qint64(1)}};
+    const struct
+    {
+        const char *name;
+        std::optional<QVZRThemeLookup::Answer> answer; // none: the default look-up
+        bool kept;
+    } cases[] = {
+        {"missing", QVZRThemeLookup::Answer::Missing, false},
+        {"installed", QVZRThemeLookup::Answer::Installed, true},
+        {"cannot tell", QVZRThemeLookup::Answer::Unknown, true},
+        {"default look-up", std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        {
+            QVUserDefaults defaults(Domain, folder.path());
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                defaults.setObject(*it, it.key());
+        }
+        QVUserDefaults defaults(Domain, folder.path());
+        if (c.answer) {
+            FixedThemeLookup themes(*c.answer);
+            QVZRUserDefaults::registerDefaults(defaults, themes);
+            EXPECT_EQ(themes.asked, QStringList{ThemePrefix + QStringLiteral("Gone")});
+        } else {
+            QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
+        }
+        const QVariantMap after = QVUserDefaults::persistentDomainForName(Domain, folder.path());
+        EXPECT_EQ(after, c.kept ? stored : QVariantMap({{QStringLiteral("UserDefaultsVersion"), qint64(6)}}));
+    }
+}
+
+TEST_F(UserDefaultsMigration, OnlyTheStoredThemeIsLookedAt)
+{
+    // A registered theme (the theme's own registration) is no choice of the
+    // user's: even a look-up that knows no theme leaves the appearance alone.
+    store({{QStringLiteral("UserDefaultsVersion"), qint64(6)}, {QStringLiteral("ThemeAppearance"), qint64(1)}});
+    QVUserDefaults defaults(Domain, m_folder.path());
+    defaults.registerDefaults({{QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Default")}});
+    FixedThemeLookup themes(QVZRThemeLookup::Answer::Missing);
+    QVZRUserDefaults::registerDefaults(defaults, themes);
+    EXPECT_TRUE(themes.asked.isEmpty());
+    EXPECT_EQ(defaults.persistentDomain().value(QStringLiteral("ThemeAppearance")), QVariant(qint64(1)));
+}
