@@ -265,8 +265,9 @@ TEST_F(IndexingDaemon, OnlyOptionsOfTheRuleKindRescanIt)
         configuration->updateObject(rule, test.change);
         QVTest::spinEventLoop();
         EXPECT_EQ(queue->reasonsFor(rule).size(), test.rescans);
-        if (test.rescans)
+        if (test.rescans) {
             EXPECT_EQ(queue->reasonsFor(rule).first(), QStringLiteral("rule options did change"));
+        }
     }
 }
 
