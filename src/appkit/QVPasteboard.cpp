@@ -117,6 +117,13 @@ std::shared_ptr<QVPasteboard> QVPasteboard::pasteboardWithMimeData(const QMimeDa
     return pasteboard;
 }
 
+std::shared_ptr<QVPasteboard> QVPasteboard::dragPasteboard()
+{
+    std::shared_ptr<QVPasteboard> pasteboard = temporaryPasteboard();
+    pasteboard->m_drag = true;
+    return pasteboard;
+}
+
 void QVPasteboard::clipboardChanged()
 {
     ++m_changeCount;

@@ -45,11 +45,15 @@ public:
     static std::shared_ptr<QVPasteboard> temporaryPasteboardWithString(const QString &string);
     // A private pasteboard holding a copy of the data (of a drag, a drop).
     static std::shared_ptr<QVPasteboard> pasteboardWithMimeData(const QMimeData *data);
+    // A new private pasteboard marked as the one a drag is written to (what
+    // is dragged may write less there, as a file without its text).
+    static std::shared_ptr<QVPasteboard> dragPasteboard();
 
     ~QVPasteboard() override;
 
     const QString &name() const { return m_name; }
     bool isGeneral() const { return m_general; }
+    bool isDragPasteboard() const { return m_drag; }
 
     qint64 changeCount() const { return m_changeCount; }
     // Removes every type; returns the new change count.
@@ -95,6 +99,7 @@ private:
 
     QString m_name;
     bool m_general = false;
+    bool m_drag = false;
     qint64 m_changeCount = 0;
     std::unique_ptr<QMimeData> m_privateData;
     QPointer<QMimeData> m_ownedClipboardData;

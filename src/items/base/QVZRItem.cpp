@@ -299,11 +299,6 @@ void QVZRItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegister
     setParentObject(parent);
 }
 
-QString QVZRItem::path() const
-{
-    return QString();
-}
-
 void QVZRItem::setPath(const QString &path)
 {
     Q_UNUSED(path)

@@ -131,7 +131,8 @@ public:
     // Takes over the state of the equal item of a rescan (null: the item itself
     // is new) and shares a registered parent item instead of a duplicate.
     virtual void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects);
-    // The file-system path of the item, null for items that have none.
+    // The file-system path of the item: the path of URL() when that is a file
+    // URL with a path; null for items that have none.
     virtual QString path() const;
     virtual void setPath(const QString &path);
     // Updates the item's paths after a move; whether anything changed.
@@ -538,6 +539,10 @@ public:
 
     // The placeholder of an empty list browsed into the item.
     static std::shared_ptr<QVZRItem> emptyListItemWithParentItem(const std::shared_ptr<QVZRItem> &parentItem);
+    // The item of a file, folder or application at the path (the type token
+    // may be null): made by the factory registered as "QVZRPathItem" in
+    // QVClassRegistry<QVZRItem, QString, QString>; null while none is.
+    static std::shared_ptr<QVZRItem> itemWithPath(const QString &path, const QString &type);
 
 protected:
     // Sets the parent, then the identifier for the locator (see create()).
@@ -599,3 +604,14 @@ struct QVZRItemEqual
     }
 };
 
+
+// Sends the paths that revealItems() shows to the function instead of the
+// file browser (null: the file browser again). For tests.
+void QVZRItemSetPathRevealerForTesting(std::function<void(const QStringList &paths, bool useCurrentWindow,
+                                                          bool hideOtherApplications)>
+                                           revealer);
+
+// The image of an item's icon name: the program's image of that name, else
+// the icon provider's icon of the name, else the desktop theme's icon that
+// stands for it; a null image when none is found. Main thread.
+QVImage QVZRItemIconImageNamed(const QString &name);

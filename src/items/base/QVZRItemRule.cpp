@@ -1,5 +1,7 @@
 #include "QVZRItemRule.h"
 
+#include "QVZRItem.h"
+
 std::shared_ptr<QVZRItemRule> QVZRItemRule::indexingRule() const
 {
     return std::const_pointer_cast<QVZRItemRule>(std::dynamic_pointer_cast<const QVZRItemRule>(shared_from_this()));
@@ -8,7 +10,5 @@ std::shared_ptr<QVZRItemRule> QVZRItemRule::indexingRule() const
 QVImage QVZRItemRule::ruleIcon(const QVariant &variant) const
 {
     const QString name = ruleIconName(variant);
-    if (name.isEmpty())
-        return QVImage();
-    return QVImage();
+    return name.isEmpty() ? QVImage() : QVZRItemIconImageNamed(name);
 }

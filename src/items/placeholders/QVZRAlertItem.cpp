@@ -1,5 +1,8 @@
 #include "QVZRAlertItem.h"
 
+#include "QVLocalization.h"
+#include "QVModalAlert.h"
+
 std::shared_ptr<QVZRAlertItem> QVZRAlertItem::alertItemWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                                   const QString &title, const QString &subtitle,
                                                                   const QString &messageText,
@@ -40,7 +43,9 @@ QString QVZRAlertItem::iconName(bool highlighted) const
 
 QVOrderedDictionary<QString, QVariant> QVZRAlertItem::labeledProperties() const
 {
-    return {};
+    QVOrderedDictionary<QString, QVariant> properties;
+    properties.setObject(m_informativeText, QVLocalizedString(QStringLiteral("Info")));
+    return properties;
 }
 
 QVZRActionResponse QVZRAlertItem::openInDisplayContext(const QVZRDisplayContext *context,
@@ -51,6 +56,13 @@ QVZRActionResponse QVZRAlertItem::openInDisplayContext(const QVZRDisplayContext 
     Q_UNUSED(argument)
     Q_UNUSED(options)
     Q_UNUSED(items)
+    QVAlertRequest request;
+    request.style = QVAlertRequest::Style::warning;
+    request.messageText = m_messageText;
+    request.informativeText = m_informativeText;
+    request.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
+    QVRunModalAlert(request);
+    // The list stays as it is: no items to show instead.
     return QVZRActionResponseShowResultItems;
 }
 
