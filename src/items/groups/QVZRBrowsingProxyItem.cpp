@@ -1,7 +1,7 @@
 #include "QVZRBrowsingProxyItem.h"
 
-std::shared_ptr<QVZRBrowsingProxyItem> QVZRBrowsingProxyItem::proxyWithParentItem(
-    const std::shared_ptr<QVZRItem> &parentItem, const QVZRItemList &items)
+std::shared_ptr<QVZRBrowsingProxyItem>
+QVZRBrowsingProxyItem::proxyWithParentItem(const std::shared_ptr<QVZRItem> &parentItem, const QVZRItemList &items)
 {
     return QVZRItem::create<QVZRBrowsingProxyItem>(parentItem, QString(), QString(), items);
 }

@@ -43,7 +43,8 @@ const QHash<QString, QString> &categoryIconTable()
             {QStringLiteral("Contacts/Birthday"), {QStringLiteral("Birthday")}},
             {QStringLiteral("Contacts/CompanyTemplate"), {QStringLiteral("Company")}},
             {QStringLiteral("Contacts/CompanyCategory"), {QStringLiteral("Company Contact")}},
-            {QStringLiteral("Contacts/PersonalCategory"), {QStringLiteral("Contact"), QStringLiteral("Personal Contact")}},
+            {QStringLiteral("Contacts/PersonalCategory"),
+             {QStringLiteral("Contact"), QStringLiteral("Personal Contact")}},
             {QStringLiteral("Contacts/ContactGroup"), {QStringLiteral("Contact Group")}},
             {QStringLiteral("Contacts/ContactNote"), {QStringLiteral("Contact Note")}},
             {QStringLiteral("Contacts/Department"), {QStringLiteral("Department")}},
@@ -223,8 +224,8 @@ const QSet<QString> &QVZRCategory::sendToTargetCategoryNames()
 {
     static const QSet<QString> names = [] {
         QSet<QString> set;
-        for (const QString &fileType : {QVFileTypeApplication, QVFileTypeExecutable, QVFileTypeVolume,
-                                        QVFileTypeFolder, QVFileTypeFramework, QStringLiteral("scpt")})
+        for (const QString &fileType : {QVFileTypeApplication, QVFileTypeExecutable, QVFileTypeVolume, QVFileTypeFolder,
+                                        QVFileTypeFramework, QStringLiteral("scpt")})
             set.insert(QVFile::localizedTypeDescriptionForFileType(fileType));
         for (const char *name : {"Action", "Calendar", "Contact Group", "Contact", "Email Address", "Playlist",
                                  "Indexing Rule", "Search Template", "Service", "Printer", "Twitter Profile"})

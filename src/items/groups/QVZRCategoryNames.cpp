@@ -2,9 +2,9 @@
 
 #include "QVBundle.h"
 #include "QVLocalization.h"
-#include "QVStringsFile.h"
 #include "QVStringExtensions.h"
 #include "QVStringTransformations.h"
+#include "QVStringsFile.h"
 
 #include <QHash>
 #include <QMutex>

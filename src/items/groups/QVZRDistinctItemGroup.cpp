@@ -19,10 +19,9 @@ void QVZRDistinctItemGroup::mergeWithItem(const std::shared_ptr<QVZRItem> &item,
     for (const std::shared_ptr<QVZRItem> &member : source)
         merged.append(registeredObjects.enforcedMember(member));
 
-    const bool equal = std::equal(merged.cbegin(), merged.cend(), m_items.cbegin(), m_items.cend(),
-                                  [](const std::shared_ptr<QVZRItem> &a, const std::shared_ptr<QVZRItem> &b) {
-                                      return QVZRItemEqual()(a, b);
-                                  });
+    const bool equal = std::equal(
+        merged.cbegin(), merged.cend(), m_items.cbegin(), m_items.cend(),
+        [](const std::shared_ptr<QVZRItem> &a, const std::shared_ptr<QVZRItem> &b) { return QVZRItemEqual()(a, b); });
     if (!equal)
         m_items = std::move(merged);
 }

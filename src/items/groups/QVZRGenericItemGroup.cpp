@@ -1,8 +1,7 @@
 #include "QVZRGenericItemGroup.h"
 
-std::shared_ptr<QVZRGenericItemGroup> QVZRGenericItemGroup::groupWithName(const QString &name,
-                                                                          const QVZRItemList &items,
-                                                                          const QVImage &icon)
+std::shared_ptr<QVZRGenericItemGroup>
+QVZRGenericItemGroup::groupWithName(const QString &name, const QVZRItemList &items, const QVImage &icon)
 {
     return QVZRItem::create<QVZRGenericItemGroup>(nullptr, QString(), name, items, icon);
 }

@@ -63,18 +63,20 @@ QVZRItemList QVZRItemGroup::children(quint64 browseOptions, std::shared_ptr<QVZR
 QString QVZRItemGroup::itemSummaryForCount(quint64 count, const QString &categoryName, bool speakable)
 {
     if (!speakable) {
-        const QString name = count == 1 ? QVZRLocalizedCategoryName(categoryName) : QVZRPluralCategoryName(categoryName);
+        const QString name
+            = count == 1 ? QVZRLocalizedCategoryName(categoryName) : QVZRPluralCategoryName(categoryName);
         return QVStringWithFormat(QStringLiteral("%@ %@"), {QVZRLocalizedNumberString(count), name});
     }
     if (count == 0) {
-        return QVStringWithFormat(QStringLiteral("%@ %@"), {QVLocalizedString(QStringLiteral("contains no")),
-                                                            QVZRPluralCategoryName(categoryName)});
+        return QVStringWithFormat(
+            QStringLiteral("%@ %@"),
+            {QVLocalizedString(QStringLiteral("contains no")), QVZRPluralCategoryName(categoryName)});
     }
     if (count == 1)
         return QVLocalizedString(QStringLiteral("contains one ") + categoryName);
-    return QVStringWithFormat(QStringLiteral("%@ %lu %@"), {QVLocalizedString(QStringLiteral("contains")),
-                                                            QVariant::fromValue(count),
-                                                            QVZRPluralCategoryName(categoryName)});
+    return QVStringWithFormat(QStringLiteral("%@ %lu %@"),
+                              {QVLocalizedString(QStringLiteral("contains")), QVariant::fromValue(count),
+                               QVZRPluralCategoryName(categoryName)});
 }
 
 QString QVZRItemGroup::itemSummary(const QVZRItemGroup &group, bool speakable)

@@ -12,7 +12,6 @@
 #include "QVZRItemEnumerator.h"
 #include "QVZRItemGroup.h"
 
-
 class QVZRLazyItemGroup : public QVZRItemGroup
 {
 public:

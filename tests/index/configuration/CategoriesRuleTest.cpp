@@ -71,9 +71,10 @@ protected:
 TEST_F(CategoriesRule, DomainsCountFromTwoItems)
 {
     const auto rule = addRule();
-    scan(rule, {kindItem(rule, "A", {}, "example.com"), kindItem(rule, "B", {}, "example.com"),
-                kindItem(rule, "C", {}, "single.org"), kindItem(rule, "D", {}, QString(), "mail.net"),
-                kindItem(rule, "E", {}, QString(), "mail.net"), kindItem(rule, "F", {}, QString(), "alone.net")});
+    scan(rule,
+         {kindItem(rule, "A", {}, "example.com"), kindItem(rule, "B", {}, "example.com"),
+          kindItem(rule, "C", {}, "single.org"), kindItem(rule, "D", {}, QString(), "mail.net"),
+          kindItem(rule, "E", {}, QString(), "mail.net"), kindItem(rule, "F", {}, QString(), "alone.net")});
     countCategories();
 
     EXPECT_EQ(configuration->numberOfItemsInURLDomain("example.com"), 2);
@@ -199,8 +200,9 @@ TEST_F(CategoriesRule, WorkerThreadScanChangesNothingUntilApplied)
     ASSERT_EQ(song->numberOfItems(), 3u);
     const QVZRItemList itemsBefore = categories->items();
 
-    scan(rule, {kindItem(rule, "One", {"Song"}), kindItem(rule, "Four", {"Folder"}, "example.com"),
-                kindItem(rule, "Five", {"Folder"}, "example.com")});
+    scan(rule,
+         {kindItem(rule, "One", {"Song"}), kindItem(rule, "Four", {"Folder"}, "example.com"),
+          kindItem(rule, "Five", {"Folder"}, "example.com")});
     QVZRCategoryScanner scanner(categories);
     std::atomic<bool> finished = false;
     std::thread worker([&] { finished = scanner.scan(); });

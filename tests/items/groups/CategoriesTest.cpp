@@ -186,8 +186,7 @@ TEST_F(Categories, BirthdaysFromTodayOn)
                         birthday("March 20", 3, 20), birthday("April", 4, 2)};
     QVZRItemSetCurrentDateFunction([] { return QDateTime(QDate(2026, 3, 20), QTime(9, 0)); });
 
-    EXPECT_EQ(namesOf(category->children(0)),
-              (QStringList{"March 20", "April", "December", "January", "March 19"}));
+    EXPECT_EQ(namesOf(category->children(0)), (QStringList{"March 20", "April", "December", "January", "March 19"}));
     EXPECT_EQ(namesOf(category->children(0x800)),
               (QStringList{"January", "March 19", "March 20", "April", "December"}));
 }

@@ -33,8 +33,8 @@ public:
 class CategorizedItem : public TestItem
 {
 public:
-    using TestItem::TestItem;
     using TestItem::compareCategoryMember;
+    using TestItem::TestItem;
 
     QStringList categoryNames(qsizetype maxCount) const override { return names.mid(0, maxCount); }
     QVComparisonResult compareCategoryMember(const QVZRItem &other, qint64 context) const override

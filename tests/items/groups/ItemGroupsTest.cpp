@@ -44,8 +44,7 @@ TEST_F(ItemGroups, SummariesOfCounts)
         {12345, "item", false, QVZRLocalizedNumberString(12345) + QStringLiteral(" items")},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(QVZRItemGroup::itemSummaryForCount(c.count, QString::fromLatin1(c.category), c.speakable),
-                  c.expected)
+        EXPECT_EQ(QVZRItemGroup::itemSummaryForCount(c.count, QString::fromLatin1(c.category), c.speakable), c.expected)
             << c.count << " " << c.category << " speakable " << c.speakable;
     }
 }
@@ -175,8 +174,8 @@ TEST_F(ItemGroups, SortedGroupKeepsItsOrderWhateverTheOptions)
     const auto zulu = makeItem(QStringLiteral("Zulu"));
     const auto alpha = makeItem(QStringLiteral("Alpha"));
     const QVZRItemList members = {zulu, alpha};
-    const auto sorted = QVZRItem::create<QVZRSortedDistinctItemGroup>(nullptr, QStringLiteral("s"),
-                                                                      QStringLiteral("S"), members);
+    const auto sorted
+        = QVZRItem::create<QVZRSortedDistinctItemGroup>(nullptr, QStringLiteral("s"), QStringLiteral("S"), members);
     const auto plain
         = QVZRItem::create<QVZRDistinctItemGroup>(nullptr, QStringLiteral("p"), QStringLiteral("P"), members);
     for (const quint64 options : {quint64(0), quint64(0x800), quint64(0x1000)})

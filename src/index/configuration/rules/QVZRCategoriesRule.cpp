@@ -43,8 +43,8 @@ void QVZRCategoriesRule::initWithConfiguration(const std::shared_ptr<QVZRConfigu
 {
     QVZRIndexingRule::initWithConfiguration(configuration, properties);
     if (!m_observer)
-        m_observer = std::make_shared<QVZRCategoryObserver>(
-            std::dynamic_pointer_cast<QVZRCategoriesRule>(shared_from_this()));
+        m_observer
+            = std::make_shared<QVZRCategoryObserver>(std::dynamic_pointer_cast<QVZRCategoriesRule>(shared_from_this()));
 }
 
 std::shared_ptr<QVZRCategory> QVZRCategoriesRule::categoryWithName(const QString &categoryName)
@@ -57,8 +57,8 @@ std::shared_ptr<QVZRCategory> QVZRCategoriesRule::categoryWithNameLocked(const Q
 {
     std::shared_ptr<QVZRCategory> &category = m_categoriesByName[categoryName];
     if (!category)
-        category = QVZRItem::create<QVZRCategory>(shared_from_this(), categoryName,
-                                                  QVZRPluralCategoryName(categoryName));
+        category
+            = QVZRItem::create<QVZRCategory>(shared_from_this(), categoryName, QVZRPluralCategoryName(categoryName));
     return category;
 }
 

@@ -21,8 +21,9 @@ QVZRCategoryObserver::QVZRCategoryObserver(const std::shared_ptr<QVZRCategoriesR
         m_tokens.append(center.addObserver(QVZRModelObjectsDidChangeNotification, nullptr, onModelChange,
                                            QVZRClassObject(QString::fromLatin1(className))));
     }
-    m_tokens.append(center.addObserver(QVZRIndexingRuleItemsDidChangeNotification, nullptr,
-                                       [this](const QVNotification &notification) { ruleItemsDidChange(notification); }));
+    m_tokens.append(
+        center.addObserver(QVZRIndexingRuleItemsDidChangeNotification, nullptr,
+                           [this](const QVNotification &notification) { ruleItemsDidChange(notification); }));
 }
 
 QVZRCategoryObserver::~QVZRCategoryObserver()
