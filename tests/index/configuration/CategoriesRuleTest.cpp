@@ -284,3 +284,14 @@ TEST_F(CategoriesRule, EmptyCategoryGivesAKindInformationItem)
     EXPECT_TRUE(kinds(info).isEmpty());
     EXPECT_TRUE(info.contains(category("Song")));
 }
+
+TEST_F(CategoriesRule, ChangesOfAnotherConfigurationAreNotItsBusiness)
+{
+    const auto other = QVZRConfiguration::create();
+    const auto foreign = QVZRModelObject::create<TestRule>(other);
+    center->requests.clear();
+    other->addIndexingRules({foreign});
+    QVTest::spinEventLoop();
+    scan(foreign, {kindItem(foreign, "Foreign", {"Song"})});
+    EXPECT_FALSE(requestedCategoriesScan());
+}

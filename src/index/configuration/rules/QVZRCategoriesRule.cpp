@@ -106,7 +106,12 @@ void QVZRCategoriesRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
         return;
     }
     const auto *categoryScanner = dynamic_cast<const QVZRCategoryScanner *>(scanner);
-    if (!categoryScanner || !categoryScanner->isFinished())
+    if (!categoryScanner) {
+        // A scan of another kind delivers its items as they are.
+        QVZRIndexingRule::takeItemsFromScanner(scanner);
+        return;
+    }
+    if (!categoryScanner->isFinished())
         return;
 
     QVZRItemList nonEmpty;

@@ -66,9 +66,9 @@ public:
 
     // A finished scan of QVZRCategoryScanner: every category's count is set
     // (0 for the names no longer met), the categories with members become the
-    // rule's items and the domain counts are replaced. A stopped scan, or a
-    // scanner of another class, changes nothing; null drops everything
-    // counted. Main thread.
+    // rule's items and the domain counts are replaced. A stopped scan changes
+    // nothing; a scanner of another class gives its items as the rule base
+    // takes them; null drops everything counted. Main thread.
     void takeItemsFromScanner(const QVZRIndexScanner *scanner) override;
 
     // How many indexed URL (e-mail) items share the domain; 0 for a domain of

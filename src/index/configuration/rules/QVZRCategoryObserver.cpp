@@ -7,6 +7,7 @@ namespace {
 
 const QString InsertedObjectsKey = QStringLiteral("insertedObjects");
 const QString DeletedObjectsKey = QStringLiteral("deletedObjects");
+const QString UpdatedObjectsKey = QStringLiteral("updatedObjects");
 const QString UpdatedKeysKey = QStringLiteral("updatedKeys");
 const QString EnabledKey = QStringLiteral("enabled");
 
@@ -41,21 +42,38 @@ void QVZRCategoryObserver::invalidate()
 
 void QVZRCategoryObserver::modelObjectsDidChange(const QVNotification &notification)
 {
-    const QVariantMap &userInfo = notification.userInfo;
-    const bool membershipChanged = userInfo.contains(InsertedObjectsKey) || userInfo.contains(DeletedObjectsKey);
-    const bool enabledChanged = userInfo.value(UpdatedKeysKey).value<QSet<QString>>().contains(EnabledKey);
-    if (!membershipChanged && !enabledChanged)
+    const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock();
+    const std::shared_ptr<QVZRItemStore> configuration = rule ? rule->configuration() : nullptr;
+    if (!configuration)
         return;
-    if (const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock())
+    const QVariantMap &userInfo = notification.userInfo;
+    const bool enabledChanged = userInfo.value(UpdatedKeysKey).value<QSet<QString>>().contains(EnabledKey);
+    QVZRObjectSet objects = userInfo.value(InsertedObjectsKey).value<QVZRObjectSet>();
+    objects.unite(userInfo.value(DeletedObjectsKey).value<QVZRObjectSet>());
+    if (enabledChanged)
+        objects.unite(userInfo.value(UpdatedObjectsKey).value<QVZRObjectSet>());
+    // Every configuration announces its changes under the same class names:
+    // only changes of this rule's own configuration count.
+    const bool ownChange
+        = std::any_of(objects.cbegin(), objects.cend(), [&](const std::shared_ptr<QVZRObject> &object) {
+              return object && object->configuration() == configuration;
+          });
+    if (ownChange)
         rule->updateIndexForReason(QStringLiteral("configuration changed"));
 }
 
 void QVZRCategoryObserver::ruleItemsDidChange(const QVNotification &notification)
 {
     const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock();
+    const std::shared_ptr<QVZRConfiguration> configuration = rule ? rule->modelConfiguration() : nullptr;
     // The rule's own new items are the result of its scan, not a reason for
-    // another one.
-    if (!rule || notification.object == static_cast<const QVZRIndexingRule *>(rule.get()))
+    // another one; rules of other configurations are none of its business.
+    if (!configuration || notification.object == static_cast<const QVZRIndexingRule *>(rule.get()))
         return;
-    rule->updateIndexForReason(QStringLiteral("rule items changed"));
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = configuration->indexingRules();
+    const bool ownRule = std::any_of(rules.cbegin(), rules.cend(), [&](const std::shared_ptr<QVZRIndexingRule> &other) {
+        return static_cast<const void *>(other.get()) == notification.object;
+    });
+    if (ownRule)
+        rule->updateIndexForReason(QStringLiteral("rule items changed"));
 }
