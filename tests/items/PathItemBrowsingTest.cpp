@@ -1,5 +1,6 @@
 #include "ItemTestSupport.h"
 #include "QVZRAppDocumentItem.h"
+#include "QVZRDisplayContext.h"
 #include "QVZREquallyNamedPathItem.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"

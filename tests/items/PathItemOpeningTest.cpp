@@ -95,13 +95,13 @@ TEST_F(PathItemOpening, ControlAsksBeforeOpeningMoreThanEightChildren)
         alerts.clear();
         const auto response = item(contents.path(), QVFileTypeFolder)
                                   ->openInDisplayContext(nullptr, nullptr, QVZRLaunchOptionControl, nullptr);
-        if (count == 9) {
-            ASSERT_EQ(alerts.size(), 1);
-            EXPECT_EQ(alerts.first().messageText, QStringLiteral("Open Folder Contents"));
+        // Files no application opens may bring the workspace's own alert.
+        const bool asked = std::any_of(alerts.cbegin(), alerts.cend(), [](const QVAlertRequest &request) {
+            return request.messageText == QLatin1String("Open Folder Contents");
+        });
+        EXPECT_EQ(asked, count == 9) << count;
+        if (count == 9)
             EXPECT_EQ(response, QVZRActionResponseShowResultItems); // cancelled
-        } else {
-            EXPECT_TRUE(alerts.isEmpty());
-        }
     }
 }
 
