@@ -558,6 +558,9 @@ protected:
 
     // Stores built search characters and computes their mask.
     void setSearchCharacters(const QByteArray &data, bool eightBit) const;
+    // Whether the search characters are built (a kind that derives facts
+    // from them knows when to derive them again).
+    bool hasSearchCharacters() const { return m_associatedValues & SearchCharactersBuilt; }
 
 private:
     enum Flag : quint32 {
