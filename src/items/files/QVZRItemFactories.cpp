@@ -31,10 +31,11 @@ QString expandTilde(const QString &path)
 }
 
 // The item model's road to path items from the base (QVZRItem::itemWithPath).
+// Registered when this file is linked in, and again by install(): a program
+// that calls no factory directly would otherwise leave the file out of its
+// static library and the base would make no path items.
 const bool registered = [] {
-    QVClassRegistry<QVZRItem, QString, QString>::registerClass(
-        QStringLiteral("QVZRPathItem"),
-        [](QString path, QString type) { return QVZRItemFactories::itemWithPath(path, type); });
+    QVZRItemFactories::install();
     return true;
 }();
 
@@ -44,6 +45,13 @@ bool isRemovableMount(const QString &mountPoint)
 }
 
 } // namespace
+
+void QVZRItemFactories::install()
+{
+    QVClassRegistry<QVZRItem, QString, QString>::registerClass(
+        QStringLiteral("QVZRPathItem"),
+        [](QString path, QString type) { return QVZRItemFactories::itemWithPath(path, type); });
+}
 
 std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithPath(const QString &path, const QString &type)
 {

@@ -12,6 +12,10 @@ class QVFile;
 class QVZRItemFactories
 {
 public:
+    // Registers the path-item factory that QVZRItem::itemWithPath uses; the
+    // program calls it at start-up.
+    static void install();
+
     // A temporary path item (no parent) of the path; the type token may be null.
     static std::shared_ptr<QVZRItem> itemWithPath(const QString &path, const QString &type = QString());
     // The same for an entry of a file walk.
