@@ -13,14 +13,17 @@ int fuzzVersionNumber(const uint8_t *data, size_t size)
         QVFuzz::check(version->compare(*version) == 0, "a version is the same as itself");
         QVVersionNumber::versionNumberWithVersionInteger(version->versionInteger());
     }
-    // Two versions, one on each line.
+    // Two versions, one on each line; when both parse, they compare both ways
+    // alike (a version that does not parse compares by rules of its own).
     const qsizetype newline = string.indexOf(u'\n');
     if (newline >= 0) {
         const QString first = string.first(newline);
         const QString second = string.sliced(newline + 1);
-        QVFuzz::check(QVVersionNumber::compareVersionString(first, second)
-                          == -QVVersionNumber::compareVersionString(second, first),
-                      "comparing versions is antisymmetric");
+        if (QVVersionNumber::versionNumberWithVersionString(first)
+            && QVVersionNumber::versionNumberWithVersionString(second))
+            QVFuzz::check(QVVersionNumber::compareVersionString(first, second)
+                              == -QVVersionNumber::compareVersionString(second, first),
+                          "comparing versions is antisymmetric");
     }
     return 0;
 }

@@ -146,7 +146,9 @@ TEST(StringsFile, ReadFileNamesTheFileAndLeavesItUntouched)
 TEST(StringsFile, FormattedEntriesReadBackUnchanged)
 {
     const Table entries{
-        {"plain", "value"}, {"with \"quotes\"", "back\\slash"}, {"lines", "one\ntwo\r\nthree"}, {"empty", ""}};
+        {"plain", "value"}, {"with \"quotes\"", "back\\slash"}, {"lines", "one\ntwo\r\nthree"}, {"empty", ""},
+        // Lone halves of surrogate pairs (from "\UDF00" escapes) beside a whole pair.
+        {QString(QChar(0xDF00)) + "low", QString(QChar(0xD83D)) + "high " + QString::fromUtf8("😀")}};
     QByteArray text;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
         text += QVStringsFile::formatEntry(it.key(), it.value()).toUtf8();
