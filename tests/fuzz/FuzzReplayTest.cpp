@@ -9,6 +9,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <ostream>
+
+namespace QVFuzz {
+
+// How GoogleTest names a target in its output.
+void PrintTo(const Target &target, std::ostream *out)
+{
+    *out << target.name.toStdString();
+}
+
+} // namespace QVFuzz
 
 namespace {
 
