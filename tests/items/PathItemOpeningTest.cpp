@@ -100,8 +100,9 @@ TEST_F(PathItemOpening, ControlAsksBeforeOpeningMoreThanEightChildren)
             return request.messageText == QLatin1String("Open Folder Contents");
         });
         EXPECT_EQ(asked, count == 9) << count;
-        if (count == 9)
+        if (count == 9) {
             EXPECT_EQ(response, QVZRActionResponseShowResultItems); // cancelled
+        }
     }
 }
 

@@ -88,8 +88,9 @@ TEST_F(InfoItems, ImageResolutionInOneOrTwoNumbers)
     image.setDotsPerMeterY(image.dotsPerMeterX());
     for (const auto &entry : QVZRInfoItem::infoItemsForImage(image, true)) {
         const auto *info = static_cast<QVZRInfoItem *>(entry.get());
-        if (info->label() == QLatin1String("Resolution (DPI)"))
+        if (info->label() == QLatin1String("Resolution (DPI)")) {
             EXPECT_EQ(info->string(), QStringLiteral("300 pixels/inch"));
+        }
     }
 }
 
@@ -167,8 +168,9 @@ TEST_F(CharacterItems, EncodingsAndTheSurrogateItem)
              QStringLiteral("é"))) {
         const auto *info = static_cast<QVZRInfoItem *>(entry.get());
         labels.append(info->label());
-        if (info->label() == QLatin1String("UTF-8"))
+        if (info->label() == QLatin1String("UTF-8")) {
             EXPECT_EQ(info->string(), QStringLiteral("C3 A9"));
+        }
     }
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Unicode"), QStringLiteral("UTF-8")}));
     EXPECT_EQ(QVZRAbstractCharacterItem::additionalUnicodeRepresentationInfoItemsForString(QStringLiteral("\U0001F600"))

@@ -225,7 +225,7 @@ quint64 QVZRPathItem::subsearchOptionsForModifierFlags(Qt::KeyboardModifiers mod
 {
     const Qt::KeyboardModifiers held
         = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return (held || !isContainer()) ? QVZRBrowseOptionSubsearch : 0;
+    return (held || !isContainer()) ? quint64(QVZRBrowseOptionSubsearch) : 0;
 }
 
 std::shared_ptr<QVZRItem> QVZRPathItem::parentItem() const

@@ -384,7 +384,7 @@ quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunc
     if (isExecutable()) {
         const QString executable = resolvedPath();
         if (isActionFolderPath(executable))
-            return runAndWait(executable, {text}) == 1 ? 0x1 : QVZRTextInputCommitHideApplication;
+            return runAndWait(executable, {text}) == 1 ? 0x1 : int(QVZRTextInputCommitHideApplication);
         // Split as a command line is split (quotes group words), but with no
         // shell: no expansion, no command separators, pipes or redirection.
         const QStringList arguments = QProcess::splitCommand(text);
