@@ -269,7 +269,7 @@ QString QVZRCalculatorDisplayString(const QString &string)
     QString display = string;
     display.replace(u'-', QChar(0x2212));
     display.replace(u'*', QChar(0x00D7));
-    static const QRegularExpression lonelyX(QStringLiteral("(?<!([A-Zb-z]|ma))x"));
+    static const QRegularExpression lonelyX(QStringLiteral("(?<![A-Zb-z])(?<!ma)x"));
     display.replace(lonelyX, QString(QChar(0x00D7)));
     return display;
 }
