@@ -116,7 +116,7 @@ TEST_F(CalculatorTest, RefusesProgramTextWithoutStartingBc)
     // A bc that cannot start would leave the row without a result: the
     // refusal comes before it.
     QVZRCalculatorProcess::setBcPath(QDir::temp().filePath(u"no-such-bc"_qs));
-    for (const char *text : {"1);while(1){};(1", "quit", "2--3", "print 1", "a=5", "ibase"})
+    for (const char *text : {"1);while(1){};(1", "quit", "2--3", "print(1)", "a=5", "ibase", "halt"})
         EXPECT_EQ(liveResult(QString::fromLatin1(text)), u"Invalid Input"_qs) << text;
 
     auto handler = QVZRCalculatorTextInputHandler::handlerWithString(QString(), true);

@@ -67,6 +67,8 @@ TEST_F(CalculatorTest, HistoryFollowsEditsAndShiftSpaceRecallsTheLastVisibleStri
     QVSingleLineTextField textField;
     first->beginTextInputInTextField(&textField);
     QTest::keyClicks(&textField, u"abc"_qs);
+    EXPECT_EQ(textField.text(), u"abc"_qs);
+    EXPECT_EQ(QVZRTextInputHandler::lastTextInputString(), u"abc"_qs);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(&textField, Qt::Key_Backspace);
     EXPECT_EQ(textField.text(), u""_qs);
@@ -76,9 +78,10 @@ TEST_F(CalculatorTest, HistoryFollowsEditsAndShiftSpaceRecallsTheLastVisibleStri
     QVSingleLineTextField secondField;
     second.beginTextInputInTextField(&secondField);
     EXPECT_EQ(secondField.text(), u""_qs);
+    // Deleting "abc" left "a" as the last visible string.
     QTest::keyClick(&secondField, Qt::Key_Space, Qt::ShiftModifier);
-    EXPECT_EQ(secondField.text(), u"abc"_qs);
-    EXPECT_EQ(secondField.selectedRange(), (QVRange{0, 3}));
+    EXPECT_EQ(secondField.text(), u"a"_qs);
+    EXPECT_EQ(secondField.selectedRange(), (QVRange{0, 1}));
     second.endTextInput();
 }
 
