@@ -32,6 +32,20 @@ private:
     qint64 m_behavior;
 };
 
+// An item that stands for a file, as file items do.
+class FileBackedItem : public QVZRStringItem
+{
+public:
+    explicit FileBackedItem(const QString &path)
+        : QVZRStringItem(path)
+        , m_path(path)
+    { }
+    QString path() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
 TEST_F(CalculatorTest, CommandArrowsStepTheNumberAtTheCaret)
@@ -110,11 +124,7 @@ TEST_F(CalculatorTest, FileItemHandlerRefusesOnceItsFileIsGone)
 {
     const QString path = QVTest::homePath() + u"/note.txt"_qs;
     ASSERT_TRUE(QVTest::writeFile(path));
-    auto item = QVZRItem::create<QVZRStringItem>(nullptr, u"note"_qs, u"note"_qs);
-    item->setPath(path);
-    QVZRItemTextInputHandler handler(item);
-    if (item->path().isEmpty())
-        GTEST_SKIP() << "text items keep no path";
+    QVZRItemTextInputHandler handler(QVZRItem::create<FileBackedItem>(nullptr, path, path));
     EXPECT_TRUE(handler.canBeginTextInput());
     QFile::remove(path);
     EXPECT_FALSE(handler.canBeginTextInput());
