@@ -8,6 +8,7 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRDebugController.h"
 #include "QVZRItemFactories.h"
+#include "QVZRTextInputHandlers.h"
 #include "QVZRUserDefaults.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
     QVZRUserDefaults::registerDefaults();
     // The item model makes path items through the factories.
     QVZRItemFactories::install();
+    // Items make their text input handlers (and the calculator) from here on.
+    QVZRInstallTextInputHandlers();
     // Diagnostics for this run (Alt held: the debug options panel).
     QVZRDebugController::initDebugOptions();
 
