@@ -2,7 +2,11 @@
 #include "QVZRCharacterItem.h"
 #include "QVZRInfoItem.h"
 #include "QVZRPropertyListNodeItem.h"
+#include "QVUserDefaults.h"
+#include "QVZRAttributedStringItem.h"
+#include "QVZRDisplayContext.h"
 #include "QVZRStringItem.h"
+#include "QVZRTextInputSuggestionItem.h"
 
 #include <QDir>
 #include <QImage>
@@ -192,4 +196,61 @@ TEST_F(CharacterItems, OpeningWithAnArgumentFails)
     const auto item = QVZRCharacterItem::characterItem(QStringLiteral("x"), nullptr);
     EXPECT_EQ(item->openInDisplayContext(nullptr, item, 0, nullptr), QVZRActionResponseFailed);
     EXPECT_EQ(item->pasteboardString(), QStringLiteral("x"));
+}
+
+TEST_F(StringItems, AnAttributedTextShowsItsOwnPresentation)
+{
+    const auto item = QVZRAttributedStringItem::attributedStringItem(QStringLiteral("two words"));
+    item->setSubtitle(QStringLiteral("From the script"));
+    item->setLabel(QStringLiteral("Label"));
+    item->setBadge(QStringLiteral("Badge"));
+    item->setQuickLookURL(QUrl(QStringLiteral("https://example.org/preview")));
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    item->setIcon(QVImage(red));
+
+    EXPECT_EQ(item->subtitleForDisplayContext(nullptr), QStringLiteral("From the script"));
+    QString details = QStringLiteral("untouched");
+    qint64 truncatability = 7;
+    item->getItemListExtraDetails(&details, &truncatability, nullptr, nullptr);
+    EXPECT_EQ(details, QStringLiteral("Label"));
+    EXPECT_EQ(truncatability, 7);
+    EXPECT_EQ(item->itemListLabeledExtraDetailsForDisplayContext(nullptr, nullptr), QStringLiteral("Badge"));
+    for (const qreal side : {16.0, 128.0})
+        EXPECT_EQ(item->iconWithSize(QSizeF(side, side), false).toImage().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(item->quickLookURLs(), QList<QUrl>{QUrl(QStringLiteral("https://example.org/preview"))});
+    // Still a text: it splits and copies as one.
+    EXPECT_EQ(item->pasteboardString(), QStringLiteral("two words"));
+    EXPECT_TRUE(item->hasChildrenForDisplayContext(nullptr, 0));
+}
+
+TEST_F(StringItems, AlwaysShowsSubtitleOverridesTheUserSetting)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("ShowItemListSubtitles"));
+    const auto item = QVZRAttributedStringItem::attributedStringItem(QStringLiteral("text"));
+    const QVZRDisplayContext context(nullptr, 0);
+    EXPECT_FALSE(item->shouldShowItemListSubtitleForDisplayContext(&context));
+    item->setAlwaysShowsSubtitle(true);
+    EXPECT_TRUE(item->shouldShowItemListSubtitleForDisplayContext(&context));
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("ShowItemListSubtitles"));
+}
+
+TEST_F(StringItems, ASuggestionReplacesTheTextAndCutsItsSubtitleInTheMiddleUnlessTold)
+{
+    const auto plain = QVZRTextInputSuggestionItem::textInputSuggestionItem(
+        QStringLiteral("hello world"), QVImage(), QStringLiteral("Greeting"), QStringLiteral("⌘1"), false);
+    EXPECT_EQ(plain->textInputSuggestionReplacementBehavior(), 1);
+    EXPECT_EQ(plain->itemListSubtitleLineBreakMode(), Qt::ElideMiddle);
+    EXPECT_EQ(plain->subtitleForDisplayContext(nullptr), QStringLiteral("Greeting"));
+    QString details;
+    plain->getItemListExtraDetails(&details, nullptr, nullptr, nullptr);
+    EXPECT_EQ(details, QStringLiteral("⌘1"));
+    // Two words would split as a text; a suggestion never browses.
+    EXPECT_FALSE(plain->hasChildrenForDisplayContext(nullptr, 0));
+
+    const auto completing = QVZRTextInputSuggestionItem::textInputSuggestionItem(
+        QStringLiteral("hello"), QVImage(), QString(), QString(), true);
+    completing->setReplacesEntireString(false);
+    EXPECT_EQ(completing->textInputSuggestionReplacementBehavior(), 2);
+    EXPECT_EQ(completing->itemListSubtitleLineBreakMode(), Qt::ElideRight);
 }
