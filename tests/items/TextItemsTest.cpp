@@ -1,6 +1,7 @@
 #include "ItemTestSupport.h"
 #include "QVZRCharacterItem.h"
 #include "QVZRInfoItem.h"
+#include "QVZRLargeType.h"
 #include "QVZRPropertyListNodeItem.h"
 #include "QVUserDefaults.h"
 #include "QVZRAttributedStringItem.h"
@@ -9,6 +10,8 @@
 #include "QVZRTextInputSuggestionItem.h"
 
 #include <QDir>
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -253,4 +256,61 @@ TEST_F(StringItems, ASuggestionReplacesTheTextAndCutsItsSubtitleInTheMiddleUnles
     completing->setReplacesEntireString(false);
     EXPECT_EQ(completing->textInputSuggestionReplacementBehavior(), 2);
     EXPECT_EQ(completing->itemListSubtitleLineBreakMode(), Qt::ElideRight);
+}
+
+namespace {
+
+// A text with a Large Type header, as contact notes have.
+class HeadedStringItem : public QVZRStringItem
+{
+public:
+    using QVZRStringItem::QVZRStringItem;
+    QString largeTypeHeader() const override { return QStringLiteral("Note"); }
+};
+
+struct LargeTypeRun {
+    qsizetype location;
+    qsizetype length;
+    bool bold;
+};
+
+void expectRuns(const QVariantMap &attributed, const QList<LargeTypeRun> &expected)
+{
+    const QVariantList runs = attributed.value(QVZRLargeType::attributedRunsKey()).toList();
+    ASSERT_EQ(runs.size(), expected.size());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QVariantMap run = runs.at(i).toMap();
+        EXPECT_EQ(run.value(QVZRLargeType::runLocationKey()).toLongLong(), expected.at(i).location) << i;
+        EXPECT_EQ(run.value(QVZRLargeType::runLengthKey()).toLongLong(), expected.at(i).length) << i;
+        const QFont font = run.value(QVZRLargeType::runFontKey()).value<QFont>();
+        EXPECT_EQ(font.pointSizeF(), 48.0) << i;
+        EXPECT_EQ(font.bold(), expected.at(i).bold) << i;
+        EXPECT_EQ(run.value(QVZRLargeType::runForegroundColorKey()).value<QColor>(), QColor(Qt::white)) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(StringItems, LargeTypeShowsOneLinePlainAndSeveralInBold)
+{
+    const auto oneLine = QVZRStringItem::stringItem(QStringLiteral(" one line "));
+    EXPECT_EQ(oneLine->quickLookLargeTypeProperties(),
+              (QVariantMap{{QVZRLargeType::stringKey(), QStringLiteral(" one line ")}}));
+
+    const auto twoLines = QVZRStringItem::stringItem(QStringLiteral("\nfirst\nsecond\n"));
+    const QVariantMap properties = twoLines->quickLookLargeTypeProperties();
+    EXPECT_FALSE(properties.contains(QVZRLargeType::stringKey()));
+    const QVariantMap attributed = properties.value(QVZRLargeType::attributedStringKey()).toMap();
+    EXPECT_EQ(attributed.value(QVZRLargeType::attributedTextKey()).toString(), QStringLiteral("first\nsecond"));
+    expectRuns(attributed, {{0, 12, true}});
+}
+
+TEST_F(StringItems, ALargeTypeHeaderIsBoldAboveARegularBody)
+{
+    const auto item = QVZRItem::create<HeadedStringItem>(nullptr, QStringLiteral("call back"),
+                                                         QStringLiteral("call back"));
+    const QVariantMap attributed
+        = item->quickLookLargeTypeProperties().value(QVZRLargeType::attributedStringKey()).toMap();
+    EXPECT_EQ(attributed.value(QVZRLargeType::attributedTextKey()).toString(), QStringLiteral("Note\ncall back"));
+    expectRuns(attributed, {{0, 4, true}, {4, 10, false}});
 }
