@@ -11,12 +11,12 @@
 #include "QVZRPathItem.h"
 
 #include "QVDesktopApplications.h"
-#include "QVFileType.h"
 #include "QVDesktopEntry.h"
 #include "QVEventModifierFlags.h"
-#include "QVFileOperationManager.h"
-#include "QVFileTypeSets.h"
 #include "QVFileBrowserServices.h"
+#include "QVFileOperationManager.h"
+#include "QVFileType.h"
+#include "QVFileTypeSets.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
@@ -27,9 +27,10 @@
 #include "QVWorkspace.h"
 #include "QVZRItemsLogging.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 
 namespace {
 
@@ -101,9 +102,26 @@ bool applicationAcceptsURL(const QString &applicationPath, const QUrl &url)
 
 bool QVZRPathItem::prepareToOpen()
 {
-    // Symbolic links stand in for aliases and are followed by whoever opens
-    // the path; there is nothing to resolve first.
-    return true;
+    // Symbolic links stand in for aliases. Whoever opens the path follows a
+    // link by itself, so only a link whose original is gone (missing target,
+    // broken link in a chain, a loop) needs saying: it stops the opening with
+    // an alert. A missing plain file is left to shouldOpenWithApplication(),
+    // which reports it once.
+    const QString itemPath = path();
+    const QFileInfo info(itemPath);
+    if (!info.isSymLink() || info.exists())
+        return true;
+    QVAlertRequest request;
+    request.style = QVAlertRequest::Style::warning;
+    request.messageText = QVStringWithFormat(QVLocalizedString(QStringLiteral("The original of “%@” can’t be found.")),
+                                             {stringByAbbreviatingWithTildeInPath(itemPath)});
+    request.informativeText = QVStringWithFormat(
+        QVLocalizedString(QStringLiteral("The symbolic link points to “%@”, which does not exist.")),
+        {info.symLinkTarget()});
+    request.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
+    QVRunModalAlert(request);
+    qCInfo(lcItems).noquote() << QStringLiteral("Original of symbolic link not found: %1").arg(itemPath);
+    return false;
 }
 
 bool QVZRPathItem::shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const
@@ -156,8 +174,7 @@ QVZRActionResponse QVZRPathItem::runExecutable(QVZRLaunchOptions options)
     const QPointer<QProcess> process
         = QVTerminalServices::sharedInstance().runUnixExecutable(executable, {}, inBackground);
     if (isActionScript && !alternate)
-        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems
-                                            : QVZRActionResponseDoneHideApplication;
+        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems : QVZRActionResponseDoneHideApplication;
     return inBackground ? QVZRActionResponseDoneHideApplication : QVZRActionResponseDone;
 }
 
@@ -199,8 +216,7 @@ QVZRActionResponse QVZRPathItem::openExecutableWithArgument(const std::shared_pt
     const QPointer<QProcess> process
         = QVTerminalServices::sharedInstance().runUnixExecutableWithPaths(executable, argumentPaths, inBackground);
     if (isActionScript)
-        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems
-                                            : QVZRActionResponseDoneHideApplication;
+        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems : QVZRActionResponseDoneHideApplication;
     return inBackground ? QVZRActionResponseDoneHideApplication : QVZRActionResponseDone;
 }
 
@@ -237,9 +253,9 @@ QVZRActionResponse QVZRPathItem::openFolderContents()
     if (contentPaths.size() > openFolderContentsWarningThreshold()) {
         QVAlertRequest request;
         request.messageText = QVLocalizedString(QStringLiteral("Open Folder Contents"));
-        request.informativeText
-            = QVStringWithFormat(QVLocalizedString(QStringLiteral("Do you want to open all %lu items contained in this folder?")),
-                                 {qint64(contentPaths.size())});
+        request.informativeText = QVStringWithFormat(
+            QVLocalizedString(QStringLiteral("Do you want to open all %lu items contained in this folder?")),
+            {qint64(contentPaths.size())});
         request.buttonTitles = {QVLocalizedString(QStringLiteral("Open")), QVLocalizedString(QStringLiteral("Cancel"))};
         if (QVRunModalAlert(request) != 0)
             return QVZRActionResponseShowResultItems;
@@ -372,8 +388,7 @@ QString QVZRPathItem::defaultTextInputHandlerClass() const
     return QString();
 }
 
-quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
-                                                QVZRItemList *items)
+quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items)
 {
     Q_UNUSED(items)
     const QString text = string.trimmed();
