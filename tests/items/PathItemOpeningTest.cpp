@@ -43,11 +43,10 @@ protected:
     // into the file.
     static QString writeArgumentWriter(const QString &path, const QString &output, int exitStatus = 0)
     {
-        QVTest::writeFile(path,
-                          QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
-                              .arg(output)
-                              .arg(exitStatus)
-                              .toUtf8());
+        QVTest::writeFile(path, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
+                                    .arg(output)
+                                    .arg(exitStatus)
+                                    .toUtf8());
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
     }
@@ -63,8 +62,7 @@ protected:
 TEST_F(PathItemOpening, ADocumentReachesItsDefaultApplication)
 {
     DesktopFixtures::Recorder recorder(QStringLiteral("viewer"));
-    DesktopFixtures::writeEntry(QStringLiteral("test-viewer"),
-                                DesktopFixtures::execOf(recorder.path, QStringLiteral("%f")),
+    DesktopFixtures::writeEntry(QStringLiteral("test-viewer"), DesktopFixtures::execOf(recorder.path, QStringLiteral("%f")),
                                 QStringLiteral("MimeType=application/pdf;\n"));
     DesktopFixtures::setDefault(QStringLiteral("application/pdf"), QStringLiteral("test-viewer"));
     const QString document = folder.filePath(QStringLiteral("Report.pdf"));
@@ -78,8 +76,7 @@ TEST_F(PathItemOpening, ADocumentReachesItsDefaultApplication)
 TEST_F(PathItemOpening, AFolderReachesTheFileManager)
 {
     DesktopFixtures::Recorder recorder(QStringLiteral("files"));
-    DesktopFixtures::writeEntry(QStringLiteral("test-files"),
-                                DesktopFixtures::execOf(recorder.path, QStringLiteral("%U")),
+    DesktopFixtures::writeEntry(QStringLiteral("test-files"), DesktopFixtures::execOf(recorder.path, QStringLiteral("%U")),
                                 QStringLiteral("MimeType=inode/directory;\n"));
     DesktopFixtures::setDefault(QStringLiteral("inode/directory"), QStringLiteral("test-files"));
     EXPECT_EQ(item(folder.path(), QVFileTypeFolder)->openInDisplayContext(nullptr, nullptr, 0, nullptr),
@@ -123,8 +120,8 @@ TEST_F(PathItemOpening, TypedTextReachesAnExecutableAsArgumentsWithoutAShell)
     const QString executable = writeArgumentWriter(folder.filePath(QStringLiteral("tool")), output);
     const QString marker = folder.filePath(QStringLiteral("X"));
     const auto tool = item(executable, QVFileTypeExecutable);
-    const quint64 result = tool->commitTextInputWithString(QStringLiteral("a; touch %1 \"b c\"").arg(marker),
-                                                           QVZRLaunchOptionAlternate, nullptr);
+    const quint64 result = tool->commitTextInputWithString(
+        QStringLiteral("a; touch %1 \"b c\"").arg(marker), QVZRLaunchOptionAlternate, nullptr);
     EXPECT_EQ(result, quint64(QVZRTextInputCommitHideApplication));
     ASSERT_TRUE(QVTest::waitUntil([&] { return QFile::exists(output) && QFileInfo(output).size() > 0; }));
     QVTest::spinEventLoop(100);
@@ -138,7 +135,8 @@ TEST_F(PathItemOpening, AnActionScriptExitingOneKeepsTheWindow)
     ASSERT_FALSE(actions.isEmpty());
     for (const int status : {1, 0}) {
         const QString output = folder.filePath(QStringLiteral("out%1").arg(status));
-        const QString script = writeArgumentWriter(actions + QStringLiteral("/script%1").arg(status), output, status);
+        const QString script
+            = writeArgumentWriter(actions + QStringLiteral("/script%1").arg(status), output, status);
         const auto scriptItem = item(script, QVFileTypeExecutable);
         EXPECT_EQ(scriptItem->openInDisplayContext(nullptr, nullptr, 0, nullptr),
                   status == 1 ? QVZRActionResponseShowResultItems : QVZRActionResponseDoneHideApplication);

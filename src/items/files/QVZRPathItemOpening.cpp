@@ -11,12 +11,12 @@
 #include "QVZRPathItem.h"
 
 #include "QVDesktopApplications.h"
+#include "QVFileType.h"
 #include "QVDesktopEntry.h"
 #include "QVEventModifierFlags.h"
-#include "QVFileBrowserServices.h"
 #include "QVFileOperationManager.h"
-#include "QVFileType.h"
 #include "QVFileTypeSets.h"
+#include "QVFileBrowserServices.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
@@ -29,8 +29,8 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QPointer>
 #include <QProcess>
+#include <QPointer>
 
 namespace {
 
@@ -174,7 +174,8 @@ QVZRActionResponse QVZRPathItem::runExecutable(QVZRLaunchOptions options)
     const QPointer<QProcess> process
         = QVTerminalServices::sharedInstance().runUnixExecutable(executable, {}, inBackground);
     if (isActionScript && !alternate)
-        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems : QVZRActionResponseDoneHideApplication;
+        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems
+                                            : QVZRActionResponseDoneHideApplication;
     return inBackground ? QVZRActionResponseDoneHideApplication : QVZRActionResponseDone;
 }
 
@@ -216,7 +217,8 @@ QVZRActionResponse QVZRPathItem::openExecutableWithArgument(const std::shared_pt
     const QPointer<QProcess> process
         = QVTerminalServices::sharedInstance().runUnixExecutableWithPaths(executable, argumentPaths, inBackground);
     if (isActionScript)
-        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems : QVZRActionResponseDoneHideApplication;
+        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems
+                                            : QVZRActionResponseDoneHideApplication;
     return inBackground ? QVZRActionResponseDoneHideApplication : QVZRActionResponseDone;
 }
 
@@ -253,9 +255,9 @@ QVZRActionResponse QVZRPathItem::openFolderContents()
     if (contentPaths.size() > openFolderContentsWarningThreshold()) {
         QVAlertRequest request;
         request.messageText = QVLocalizedString(QStringLiteral("Open Folder Contents"));
-        request.informativeText = QVStringWithFormat(
-            QVLocalizedString(QStringLiteral("Do you want to open all %lu items contained in this folder?")),
-            {qint64(contentPaths.size())});
+        request.informativeText
+            = QVStringWithFormat(QVLocalizedString(QStringLiteral("Do you want to open all %lu items contained in this folder?")),
+                                 {qint64(contentPaths.size())});
         request.buttonTitles = {QVLocalizedString(QStringLiteral("Open")), QVLocalizedString(QStringLiteral("Cancel"))};
         if (QVRunModalAlert(request) != 0)
             return QVZRActionResponseShowResultItems;
@@ -388,7 +390,8 @@ QString QVZRPathItem::defaultTextInputHandlerClass() const
     return QString();
 }
 
-quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items)
+quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
+                                                QVZRItemList *items)
 {
     Q_UNUSED(items)
     const QString text = string.trimmed();
