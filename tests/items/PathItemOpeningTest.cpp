@@ -166,3 +166,40 @@ TEST_F(PathItemOpening, BlankTypedTextEndsTextInput)
                   ->commitTextInputWithString(QStringLiteral("   "), 0, nullptr),
               quint64(1));
 }
+
+TEST_F(PathItemOpening, ALinkWhoseOriginalIsGoneStopsTheOpeningWithAnAlert)
+{
+    const QString original = folder.filePath(QStringLiteral("original.txt"));
+    ASSERT_TRUE(QVTest::writeFile(original));
+    const QString link = folder.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(original, link));
+    const QString dangling = folder.filePath(QStringLiteral("dangling.txt"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone.txt")), dangling));
+    const QString chained = folder.filePath(QStringLiteral("chained.txt"));
+    ASSERT_TRUE(QFile::link(dangling, chained));
+    const QString loop = folder.filePath(QStringLiteral("loop"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+
+    struct Case
+    {
+        QString path;
+        bool prepared;
+    };
+    const QList<Case> cases{
+        {original, true},
+        {link, true},
+        {folder.path(), true},
+        // A missing plain file is reported by shouldOpenWithApplication().
+        {folder.filePath(QStringLiteral("never-there.txt")), true},
+        {dangling, false},
+        {chained, false},
+        {loop, false},
+    };
+    for (const Case &c : cases) {
+        alerts.clear();
+        EXPECT_EQ(item(c.path)->prepareToOpen(), c.prepared) << c.path.toStdString();
+        ASSERT_EQ(alerts.size(), c.prepared ? 0 : 1) << c.path.toStdString();
+        if (!c.prepared)
+            EXPECT_TRUE(alerts.first().messageText.contains(QFileInfo(c.path).fileName())) << c.path.toStdString();
+    }
+}

@@ -160,3 +160,27 @@ TEST_F(PathItem, TheBaseFactoryMakesPathItems)
     EXPECT_TRUE(dynamic_cast<QVZRPathItem *>(made.get()));
     EXPECT_EQ(made->path(), QStringLiteral("/srv"));
 }
+
+TEST_F(PathItem, AFolderIsSpokenWithTheCountOfItsVisibleEntries)
+{
+    QTemporaryDir folder;
+    const auto container = item(folder.path(), QVFileTypeFolder);
+    bool omitsDescription = false;
+    EXPECT_EQ(container->accessibilityTitleContentDescriptionComponent(&omitsDescription),
+              QStringLiteral("Empty Folder"));
+    EXPECT_TRUE(omitsDescription);
+
+    // Hidden entries are not counted.
+    ASSERT_TRUE(QVTest::writeFile(folder.filePath(QStringLiteral(".hidden"))));
+    ASSERT_TRUE(QVTest::writeFile(folder.filePath(QStringLiteral("one.txt"))));
+    omitsDescription = false;
+    EXPECT_EQ(container->accessibilityTitleContentDescriptionComponent(&omitsDescription),
+              QStringLiteral("contains one item"));
+    EXPECT_FALSE(omitsDescription);
+    ASSERT_TRUE(QVTest::writeFile(folder.filePath(QStringLiteral("two.txt"))));
+    EXPECT_EQ(container->accessibilityTitleContentDescriptionComponent(nullptr), QStringLiteral("contains 2 items"));
+    // A file says nothing about contents.
+    EXPECT_TRUE(item(folder.filePath(QStringLiteral("one.txt")), QStringLiteral("txt"))
+                    ->accessibilityTitleContentDescriptionComponent(nullptr)
+                    .isNull());
+}

@@ -1,10 +1,17 @@
 #include "ItemTestSupport.h"
 #include "QVZRCharacterItem.h"
 #include "QVZRInfoItem.h"
+#include "QVZRLargeType.h"
 #include "QVZRPropertyListNodeItem.h"
+#include "QVUserDefaults.h"
+#include "QVZRAttributedStringItem.h"
+#include "QVZRDisplayContext.h"
 #include "QVZRStringItem.h"
+#include "QVZRTextInputSuggestionItem.h"
 
 #include <QDir>
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -194,4 +201,118 @@ TEST_F(CharacterItems, OpeningWithAnArgumentFails)
     const auto item = QVZRCharacterItem::characterItem(QStringLiteral("x"), nullptr);
     EXPECT_EQ(item->openInDisplayContext(nullptr, item, 0, nullptr), QVZRActionResponseFailed);
     EXPECT_EQ(item->pasteboardString(), QStringLiteral("x"));
+}
+
+TEST_F(StringItems, AnAttributedTextShowsItsOwnPresentation)
+{
+    const auto item = QVZRAttributedStringItem::attributedStringItem(QStringLiteral("two words"));
+    item->setSubtitle(QStringLiteral("From the script"));
+    item->setLabel(QStringLiteral("Label"));
+    item->setBadge(QStringLiteral("Badge"));
+    item->setQuickLookURL(QUrl(QStringLiteral("https://example.org/preview")));
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    item->setIcon(QVImage(red));
+
+    EXPECT_EQ(item->subtitleForDisplayContext(nullptr), QStringLiteral("From the script"));
+    QString details = QStringLiteral("untouched");
+    qint64 truncatability = 7;
+    item->getItemListExtraDetails(&details, &truncatability, nullptr, nullptr);
+    EXPECT_EQ(details, QStringLiteral("Label"));
+    EXPECT_EQ(truncatability, 7);
+    EXPECT_EQ(item->itemListLabeledExtraDetailsForDisplayContext(nullptr, nullptr), QStringLiteral("Badge"));
+    for (const qreal side : {16.0, 128.0})
+        EXPECT_EQ(item->iconWithSize(QSizeF(side, side), false).toImage().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(item->quickLookURLs(), QList<QUrl>{QUrl(QStringLiteral("https://example.org/preview"))});
+    // Still a text: it splits and copies as one.
+    EXPECT_EQ(item->pasteboardString(), QStringLiteral("two words"));
+    EXPECT_TRUE(item->hasChildrenForDisplayContext(nullptr, 0));
+}
+
+TEST_F(StringItems, AlwaysShowsSubtitleOverridesTheUserSetting)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("ShowItemListSubtitles"));
+    const auto item = QVZRAttributedStringItem::attributedStringItem(QStringLiteral("text"));
+    const QVZRDisplayContext context(nullptr, 0);
+    EXPECT_FALSE(item->shouldShowItemListSubtitleForDisplayContext(&context));
+    item->setAlwaysShowsSubtitle(true);
+    EXPECT_TRUE(item->shouldShowItemListSubtitleForDisplayContext(&context));
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("ShowItemListSubtitles"));
+}
+
+TEST_F(StringItems, ASuggestionReplacesTheTextAndCutsItsSubtitleInTheMiddleUnlessTold)
+{
+    const auto plain = QVZRTextInputSuggestionItem::textInputSuggestionItem(
+        QStringLiteral("hello world"), QVImage(), QStringLiteral("Greeting"), QStringLiteral("⌘1"), false);
+    EXPECT_EQ(plain->textInputSuggestionReplacementBehavior(), 1);
+    EXPECT_EQ(plain->itemListSubtitleLineBreakMode(), Qt::ElideMiddle);
+    EXPECT_EQ(plain->subtitleForDisplayContext(nullptr), QStringLiteral("Greeting"));
+    QString details;
+    plain->getItemListExtraDetails(&details, nullptr, nullptr, nullptr);
+    EXPECT_EQ(details, QStringLiteral("⌘1"));
+    // Two words would split as a text; a suggestion never browses.
+    EXPECT_FALSE(plain->hasChildrenForDisplayContext(nullptr, 0));
+
+    const auto completing = QVZRTextInputSuggestionItem::textInputSuggestionItem(
+        QStringLiteral("hello"), QVImage(), QString(), QString(), true);
+    completing->setReplacesEntireString(false);
+    EXPECT_EQ(completing->textInputSuggestionReplacementBehavior(), 2);
+    EXPECT_EQ(completing->itemListSubtitleLineBreakMode(), Qt::ElideRight);
+}
+
+namespace {
+
+// A text with a Large Type header, as contact notes have.
+class HeadedStringItem : public QVZRStringItem
+{
+public:
+    using QVZRStringItem::QVZRStringItem;
+    QString largeTypeHeader() const override { return QStringLiteral("Note"); }
+};
+
+struct LargeTypeRun {
+    qsizetype location;
+    qsizetype length;
+    bool bold;
+};
+
+void expectRuns(const QVariantMap &attributed, const QList<LargeTypeRun> &expected)
+{
+    const QVariantList runs = attributed.value(QVZRLargeType::attributedRunsKey()).toList();
+    ASSERT_EQ(runs.size(), expected.size());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QVariantMap run = runs.at(i).toMap();
+        EXPECT_EQ(run.value(QVZRLargeType::runLocationKey()).toLongLong(), expected.at(i).location) << i;
+        EXPECT_EQ(run.value(QVZRLargeType::runLengthKey()).toLongLong(), expected.at(i).length) << i;
+        const QFont font = run.value(QVZRLargeType::runFontKey()).value<QFont>();
+        EXPECT_EQ(font.pointSizeF(), 48.0) << i;
+        EXPECT_EQ(font.bold(), expected.at(i).bold) << i;
+        EXPECT_EQ(run.value(QVZRLargeType::runForegroundColorKey()).value<QColor>(), QColor(Qt::white)) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(StringItems, LargeTypeShowsOneLinePlainAndSeveralInBold)
+{
+    const auto oneLine = QVZRStringItem::stringItem(QStringLiteral(" one line "));
+    EXPECT_EQ(oneLine->quickLookLargeTypeProperties(),
+              (QVariantMap{{QVZRLargeType::stringKey(), QStringLiteral(" one line ")}}));
+
+    const auto twoLines = QVZRStringItem::stringItem(QStringLiteral("\nfirst\nsecond\n"));
+    const QVariantMap properties = twoLines->quickLookLargeTypeProperties();
+    EXPECT_FALSE(properties.contains(QVZRLargeType::stringKey()));
+    const QVariantMap attributed = properties.value(QVZRLargeType::attributedStringKey()).toMap();
+    EXPECT_EQ(attributed.value(QVZRLargeType::attributedTextKey()).toString(), QStringLiteral("first\nsecond"));
+    expectRuns(attributed, {{0, 12, true}});
+}
+
+TEST_F(StringItems, ALargeTypeHeaderIsBoldAboveARegularBody)
+{
+    const auto item = QVZRItem::create<HeadedStringItem>(nullptr, QStringLiteral("call back"),
+                                                         QStringLiteral("call back"));
+    const QVariantMap attributed
+        = item->quickLookLargeTypeProperties().value(QVZRLargeType::attributedStringKey()).toMap();
+    EXPECT_EQ(attributed.value(QVZRLargeType::attributedTextKey()).toString(), QStringLiteral("Note\ncall back"));
+    expectRuns(attributed, {{0, 4, true}, {4, 10, false}});
 }

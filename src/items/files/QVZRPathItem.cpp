@@ -2,6 +2,7 @@
 
 #include "QVApplicationUtilities.h"
 #include "QVBundle.h"
+#include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
 #include "QVFileEnumerator.h"
@@ -14,6 +15,7 @@
 #include "QVStringFormat.h"
 #include "QVSystemFacts.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRItemGroup.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRPathItemAppInfo.h"
 
@@ -510,16 +512,20 @@ QString QVZRPathItem::accessibilityTitleContentDescriptionComponent(bool *omitsD
             return QVLocalizedString(type == QVFileTypeFolder ? QStringLiteral("Empty Folder")
                                                               : QStringLiteral("Empty Volume"));
         }
-        return QVZRLocalizedItemCountString(count);
+        return QVZRItemGroup::itemSummaryForCount(count, QStringLiteral("item"), true);
     }
     if (type == QVFileTypeApplication) {
+        const QString applicationPath = path();
         const std::optional<QStringList> documents
-            = QVRecentDocumentsManager::defaultManager().recentDocumentsOfApplication(path());
+            = QVRecentDocumentsManager::defaultManager().recentDocumentsOfApplication(applicationPath);
         if (!documents || documents->isEmpty())
             return QString();
-        return QVStringWithFormat(QVLocalizedString(documents->size() == 1 ? QStringLiteral("%@ recent document")
-                                                                           : QStringLiteral("%@ recent documents")),
-                                  {QVZRLocalizedNumberString(quint64(documents->size()))});
+        // The file manager's recent entries are folders as much as documents.
+        const bool isFileManager
+            = applicationPath == QVDesktopApplications::defaultApplicationPathForMimeType(QStringLiteral("inode/directory"));
+        return QVZRItemGroup::itemSummaryForCount(
+            quint64(documents->size()),
+            isFileManager ? QStringLiteral("recent item") : QStringLiteral("recent document"), true);
     }
     return QString();
 }

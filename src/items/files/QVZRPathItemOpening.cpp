@@ -27,6 +27,7 @@
 #include "QVWorkspace.h"
 #include "QVZRItemsLogging.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPointer>
@@ -101,9 +102,26 @@ bool applicationAcceptsURL(const QString &applicationPath, const QUrl &url)
 
 bool QVZRPathItem::prepareToOpen()
 {
-    // Symbolic links stand in for aliases and are followed by whoever opens
-    // the path; there is nothing to resolve first.
-    return true;
+    // Symbolic links stand in for aliases. Whoever opens the path follows a
+    // link by itself, so only a link whose original is gone (missing target,
+    // broken link in a chain, a loop) needs saying: it stops the opening with
+    // an alert. A missing plain file is left to shouldOpenWithApplication(),
+    // which reports it once.
+    const QString itemPath = path();
+    const QFileInfo info(itemPath);
+    if (!info.isSymLink() || info.exists())
+        return true;
+    QVAlertRequest request;
+    request.style = QVAlertRequest::Style::warning;
+    request.messageText = QVStringWithFormat(QVLocalizedString(QStringLiteral("The original of “%@” can’t be found.")),
+                                             {stringByAbbreviatingWithTildeInPath(itemPath)});
+    request.informativeText = QVStringWithFormat(
+        QVLocalizedString(QStringLiteral("The symbolic link points to “%@”, which does not exist.")),
+        {info.symLinkTarget()});
+    request.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
+    QVRunModalAlert(request);
+    qCInfo(lcItems).noquote() << QStringLiteral("Original of symbolic link not found: %1").arg(itemPath);
+    return false;
 }
 
 bool QVZRPathItem::shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const

@@ -12,6 +12,9 @@
 #include "QVZRItemFactories.h"
 #include "QVZRLargeType.h"
 
+#include <QColor>
+#include <QFont>
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -19,6 +22,19 @@ namespace {
 
 // The longest name of a text item; the rest of the text stays in the item.
 constexpr qsizetype maximumNameLength = 300;
+// The point size of a text shown in Large Type.
+constexpr qreal largeTypeFontSize = 48;
+
+QVariantMap largeTypeRun(qsizetype location, qsizetype length, bool bold)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(largeTypeFontSize);
+    font.setBold(bold);
+    return {{QVZRLargeType::runLocationKey(), location},
+            {QVZRLargeType::runLengthKey(), length},
+            {QVZRLargeType::runFontKey(), font},
+            {QVZRLargeType::runForegroundColorKey(), QColor(Qt::white)}};
+}
 
 QStringList linesOf(const QString &string)
 {
@@ -60,8 +76,9 @@ bool isVisibleUnit(QChar c)
 
 QString countText(qsizetype count, const QString &singular, const QString &plural)
 {
-    return QVStringWithFormat(QStringLiteral("%@ %@"), {QVZRLocalizedNumberString(quint64(count)),
-                                                       QVLocalizedString(count == 1 ? singular : plural)});
+    return QVStringWithFormat(
+        QStringLiteral("%@ %@"),
+        {QVZRLocalizedNumberString(quint64(count)), QVLocalizedString(count == 1 ? singular : plural)});
 }
 
 qsizetype countSegments(const QString &string, QTextBoundaryFinder::BoundaryType type,
@@ -106,18 +123,26 @@ QString QVZRStringItem::iconName(bool highlighted) const
 {
     Q_UNUSED(highlighted)
     return getItems(nullptr, string(), nullptr, true) >= QVZRStringSplitWords ? QStringLiteral("Words")
-                                                                            : QStringLiteral("Text");
+                                                                              : QStringLiteral("Text");
 }
 
 QVariantMap QVZRStringItem::quickLookLargeTypeProperties() const
 {
+    if (largeTypeHeader().isEmpty() && linesOf(string().trimmed()).size() < 2)
+        return {{QVZRLargeType::stringKey(), string()}};
+    return {{QVZRLargeType::attributedStringKey(), attributedLargeTypeString()}};
+}
+
+QVariantMap QVZRStringItem::attributedLargeTypeString() const
+{
     const QString header = largeTypeHeader();
     const QString body = string().trimmed();
-    if (header.isEmpty() && linesOf(body).size() < 2)
-        return {{QVZRLargeType::stringKey(), string()}};
-    // The attributed form: the header above the body, the body in bold.
-    return {{QVZRLargeType::attributedStringKey(), header.isEmpty() ? body : header + u'\n' + body},
-            {QVZRLargeType::titleKey(), header}};
+    if (header.isEmpty())
+        return {{QVZRLargeType::attributedTextKey(), body},
+                {QVZRLargeType::attributedRunsKey(), QVariantList{largeTypeRun(0, body.size(), true)}}};
+    return {{QVZRLargeType::attributedTextKey(), header + u'\n' + body},
+            {QVZRLargeType::attributedRunsKey(),
+             QVariantList{largeTypeRun(0, header.size(), true), largeTypeRun(header.size(), 1 + body.size(), false)}}};
 }
 
 QString QVZRStringItem::openActionName() const
@@ -205,7 +230,8 @@ void QVZRStringItem::getDescription(QString *lines, QString *sentences, QString 
     if (characters)
         *characters = countText(characterCount, QStringLiteral("character"), QStringLiteral("characters"));
     if (printableCharacters) {
-        const qsizetype invisible = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !isVisibleUnit(c); });
+        const qsizetype invisible
+            = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !isVisibleUnit(c); });
         *printableCharacters = countText(characterCount - invisible, QStringLiteral("printable character"),
                                          QStringLiteral("printable characters"));
     }

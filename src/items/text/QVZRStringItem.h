@@ -43,6 +43,10 @@ public:
     QString iconName(bool highlighted) const override;
     bool shouldRegisterHabits() const override { return false; }
     virtual QString largeTypeHeader() const { return QString(); }
+    // The text trimmed at both ends, in white bold type of the Large Type
+    // size; a header goes above it in bold, the body then in regular type
+    // (the attributed-text map of QVZRLargeType).
+    QVariantMap attributedLargeTypeString() const;
     QVariantMap quickLookLargeTypeProperties() const override;
     QString openActionName() const override;
     QString shiftOpenActionName() const override;
