@@ -199,7 +199,8 @@ TEST_F(PathItemOpening, ALinkWhoseOriginalIsGoneStopsTheOpeningWithAnAlert)
         alerts.clear();
         EXPECT_EQ(item(c.path)->prepareToOpen(), c.prepared) << c.path.toStdString();
         ASSERT_EQ(alerts.size(), c.prepared ? 0 : 1) << c.path.toStdString();
-        if (!c.prepared)
+        if (!c.prepared) {
             EXPECT_TRUE(alerts.first().messageText.contains(QFileInfo(c.path).fileName())) << c.path.toStdString();
+        }
     }
 }
