@@ -170,6 +170,8 @@ int main(int argc, char **argv)
     // one of their own.
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
+    // Nor take the session for a Wayland desktop because the developer's is one.
+    qunsetenv("XDG_SESSION_TYPE");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home->path().toUtf8() + "/no-session-bus");
     if (withoutX11) {
         missingReason = QStringLiteral("this process runs without a display");

@@ -15,9 +15,22 @@
 // then repeats at the user's repeat delay and rate, then one release; with key
 // repeat switched off, one press and one release.
 //
-// Without an X11 display every registration that would grab fails with the
-// error "global hot keys are not available on this system"; the table and the
-// rest of the application work as before.
+// On a Wayland desktop (or without an X11 display) the shared centre binds
+// its hot keys through the desktop portal instead (QVPortalGlobalShortcuts):
+// one shortcut per hot key, under its identifier, described by its title
+// (hotKeyTitle()) and with its shortcut as the preferred trigger. The desktop
+// may ask the user first, so a registration there succeeds when the request
+// is on its way; the hot key counts as grabbed once the desktop has bound it,
+// and a refusal is reported later through hotKeyRegistrationFailed() and the
+// log. The portal sends one press and one release per use and no repeats.
+// The user may change the trigger in the desktop's settings: the hot key's
+// display name follows (displayNameOfHotKey()).
+//
+// Where no portal offers global shortcuts, every registration that would
+// grab fails with the error "global hot keys are not available on this
+// system", and the user is told once (log and alert) how to bind a desktop
+// keyboard shortcut that runs "zinnor" instead; the table and the rest of the
+// application work as before.
 #pragma once
 
 #include "QVError.h"
@@ -25,11 +38,13 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
 class QVHotKey;
 class QVHotKeyResponder;
+class QVPortalGlobalShortcuts;
 class QVUserDefaults;
 class QVX11Keyboard;
 
@@ -37,9 +52,9 @@ inline const QString QVHotKeyErrorDomain = QStringLiteral("QVHotKeyErrorDomain")
 
 // Error codes in QVHotKeyErrorDomain.
 enum QVHotKeyError : qint64 {
-    QVHotKeyErrorUnavailable = 1, // no X11 display
+    QVHotKeyErrorUnavailable = 1, // no X11 display and no portal offering global shortcuts
     QVHotKeyErrorNoSuchKey = 2, // the keyboard has no key with the shortcut's key code
-    QVHotKeyErrorRefused = 3, // the display refused the grab (the X error code is in the description)
+    QVHotKeyErrorRefused = 3, // the display or the desktop refused (the reason is in the description)
     QVHotKeyErrorAlreadyRegistered = -9878, // this or another application holds the combination
 };
 
@@ -52,12 +67,17 @@ public:
     static QVHotKeyCenter &defaultCenter();
     // Suspends (false) or resumes (true) every global hot key of the
     // application: the recording field suspends them so that the pressed keys
-    // reach it. Not counted; does nothing without an X11 display.
+    // reach it. Not counted. Hot keys bound through the portal stay bound
+    // while suspended; their uses are ignored.
     static void setHotKeysEnabled(bool enabled);
     static QString localizationTable() { return QStringLiteral("QVHotKeyCenter"); }
+    // Lets the next centre without a portal tell the user again.
+    static void resetAdviceForTesting();
 
     // A centre that grabs through the given keyboard (null: no display).
     explicit QVHotKeyCenter(QVX11Keyboard *keyboard, QObject *parent = nullptr);
+    // A centre that binds through the portal's global shortcuts.
+    explicit QVHotKeyCenter(QVPortalGlobalShortcuts &shortcuts, QObject *parent = nullptr);
     // Removes all of its registrations.
     ~QVHotKeyCenter() override;
 
@@ -81,8 +101,25 @@ public:
     // The hot key registered under the identifier, or null.
     std::shared_ptr<QVHotKey> hotKeyWithIdentifier(const QString &identifier) const;
     QStringList identifiers() const { return m_hotKeys.keys(); }
-    // Whether the identifier's hot key is grabbed on the display.
+    // Whether the identifier's hot key is grabbed on the display (bound by
+    // the desktop, through the portal).
     bool isHotKeyGrabbed(const QString &identifier) const;
+    // The name of the identifier's key combination for the user: the
+    // desktop's description of the trigger it bound, or else the shortcut's
+    // display name; null for an unknown identifier.
+    QString displayNameOfHotKey(const QString &identifier) const;
+    // The description of a hot key that the desktop shows in its settings:
+    // the title under the identifier in the "HotKey" string table, or else
+    // the identifier.
+    static QString hotKeyTitle(const QString &identifier);
+
+signals:
+    // A registration that succeeded was refused later by the desktop.
+    void hotKeyRegistrationFailed(const QString &identifier, const QVError &error);
+    // The desktop bound the hot key or changed its trigger.
+    void hotKeyDisplayNameChanged(const QString &identifier, const QString &displayName);
+
+public:
     // Whether the centre listens to the display's hot-key events: exactly
     // while one entry holds an enabled hot key with a valid shortcut.
     bool isEventHandlerInstalled() const { return m_handlerInstalled; }
@@ -94,9 +131,21 @@ private:
         bool grabbed = false;
         int keyCode = -1; // the combination grabbed
         int modifiers = 0;
+        bool binding = false; // sent to the portal, no answer yet
+        QString trigger; // the preferred trigger sent to the portal
+        QString triggerDescription; // the portal's name of the bound trigger
     };
 
     QVX11Keyboard *keyboard() const;
+    // The portal's shortcuts when this centre binds through them, else null.
+    QVPortalGlobalShortcuts *portalShortcuts();
+    bool registerWithPortal(Entry &entry, QVPortalGlobalShortcuts &shortcuts, QVError *error);
+    void bindPortalShortcuts();
+    void portalShortcutsBound(const QList<QString> &requested, uint response, const QHash<QString, QString> &triggers,
+                              const QString &reason);
+    void portalTriggersChanged(const QHash<QString, QString> &triggers);
+    void portalActivated(const QString &identifier);
+    void portalDeactivated(const QString &identifier);
     void removeRegistration(const QString &identifier, bool updateHandler);
     void removeRegistrations(const QStringList &identifiers);
     void updateEventHandler();
@@ -105,6 +154,10 @@ private:
 
     bool m_usesSharedKeyboard = false;
     QPointer<QVX11Keyboard> m_keyboard;
+    QVPortalGlobalShortcuts *m_portal = nullptr;
+    bool m_portalConnected = false;
+    // Identifiers whose portal shortcut is held down (its press was delivered).
+    QSet<QString> m_heldShortcuts;
     QHash<QString, Entry> m_hotKeys;
     bool m_handlerInstalled = false;
     QList<QMetaObject::Connection> m_handlerConnections;

@@ -13,9 +13,11 @@
 #include "QVKeyCodes.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
+#include "QVPortalRemoteDesktop.h"
 #include "QVPropertyList.h"
 #include "QVServicePerformer.h"
 #include "QVStringExtensions.h"
@@ -140,6 +142,41 @@ Restoration &restoration()
     return state;
 }
 
+// The text is on the clipboard but was not pasted: say so, and how to paste.
+void tellUserToPaste()
+{
+    qCWarning(lcSystem, "Zinnor cannot type into other applications here: the text is on the clipboard, to be "
+                        "pasted by the user");
+    QVRunModalAlert({QVAlertRequest::Style::informational,
+                     QVLocalizedString(QStringLiteral("_pasteYourselfAlert.messageText")),
+                     QVLocalizedString(QStringLiteral("_pasteYourselfAlert.informativeText")),
+                     {QVLocalizedString(QStringLiteral("OK"))}});
+}
+
+// Restores the user's clipboard after the delay. On a Wayland desktop the
+// paste key may still wait for the user to let Zinnor type: the restoration
+// waits with it, and when the user refuses (more key presses dropped than
+// when the paste began), the text stays on the clipboard for the user.
+void scheduleRestoration(double delay, quint64 droppedBefore)
+{
+    restoration().call->schedule(delay, [delay, droppedBefore] {
+        Restoration &state = restoration();
+        QVPortalRemoteDesktop &portal = QVPortalRemoteDesktop::shared();
+        if (portal.isStarting()) {
+            scheduleRestoration(delay, droppedBefore);
+            return;
+        }
+        if (portal.droppedKeyPresses() > droppedBefore) {
+            state.original.reset();
+            tellUserToPaste();
+            return;
+        }
+        if (state.original)
+            QVPasteboard::generalPasteboard().restoreFromSnapshot(*state.original);
+        state.original.reset();
+    });
+}
+
 // --- Copying -------------------------------------------------------------------
 
 std::shared_ptr<QVPasteboard> takeCopiedContents(const QVPasteboardSnapshot &userClipboard)
@@ -201,15 +238,17 @@ bool QVInterApplicationServices::postKeyCode(int keyCode, Qt::KeyboardModifiers 
                                              const QVProcessPtr &process)
 {
     Q_UNUSED(process) // keys reach the focused window; the process is the one meant to have it
+    const Qt::KeyboardModifiers passed
+        = modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     QVKeySynthesizer *synthesizer = QVKeySynthesizer::shared();
+    if (!synthesizer && QVPortalRemoteDesktop::shared().postKeyPress(keyCode & 0xffff, passed))
+        return true;
     if (!synthesizer) {
         QVRunAccessibilityPermissionAlert(
             QVLocalizedString(QStringLiteral("_postKeyCodeAccessibilityRequirementsAlert.messageText")),
             QVLocalizedString(QStringLiteral("_postKeyCodeAccessibilityRequirementsAlert.informativeText")));
         return false;
     }
-    const Qt::KeyboardModifiers passed
-        = modifierFlags & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return synthesizer->postKeyPress(keyCode & 0xffff, passed);
 }
 
@@ -232,10 +271,27 @@ double QVInterApplicationServices::hideAndPaste()
     return delay;
 }
 
+bool QVInterApplicationServices::canTypeIntoOtherApplications()
+{
+    return QVKeySynthesizer::shared() || QVPortalRemoteDesktop::shared().isAvailable();
+}
+
 bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string)
 {
     QVPasteboard &general = QVPasteboard::generalPasteboard();
     Restoration &pending = restoration();
+    if (!canTypeIntoOtherApplications()) {
+        // Nothing can type the paste key: the text stays on the clipboard as
+        // an ordinary entry, for the user to paste, and no restoration of an
+        // earlier paste may take it away.
+        pending.call->cancel();
+        pending.original.reset();
+        general.clearContents();
+        general.setData(string.toUtf8(), QVPasteboardTypeString);
+        hideApplication();
+        tellUserToPaste();
+        return false;
+    }
     if (!pending.call->isPending() || !pending.original)
         pending.original = general.snapshot();
 
@@ -248,12 +304,7 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
     const double delay = hideAndPaste();
     const double restorationDelay = delay
         + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
-    pending.call->schedule(restorationDelay, [] {
-        Restoration &state = restoration();
-        if (state.original)
-            QVPasteboard::generalPasteboard().restoreFromSnapshot(*state.original);
-        state.original.reset();
-    });
+    scheduleRestoration(restorationDelay, QVPortalRemoteDesktop::shared().droppedKeyPresses());
     return true;
 }
 

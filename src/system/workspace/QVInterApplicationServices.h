@@ -5,13 +5,16 @@
 // desktop search, handing text or files to the user's mail client, and
 // looking a word up in the dictionary application.
 //
-// On this system the keys are synthesized through XTEST (QVKeySynthesizer)
+// On X11 the keys are synthesized through XTEST (QVKeySynthesizer)
 // and reach the window with the keyboard focus: the paste key is Control-V,
 // the copy key Control-C, found through the current keyboard layout; in
 // terminal emulators, where Control-C interrupts the running program, they
 // are Control-Shift-V and Control-Shift-C. "Zinnor hides itself" hides the
 // application's windows, so that the window manager gives the focus back to
 // the previous window. Mail goes through "xdg-email" with an argument vector.
+// On a Wayland desktop, which has no XTEST, they go through the desktop
+// portal's remote desktop (QVPortalRemoteDesktop) once the user has allowed
+// it; the clipboard half works through Qt's Wayland connection as anywhere.
 // There is no desktop-wide search to show results in, and no script of a
 // text-expansion helper to ask.
 //
@@ -44,8 +47,9 @@ class QVInterApplicationServices
 public:
     // Posts the key with the modifiers (Meta is the Super key) to the window
     // with the keyboard focus; the process is the application meant to get
-    // it (may be null). Without synthesized keys the accessibility alert is
-    // shown, and false is returned.
+    // it (may be null). Through the portal the key may wait for the user's
+    // permission. Without synthesized keys the accessibility alert is shown,
+    // and false is returned.
     static bool postKeyCode(int keyCode, Qt::KeyboardModifiers modifierFlags, const QVProcessPtr &process);
 
     // The paste key now, to the front application.
@@ -57,8 +61,16 @@ public:
     static double hideAndPaste();
     // Pastes the string into the previous application (see the head of the
     // file); the clipboard is restored the paste delay plus the larger of
-    // 0.2 s and "ClipboardRestorationDelay" later.
+    // 0.2 s and "ClipboardRestorationDelay" later. When nothing can type into
+    // other applications (canTypeIntoOtherApplications()), the string is
+    // left on the clipboard as ordinary text, the user is told to paste it,
+    // and false is returned. Should the user refuse the desktop's question
+    // whether Zinnor may type, which comes after this returns, the string
+    // also stays and the user is told.
     static bool pasteInFrontmostApplication(const QString &string);
+    // Whether keys can be typed into other applications: XTEST on X11, or
+    // the desktop portal's remote desktop (the user may still refuse).
+    static bool canTypeIntoOtherApplications();
 
     // Sends the copy key to the process and waits up to 0.5 s for the
     // clipboard to change. The copied contents come on a new temporary

@@ -1,0 +1,142 @@
+// Pasting on a desktop without X11, so without XTEST: through the desktop
+// portal's remote desktop (a fake one on a private bus), or not at all. These
+// run in the process without a display (see WithoutX11Test.cpp).
+#include "QVDesktopPortal.h"
+#include "QVInterApplicationServices.h"
+#include "QVKeySynthesizer.h"
+#include "QVModalAlert.h"
+#include "QVPasteboard.h"
+#include "QVPortalRemoteDesktop.h"
+#include "QVUserDefaults.h"
+
+#include "FakeDesktopPortal.h"
+#include "PrivateBus.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNotPasted = QStringLiteral("The text is on the clipboard");
+
+// Records the alerts shown while it lives, answering each with its first button.
+struct AlertRecorder
+{
+    AlertRecorder()
+        : previous(QVSetAlertPresenter([this](const QVAlertRequest &request) {
+            messages << request.messageText;
+            return 0;
+        }))
+    { }
+    ~AlertRecorder() { QVSetAlertPresenter(previous); }
+    QStringList messages;
+    QVAlertPresenter previous;
+};
+
+QString clipboardText()
+{
+    return QString::fromUtf8(QVPasteboard::generalPasteboard().dataForType(QVPasteboardTypeString));
+}
+
+void putOnClipboard(const QString &text)
+{
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    general.clearContents();
+    general.setData(text.toUtf8(), QVPasteboardTypeString);
+}
+
+// The portal's answers on the bus until it goes.
+struct PortalOnBus
+{
+    explicit PortalOnBus(const char *clientName)
+    {
+        QVDesktopPortal::setBusForTesting(bus.connect(QString::fromLatin1(clientName)));
+    }
+    ~PortalOnBus() { QVDesktopPortal::setBusForTesting(std::nullopt); }
+    PrivateBus bus;
+    FakeDesktopPortal portal{bus};
+};
+
+const QList<FakeDesktopPortal::Key> kControlV = {{29, 1}, {47, 1}, {47, 0}, {29, 0}};
+
+} // namespace
+
+TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheTextOnTheClipboard)
+{
+    ASSERT_EQ(QVKeySynthesizer::shared(), nullptr);
+    ASSERT_FALSE(QVInterApplicationServices::canTypeIntoOtherApplications());
+    AlertRecorder alerts;
+    putOnClipboard(QStringLiteral("the user's"));
+    QVTest::LogCapture log;
+
+    EXPECT_FALSE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("héllo")));
+    EXPECT_EQ(clipboardText(), QStringLiteral("héllo"));
+    // An ordinary entry that clipboard managers keep, not a passing one.
+    EXPECT_FALSE(QVPasteboard::generalPasteboard().types().contains(QVPasteboardTypeTransient));
+    EXPECT_EQ(alerts.messages, QStringList{kNotPasted});
+    // No restoration takes it away later.
+    QVTest::spinEventLoop(600);
+    EXPECT_EQ(clipboardText(), QStringLiteral("héllo"));
+    EXPECT_EQ(alerts.messages.size(), 1);
+}
+
+TEST(WithoutX11, PastingThroughTheRemoteDesktopPortalTypesControlV)
+{
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QVPortalRemoteDesktop::restoreTokenKey);
+    PortalOnBus desktop("paste-client");
+    ASSERT_TRUE(desktop.bus.isValid()) << "dbus-daemon did not start";
+    ASSERT_TRUE(desktop.portal.isValid());
+    AlertRecorder alerts;
+    putOnClipboard(QStringLiteral("the user's"));
+
+    ASSERT_TRUE(QVInterApplicationServices::canTypeIntoOtherApplications());
+    EXPECT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("first")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return desktop.portal.keys().size() >= 4; }));
+    EXPECT_EQ(desktop.portal.keys(), kControlV);
+
+    // The user was asked for the keyboard once, to be remembered.
+    const QList<QVariantMap> selected = desktop.portal.selectedDevices();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].value("types").toUInt(), 1u);
+    EXPECT_EQ(selected[0].value("persist_mode").toUInt(), 2u);
+    EXPECT_FALSE(selected[0].contains("restore_token"));
+    EXPECT_EQ(QVUserDefaults::standardUserDefaults().stringForKey(QVPortalRemoteDesktop::restoreTokenKey),
+              QStringLiteral("restore-1"));
+
+    // The started session types the next paste without asking again, and the
+    // user's clipboard comes back afterwards.
+    EXPECT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("second")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return desktop.portal.keys().size() >= 8; }));
+    EXPECT_EQ(desktop.portal.keys().mid(4), kControlV);
+    EXPECT_EQ(desktop.portal.selectedDevices().size(), 1);
+    EXPECT_TRUE(QVTest::waitUntil([] { return clipboardText() == QStringLiteral("the user's"); }));
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+TEST(WithoutX11, ARefusedRemoteDesktopLeavesTheTextOnTheClipboard)
+{
+    QVUserDefaults::standardUserDefaults().setString(QStringLiteral("saved-7"), QVPortalRemoteDesktop::restoreTokenKey);
+    PortalOnBus desktop("refused-client");
+    ASSERT_TRUE(desktop.bus.isValid()) << "dbus-daemon did not start";
+    FakeDesktopPortal::Behaviour behaviour;
+    behaviour.startResponse = 1;
+    desktop.portal.setBehaviour(behaviour);
+    AlertRecorder alerts;
+    putOnClipboard(QStringLiteral("the user's"));
+
+    // The question goes to the desktop after the call has returned.
+    EXPECT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("kept")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !alerts.messages.isEmpty(); }));
+    EXPECT_EQ(alerts.messages, QStringList{kNotPasted});
+    EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
+    EXPECT_TRUE(desktop.portal.keys().isEmpty());
+    // The saved grant was offered.
+    ASSERT_EQ(desktop.portal.selectedDevices().size(), 1);
+    EXPECT_EQ(desktop.portal.selectedDevices()[0].value("restore_token").toString(), QStringLiteral("saved-7"));
+
+    // Refused once, not asked again in this run: the next paste says so at once.
+    EXPECT_FALSE(QVInterApplicationServices::canTypeIntoOtherApplications());
+    EXPECT_FALSE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("again")));
+    EXPECT_EQ(clipboardText(), QStringLiteral("again"));
+    EXPECT_EQ(desktop.portal.selectedDevices().size(), 1);
+}
