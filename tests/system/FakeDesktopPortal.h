@@ -188,10 +188,11 @@ public:
             for (const FakePortalShortcut &shortcut : std::as_const(m_bound)) {
                 if (m_behaviour.unboundIdentifiers.contains(shortcut.identifier))
                     continue;
-                answered.append({shortcut.identifier,
-                                 {{QStringLiteral("description"), shortcut.properties.value("description")},
-                                  {QStringLiteral("trigger_description"),
-                                   QStringLiteral("Press ") + shortcut.properties.value("preferred_trigger").toString()}}});
+                answered.append(
+                    {shortcut.identifier,
+                     {{QStringLiteral("description"), shortcut.properties.value("description")},
+                      {QStringLiteral("trigger_description"),
+                       QStringLiteral("Press ") + shortcut.properties.value("preferred_trigger").toString()}}});
             }
             if (response == 0)
                 results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(answered));
@@ -211,19 +212,15 @@ public:
         const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                     .arg(sender(message), options.value("handle_token").toString());
         bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-        QDBusMessage signal
-            = QDBusMessage::createTargetedSignal(message.service(), request, QStringLiteral("org.freedesktop.portal.Request"),
-                                                 QStringLiteral("Response"));
+        QDBusMessage signal = QDBusMessage::createTargetedSignal(
+            message.service(), request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         signal.setArguments({response, results});
         bus.send(signal);
         return true;
     }
 
 private:
-    static QString sender(const QDBusMessage &message)
-    {
-        return message.service().mid(1).replace(u'.', u'_');
-    }
+    static QString sender(const QDBusMessage &message) { return message.service().mid(1).replace(u'.', u'_'); }
 
     QDBusConnection m_connection;
     QThread m_thread;

@@ -58,8 +58,7 @@ public:
     // dictionary is the last argument and gets the request's "handle_token".
     // The handler gets the response later on the main thread, exactly once
     // (failed when the call is refused, or when the bus changes first).
-    void request(const QString &interface, const QString &method, QVariantList arguments,
-                 ResponseHandler handler);
+    void request(const QString &interface, const QString &method, QVariantList arguments, ResponseHandler handler);
 
     // Whether the message comes from the portal itself.
     bool isFromPortal(const QDBusMessage &message) const;

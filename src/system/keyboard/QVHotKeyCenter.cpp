@@ -1,5 +1,6 @@
 #include "QVHotKeyCenter.h"
 
+#include "QVDesktopPortal.h"
 #include "QVHotKey.h"
 #include "QVHotKeyResponder.h"
 #include "QVKeyCodes.h"
@@ -8,7 +9,6 @@
 #include "QVModalAlert.h"
 #include "QVPortalGlobalShortcuts.h"
 #include "QVPortalKeys.h"
-#include "QVDesktopPortal.h"
 #include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
@@ -37,8 +37,9 @@ void adviseDesktopShortcut()
     if (advised)
         return;
     advised = true;
-    qCWarning(lcSystem, "This desktop does not let applications take a global hot key: bind a keyboard shortcut "
-                        "in the desktop's settings that runs \"zinnor\" to show Zinnor's window");
+    qCWarning(lcSystem,
+              "This desktop does not let applications take a global hot key: bind a keyboard shortcut "
+              "in the desktop's settings that runs \"zinnor\" to show Zinnor's window");
     const QString table = QVHotKeyCenter::localizationTable();
     QVRunModalAlert({QVAlertRequest::Style::informational,
                      QVLocalizedStringFromTable(QStringLiteral("noGlobalHotKeysAlert.messageText"), table),
@@ -244,9 +245,8 @@ void QVHotKeyCenter::portalShortcutsBound(const QList<QString> &requested, uint 
             emit hotKeyDisplayNameChanged(identifier, displayNameOfHotKey(identifier));
             continue;
         }
-        const QString why = response == QVDesktopPortal::success
-            ? QStringLiteral("the user gave it no trigger")
-            : reason;
+        const QString why
+            = response == QVDesktopPortal::success ? QStringLiteral("the user gave it no trigger") : reason;
         const QVError error
             = registrationError(QVHotKeyErrorRefused, kDesktopRefusedReason, it->hotKey->shortcut(), why);
         emit hotKeyRegistrationFailed(identifier, error);

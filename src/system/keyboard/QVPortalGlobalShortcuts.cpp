@@ -62,7 +62,8 @@ QHash<QString, QString> triggersOf(const QVariant &value)
         return triggers;
     const QList<PortalShortcut> shortcuts = qdbus_cast<QList<PortalShortcut>>(value);
     for (const PortalShortcut &shortcut : shortcuts)
-        triggers.insert(shortcut.identifier, shortcut.properties.value(QStringLiteral("trigger_description")).toString());
+        triggers.insert(shortcut.identifier,
+                        shortcut.properties.value(QStringLiteral("trigger_description")).toString());
     return triggers;
 }
 
@@ -115,10 +116,9 @@ void QVPortalGlobalShortcuts::start()
     QDBusConnection bus = m_portal.bus();
     if (!m_connected) {
         // Every sender's signals arrive; the slots keep the portal's own.
-        for (const auto &[name, slot] :
-             {std::pair{"Activated", SLOT(activatedSignal(QDBusMessage))},
-              std::pair{"Deactivated", SLOT(deactivatedSignal(QDBusMessage))},
-              std::pair{"ShortcutsChanged", SLOT(shortcutsChangedSignal(QDBusMessage))}})
+        for (const auto &[name, slot] : {std::pair{"Activated", SLOT(activatedSignal(QDBusMessage))},
+                                         std::pair{"Deactivated", SLOT(deactivatedSignal(QDBusMessage))},
+                                         std::pair{"ShortcutsChanged", SLOT(shortcutsChangedSignal(QDBusMessage))}})
             bus.connect(QString(), kSignalPath, interfaceName, QString::fromLatin1(name), this, slot);
         m_connected = true;
     }
@@ -126,28 +126,27 @@ void QVPortalGlobalShortcuts::start()
     const QString token = QVDesktopPortal::newToken();
     const QString expected = m_portal.sessionPath(token);
     const quint64 generation = m_generation;
-    m_portal.request(interfaceName, QStringLiteral("CreateSession"),
-                     {QVariantMap{{QStringLiteral("session_handle_token"), token}}},
-                     [this, self = QPointer(this), generation, expected](uint response, const QVariantMap &results) {
-                         if (!self || generation != m_generation)
-                             return;
-                         if (response != QVDesktopPortal::success) {
-                             m_state = SessionState::failed;
-                             const QString reason = reasonOf(response, results);
-                             qCWarning(lcSystem, "The desktop portal made no global shortcuts session: %s",
-                                       qUtf8Printable(reason));
-                             if (m_pending) {
-                                 const QList<Shortcut> requested = *std::exchange(m_pending, std::nullopt);
-                                 emit shortcutsBound(requested, response, {}, reason);
-                             }
-                             return;
-                         }
-                         const QString handle = results.value(QStringLiteral("session_handle")).toString();
-                         m_sessionHandle = handle.isEmpty() ? expected : handle;
-                         m_state = SessionState::created;
-                         qCDebug(lcSystem, "Global shortcuts session %s", qUtf8Printable(m_sessionHandle));
-                         sendPending();
-                     });
+    m_portal.request(
+        interfaceName, QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), token}}},
+        [this, self = QPointer(this), generation, expected](uint response, const QVariantMap &results) {
+            if (!self || generation != m_generation)
+                return;
+            if (response != QVDesktopPortal::success) {
+                m_state = SessionState::failed;
+                const QString reason = reasonOf(response, results);
+                qCWarning(lcSystem, "The desktop portal made no global shortcuts session: %s", qUtf8Printable(reason));
+                if (m_pending) {
+                    const QList<Shortcut> requested = *std::exchange(m_pending, std::nullopt);
+                    emit shortcutsBound(requested, response, {}, reason);
+                }
+                return;
+            }
+            const QString handle = results.value(QStringLiteral("session_handle")).toString();
+            m_sessionHandle = handle.isEmpty() ? expected : handle;
+            m_state = SessionState::created;
+            qCDebug(lcSystem, "Global shortcuts session %s", qUtf8Printable(m_sessionHandle));
+            sendPending();
+        });
 }
 
 void QVPortalGlobalShortcuts::bindShortcuts(const QList<Shortcut> &shortcuts)
@@ -190,29 +189,29 @@ void QVPortalGlobalShortcuts::sendPending()
     }
     m_binding = true;
     const quint64 generation = m_generation;
-    m_portal.request(interfaceName, QStringLiteral("BindShortcuts"),
-                     {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariant::fromValue(list), QString(),
-                      QVariantMap()},
-                     [this, self = QPointer(this), generation, requested](uint response, const QVariantMap &results) {
-                         if (!self || generation != m_generation)
-                             return;
-                         m_binding = false;
-                         const QHash<QString, QString> triggers = response == QVDesktopPortal::success
-                             ? triggersOf(results.value(QStringLiteral("shortcuts")))
-                             : QHash<QString, QString>();
-                         const QString reason = reasonOf(response, results);
-                         // A refusal is not remembered: the same set may be asked for again.
-                         if (response == QVDesktopPortal::success) {
-                             m_bound = requested;
-                             m_boundResponse = response;
-                             m_boundTriggers = triggers;
-                             m_boundReason = reason;
-                         } else {
-                             m_bound.reset();
-                         }
-                         emit shortcutsBound(requested, response, triggers, reason);
-                         sendPending();
-                     });
+    m_portal.request(
+        interfaceName, QStringLiteral("BindShortcuts"),
+        {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariant::fromValue(list), QString(), QVariantMap()},
+        [this, self = QPointer(this), generation, requested](uint response, const QVariantMap &results) {
+            if (!self || generation != m_generation)
+                return;
+            m_binding = false;
+            const QHash<QString, QString> triggers = response == QVDesktopPortal::success
+                ? triggersOf(results.value(QStringLiteral("shortcuts")))
+                : QHash<QString, QString>();
+            const QString reason = reasonOf(response, results);
+            // A refusal is not remembered: the same set may be asked for again.
+            if (response == QVDesktopPortal::success) {
+                m_bound = requested;
+                m_boundResponse = response;
+                m_boundTriggers = triggers;
+                m_boundReason = reason;
+            } else {
+                m_bound.reset();
+            }
+            emit shortcutsBound(requested, response, triggers, reason);
+            sendPending();
+        });
 }
 
 std::optional<QString> QVPortalGlobalShortcuts::shortcutOfSignal(const QDBusMessage &message) const

@@ -110,30 +110,30 @@ void QVPortalRemoteDesktop::selectDevices()
 void QVPortalRemoteDesktop::startSession()
 {
     const quint64 generation = m_generation;
-    m_portal.request(
-        interfaceName, QStringLiteral("Start"),
-        {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QString(), QVariantMap()},
-        [this, generation](uint response, const QVariantMap &results) {
-            if (generation != m_generation)
-                return;
-            if (response != QVDesktopPortal::success) {
-                fail(response == QVDesktopPortal::cancelled ? QStringLiteral("the user did not allow it")
-                                                            : results.value(QStringLiteral("error"), response).toString());
-                return;
-            }
-            if (!(results.value(QStringLiteral("devices")).toUInt() & kKeyboardDevice)) {
-                fail(QStringLiteral("the desktop granted no keyboard"));
-                return;
-            }
-            // The next run starts without asking the user again.
-            const QString restoreToken = results.value(QStringLiteral("restore_token")).toString();
-            if (!restoreToken.isEmpty())
-                QVUserDefaults::standardUserDefaults().setString(restoreToken, restoreTokenKey);
-            m_state = State::started;
-            qCDebug(lcSystem, "Remote desktop session %s started", qUtf8Printable(m_sessionHandle));
-            for (const KeyPress &press : std::exchange(m_waiting, {}))
-                type(press);
-        });
+    m_portal.request(interfaceName, QStringLiteral("Start"),
+                     {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QString(), QVariantMap()},
+                     [this, generation](uint response, const QVariantMap &results) {
+                         if (generation != m_generation)
+                             return;
+                         if (response != QVDesktopPortal::success) {
+                             fail(response == QVDesktopPortal::cancelled
+                                      ? QStringLiteral("the user did not allow it")
+                                      : results.value(QStringLiteral("error"), response).toString());
+                             return;
+                         }
+                         if (!(results.value(QStringLiteral("devices")).toUInt() & kKeyboardDevice)) {
+                             fail(QStringLiteral("the desktop granted no keyboard"));
+                             return;
+                         }
+                         // The next run starts without asking the user again.
+                         const QString restoreToken = results.value(QStringLiteral("restore_token")).toString();
+                         if (!restoreToken.isEmpty())
+                             QVUserDefaults::standardUserDefaults().setString(restoreToken, restoreTokenKey);
+                         m_state = State::started;
+                         qCDebug(lcSystem, "Remote desktop session %s started", qUtf8Printable(m_sessionHandle));
+                         for (const KeyPress &press : std::exchange(m_waiting, {}))
+                             type(press);
+                     });
 }
 
 void QVPortalRemoteDesktop::fail(const QString &reason)
@@ -171,8 +171,8 @@ void QVPortalRemoteDesktop::notifyKey(int evdevKeyCode, bool pressed)
     // Plain calls on one connection arrive in the order sent.
     QDBusMessage call = QDBusMessage::createMethodCall(QVDesktopPortal::service, QVDesktopPortal::path, interfaceName,
                                                        QStringLiteral("NotifyKeyboardKeycode"));
-    call.setArguments({QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariantMap(), evdevKeyCode,
-                       uint(pressed ? 1 : 0)});
+    call.setArguments(
+        {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariantMap(), evdevKeyCode, uint(pressed ? 1 : 0)});
     call.setAutoStartService(false);
     m_portal.bus().send(call);
 }

@@ -145,8 +145,9 @@ Restoration &restoration()
 // The text is on the clipboard but was not pasted: say so, and how to paste.
 void tellUserToPaste()
 {
-    qCWarning(lcSystem, "Zinnor cannot type into other applications here: the text is on the clipboard, to be "
-                        "pasted by the user");
+    qCWarning(lcSystem,
+              "Zinnor cannot type into other applications here: the text is on the clipboard, to be "
+              "pasted by the user");
     QVRunModalAlert({QVAlertRequest::Style::informational,
                      QVLocalizedString(QStringLiteral("_pasteYourselfAlert.messageText")),
                      QVLocalizedString(QStringLiteral("_pasteYourselfAlert.informativeText")),

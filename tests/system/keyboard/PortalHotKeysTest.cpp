@@ -46,7 +46,9 @@ protected:
         shortcuts = std::make_unique<QVPortalGlobalShortcuts>(QVDesktopPortal::shared());
         center = std::make_unique<QVHotKeyCenter>(*shortcuts);
         QObject::connect(center.get(), &QVHotKeyCenter::hotKeyRegistrationFailed, center.get(),
-                         [this](const QString &identifier, const QVError &error) { failures.append({identifier, error}); });
+                         [this](const QString &identifier, const QVError &error) {
+                             failures.append({identifier, error});
+                         });
     }
     void TearDown() override
     {
@@ -91,11 +93,8 @@ TEST(PortalKeys, TriggersAreWrittenInThePortalsSyntax)
         const char *stored;
         const char *trigger;
     } cases[] = {
-        {"Command-49", "LOGO+space"},
-        {"256@49", "LOGO+space"},
-        {"6144@40", "CTRL+ALT+k"},
-        {"4864@9", "CTRL+SHIFT+LOGO+v"},
-        {"0@122", "F1"},
+        {"Command-49", "LOGO+space"},    {"256@49", "LOGO+space"}, {"6144@40", "CTRL+ALT+k"},
+        {"4864@9", "CTRL+SHIFT+LOGO+v"}, {"0@122", "F1"},
     };
     for (const auto &example : cases)
         EXPECT_EQ(QVPortalTriggerForShortcut(stored(example.stored)), QString::fromLatin1(example.trigger))
@@ -273,8 +272,8 @@ TEST(PortalHotKeysWithoutPortal, RegisteringFailsOnceWithAdviceAndNoRetries)
         QVTest::LogCapture log;
         for (const QString &identifier : {kLauncher, kSentinel}) {
             QVError error;
-            EXPECT_FALSE(center.registerHotKey(QVHotKey::hotKeyWithIdentifier(identifier, stored("Command-49"), &responder),
-                                               &error));
+            EXPECT_FALSE(center.registerHotKey(
+                QVHotKey::hotKeyWithIdentifier(identifier, stored("Command-49"), &responder), &error));
             EXPECT_EQ(error.code(), QVHotKeyErrorUnavailable);
             EXPECT_EQ(error.localizedDescription(), QStringLiteral("global hot keys are not available on this system"));
             EXPECT_FALSE(center.isHotKeyGrabbed(identifier));
