@@ -13,6 +13,7 @@
 #include "PrivateBus.h"
 #include "TestSupport.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,4 +294,29 @@ TEST(PortalHotKeysWithoutPortal, RegisteringFailsOnceWithAdviceAndNoRetries)
     }
     QVSetAlertPresenter(previous);
     QVDesktopPortal::setBusForTesting(std::nullopt);
+}
+
+TEST(PortalKeys, TheSessionsOwnWordDecidesWhetherItIsWayland)
+{
+    // Qt runs on X11 here (or offscreen): the session's variables decide.
+    ASSERT_FALSE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    const QByteArray sessionType = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    const struct
+    {
+        const char *sessionType;
+        const char *waylandDisplay;
+        bool wayland;
+    } cases[] = {
+        {nullptr, nullptr, false},  {"x11", nullptr, false},      {"tty", nullptr, false},
+        {"wayland", nullptr, true}, {nullptr, "wayland-0", true}, {"x11", "wayland-1", true},
+    };
+    for (const auto &example : cases) {
+        example.sessionType ? qputenv("XDG_SESSION_TYPE", example.sessionType) : qunsetenv("XDG_SESSION_TYPE");
+        example.waylandDisplay ? qputenv("WAYLAND_DISPLAY", example.waylandDisplay) : qunsetenv("WAYLAND_DISPLAY");
+        EXPECT_EQ(QVIsWaylandSession(), example.wayland) << (example.sessionType ? example.sessionType : "-") << " "
+                                                         << (example.waylandDisplay ? example.waylandDisplay : "-");
+    }
+    sessionType.isNull() ? qunsetenv("XDG_SESSION_TYPE") : qputenv("XDG_SESSION_TYPE", sessionType);
+    waylandDisplay.isNull() ? qunsetenv("WAYLAND_DISPLAY") : qputenv("WAYLAND_DISPLAY", waylandDisplay);
 }
