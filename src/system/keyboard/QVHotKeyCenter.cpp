@@ -27,11 +27,12 @@ const char *const kNoTriggerReason = "the desktop has no name for this key";
 // While false, hot keys bound through the portal are not acted on.
 bool portalHotKeysEnabled = true;
 
+// Whether the user has been told that the desktop offers no global hot keys.
+bool advised = false;
+
 // Tells the user once per run that the desktop offers no global hot keys and
 // how to get a key that shows Zinnor all the same. A second start of zinnor
 // shows the running one's window, so a desktop shortcut running it serves.
-bool advised = false;
-
 void adviseDesktopShortcut()
 {
     if (advised)

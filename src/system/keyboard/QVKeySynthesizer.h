@@ -8,7 +8,9 @@
 // the key and released after it.
 //
 // There is none without an X11 display with XTEST (a Wayland session, no
-// display): shared() answers null and the callers' features are unavailable.
+// display): shared() answers null, and the inter-application services type
+// through the desktop portal instead where it lets them
+// (QVPortalRemoteDesktop), or do without.
 // Main thread only.
 #pragma once
 
