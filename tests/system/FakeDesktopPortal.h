@@ -2,7 +2,8 @@
 // "org.freedesktop.portal.Desktop" and answers the parts of the
 // GlobalShortcuts and RemoteDesktop interfaces that Zinnor uses
 // (CreateSession, BindShortcuts, ListShortcuts; CreateSession,
-// SelectDevices, Start, NotifyKeyboardKeycode) the way the real portal does:
+// SelectDevices, Start, NotifyKeyboardKeycode; the host application
+// registry's Register) the way the real portal does:
 // a request path at once, then the request's Response signal. It records
 // what it was asked, and sends Activated, Deactivated and ShortcutsChanged on
 // the test's demand.
@@ -123,6 +124,12 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_selectedDevices;
     }
+    // The applications that named themselves, in order.
+    QStringList registeredApplications() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_registeredApplications;
+    }
     QList<Key> keys() const
     {
         QMutexLocker lock(&m_mutex);
@@ -161,6 +168,11 @@ public:
                 bus.send(message.createErrorReply(QDBusError::UnknownInterface, QStringLiteral("no such interface")));
             else
                 bus.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(2)))));
+            return true;
+        }
+        if (message.interface() == QLatin1String("org.freedesktop.host.portal.Registry") && member == u"Register") {
+            m_registeredApplications.append(arguments.value(0).toString());
+            bus.send(message.createReply());
             return true;
         }
         if (!m_behaviour.interfaces.contains(message.interface()))
@@ -232,4 +244,5 @@ private:
     QString m_shortcutsSession;
     QList<QVariantMap> m_selectedDevices;
     QList<Key> m_keys;
+    QStringList m_registeredApplications;
 };

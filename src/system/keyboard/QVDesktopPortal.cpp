@@ -10,6 +10,7 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QGuiApplication>
 
 namespace {
 
@@ -74,6 +75,7 @@ void QVDesktopPortal::attach(const QDBusConnection &bus)
     m_bus = bus;
     m_offered.clear();
     m_owner.clear();
+    m_registered = false;
     if (!m_bus.isConnected() || !m_bus.interface())
         return;
     auto *watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -109,6 +111,24 @@ bool QVDesktopPortal::offersInterface(const QString &interface)
     return offered;
 }
 
+void QVDesktopPortal::registerApplication()
+{
+    // The desktop keeps shortcuts and grants by application: an application
+    // outside a sandbox names itself, once per connection and before its
+    // first portal call. Portals older than this registry answer with an
+    // error, which changes nothing.
+    if (m_registered)
+        return;
+    m_registered = true;
+    const QString applicationID = QGuiApplication::desktopFileName();
+    if (applicationID.isEmpty())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
+    call.setArguments({applicationID, QVariantMap()});
+    m_bus.send(call);
+}
+
 QString QVDesktopPortal::newToken()
 {
     static quint64 counter = 0;
@@ -137,6 +157,7 @@ void QVDesktopPortal::request(const QString &interface, const QString &method, Q
         handler(failed, {{QStringLiteral("error"), QStringLiteral("no session bus")}});
         return;
     }
+    registerApplication();
     const QString token = newToken();
     QVariantMap options = arguments.isEmpty() ? QVariantMap() : arguments.takeLast().toMap();
     options.insert(QStringLiteral("handle_token"), token);

@@ -10,6 +10,8 @@
 // results, often after the desktop has asked the user. request() hides this:
 // it names the request itself (the "handle_token" option), listens for the
 // Response before calling, and accepts it only from the portal's own bus name.
+// Before its first request it names the application to the portal by
+// QGuiApplication::desktopFileName(), which the program sets at start-up.
 //
 // Main thread only.
 #pragma once
@@ -73,11 +75,14 @@ private:
     explicit QVDesktopPortal(QObject *parent = nullptr);
     void attach(const QDBusConnection &bus);
     void refreshOwner();
+    // Names the application to the portal (its desktop file name), once.
+    void registerApplication();
     QString requestPath(const QString &token) const;
     void finish(const QString &requestPath, uint response, const QVariantMap &results);
 
     QDBusConnection m_bus{QString()};
     QString m_owner;
+    bool m_registered = false;
     QHash<QString, bool> m_offered;
     // Request path → the handler waiting for its Response.
     QHash<QString, ResponseHandler> m_pending;

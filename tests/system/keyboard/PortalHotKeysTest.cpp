@@ -109,7 +109,13 @@ TEST(PortalKeys, TriggersAreWrittenInThePortalsSyntax)
 
 TEST_F(PortalHotKeys, BindsTheLauncherHotKeyUnderItsIdentifier)
 {
-    ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
+    const QString desktopFileName = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ZinnorTests"));
+    const bool registered = registerAndWait(kLauncher, stored("Command-49"));
+    QGuiApplication::setDesktopFileName(desktopFileName);
+    ASSERT_TRUE(registered);
+    // The application named itself before its first request, once.
+    EXPECT_EQ(portal.registeredApplications(), QStringList{"org.example.ZinnorTests"});
     const QList<FakePortalShortcut> bound = portal.boundShortcuts();
     ASSERT_EQ(bound.size(), 1);
     EXPECT_EQ(bound[0].identifier, kLauncher);
@@ -122,6 +128,7 @@ TEST_F(PortalHotKeys, BindsTheLauncherHotKeyUnderItsIdentifier)
     // for twice.
     ASSERT_TRUE(registerAndWait(kSentinel, stored("6144@40")));
     EXPECT_EQ(portal.boundShortcuts().size(), 2);
+    EXPECT_EQ(portal.registeredApplications().size(), 1);
     const int calls = portal.bindCalls();
     ASSERT_TRUE(registerAndWait(kSentinel, stored("6144@40")));
     EXPECT_EQ(portal.bindCalls(), calls);
