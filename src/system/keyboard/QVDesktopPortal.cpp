@@ -80,7 +80,7 @@ void QVDesktopPortal::attach(const QDBusConnection &bus)
         return;
     auto *watcher = new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) { m_owner = newOwner; });
+            [this](const QString &, const QString &, const QString &newOwner) { setOwner(newOwner); });
     refreshOwner();
 }
 
@@ -89,7 +89,30 @@ void QVDesktopPortal::refreshOwner()
     if (!m_bus.isConnected() || !m_bus.interface())
         return;
     const QDBusReply<QString> owner = m_bus.interface()->serviceOwner(service);
-    m_owner = owner.isValid() ? owner.value() : QString();
+    setOwner(owner.isValid() ? owner.value() : QString());
+}
+
+void QVDesktopPortal::setOwner(const QString &owner)
+{
+    const QString previous = std::exchange(m_owner, owner);
+    if (previous == owner)
+        return;
+    if (!previous.isEmpty()) {
+        qCWarning(lcSystem, "The desktop portal went away");
+        // Sessions and requests of the portal that went away end with it;
+        // their owners hear of it first, so that they can tell the failed
+        // answers below from real ones.
+        emit portalLost();
+        const QHash<QString, ResponseHandler> pending = std::exchange(m_pending, {});
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+            m_bus.disconnect(QString(), it.key(), kRequestInterface, QStringLiteral("Response"), this,
+                             SLOT(response(QDBusMessage)));
+            it.value()(failed, {{QStringLiteral("error"), QStringLiteral("the desktop portal went away")}});
+        }
+        m_registered = false;
+    }
+    if (!owner.isEmpty())
+        emit portalAppeared();
 }
 
 bool QVDesktopPortal::offersInterface(const QString &interface)

@@ -67,6 +67,11 @@ public:
 
 signals:
     void busChanged();
+    // The portal stopped running (or another one took its place): its
+    // sessions are gone, and requests waiting for it have failed.
+    void portalLost();
+    // A portal runs now, after none did or another one.
+    void portalAppeared();
 
 private slots:
     void response(const QDBusMessage &message);
@@ -75,6 +80,7 @@ private:
     explicit QVDesktopPortal(QObject *parent = nullptr);
     void attach(const QDBusConnection &bus);
     void refreshOwner();
+    void setOwner(const QString &owner);
     // Names the application to the portal (its desktop file name), once.
     void registerApplication();
     QString requestPath(const QString &token) const;

@@ -217,6 +217,16 @@ void QVHotKeyCenter::bindPortalShortcuts()
         connect(shortcuts, &QVPortalGlobalShortcuts::triggersChanged, this, &QVHotKeyCenter::portalTriggersChanged);
         connect(shortcuts, &QVPortalGlobalShortcuts::activated, this, &QVHotKeyCenter::portalActivated);
         connect(shortcuts, &QVPortalGlobalShortcuts::deactivated, this, &QVHotKeyCenter::portalDeactivated);
+        connect(shortcuts, &QVPortalGlobalShortcuts::sessionLost, this, [this] {
+            // Every binding went with the portal: ask the next one for them all.
+            for (Entry &entry : m_hotKeys) {
+                entry.binding = entry.binding || entry.grabbed;
+                entry.grabbed = false;
+                entry.triggerDescription.clear();
+            }
+            m_heldShortcuts.clear();
+            bindPortalShortcuts();
+        });
     }
     // The whole set, in a stable order, so that an unchanged set is known as such.
     QStringList identifiers;

@@ -91,6 +91,31 @@ QVPortalGlobalShortcuts::QVPortalGlobalShortcuts(QVDesktopPortal &portal, QObjec
 {
     registerTypes();
     connect(&m_portal, &QVDesktopPortal::busChanged, this, &QVPortalGlobalShortcuts::reset);
+    connect(&m_portal, &QVDesktopPortal::portalLost, this, &QVPortalGlobalShortcuts::portalLost);
+    connect(&m_portal, &QVDesktopPortal::portalAppeared, this, &QVPortalGlobalShortcuts::portalAppeared);
+}
+
+void QVPortalGlobalShortcuts::portalLost()
+{
+    if (m_state == SessionState::none && !m_pending)
+        return;
+    m_state = SessionState::none;
+    m_sessionHandle.clear();
+    m_binding = false;
+    m_bound.reset();
+    m_pending.reset();
+    m_waitingForPortal = true;
+    ++m_generation;
+    emit sessionLost();
+}
+
+void QVPortalGlobalShortcuts::portalAppeared()
+{
+    if (!m_waitingForPortal)
+        return;
+    m_waitingForPortal = false;
+    if (m_pending)
+        start();
 }
 
 void QVPortalGlobalShortcuts::reset()
@@ -101,6 +126,7 @@ void QVPortalGlobalShortcuts::reset()
     m_sessionHandle.clear();
     m_binding = false;
     m_bound.reset();
+    m_waitingForPortal = false;
     ++m_generation;
 }
 
@@ -113,6 +139,8 @@ void QVPortalGlobalShortcuts::start()
 {
     if (m_state != SessionState::none || !isAvailable())
         return;
+    if (m_waitingForPortal && m_portal.portalOwner().isEmpty())
+        return; // portalAppeared() starts it
     QDBusConnection bus = m_portal.bus();
     if (!m_connected) {
         // Every sender's signals arrive; the slots keep the portal's own.

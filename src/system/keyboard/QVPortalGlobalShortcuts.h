@@ -12,6 +12,10 @@
 // desktop's settings, becomes triggersChanged(). Signals count only when they
 // come from the portal's own bus name and name this object's session.
 //
+// When the portal goes away (it restarted, or the desktop's portal changed),
+// the session goes with it: sessionLost() asks for the set again, and it is
+// bound in a new session as soon as a portal runs, without retrying before.
+//
 // bindShortcuts() sends the whole set each time; calls that follow each other
 // before the event loop turns are sent as one, and a set equal to the last
 // one bound is not sent again (its last answer is given again instead), so
@@ -66,6 +70,9 @@ signals:
     void deactivated(const QString &identifier);
     // The new trigger descriptions, by identifier.
     void triggersChanged(const QHash<QString, QString> &triggers);
+    // The portal went away with the session and every binding. A set bound
+    // again is sent once a portal runs again.
+    void sessionLost();
 
 private slots:
     void activatedSignal(const QDBusMessage &message);
@@ -76,6 +83,8 @@ private:
     enum class SessionState { none, creating, created, failed };
 
     void reset();
+    void portalLost();
+    void portalAppeared();
     void sendPending();
     // The shortcut identifier of an Activated or Deactivated signal meant for
     // this session, or nothing.
@@ -85,6 +94,8 @@ private:
     SessionState m_state = SessionState::none;
     QString m_sessionHandle;
     bool m_connected = false;
+    // The portal went away: a new session waits until one runs again.
+    bool m_waitingForPortal = false;
     // The set waiting to be sent, the one on its way, and the last answered.
     std::optional<QList<Shortcut>> m_pending;
     bool m_sendScheduled = false;

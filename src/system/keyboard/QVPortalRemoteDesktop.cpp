@@ -34,6 +34,14 @@ QVPortalRemoteDesktop::QVPortalRemoteDesktop(QVDesktopPortal &portal, QObject *p
     , m_portal(portal)
 {
     connect(&m_portal, &QVDesktopPortal::busChanged, this, &QVPortalRemoteDesktop::reset);
+    // A started session ends with its portal; the next key press starts
+    // another (with the saved grant, so without asking).
+    connect(&m_portal, &QVDesktopPortal::portalLost, this, [this] {
+        if (m_state == State::started) {
+            m_state = State::none;
+            m_sessionHandle.clear();
+        }
+    });
 }
 
 void QVPortalRemoteDesktop::reset()

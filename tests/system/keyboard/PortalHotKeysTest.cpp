@@ -262,6 +262,34 @@ TEST_F(PortalHotKeys, ARefusedBindingIsReportedAsAFailure)
     }
 }
 
+TEST_F(PortalHotKeys, ARestartedPortalBindsTheHotKeysAgain)
+{
+    ASSERT_TRUE(registerAndWait(kLauncher, stored("Command-49")));
+    const QString oldSession = portal.shortcutsSession();
+
+    // The portal goes away; the hot key is not bound meanwhile, and nothing is
+    // asked of a bus without a portal.
+    ASSERT_TRUE(portal.connection().unregisterService(FakeDesktopPortal::kService));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !center->isHotKeyGrabbed(kLauncher); }));
+    QVTest::spinEventLoop(200);
+    EXPECT_TRUE(failures.isEmpty());
+
+    // Another one starts: the hot key is bound there, in a session of its own,
+    // and the old portal's signals no longer count.
+    FakeDesktopPortal restarted(bus, QStringLiteral("restarted-portal"));
+    ASSERT_TRUE(restarted.isValid());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return center->isHotKeyGrabbed(kLauncher); }));
+    ASSERT_EQ(restarted.boundShortcuts().size(), 1);
+    EXPECT_EQ(restarted.boundShortcuts()[0].properties.value("preferred_trigger").toString(),
+              QStringLiteral("LOGO+space"));
+    EXPECT_TRUE(failures.isEmpty());
+    portal.sendShortcutSignal(QStringLiteral("Activated"), oldSession, kLauncher);
+    restarted.sendShortcutSignal(QStringLiteral("Activated"), restarted.shortcutsSession(), kLauncher);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !responder.events.isEmpty(); }));
+    QVTest::spinEventLoop(100);
+    EXPECT_EQ(responder.events, QStringList{"down " + kLauncher});
+}
+
 TEST(PortalHotKeysWithoutPortal, RegisteringFailsOnceWithAdviceAndNoRetries)
 {
     PrivateBus bus;
