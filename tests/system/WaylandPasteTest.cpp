@@ -129,6 +129,7 @@ TEST(WithoutX11, ARefusedRemoteDesktopLeavesTheTextOnTheClipboard)
     ASSERT_TRUE(QVTest::waitUntil([&] { return !alerts.messages.isEmpty(); }));
     EXPECT_EQ(alerts.messages, QStringList{kNotPasted});
     EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
+    EXPECT_FALSE(QVPasteboard::generalPasteboard().types().contains(QVPasteboardTypeTransient));
     EXPECT_TRUE(desktop.portal.keys().isEmpty());
     // The saved grant was offered.
     ASSERT_EQ(desktop.portal.selectedDevices().size(), 1);

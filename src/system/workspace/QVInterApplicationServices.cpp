@@ -168,6 +168,13 @@ void scheduleRestoration(double delay, quint64 droppedBefore)
             return;
         }
         if (portal.droppedKeyPresses() > droppedBefore) {
+            // An ordinary entry now, which clipboard managers keep.
+            QVPasteboard &general = QVPasteboard::generalPasteboard();
+            if (general.types().contains(QVPasteboardTypeTransient)) {
+                const QByteArray text = general.dataForType(QVPasteboardTypeString);
+                general.clearContents();
+                general.setData(text, QVPasteboardTypeString);
+            }
             state.original.reset();
             tellUserToPaste();
             return;
