@@ -141,3 +141,22 @@ TEST(WithoutX11, ARefusedRemoteDesktopLeavesTheTextOnTheClipboard)
     EXPECT_EQ(clipboardText(), QStringLiteral("again"));
     EXPECT_EQ(desktop.portal.selectedDevices().size(), 1);
 }
+
+TEST(WithoutX11, CopyingThroughTheRemoteDesktopPortalTypesControlC)
+{
+    PortalOnBus desktop("copy-client");
+    ASSERT_TRUE(desktop.bus.isValid()) << "dbus-daemon did not start";
+    bool answered = false;
+    std::shared_ptr<QVPasteboard> copied;
+    EXPECT_EQ(QVInterApplicationServices::triggerCopyInProcess(nullptr,
+                                                               [&](std::shared_ptr<QVPasteboard> result) {
+                                                                   answered = true;
+                                                                   copied = std::move(result);
+                                                               }),
+              nullptr);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return desktop.portal.keys().size() >= 4 && answered; }));
+    const QList<FakeDesktopPortal::Key> controlC = {{29, 1}, {46, 1}, {46, 0}, {29, 0}};
+    EXPECT_EQ(desktop.portal.keys(), controlC);
+    // Nobody here copies anything: the clipboard does not change.
+    EXPECT_EQ(copied, nullptr);
+}
