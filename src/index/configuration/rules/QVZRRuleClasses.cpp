@@ -1,10 +1,18 @@
 #include "QVZRRuleClasses.h"
 
+#include "QVZRActionsRule.h"
 #include "QVZRApplicationsRule.h"
+#include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
+#include "QVZRListRule.h"
 #include "QVZRModelObject.h"
+#include "QVZRMountedVolumesRule.h"
 #include "QVZRMutablePathRule.h"
 #include "QVZRPathRule.h"
+#include "QVZRPrefPanesRule.h"
+#include "QVZRSnippetsRule.h"
+#include "QVZRThemesRule.h"
+#include "QVZRWorkflowsRule.h"
 
 namespace {
 
@@ -32,4 +40,12 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass(mutablePathRule, pathRule, {});
     registerRule<QVZRFolderContentsRule>("QVZRFolderContentsRule", mutablePathRule);
     registerRule<QVZRApplicationsRule>("QVZRApplicationsRule", rule);
+    registerRule<QVZRActionsRule>("QVZRActionsRule", rule);
+    registerRule<QVZRSnippetsRule>("QVZRSnippetsRule", rule);
+    registerRule<QVZRListRule>("QVZRListRule", rule);
+    registerRule<QVZRPrefPanesRule>("QVZRPrefPanesRule", rule);
+    registerRule<QVZRThemesRule>("QVZRThemesRule", rule);
+    registerRule<QVZRMountedVolumesRule>("QVZRMountedVolumesRule", rule);
+    registerRule<QVZRDockRule>("QVZRDockRule", rule);
+    registerRule<QVZRWorkflowsRule>("QVZRWorkflowsRule", rule);
 }
