@@ -2,6 +2,7 @@
 
 #include "QVZRActionsRule.h"
 #include "QVZRApplicationsRule.h"
+#include "QVZRBookmarksRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRListRule.h"
@@ -10,6 +11,7 @@
 #include "QVZRMutablePathRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
+#include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRThemesRule.h"
 #include "QVZRWorkflowsRule.h"
@@ -48,4 +50,6 @@ void QVZRRegisterRuleClasses()
     registerRule<QVZRMountedVolumesRule>("QVZRMountedVolumesRule", rule);
     registerRule<QVZRDockRule>("QVZRDockRule", rule);
     registerRule<QVZRWorkflowsRule>("QVZRWorkflowsRule", rule);
+    registerRule<QVZRBookmarksRule>("QVZRBookmarksRule", mutablePathRule);
+    registerRule<QVZRSafariTopSitesRule>("QVZRSafariTopSitesRule", pathRule);
 }

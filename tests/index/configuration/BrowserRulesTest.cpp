@@ -1,0 +1,225 @@
+#include "ConfigurationTestSupport.h"
+#include "QVDesktopApplications.h"
+#include "QVZRBookmarksRule.h"
+#include "QVZRBrowserDataLocations.h"
+#include "QVZRFolderContentsRule.h"
+
+#include <QFile>
+
+namespace {
+
+// The class side of a scanner that reads an SQLite database.
+class SQLiteScannerClass : public QVZRIndexScannerClass
+{
+public:
+    bool scansSQLiteDatabase() const override { return true; }
+};
+
+class SQLiteRecordingFactory : public RecordingObserverFactory
+{
+public:
+    std::shared_ptr<QVZRIndexObserver> sqliteObserver(const std::shared_ptr<QVZRIndexingRule> &,
+                                                      const QString &databasePath, const QString &application) override
+    {
+        databases.append({databasePath, application});
+        return std::make_shared<RecordingObserver>();
+    }
+    QList<std::pair<QString, QString>> databases;
+};
+
+class BrowserRules : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        sqlite = std::make_shared<SQLiteRecordingFactory>();
+        QVZRIndexObserverFactory::setSharedFactory(sqlite);
+        for (const char *scanner : {"QVZRFirefoxBookmarkScanner", "QVZRFirefoxHistoryScanner",
+                                    "QVZRChromeHistoryScanner", "QVZRSafariHistorySQLiteScanner"})
+            QVZRIndexScanner::registerScannerClass(QString::fromLatin1(scanner),
+                                                   std::make_shared<SQLiteScannerClass>());
+        firefox = QDir::homePath() + QStringLiteral("/.mozilla/firefox");
+        chrome = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/google-chrome");
+    }
+    void TearDown() override
+    {
+        QDir(firefox).removeRecursively();
+        QDir(chrome).removeRecursively();
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
+        QDir(QDir::homePath() + QStringLiteral("/.local/share/applications")).removeRecursively();
+        QVDesktopApplications::invalidateCache();
+        ConfigurationTest::TearDown();
+    }
+
+    // A Firefox profile "abc.default-release" named by installs.ini, its
+    // database present.
+    QString makeFirefoxProfile()
+    {
+        QVTest::writeFile(firefox + QStringLiteral("/installs.ini"),
+                          "[4F96D1932A9F858E]\nDefault=Profiles/abc.default-release\nLocked=1\n");
+        const QString places = firefox + QStringLiteral("/Profiles/abc.default-release/places.sqlite");
+        QVTest::writeFile(places);
+        return places;
+    }
+
+    std::shared_ptr<SQLiteRecordingFactory> sqlite;
+    QString firefox;
+    QString chrome;
+};
+
+} // namespace
+
+TEST_F(BrowserRules, FirefoxProfileIsFoundThroughTheStoredToken)
+{
+    const QString places = makeFirefoxProfile();
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), places);
+
+    // Choosing the database stores the token, which finds it again.
+    const auto rule = addRule<QVZRBookmarksRule>();
+    rule->setPath(places);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_firefoxBookmarksPath"));
+    EXPECT_EQ(rule->path(), places);
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRFirefoxBookmarkScanner"));
+    EXPECT_EQ(rule->name(), QStringLiteral("Firefox Bookmarks"));
+    const auto reloaded = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}});
+    EXPECT_EQ(reloaded->path(), places);
+    EXPECT_TRUE(reloaded->isValid());
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(reloaded->associatedApplication()), QStringLiteral("Firefox"));
+
+    // Its scanner reads a database: one SQLite observer instead of paths.
+    reloaded->performIndexObservation(true);
+    ASSERT_EQ(sqlite->databases.size(), 1);
+    EXPECT_EQ(sqlite->databases.first().first, places);
+    EXPECT_TRUE(sqlite->made.isEmpty());
+}
+
+TEST_F(BrowserRules, FirefoxProfileFallbacks)
+{
+    // profiles.ini: the first "Install" section with a default.
+    QVTest::writeFile(firefox + QStringLiteral("/profiles.ini"),
+                      "[Profile0]\nPath=old.default\n[InstallABC]\nDefault=/elsewhere/profile\n");
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), QStringLiteral("/elsewhere/profile/places.sqlite"));
+    // Neither file names one: the first profile folder with a readable
+    // database.
+    QFile::remove(firefox + QStringLiteral("/profiles.ini"));
+    QDir().mkpath(firefox + QStringLiteral("/aaa.default"));
+    QVTest::writeFile(firefox + QStringLiteral("/zzz.default/places.sqlite"));
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), firefox + QStringLiteral("/zzz.default/places.sqlite"));
+    QDir(firefox).removeRecursively();
+    EXPECT_TRUE(QVZRFirefoxPlacesDatabasePath().isNull());
+}
+
+TEST_F(BrowserRules, UnknownTokensAndOtherPaths)
+{
+    // A token of no table, or of another rule kind: no path, nothing run.
+    for (const char *token : {"_nope", "_firefoxHistoryPath", "_xdgDocumentsDir", "_safariBookmarksPathX"}) {
+        SCOPED_TRACE(token);
+        const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), token}});
+        EXPECT_TRUE(rule->path().isNull());
+        EXPECT_FALSE(rule->isValid());
+        EXPECT_TRUE(rule->indexScannerClass().isNull());
+    }
+    // A folder rule does not know the browsers' tokens.
+    makeFirefoxProfile();
+    EXPECT_TRUE(makeRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}})
+                    ->path()
+                    .isNull());
+
+    // An exported bookmarks file keeps its "~" path and is read as HTML.
+    const QString exported = QDir::homePath() + QStringLiteral("/exported.html");
+    QVTest::writeFile(exported, "<!DOCTYPE NETSCAPE-Bookmark-file-1>");
+    const auto html = addRule<QVZRBookmarksRule>();
+    html->setPath(exported);
+    EXPECT_EQ(html->abbreviatedPath(), QStringLiteral("~/exported.html"));
+    EXPECT_EQ(html->indexScannerClass(), QStringLiteral("QVZRHTMLBookmarkScanner"));
+    EXPECT_TRUE(html->associatedApplication().isNull());
+    html->performIndexObservation(true);
+    EXPECT_TRUE(sqlite->databases.isEmpty());
+    EXPECT_EQ(sqlite->observedPaths, QStringList{exported});
+
+    // Browsers that do not exist here give invalid rules.
+    const auto safari = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_safariBookmarksPath"}});
+    EXPECT_FALSE(safari->isValid());
+    EXPECT_TRUE(safari->browserHasFavoritesBar());
+    EXPECT_FALSE(html->browserHasFavoritesBar());
+}
+
+TEST_F(BrowserRules, ChromeDataFolderListsEveryProfile)
+{
+    QVTest::writeFile(chrome + QStringLiteral("/Local State"),
+                      R"({"profile":{"info_cache":{"Default":{"name":"Me"},"Profile 1":{"name":"Work"},)"
+                      R"("Profile 2":{"name":"Play"},"Broken":{}}}})");
+    const auto rule = addRule<QVZRBookmarksRule>();
+    rule->setPath(chrome);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_chromeBookmarksPath"));
+    EXPECT_EQ(
+        rule->paths(),
+        (QStringList{chrome + QStringLiteral("/Default/Bookmarks"), chrome + QStringLiteral("/Profile 1/Bookmarks"),
+                     chrome + QStringLiteral("/Profile 2/Bookmarks")}));
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeBookmarkScanner"));
+    // The bookmark files are observed as paths.
+    rule->performIndexObservation(true);
+    EXPECT_TRUE(sqlite->databases.isEmpty());
+    EXPECT_EQ(sqlite->observedPaths, rule->paths());
+
+    // Without "Local State" the one profile "Default".
+    QFile::remove(chrome + QStringLiteral("/Local State"));
+    EXPECT_EQ(QVZRChromeProfileFilePaths(chrome, QStringLiteral("History")),
+              QStringList{chrome + QStringLiteral("/Default/History")});
+}
+
+TEST_F(BrowserRules, DefaultBrowserDecidesTheFactoryRules)
+{
+    const QString places = makeFirefoxProfile();
+    QDir().mkpath(chrome);
+    QVTest::writeFile(QDir::homePath() + QStringLiteral("/.local/share/applications/firefox.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Firefox\nExec=true %u\n"
+                      "MimeType=x-scheme-handler/http;\n");
+    QVTest::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                      "[Default Applications]\nx-scheme-handler/http=firefox.desktop\n");
+    QVDesktopApplications::invalidateCache();
+
+    const auto firefoxRule = makeRule<QVZRBookmarksRule>(
+        {{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}, {QStringLiteral("enabled"), false}});
+    const auto chromeRule = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_chromeBookmarksPath"}});
+    const auto safariRule = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_safariBookmarksPath"}});
+    EXPECT_EQ(firefoxRule->associatedApplication(), QStringLiteral("firefox"));
+    EXPECT_TRUE(firefoxRule->shouldBeIncludedInFactoryConfiguration());
+    EXPECT_TRUE(firefoxRule->isEnabled());
+    EXPECT_FALSE(chromeRule->shouldBeIncludedInFactoryConfiguration());
+    EXPECT_FALSE(chromeRule->isEnabled());
+    EXPECT_FALSE(safariRule->shouldBeIncludedInFactoryConfiguration());
+    // Chromium and Opera rules stay in user configurations here.
+    EXPECT_TRUE(makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_operaBookmarksPath"}})
+                    ->shouldBeIncludedInUserConfiguration());
+    Q_UNUSED(places)
+}
+
+TEST_F(BrowserRules, UnreadableDataStopsTheUpdateNamingTheRule)
+{
+    const QString places = makeFirefoxProfile();
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}});
+    EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
+    ASSERT_TRUE(QFile::setPermissions(places, QFileDevice::WriteOwner));
+    if (QFileInfo(places).isReadable())
+        GTEST_SKIP() << "running with permissions that read every file";
+    const QVError error = rule->indexUpdatePreconditionError();
+    EXPECT_TRUE(!error.isNull());
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("Firefox Bookmarks")));
+    QFile::setPermissions(places, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A missing file is no access problem.
+    QFile::remove(places);
+    EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
+}
+
+TEST_F(BrowserRules, FirstExistingPathKeepsTheFirstCandidateWhenNoneExists)
+{
+    EXPECT_EQ(QVZROmniWebBookmarksFilePath(), QStringLiteral("~/Library/Application Support/OmniWeb 6/Bookmarks.html"));
+    QVTest::writeFile(QDir::homePath() + QStringLiteral("/Library/Application Support/OmniWeb 5/Bookmarks.html"));
+    EXPECT_EQ(QVZROmniWebBookmarksFilePath(),
+              QDir::homePath() + QStringLiteral("/Library/Application Support/OmniWeb 5/Bookmarks.html"));
+    QDir(QDir::homePath() + QStringLiteral("/Library")).removeRecursively();
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(QStringLiteral("com.omnigroup.OmniWeb5")), QStringLiteral("OmniWeb"));
+    EXPECT_TRUE(QVZRBrowserNameForBundleIdentifier(QStringLiteral("org.example.Other")).isNull());
+}
