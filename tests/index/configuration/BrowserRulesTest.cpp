@@ -27,6 +27,19 @@ public:
     QList<std::pair<QString, QString>> databases;
 };
 
+// An item that counts how often it builds its search characters.
+class CountingItem : public TestItem
+{
+public:
+    using TestItem::TestItem;
+    void initSearchCharacters() const override
+    {
+        ++builds;
+        TestItem::initSearchCharacters();
+    }
+    mutable int builds = 0;
+};
+
 class BrowserRules : public ConfigurationTest
 {
 protected:
@@ -222,4 +235,29 @@ TEST_F(BrowserRules, FirstExistingPathKeepsTheFirstCandidateWhenNoneExists)
     QDir(QDir::homePath() + QStringLiteral("/Library")).removeRecursively();
     EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(QStringLiteral("com.omnigroup.OmniWeb5")), QStringLiteral("OmniWeb"));
     EXPECT_TRUE(QVZRBrowserNameForBundleIdentifier(QStringLiteral("org.example.Other")).isNull());
+}
+
+TEST_F(BrowserRules, HostNameOptionRebuildsTheSearchCharactersOfListedItems)
+{
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/bookmarks.html"}});
+    const auto listed = QVZRItem::create<CountingItem>(rule, QStringLiteral("a"), QStringLiteral("Example"));
+    const auto hidden = QVZRItem::create<CountingItem>(rule, QStringLiteral("b"), QStringLiteral("Hidden"));
+    hidden->setInvisible(true);
+    scan(rule, {listed, hidden});
+    listed->searchString();
+    hidden->searchString();
+    ASSERT_EQ(listed->builds, 1);
+
+    rule->setConsiderHostName(true);
+    listed->searchString();
+    hidden->searchString();
+    EXPECT_EQ(listed->builds, 2);
+    EXPECT_EQ(hidden->builds, 1);
+    // The same value again changes nothing.
+    rule->setConsiderHostName(true);
+    listed->searchString();
+    EXPECT_EQ(listed->builds, 2);
+    rule->setConsiderFolderName(true);
+    listed->searchString();
+    EXPECT_EQ(listed->builds, 3);
 }
