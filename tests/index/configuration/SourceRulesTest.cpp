@@ -2,12 +2,14 @@
 #include "QVPasteboard.h"
 #include "QVZRActionsRule.h"
 #include "QVZRAppInfoCache.h"
+#include "QVZRDockRule.h"
 #include "QVZRListRule.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRPathItem.h"
 #include "QVZRSnippetItem.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRUndoManager.h"
+#include "QVZRWorkflowsRule.h"
 
 #include <QFile>
 
@@ -357,4 +359,24 @@ TEST_F(FixedSourceRules, MountedVolumesObserveVolumes)
     rule->performIndexObservation(true);
     EXPECT_EQ(seams->kinds(), QStringList{"volumes"});
     EXPECT_TRUE(observers->made.isEmpty());
+}
+
+TEST_F(FixedSourceRules, DockAndWorkflowsAreUnavailableButKept)
+{
+    const QVariantMap stored{{QStringLiteral("className"), QStringLiteral("QVZRDockRule")},
+                             {QStringLiteral("includeApplications"), true},
+                             {QStringLiteral("enabled"), false}};
+    const auto dock = std::dynamic_pointer_cast<QVZRDockRule>(
+        QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRDockRule"), configuration, stored));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isAvailable());
+    EXPECT_TRUE(dock->includeApplications());
+    EXPECT_EQ(dock->propertyListRepresentation(), stored);
+    const auto workflows
+        = QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRWorkflowsRule"), configuration, {});
+    ASSERT_NE(std::dynamic_pointer_cast<QVZRWorkflowsRule>(workflows), nullptr);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QVZRWorkflowsRule>(workflows)->isAvailable());
+    // The abstract path rule bases cannot be made from a stored entry.
+    EXPECT_EQ(QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRMutablePathRule"), configuration, {}),
+              nullptr);
 }
