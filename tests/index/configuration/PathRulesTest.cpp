@@ -313,3 +313,25 @@ TEST_F(ApplicationsRule, LearnsApplicationFoldersOnce)
     scanOf({QStringLiteral("/elsewhere/app.desktop")});
     EXPECT_EQ(rule->appFolderPaths(), learned);
 }
+
+TEST_F(FolderContentsRule, BrowsingWithoutTypesShowsTheFolderAsItIsNow)
+{
+    const QString folder = makeFolder(QDir::homePath() + QStringLiteral("/Live"));
+    QVTest::writeFile(folder + QStringLiteral("/early.txt"));
+    const auto rule = addRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "~/Live"}});
+    scan(rule, {});
+    QVTest::writeFile(folder + QStringLiteral("/late.txt"));
+    const auto pathsOf = [](const QVZRItemList &items) {
+        QStringList paths;
+        for (const auto &item : items)
+            paths.append(item->path());
+        paths.sort();
+        return paths;
+    };
+    EXPECT_EQ(pathsOf(rule->children(0)),
+              (QStringList{folder + QStringLiteral("/early.txt"), folder + QStringLiteral("/late.txt")}));
+
+    // With a type collection, only what the scan indexed.
+    rule->setTypeCollectionIdentifier(QStringLiteral("@documents"));
+    EXPECT_TRUE(rule->children(0).isEmpty());
+}
