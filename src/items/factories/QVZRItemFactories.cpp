@@ -1,0 +1,274 @@
+#include "QVZRItemFactories.h"
+
+#include "QVClassRegistry.h"
+#include "QVCommandURL.h"
+#include "QVPasteboard.h"
+#include "QVPasteboardVerifiedPaths.h"
+#include "QVPasteboardWebURLs.h"
+#include "QVStringTransformations.h"
+#include "QVZREmailItem.h"
+#include "QVZRItemStore.h"
+#include "QVZRMultipleSelectionItem.h"
+#include "QVZRSearchTemplateItem.h"
+#include "QVZRStringItem.h"
+#include "QVZRURLFragmentItem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString expandingTilde(const QString &path)
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+// A path item named by the name, from the file items' factory; the plain
+// path item while that is not registered.
+std::shared_ptr<QVZRItem> namedPathItem(const QString &path, const QString &name)
+{
+    if (std::shared_ptr<QVZRItem> item
+        = QVClassRegistry<QVZRItem, QString, QString>::create(QStringLiteral("QVZRNamedPathItem"), path, name))
+        return item;
+    return QVZRItem::itemWithPath(path, QString());
+}
+
+} // namespace
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                               const QString &name, const QString &URLString,
+                                                               QVZRItemSource source)
+{
+    QString string = URLString;
+    QString itemName = name;
+    // Only a script may name a file through an item URL; from a bookmark, the
+    // history or pasted text such a URL stays a URL item.
+    if (source == QVZRItemSource::Scripts && string.startsWith(QLatin1String("x-zinnor:item"))) {
+        if (const std::optional<QVCommandURL> command = QVCommandURL::commandURLWithString(string, false)) {
+            const QVariantMap arguments = command->arguments();
+            const QString path = arguments.value(QStringLiteral("path")).toString();
+            const QString argumentName = arguments.value(QStringLiteral("name")).toString();
+            if (!path.isEmpty()) {
+                std::shared_ptr<QVZRItem> item
+                    = argumentName.isEmpty() ? QVZRItem::itemWithPath(path, QString()) : namedPathItem(path, argumentName);
+                if (item)
+                    item->setParentObject(parent);
+                return item;
+            }
+            string = arguments.value(QStringLiteral("url")).toString();
+            itemName = argumentName.isEmpty() ? QString() : argumentName;
+        }
+    }
+    if (string.startsWith(QLatin1String("mailto:")))
+        return emailItemWithParent(parent, itemName, string.mid(7), QString());
+    auto item = QVZRURLItem::urlItemWithParent<QVZRURLItem>(parent, string, itemName);
+    item->setSource(source);
+    return item;
+}
+
+std::shared_ptr<QVZRSearchTemplateItem>
+QVZRItemFactories::searchTemplateItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &uuid,
+                                                const QString &name, const QString &searchTemplate,
+                                                QVZRItemSource source)
+{
+    QString itemName = name;
+    if (!containsVisibleCharacters(itemName)) {
+        // A nameless template is named by its host (its identifier is often a
+        // UUID, which names nothing).
+        QString plain = searchTemplate;
+        if (plain.startsWith(QLatin1String("post-")))
+            plain.remove(0, 5);
+        const QString host = QUrl(plain).host();
+        itemName = host.isEmpty() ? QVZRURLItem::derivedName(plain)
+                                  : (host.startsWith(QLatin1String("www.")) ? host.mid(4) : host);
+    }
+    auto item = QVZRURLItem::urlItemWithParent<QVZRSearchTemplateItem>(parent, uuid, itemName, searchTemplate);
+    item->setSource(source);
+    return item;
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::emailItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                 const QString &name, const QString &emailAddress,
+                                                                 const QString &label)
+{
+    return QVZREmailItem::emailItemWithParent(parent, name, emailAddress, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithEmailAddress(const QString &emailAddress)
+{
+    return emailItemWithParent(nullptr, QString(), emailAddress, QString());
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithURLString(const QString &URLString, QVZRItemSource source)
+{
+    return URLItemWithParent(nullptr, QString(), URLString, source);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithURLString(const QString &URLString, const QString &name,
+                                                               QVZRItemSource source)
+{
+    if (URLString.startsWith(QLatin1String("file:"))) {
+        const QString path = QUrl(URLString).toLocalFile();
+        if (!path.isEmpty() && QFileInfo::exists(path)) {
+            if (std::shared_ptr<QVZRItem> item = namedPathItem(path, URLString))
+                return item;
+        }
+    }
+    return URLItemWithParent(nullptr, name, URLString, source);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithURLFragment(const QString &fragment)
+{
+    return QVZRURLItem::urlItemWithParent<QVZRURLFragmentItem>(nullptr, fragment, fragment);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithString(const QString &string)
+{
+    return itemWithString(string, QVZRItemStore::sharedStore());
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithString(const QString &string,
+                                                            const std::shared_ptr<QVZRObject> &parent)
+{
+    return QVZRItem::create<QVZRStringItem>(parent, string, string);
+}
+
+QVZRItemList QVZRItemFactories::itemsWithPaths(const QStringList &paths)
+{
+    QVZRItemList items;
+    for (const QString &path : paths) {
+        if (std::shared_ptr<QVZRItem> item = QVZRItem::itemWithPath(expandingTilde(path), QString()))
+            items.append(item);
+    }
+    return items;
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::multipleSelectionItemWithItems(const QVZRItemList &items)
+{
+    if (items.size() == 1)
+        return items.first();
+    return QVZRItem::create<QVZRMultipleSelectionItem>(nullptr, QString(), items);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithPaths(const QStringList &paths)
+{
+    return multipleSelectionItemWithItems(itemsWithPaths(paths));
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrURLString(const QString &string,
+                                                                       QVZRItemSource source)
+{
+    if (isValidURLString(string))
+        return itemWithURLString(string, string, source);
+    return itemWithString(string);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrPathOrURLString(
+    const QString &string, const std::shared_ptr<QVZRObject> &parent, QVZRItemSource source)
+{
+    const QString path = expandingTilde(string);
+    std::shared_ptr<QVZRItem> item;
+    if (path.startsWith(u'/') && path != QLatin1String("/") && QFileInfo::exists(path))
+        item = namedPathItem(path, string);
+    if (!item)
+        item = itemFromStringOrURLString(string, source);
+    if (item)
+        item->setParentObject(parent);
+    return item;
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromString(const QString &text, bool extractEmbeddedURL,
+                                                            QString *processedString, QVZRItemSource source)
+{
+    if (processedString)
+        *processedString = QString();
+    if (text.isEmpty())
+        return nullptr;
+    QStringList lines;
+    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n|\u2028|\u2029")))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    if (lines.isEmpty()) {
+        if (processedString)
+            *processedString = QLatin1String("");
+        return itemWithString(text);
+    }
+    const QString joined = lines.join(QString());
+    std::shared_ptr<QVZRItem> item;
+    if (isValidEmailAddress(joined)) {
+        item = itemWithEmailAddress(joined);
+    } else if (lines.size() == 1 && joined.endsWith(u'>') && joined.contains(u'<')) {
+        const qsizetype open = joined.lastIndexOf(u'<');
+        const QString address = joined.mid(open + 1, joined.size() - open - 2).trimmed();
+        const QString name = joined.left(open).trimmed();
+        if (isValidEmailAddress(address) && !name.contains(u'<') && !name.contains(u'>'))
+            item = emailItemWithParent(nullptr, name, address, QString());
+    }
+    if (!item) {
+        if (isValidURLString(joined))
+            item = itemWithURLString(joined, QString(), source);
+        else if (lines.size() == 1 && isValidURLStringFragment(joined))
+            item = itemWithURLFragment(joined);
+    }
+    if (item) {
+        if (processedString)
+            *processedString = joined;
+        return item;
+    }
+    if (extractEmbeddedURL) {
+        qsizetype start = joined.indexOf(QLatin1String("http://"));
+        if (start < 0)
+            start = joined.indexOf(QLatin1String("https://"));
+        if (start < 0)
+            start = joined.indexOf(QLatin1String("www."));
+        if (start >= 0) {
+            qsizetype end = start;
+            while (end < joined.size() && !joined.at(end).isSpace())
+                ++end;
+            const QString url = joined.mid(start, end - start);
+            if (processedString)
+                *processedString = url;
+            return itemWithURLString(url, QString(), source);
+        }
+    }
+    if (processedString)
+        *processedString = text.trimmed();
+    return itemWithString(text);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromPasteboard(const QVPasteboard &pasteboard)
+{
+    if (containsWebURLsWithTitles(pasteboard))
+        return itemWithWebURLsWithTitles(webURLsWithTitles(pasteboard));
+    if (containsFilePromise(pasteboard))
+        return itemWithPaths({});
+    if (const std::optional<QStringList> files = verifiedPaths(pasteboard))
+        return itemWithPaths(*files);
+    if (const std::optional<QList<QUrl>> pastedURLs = urls(pasteboard); pastedURLs && !pastedURLs->isEmpty())
+        return itemWithURLString(pastedURLs->first().toString(QUrl::FullyEncoded));
+    return itemFromString(string(pasteboard), false);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithWebURLsWithTitles(const QVariant &value, QVZRItemSource source)
+{
+    const QVariantList lists = value.toList();
+    if (value.typeId() != QMetaType::QVariantList || lists.size() != 2
+        || lists.at(0).typeId() != QMetaType::QVariantList || lists.at(1).typeId() != QMetaType::QVariantList)
+        return nullptr;
+    const QVariantList urls = lists.at(0).toList();
+    const QVariantList titles = lists.at(1).toList();
+    QVZRItemList items;
+    for (qsizetype i = 0; i < titles.size() && i < urls.size(); ++i) {
+        if (std::shared_ptr<QVZRItem> item
+            = itemWithURLString(urls.at(i).toString(), titles.at(i).toString(), source))
+            items.append(item);
+    }
+    if (items.isEmpty())
+        return nullptr;
+    return multipleSelectionItemWithItems(items);
+}
