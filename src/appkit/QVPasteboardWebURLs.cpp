@@ -1,5 +1,6 @@
 #include "QVPasteboardWebURLs.h"
 
+#include "QVPasteboardType.h"
 #include "QVPropertyList.h"
 
 namespace {
@@ -31,16 +32,24 @@ QVariant fromMozURL(const QByteArray &data)
     return urls.isEmpty() ? QVariant() : QVariant(QVariantList{urls, titles});
 }
 
+// Reading back a pasteboard gives the program's own names as their MIME
+// types; accept either.
+bool hasWebURLsType(const QVPasteboard &pasteboard)
+{
+    return pasteboard.hasType(QVPasteboardTypeWebURLsWithTitles)
+        || pasteboard.hasType(QVMimeTypeForPasteboardType(QVPasteboardTypeWebURLsWithTitles));
+}
+
 } // namespace
 
 bool containsWebURLsWithTitles(const QVPasteboard &pasteboard)
 {
-    return pasteboard.hasType(QVPasteboardTypeWebURLsWithTitles) || pasteboard.hasType(mozURLType);
+    return hasWebURLsType(pasteboard) || pasteboard.hasType(mozURLType);
 }
 
 QVariant webURLsWithTitles(const QVPasteboard &pasteboard)
 {
-    if (pasteboard.hasType(QVPasteboardTypeWebURLsWithTitles))
+    if (hasWebURLsType(pasteboard))
         return QVPropertyList::fromData(pasteboard.dataForType(QVPasteboardTypeWebURLsWithTitles));
     if (pasteboard.hasType(mozURLType))
         return fromMozURL(pasteboard.dataForType(mozURLType));

@@ -7,6 +7,7 @@
 #include "ItemTestSupport.h"
 #include "QVModalAlert.h"
 #include "QVZRScripting.h"
+#include "QVZRTextInputHandler.h"
 
 #include <QStringList>
 
