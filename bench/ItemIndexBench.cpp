@@ -5,6 +5,7 @@
 // as the abbreviation search does (options 21) with and without matching
 // abbreviations of 1, 2, 3 and 6 characters.
 #include "QVAbbreviationMatcher.h"
+#include "QVZRPathItem.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexScanner.h"
 #include "QVZRIndexingRule.h"
@@ -20,28 +21,10 @@ namespace {
 
 constexpr int ItemCount = 100000;
 
-// A file as a path item holds it: its path as resource locator under the
-// path item's prefix, an interned file-type token and a word of flags; the
-// name is the path's last component, computed when the search characters
-// are built.
-class BenchPathItem : public QVZRItem
-{
-public:
-    explicit BenchPathItem(const QString *type)
-        : m_type(type)
-    { }
-    QString className() const override { return QStringLiteral("BenchPathItem"); }
-    QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRPathItem"); }
-    QString originalName() const override
-    {
-        const QString path = resourceLocator();
-        return path.sliced(path.lastIndexOf(u'/') + 1);
-    }
+// Real path items: the locator under the path item's prefix, the interned
+// file-type token and the packed flags; the type is given, as the file
+// scanners give it, so no file is examined.
 
-private:
-    const QString *m_type;
-    quint32 m_pathFlags = 0;
-};
 
 class BenchRule : public QVZRIndexingRule
 {
@@ -98,7 +81,7 @@ QVZRItemList makeItems(const std::shared_ptr<BenchRule> &rule, const std::vector
         const QString name = QString::fromUtf8(names[n]);
         const QString path = QLatin1String(folders[n % std::size(folders)]) + name;
         const QString *type = typeOfName(name);
-        items.append(QVZRItem::create<BenchPathItem>(rule, path, type));
+        items.append(QVZRPathItem::pathItem(rule, path, *type, nullptr));
     }
     return items;
 }

@@ -7,6 +7,8 @@
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRDebugController.h"
+#include "QVZRItemFactories.h"
+#include "QVZRTextInputHandlers.h"
 #include "QVZRUserDefaults.h"
 
 #include <QApplication>
@@ -38,6 +40,10 @@ int main(int argc, char **argv)
     const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
     // Every setting has a value from here on, and stored ones have today's layout.
     QVZRUserDefaults::registerDefaults();
+    // The item model makes path items through the factories.
+    QVZRItemFactories::install();
+    // Items make their text input handlers (and the calculator) from here on.
+    QVZRInstallTextInputHandlers();
     // Diagnostics for this run (Alt held: the debug options panel).
     QVZRDebugController::initDebugOptions();
 

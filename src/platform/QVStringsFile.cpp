@@ -301,7 +301,18 @@ QString formatEntry(const QString &key, const QString &value)
         QString result;
         result.reserve(text.size() + 2);
         result.append(u'"');
-        for (QChar c : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            // Half of a surrogate pair has no UTF-8 form: written as it is it
+            // would read back as U+FFFD, so it is written as its escape.
+            if (c.isSurrogate()) {
+                if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                    result.append(c).append(text.at(++i));
+                } else {
+                    result.append(QStringLiteral("\\U%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+                }
+                continue;
+            }
             switch (c.unicode()) {
             case '"':
                 result.append(u"\\\"");

@@ -28,7 +28,9 @@ constexpr qint64 MaximumFileSize = 16 * 1024 * 1024;
 QHash<QString, QString> readFile(const QString &path, QVError *error = nullptr);
 
 // Formats one entry as a strings-file line: "key" = "value";\n with the
-// quotes, backslashes and line breaks of key and value escaped.
+// quotes, backslashes and line breaks of key and value escaped, and halves
+// of surrogate pairs standing alone written as \Uxxxx, so that the line
+// reads back to the same key and value from UTF-8.
 QString formatEntry(const QString &key, const QString &value);
 
 } // namespace QVStringsFile

@@ -89,6 +89,23 @@ TEST(DesktopEntry, WithoutTheEntryGroupIsAnErrorNamingTheFile)
     EXPECT_EQ(error.code(), QVFileNoSuchFileError);
 }
 
+TEST(DesktopEntry, ALongLineAndInvalidUtf8ReadWithoutHarmToTheFile)
+{
+    // A line of a megabyte, a name that is no UTF-8, and the entry after them.
+    const QByteArray data = "[Desktop Entry]\nComment=" + QByteArray(1024 * 1024, 'c') + "\nName=Ed\xFF\xC3(itor\x80\n"
+        + "Exec=editor %f\n";
+    const QString path = QVTest::homePath() + "/long-line.desktop";
+    ASSERT_TRUE(writeFile(path, data));
+    QVError error;
+    const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path, &error);
+    ASSERT_TRUE(entry) << error.toString().toStdString();
+    EXPECT_EQ(entry->value("Comment").size(), 1024 * 1024);
+    // Each invalid byte reads as the replacement character.
+    EXPECT_EQ(entry->name(), QString::fromUtf8("Ed\uFFFD\uFFFD(itor\uFFFD"));
+    EXPECT_EQ(entry->executableProgram(), "editor");
+    EXPECT_EQ(QVTest::readFile(path), data);
+}
+
 TEST_F(DesktopApplicationsTest, EarlierFoldersWinAndHiddenEntriesAreRemoved)
 {
     writeFile(userFolder() + "/org.example.Editor.desktop", application("UserEditor"));

@@ -595,7 +595,7 @@ TEST(PropertyList, SharedObjectsMayNotExpandFarBeyondTheFile)
 TEST(PropertyList, DeeplyNestedXmlGivesAnError)
 {
     QByteArray xml = "<plist>";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 1'000'000; ++i)
         xml += "<array>";
     QVError error;
     EXPECT_FALSE(QVPropertyList::fromData(xml + "</plist>", &error).isValid());

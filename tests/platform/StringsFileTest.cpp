@@ -143,10 +143,36 @@ TEST(StringsFile, ReadFileNamesTheFileAndLeavesItUntouched)
     EXPECT_EQ(missing.code(), QVFileNoSuchFileError);
 }
 
+TEST(StringsFile, AHugeUnterminatedStringIsRefusedOrReportedWhereItStarts)
+{
+    // 50 MB: more than any table, so the file is refused before it is read.
+    QByteArray data = "\"a\" = \"b\";\n\"key\" = \"";
+    data += QByteArray(50 * 1024 * 1024 - data.size(), 'x');
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Huge.strings");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(data), data.size());
+    }
+    QVError error;
+    EXPECT_TRUE(QVStringsFile::readFile(path, &error).isEmpty());
+    EXPECT_EQ(error.code(), QVFileReadTooLargeError) << error.toString().toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size(), data.size());
+
+    // The same bytes handed over whole are read to their end, in one pass.
+    EXPECT_TRUE(parsed(data, &error).isEmpty());
+    EXPECT_EQ(error.localizedDescription(), "Test.strings:2:9: expected '\"' to end the string that starts here");
+}
+
 TEST(StringsFile, FormattedEntriesReadBackUnchanged)
 {
     const Table entries{
-        {"plain", "value"}, {"with \"quotes\"", "back\\slash"}, {"lines", "one\ntwo\r\nthree"}, {"empty", ""}};
+        {"plain", "value"}, {"with \"quotes\"", "back\\slash"}, {"lines", "one\ntwo\r\nthree"}, {"empty", ""},
+        // Lone halves of surrogate pairs (from "\UDF00" escapes) beside a whole pair.
+        {QString(QChar(0xDF00)) + "low", QString(QChar(0xD83D)) + "high " + QString::fromUtf8("😀")}};
     QByteArray text;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
         text += QVStringsFile::formatEntry(it.key(), it.value()).toUtf8();

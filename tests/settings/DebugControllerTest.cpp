@@ -131,7 +131,13 @@ TEST_F(DebugController, ConfirmedPanelSetsTheBitsOfItsBoxes)
         EXPECT_EQ(QVZRDebugOptions::value(), c.value);
         // The version is logged at every confirmation; the settings only when asked.
         EXPECT_EQ(log.count(QStringLiteral("--------------------------------------")), 1);
-        EXPECT_EQ(log.count(QStringLiteral("Zinnor Version: 0.1.0 (0.1.0)")), 1)
+        const auto bundle = QVBundle::mainBundle();
+        const QString versionLine
+            = QStringLiteral("Zinnor Version: %1 (%2)")
+                  .arg(bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString(),
+                       bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString());
+        ASSERT_TRUE(versionLine.contains(QStringLiteral(".v"))) << versionLine.toStdString();
+        EXPECT_EQ(log.count(versionLine), 1)
             << log.messages().join(u'\n').toStdString();
         EXPECT_EQ(log.messages().filter(QStringLiteral("System Version: ")).size(), 1);
         EXPECT_TRUE(log.messages().filter(QStringLiteral("user defaults:")).isEmpty());

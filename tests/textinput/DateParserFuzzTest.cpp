@@ -1,4 +1,3 @@
-#include "DateParserFuzz.h"
 #include "DateParserTestSupport.h"
 #include "TestSupport.h"
 
@@ -8,25 +7,19 @@
 
 namespace {
 
+// Parses the text as the field would pass it; a text with results must also
+// begin with a valid sequence (both questions walk the same readings).
 int fuzz(const QByteArray &bytes)
 {
-    return QVFuzzDateParser(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    static const QVDateParser parser(std::nullopt, QDateTime(QDate(2024, 6, 12), QTime(10, 0), Qt::UTC));
+    const QString text = QString::fromUtf8(bytes);
+    const QList<QVDateParserResult> results = parser.parseFromString(text);
+    EXPECT_TRUE(results.isEmpty() || parser.stringBeginsWithValidDateOrTimeSequence(text))
+        << bytes.left(40).toStdString();
+    return 0;
 }
 
 } // namespace
-
-TEST(DateParserFuzz, RunsOverEverySeed)
-{
-    QVDateParserTest::ScopedZone zone;
-    const QDir seeds(QStringLiteral(ZINNOR_DATE_PARSER_FUZZ_SEEDS));
-    const QStringList names = seeds.entryList(QDir::Files, QDir::Name);
-    ASSERT_GE(names.size(), 5);
-    for (const QString &name : names) {
-        const QByteArray bytes = QVTest::readFile(seeds.filePath(name));
-        ASSERT_NE(bytes, "<unreadable>") << name.toStdString();
-        EXPECT_EQ(fuzz(bytes), 0) << name.toStdString();
-    }
-}
 
 // Each of these finishes: with the bug of unbounded work they take minutes or
 // never end, without it milliseconds.

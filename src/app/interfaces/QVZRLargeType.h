@@ -24,6 +24,18 @@ public:
     static QString attributedStringKey() { return QStringLiteral("attributedString"); }
     static QString titleKey() { return QStringLiteral("title"); }
 
+    // An attributed text is a map: the text under attributedTextKey() and its
+    // runs, in order and without overlap, under attributedRunsKey(); a run is
+    // a map of its start and length in UTF-16 units (runLocationKey(),
+    // runLengthKey()), its QFont (runFontKey()) and its QColor
+    // (runForegroundColorKey()).
+    static QString attributedTextKey() { return QStringLiteral("string"); }
+    static QString attributedRunsKey() { return QStringLiteral("runs"); }
+    static QString runLocationKey() { return QStringLiteral("location"); }
+    static QString runLengthKey() { return QStringLiteral("length"); }
+    static QString runFontKey() { return QStringLiteral("font"); }
+    static QString runForegroundColorKey() { return QStringLiteral("foregroundColor"); }
+
     // The installed panel, or the default one.
     static QVZRLargeType &sharedInstance()
     {

@@ -99,12 +99,8 @@ void QVEWMHWindowManager::scheduleDrain()
 bool QVEWMHWindowManager::isWindowManagerRunning()
 {
     auto windowOf = [this](xcb_window_t window) -> xcb_window_t {
-        auto answer = QVXcbTakeReply(xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) < 4)
-            return XCB_WINDOW_NONE;
-        return *static_cast<xcb_window_t *>(xcb_get_property_value(answer.get()));
+        return QVXcbFirstPropertyValue(m_connection, window, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW,
+                                       XCB_WINDOW_NONE);
     };
     const xcb_window_t check = windowOf(m_root);
     const bool running = check != XCB_WINDOW_NONE && windowOf(check) == check;
@@ -116,19 +112,11 @@ pid_t QVEWMHWindowManager::activeWindowProcess()
 {
     if (!isWindowManagerRunning())
         return 0;
-    auto active = QVXcbTakeReply(xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, m_root, m_atoms->activeWindow, XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
-    xcb_window_t window = XCB_WINDOW_NONE;
-    if (active && active->format == 32 && xcb_get_property_value_length(active.get()) >= 4)
-        window = *static_cast<xcb_window_t *>(xcb_get_property_value(active.get()));
+    const xcb_window_t window
+        = QVXcbFirstPropertyValue(m_connection, m_root, m_atoms->activeWindow, XCB_ATOM_WINDOW, XCB_WINDOW_NONE);
     pid_t pid = 0;
-    if (window != XCB_WINDOW_NONE) {
-        auto owner = QVXcbTakeReply(xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, m_atoms->wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr));
-        if (owner && owner->format == 32 && xcb_get_property_value_length(owner.get()) >= 4)
-            pid = pid_t(*static_cast<uint32_t *>(xcb_get_property_value(owner.get())));
-    }
+    if (window != XCB_WINDOW_NONE)
+        pid = pid_t(QVXcbFirstPropertyValue(m_connection, window, m_atoms->wmPid, XCB_ATOM_CARDINAL));
     scheduleDrain();
     return pid;
 }

@@ -58,3 +58,15 @@ inline void QVXcbInternAtoms(xcb_connection_t *connection,
             *atom = answer->atom;
     }
 }
+
+// The first 32-bit value of a window's property of the type (a window, a
+// cardinal), or the fallback when the property is missing or of another form.
+inline uint32_t QVXcbFirstPropertyValue(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                                        xcb_atom_t type, uint32_t fallback = 0)
+{
+    auto answer = QVXcbTakeReply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1), nullptr));
+    if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) < 4)
+        return fallback;
+    return *static_cast<const uint32_t *>(xcb_get_property_value(answer.get()));
+}

@@ -117,7 +117,7 @@ QString QVPlainTextFromRTF(const QByteArray &rtf)
     QList<GroupState> stack;
     GroupState state;
     QStringDecoder decoder = decoderForCodePage(1252);
-    QString text;
+    QString text = QStringLiteral(""); // a document without text is empty, not null
     QByteArray pendingBytes; // text bytes in the code page, decoded together
     int charactersToSkip = 0; // the fallback of the last "\uN"
 

@@ -8,6 +8,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRCategoriesRule.h"
+#include "QVZRCategory.h"
 #include "QVZRIndexConfigurationLogging.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingDaemon.h"
@@ -391,6 +392,24 @@ std::shared_ptr<QVZRItem> QVZRConfiguration::member(const std::shared_ptr<QVZRIt
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<QVZRItem> QVZRConfiguration::categoryWithName(const QString &categoryName)
+{
+    const std::shared_ptr<QVZRCategoriesRule> rule = m_categoriesRule;
+    return rule ? rule->categoryWithName(categoryName) : nullptr;
+}
+
+qint64 QVZRConfiguration::numberOfItemsInURLDomain(const QString &domain) const
+{
+    const std::shared_ptr<QVZRCategoriesRule> rule = m_categoriesRule;
+    return rule ? rule->numberOfItemsInURLDomain(domain) : 0;
+}
+
+qint64 QVZRConfiguration::numberOfItemsInEmailDomain(const QString &domain) const
+{
+    const std::shared_ptr<QVZRCategoriesRule> rule = m_categoriesRule;
+    return rule ? rule->numberOfItemsInEmailDomain(domain) : 0;
 }
 
 std::shared_ptr<QVZRIndexingRule> QVZRConfiguration::ruleNamed(const QString &name) const

@@ -133,6 +133,13 @@ public:
     // owns it; else the first enabled indexed item with its identifier; else,
     // for an item with a path, the rule item with that path; else null.
     std::shared_ptr<QVZRItem> member(const std::shared_ptr<QVZRItem> &item) const override;
+    // The categories rule's category of the name (made when missing); null
+    // only while the configuration has no categories rule. Any thread.
+    std::shared_ptr<QVZRItem> categoryWithName(const QString &categoryName) override;
+    // The categories rule's domain counts: 0 for a domain of fewer than two
+    // items. Any thread.
+    qint64 numberOfItemsInURLDomain(const QString &domain) const override;
+    qint64 numberOfItemsInEmailDomain(const QString &domain) const override;
     // The first rule whose name is the string.
     std::shared_ptr<QVZRIndexingRule> ruleNamed(const QString &name) const;
     // The rules of the class T or a subclass.

@@ -1,6 +1,7 @@
 // The model classes of the index configuration, by name. Every rule kind
 // that the configuration file may name is registered here.
 #include "QVZRCategoriesRule.h"
+#include "QVZRConfiguration.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRTypeCollection.h"
@@ -27,7 +28,18 @@ void QVZRRegisterModelClasses()
         QVZRModelObject::registerModelClass(rule, modelObject, factoryOf<QVZRIndexingRule>());
         QVZRModelObject::registerModelClass(QStringLiteral("QVZRTypeCollection"), modelObject,
                                             factoryOf<QVZRTypeCollection>());
-        QVZRModelObject::registerModelClass(QStringLiteral("QVZRCategoriesRule"), rule,
-                                            factoryOf<QVZRCategoriesRule>());
+        // A configuration has one categories rule: a stored entry of the class
+        // sets that rule's properties instead of making a second one.
+        QVZRModelObject::registerModelClass(
+            QStringLiteral("QVZRCategoriesRule"), rule,
+            [](const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties) {
+                if (std::shared_ptr<QVZRCategoriesRule> existing
+                    = configuration ? configuration->categoriesRule() : nullptr) {
+                    existing->setPropertyListRepresentation(properties);
+                    return std::static_pointer_cast<QVZRModelObject>(existing);
+                }
+                return std::static_pointer_cast<QVZRModelObject>(
+                    QVZRModelObject::create<QVZRCategoriesRule>(configuration, properties));
+            });
     });
 }

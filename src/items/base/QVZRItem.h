@@ -213,6 +213,14 @@ public:
     QVComparisonResult compareItemPreferContainer(const QVZRItem &other) const;
     // The order of the members of a category: precedence, then name.
     virtual QVComparisonResult compareCategoryMember(const QVZRItem &other) const;
+    // The same with the sort context a category passes (the birthday
+    // category: today's month × 32 + day, 0 for the plain order); the
+    // context is not used here.
+    virtual QVComparisonResult compareCategoryMember(const QVZRItem &other, qint64 context) const
+    {
+        Q_UNUSED(context)
+        return compareCategoryMember(other);
+    }
 
     // The comparison operation and the comparator of a sort ordering
     // (QVZRSortOrdering, 1 to 6); any other value is a programming error
@@ -550,6 +558,9 @@ protected:
 
     // Stores built search characters and computes their mask.
     void setSearchCharacters(const QByteArray &data, bool eightBit) const;
+    // Whether the search characters are built (a kind that derives facts
+    // from them knows when to derive them again).
+    bool hasSearchCharacters() const { return m_associatedValues & SearchCharactersBuilt; }
 
 private:
     enum Flag : quint32 {

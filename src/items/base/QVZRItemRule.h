@@ -27,6 +27,9 @@ public:
     // Whether the statistics list the feature also with a count of zero.
     virtual bool shouldIncludeZeroCountInStatistics() const { return false; }
 
+    // The bundle identifier of the application whose data the rule reads;
+    // null here.
+    virtual QString associatedApplication() const { return QString(); }
     // The item that stands for the rule; null here.
     virtual std::shared_ptr<QVZRItem> ruleItem() { return nullptr; }
     // Whether the rule's items are edited by hand rather than scanned.

@@ -2,20 +2,33 @@
 
 #include "QVClassRegistry.h"
 #include "QVCommandURL.h"
+#include "QVFile.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardVerifiedPaths.h"
 #include "QVPasteboardWebURLs.h"
+#include "QVPathExtensions.h"
+#include "QVRecentDocumentsManager.h"
 #include "QVStringTransformations.h"
+#include "QVZRAppDocumentGroup.h"
+#include "QVZRAppDocumentItem.h"
 #include "QVZREmailItem.h"
+#include "QVZREmptyFolderItem.h"
+#include "QVZRFilesystemRootItem.h"
+#include "QVZRHomeDirectoryItem.h"
+#include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
 #include "QVZRMultipleSelectionItem.h"
+#include "QVZRNamedPathItem.h"
 #include "QVZRSearchTemplateItem.h"
 #include "QVZRStringItem.h"
+#include "QVZRTemporaryPathItem.h"
 #include "QVZRURLFragmentItem.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStorageInfo>
 
 namespace {
 
@@ -26,17 +39,70 @@ QString expandingTilde(const QString &path)
     return path;
 }
 
-// A path item named by the name, from the file items' factory; the plain
-// path item while that is not registered.
+// The item model's road to path items from the base (QVZRItem::itemWithPath).
+// Registered when this file is linked in, and again by install(): a program
+// that calls no factory directly would otherwise leave the file out of its
+// static library and the base would make no path items.
+const bool registered = [] {
+    QVZRItemFactories::install();
+    return true;
+}();
+
+bool isRemovableMount(const QString &mountPoint)
+{
+    return mountPoint.startsWith(QLatin1String("/run/media/")) || mountPoint.startsWith(QLatin1String("/media/"));
+}
+
 std::shared_ptr<QVZRItem> namedPathItem(const QString &path, const QString &name)
 {
-    if (std::shared_ptr<QVZRItem> item
-        = QVClassRegistry<QVZRItem, QString, QString>::create(QStringLiteral("QVZRNamedPathItem"), path, name))
-        return item;
-    return QVZRItem::itemWithPath(path, QString());
+    return QVZRNamedPathItem::namedPathItem(nullptr, path, name);
 }
 
 } // namespace
+
+void QVZRItemFactories::install()
+{
+    QVClassRegistry<QVZRItem, QString, QString>::registerClass(
+        QStringLiteral("QVZRPathItem"),
+        [](QString path, QString type) { return QVZRItemFactories::itemWithPath(path, type); });
+    QVClassRegistry<QVZRItem, QString, QString>::registerClass(
+        QStringLiteral("QVZRNamedPathItem"), [](QString path, QString name) -> std::shared_ptr<QVZRItem> {
+            if (path.isEmpty())
+                return nullptr;
+            return QVZRNamedPathItem::namedPathItem(nullptr, path, name);
+        });
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithPath(const QString &path, const QString &type)
+{
+    Q_UNUSED(registered)
+    if (path.isEmpty())
+        return nullptr;
+    return QVZRPathItem::pathItem<QVZRTemporaryPathItem>(nullptr, path, type, nullptr);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithFile(const QVFile &file)
+{
+    QString type = file.typeOfResolvedFile();
+    if (type.isNull())
+        type = QVFileTypeUnknown;
+    return QVZRPathItem::pathItem<QVZRTemporaryPathItem>(nullptr, file.path(), type, nullptr);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithHomeDirectory(const QString &path)
+{
+    return QVZRPathItem::pathItem<QVZRHomeDirectoryItem>(nullptr, path, QVFileTypeFolder, nullptr);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::emptyFolderItemWithPath(const QString &path)
+{
+    return QVZRPathItem::pathItem<QVZREmptyFolderItem>(nullptr, path, QVFileTypeFolder, nullptr);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::filesystemRootItemWithParent(const std::shared_ptr<QVZRObject> &parent)
+{
+    return QVZRItem::create<QVZRFilesystemRootItem>(parent, QString());
+}
 
 std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                                const QString &name, const QString &URLString,
@@ -53,7 +119,7 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared
             const QString argumentName = arguments.value(QStringLiteral("name")).toString();
             if (!path.isEmpty()) {
                 std::shared_ptr<QVZRItem> item
-                    = argumentName.isEmpty() ? QVZRItem::itemWithPath(path, QString()) : namedPathItem(path, argumentName);
+                    = argumentName.isEmpty() ? itemWithPath(path) : namedPathItem(path, argumentName);
                 if (item)
                     item->setParentObject(parent);
                 return item;
@@ -140,8 +206,8 @@ QVZRItemList QVZRItemFactories::itemsWithPaths(const QStringList &paths)
 {
     QVZRItemList items;
     for (const QString &path : paths) {
-        if (std::shared_ptr<QVZRItem> item = QVZRItem::itemWithPath(expandingTilde(path), QString()))
-            items.append(item);
+        if (std::shared_ptr<QVZRItem> item = itemWithPath(expandingTilde(path)))
+            items.append(std::move(item));
     }
     return items;
 }
@@ -158,20 +224,20 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithPaths(const QStringList &pa
     return multipleSelectionItemWithItems(itemsWithPaths(paths));
 }
 
-std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrURLString(const QString &string,
-                                                                       QVZRItemSource source)
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrURLString(const QString &string, QVZRItemSource source)
 {
     if (isValidURLString(string))
         return itemWithURLString(string, string, source);
     return itemWithString(string);
 }
 
-std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrPathOrURLString(
-    const QString &string, const std::shared_ptr<QVZRObject> &parent, QVZRItemSource source)
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemFromStringOrPathOrURLString(const QString &string,
+                                                                             const std::shared_ptr<QVZRObject> &parent,
+                                                                             QVZRItemSource source)
 {
     const QString path = expandingTilde(string);
     std::shared_ptr<QVZRItem> item;
-    if (path.startsWith(u'/') && path != QLatin1String("/") && QFileInfo::exists(path))
+    if (path.startsWith(u'/') && path != QLatin1String("/") && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
         item = namedPathItem(path, string);
     if (!item)
         item = itemFromStringOrURLString(string, source);
@@ -264,11 +330,54 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithWebURLsWithTitles(const QVa
     const QVariantList titles = lists.at(1).toList();
     QVZRItemList items;
     for (qsizetype i = 0; i < titles.size() && i < urls.size(); ++i) {
-        if (std::shared_ptr<QVZRItem> item
-            = itemWithURLString(urls.at(i).toString(), titles.at(i).toString(), source))
+        if (std::shared_ptr<QVZRItem> item = itemWithURLString(urls.at(i).toString(), titles.at(i).toString(), source))
             items.append(item);
     }
     if (items.isEmpty())
         return nullptr;
     return multipleSelectionItemWithItems(items);
+}
+
+QVZRItemList QVZRItemFactories::itemsFromLinesOfString(const QString &string, const std::shared_ptr<QVZRObject> &parent)
+{
+    return QVZRStringItem::itemsFromLinesOfString(string, parent);
+}
+
+QVZRItemList QVZRItemFactories::recentItemsOfApplication(const QString &applicationPath, bool appendAppDocuments,
+                                                         qsizetype *preferred)
+{
+    const QStringList recentPaths = QVRecentDocumentsManager::defaultManager()
+                                        .recentDocumentsOfApplication(applicationPath)
+                                        .value_or(QStringList());
+    QVZRItemList items = QVZRAppDocumentItem::appDocumentItemsWithPaths(recentPaths, applicationPath);
+    const qsizetype recentCount = items.size();
+    if (!appendAppDocuments && recentCount > 0)
+        return items;
+
+    const std::shared_ptr<QVZRAppDocumentGroup> group
+        = QVZRAppDocumentGroup::appDocumentGroupForApplicationAtPath(applicationPath);
+    QList<std::shared_ptr<QVZRAppDocumentItem>> documents = group->documentItems();
+    std::stable_sort(documents.begin(), documents.end(),
+                     [](const auto &a, const auto &b) { return a->accessTimestamp() > b->accessTimestamp(); });
+    const QSet<QString> recent(recentPaths.cbegin(), recentPaths.cend());
+    for (const auto &document : documents) {
+        if (!recent.contains(document->path()))
+            items.append(document);
+    }
+    if (preferred && items.size() > recentCount)
+        *preferred = recentCount;
+    return items;
+}
+
+QVZRItemList QVZRItemFactories::volumeItemsWithParent(const std::shared_ptr<QVZRObject> &parent, bool sorted)
+{
+    QVZRItemList items;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        const QString mountPoint = volume.rootPath();
+        const QString type = isRemovableMount(mountPoint) ? QVFileTypeRemovableVolume : QVFileTypeVolume;
+        items.append(QVZRPathItem::pathItem(parent, mountPoint, type, nullptr));
+    }
+    return sorted ? QVZRSortItemsByPrecedence(items) : items;
 }

@@ -26,6 +26,18 @@ public:
     static std::shared_ptr<QVZRInfoItem> infoItemWithString(const QString &string, const QString &label,
                                                             QVZRInfoItemType type,
                                                             const std::shared_ptr<QVZRObject> &sourceItem);
+    // The same without parent, with an icon name that overrides the type's.
+    static std::shared_ptr<QVZRInfoItem> infoItemWithIconName(const QString &string, const QString &label,
+                                                              QVZRInfoItemType type, const QString &iconName);
+    // A detail (type 7) with a label.
+    static std::shared_ptr<QVZRInfoItem> infoItemWithString(const QString &string, const QString &label);
+    // A date item: the date in the full style (relative words where the
+    // locale has them) and the short time.
+    static std::shared_ptr<QVZRInfoItem> infoItemWithDate(const QDateTime &date, const QString &label);
+    // The image facts of the file: dimensions, resolution, colour space,
+    // colour profile, alpha; empty for a file that is no image.
+    static QVZRItemList infoItemsForImageAtURL(const QUrl &url);
+    static QVZRItemList infoItemsForImage(const QImage &image, bool hasImage);
 
     QVZRInfoItem(const QString &string, QString label, QVZRInfoItemType type);
 
@@ -34,14 +46,33 @@ public:
 
     const QString &label() const { return m_label; }
     QVZRInfoItemType type() const { return m_type; }
+    QVZRInfoItemType infoItemType() const { return m_type; }
+    void setIconName(const QString &iconName) { m_iconName = iconName; }
 
+    // Text contents: the line and word counts; a path with "~"; else the text.
+    QString originalName() const override;
+    // The label, so that its words are searched with the text.
+    QString searchSuffix() const override { return m_label; }
     // The label.
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
-    // Information items have no information of their own.
-    QVZRItemList infoItems() const override { return {}; }
-    bool hasInfoItems() const override { return false; }
+    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+                                 const QVZRDisplayContext *context) const override;
+    QString iconName(bool highlighted) const override;
+    bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
+    // A path: its full path and file URL; a file name: its base name and
+    // extension; otherwise the text's split.
+    QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
+    // Without modifiers an item with children browses into them.
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *items) override;
+    QString openActionName() const override;
+    // Dates and details have no information of their own.
+    QVZRItemList infoItems() const override;
+    bool hasInfoItems() const override;
 
 private:
     QString m_label;
     QVZRInfoItemType m_type;
+    QString m_iconName;
 };

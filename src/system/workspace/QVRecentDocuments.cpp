@@ -2,12 +2,12 @@
 
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVRegularFile.h"
 #include "QVSystemFacts.h"
 #include "QVSystemLogging.h"
 #include "QVUserDefaults.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
@@ -18,6 +18,9 @@
 namespace {
 
 const QString BookmarkNamespace = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
+// The largest recently-used list read: desktops keep it to some hundred
+// documents, well below a megabyte.
+constexpr qint64 RecentlyUsedListMaximumSize = 64 * 1024 * 1024;
 
 // One document of the list as one application used it.
 struct Record
@@ -62,10 +65,12 @@ QString programOfExec(const QString &exec)
 // readable list.
 std::optional<QList<Record>> readRecords(const QString &path, const QSet<QString> &names)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Any other application may put anything there: only a regular file of
+    // a sane size is read (a FIFO would block, a link to a device never end).
+    const std::optional<QByteArray> data = QVReadRegularFile(path, RecentlyUsedListMaximumSize);
+    if (!data)
         return std::nullopt;
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(*data);
     QList<Record> records;
     QString href;
     bool sawList = false;

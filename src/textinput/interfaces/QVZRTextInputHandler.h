@@ -11,14 +11,50 @@
 // handler, QVZRItemTextInputHandler, which passes the text back to its item's
 // commitTextInputWithString(), and its history is kept in the handler. Main
 // thread only.
+//
+// The base's overridable operations are virtual with their base behaviour
+// here, so that the item model can make and commit handlers without the text
+// input library. What works on the window's field (attaching to it, the edit
+// filter, stepping numbers, copying, suggestions replacing the typed text) is
+// built in the text input library (QVZRTextInputHandler.cpp) and called only
+// by the window and by handlers of that library; subclasses take part in it
+// through the hooks willBeginTextInput(), didEndTextInput(),
+// willReplaceCharactersInRange() and fieldStringForString().
 #pragma once
 
+#include "QVImage.h"
+#include "QVZRItemListManager.h"
+#include "QVRange.h"
+#include "QVUserDefaults.h"
 #include "QVZRItem.h"
 #include "QVZRLaunchOptions.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <algorithm>
 #include <memory>
+
+class QObject;
+class QVSingleLineTextField;
+
+// Further bits of a commit result that the window reads.
+enum QVZRTextInputCommitWindowResult : quint64 {
+    QVZRTextInputCommitEndTextInput = 0x1,
+    QVZRTextInputCommitOpenFirstResultItem = 0x2,
+    QVZRTextInputCommitOpenSelectedItem = 0x4,
+    QVZRTextInputCommitShowSiblingsOfResultItem = 0x8,
+    QVZRTextInputCommitResetAbbreviation = 0x80,
+    QVZRTextInputCommitKeepBrowsingPath = 0x100,
+    QVZRTextInputCommitRegisterHabits = 0x200,
+};
+
+// What a selected suggestion does to the field's text.
+enum QVZRTextInputSuggestionReplacement : qint64 {
+    QVZRTextInputSuggestionReplacementNone = 0,
+    QVZRTextInputSuggestionReplacementEntireString = 1,
+    QVZRTextInputSuggestionReplacementSelectedRange = 2,
+};
 
 class QVZRTextInputHandler
 {
@@ -30,14 +66,113 @@ public:
     // The item the handler takes text for.
     const std::shared_ptr<QVZRItem> &item() const { return m_item; }
 
-    // Stores the text in the handler's input history.
+    // ------------------------------------------------------------------
+    // What a handler shows and whether it starts.
+
+    virtual QVImage iconWithSize(const QSizeF &size, bool highlighted) const
+    {
+        Q_UNUSED(size)
+        Q_UNUSED(highlighted)
+        return QVImage();
+    }
+    // The field's placeholder.
+    virtual QString textInputTitle() const { return QString(); }
+    // False refuses the attachment.
+    virtual bool canBeginTextInput() const { return true; }
+    // Whether the result list is closed and reset before attaching.
+    virtual bool shouldCloseItemList() const { return true; }
+    // The text to start with (history string by default) and its selection
+    // ({QVNotFound, 0}: all of it).
+    virtual void getInitialStringValue(QString *string, QVRange *selectedRange) const
+    {
+        Q_UNUSED(selectedRange)
+        if (string)
+            *string = textInputHistoryString();
+    }
+
+    // ------------------------------------------------------------------
+    // Editing.
+
+    // Called before the field applies an edit; may change the range, the
+    // replacement and the selection that follows.
+    virtual void willReplaceCharactersInRange(QVRange &range, const QString &text, QString &replacement,
+                                              QVRange &proposedSelectedRange)
+    {
+        Q_UNUSED(range)
+        Q_UNUSED(text)
+        Q_UNUSED(replacement)
+        Q_UNUSED(proposedSelectedRange)
+    }
+    // The field's new text after each user edit (and the initial text).
+    virtual void textInputDidChange(const QString &string) { Q_UNUSED(string) }
+    virtual bool wantsRepeatedTextInputDidChange() const { return false; }
+    // The item to show on its own after Tab; null: Tab did what it does.
+    virtual std::shared_ptr<QVZRItem> handleTabKeyEvent() { return nullptr; }
+    // Copy with nothing selected; false hands the key back to the window.
+    virtual bool copyEmptySelection() { return false; }
+    // How many rows the list shows.
+    virtual qint64 maxVisibleTextInputResultItems() const
+    {
+        return QVUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("ItemListVisibleRowsWhileBrowsing"));
+    }
+    // The text that setString() puts into the field for a string.
+    virtual QString fieldStringForString(const QString &string) const { return string; }
+
+    // ------------------------------------------------------------------
+    // History: one string per history key, kept in the user defaults
+    // ("TextInputHistory"), and the last visible string of any handler.
+
+    // The key the handler's history is stored under; null: no history.
+    virtual QString textInputHistoryKey() const { return QString(); }
+    void setUseGlobalHistory(bool useGlobalHistory) { m_useGlobalHistory = useGlobalHistory; }
+    bool useGlobalHistory() const { return m_useGlobalHistory; }
+
+    // The history string to start with: null without key, the last string of
+    // any handler with the global-history flag, else the string under the key.
+    QString textInputHistoryString() const
+    {
+        const QString key = textInputHistoryKey();
+        if (key.isNull())
+            return QString();
+        if (m_useGlobalHistory)
+            return lastTextInputString();
+        return historyDictionary().value(key).toString();
+    }
+
+    // Stores the text in the handler's input history and, under the
+    // handler's history key, as the key's history string: text without a
+    // visible character is stored as "" and leaves the last string alone.
     virtual void registerTextInputHistoryString(const QString &string)
     {
         m_history.removeAll(string);
         m_history.prepend(string);
+        const QString key = textInputHistoryKey();
+        if (key.isNull())
+            return;
+        const bool visible = std::any_of(string.cbegin(), string.cend(), [](QChar c) {
+            return !(c.isSpace() || c.category() == QChar::Other_Control || c == QChar(0xFFFC));
+        });
+        QVariantMap &history = historyDictionary();
+        history.insert(key, visible ? string : QStringLiteral(""));
+        if (visible)
+            lastTextInputStringStorage() = string;
+        QVUserDefaults::standardUserDefaults().setObject(history, QStringLiteral("TextInputHistory"));
     }
-    // The input history, most recent first.
+    // The strings registered with this handler, most recent first.
     const QStringList &textInputHistory() const { return m_history; }
+
+    // Empties every key's history and forgets the last string.
+    static void clearTextInputHistory()
+    {
+        historyDictionary().clear();
+        QVUserDefaults::standardUserDefaults().setObject(QVariantMap(), QStringLiteral("TextInputHistory"));
+        lastTextInputStringStorage() = QString();
+    }
+    // The last visible string of any handler (memory only), null when none.
+    static QString lastTextInputString() { return lastTextInputStringStorage(); }
+
+    // ------------------------------------------------------------------
+    // The commit.
 
     // Performs the item with the text; the result bits, and the returned
     // items in the reference (when given). Nothing and 0 here.
@@ -50,14 +185,79 @@ public:
         return 0;
     }
 
+    // ------------------------------------------------------------------
+    // Attachment to the window's list and field. The operations below are
+    // built in the text input library.
+
+    const std::shared_ptr<QVZRItemListManager> &itemListManager() const { return m_itemListManager; }
+    void setItemListManager(std::shared_ptr<QVZRItemListManager> manager) { m_itemListManager = std::move(manager); }
+    // The field being edited; null while not attached.
+    QVSingleLineTextField *textInputTextField() const { return m_field; }
+
+    // Takes over the field: delegate, observers, initial text and selection,
+    // placeholder, then textInputDidChange() with the initial text.
+    void beginTextInputInTextField(QVSingleLineTextField *field);
+    // Leaves the field and stops observing.
+    void endTextInput();
+    // Puts the string (as fieldStringForString() gives it) into the field,
+    // selects the range, then textInputDidChange().
+    void setString(const QString &string, QVRange selectedRange);
+    // The field's text changed by the user: registered, then passed on.
+    void controlTextDidChange();
+    // The right arrow at the end of the text.
+    void handleRightArrowKeyDownAtEndOfTextInput();
+    // Command-Up and Command-Down: the number at the caret one (with Shift
+    // ten) up or down.
+    void handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
+    void handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
+    // The copy key: the selection, else the selected row, else
+    // copyEmptySelection(). Whether it was handled.
+    bool performCopy();
+    // The list's selection changed while it shows suggestions (or not).
+    void textInputResultSelectionDidChange(bool showingSuggestions);
+    // The edit filter of the field (Shift-Space recall, then the hook).
+    void filterEdit(QVRange &range, QString &replacement, QVRange &proposedSelectedRange);
+    // The modifier keys of the key event being handled by the field.
+    static Qt::KeyboardModifiers currentEventModifierFlags();
+
 protected:
     explicit QVZRTextInputHandler(std::shared_ptr<QVZRItem> item)
         : m_item(std::move(item))
     { }
 
+    // Hooks around the attachment, for subclasses.
+    virtual void willBeginTextInput() { }
+    virtual void didEndTextInput() { }
+
 private:
+    static QVariantMap &historyDictionary()
+    {
+        static QVariantMap history
+            = QVUserDefaults::standardUserDefaults().dictionaryForKey(QStringLiteral("TextInputHistory"));
+        return history;
+    }
+    static QString &lastTextInputStringStorage()
+    {
+        static QString last;
+        return last;
+    }
+    void resetUserEnteredString()
+    {
+        m_userEnteredString = QString();
+        m_selectedRangeInUserEnteredString = QVRange{QVNotFound, 0};
+    }
+    void stepNumber(bool up, Qt::KeyboardModifiers modifiers);
+
     std::shared_ptr<QVZRItem> m_item;
     QStringList m_history;
+    QString m_userEnteredString;
+    QVRange m_selectedRangeInUserEnteredString{QVNotFound, 0};
+    bool m_useGlobalHistory = false;
+    std::shared_ptr<QVZRItemListManager> m_itemListManager;
+    QVSingleLineTextField *m_field = nullptr;
+    // The field's delegate, key observer and notification observers while
+    // attached (built in the text input library).
+    std::shared_ptr<QObject> m_attachment;
 };
 
 // The handler of an item that takes typed text itself: on Return it passes
@@ -72,6 +272,33 @@ public:
 
     QString className() const override { return QStringLiteral("QVZRItemTextInputHandler"); }
 
+    // An item with a path begins only while its file exists.
+    bool canBeginTextInput() const override
+    {
+        if (!item() || item()->path().isEmpty())
+            return true;
+        return !item()->verifiedPath().isNull();
+    }
+    QString textInputHistoryKey() const override
+    {
+        return item() ? item()->itemIdentifier().toString() : QString();
+    }
+    void getInitialStringValue(QString *string, QVRange *selectedRange) const override
+    {
+        if (item() && item()->getInitialStringValue(string, selectedRange))
+            return;
+        QVZRTextInputHandler::getInitialStringValue(string, selectedRange);
+    }
+    QVImage iconWithSize(const QSizeF &size, bool highlighted) const override
+    {
+        return item() ? item()->iconWithSize(size, highlighted) : QVImage();
+    }
+    QString textInputTitle() const override { return item() ? item()->textSearchTitle() : QString(); }
+    void textInputDidChange(const QString &string) override
+    {
+        if (item() && itemListManager())
+            itemListManager()->setTextInputSuggestions(item()->itemsForTextInputString(string), true);
+    }
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
                                       QVZRItemList *items) override
     {
@@ -106,6 +333,28 @@ public:
         if (className == QLatin1String("QVZRItemTextInputHandler"))
             return std::make_shared<QVZRItemTextInputHandler>(item);
         return nullptr;
+    }
+
+    // The handler for a text service of the application at the path; null
+    // when it declares none (no service scanner exists here).
+    virtual std::shared_ptr<QVZRTextInputHandler> textServiceHandlerForApplication(const QString &path)
+    {
+        Q_UNUSED(path)
+        return nullptr;
+    }
+
+    // Whether the text is arithmetic (the window switches to the calculator
+    // for it) and whether it is one number. The default knows neither.
+    virtual bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression)
+    {
+        Q_UNUSED(string)
+        Q_UNUSED(allowPartialExpression)
+        return false;
+    }
+    virtual bool isNumber(const QString &string)
+    {
+        Q_UNUSED(string)
+        return false;
     }
 
 protected:

@@ -133,4 +133,9 @@ TEST(RTFReader, ReadsTextSymbolsCodePagesAndUnicode)
     for (const auto &c : cases)
         EXPECT_EQ(QVPlainTextFromRTF(c.rtf), c.text) << c.rtf.toStdString();
     EXPECT_TRUE(QVPlainTextFromRTF("plain text").isNull());
+    // A document without text is still a document: empty, not null.
+    for (const QByteArray rtf : {"{\\rtf1}", "{\\rtf1{\\fonttbl{\\f0 Helvetica;}}}", "{\\rtf"}) {
+        EXPECT_TRUE(QVPlainTextFromRTF(rtf).isEmpty()) << rtf.toStdString();
+        EXPECT_FALSE(QVPlainTextFromRTF(rtf).isNull()) << rtf.toStdString();
+    }
 }

@@ -156,6 +156,8 @@ TEST_F(IndexingRule, OnlyEnabledScannedRulesAskForScans)
     const auto list = addRule();
     list->mutableIndex = true;
     list->updateIndexForReason(QStringLiteral("ignored"));
+    // The categories rule recounts when rules come; that is its own business.
+    center->requests.removeIf([this](const auto &request) { return request.first == configuration->categoriesRule(); });
     ASSERT_EQ(center->requests.size(), 2);
     EXPECT_EQ(center->requests[0].first, rule);
     EXPECT_EQ(center->requests[0].second, QStringLiteral("rule options did change"));
@@ -334,6 +336,8 @@ TEST_F(IndexingRule, ChildrenAreTheEnabledItemsByPrecedence)
 TEST_F(IndexingRule, ScannedRulesChangeTheirItemsDirectlyAndTellTheCategories)
 {
     const auto rule = addRule();
+    // The categories' recount for the new rule itself.
+    center->requests.clear();
     const QString lastAction = configuration->undoManager().undoActionName();
     const auto first = makeItem(rule, QStringLiteral("First"));
     rule->addItems({first});
@@ -362,7 +366,9 @@ TEST_F(IndexingRule, HandEditedRulesChangeTheirItemsUndoably)
     EXPECT_EQ(configuration->undoManager().undoActionName(), QStringLiteral("Delete Item"));
     configuration->undoManager().undo();
     EXPECT_EQ(list->items(), QVZRItemList{entry});
-    EXPECT_TRUE(center->requests.isEmpty());
+    // Only the categories recount; the hand-edited rule is never scanned.
+    for (const auto &request : std::as_const(center->requests))
+        EXPECT_EQ(request.first, configuration->categoriesRule()) << request.second.toStdString();
 }
 
 TEST_F(IndexingRule, DisabledRulesDropTheirItemsWhenPurged)

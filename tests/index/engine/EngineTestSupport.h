@@ -7,6 +7,7 @@
 #include "../configuration/ConfigurationTestSupport.h"
 #include "QVCacheManager.h"
 #include "QVModalAlert.h"
+#include "QVZRCategoriesRule.h"
 #include "QVZRDebugOptions.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRIndexScannerBase.h"
@@ -145,6 +146,10 @@ protected:
     void SetUp() override
     {
         ConfigurationTest::SetUp();
+        // The categories rule recounts whenever another rule's items change;
+        // these tests follow the scans of their own rules only.
+        for (const auto &observer : configuration->categoriesRule()->indexObservers())
+            observer->invalidate();
         QVZRRegisterIndexScannerClass<ListScanner>(QStringLiteral("ListScanner"));
         QVZRRegisterIndexScannerClass<LatchedScanner>(QStringLiteral("LatchedScanner"));
         QVZRRegisterIndexScannerClass<FailingScanner>(QStringLiteral("FailingScanner"));

@@ -2,6 +2,7 @@
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVZRItemFactories.h"
+#include "QVZRNamedPathItem.h"
 #include "QVZRSearchTemplateItem.h"
 
 #include "WebItemTestSupport.h"
@@ -14,31 +15,16 @@ namespace {
 
 const QString commandURL = QStringLiteral("x-zinnor:item?path=/bin/sh&name=X");
 
-// A stand-in for the file items' factory: a named item of the path.
-struct PathStandIn
-{
-    PathStandIn()
-    {
-        QVClassRegistry<QVZRItem, QString, QString>::registerClass(
-            QStringLiteral("QVZRNamedPathItem"), [](QString path, QString name) {
-                auto item = QVZRItem::create<TestItem>(nullptr, path, name);
-                item->filePath = path;
-                return std::static_pointer_cast<QVZRItem>(item);
-            });
-    }
-    ~PathStandIn() { QVClassRegistry<QVZRItem, QString, QString>::registerClass(QStringLiteral("QVZRNamedPathItem"), {}); }
-};
-
 } // namespace
 
 TEST_F(CommandURLSafety, OutsideCommandURLsStayURLItemsAndOpenAsNonLocal)
 {
     installBrowser({QStringLiteral("https"), QStringLiteral("x-zinnor")});
-    PathStandIn standIn;
     const auto pasteboard = QVPasteboard::temporaryPasteboard();
-    pasteboard->setData(QVPropertyList::toData(QVariantList{QVariantList{commandURL}, QVariantList{QStringLiteral("B")}},
-                                               QVPropertyList::Format::XML),
-                        QVPasteboardTypeWebURLsWithTitles);
+    pasteboard->setData(
+        QVPropertyList::toData(QVariantList{QVariantList{commandURL}, QVariantList{QStringLiteral("B")}},
+                               QVPropertyList::Format::XML),
+        QVPasteboardTypeWebURLsWithTitles);
     const QList<std::shared_ptr<QVZRItem>> items{
         QVZRItemFactories::URLItemWithParent(nullptr, QStringLiteral("Bookmark"), commandURL),
         QVZRItemFactories::itemFromPasteboard(*pasteboard),
@@ -60,12 +46,21 @@ TEST_F(CommandURLSafety, OutsideCommandURLsStayURLItemsAndOpenAsNonLocal)
 
 TEST_F(CommandURLSafety, ScriptsMakeNamedPathItems)
 {
-    PathStandIn standIn;
     const auto item = QVZRItemFactories::URLItemWithParent(nullptr, QString(), commandURL, QVZRItemSource::Scripts);
-    const auto path = std::dynamic_pointer_cast<TestItem>(item);
+    const auto path = std::dynamic_pointer_cast<QVZRNamedPathItem>(item);
     ASSERT_TRUE(path);
-    EXPECT_EQ(path->filePath, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(path->path(), QStringLiteral("/bin/sh"));
     EXPECT_EQ(path->displayName(), QStringLiteral("X"));
+    // Without a name it is the plain path item.
+    const auto plain = QVZRItemFactories::URLItemWithParent(
+        nullptr, QStringLiteral("Ignored"), QStringLiteral("x-zinnor:item?path=/bin/sh"), QVZRItemSource::Scripts);
+    ASSERT_TRUE(std::dynamic_pointer_cast<QVZRPathItem>(plain));
+    EXPECT_FALSE(std::dynamic_pointer_cast<QVZRNamedPathItem>(plain));
+    // The registry's factory makes the same kind for other libraries.
+    const auto registered = QVClassRegistry<QVZRItem, QString, QString>::create(
+        QStringLiteral("QVZRNamedPathItem"), QStringLiteral("/bin/sh"), QStringLiteral("Y"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<QVZRNamedPathItem>(registered));
+    EXPECT_EQ(registered->displayName(), QStringLiteral("Y"));
 }
 
 TEST_F(CommandURLSafety, OnlyBuiltInTemplatesRunCommandsLocally)

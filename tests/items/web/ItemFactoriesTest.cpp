@@ -1,9 +1,14 @@
 #include "QVZREmailItem.h"
 #include "QVZRItemFactories.h"
+#include "QVZRNamedPathItem.h"
 #include "QVZRStringItem.h"
 #include "QVZRURLFragmentItem.h"
 
 #include "WebItemTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using ItemFactories = WebItemTest;
 
@@ -58,9 +63,63 @@ TEST_F(ItemFactories, WebURLsWithTitlesNeedTwoArrays)
 {
     EXPECT_FALSE(QVZRItemFactories::itemWithWebURLsWithTitles(QVariantList{QVariantList{}}));
     EXPECT_FALSE(QVZRItemFactories::itemWithWebURLsWithTitles(QStringLiteral("x")));
-    const auto group = QVZRItemFactories::itemWithWebURLsWithTitles(
-        QVariantList{QVariantList{QStringLiteral("https://a/"), QStringLiteral("https://b/"), QStringLiteral("https://c/")},
-                     QVariantList{QStringLiteral("A"), QStringLiteral("B")}});
+    const auto group = QVZRItemFactories::itemWithWebURLsWithTitles(QVariantList{
+        QVariantList{QStringLiteral("https://a/"), QStringLiteral("https://b/"), QStringLiteral("https://c/")},
+        QVariantList{QStringLiteral("A"), QStringLiteral("B")}});
     ASSERT_TRUE(group);
     EXPECT_EQ(group->URLsParticipatingInMultipleSelection().size(), 2);
+}
+
+// The one string factory serves typed text (URLs) and the text splitting of
+// string items (paths): each kind of string gets its kind of item, the given
+// parent and, for paths, the string as name.
+TEST_F(ItemFactories, StringsPathsAndURLsBecomeTheirItems)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString dangling = dir.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing")), dangling));
+    const auto parent = QVZRItemFactories::itemWithString(QStringLiteral("parent"));
+
+    enum Kind { Path, URL, Text };
+    const struct
+    {
+        QString string;
+        Kind kind;
+    } cases[] = {
+        {file, Path},
+        {dangling, Path},
+        {QStringLiteral("/"), Text},
+        {dir.filePath(QStringLiteral("absent")), Text},
+        {QStringLiteral("https://host/page"), URL},
+        {QStringLiteral("plain words"), Text},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.string.toStdString());
+        const auto item = QVZRItemFactories::itemFromStringOrPathOrURLString(entry.string, parent);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->parentObject(), parent);
+        switch (entry.kind) {
+        case Path: {
+            const auto path = std::dynamic_pointer_cast<QVZRNamedPathItem>(item);
+            ASSERT_TRUE(path);
+            EXPECT_EQ(path->path(), entry.string);
+            break;
+        }
+        case URL:
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVZRURLItem>(item));
+            break;
+        case Text:
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVZRStringItem>(item));
+            EXPECT_EQ(item->pasteboardString(), entry.string);
+            break;
+        }
+    }
+    // Without a parent the shared configuration holds a string item.
+    EXPECT_TRUE(QVZRItemFactories::itemWithString(QStringLiteral("x"))->parentObject());
+    const QVZRItemList items = QVZRItemFactories::itemsWithPaths({file, QString(), QStringLiteral("~")});
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(1)->path(), QDir::homePath());
 }

@@ -97,6 +97,17 @@ TEST_F(RecentDocumentsTest, ADamagedListIsReportedAndGivesNothing)
     EXPECT_EQ(log.count("Failed to read recent documents information from " + QVRecentlyUsedListPath()), 1);
 }
 
+TEST_F(RecentDocumentsTest, AListThatIsNoRegularFileIsNotReadAndDoesNotBlock)
+{
+    // A FIFO in the list's place would block a blind read for ever.
+    ASSERT_TRUE(QVTest::makeFifo(QVRecentlyUsedListPath()));
+    std::optional<QList<QByteArray>> bookmarks;
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(QVRecentlyUsedListPath(), [&] {
+        bookmarks = QVSharedRecentDocumentBookmarks("org.example.Editor", false);
+    }));
+    EXPECT_FALSE(bookmarks);
+}
+
 TEST_F(RecentDocumentsTest, MayHaveRecentDocumentsHonoursTheFixedSetsAndTheCallersHint)
 {
     writeFile(QVRecentlyUsedListPath(),

@@ -1,7 +1,6 @@
-// The fuzz entry point of the date parser: any text, read with the default
-// locales, must be parsed without fault and in bounded time.
-#include "DateParserFuzz.h"
-
+// Calendar input typed or pasted into the field: any text, read with the
+// default locales, is parsed without fault and in bounded time.
+#include "FuzzSupport.h"
 #include "QVDateParser.h"
 
 #include <QDateTime>
@@ -24,7 +23,7 @@ const QVDateParser &fuzzedParser()
 
 } // namespace
 
-int QVFuzzDateParser(const uint8_t *data, size_t size)
+int fuzzDateParser(const uint8_t *data, size_t size)
 {
     const QString text
         = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(std::min(size, kMaximumFuzzInputBytes)));
@@ -32,7 +31,6 @@ int QVFuzzDateParser(const uint8_t *data, size_t size)
     const QList<QVDateParserResult> results = parser.parseFromString(text);
     const bool valid = parser.stringBeginsWithValidDateOrTimeSequence(text);
     // Both questions walk the same readings: a result means a valid sequence.
-    if (!results.isEmpty() && !valid)
-        __builtin_trap();
+    QVFuzz::check(results.isEmpty() || valid, "a text with results begins with a valid sequence");
     return 0;
 }

@@ -1,0 +1,79 @@
+#include "QVZRCategoryObserver.h"
+
+#include "QVZRCategoriesRule.h"
+#include "QVZRConfiguration.h"
+
+namespace {
+
+const QString InsertedObjectsKey = QStringLiteral("insertedObjects");
+const QString DeletedObjectsKey = QStringLiteral("deletedObjects");
+const QString UpdatedObjectsKey = QStringLiteral("updatedObjects");
+const QString UpdatedKeysKey = QStringLiteral("updatedKeys");
+const QString EnabledKey = QStringLiteral("enabled");
+
+} // namespace
+
+QVZRCategoryObserver::QVZRCategoryObserver(const std::shared_ptr<QVZRCategoriesRule> &rule)
+    : m_rule(rule)
+{
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    const auto onModelChange = [this](const QVNotification &notification) { modelObjectsDidChange(notification); };
+    for (const char *className : {"QVZRIndexingRule", "QVZRItem"}) {
+        m_tokens.append(center.addObserver(QVZRModelObjectsDidChangeNotification, nullptr, onModelChange,
+                                           QVZRClassObject(QString::fromLatin1(className))));
+    }
+    m_tokens.append(
+        center.addObserver(QVZRIndexingRuleItemsDidChangeNotification, nullptr,
+                           [this](const QVNotification &notification) { ruleItemsDidChange(notification); }));
+}
+
+QVZRCategoryObserver::~QVZRCategoryObserver()
+{
+    invalidate();
+}
+
+void QVZRCategoryObserver::invalidate()
+{
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    for (const QVNotificationCenter::Token token : std::as_const(m_tokens))
+        center.removeObserver(token);
+    m_tokens.clear();
+}
+
+void QVZRCategoryObserver::modelObjectsDidChange(const QVNotification &notification)
+{
+    const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock();
+    const std::shared_ptr<QVZRItemStore> configuration = rule ? rule->configuration() : nullptr;
+    if (!configuration)
+        return;
+    const QVariantMap &userInfo = notification.userInfo;
+    const bool enabledChanged = userInfo.value(UpdatedKeysKey).value<QSet<QString>>().contains(EnabledKey);
+    QVZRObjectSet objects = userInfo.value(InsertedObjectsKey).value<QVZRObjectSet>();
+    objects.unite(userInfo.value(DeletedObjectsKey).value<QVZRObjectSet>());
+    if (enabledChanged)
+        objects.unite(userInfo.value(UpdatedObjectsKey).value<QVZRObjectSet>());
+    // Every configuration announces its changes under the same class names:
+    // only changes of this rule's own configuration count.
+    const bool ownChange
+        = std::any_of(objects.cbegin(), objects.cend(), [&](const std::shared_ptr<QVZRObject> &object) {
+              return object && object->configuration() == configuration;
+          });
+    if (ownChange)
+        rule->updateIndexForReason(QStringLiteral("configuration changed"));
+}
+
+void QVZRCategoryObserver::ruleItemsDidChange(const QVNotification &notification)
+{
+    const std::shared_ptr<QVZRCategoriesRule> rule = m_rule.lock();
+    const std::shared_ptr<QVZRConfiguration> configuration = rule ? rule->modelConfiguration() : nullptr;
+    // The rule's own new items are the result of its scan, not a reason for
+    // another one; rules of other configurations are none of its business.
+    if (!configuration || notification.object == static_cast<const QVZRIndexingRule *>(rule.get()))
+        return;
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = configuration->indexingRules();
+    const bool ownRule = std::any_of(rules.cbegin(), rules.cend(), [&](const std::shared_ptr<QVZRIndexingRule> &other) {
+        return static_cast<const void *>(other.get()) == notification.object;
+    });
+    if (ownRule)
+        rule->updateIndexForReason(QStringLiteral("rule items changed"));
+}

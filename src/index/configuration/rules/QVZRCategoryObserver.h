@@ -1,0 +1,31 @@
+// The one index observer of the categories rule: asks the rule for a rescan
+// when indexing rules or items are inserted into or deleted from the
+// configuration or change their "enabled" state, and when another rule's
+// items were replaced by a scan. Made by the rule at its creation; it lives
+// and listens until it is invalidated or the rule goes. Main thread.
+#pragma once
+
+#include "QVNotificationCenter.h"
+#include "QVZRIndexObserver.h"
+
+#include <memory>
+
+class QVZRCategoriesRule;
+struct QVNotification;
+
+class QVZRCategoryObserver : public QVZRIndexObserver
+{
+public:
+    explicit QVZRCategoryObserver(const std::shared_ptr<QVZRCategoriesRule> &rule);
+    ~QVZRCategoryObserver() override;
+
+    // Stops listening.
+    void invalidate() override;
+
+private:
+    void modelObjectsDidChange(const QVNotification &notification);
+    void ruleItemsDidChange(const QVNotification &notification);
+
+    std::weak_ptr<QVZRCategoriesRule> m_rule;
+    QList<QVNotificationCenter::Token> m_tokens;
+};

@@ -1,0 +1,68 @@
+#include "QVZRCategoryScanner.h"
+
+#include "QVPropertyList.h"
+#include "QVZRCategoriesRule.h"
+
+#include <QSet>
+
+namespace {
+
+// Room for the category names of one item.
+constexpr qsizetype MaximumCategoryNames = 8;
+
+// Keeps the domains counted at least twice: one item alone has no others of
+// its domain to offer.
+QHash<QString, qint64> sharedDomains(QHash<QString, qint64> counts)
+{
+    counts.removeIf([](const QHash<QString, qint64>::iterator entry) { return entry.value() < 2; });
+    return counts;
+}
+
+} // namespace
+
+QVZRCategoryScanner::QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRule> &rule)
+    : m_indexingStartTimestamp(QVPropertyList::timeIntervalSinceReferenceDate(QVZRIndexingRule::currentDate()))
+{
+    if (!rule)
+        return;
+    const std::unique_ptr<QVZRItemEnumerator> candidates = rule->unfilteredCategoryItems();
+    while (std::optional<std::shared_ptr<QVZRItem>> item = candidates->nextObject())
+        m_candidates.append(std::move(*item));
+}
+
+bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
+{
+    QList<QString> namesInOrder;
+    QHash<QString, QSet<QString>> identifiersByName;
+    QHash<QString, qint64> URLDomains;
+    QHash<QString, qint64> emailDomains;
+
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_candidates)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
+        const QString identifier = item->itemIdentifier().toString();
+        for (const QString &name : item->categoryNames(MaximumCategoryNames)) {
+            auto found = identifiersByName.find(name);
+            if (found == identifiersByName.end()) {
+                namesInOrder.append(name);
+                found = identifiersByName.insert(name, {});
+            }
+            found->insert(identifier);
+        }
+        if (const QString domain = item->URLDomain(); !domain.isEmpty())
+            ++URLDomains[domain];
+        if (const QString domain = item->emailDomain(); !domain.isEmpty())
+            ++emailDomains[domain];
+    }
+
+    m_categoryCounts.clear();
+    m_categoryCounts.reserve(namesInOrder.size());
+    for (const QString &name : std::as_const(namesInOrder))
+        m_categoryCounts.append({name, qint64(identifiersByName.value(name).size())});
+    m_URLDomains = sharedDomains(std::move(URLDomains));
+    m_emailDomains = sharedDomains(std::move(emailDomains));
+    // The candidates are no longer needed; the items are released on the
+    // thread that drops the scanner.
+    m_finished = true;
+    return true;
+}

@@ -1,0 +1,30 @@
+// A file with a fixed subcategory and name, made by the scanners of
+// developer documentation and repositories. A rescan that brings another
+// name rebuilds its search characters; another subcategory is simply taken.
+#pragma once
+
+#include "QVZRPathItem.h"
+
+class QVZRAttributedPathItem : public QVZRPathItem
+{
+public:
+    static std::shared_ptr<QVZRAttributedPathItem> attributedPathItem(const std::shared_ptr<QVZRObject> &parent,
+                                                                      const QString &path, const QString &type,
+                                                                      const QString &subcategoryName,
+                                                                      const QString &name);
+
+    QString className() const override { return QStringLiteral("QVZRAttributedPathItem"); }
+
+    // The given name; without one the file's name, worked out once.
+    QString originalName() const override;
+    QString subcategoryName() const override { return m_subcategoryName; }
+    QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
+                                              QVRange *emphasizedRange) const override;
+    QString iconName(bool highlighted) const override;
+    QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
+    void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
+
+private:
+    QString m_subcategoryName;
+    mutable QString m_name;
+};

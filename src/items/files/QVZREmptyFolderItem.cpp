@@ -1,0 +1,16 @@
+#include "QVZREmptyFolderItem.h"
+
+#include "QVFileType.h"
+
+bool QVZREmptyFolderItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context,
+                                                       quint64 browseOptions) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(browseOptions)
+    return false;
+}
+
+std::shared_ptr<QVZRItem> QVZREmptyFolderItem::parentItem() const
+{
+    return QVZRItem::itemWithPath(path(), QVFileTypeFolder);
+}

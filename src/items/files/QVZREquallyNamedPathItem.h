@@ -1,0 +1,30 @@
+// A temporary path item that shows, as its list subtitle, just enough of the
+// folders above it to tell it from the other items of the same name in its
+// list (…/Work, …/Projects/Work). Made for lists of files that may share
+// names, such as the send-to targets the habits remember.
+#pragma once
+
+#include "QVZRTemporaryPathItem.h"
+
+#include <QStringList>
+
+class QVZREquallyNamedPathItem : public QVZRTemporaryPathItem
+{
+public:
+    // The items of the paths in order, paths in the trash left out; null for
+    // no paths.
+    static std::optional<QVZRItemList> equallyNamedItemsWithPaths(const QStringList &paths);
+
+    QString className() const override { return QStringLiteral("QVZREquallyNamedPathItem"); }
+
+    QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
+                                              QVRange *emphasizedRange) const override;
+    qint64 foldersShown() const { return m_folders; }
+
+private:
+    void adjustToEquallyNamedItems(const QList<std::shared_ptr<QVZREquallyNamedPathItem>> &group);
+
+    // "/" first for an absolute path, then each name.
+    QStringList m_pathComponents;
+    qint64 m_folders = 0;
+};

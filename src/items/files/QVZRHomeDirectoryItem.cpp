@@ -1,0 +1,16 @@
+#include "QVZRHomeDirectoryItem.h"
+
+#include "QVLocalization.h"
+#include "QVZRDisplayContext.h"
+
+void QVZRHomeDirectoryItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+                                                    QVariantMap *proposedAttributes,
+                                                    const QVZRDisplayContext *context) const
+{
+    if (context && context->isBrowsingInfo()) {
+        if (details)
+            *details = QVLocalizedString(QStringLiteral("Home"));
+        return;
+    }
+    QVZRPathItem::getItemListExtraDetails(details, truncatability, proposedAttributes, context);
+}

@@ -1,0 +1,13 @@
+// The home folder of a user account (the user account items list it): a
+// folder whose details read "Home" while its information is browsed.
+#pragma once
+
+#include "QVZRPathItem.h"
+
+class QVZRHomeDirectoryItem : public QVZRPathItem
+{
+public:
+    QString className() const override { return QStringLiteral("QVZRHomeDirectoryItem"); }
+    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+                                 const QVZRDisplayContext *context) const override;
+};

@@ -1,0 +1,203 @@
+// The item of anything that has a path in the file system: a file, a folder,
+// a package, an application, a volume. The file scanners, the applications
+// scanner, the folder rules, browsing, drag and drop, pasteboards and script
+// results make them, and most file-based kinds derive from it.
+//
+// A path item's resource locator is its path with the home folder written as
+// "~" and a path inside the install tree as "@/…", so that its identifier is
+// the same for every user name and install location. Its type token and its
+// flags are derived when it is made and whenever its path changes; they are
+// kept packed beside the interned type, since the index holds one path item
+// per indexed file. Opening is in QVZRPathItemOpening.cpp, browsing in
+// QVZRPathItemBrowsing.cpp.
+#pragma once
+
+#include "QVFileType.h"
+#include "QVZRItem.h"
+
+class QVFile;
+class QVZRPathItemAppInfo;
+
+class QVZRPathItem : public QVZRItem
+{
+public:
+    // Made through create<QVZRPathItem>(parent, path, type, appInfo) — the
+    // path given twice: as the locator and to the constructor — or, simpler,
+    // through pathItem().
+    QVZRPathItem() = default;
+
+    // A path item of the class T with the parent, the path (a trailing "/"
+    // dropped from a path of two or more characters) and the type token (null:
+    // the file's); appInfo gives the application facts of an "<application>".
+    template<class T = QVZRPathItem, class... Args>
+    static std::shared_ptr<T> pathItem(const std::shared_ptr<QVZRObject> &parent, const QString &path,
+                                       const QString &type, const QVZRPathItemAppInfo *appInfo, Args &&...arguments)
+    {
+        const QString normalized = normalizedPath(path);
+        auto item = QVZRItem::create<T>(parent, normalized, std::forward<Args>(arguments)...);
+        item->pathDidChange(type, appInfo);
+        return item;
+    }
+    // The entry of a file walk: its path and the type of the resolved file.
+    static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
+                                                          const QVFile &file);
+
+    QString className() const override { return QStringLiteral("QVZRPathItem"); }
+
+    // A trailing "/" removed from a path of two or more characters.
+    static QString normalizedPath(const QString &path);
+    // The identifier of a path: the prefix, ":" and the path with "~" for the
+    // home folder and "@" for the install tree.
+    static QVZRItemIdentifier itemIdentifierWithPrefix(const QString &prefix, const QString &path);
+    // The install tree that "@" stands for: the prefix of the main bundle's
+    // "share/zinnor" folder, else the bundle folder itself.
+    static QString installTreePath();
+    // The path of a locator: "@…" in the install tree, "~" expanded.
+    static QString pathForResourceLocator(const QString &resourceLocator);
+    // Whether the path's folder is the support folder's "Actions" folder.
+    static bool isActionFolderPath(const QString &path);
+
+    QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRPathItem"); }
+    QVZRItemIdentifier createItemIdentifierForResourceLocator(const QString &resourceLocator) const override;
+
+    QString path() const override;
+    void setPath(const QString &path) override;
+    QUrl URL() const override;
+    bool isValid() const override;
+    QString itemType() const override { return m_type ? *m_type : QString(); }
+    bool providesPathWhenParticipatingInMultipleSelection() const override { return true; }
+    // Only plain path items (no subclass) stand for recent documents.
+    virtual bool isSuitableForRecentDocuments() const { return className() == QLatin1String("QVZRPathItem"); }
+    // When the item's path is the old path or lies below it, the new path
+    // takes its place.
+    bool notePathsDidMove(const QString &oldPath, const QString &newPath) override;
+    // The moved paths went into the destination folder: when the item's path
+    // is among them, it becomes the folder joined with its name.
+    bool notePathsDidMoveToFolder(const QStringList &movedPaths, const QString &destinationFolder);
+
+    // Flags.
+    bool isHomeFolder() const { return m_isHomeFolder; }
+    bool isRootFolder() const { return m_isRootFolder; }
+    bool isSharedFolder() const { return m_isSharedFolder; }
+    bool isEssentialApplication() const { return m_isEssentialApplication; }
+    bool isAppStoreApplication() const { return m_isAppStoreApplication; }
+    bool isScriptableApplication() const { return m_isScriptableApplication; }
+    bool isIOSApplication() const { return m_isIOSApplication; }
+    bool isSafariWebApplication() const { return m_isSafariWebApplication; }
+    bool isEssentialFolder() const { return m_isHomeFolder || m_isRootFolder || m_isSharedFolder; }
+    bool isNonAppStoreApplication() const;
+    // Mail mailboxes do not exist on this system: always false.
+    bool isMailbox() const { return false; }
+    qsizetype filenameExtensionLength() const { return m_filenameExtensionLength; }
+
+    // Names and search characters.
+    QString originalName() const override;
+    QString searchSuffix() const override;
+    void initSearchCharacters() const override;
+    void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const override;
+
+    // Categories.
+    QString categoryName() const override;
+    QString subcategoryName() const override;
+    QStringList categoryNames(qsizetype maxCount) const override;
+    qint64 sortPrecedence() const override;
+
+    // Display.
+    QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
+    QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
+    QList<QColor> labelColors() const override;
+    QString tableDetailsString() const override;
+    virtual void setTableDetailsString(const QString &string);
+    QString inspectorDetailsLabel() const override;
+    QString inspectorDetailsString() const override;
+    QString accessibilityTitleNameComponent() const override;
+    QString accessibilityTitleDescriptionComponent() const override;
+    QString accessibilityTitleContentDescriptionComponent(bool *omitsDescription) const override;
+
+    // Rescan: a changed type is taken over and the search characters rebuilt;
+    // the flags stay.
+    void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
+
+    // Opening and sending (QVZRPathItemOpening.cpp).
+    bool prepareToOpen() override;
+    bool shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const override;
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *items) override;
+    // A multiple selection of path items opens all paths at once.
+    static QVZRActionResponse openPathItems(const QVZRItemList &items, const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *returnedItems);
+    QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRPathItem"); }
+    QString openActionName() const override;
+    QString optionOpenActionName() const override;
+    QString shiftOpenActionName() const override;
+    QString controlOpenActionName() const override;
+    bool shouldSwapShiftAndControlAction() const override { return true; }
+    // The title of the open command for the held keys (null: none).
+    QString openActionNameForModifierFlags(Qt::KeyboardModifiers modifiers) const;
+    QString indexTableActionName() const override;
+    bool isPotentialSendToTargetItem() const override;
+    QString sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                          Qt::KeyboardModifiers modifiers) const override;
+    std::shared_ptr<QVZRItem> sendToArgumentForTargetApplication(const QString &applicationPath) const override;
+    QString textSearchTitle() const override;
+    QString defaultTextInputHandlerClass() const override;
+    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
+                                      QVZRItemList *items) override;
+    QVZRSpaceKeyAction spaceKeyActionForChildren(bool hasChildren,
+                                                 const QVZRTextInputHandler *textInputHandler) const override;
+
+    // Browsing (QVZRPathItemBrowsing.cpp).
+    bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
+    bool hasDescendants() const override;
+    QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
+    quint64 subsearchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers) const override;
+    std::shared_ptr<QVZRItem> parentItem() const override;
+    QString showChildrenActionName() const override;
+    QString showDescendantsActionName() const override;
+    std::shared_ptr<QVZRItem> nameInfoItem() const override;
+    QVZRItemList contentItems() const override;
+    QVZRItemList additionalInfoItems() const override;
+    // The entries of the folder for browsing and the folder-contents rule,
+    // never empty (an empty folder gives its placeholder).
+    static QVZRItemList childrenForPath(quint64 browseOptions, const QString &folderPath,
+                                        const std::shared_ptr<QVZRItemStore> &indexDataSource);
+
+    // The application's children (related rules, recent documents), its
+    // browse title, or only whether it has any.
+    bool getApplicationChildren(QVZRItemList *children, QString *actionName, quint64 browseOptions,
+                                std::shared_ptr<QVZRItem> *preferred) const;
+
+protected:
+    // Derives the type and the flags (the initializer, setPath() and
+    // setTableDetailsString() run it).
+    void pathDidChange(const QString &type, const QVZRPathItemAppInfo *appInfo);
+    bool isContainer() const;
+    bool isAppleScript() const;
+    bool isExecutable() const;
+    bool isWorkflow() const;
+
+private:
+    QVZRActionResponse openFolderContents();
+    QVZRActionResponse openApplicationWithArgument(const std::shared_ptr<QVZRItem> &argument,
+                                                   QVZRLaunchOptions options, QVZRItemList *items);
+    QVZRActionResponse openExecutableWithArgument(const std::shared_ptr<QVZRItem> &argument,
+                                                  QVZRLaunchOptions options, QVZRItemList *items);
+    QVZRActionResponse dragToFolder(const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                    QVZRItemList *items);
+    QVZRActionResponse runExecutable(QVZRLaunchOptions options);
+
+
+    // The interned type token (never freed).
+    const QString *m_type = nullptr;
+    bool m_isHomeFolder : 1 = false;
+    bool m_isRootFolder : 1 = false;
+    bool m_isSharedFolder : 1 = false;
+    bool m_isEssentialApplication : 1 = false;
+    bool m_isAppStoreApplication : 1 = false;
+    bool m_isScriptableApplication : 1 = false;
+    bool m_isIOSApplication : 1 = false;
+    bool m_isSafariWebApplication : 1 = false;
+    mutable quint8 m_filenameExtensionLength : 5 = 0;
+};

@@ -1,0 +1,21 @@
+// The step of a browsing path that stands for an item whose action returned
+// a list of items: the item list manager makes one with the selected item as
+// parent and the returned items as members. It is equal to the item it
+// stands for, so that the browsing path treats the two alike.
+#pragma once
+
+#include "QVZRSortedDistinctItemGroup.h"
+
+class QVZRBrowsingProxyItem : public QVZRSortedDistinctItemGroup
+{
+public:
+    static std::shared_ptr<QVZRBrowsingProxyItem> proxyWithParentItem(const std::shared_ptr<QVZRItem> &parentItem,
+                                                                      const QVZRItemList &items);
+
+    using QVZRSortedDistinctItemGroup::QVZRSortedDistinctItemGroup;
+
+    QString className() const override { return QStringLiteral("QVZRBrowsingProxyItem"); }
+
+    // Whether the parent item is equal to the other item.
+    bool isEqual(const QVZRItem &other) const override;
+};

@@ -1,0 +1,30 @@
+// A group that holds its own members, given when it is made: contact groups,
+// playlists, photo albums, tag groups and the multiple selection derive from
+// it. Dragging or copying it writes its members, not the group. After a
+// rescan its members are the registered instances of the rule's items, so
+// that a group and the rule's list share the same item objects.
+#pragma once
+
+#include "QVZRItemGroup.h"
+
+class QVZRDistinctItemGroup : public QVZRItemGroup
+{
+public:
+    // Made through QVZRItem::create<Kind>(parent, locator, name, items).
+    explicit QVZRDistinctItemGroup(const QString &name = QString(), QVZRItemList items = {});
+
+    QString className() const override { return QStringLiteral("QVZRDistinctItemGroup"); }
+
+    QVZRItemList items() const override { return m_items; }
+    quint64 numberOfItems() const override { return quint64(m_items.size()); }
+    QVZRItemList pasteboardWriterItems() const override { return m_items; }
+
+    // The base merge, then the twin's members (or, without a twin, its own)
+    // replaced by their registered equals, unregistered ones registered; the
+    // array is stored only when it differs element by element, so an
+    // unchanged group keeps its array.
+    void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
+
+private:
+    QVZRItemList m_items;
+};

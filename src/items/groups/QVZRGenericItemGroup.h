@@ -1,0 +1,24 @@
+// A group built on the fly with a name, members and a fixed icon, for lists
+// that actions and the window assemble; it has no parent and no resource
+// locator and lives as long as the list that shows it.
+#pragma once
+
+#include "QVImage.h"
+#include "QVZRSortedDistinctItemGroup.h"
+
+class QVZRGenericItemGroup : public QVZRSortedDistinctItemGroup
+{
+public:
+    static std::shared_ptr<QVZRGenericItemGroup> groupWithName(const QString &name, const QVZRItemList &items,
+                                                               const QVImage &icon);
+
+    QVZRGenericItemGroup(const QString &name, const QVZRItemList &items, QVImage icon);
+
+    QString className() const override { return QStringLiteral("QVZRGenericItemGroup"); }
+
+    // The icon, whatever the size and highlight.
+    QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
+
+private:
+    QVImage m_icon;
+};

@@ -1,0 +1,8 @@
+#include "QVZRSortedDistinctItemGroup.h"
+
+QVZRItemList QVZRSortedDistinctItemGroup::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    Q_UNUSED(browseOptions)
+    Q_UNUSED(preferred)
+    return items();
+}

@@ -1,0 +1,17 @@
+// A distinct group whose members are shown in the order its maker gave them,
+// whatever the browse options ask: the history group, filtered track lists,
+// the generic groups built for display and the steps of the browsing path.
+#pragma once
+
+#include "QVZRDistinctItemGroup.h"
+
+class QVZRSortedDistinctItemGroup : public QVZRDistinctItemGroup
+{
+public:
+    using QVZRDistinctItemGroup::QVZRDistinctItemGroup;
+
+    QString className() const override { return QStringLiteral("QVZRSortedDistinctItemGroup"); }
+
+    // The members as stored.
+    QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
+};

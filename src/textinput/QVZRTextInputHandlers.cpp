@@ -1,0 +1,27 @@
+#include "QVZRTextInputHandlers.h"
+
+#include "QVZRArithmeticExpressionParser.h"
+#include "QVZRCalculatorTextInputHandler.h"
+
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassName(const QString &className,
+                                                                                 const std::shared_ptr<QVZRItem> &item)
+{
+    if (className == QLatin1String("QVZRCalculatorTextInputHandler"))
+        return std::make_shared<QVZRCalculatorTextInputHandler>(item);
+    return QVZRTextInputHandlerFactory::handlerWithClassName(className, item);
+}
+
+bool QVZRTextInputHandlers::isBasicArithmeticExpression(const QString &string, bool allowPartialExpression)
+{
+    return QVZRArithmeticExpressionParser::isBasicArithmeticExpression(string, allowPartialExpression);
+}
+
+bool QVZRTextInputHandlers::isNumber(const QString &string)
+{
+    return QVZRArithmeticExpressionParser::isNumber(string);
+}
+
+void QVZRInstallTextInputHandlers()
+{
+    QVZRTextInputHandlerFactory::setSharedFactory(std::make_shared<QVZRTextInputHandlers>());
+}

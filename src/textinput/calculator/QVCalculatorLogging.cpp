@@ -1,0 +1,3 @@
+#include "QVCalculatorLogging.h"
+
+Q_LOGGING_CATEGORY(lcCalculator, "zinnor.textinput.calculator")

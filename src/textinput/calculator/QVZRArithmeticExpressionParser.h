@@ -1,0 +1,55 @@
+// Decides whether a piece of text is plain arithmetic: numbers in the common
+// national formats (1,234.56 and 1.234,56, with or without grouping, with an
+// exponent), the four basic operators in their ASCII and typographic forms,
+// and brackets. The main window asks it about typed, pasted and sent text to
+// switch to the calculator on its own; the calculator's evaluation uses its
+// two normalisations (currency symbols out, typographic operators to ASCII).
+//
+// It is a small tokenizer: one ICU regular expression recognises a number at
+// the current position, a few single characters are operators and brackets,
+// and any other character ends the text as the token "?", which fails the
+// test. A sign written directly before a number belongs to the number, so
+// "2+3" is the two operands "2" and "+3"; two numbers without an operator
+// between them ("2 3") count as two operands, since the calculator adds them.
+// A "0" that is followed by a digit is no number ("012"), while "0" before an
+// operator, a bracket, a space or the end is the number 0 ("0+1").
+#pragma once
+
+#include "QVRange.h"
+
+#include <QString>
+#include <memory>
+#include <unicode/regex.h>
+
+class QVZRArithmeticExpressionParser
+{
+public:
+    explicit QVZRArithmeticExpressionParser(const QString &expression);
+    ~QVZRArithmeticExpressionParser();
+
+    // The text without any of the 38 currency symbols.
+    static QString stringByDeletingCurrencySymbolsFromString(const QString &string);
+    // "−" to "-", "×" to "*", "÷" and "∕" to "/".
+    static QString stringByNormalizingOperatorsInExpression(const QString &expression);
+    // Whether the whole text is one number; the empty text is none.
+    static bool isNumber(const QString &string);
+    // Whether the text is arithmetic: at least one operand when partial
+    // expressions are allowed, else at least two with the brackets closed.
+    static bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression);
+
+    // The next token (a number, or one operator or bracket character, or "?"
+    // for anything else), null at the end.
+    QString nextToken();
+
+    // The compiled number pattern, shared by every parser of the process.
+    static const icu::RegexPattern *numberRegex();
+
+private:
+    const icu::RegexPattern *m_numberRegex;
+    QString m_expression;
+    qsizetype m_index = 0;
+};
+
+// The range of the number token that starts at the position, or
+// {QVNotFound, 0}.
+QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index, const icu::RegexPattern *numberRegex);

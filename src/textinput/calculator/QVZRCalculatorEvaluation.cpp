@@ -1,0 +1,561 @@
+#include "QVZRCalculatorEvaluation.h"
+
+#include "QVCalculatorLogging.h"
+#include "QVBundle.h"
+#include "QVLocalization.h"
+#include "QVTokenEnumerator.h"
+#include "QVUserDefaults.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRArithmeticExpressionParser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+// The most significant digits a result is shown with; bc's scale follows it,
+// and a larger setting would only make bc slower without adding digits that a
+// long double can hold.
+constexpr qint64 maximumPrecision = 99;
+
+// printf and strtold in the C locale, whatever the process's LC_NUMERIC is:
+// bc always writes "." as its decimal point.
+class CLocaleScope
+{
+public:
+    CLocaleScope()
+        : m_previous(uselocale(cLocale()))
+    { }
+    ~CLocaleScope() { uselocale(m_previous); }
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return locale;
+    }
+    locale_t m_previous;
+};
+
+QString formatLongDouble(const char *format, int width, int precision, long double value)
+{
+    const CLocaleScope scope;
+    char buffer[512];
+    const int length = width >= 0 ? std::snprintf(buffer, sizeof buffer, format, width, precision, value)
+                                  : std::snprintf(buffer, sizeof buffer, format, precision, value);
+    if (length < 0)
+        return QString();
+    return QString::fromLatin1(buffer, std::min<int>(length, int(sizeof buffer) - 1));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isLowerAsciiLetter(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+bool isNumberCharacter(QChar c)
+{
+    return isAsciiDigit(c) || c == u',' || c == u'.' || c == u'\'' || c == QChar(0x00B4);
+}
+
+// Splits the text at white space and line breaks (double quotes keep a run
+// together) and joins the pieces, adding "+" between two numbers.
+QString joinTokens(const QString &text)
+{
+    QString joined;
+    QVTokenEnumerator tokens(text);
+    while (const std::optional<QString> token = tokens.nextObject()) {
+        if (token->isEmpty())
+            continue;
+        if (!joined.isEmpty()) {
+            const QChar last = joined.back();
+            const QChar first = token->front();
+            if ((isAsciiDigit(last) || last == u')' || last == u',' || last == u'.')
+                && (isAsciiDigit(first) || first == u'(' || first == u',' || first == u'.'))
+                joined.append(u'+');
+        }
+        joined.append(*token);
+    }
+    return joined;
+}
+
+QString insertImplicitMultiplication(QString text, bool partial)
+{
+    if (text.size() < 2)
+        return text;
+    qsizetype i = 1;
+    while (i < text.size()) {
+        const QChar prev = text.at(i - 1);
+        const QChar cur = text.at(i);
+        const bool hasNext = i + 1 < text.size();
+        const QChar next = hasNext ? text.at(i + 1) : QChar();
+        if (cur == u'x' && hasNext) {
+            if (!isLowerAsciiLetter(prev) && !isLowerAsciiLetter(next))
+                text[i] = u'*';
+            ++i;
+            continue;
+        }
+        if (isAsciiDigit(prev) && (cur == u'(' || isLowerAsciiLetter(cur))) {
+            const bool exponent = cur == u'e' && hasNext && (next == u'+' || next == u'-' || isAsciiDigit(next));
+            const bool partialX = partial && cur == u'x';
+            if (!exponent && !partialX) {
+                text.insert(i, u'*');
+                i += 2;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return text;
+}
+
+// The value of the longest floating-point prefix at the position (decimal,
+// or hexadecimal after "0x"), and its length; length 0 when none.
+std::pair<long double, qsizetype> readFloatingPoint(const QString &text, qsizetype position)
+{
+    QByteArray ascii;
+    for (qsizetype i = position; i < text.size() && text.at(i).unicode() < 128; ++i)
+        ascii.append(char(text.at(i).unicode()));
+    const CLocaleScope scope;
+    char *end = nullptr;
+    const long double value = std::strtold(ascii.constData(), &end);
+    return {value, qsizetype(end - ascii.constData())};
+}
+
+// The position of the bracket that closes the one at the position, or -1.
+qsizetype matchingBracket(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text.at(i) == u'(')
+            ++depth;
+        else if (text.at(i) == u')' && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Every call pow(x,y) as pow(x,limit((y),1000)), found by matching brackets
+// so that text after the call stays outside it; the exponent is the last
+// argument at the call's own bracket depth.
+QString rewritePowerCalls(const QString &text)
+{
+    static const QString name = QStringLiteral("pow(");
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype found = text.indexOf(name, i);
+        const bool boundary = found > 0
+            && (isLowerAsciiLetter(text.at(found - 1)) || isAsciiDigit(text.at(found - 1)) || text.at(found - 1) == u'_');
+        if (found < 0) {
+            result.append(QStringView(text).mid(i));
+            break;
+        }
+        const qsizetype open = found + name.size() - 1;
+        const qsizetype close = matchingBracket(text, open);
+        if (boundary || close < 0) {
+            result.append(QStringView(text).mid(i, open + 1 - i));
+            i = open + 1;
+            continue;
+        }
+        qsizetype comma = -1;
+        int depth = 0;
+        for (qsizetype j = open + 1; j < close; ++j) {
+            const QChar c = text.at(j);
+            if (c == u'(')
+                ++depth;
+            else if (c == u')')
+                --depth;
+            else if (c == u',' && depth == 0)
+                comma = j;
+        }
+        result.append(QStringView(text).mid(i, found - i));
+        if (comma < 0) {
+            result.append(name + rewritePowerCalls(text.mid(open + 1, close - open - 1)) + u')');
+        } else {
+            result.append(name + rewritePowerCalls(text.mid(open + 1, comma - open - 1)) + QStringLiteral(",limit((")
+                          + rewritePowerCalls(text.mid(comma + 1, close - comma - 1)) + QStringLiteral("),1000))"));
+        }
+        i = close + 1;
+    }
+    return result;
+}
+
+// Whether the rewritten expression is plain arithmetic that bc evaluates as
+// one expression: nothing that could start a statement, assign, loop, read
+// input or end bc.
+bool isSafeExpression(const QString &expression)
+{
+    static const QSet<QString> reservedNames{
+        QStringLiteral("auto"),     QStringLiteral("break"),  QStringLiteral("continue"), QStringLiteral("define"),
+        QStringLiteral("else"),     QStringLiteral("for"),    QStringLiteral("halt"),     QStringLiteral("if"),
+        QStringLiteral("ibase"),    QStringLiteral("last"),   QStringLiteral("limits"),   QStringLiteral("obase"),
+        QStringLiteral("print"),    QStringLiteral("quit"),   QStringLiteral("read"),     QStringLiteral("return"),
+        QStringLiteral("scale"),    QStringLiteral("void"),   QStringLiteral("warranty"), QStringLiteral("while"),
+    };
+    static const QString operators = QStringLiteral("_.,+-*/^%() ");
+    for (QChar c : expression)
+        if (!isAsciiDigit(c) && !isLowerAsciiLetter(c) && !operators.contains(c))
+            return false;
+    if (expression.contains(QLatin1String("++")) || expression.contains(QLatin1String("--")))
+        return false;
+    static const QRegularExpression names(QStringLiteral("[a-z_][a-z0-9_]*"));
+    for (const QRegularExpressionMatch &match : names.globalMatch(expression))
+        if (reservedNames.contains(match.captured()))
+            return false;
+    return true;
+}
+
+QString readAsciiFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCalculator).noquote() << QStringLiteral("Unable to read %1 (%2)").arg(path, file.errorString());
+        return QString();
+    }
+    const QByteArray data = file.readAll();
+    if (std::any_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) > 127; })) {
+        qCWarning(lcCalculator).noquote()
+            << QStringLiteral("Unable to read %1 (%2)").arg(path, QStringLiteral("the file is not ASCII text"));
+        return QString();
+    }
+    *ok = true;
+    return QString::fromLatin1(data);
+}
+
+} // namespace
+
+QVZRCalculatorSettings QVZRCalculatorSettings::fromUserDefaults()
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    QVZRCalculatorSettings settings;
+    settings.precision = std::clamp<qint64>(defaults.integerForKey(QStringLiteral("CalculatorPrecision")), 1,
+                                            maximumPrecision);
+    settings.trigonometryMode = defaults.integerForKey(QStringLiteral("CalculatorTrigonometryMode"));
+    settings.suppressThousandsSeparator = defaults.boolForKey(QStringLiteral("_CalculatorSuppressThousandsSeparator"));
+    return settings;
+}
+
+QString QVZRCalculatorLocalizationTable()
+{
+    return QStringLiteral("Calculator");
+}
+
+QVError QVZRCalculatorMakeError(QVZRCalculatorError code, const QString &englishDescription)
+{
+    return QVError(QVZRCalculatorTextInputHandlerErrorDomain, code,
+                   QVLocalizedStringFromTable(englishDescription, QVZRCalculatorLocalizationTable()));
+}
+
+QString QVZRCalculatorDisplayString(const QString &string)
+{
+    if (string.isNull())
+        return QStringLiteral("");
+    QString display = string;
+    display.replace(u'-', QChar(0x2212));
+    display.replace(u'*', QChar(0x00D7));
+    static const QRegularExpression lonelyX(QStringLiteral("(?<![A-Zb-z])(?<!ma)x"));
+    display.replace(lonelyX, QString(QChar(0x00D7)));
+    return display;
+}
+
+QString QVZRCalculatorStripNumber(const QString &number, QChar separator)
+{
+    QString stripped;
+    for (QChar c : number)
+        if (isAsciiDigit(c) || c == separator)
+            stripped.append(c);
+    return stripped;
+}
+
+QString QVZRCalculatorNormalizeNumbers(const QString &text, QChar *separator)
+{
+    const QChar known = separator ? *separator : QChar();
+    QChar vote;
+    bool conflict = false;
+    const auto castVote = [&](QChar v) {
+        if (vote.isNull())
+            vote = v;
+        else if (vote != v)
+            conflict = true;
+    };
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isNumberCharacter(text.at(i))) {
+            result.append(text.at(i++));
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && isNumberCharacter(text.at(end)))
+            ++end;
+        const QString number = text.mid(i, end - i);
+        i = end;
+        if (!known.isNull()) {
+            result.append(QVZRCalculatorStripNumber(number, known));
+            castVote(known);
+            continue;
+        }
+        const qsizetype p = std::max(number.lastIndexOf(u','), number.lastIndexOf(u'.'));
+        if (p < 0) {
+            result.append(number);
+            continue;
+        }
+        const QChar last = number.at(p);
+        if (p >= 4 && !isAsciiDigit(number.at(p - 4))) {
+            const QChar v = number.at(p - 4) == last ? (last == u',' ? u'.' : u',') : last;
+            castVote(v);
+            result.append(QVZRCalculatorStripNumber(number, v));
+        } else if (p >= 4) {
+            castVote(last);
+            result.append(number);
+        } else {
+            bool integer = false;
+            const qint64 before = number.left(p).toLongLong(&integer);
+            const bool ambiguous = number.size() - p - 1 == 3 && integer && before != 0;
+            if (!ambiguous)
+                castVote(last);
+            result.append(number);
+        }
+    }
+    if (separator)
+        *separator = conflict ? QChar() : vote;
+    return result;
+}
+
+QString QVZRCalculatorNumberString(long double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    // 19 significant digits as printf rounds them ("%.19Lg"), written out
+    // without an exponent.
+    const QString scientific = formatLongDouble("%.*Le", -1, 18, value);
+    const qsizetype e = scientific.indexOf(u'e');
+    if (e < 0)
+        return QString();
+    const bool negative = scientific.startsWith(u'-');
+    QString digits = scientific.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    digits.remove(u'.');
+    const int exponent = scientific.mid(e + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits == QLatin1String("0"))
+        return QStringLiteral("0");
+    QString plain;
+    const int pointPosition = exponent + 1; // digits before the decimal point
+    if (pointPosition <= 0)
+        plain = QStringLiteral("0.") + QString(-pointPosition, u'0') + digits;
+    else if (pointPosition >= digits.size())
+        plain = digits + QString(pointPosition - digits.size(), u'0');
+    else
+        plain = digits.left(pointPosition) + u'.' + digits.mid(pointPosition);
+    return negative ? u'-' + plain : plain;
+}
+
+std::optional<long double> QVZRCalculatorLeadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto [value, length] = readFloatingPoint(match.captured(), 0);
+    if (length == 0)
+        return std::nullopt;
+    return value;
+}
+
+long double QVZRCalculatorLastResultValue()
+{
+    const QVariant stored = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LastCalculatorResult"));
+    if (!stored.isValid())
+        return 0;
+    return QVZRCalculatorLeadingNumber(stored.toString().trimmed()).value_or(0);
+}
+
+QString QVZRCalculatorPrepareExpression(const QString &text, bool partial, QChar *decimalSeparator)
+{
+    QString expression = QVZRArithmeticExpressionParser::stringByDeletingCurrencySymbolsFromString(text.toLower());
+    expression = joinTokens(expression);
+    QChar separator;
+    expression = QVZRCalculatorNormalizeNumbers(expression, &separator);
+    if (separator.isNull()) {
+        const QString localeSeparator = QLocale().decimalPoint();
+        separator = localeSeparator.size() == 1 ? localeSeparator.at(0) : QChar(u'.');
+    }
+    if (decimalSeparator)
+        *decimalSeparator = separator;
+    expression = QVZRCalculatorNormalizeNumbers(expression, &separator);
+    expression.replace(QLatin1String("root("), QLatin1String("sqrt("));
+    expression = QVZRArithmeticExpressionParser::stringByNormalizingOperatorsInExpression(expression);
+    return insertImplicitMultiplication(expression, partial);
+}
+
+std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression)
+{
+    QString text = expression;
+    text.replace(u',', u'.');
+    static const QRegularExpression bareFraction(QStringLiteral("(^|[^0-9])\\."));
+    text.replace(bareFraction, QStringLiteral("\\10."));
+    QString numbers;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isAsciiDigit(text.at(i))) {
+            numbers.append(text.at(i++));
+            continue;
+        }
+        const auto [value, length] = readFloatingPoint(text, i);
+        const QString number = QVZRCalculatorNumberString(value);
+        if (length == 0 || number.isNull())
+            return std::nullopt;
+        numbers.append(number);
+        i += length;
+    }
+    text = numbers;
+    text.replace(u'|', u',');
+    static const QRegularExpression integerExponent(QStringLiteral("\\^\\s*([0-9]+)"));
+    text.replace(integerExponent, QStringLiteral("^limit((\\1),1000)"));
+    text = rewritePowerCalls(text);
+    text = QVZRArithmeticExpressionParser::stringByNormalizingOperatorsInExpression(text);
+    if (!isSafeExpression(text))
+        return std::nullopt;
+    return text;
+}
+
+QString QVZRCalculatorLibraryText()
+{
+    QString library;
+    const QString folder = QVZRApplicationSupport::sharedInstance().calculatorFolder();
+    if (!folder.isNull()) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable, QDir::Unsorted);
+        for (const QString &name : names) {
+            if (!name.endsWith(QLatin1String(".bc")))
+                continue;
+            bool ok = false;
+            const QString text = readAsciiFile(folder + u'/' + name, &ok);
+            if (ok && !text.isEmpty())
+                library += text + u'\n';
+        }
+    }
+    const QString path = QVBundle::mainBundle()->pathForResource(QStringLiteral("Calculator"), QStringLiteral("bc"));
+    bool ok = false;
+    if (path.isEmpty())
+        qCWarning(lcCalculator).noquote()
+            << QStringLiteral("Unable to read %1 (%2)").arg(QStringLiteral("Calculator.bc"), QStringLiteral("not found"));
+    else
+        library += readAsciiFile(path, &ok);
+    return library;
+}
+
+QString QVZRCalculatorProgram(const QString &rewrittenExpression, const QVZRCalculatorSettings &settings,
+                              long double lastResult, const QString &libraryText)
+{
+    const QString trigMode = settings.trigonometryMode == 1   ? QStringLiteral("45/a(1)")
+                             : settings.trigonometryMode == 2 ? QStringLiteral("50/a(1)")
+                                                              : QStringLiteral("1");
+    QString last = QVZRCalculatorNumberString(lastResult);
+    if (last.isNull())
+        last = QStringLiteral("0");
+    return QStringLiteral("scale=%1\ntrig_mode=%2\na=%3\n%4\nrnd(%5,1/(10^(scale-3)))\n")
+        .arg(QString::number(settings.precision + 2), trigMode, last, libraryText, rewrittenExpression);
+}
+
+QVError QVZRCalculatorErrorFromErrorData(const QByteArray &errorData)
+{
+    const QString output = QString::fromLatin1(errorData).trimmed();
+    const QString firstLine = output.section(u'\n', 0, 0);
+    QStringList pieces;
+    QVTokenEnumerator enumerator(firstLine, QVCharacterSet::fromCharacters(u":"), 0);
+    while (const std::optional<QString> piece = enumerator.nextObject())
+        pieces.append(*piece);
+    QString message;
+    if (!pieces.isEmpty())
+        message = (pieces.size() >= 2 ? pieces.at(1) : pieces.last()).trimmed();
+    if (QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DebugLogCalculatorErrors")))
+        qCInfo(lcCalculator).noquote() << QStringLiteral("Calculator error: %1")
+                                              .arg(output.split(u'\n').join(QLatin1String("\\n")));
+    if (message.isEmpty())
+        return QVError(QVZRCalculatorTextInputHandlerErrorDomain, QVZRCalculatorErrorOther, QString());
+    if (message == QLatin1String("parse error") || message == QLatin1String("bad expression")
+        || message == QLatin1String("syntax error") || message == QLatin1String("illegal character"))
+        return QVZRCalculatorMakeError(QVZRCalculatorErrorInvalidInput, QStringLiteral("Invalid Input"));
+    if (message == QLatin1String("Divide by zero") || message == QLatin1String("divide by 0"))
+        return QVZRCalculatorMakeError(QVZRCalculatorErrorDivisionByZero, QStringLiteral("Division by zero"));
+    if (message == QLatin1String("Modulo by zero"))
+        return QVZRCalculatorMakeError(QVZRCalculatorErrorModuloByZero, QStringLiteral("Modulo division by zero"));
+    if (message == QLatin1String("Square root of a negative number"))
+        return QVZRCalculatorMakeError(QVZRCalculatorErrorNegativeSquareRoot,
+                                       QStringLiteral("Square root of negative number"));
+    if (message == QLatin1String("Parameter number mismatch") || message.startsWith(QLatin1String("wrong number of parameters")))
+        return QVZRCalculatorMakeError(QVZRCalculatorErrorWrongNumberOfParameters,
+                                       QStringLiteral("Wrong number of function parameters"));
+    if (message.endsWith(QLatin1String("not defined.")) || message.endsWith(QLatin1String("undefined function")))
+        return QVZRCalculatorMakeError(QVZRCalculatorErrorFunctionNotDefined, QStringLiteral("Function not defined"));
+    QString description = message;
+    if (!description.isEmpty()) {
+        // The first composed character upper-cased.
+        qsizetype firstLength = 1;
+        while (firstLength < description.size() && description.at(firstLength).isMark())
+            ++firstLength;
+        description = QLocale().toUpper(description.left(firstLength)) + description.mid(firstLength);
+    }
+    static const QString trimmed = QStringLiteral(".,:!");
+    while (!description.isEmpty() && trimmed.contains(description.front()))
+        description.remove(0, 1);
+    while (!description.isEmpty() && trimmed.contains(description.back()))
+        description.chop(1);
+    return QVError(QVZRCalculatorTextInputHandlerErrorDomain, QVZRCalculatorErrorOther, description);
+}
+
+QString QVZRCalculatorDisplayStringForResult(const QByteArray &resultData, const QByteArray &errorData,
+                                             const QVZRCalculatorSettings &settings, QChar decimalSeparator,
+                                             const QString &resultFormat, QVError *error,
+                                             std::optional<long double> *value)
+{
+    QString text = QString::fromLatin1(resultData);
+    if (text.isEmpty())
+        text = QStringLiteral("Error");
+    if (text == QLatin1String("Error")) {
+        QVSetError(error, QVZRCalculatorErrorFromErrorData(errorData));
+        return text;
+    }
+    text = text.trimmed();
+    text.remove(QLatin1String("\\\n"));
+    const long double number = QVZRCalculatorLeadingNumber(text).value_or(0);
+    if (value)
+        *value = number;
+    const int precision = int(std::clamp<qint64>(settings.precision, 1, maximumPrecision));
+    text = formatLongDouble("%*.*Lg", precision, precision, number);
+    text.replace(QLatin1String("e+"), QLatin1String("e"));
+    if (decimalSeparator != u'.')
+        text.replace(u'.', decimalSeparator);
+    if (!settings.suppressThousandsSeparator) {
+        const QChar grouping = decimalSeparator == u',' ? u'.' : u',';
+        const qsizetype start = std::find_if(text.cbegin(), text.cend(), isAsciiDigit) - text.cbegin();
+        qsizetype end = start;
+        while (end < text.size() && isAsciiDigit(text.at(end)))
+            ++end;
+        for (qsizetype position = end - 3; position > start; position -= 3)
+            text.insert(position, grouping);
+    }
+    const QString format = resultFormat.isNull() ? QStringLiteral("%@") : resultFormat;
+    const qsizetype placeholder = format.indexOf(QLatin1String("%@"));
+    if (placeholder >= 0)
+        text = format.left(placeholder) + text + format.mid(placeholder + 2);
+    else
+        text = format;
+    return text.trimmed();
+}

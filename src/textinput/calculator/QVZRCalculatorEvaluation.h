@@ -1,0 +1,97 @@
+// The calculator's evaluation pipeline, apart from running bc
+// (QVZRCalculatorProcess) and from the handler that drives it
+// (QVZRCalculatorTextInputHandler):
+//
+// - preparing typed text: currency symbols out, numbers separated by spaces
+//   added up ("2 3" is 5), number formats normalised after a vote on the
+//   decimal separator ("1.234,5" and "1,234.5" both reach bc as 1234.5),
+//   implicit multiplication ("2(3+4)", "2pi");
+// - rewriting the prepared text for bc and refusing what is not arithmetic:
+//   after the rewrite only digits, lower-case names, ".,+-*/^%()" and spaces
+//   may remain, no "++" or "--", and no name of bc's statements, since the
+//   text becomes part of a bc program;
+// - wrapping it in the program (precision, angle unit, last result a,
+//   function libraries) and turning bc's answer into the display string or
+//   into an error with a code;
+// - the display form ("-" as "−", "*" and a lone "x" as "×").
+//
+// Numbers reach bc with at most 19 significant digits as plain decimals
+// (bc has no exponent notation), and results are shown with at most the
+// precision setting's significant digits. Pure functions; any thread.
+#pragma once
+
+#include "QVError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+inline const QString QVZRCalculatorTextInputHandlerErrorDomain
+    = QStringLiteral("QVZRCalculatorTextInputHandlerErrorDomain");
+
+enum QVZRCalculatorError : qint64 {
+    QVZRCalculatorErrorOther = 0,
+    QVZRCalculatorErrorInvalidInput = 1,
+    QVZRCalculatorErrorDivisionByZero = 2,
+    QVZRCalculatorErrorModuloByZero = 3,
+    QVZRCalculatorErrorWrongNumberOfParameters = 4,
+    QVZRCalculatorErrorNegativeSquareRoot = 5,
+    QVZRCalculatorErrorFunctionNotDefined = 6,
+};
+
+// The settings an evaluation reads, taken from the user defaults once per
+// evaluation.
+struct QVZRCalculatorSettings
+{
+    qint64 precision = 10; // "CalculatorPrecision"
+    qint64 trigonometryMode = 1; // "CalculatorTrigonometryMode"
+    bool suppressThousandsSeparator = false; // "_CalculatorSuppressThousandsSeparator"
+
+    static QVZRCalculatorSettings fromUserDefaults();
+};
+
+// The string table of the calculator's texts.
+QString QVZRCalculatorLocalizationTable();
+// A calculator error with its localized description.
+QVError QVZRCalculatorMakeError(QVZRCalculatorError code, const QString &englishDescription);
+
+// The display form; the empty string for null.
+QString QVZRCalculatorDisplayString(const QString &string);
+
+// Rewrites the numbers of the text to digits and one decimal separator; a
+// separator of 0 is found by vote and left in the reference (0 when the
+// numbers disagree or none decides).
+QString QVZRCalculatorNormalizeNumbers(const QString &text, QChar *separator);
+// Only the ASCII digits and the separator characters of the number.
+QString QVZRCalculatorStripNumber(const QString &number, QChar separator);
+// The value as bc number text: rounded to 19 significant digits, written as
+// a plain decimal. Null for infinity and NaN, which bc cannot take.
+QString QVZRCalculatorNumberString(long double value);
+// The value stored under "LastCalculatorResult"; 0 when none.
+long double QVZRCalculatorLastResultValue();
+// The longest leading decimal number of the text, or nothing.
+std::optional<long double> QVZRCalculatorLeadingNumber(const QString &text);
+
+// The typed text prepared for evaluation; the decimal separator it uses is
+// left in the reference when given. The locale's separator decides when the
+// numbers do not.
+QString QVZRCalculatorPrepareExpression(const QString &text, bool partial, QChar *decimalSeparator);
+
+// The prepared expression rewritten for bc, or nothing when it is not plain
+// arithmetic (Invalid Input).
+std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression);
+// The user's libraries (every "*.bc" of the Calculator folder) and then the
+// application's "Calculator.bc", as one text.
+QString QVZRCalculatorLibraryText();
+// The whole bc program for a rewritten expression.
+QString QVZRCalculatorProgram(const QString &rewrittenExpression, const QVZRCalculatorSettings &settings,
+                              long double lastResult, const QString &libraryText);
+
+// bc's answer as the display string, or "Error" with the error in the
+// reference; the value shown is left in the reference when there is one.
+QString QVZRCalculatorDisplayStringForResult(const QByteArray &resultData, const QByteArray &errorData,
+                                             const QVZRCalculatorSettings &settings, QChar decimalSeparator,
+                                             const QString &resultFormat, QVError *error,
+                                             std::optional<long double> *value);
+// bc's error output as an error of the calculator's domain.
+QVError QVZRCalculatorErrorFromErrorData(const QByteArray &errorData);

@@ -1,0 +1,47 @@
+// The calculator's live row in the result list: the result of the text being
+// typed (or, as an error row, the error's description), with the expression
+// it belongs to. The calculator handler makes one after every evaluation;
+// QVZRCalculatorHistoryItem derives from it for the rows of the history.
+// Copying, pasting, Large Type and sending are the text item's: the row's
+// text is its result.
+#pragma once
+
+#include "QVZRStringItem.h"
+
+// How the list draws a row's title: the emphasized range, in the enlarged
+// emphasized font, and the rest of the title in the smaller font.
+struct QVZRCalculatorTitleOptions
+{
+    QVRange emphasizedRange{QVNotFound, 0};
+    bool enlargedEmphasizedFont = false;
+    bool decreasedFontSize = false;
+};
+
+class QVZRCalculatorResultItem : public QVZRStringItem
+{
+public:
+    // Made through resultItem() and errorItem().
+    QVZRCalculatorResultItem(const QString &text, const QString &expression, bool isError);
+
+    static std::shared_ptr<QVZRCalculatorResultItem> resultItem(const QString &expression, const QString &result);
+    static std::shared_ptr<QVZRCalculatorResultItem> errorItem(const QString &errorDescription);
+
+    QString className() const override { return QStringLiteral("QVZRCalculatorResultItem"); }
+
+    // The result in display form, or the error's description.
+    QString result() const { return string(); }
+    // The expression in display form; null for an error row.
+    const QString &expression() const { return m_expression; }
+    bool isError() const { return m_isError; }
+
+    QString iconName(bool highlighted) const override;
+    QString itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const override;
+    // How the title is drawn: a result row's whole title emphasized; an error
+    // row plain.
+    virtual QVZRCalculatorTitleOptions titleOptions() const;
+    bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
+
+private:
+    bool m_isError = false;
+    QString m_expression;
+};

@@ -1,0 +1,34 @@
+// Property lists of other applications and older versions, XML and binary:
+// whatever reads must write and read back to the same value in its format,
+// and reading a file must leave it as it was.
+#include "FuzzSupport.h"
+#include "QVPropertyList.h"
+
+int fuzzPropertyList(const uint8_t *data, size_t size)
+{
+    const QByteArray input = QVFuzz::bytes(data, size);
+    QVError error;
+    QVPropertyList::Format format = QVPropertyList::Format::XML;
+    const QVariant value = QVPropertyList::fromData(input, &error, &format);
+    QVFuzz::check(value.isNull() == bool(error), "a property list gives either a value or an error");
+    if (error)
+        return 0;
+
+    // Values outside what can be written (far dates, NUL characters) are
+    // refused by the writer with an error; everything else reads back.
+    QVError writeError;
+    const QByteArray written = QVPropertyList::toData(value, format, &writeError);
+    if (!writeError) {
+        QVError readError;
+        const QVariant again = QVPropertyList::fromData(written, &readError);
+        QVFuzz::check(!readError, "a written property list reads back");
+        QVFuzz::check(QVFuzz::sameValue(value, again), "a written property list reads back to the same value");
+    }
+
+    const QString path = QVFuzz::scratchPath(QStringLiteral("input.plist"));
+    if (QVFuzz::writeFile(path, input)) {
+        QVPropertyList::readFile(path);
+        QVFuzz::check(QVFuzz::readFile(path) == input, "reading a property list file leaves it as it was");
+    }
+    return 0;
+}

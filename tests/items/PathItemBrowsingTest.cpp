@@ -1,0 +1,181 @@
+#include "ItemTestSupport.h"
+#include "QVZRAppDocumentItem.h"
+#include "QVZRDisplayContext.h"
+#include "QVZREquallyNamedPathItem.h"
+#include "QVZRInfoItem.h"
+#include "QVZRItemFactories.h"
+#include "QVZRPathItem.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+// A store whose index holds the given items.
+class IndexedStore : public FakeItemStore
+{
+public:
+    std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) const override
+    {
+        Q_UNUSED(options)
+        return std::make_unique<QVListEnumerator<std::shared_ptr<QVZRItem>>>(indexed);
+    }
+    QVZRItemList indexed;
+};
+
+std::shared_ptr<QVZRPathItem> item(const QString &path, const QString &type = QString())
+{
+    return QVZRPathItem::pathItem(nullptr, path, type, nullptr);
+}
+
+QStringList pathsOf(const QVZRItemList &items)
+{
+    QStringList paths;
+    for (const auto &entry : items)
+        paths.append(entry->path());
+    return paths;
+}
+
+} // namespace
+
+using PathItemBrowsing = ItemTest;
+
+TEST_F(PathItemBrowsing, AnEmptyFolderListsAPlaceholderWhoseParentIsTheFolder)
+{
+    QTemporaryDir folder;
+    const QVZRItemList children = item(folder.path(), QVFileTypeFolder)->children();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children.first()->singleItemListBehavior(), 2);
+    EXPECT_FALSE(children.first()->hasChildren());
+    const std::shared_ptr<QVZRItem> parent = children.first()->parentItem();
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->path(), folder.path());
+    EXPECT_EQ(parent->itemType(), QVFileTypeFolder);
+}
+
+TEST_F(PathItemBrowsing, HiddenEntriesOnlyWithTheDescendantsOption)
+{
+    QTemporaryDir folder;
+    QVTest::writeFile(folder.filePath(QStringLiteral(".hidden-file")));
+    EXPECT_EQ(item(folder.path(), QVFileTypeFolder)->children().first()->singleItemListBehavior(), 2);
+    const QVZRItemList all = item(folder.path(), QVFileTypeFolder)->children(QVZRBrowseOptionDescendants);
+    EXPECT_EQ(pathsOf(all), QStringList{folder.filePath(QStringLiteral(".hidden-file"))});
+}
+
+TEST_F(PathItemBrowsing, SubsearchAddsIndexedFilesBelowOnceAfterTheEntries)
+{
+    QTemporaryDir folder;
+    const QString direct = folder.filePath(QStringLiteral("direct.txt"));
+    const QString deep = folder.filePath(QStringLiteral("a/b/c/deep.txt"));
+    QVTest::writeFile(direct);
+    QVTest::writeFile(deep);
+    auto indexedStore = std::make_shared<IndexedStore>();
+    indexedStore->indexed = {item(QStringLiteral("/elsewhere/x.txt"), QStringLiteral("txt")),
+                             item(direct, QStringLiteral("txt")), item(deep, QStringLiteral("txt"))};
+    const QVZRItemList listed = QVZRPathItem::childrenForPath(QVZRBrowseOptionSubsearch, folder.path(), indexedStore);
+    const QStringList paths = pathsOf(listed);
+    EXPECT_EQ(paths.count(direct), 1);
+    EXPECT_EQ(paths.count(deep), 1);
+    EXPECT_EQ(paths.last(), deep);
+    EXPECT_FALSE(paths.contains(QStringLiteral("/elsewhere/x.txt")));
+}
+
+TEST_F(PathItemBrowsing, DownloadsListNewestAddedFirst)
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    const QString older = downloads + QStringLiteral("/older.bin");
+    const QString newer = downloads + QStringLiteral("/newer.bin");
+    QVTest::writeFile(older);
+    QThread::msleep(20);
+    QVTest::writeFile(newer);
+    // The older file was modified last: the listing goes by date added.
+    QVTest::writeFile(older, "changed");
+    const QStringList paths = pathsOf(item(downloads, QVFileTypeFolder)->children());
+    ASSERT_EQ(paths.size(), 2);
+    EXPECT_EQ(paths.first(), newer);
+    QFile::remove(older);
+    QFile::remove(newer);
+}
+
+TEST_F(PathItemBrowsing, PathInformationBrowsesIntoFullPathAndFileURL)
+{
+    const auto info = QVZRInfoItem::infoItemWithString(QStringLiteral("~/My Notes"), QStringLiteral("Path"),
+                                                       QVZRInfoItemTypePath, nullptr);
+    const QVZRItemList children = info->children();
+    ASSERT_EQ(children.size(), 2);
+    const auto *fullPath = dynamic_cast<QVZRInfoItem *>(children.at(0).get());
+    const auto *fileURL = dynamic_cast<QVZRInfoItem *>(children.at(1).get());
+    ASSERT_TRUE(fullPath && fileURL);
+    EXPECT_EQ(fullPath->label(), QStringLiteral("Full Path"));
+    EXPECT_EQ(fullPath->string(), QDir::homePath() + QStringLiteral("/My Notes"));
+    EXPECT_EQ(fileURL->label(), QStringLiteral("File URL"));
+    EXPECT_TRUE(fileURL->string().endsWith(QStringLiteral("/My%20Notes")));
+    EXPECT_EQ(info->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseBrowseChildren);
+}
+
+TEST_F(PathItemBrowsing, AFileShowsItsPathAndSize)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("data.bin"));
+    QVTest::writeFile(file, "12345");
+    QStringList labels;
+    for (const auto &info : item(file)->additionalInfoItems()) {
+        if (const auto *infoItem = dynamic_cast<QVZRInfoItem *>(info.get()))
+            labels.append(infoItem->label());
+    }
+    EXPECT_EQ(labels.first(), QStringLiteral("Path"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Size")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Modified")) || labels.contains(QStringLiteral("Created")));
+}
+
+TEST(EquallyNamedPathItems, ShowJustEnoughFoldersToTellThemApart)
+{
+    struct Case {
+        QStringList paths;
+        QStringList subtitles;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("/a/x/f"), QStringLiteral("/b/x/f")}, {QStringLiteral("…/a/x"), QStringLiteral("…/b/x")}},
+        {{QStringLiteral("/Users/a/Work/notes.txt"), QStringLiteral("/Users/a/Home/notes.txt")},
+         {QStringLiteral("…/Work"), QStringLiteral("…/Home")}},
+        {{QStringLiteral("/f"), QStringLiteral("/b/f")}, {QStringLiteral("/"), QStringLiteral("…/b")}},
+        {{QStringLiteral("/a/unique"), QStringLiteral("/b/other")}, {QString(), QString()}},
+    };
+    for (const Case &c : cases) {
+        const std::optional<QVZRItemList> items = QVZREquallyNamedPathItem::equallyNamedItemsWithPaths(c.paths);
+        ASSERT_TRUE(items);
+        ASSERT_EQ(items->size(), c.subtitles.size());
+        for (qsizetype i = 0; i < items->size(); ++i)
+            EXPECT_EQ(items->at(i)->itemListSubtitleForDisplayContext(nullptr, nullptr), c.subtitles.at(i))
+                << c.paths.at(i).toStdString();
+    }
+}
+
+TEST(EquallyNamedPathItems, LeaveOutTheTrashAndAnswerNothingForNoPaths)
+{
+    const QString trashed = QVTest::homePath() + QStringLiteral("/.local/share/Trash/files/f");
+    const std::optional<QVZRItemList> items
+        = QVZREquallyNamedPathItem::equallyNamedItemsWithPaths({QStringLiteral("/a/f"), trashed});
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 1);
+    EXPECT_TRUE(items->first()->itemListSubtitleForDisplayContext(nullptr, nullptr).isNull());
+    EXPECT_FALSE(QVZREquallyNamedPathItem::equallyNamedItemsWithPaths({}));
+}
+
+TEST_F(PathItemBrowsing, ADocumentUnderAnotherApplicationIsBadgedAboveSixteenPoints)
+{
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("notes.txt"));
+    QVTest::writeFile(document, "text");
+    const auto badged = QVZRAppDocumentItem::itemWithPath(document, QString(), QStringLiteral("/opt/other-editor.desktop"));
+    EXPECT_TRUE(badged->showsApplicationBadgeAtHeight(32));
+    EXPECT_FALSE(badged->showsApplicationBadgeAtHeight(16));
+    EXPECT_EQ(badged->preferredApplication(), QStringLiteral("/opt/other-editor.desktop"));
+}

@@ -1,0 +1,186 @@
+#include "ItemTestSupport.h"
+#include "QVBundle.h"
+#include "QVZRItemFactories.h"
+#include "QVZRPathItem.h"
+#include "QVZRPathItemAppInfo.h"
+#include "QVZRRegisteredObjects.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using PathItem = ItemTest;
+
+namespace {
+
+std::shared_ptr<QVZRPathItem> item(const QString &path, const QString &type = QString())
+{
+    return QVZRPathItem::pathItem(nullptr, path, type, nullptr);
+}
+
+} // namespace
+
+TEST_F(PathItem, KeepsTheRootSlashAndDropsATrailingOne)
+{
+    EXPECT_EQ(item(QStringLiteral("/"), QVFileTypeFolder)->path(), QStringLiteral("/"));
+    EXPECT_EQ(item(QStringLiteral("/srv/x/"), QVFileTypeFolder)->path(), QStringLiteral("/srv/x"));
+}
+
+TEST_F(PathItem, IdentifierWritesTheHomeFolderAsTilde)
+{
+    const QString path = QDir::homePath() + QStringLiteral("/Documents/Report.pdf");
+    const auto pathItem = item(path, QStringLiteral("pdf"));
+    EXPECT_EQ(pathItem->itemIdentifier().toString(), QStringLiteral("QVZRPathItem:~/Documents/Report.pdf"));
+    EXPECT_EQ(pathItem->path(), path);
+}
+
+TEST_F(PathItem, FolderFlagsFollowWhereTheFolderLies)
+{
+    struct Case {
+        QString path;
+        bool home;
+        bool root;
+    };
+    const QList<Case> cases{
+        {QDir::homePath() + QStringLiteral("/Documents"), true, false},
+        {QDir::homePath() + QStringLiteral("/Documents/Inner"), false, false},
+        {QStringLiteral("/Library"), false, true},
+        {QStringLiteral("/usr"), false, false},
+    };
+    for (const Case &c : cases) {
+        const auto folder = item(c.path, QVFileTypeFolder);
+        EXPECT_EQ(folder->isHomeFolder(), c.home) << c.path.toStdString();
+        EXPECT_EQ(folder->isRootFolder(), c.root) << c.path.toStdString();
+        EXPECT_EQ(folder->isEssentialFolder(), c.home || c.root) << c.path.toStdString();
+    }
+    EXPECT_TRUE(item(QStringLiteral("/Users/Shared/Team"), QVFileTypeFolder)->isSharedFolder());
+    // A file directly in the home folder is no home folder.
+    EXPECT_FALSE(item(QDir::homePath() + QStringLiteral("/notes.txt"), QStringLiteral("txt"))->isHomeFolder());
+}
+
+TEST_F(PathItem, CachedApplicationFactsAreReadFromTheirBits)
+{
+    const QVZRPathItemAppInfo info(QStringLiteral("/opt/x.desktop"), QVariant(qint64(5)));
+    EXPECT_TRUE(info.isAppStoreApplication());
+    EXPECT_TRUE(info.isIOSApplication());
+    EXPECT_FALSE(info.isScriptableApplication());
+    EXPECT_FALSE(info.isSafariWebApplication());
+    EXPECT_EQ(info.cache(), 5);
+    // Without a cached number nothing on this system is from a store.
+    const auto application = item(QStringLiteral("/opt/x.desktop"), QVFileTypeApplication);
+    EXPECT_FALSE(application->isAppStoreApplication());
+    EXPECT_TRUE(application->isNonAppStoreApplication());
+}
+
+TEST_F(PathItem, ExtensionLengthAtTheEndOfTheSearchCharacters)
+{
+    struct Case {
+        QString name;
+        qsizetype length;
+    };
+    const QList<Case> cases{{QStringLiteral("Report.pdf"), 3},
+                            {QStringLiteral("Archive.tar.gz"), 2},
+                            {QStringLiteral("Build 2.0"), 0},
+                            {QStringLiteral(".profile"), 0},
+                            {QStringLiteral("Makefile"), 0}};
+    for (const Case &c : cases) {
+        const auto file = item(QStringLiteral("/srv/") + c.name, QVFileTypePlainFile);
+        file->initSearchCharacters();
+        EXPECT_EQ(file->filenameExtensionLength(), c.length) << c.name.toStdString();
+    }
+}
+
+TEST_F(PathItem, ShortAbbreviationsNeverReachIntoTheExtension)
+{
+    const auto file = item(QStringLiteral("/srv/Report.pdf"), QStringLiteral("pdf"));
+    const qsizetype all = file->getSearchCharacters().count;
+    qsizetype twoLetters = all;
+    file->adjustSearchCharacterCount(twoLetters, 2);
+    EXPECT_EQ(twoLetters, all - 4); // "Report" alone
+    qsizetype threeLetters = all;
+    file->adjustSearchCharacterCount(threeLetters, 3);
+    EXPECT_EQ(threeLetters, all);
+}
+
+TEST_F(PathItem, AnIndexPageIsNamedAfterItsFolder)
+{
+    EXPECT_EQ(item(QStringLiteral("/srv/Help/index.html"), QStringLiteral("html"))->originalName(),
+              QStringLiteral("Help ▸ index.html"));
+    EXPECT_EQ(item(QStringLiteral("/srv/Help/other.html"), QStringLiteral("html"))->originalName(),
+              QStringLiteral("other.html"));
+}
+
+TEST_F(PathItem, InstallTreePathsResolveAfterTheTreeMoves)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(QDir().mkpath(first.path() + QStringLiteral("/share/zinnor")));
+    ASSERT_TRUE(QDir().mkpath(second.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(first.path() + QStringLiteral("/share/zinnor")));
+    const auto inside = item(first.path() + QStringLiteral("/share/zinnor/Example.txt"), QStringLiteral("txt"));
+    EXPECT_EQ(inside->itemIdentifier().toString(), QStringLiteral("QVZRPathItem:@/share/zinnor/Example.txt"));
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(second.path() + QStringLiteral("/share/zinnor")));
+    EXPECT_EQ(inside->path(), second.path() + QStringLiteral("/share/zinnor/Example.txt"));
+    QVBundle::setMainBundle(nullptr);
+}
+
+TEST_F(PathItem, SortPrecedencePutsVolumesAndFoldersFirst)
+{
+    EXPECT_EQ(item(QStringLiteral("/run/media/u/Stick"), QVFileTypeRemovableVolume)->sortPrecedence(), 5);
+    EXPECT_EQ(item(QStringLiteral("/srv/Folder"), QVFileTypeFolder)->sortPrecedence(), 2);
+    EXPECT_EQ(item(QStringLiteral("/srv/a.txt"), QStringLiteral("txt"))->sortPrecedence(), 0);
+}
+
+TEST_F(PathItem, MergeTakesAChangedTypeAndKeepsTheFlags)
+{
+    const QString path = QDir::homePath() + QStringLiteral("/Bundle");
+    const auto existing = item(path, QVFileTypeFolder);
+    ASSERT_TRUE(existing->isHomeFolder());
+    const auto rescanned = item(path, QVFileTypeFramework);
+    QVZRRegisteredObjects registered;
+    existing->mergeWithItem(rescanned, registered);
+    EXPECT_EQ(existing->itemType(), QVFileTypeFramework);
+    EXPECT_TRUE(existing->isHomeFolder());
+}
+
+TEST_F(PathItem, MissingFileStillHasIdentifierNameAndSubtitle)
+{
+    const auto missing = item(QStringLiteral("/nonexistent-zinnor/file.txt"));
+    EXPECT_EQ(missing->itemType(), QVFileTypeUnknown);
+    EXPECT_FALSE(missing->isValid());
+    EXPECT_EQ(missing->originalName(), QStringLiteral("file.txt"));
+    EXPECT_FALSE(missing->subtitleForDisplayContext(nullptr).isEmpty());
+}
+
+TEST_F(PathItem, TheBaseFactoryMakesPathItems)
+{
+    const std::shared_ptr<QVZRItem> made = QVZRItem::itemWithPath(QStringLiteral("/srv"), QVFileTypeFolder);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(dynamic_cast<QVZRPathItem *>(made.get()));
+    EXPECT_EQ(made->path(), QStringLiteral("/srv"));
+}
+
+TEST_F(PathItem, AFolderIsSpokenWithTheCountOfItsVisibleEntries)
+{
+    QTemporaryDir folder;
+    const auto container = item(folder.path(), QVFileTypeFolder);
+    bool omitsDescription = false;
+    EXPECT_EQ(container->accessibilityTitleContentDescriptionComponent(&omitsDescription),
+              QStringLiteral("Empty Folder"));
+    EXPECT_TRUE(omitsDescription);
+
+    // Hidden entries are not counted.
+    ASSERT_TRUE(QVTest::writeFile(folder.filePath(QStringLiteral(".hidden"))));
+    ASSERT_TRUE(QVTest::writeFile(folder.filePath(QStringLiteral("one.txt"))));
+    omitsDescription = false;
+    EXPECT_EQ(container->accessibilityTitleContentDescriptionComponent(&omitsDescription),
+              QStringLiteral("contains one item"));
+    EXPECT_FALSE(omitsDescription);
+    ASSERT_TRUE(QVTest::writeFile(folder.filePath(QStringLiteral("two.txt"))));
+    EXPECT_EQ(container->accessibilityTitleContentDescriptionComponent(nullptr), QStringLiteral("contains 2 items"));
+    // A file says nothing about contents.
+    EXPECT_TRUE(item(folder.filePath(QStringLiteral("one.txt")), QStringLiteral("txt"))
+                    ->accessibilityTitleContentDescriptionComponent(nullptr)
+                    .isNull());
+}

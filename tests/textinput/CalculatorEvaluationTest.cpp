@@ -1,0 +1,195 @@
+#include "CalculatorTestSupport.h"
+#include "QVKeySynthesizer.h"
+#include "QVZRCalculatorEvaluation.h"
+#include "QVZRLargeType.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+TEST_F(CalculatorTest, EvaluatesNumberFormatsWithRealBc)
+{
+    const std::pair<const char16_t *, const char16_t *> cases[] = {
+        {u"2 3", u"5"},
+        {u"12,5 + 1", u"13,5"},
+        {u"1.234,5", u"1.234,5"},
+        {u"$1,000.50", u"1,000.5"},
+        {u"1,234", u"1,234"},
+        {u"0.00001*2", u"2e\u221205"},
+        {u"pow(2|3)*(1+1)", u"16"},
+        {u"sin(90)", u"1"},
+        {u"mod(-7|3)", u"2"},
+        {u"rem(-7|3)", u"\u22121"},
+        {u"round(2.345|2)", u"2.35"},
+        {u"1234567.5", u"1,234,567.5"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(liveResult(QString::fromUtf16(text)), QString::fromUtf16(expected)) << QString::fromUtf16(text).toStdString();
+}
+
+TEST_F(CalculatorTest, PreparesImplicitMultiplicationAndPlainNumbersForBc)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"2(3+4)", "2*(3+4)"}, {"2pi", "2*pi"}, {"1e5", "100000"}, {"3x4", "3*4"}, {"2^3", "2^limit((3),1000)"},
+    };
+    for (const auto &[text, expected] : cases) {
+        const QString prepared = QVZRCalculatorPrepareExpression(QString::fromLatin1(text), false, nullptr);
+        EXPECT_EQ(QVZRCalculatorRewriteExpression(prepared).value_or("<refused>"), QString::fromLatin1(expected)) << text;
+    }
+}
+
+// bc reads neither exponents ("1e-05" is a syntax error) nor a failed "a="
+// line (a silently stays 0), so small numbers must reach it written out.
+TEST_F(CalculatorTest, SmallNumbersReachBcAsPlainDecimals)
+{
+    EXPECT_EQ(QVZRCalculatorNumberString(0.00001L), u"0.00001"_qs);
+    EXPECT_EQ(QVZRCalculatorNumberString(-1234.5L), u"-1234.5"_qs);
+    EXPECT_EQ(QVZRCalculatorNumberString(1e20L), u"100000000000000000000"_qs);
+    EXPECT_TRUE(QVZRCalculatorNumberString(HUGE_VALL).isNull());
+    EXPECT_FALSE(QVZRCalculatorRewriteExpression(u"1e5000"_qs).has_value());
+
+    QVUserDefaults::standardUserDefaults().setString(QString::asprintf("%.19Le", 0.00001L), u"LastCalculatorResult"_qs);
+    EXPECT_EQ(liveResult(u"a*2"_qs), u"2e\u221205"_qs);
+}
+
+// The greedy pattern would take "*(1+1)" into the exponent.
+TEST_F(CalculatorTest, RewritesPowerCallsByMatchingBrackets)
+{
+    EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(2|3)*(1+1)"_qs).value_or("<refused>"),
+              u"pow(2,limit((3),1000))*(1+1)"_qs);
+    EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(pow(2|2)|3)"_qs).value_or("<refused>"),
+              u"pow(pow(2,limit((2),1000)),limit((3),1000))"_qs);
+}
+
+TEST_F(CalculatorTest, MapsBcErrorsToCodes)
+{
+    const std::pair<const char *, qint64> outputs[] = {
+        {"(standard_in) 2: syntax error", QVZRCalculatorErrorInvalidInput},
+        {"(standard_in) 1: illegal character: ;", QVZRCalculatorErrorInvalidInput},
+        {"x: parse error", QVZRCalculatorErrorInvalidInput},
+        {"Runtime error (func=(main), adr=3): Divide by zero", QVZRCalculatorErrorDivisionByZero},
+        {"Runtime error (func=(main), adr=3): Modulo by zero", QVZRCalculatorErrorModuloByZero},
+        {"Runtime error (func=(main), adr=5): Parameter number mismatch", QVZRCalculatorErrorWrongNumberOfParameters},
+        {"Runtime error (func=(main), adr=4): Square root of a negative number", QVZRCalculatorErrorNegativeSquareRoot},
+        {"Runtime error (func=(main), adr=3): Function f not defined.", QVZRCalculatorErrorFunctionNotDefined},
+    };
+    for (const auto &[output, code] : outputs)
+        EXPECT_EQ(QVZRCalculatorErrorFromErrorData(output).code(), code) << output;
+    const QVError other = QVZRCalculatorErrorFromErrorData("f: value out of range!");
+    EXPECT_EQ(other.code(), QVZRCalculatorErrorOther);
+    EXPECT_EQ(other.localizedDescription(), u"Value out of range"_qs);
+}
+
+TEST_F(CalculatorTest, ShowsBcErrorsOfRealEvaluations)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"2**3", "Invalid Input"},
+        {"1/0", "Division by zero"},
+        {"1%0", "Modulo division by zero"},
+        {"sqrt(-1)", "Square root of negative number"},
+        {"f(1)", "Function not defined"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(liveResult(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;
+}
+
+TEST_F(CalculatorTest, FormatsResults)
+{
+    QVZRCalculatorSettings settings;
+    const auto format = [&settings](const char *output, QChar separator, const QString &resultFormat = QString()) {
+        return QVZRCalculatorDisplayStringForResult(output, {}, settings, separator, resultFormat, nullptr, nullptr);
+    };
+    EXPECT_EQ(format("1234567.5\n", u','), u"1.234.567,5"_qs);
+    EXPECT_EQ(format("-1234\n", u'.'), u"-1,234"_qs);
+    EXPECT_EQ(format("1000000000000000\n", u'.'), u"1e15"_qs);
+    EXPECT_EQ(format("5\n", u'.', u"= %@"_qs), u"=          5"_qs);
+    EXPECT_EQ(format("   \n", u'.'), u"0"_qs);
+    QVError error;
+    EXPECT_EQ(QVZRCalculatorDisplayStringForResult({}, "x: parse error", settings, u'.', {}, &error, nullptr), u"Error"_qs);
+    EXPECT_EQ(error.code(), QVZRCalculatorErrorInvalidInput);
+    settings.suppressThousandsSeparator = true;
+    EXPECT_EQ(format("1234567.5\n", u'.'), u"1234567.5"_qs);
+}
+
+TEST_F(CalculatorTest, RefusesProgramTextWithoutStartingBc)
+{
+    // A bc that cannot start would leave the row without a result: the
+    // refusal comes before it.
+    QVZRCalculatorProcess::setBcPath(QDir::temp().filePath(u"no-such-bc"_qs));
+    for (const char *text : {"1);while(1){};(1", "quit", "2--3", "print(1)", "a=5", "ibase", "halt"})
+        EXPECT_EQ(liveResult(QString::fromLatin1(text)), u"Invalid Input"_qs) << text;
+
+    auto handler = QVZRCalculatorTextInputHandler::handlerWithString(QString(), true);
+    handler->commitTextInputWithString(u"1);while(1){};(1"_qs, 0, nullptr);
+    handler.reset();
+    QVTest::spinEventLoop(10);
+    EXPECT_EQ(QVZRLargeType::sharedInstance().lastDisplayedProperties().value(QVZRLargeType::stringKey()).toString(),
+              u"Invalid Input"_qs);
+}
+
+TEST_F(CalculatorTest, EndsRunawayEvaluationWithoutBlockingTheMainThread)
+{
+    auto handler = attached(false);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    handler->textInputDidChange(u"2^(10^9)"_qs);
+    ASSERT_TRUE(handler->isEvaluating());
+    ASSERT_TRUE(settle(*handler));
+    EXPECT_GT(ticks, 5);
+    ASSERT_TRUE(firstRow());
+    EXPECT_TRUE(firstRow()->isError());
+    EXPECT_EQ(firstRow()->result(), u"Calculation took too long"_qs);
+}
+
+TEST_F(CalculatorTest, NewEditKillsTheRunningBc)
+{
+    auto handler = attached(false);
+    handler->textInputDidChange(u"2^(10^9)"_qs);
+    const qint64 pid = handler->evaluationProcessId();
+    ASSERT_GT(pid, 0);
+    QVTest::spinEventLoop(100);
+    handler->textInputDidChange(u"1+1"_qs);
+    EXPECT_TRUE(QVTest::waitUntil([pid] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }, 5000));
+    ASSERT_TRUE(settle(*handler));
+    EXPECT_EQ(firstRow()->result(), u"2"_qs);
+}
+
+TEST_F(CalculatorTest, KeepsHistoryWithinCapacity)
+{
+    QVUserDefaults::standardUserDefaults().setInteger(3, u"CalculatorHistoryCapacity"_qs);
+    auto handler = attached(true);
+    for (const char *text : {"1+1", "2+2", "3+3", "4+4"}) {
+        field->setText(QString::fromLatin1(text));
+        handler->textInputDidChange(field->text());
+        ASSERT_TRUE(settle(*handler));
+        handler->commitTextInputWithString(field->text(), 0, nullptr);
+    }
+    const auto &items = QVZRCalculatorHistory::historyItems();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.first()->expression(), u"4+4"_qs);
+    EXPECT_EQ(items.last()->expression(), u"2+2"_qs);
+
+    for (int capacity : {0, -5}) {
+        QVUserDefaults::standardUserDefaults().setInteger(capacity, u"CalculatorHistoryCapacity"_qs);
+        EXPECT_EQ(QVZRCalculatorEffectiveHistoryCapacity(), 7);
+    }
+}
+
+TEST_F(CalculatorTest, MovesDamagedHistoryAsideInsteadOfOverwritingIt)
+{
+    const QString path = QVZRCalculatorHistoryFilePath();
+    ASSERT_TRUE(QVTest::writeFile(path, "this is not a property list"));
+    QVZRCalculatorHistory::reset();
+    EXPECT_TRUE(QVZRCalculatorHistory::historyItems().isEmpty());
+    QVZRCalculatorHistory::addItem(QVZRCalculatorHistoryItem::historyItem(u"1+1"_qs, u"2"_qs));
+    QVZRCalculatorHistory::save();
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({u"history.plist.unreadable-*"_qs});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QVTest::readFile(QFileInfo(path).path() + u'/' + aside.first()), QByteArray("this is not a property list"));
+
+    QVZRCalculatorHistory::reset();
+    ASSERT_EQ(QVZRCalculatorHistory::historyItems().size(), 1);
+    EXPECT_EQ(QVZRCalculatorHistory::historyItems().first()->itemListTitleForDisplayContext(nullptr, 0), u"1+1 = 2"_qs);
+}
