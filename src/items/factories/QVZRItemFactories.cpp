@@ -11,12 +11,15 @@
 #include "QVStringTransformations.h"
 #include "QVZRAppDocumentGroup.h"
 #include "QVZRAppDocumentItem.h"
+#include "QVZRAttributedURLItem.h"
+#include "QVZRBookmarkItem.h"
 #include "QVZREmailItem.h"
 #include "QVZREmptyFolderItem.h"
 #include "QVZRFilesystemRootItem.h"
 #include "QVZRHomeDirectoryItem.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
+#include "QVZRLabeledURLItem.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRNamedPathItem.h"
 #include "QVZRSearchTemplateItem.h"
@@ -104,9 +107,14 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::filesystemRootItemWithParent(const 
     return QVZRItem::create<QVZRFilesystemRootItem>(parent, QString());
 }
 
-std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared_ptr<QVZRObject> &parent,
-                                                               const QString &name, const QString &URLString,
-                                                               QVZRItemSource source)
+namespace {
+
+// The URL rule shared by URL and bookmark items: "x-zinnor:item" URLs from
+// scripts name files or carry the URL and name to use; "mailto:" URLs make
+// e-mail items; everything else an item of the kind.
+template<class Kind>
+std::shared_ptr<QVZRItem> URLItemOfKind(const std::shared_ptr<QVZRObject> &parent, const QString &name,
+                                        const QString &URLString, QVZRItemSource source)
 {
     QString string = URLString;
     QString itemName = name;
@@ -118,8 +126,8 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared
             const QString path = arguments.value(QStringLiteral("path")).toString();
             const QString argumentName = arguments.value(QStringLiteral("name")).toString();
             if (!path.isEmpty()) {
-                std::shared_ptr<QVZRItem> item
-                    = argumentName.isEmpty() ? itemWithPath(path) : namedPathItem(path, argumentName);
+                std::shared_ptr<QVZRItem> item = argumentName.isEmpty() ? QVZRItemFactories::itemWithPath(path)
+                                                                        : namedPathItem(path, argumentName);
                 if (item)
                     item->setParentObject(parent);
                 return item;
@@ -129,10 +137,38 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared
         }
     }
     if (string.startsWith(QLatin1String("mailto:")))
-        return emailItemWithParent(parent, itemName, string.mid(7), QString());
-    auto item = QVZRURLItem::urlItemWithParent<QVZRURLItem>(parent, string, itemName);
+        return QVZRItemFactories::emailItemWithParent(parent, itemName, string.mid(7), QString());
+    auto item = QVZRURLItem::urlItemWithParent<Kind>(parent, string, itemName);
     item->setSource(source);
     return item;
+}
+
+} // namespace
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                               const QString &name, const QString &URLString,
+                                                               QVZRItemSource source)
+{
+    return URLItemOfKind<QVZRURLItem>(parent, name, URLString, source);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::URLItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                               const QString &name, const QString &URLString,
+                                                               const QString &label)
+{
+    return QVZRURLItem::urlItemWithParent<QVZRLabeledURLItem>(parent, URLString, name, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::bookmarkItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                    const QString &name, const QString &URLString)
+{
+    return URLItemOfKind<QVZRBookmarkItem>(parent, name, URLString, QVZRItemSource::OutsideData);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithURLString(const QString &URLString, const QString &name,
+                                                               const QString &subtitle, const QVImage &icon)
+{
+    return QVZRAttributedURLItem::itemWithParent(nullptr, URLString, name, subtitle, icon);
 }
 
 std::shared_ptr<QVZRSearchTemplateItem>

@@ -18,6 +18,7 @@
 // name), for libraries that name a file without linking the file items.
 #pragma once
 
+#include "QVImage.h"
 #include "QVZRURLItem.h"
 
 #include <QVariant>
@@ -46,6 +47,13 @@ public:
     static std::shared_ptr<QVZRItem> URLItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &name,
                                                        const QString &URLString,
                                                        QVZRItemSource source = QVZRItemSource::OutsideData);
+    // A labelled URL item of a contact (the locator is the URL string as
+    // given).
+    static std::shared_ptr<QVZRItem> URLItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &name,
+                                                       const QString &URLString, const QString &label);
+    // A bookmark item through the URL rule; bookmarks are outside data.
+    static std::shared_ptr<QVZRItem> bookmarkItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                            const QString &name, const QString &URLString);
     static std::shared_ptr<QVZRSearchTemplateItem>
     searchTemplateItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &uuid, const QString &name,
                                  const QString &searchTemplate, QVZRItemSource source = QVZRItemSource::OutsideData);
@@ -60,6 +68,9 @@ public:
     // string), else a URL item of the string and name.
     static std::shared_ptr<QVZRItem> itemWithURLString(const QString &URLString, const QString &name,
                                                        QVZRItemSource source = QVZRItemSource::OutsideData);
+    // An attributed URL item without parent (an empty subtitle is none).
+    static std::shared_ptr<QVZRItem> itemWithURLString(const QString &URLString, const QString &name,
+                                                       const QString &subtitle, const QVImage &icon);
     static std::shared_ptr<QVZRItem> itemWithURLFragment(const QString &fragment);
     // A text item whose locator is the text; the shared configuration is the
     // parent of the first form.

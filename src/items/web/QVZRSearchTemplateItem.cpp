@@ -10,7 +10,8 @@ namespace {
 
 bool startsWithAny(const QString &string, std::initializer_list<QLatin1String> prefixes)
 {
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](QLatin1String prefix) { return string.startsWith(prefix); });
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](QLatin1String prefix) { return string.startsWith(prefix); });
 }
 
 // Every character Qt's path encoding leaves alone, as in a URL path: the
@@ -46,8 +47,8 @@ QString QVZRSearchTemplateItem::URLStringWithTemplate(const QString &searchTempl
     if (question < 0 || placeholder.location <= question) {
         encoded = percentEncodedPathComponent(searchString);
     } else {
-        const bool plus = startsWithAny(searchTemplate, {QLatin1String("http:"), QLatin1String("https:"),
-                                                         QLatin1String("x-zinnor:")});
+        const bool plus = startsWithAny(searchTemplate,
+                                        {QLatin1String("http:"), QLatin1String("https:"), QLatin1String("x-zinnor:")});
         encoded = percentEncodedQueryValueReplacingSpaceCharactersWithPlus(searchString, plus);
     }
     QString result = searchTemplate;
@@ -67,8 +68,9 @@ QString QVZRSearchTemplateItem::URLStringForSearchString(const QString &string) 
 
 bool QVZRSearchTemplateItem::isHTTPTemplate() const
 {
-    return startsWithAny(m_searchTemplate, {QLatin1String("http:"), QLatin1String("https:"),
-                                            QLatin1String("post-http:"), QLatin1String("post-https:")});
+    return startsWithAny(
+        m_searchTemplate,
+        {QLatin1String("http:"), QLatin1String("https:"), QLatin1String("post-http:"), QLatin1String("post-https:")});
 }
 
 qint64 QVZRSearchTemplateItem::defaultAction() const
@@ -150,8 +152,7 @@ std::shared_ptr<QVZRTextInputHandler> QVZRSearchTemplateItem::defaultTextInputHa
     if (std::shared_ptr<QVZRTextInputHandler> handler
         = QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(defaultTextInputHandlerClass(), self))
         return handler;
-    return std::make_shared<QVZRSearchTemplateTextInputHandler>(
-        std::static_pointer_cast<QVZRSearchTemplateItem>(self));
+    return std::make_shared<QVZRSearchTemplateTextInputHandler>(std::static_pointer_cast<QVZRSearchTemplateItem>(self));
 }
 
 QString QVZRSearchTemplateItem::openActionName() const
@@ -159,8 +160,8 @@ QString QVZRSearchTemplateItem::openActionName() const
     return QVLocalizedString(defaultAction() == 1 ? QStringLiteral("Open Search Page") : QStringLiteral("Enter Text"));
 }
 
-std::shared_ptr<QVZRItem> QVZRSearchTemplateItem::sendToArgumentForTargetApplication(
-    const QString &applicationPath) const
+std::shared_ptr<QVZRItem>
+QVZRSearchTemplateItem::sendToArgumentForTargetApplication(const QString &applicationPath) const
 {
     return isHTTPTemplate() ? QVZRURLItem::sendToArgumentForTargetApplication(applicationPath) : nullptr;
 }

@@ -7,8 +7,8 @@ QVZRSearchTemplateTextInputHandler::QVZRSearchTemplateTextInputHandler(std::shar
     : QVZRTextInputHandler(std::move(item))
 { }
 
-quint64 QVZRSearchTemplateTextInputHandler::commitTextInputWithString(const QString &string,
-                                                                      QVZRLaunchOptions options, QVZRItemList *items)
+quint64 QVZRSearchTemplateTextInputHandler::commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
+                                                                      QVZRItemList *items)
 {
     Q_UNUSED(items)
     const auto templateItem = std::dynamic_pointer_cast<QVZRSearchTemplateItem>(item());

@@ -19,6 +19,5 @@ public:
 
     // Done (and the window hidden) when the filled URL was opened; 0 when
     // nothing was opened.
-    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
-                                      QVZRItemList *items) override;
+    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
 };

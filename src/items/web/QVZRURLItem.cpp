@@ -318,8 +318,8 @@ QVZRItemList QVZRURLItem::additionalInfoItems() const
 {
     const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
     const QString string = URLString();
-    QVZRItemList items{QVZRInfoItem::infoItemWithString(string, QVLocalizedString(QStringLiteral("URL")),
-                                                        QVZRInfoItemTypeURL, self)};
+    QVZRItemList items{
+        QVZRInfoItem::infoItemWithString(string, QVLocalizedString(QStringLiteral("URL")), QVZRInfoItemTypeURL, self)};
     if (const auto group = std::dynamic_pointer_cast<QVZRItem>(parentObject());
         group && group->className() == QLatin1String("QVZRBookmarkGroup"))
         items.append(group);
