@@ -1,8 +1,11 @@
 #include "ConfigurationTestSupport.h"
 #include "QVDesktopApplications.h"
+#include "QVPathExtensions.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRFolderContentsRule.h"
+#include "QVZRHistoryItem.h"
+#include "QVZRHistoryRule.h"
 
 #include <QFile>
 
@@ -260,4 +263,106 @@ TEST_F(BrowserRules, HostNameOptionRebuildsTheSearchCharactersOfListedItems)
     rule->setConsiderFolderName(true);
     listed->searchString();
     EXPECT_EQ(listed->builds, 3);
+}
+
+namespace {
+
+// The moment of a local time, as history items store it.
+double visitAt(const QDateTime &local)
+{
+    return QVPropertyList::timeIntervalSinceReferenceDate(local);
+}
+
+QStringList namesOf(const QVZRItemList &items)
+{
+    QStringList names;
+    for (const auto &item : items)
+        names.append(item->displayName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(BrowserRules, HistoryGroupsAllThenEveryDayWithVisits)
+{
+    const QDateTime now(QDate(2024, 5, 10), QTime(15, 0));
+    QVZRIndexingRule::setCurrentDateFunction([now] { return now; });
+    const auto rule = addRule<QVZRHistoryRule>({{QStringLiteral("abbreviatedPath"), "~/History.html"}});
+    const auto visit = [&](const char *url, const QDateTime &when) {
+        return QVZRURLItem::urlItemWithParent<QVZRHistoryItem>(rule, QString::fromLatin1(url), QString(),
+                                                               visitAt(when));
+    };
+    const auto older = visit("https://example.org/old", QDateTime(QDate(2024, 5, 7), QTime(23, 59)));
+    const auto morning = visit("https://example.org/morning", QDateTime(QDate(2024, 5, 10), QTime(0, 0)));
+    const auto noon = visit("https://example.org/noon", QDateTime(QDate(2024, 5, 10), QTime(12, 0)));
+    scan(rule, {older, morning, noon});
+
+    const QVZRItemList groups = rule->children(0);
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(namesOf(groups).mid(0, 2), (QStringList{"All History", "Last Visited Today"}));
+    EXPECT_EQ(groups.at(2)->displayName(), QLocale().toString(QDate(2024, 5, 7), QLocale::LongFormat));
+    EXPECT_EQ(groups.at(0)->resourceLocator(), QStringLiteral("All"));
+    EXPECT_EQ(groups.at(1)->resourceLocator(), QStringLiteral("Day0"));
+    EXPECT_EQ(groups.at(2)->resourceLocator(), QStringLiteral("Day3"));
+    EXPECT_EQ(groups.at(0)->children(0), (QVZRItemList{noon, morning, older}));
+    EXPECT_EQ(groups.at(1)->children(0), (QVZRItemList{noon, morning}));
+    EXPECT_EQ(groups.at(2)->children(0), QVZRItemList{older});
+    EXPECT_EQ(groups.at(1)->parentObject(), rule->ruleItem());
+    // Sub-searching lists the items, newest first.
+    EXPECT_EQ(rule->children(0x20), (QVZRItemList{noon, morning, older}));
+
+    // Without visits today the first day group is named after its own day.
+    QVZRIndexingRule::setCurrentDateFunction([now] { return now.addDays(1); });
+    const QVZRItemList nextDay = rule->children(0);
+    ASSERT_EQ(nextDay.size(), 3);
+    EXPECT_EQ(nextDay.at(1)->displayName(), QStringLiteral("Yesterday"));
+    EXPECT_EQ(nextDay.at(1)->resourceLocator(), QStringLiteral("Day1"));
+    EXPECT_EQ(nextDay.at(2)->resourceLocator(), QStringLiteral("Day4"));
+}
+
+TEST_F(BrowserRules, HistoryScopeCountsTodayAsTheFirstDay)
+{
+    const QDateTime now(QDate(2024, 5, 10), QTime(15, 0));
+    QVZRIndexingRule::setCurrentDateFunction([now] { return now; });
+    const auto rule = makeRule<QVZRHistoryRule>();
+    EXPECT_FALSE(rule->minimumDate().isValid());
+    rule->setScope(1);
+    EXPECT_EQ(rule->minimumDate(), QDateTime(QDate(2024, 5, 10), QTime(0, 0)));
+    rule->setScope(7);
+    EXPECT_EQ(rule->minimumDate(), QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
+    const QVariantList titles = rule->inspectorUIConfiguration()
+                                    .first()
+                                    .toMap()
+                                    .value(QStringLiteral("QVZRInspector_PopUpButtonTitles"))
+                                    .toList();
+    ASSERT_EQ(titles.size(), 9);
+    EXPECT_TRUE(titles.at(1).toString().isEmpty());
+    EXPECT_EQ(titles.at(8).toString(), QStringLiteral("Last 7 Days"));
+}
+
+TEST_F(BrowserRules, ChromeHistoryObservesItsDatabase)
+{
+    QVTest::writeFile(chrome + QStringLiteral("/Local State"),
+                      R"({"profile":{"info_cache":{"Default":{"name":"Me"},"Profile 1":{"name":"Work"},)"
+                      R"("Profile 2":{"name":"Play"}}}})");
+    const auto rule = addRule<QVZRHistoryRule>();
+    rule->setPath(chrome);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_chromeHistoryPath"));
+    EXPECT_EQ(rule->paths().size(), 3);
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeHistoryScanner"));
+    rule->performIndexObservation(true);
+    EXPECT_EQ(sqlite->databases.size(), 1);
+    EXPECT_TRUE(sqlite->made.isEmpty());
+
+    // Firefox history reads the same places database as its bookmarks.
+    const QString places = makeFirefoxProfile();
+    const auto firefoxHistory = addRule<QVZRHistoryRule>();
+    firefoxHistory->setPath(places);
+    EXPECT_EQ(firefoxHistory->abbreviatedPath(), QStringLiteral("_firefoxHistoryPath"));
+    EXPECT_EQ(firefoxHistory->indexScannerClass(), QStringLiteral("QVZRFirefoxHistoryScanner"));
+    // An Opera folder is no history of a browser here.
+    const auto opera = addRule<QVZRHistoryRule>();
+    opera->setPath(QVZROperaDataFolderPath());
+    EXPECT_EQ(opera->abbreviatedPath(), stringByAbbreviatingWithTildeInPath(QVZROperaDataFolderPath()));
+    EXPECT_TRUE(opera->associatedApplication().isNull());
 }

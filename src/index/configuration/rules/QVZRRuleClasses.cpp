@@ -5,6 +5,7 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
+#include "QVZRHistoryRule.h"
 #include "QVZRListRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumesRule.h"
@@ -51,5 +52,6 @@ void QVZRRegisterRuleClasses()
     registerRule<QVZRDockRule>("QVZRDockRule", rule);
     registerRule<QVZRWorkflowsRule>("QVZRWorkflowsRule", rule);
     registerRule<QVZRBookmarksRule>("QVZRBookmarksRule", mutablePathRule);
+    registerRule<QVZRHistoryRule>("QVZRHistoryRule", mutablePathRule);
     registerRule<QVZRSafariTopSitesRule>("QVZRSafariTopSitesRule", pathRule);
 }
