@@ -1,6 +1,7 @@
 #include "ConfigurationTestSupport.h"
 #include "QVDesktopApplications.h"
 #include "QVPathExtensions.h"
+#include "QVZRBookmarkGroup.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRFolderContentsRule.h"
@@ -365,4 +366,21 @@ TEST_F(BrowserRules, ChromeHistoryObservesItsDatabase)
     opera->setPath(QVZROperaDataFolderPath());
     EXPECT_EQ(opera->abbreviatedPath(), stringByAbbreviatingWithTildeInPath(QVZROperaDataFolderPath()));
     EXPECT_TRUE(opera->associatedApplication().isNull());
+}
+
+TEST_F(BrowserRules, BookmarksBrowseByTheirTopLevelFolders)
+{
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/bookmarks.html"}});
+    const auto bar = QVZRItem::create<QVZRBookmarkGroup>(rule, QStringLiteral("bar"), QStringLiteral("Bar"));
+    const auto menu = QVZRItem::create<QVZRBookmarkGroup>(rule, QStringLiteral("menu"), QStringLiteral("Menu"));
+    const auto nested = QVZRItem::create<QVZRBookmarkGroup>(bar, QStringLiteral("nested"), QStringLiteral("Nested"));
+    const auto loose = makeItem(rule, QStringLiteral("Loose"));
+    scan(rule, {bar, nested, menu, loose});
+    EXPECT_EQ(rule->children(0), (QVZRItemList{bar, menu}));
+    // Sub-searching lists every item.
+    EXPECT_EQ(rule->children(0x20).size(), 4);
+
+    // Without folders, the items.
+    scan(rule, {loose});
+    EXPECT_EQ(rule->children(0), QVZRItemList{loose});
 }

@@ -4,6 +4,7 @@
 #include "QVPathExtensions.h"
 #include "QVStringFormat.h"
 #include "QVWorkspace.h"
+#include "QVZRBookmarkGroup.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRIndexObserver.h"
@@ -202,7 +203,7 @@ QVZRItemList QVZRBookmarksRule::children(quint64 browseOptions, std::shared_ptr<
         const std::shared_ptr<const QVZRObject> self = shared_from_this();
         QVZRItemList folders;
         for (const std::shared_ptr<QVZRItem> &item : items()) {
-            if (item->className() == QLatin1String("QVZRBookmarkGroup") && item->parentObject() == self)
+            if (std::dynamic_pointer_cast<QVZRBookmarkGroup>(item) && item->parentObject() == self)
                 folders.append(item);
         }
         if (!folders.isEmpty()) {
