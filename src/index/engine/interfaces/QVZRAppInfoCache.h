@@ -42,6 +42,21 @@ public:
         QMutexLocker locker(&m_lock);
         m_hasChildren.insert(applicationPath, hasChildren);
     }
+    // Forgets the has-children answers of the application with the identifier
+    // (its children include the actions made for it, which a scan changed).
+    // The default compares the identifier with the desktop file id of the
+    // entry's file name.
+    virtual void invalidateHasChildrenCacheForApplicationWithBundleIdentifier(const QString &bundleIdentifier)
+    {
+        QMutexLocker locker(&m_lock);
+        const QString desktopFile = bundleIdentifier + QStringLiteral(".desktop");
+        for (auto it = m_hasChildren.begin(); it != m_hasChildren.end();) {
+            if (it.key().endsWith(u'/' + desktopFile) || it.key() == desktopFile)
+                it = m_hasChildren.erase(it);
+            else
+                ++it;
+        }
+    }
     // The application's identifier; the default reads nothing and answers null.
     virtual QString bundleIdentifierForApplication(const QString &applicationPath) const
     {

@@ -11,9 +11,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QVZRIndexingRule;
+struct QVNotification;
 
 class QVZRIndexObserver
 {
@@ -66,6 +68,68 @@ public:
         Q_UNUSED(rule)
         Q_UNUSED(observedPaths)
         Q_UNUSED(appBundleIdentifier)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
+    // An observer of another application's SQLite database: when the
+    // application stops owning the key window and the database file (or its
+    // "-wal" companion) has a later modification date than last seen, it asks
+    // the rule to re-index (the SQLite observer).
+    virtual std::shared_ptr<QVZRIndexObserver> sqliteObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                              const QString &databasePath,
+                                                              const QString &applicationBundleIdentifier)
+    {
+        Q_UNUSED(rule)
+        Q_UNUSED(databasePath)
+        Q_UNUSED(applicationBundleIdentifier)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
+    // An observer that asks the rule to re-index whenever an applications rule
+    // changed its items (the installed applications observer).
+    virtual std::shared_ptr<QVZRIndexObserver>
+    installedApplicationsObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        Q_UNUSED(rule)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
+    // An observer of a named notification of the default centre (posted by
+    // the object when one is given, by anyone otherwise): on the main thread,
+    // when no update is pending and the evaluation block (when given) accepts
+    // the notification, it asks the rule to re-index after delay seconds;
+    // notifications while one is pending are dropped (the notification
+    // observer).
+    virtual std::shared_ptr<QVZRIndexObserver>
+    notificationObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &name, const void *object,
+                         std::function<bool(const QVNotification &)> evaluationBlock, double delay)
+    {
+        Q_UNUSED(rule)
+        Q_UNUSED(name)
+        Q_UNUSED(object)
+        Q_UNUSED(evaluationBlock)
+        Q_UNUSED(delay)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
+    // An observer of the observation state of the other rules: when another
+    // rule starts or stops being observed and the predicate (when given)
+    // accepts that rule, it asks the rule to re-index (the observation state
+    // observer).
+    virtual std::shared_ptr<QVZRIndexObserver>
+    observationStateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                             std::function<bool(const std::shared_ptr<QVZRIndexingRule> &changedRule)> predicate)
+    {
+        Q_UNUSED(rule)
+        Q_UNUSED(predicate)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
+    // An observer that asks the rule to re-index whenever a volume is mounted
+    // or unmounted (the volume observer).
+    virtual std::shared_ptr<QVZRIndexObserver> volumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        Q_UNUSED(rule)
         return std::make_shared<QVZRIndexObserver>();
     }
 

@@ -1,0 +1,300 @@
+#include "QVZRBookmarksRule.h"
+
+#include "QVLocalization.h"
+#include "QVPathExtensions.h"
+#include "QVStringFormat.h"
+#include "QVWorkspace.h"
+#include "QVZRBookmarkGroup.h"
+#include "QVZRBrowserDataLocations.h"
+#include "QVZRDisplayContext.h"
+#include "QVZRIndexObserver.h"
+#include "QVZRIndexScanner.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString ConsiderHostNameKey = QStringLiteral("considerHostName");
+const QString ConsiderFolderNameKey = QStringLiteral("considerFolderName");
+const QString DetectSearchTemplatesKey = QStringLiteral("detectSearchTemplates");
+const QString ScopeKey = QStringLiteral("scope");
+const QString SafariBookmarksKey = QStringLiteral("_safariBookmarksPath");
+// Browsing option: the rule's own items are searched, not its folders.
+constexpr quint64 BrowseSubsearch = 0x20;
+
+} // namespace
+
+QVError QVZRBookmarksRule::readAccessError(const QString &path, const QString &ruleName)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isReadable())
+        return QVError();
+    const QString description = QVStringWithFormat(
+        QVLocalizedStringFromTable(QStringLiteral("ReadAccessErrorDescriptionFormat %@"), localizationTable()),
+        {ruleName});
+    // An error needs a domain here: one without reads as no error at all.
+    return QVError(
+        QStringLiteral("QVZRReadAccessErrorDomain"), 1, description,
+        {{QStringLiteral("NSLocalizedRecoverySuggestion"),
+          QVLocalizedStringFromTable(QStringLiteral("ReadAccessErrorRecoverySuggestion"), localizationTable())},
+         {QStringLiteral("NSLocalizedRecoveryOptions"), QStringList{QVLocalizedString(QStringLiteral("OK"))}},
+         {QStringLiteral("NSFilePath"), path}});
+}
+
+void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule)
+{
+    for (const std::shared_ptr<QVZRItem> &item : rule.items())
+        item->invalidateSearchCharacters();
+}
+
+QString QVZRBookmarksRule::ruleIconName(const QVariant &variant) const
+{
+    Q_UNUSED(variant)
+    return QStringLiteral("Web/Bookmarks");
+}
+
+const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRBookmarksRule::pathOperations() const
+{
+    static const QHash<QString, PathOperation> operations{
+        {SafariBookmarksKey, &QVZRSafariBookmarksFilePath},
+        {QStringLiteral("_firefoxBookmarksPath"), &QVZRFirefoxPlacesDatabasePath},
+        {QStringLiteral("_chromeBookmarksPath"), &QVZRChromeDataFolderPath},
+        {QStringLiteral("_chromiumBookmarksPath"), &QVZRChromiumDataFolderPath},
+        {QStringLiteral("_omniWebBookmarksPath"), &QVZROmniWebBookmarksFilePath},
+        {QStringLiteral("_operaBookmarksPath"), &QVZROperaBookmarksFilePath},
+    };
+    return operations;
+}
+
+void QVZRBookmarksRule::setAbbreviatedPath(const QString &abbreviatedPath)
+{
+    const QString expanded = QVZRStringByExpandingTildeInPath(abbreviatedPath);
+    QString stored = abbreviatedPath;
+    if (abbreviatedPath.startsWith(u'_'))
+        ; // a token already
+    else if (QVZRIsSafariBookmarksPath(expanded))
+        stored = SafariBookmarksKey;
+    else if (QVZRIsFirefoxPlacesPath(expanded))
+        stored = QStringLiteral("_firefoxBookmarksPath");
+    else if (QVZRIsChromePath(expanded))
+        stored = QStringLiteral("_chromeBookmarksPath");
+    else if (QVZRIsChromiumPath(expanded))
+        stored = QStringLiteral("_chromiumBookmarksPath");
+    else if (QVZRIsOmniWebBookmarksPath(expanded))
+        stored = QStringLiteral("_omniWebBookmarksPath");
+    else if (QVZRIsOperaPath(expanded))
+        stored = QStringLiteral("_operaBookmarksPath");
+    QVZRMutablePathRule::setAbbreviatedPath(stored);
+}
+
+QStringList QVZRBookmarksRule::paths() const
+{
+    const QString rulePath = path();
+    if (QVZRIsOmniWeb6BookmarksPath(rulePath) || QVZRIsOmniWeb5BookmarksPath(rulePath))
+        return {rulePath, stringByDeletingLastPathComponent(rulePath) + QStringLiteral("/Favorites.html")};
+    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
+        return QVZRChromeProfileFilePaths(rulePath, QStringLiteral("Bookmarks"));
+    return QVZRMutablePathRule::paths();
+}
+
+QString QVZRBookmarksRule::associatedApplication() const
+{
+    const QString rulePath = path();
+    if (QVZRIsSafariBookmarksPath(rulePath))
+        return QVZRSafariApplicationIdentifier();
+    if (QVZRIsFirefoxPlacesPath(rulePath))
+        return QVZRFirefoxApplicationIdentifier();
+    if (QVZRIsChromePath(rulePath))
+        return QVZRChromeApplicationIdentifier();
+    if (QVZRIsChromiumPath(rulePath))
+        return QVZRChromiumApplicationIdentifier();
+    if (QVZRIsOmniWeb6BookmarksPath(rulePath))
+        return QStringLiteral("com.omnigroup.OmniWeb6");
+    if (QVZRIsOmniWeb5BookmarksPath(rulePath))
+        return QStringLiteral("com.omnigroup.OmniWeb5");
+    if (QVZRIsOmniWebLegacyBookmarksPath(rulePath))
+        return QStringLiteral("com.omnigroup.OmniWeb");
+    if (QVZRIsOperaPath(rulePath))
+        return QVZROperaApplicationIdentifier();
+    return QString();
+}
+
+QString QVZRBookmarksRule::indexScannerClass() const
+{
+    const QString rulePath = path();
+    if (QVZRIsSafariBookmarksPath(rulePath))
+        return QStringLiteral("QVZRSafariBookmarkScanner");
+    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
+        return QStringLiteral("QVZRChromeBookmarkScanner");
+    if (QVZRIsFirefoxPlacesPath(rulePath))
+        return QStringLiteral("QVZRFirefoxBookmarkScanner");
+    if (hasHTMLPathExtension(rulePath))
+        return QStringLiteral("QVZRHTMLBookmarkScanner");
+    return QString();
+}
+
+QList<std::shared_ptr<QVZRIndexObserver>> QVZRBookmarksRule::indexObservers()
+{
+    const QString scanner = indexScannerClass();
+    if (!scanner.isNull() && QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
+        return {QVZRIndexObserverFactory::sharedFactory().sqliteObserver(
+            std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()), path(), associatedApplication())};
+    return QVZRMutablePathRule::indexObservers();
+}
+
+bool QVZRBookmarksRule::shouldBeIncludedInFactoryConfiguration() const
+{
+    // Chromium and Opera are common here, so every browser's rules stay in
+    // user configurations and step 1 excludes none.
+    if (!shouldBeIncludedInUserConfiguration())
+        return false;
+    auto &rule = const_cast<QVZRBookmarksRule &>(*this);
+    QVZREnableRuleIfDefaultBrowser(rule);
+    return isValid() && isEnabled();
+}
+
+QVError QVZRBookmarksRule::indexUpdatePreconditionError() const
+{
+    return readAccessError(path(), name());
+}
+
+QString QVZRBookmarksRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (context && context->parentItem() && context->parentItem()->itemType() == QLatin1String("<application>"))
+        return QVLocalizedStringFromTable(QStringLiteral("Bookmarks"), localizationTable());
+    return name();
+}
+
+QString QVZRBookmarksRule::revealActionName() const
+{
+    if (QVZRIsSafariBookmarksPath(path()))
+        return QVLocalizedStringFromTable(QStringLiteral("Show Bookmarks in Safari"), localizationTable());
+    return QString();
+}
+
+void QVZRBookmarksRule::reveal()
+{
+    if (QVZRIsSafariBookmarksPath(path()))
+        QVWorkspace::sharedWorkspace().launchApplication(QVZRSafariApplicationIdentifier(), false);
+}
+
+QString QVZRBookmarksRule::ruleDescription() const
+{
+    const QString browser = QVZRBrowserNameForBundleIdentifier(associatedApplication());
+    if (browser.isEmpty())
+        return QVZRMutablePathRule::ruleDescription();
+    return QVStringWithFormat(
+        QVLocalizedStringFromTable(QStringLiteral("BookmarksRuleDescriptionFormat %@"), localizationTable()),
+        {browser});
+}
+
+QString QVZRBookmarksRule::localizedInvalidityInfo() const
+{
+    const QString shown = path().isEmpty() ? abbreviatedPath() : stringByAbbreviatingWithTildeInPath(path());
+    return QVStringWithFormat(
+        QVLocalizedStringFromTable(QStringLiteral("BookmarksRuleInvalidityInfoFormat %@"), localizationTable()),
+        {shown});
+}
+
+QVZRItemList QVZRBookmarksRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    if (!(browseOptions & BrowseSubsearch)) {
+        const std::shared_ptr<const QVZRObject> self = shared_from_this();
+        QVZRItemList folders;
+        for (const std::shared_ptr<QVZRItem> &item : items()) {
+            if (std::dynamic_pointer_cast<QVZRBookmarkGroup>(item) && item->parentObject() == self)
+                folders.append(item);
+        }
+        if (!folders.isEmpty()) {
+            std::stable_sort(folders.begin(), folders.end(), [](const auto &a, const auto &b) {
+                return a->compareBaseRatingAdjustment(*b) == QVComparisonResult::Ascending;
+            });
+            return folders;
+        }
+    }
+    return QVZRMutablePathRule::children(browseOptions, preferred);
+}
+
+QVariantList QVZRBookmarksRule::inspectorUIConfiguration() const
+{
+    const auto localized = [](const QString &key) { return QVLocalizedStringFromTable(key, localizationTable()); };
+    const QVariantMap scope{
+        {QStringLiteral("QVZRInspector_SectionHeader"), localized(QStringLiteral("Search Scope"))},
+        {QStringLiteral("QVZRInspector_PopUpButtonTitles"),
+         QVariantList{localized(QStringLiteral("All Bookmarks")), localized(QStringLiteral("Favorites Bar"))}},
+        {QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), ScopeKey},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixTitles"),
+         QVariantList{localized(QStringLiteral("Detect Search Templates"))}},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixKeyPaths"), QVariantList{DetectSearchTemplatesKey}},
+    };
+    const QVariantMap abbreviation{
+        {QStringLiteral("QVZRInspector_SectionHeader"), localized(QStringLiteral("Abbreviation Search"))},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixTitles"),
+         QVariantList{localized(QStringLiteral("Allow searching for enclosing bookmark folder name")),
+                      localized(QStringLiteral("Allow searching for hostname"))}},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixKeyPaths"),
+         QVariantList{ConsiderFolderNameKey, ConsiderHostNameKey}},
+    };
+    return {scope, abbreviation};
+}
+
+QVariant QVZRBookmarksRule::valueForKey(const QString &key) const
+{
+    if (key == ConsiderHostNameKey)
+        return m_considerHostName;
+    if (key == ConsiderFolderNameKey)
+        return m_considerFolderName;
+    if (key == DetectSearchTemplatesKey)
+        return m_detectSearchTemplates;
+    if (key == ScopeKey)
+        return m_scope;
+    if (key == QLatin1String("browserHasFavoritesBar"))
+        return browserHasFavoritesBar();
+    return QVZRMutablePathRule::valueForKey(key);
+}
+
+void QVZRBookmarksRule::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == ConsiderHostNameKey)
+        setConsiderHostName(value.toBool());
+    else if (key == ConsiderFolderNameKey)
+        setConsiderFolderName(value.toBool());
+    else if (key == DetectSearchTemplatesKey)
+        setDetectSearchTemplates(value.toBool());
+    else if (key == ScopeKey)
+        setScope(value.toULongLong());
+    else
+        QVZRMutablePathRule::setValueForKey(value, key);
+}
+
+void QVZRBookmarksRule::setConsiderHostName(bool consider)
+{
+    if (consider == m_considerHostName)
+        return;
+    changeValue(m_considerHostName, consider, ConsiderHostNameKey);
+    QVZRInvalidateSearchCharactersOfItems(*this);
+}
+
+void QVZRBookmarksRule::setConsiderFolderName(bool consider)
+{
+    if (consider == m_considerFolderName)
+        return;
+    changeValue(m_considerFolderName, consider, ConsiderFolderNameKey);
+    QVZRInvalidateSearchCharactersOfItems(*this);
+}
+
+void QVZRBookmarksRule::setDetectSearchTemplates(bool detect)
+{
+    changeValue(m_detectSearchTemplates, detect, DetectSearchTemplatesKey);
+}
+
+void QVZRBookmarksRule::setScope(quint64 scope)
+{
+    changeValue(m_scope, scope, ScopeKey);
+}
+
+bool QVZRBookmarksRule::browserHasFavoritesBar() const
+{
+    return abbreviatedPath() == SafariBookmarksKey;
+}

@@ -1,0 +1,89 @@
+// Where the web browsers keep their bookmarks and history, which browser a
+// data path belongs to, how a browser is called and whether it is the
+// user's default. The bookmarks and history rules store a short token
+// ("_firefoxBookmarksPath", …) instead of a real path and expand it with the
+// functions below each time they are read, choose their scanner with the
+// path tests and name the browser in their descriptions; the Chrome scanners
+// read the profiles of a data folder through QVZRChromeProfileNames(). They
+// keep no state: every call looks at the file system again. Any thread.
+//
+// On this system: Firefox keeps its profiles in "~/.mozilla/firefox"; Chrome,
+// Chromium and Opera keep Chrome-format data folders in the XDG configuration
+// folder ("google-chrome", "chromium", "opera"), read by the Chrome scanners.
+// Safari and OmniWeb do not exist here; their functions give their usual
+// paths, which do not exist, so rules of theirs are invalid. A browser's
+// application identifier is the desktop file id of its installed entry (the
+// first installed of the usual ids, else the first of them).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+class QVZRIndexingRule;
+
+// Paths of the browsers' data.
+QString QVZRSafariBookmarksFilePath();
+QString QVZRSafariHistoryFilePath();
+QString QVZRSafariTopSitesFilePath();
+QString QVZRChromeDataFolderPath();
+QString QVZRChromiumDataFolderPath();
+QString QVZROperaDataFolderPath();
+QString QVZROmniWebBookmarksFilePath();
+QString QVZROmniWebHistoryFilePath();
+// The path of the Opera bookmarks: its data folder, read as a Chrome-format
+// folder.
+QString QVZROperaBookmarksFilePath();
+// The first candidate whose "~"-expanded form exists (expanded); when none
+// exists the first candidate as given.
+QString QVZRFirstExistingPath(const QStringList &candidates);
+
+// The "places.sqlite" of the profile Firefox uses (installs.ini, then
+// profiles.ini, then the first profile folder with a readable database), or
+// null.
+QString QVZRFirefoxPlacesDatabasePath();
+// The Firefox profile folder: "~/.mozilla/firefox".
+QString QVZRFirefoxSupportFolderPath();
+// The readable "places.sqlite" of the first entry of the subfolder of the
+// Firefox folder ("" for the folder itself) whose name ends with the suffix.
+QString QVZRFirefoxProfileFolderWithSuffix(const QString &subfolder, const QString &suffix);
+
+// The profiles of a Chrome-format data folder: folder name and display name,
+// in the order of the names; never empty ("Default" when none is listed).
+QList<std::pair<QString, QString>> QVZRChromeProfileNames(const QString &dataFolder);
+// The file of the name in every profile folder of the data folder.
+QStringList QVZRChromeProfileFilePaths(const QString &dataFolder, const QString &fileName);
+
+// Path tests: plain string tests, nothing is read.
+bool QVZRIsSafariBookmarksPath(const QString &path);
+bool QVZRIsSafariHistoryPlistPath(const QString &path);
+bool QVZRIsSafariHistoryDatabasePath(const QString &path);
+bool QVZRIsSafariHistoryPath(const QString &path);
+bool QVZRIsChromePath(const QString &path);
+bool QVZRIsChromiumPath(const QString &path);
+bool QVZRIsOperaPath(const QString &path);
+bool QVZRIsFirefoxPlacesPath(const QString &path);
+bool QVZRIsOmniWeb6BookmarksPath(const QString &path);
+bool QVZRIsOmniWeb5BookmarksPath(const QString &path);
+bool QVZRIsOmniWebLegacyBookmarksPath(const QString &path);
+bool QVZRIsOmniWebBookmarksPath(const QString &path);
+bool QVZRIsOmniWeb6HistoryPath(const QString &path);
+bool QVZRIsOmniWeb5HistoryPath(const QString &path);
+bool QVZRIsOmniWebLegacyHistoryPath(const QString &path);
+bool QVZRIsOmniWebHistoryPath(const QString &path);
+
+// The application identifiers of the browsers (see above).
+QString QVZRSafariApplicationIdentifier();
+QString QVZRFirefoxApplicationIdentifier();
+QString QVZRChromeApplicationIdentifier();
+QString QVZRChromiumApplicationIdentifier();
+QString QVZROperaApplicationIdentifier();
+
+// "Chrome", "Chromium", "Firefox", "OmniWeb", "Opera" or "Safari" for any of
+// the browser's identifiers; null for others.
+QString QVZRBrowserNameForBundleIdentifier(const QString &bundleIdentifier);
+// When the default application of "http" URLs is Chrome, Firefox, OmniWeb or
+// Safari, enables the rule exactly when its associated application is that
+// browser; with any other default (or none) leaves the rule as it is.
+void QVZREnableRuleIfDefaultBrowser(QVZRIndexingRule &rule);

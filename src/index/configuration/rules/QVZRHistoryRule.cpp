@@ -1,0 +1,296 @@
+#include "QVZRHistoryRule.h"
+
+#include "QVDateHelpers.h"
+#include "QVLocalization.h"
+#include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVStringFormat.h"
+#include "QVZRBookmarksRule.h"
+#include "QVZRBrowserDataLocations.h"
+#include "QVZRDisplayContext.h"
+#include "QVZRHistoryGroup.h"
+#include "QVZRHistoryItem.h"
+#include "QVZRIndexObserver.h"
+#include "QVZRIndexScanner.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+const QString ConsiderHostNameKey = QStringLiteral("considerHostName");
+const QString IncludeQueryItemsKey = QStringLiteral("includeQueryItems");
+const QString IncludeFileItemsKey = QStringLiteral("includeFileItems");
+const QString ScopeKey = QStringLiteral("scope");
+// Browsing option: the rule's own items are searched, not its groups.
+constexpr quint64 BrowseSubsearch = 0x20;
+
+double visitOf(const QVZRItem &item)
+{
+    const auto *historyItem = dynamic_cast<const QVZRHistoryItem *>(&item);
+    return historyItem ? historyItem->lastVisitedTimeInterval() : 0;
+}
+
+} // namespace
+
+QString QVZRHistoryRule::ruleIconName(const QVariant &variant) const
+{
+    Q_UNUSED(variant)
+    return QStringLiteral("HistoryTemplate");
+}
+
+const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRHistoryRule::pathOperations() const
+{
+    static const QHash<QString, PathOperation> operations{
+        {QStringLiteral("_safariHistoryPath"), &QVZRSafariHistoryFilePath},
+        {QStringLiteral("_firefoxHistoryPath"), &QVZRFirefoxPlacesDatabasePath},
+        {QStringLiteral("_chromeHistoryPath"), &QVZRChromeDataFolderPath},
+        {QStringLiteral("_chromiumHistoryPath"), &QVZRChromiumDataFolderPath},
+        {QStringLiteral("_omniWebHistoryPath"), &QVZROmniWebHistoryFilePath},
+    };
+    return operations;
+}
+
+void QVZRHistoryRule::setAbbreviatedPath(const QString &abbreviatedPath)
+{
+    const QString expanded = QVZRStringByExpandingTildeInPath(abbreviatedPath);
+    QString stored = abbreviatedPath;
+    if (abbreviatedPath.startsWith(u'_'))
+        ; // a token already
+    else if (QVZRIsSafariHistoryPath(expanded))
+        stored = QStringLiteral("_safariHistoryPath");
+    else if (QVZRIsFirefoxPlacesPath(expanded))
+        stored = QStringLiteral("_firefoxHistoryPath");
+    else if (QVZRIsChromePath(expanded))
+        stored = QStringLiteral("_chromeHistoryPath");
+    else if (QVZRIsChromiumPath(expanded))
+        stored = QStringLiteral("_chromiumHistoryPath");
+    else if (QVZRIsOmniWebHistoryPath(expanded))
+        stored = QStringLiteral("_omniWebHistoryPath");
+    QVZRMutablePathRule::setAbbreviatedPath(stored);
+}
+
+QStringList QVZRHistoryRule::paths() const
+{
+    const QString rulePath = path();
+    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
+        return QVZRChromeProfileFilePaths(rulePath, QStringLiteral("History"));
+    return QVZRMutablePathRule::paths();
+}
+
+QString QVZRHistoryRule::associatedApplication() const
+{
+    const QString rulePath = path();
+    if (QVZRIsSafariHistoryPath(rulePath))
+        return QVZRSafariApplicationIdentifier();
+    if (QVZRIsFirefoxPlacesPath(rulePath))
+        return QVZRFirefoxApplicationIdentifier();
+    if (QVZRIsChromePath(rulePath))
+        return QVZRChromeApplicationIdentifier();
+    if (QVZRIsChromiumPath(rulePath))
+        return QVZRChromiumApplicationIdentifier();
+    if (QVZRIsOmniWeb6HistoryPath(rulePath))
+        return QStringLiteral("com.omnigroup.OmniWeb6");
+    if (QVZRIsOmniWeb5HistoryPath(rulePath))
+        return QStringLiteral("com.omnigroup.OmniWeb5");
+    if (QVZRIsOmniWebLegacyHistoryPath(rulePath))
+        return QStringLiteral("com.omnigroup.OmniWeb");
+    return QString();
+}
+
+QString QVZRHistoryRule::indexScannerClass() const
+{
+    const QString rulePath = path();
+    if (QVZRIsSafariHistoryPlistPath(rulePath))
+        return QStringLiteral("QVZRSafariHistoryPlistScanner");
+    if (QVZRIsSafariHistoryDatabasePath(rulePath))
+        return QStringLiteral("QVZRSafariHistorySQLiteScanner");
+    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
+        return QStringLiteral("QVZRChromeHistoryScanner");
+    if (QVZRIsOmniWebHistoryPath(rulePath))
+        return QStringLiteral("QVZROmniWebHistoryScanner");
+    if (QVZRIsFirefoxPlacesPath(rulePath))
+        return QStringLiteral("QVZRFirefoxHistoryScanner");
+    return QString();
+}
+
+QList<std::shared_ptr<QVZRIndexObserver>> QVZRHistoryRule::indexObservers()
+{
+    const QString scanner = indexScannerClass();
+    if (!scanner.isNull() && QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
+        return {QVZRIndexObserverFactory::sharedFactory().sqliteObserver(
+            std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()), path(), associatedApplication())};
+    return QVZRMutablePathRule::indexObservers();
+}
+
+bool QVZRHistoryRule::shouldBeIncludedInFactoryConfiguration() const
+{
+    if (!shouldBeIncludedInUserConfiguration())
+        return false;
+    auto &rule = const_cast<QVZRHistoryRule &>(*this);
+    QVZREnableRuleIfDefaultBrowser(rule);
+    return isValid() && isEnabled();
+}
+
+QString QVZRHistoryRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (context && context->parentItem() && context->parentItem()->itemType() == QLatin1String("<application>"))
+        return QVLocalizedStringFromTable(QStringLiteral("History"), localizationTable());
+    return name();
+}
+
+QString QVZRHistoryRule::revealActionName() const
+{
+    // The browser's history window cannot be opened from here.
+    return QString();
+}
+
+QString QVZRHistoryRule::ruleDescription() const
+{
+    const QString browser = QVZRBrowserNameForBundleIdentifier(associatedApplication());
+    if (browser.isEmpty())
+        return QVZRMutablePathRule::ruleDescription();
+    return QVStringWithFormat(
+        QVLocalizedStringFromTable(QStringLiteral("HistoryRuleDescriptionFormat %@"), localizationTable()), {browser});
+}
+
+QString QVZRHistoryRule::localizedInvalidityInfo() const
+{
+    const QString shown = path().isEmpty() ? abbreviatedPath() : stringByAbbreviatingWithTildeInPath(path());
+    return QVStringWithFormat(
+        QVLocalizedStringFromTable(QStringLiteral("HistoryRuleInvalidityInfoFormat %@"), localizationTable()), {shown});
+}
+
+QVZRItemList QVZRHistoryRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    Q_UNUSED(preferred)
+    QVZRItemList sorted = items();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto &a, const auto &b) { return visitOf(*a) > visitOf(*b); });
+    if (browseOptions & BrowseSubsearch)
+        return sorted;
+
+    const std::shared_ptr<QVZRItem> parent = const_cast<QVZRHistoryRule *>(this)->ruleItem();
+    QVZRItemList groups;
+    groups.append(QVZRItem::create<QVZRHistoryGroup>(
+        parent, QStringLiteral("All"), QVLocalizedStringFromTable(QStringLiteral("All History"), localizationTable()),
+        sorted));
+
+    // Walk back one day at a time; days without visits give no group but
+    // still count.
+    QDateTime dayStart = QVDate::midnight(currentDate());
+    qint64 day = 0;
+    QVZRItemList dayItems;
+    const auto closeDay = [&] {
+        if (dayItems.isEmpty())
+            return;
+        QString name;
+        if (day == 0)
+            name = QVLocalizedStringFromTable(QStringLiteral("Last Visited Today"), localizationTable());
+        else if (day == 1)
+            name = QVLocalizedStringFromTable(QStringLiteral("Yesterday"), localizationTable());
+        else
+            name = QLocale().toString(dayStart.date(), QLocale::LongFormat);
+        groups.append(QVZRItem::create<QVZRHistoryGroup>(parent, QStringLiteral("Day%1").arg(day), name, dayItems));
+        dayItems.clear();
+    };
+    for (qsizetype index = 0; index < sorted.size();) {
+        const double visit = visitOf(*sorted.at(index));
+        if (visit >= QVPropertyList::timeIntervalSinceReferenceDate(dayStart)) {
+            dayItems.append(sorted.at(index));
+            ++index;
+            continue;
+        }
+        closeDay();
+        dayStart = QVDate::dateByAddingDays(dayStart, -1);
+        ++day;
+    }
+    closeDay();
+    return groups;
+}
+
+QVariantList QVZRHistoryRule::inspectorUIConfiguration() const
+{
+    const auto localized = [](const QString &key) { return QVLocalizedStringFromTable(key, localizationTable()); };
+    QVariantList scopeTitles{localized(QStringLiteral("All Items")), QString(), localized(QStringLiteral("Today"))};
+    for (int days = 2; days <= 7; ++days)
+        scopeTitles.append(localized(QStringLiteral("Last %1 Days").arg(days)));
+    const QVariantMap scope{
+        {QStringLiteral("QVZRInspector_SectionHeader"), localized(QStringLiteral("Search Scope"))},
+        {QStringLiteral("QVZRInspector_PopUpButtonTitles"), scopeTitles},
+        {QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), ScopeKey},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixTitles"),
+         QVariantList{localized(QStringLiteral("Include search result URLs")),
+                      localized(QStringLiteral("Include file URLs"))}},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixKeyPaths"),
+         QVariantList{IncludeQueryItemsKey, IncludeFileItemsKey}},
+    };
+    const QVariantMap abbreviation{
+        {QStringLiteral("QVZRInspector_SectionHeader"), localized(QStringLiteral("Abbreviation Search"))},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixTitles"),
+         QVariantList{localized(QStringLiteral("Allow searching for hostname"))}},
+        {QStringLiteral("QVZRInspector_CheckboxMatrixKeyPaths"), QVariantList{ConsiderHostNameKey}},
+    };
+    return {scope, abbreviation};
+}
+
+QVariant QVZRHistoryRule::valueForKey(const QString &key) const
+{
+    if (key == ConsiderHostNameKey)
+        return m_considerHostName;
+    if (key == IncludeQueryItemsKey)
+        return m_includeQueryItems;
+    if (key == IncludeFileItemsKey)
+        return m_includeFileItems;
+    if (key == ScopeKey)
+        return m_scope;
+    if (key == QLatin1String("minimumDate")) {
+        const QDateTime date = minimumDate();
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    return QVZRMutablePathRule::valueForKey(key);
+}
+
+void QVZRHistoryRule::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (key == ConsiderHostNameKey)
+        setConsiderHostName(value.toBool());
+    else if (key == IncludeQueryItemsKey)
+        setIncludeQueryItems(value.toBool());
+    else if (key == IncludeFileItemsKey)
+        setIncludeFileItems(value.toBool());
+    else if (key == ScopeKey)
+        setScope(value.toULongLong());
+    else
+        QVZRMutablePathRule::setValueForKey(value, key);
+}
+
+void QVZRHistoryRule::setConsiderHostName(bool consider)
+{
+    if (consider == m_considerHostName)
+        return;
+    changeValue(m_considerHostName, consider, ConsiderHostNameKey);
+    QVZRInvalidateSearchCharactersOfItems(*this);
+}
+
+void QVZRHistoryRule::setIncludeQueryItems(bool include)
+{
+    changeValue(m_includeQueryItems, include, IncludeQueryItemsKey);
+}
+
+void QVZRHistoryRule::setIncludeFileItems(bool include)
+{
+    changeValue(m_includeFileItems, include, IncludeFileItemsKey);
+}
+
+void QVZRHistoryRule::setScope(quint64 scope)
+{
+    changeValue(m_scope, scope, ScopeKey);
+}
+
+QDateTime QVZRHistoryRule::minimumDate() const
+{
+    if (m_scope == 0)
+        return QDateTime();
+    return QVDate::dateByAddingDays(QVDate::midnight(currentDate()), 1 - qint64(m_scope));
+}

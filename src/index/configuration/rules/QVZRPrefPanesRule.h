@@ -1,0 +1,28 @@
+// The rule of the desktop settings' panes ("@@System Settings": the
+// localization layer puts the desktop's name for its settings application in
+// place of the term). Its scanner (QVZRSystemSettingsScanner) lists the
+// panes the desktop's settings application offers; those are a fixed list on
+// this system, so there are no pane folders to observe. One per
+// configuration.
+#pragma once
+
+#include "QVZRIndexingRule.h"
+
+class QVZRPrefPanesRule : public QVZRIndexingRule
+{
+public:
+    QString className() const override { return QStringLiteral("QVZRPrefPanesRule"); }
+    QString nonLocalizedRuleName() const override { return QStringLiteral("@@System Settings"); }
+    QString ruleIconName(const QVariant &variant) const override;
+    quint64 grouping() const override { return 1; }
+    qint64 comparingPrecedence() const override { return 1; }
+    QString indexScannerClass() const override { return QStringLiteral("QVZRSystemSettingsScanner"); }
+    QString ruleHelpAnchor() const override { return QStringLiteral("ir-preference-panes"); }
+    bool canEditUpdateOptions() const override { return true; }
+    // The settings application's identifier, when the desktop has one.
+    QString associatedApplication() const override;
+    QStringList observedPaths() const override { return prefPaneFolders(); }
+
+    // The folders that hold installed panes: none on this system.
+    static QStringList prefPaneFolders();
+};

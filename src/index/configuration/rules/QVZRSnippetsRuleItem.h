@@ -1,0 +1,15 @@
+// The rule item of the snippets rule: a rule item whose new-content action
+// is the Add Snippet action, so that the snippets list offers to add one.
+// The snippets rule makes it.
+#pragma once
+
+#include "QVZRRuleItem.h"
+
+class QVZRSnippetsRuleItem : public QVZRRuleItem
+{
+public:
+    QString className() const override { return QStringLiteral("QVZRSnippetsRuleItem"); }
+    // The action registered as "QVZRAddSnippetAction" in
+    // QVClassRegistry<QVZRItem> by the actions subsystem; null while none is.
+    std::shared_ptr<QVZRItem> createNewContentAction() const override;
+};

@@ -1,0 +1,21 @@
+#include "QVZRThemesRule.h"
+
+#include "QVBundle.h"
+#include "QVZRApplicationSupport.h"
+
+QString QVZRThemesRule::ruleIconName(const QVariant &variant) const
+{
+    Q_UNUSED(variant)
+    return QStringLiteral("ThemeTemplate");
+}
+
+QStringList QVZRThemesRule::themesFolders()
+{
+    QStringList folders;
+    if (const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle())
+        folders.append(bundle->resourcePath() + QStringLiteral("/Themes"));
+    const QString userThemes = QVZRApplicationSupport::sharedInstance().themesFolder();
+    if (!userThemes.isEmpty())
+        folders.append(userThemes);
+    return folders;
+}

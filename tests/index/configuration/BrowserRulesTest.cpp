@@ -1,0 +1,386 @@
+#include "ConfigurationTestSupport.h"
+#include "QVDesktopApplications.h"
+#include "QVPathExtensions.h"
+#include "QVZRBookmarkGroup.h"
+#include "QVZRBookmarksRule.h"
+#include "QVZRBrowserDataLocations.h"
+#include "QVZRFolderContentsRule.h"
+#include "QVZRHistoryItem.h"
+#include "QVZRHistoryRule.h"
+
+#include <QFile>
+
+namespace {
+
+// The class side of a scanner that reads an SQLite database.
+class SQLiteScannerClass : public QVZRIndexScannerClass
+{
+public:
+    bool scansSQLiteDatabase() const override { return true; }
+};
+
+class SQLiteRecordingFactory : public RecordingObserverFactory
+{
+public:
+    std::shared_ptr<QVZRIndexObserver> sqliteObserver(const std::shared_ptr<QVZRIndexingRule> &,
+                                                      const QString &databasePath, const QString &application) override
+    {
+        databases.append({databasePath, application});
+        return std::make_shared<RecordingObserver>();
+    }
+    QList<std::pair<QString, QString>> databases;
+};
+
+// An item that counts how often it builds its search characters.
+class CountingItem : public TestItem
+{
+public:
+    using TestItem::TestItem;
+    void initSearchCharacters() const override
+    {
+        ++builds;
+        TestItem::initSearchCharacters();
+    }
+    mutable int builds = 0;
+};
+
+class BrowserRules : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        sqlite = std::make_shared<SQLiteRecordingFactory>();
+        QVZRIndexObserverFactory::setSharedFactory(sqlite);
+        for (const char *scanner : {"QVZRFirefoxBookmarkScanner", "QVZRFirefoxHistoryScanner",
+                                    "QVZRChromeHistoryScanner", "QVZRSafariHistorySQLiteScanner"})
+            QVZRIndexScanner::registerScannerClass(QString::fromLatin1(scanner),
+                                                   std::make_shared<SQLiteScannerClass>());
+        firefox = QDir::homePath() + QStringLiteral("/.mozilla/firefox");
+        chrome = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/google-chrome");
+    }
+    void TearDown() override
+    {
+        QDir(firefox).removeRecursively();
+        QDir(chrome).removeRecursively();
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
+        QDir(QDir::homePath() + QStringLiteral("/.local/share/applications")).removeRecursively();
+        QVDesktopApplications::invalidateCache();
+        ConfigurationTest::TearDown();
+    }
+
+    // A Firefox profile "abc.default-release" named by installs.ini, its
+    // database present.
+    QString makeFirefoxProfile()
+    {
+        QVTest::writeFile(firefox + QStringLiteral("/installs.ini"),
+                          "[4F96D1932A9F858E]\nDefault=Profiles/abc.default-release\nLocked=1\n");
+        const QString places = firefox + QStringLiteral("/Profiles/abc.default-release/places.sqlite");
+        QVTest::writeFile(places);
+        return places;
+    }
+
+    std::shared_ptr<SQLiteRecordingFactory> sqlite;
+    QString firefox;
+    QString chrome;
+};
+
+} // namespace
+
+TEST_F(BrowserRules, FirefoxProfileIsFoundThroughTheStoredToken)
+{
+    const QString places = makeFirefoxProfile();
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), places);
+
+    // Choosing the database stores the token, which finds it again.
+    const auto rule = addRule<QVZRBookmarksRule>();
+    rule->setPath(places);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_firefoxBookmarksPath"));
+    EXPECT_EQ(rule->path(), places);
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRFirefoxBookmarkScanner"));
+    EXPECT_EQ(rule->name(), QStringLiteral("Firefox Bookmarks"));
+    const auto reloaded = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}});
+    EXPECT_EQ(reloaded->path(), places);
+    EXPECT_TRUE(reloaded->isValid());
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(reloaded->associatedApplication()), QStringLiteral("Firefox"));
+
+    // Its scanner reads a database: one SQLite observer instead of paths.
+    reloaded->performIndexObservation(true);
+    ASSERT_EQ(sqlite->databases.size(), 1);
+    EXPECT_EQ(sqlite->databases.first().first, places);
+    EXPECT_TRUE(sqlite->made.isEmpty());
+}
+
+TEST_F(BrowserRules, FirefoxProfileFallbacks)
+{
+    // profiles.ini: the first "Install" section with a default.
+    QVTest::writeFile(firefox + QStringLiteral("/profiles.ini"),
+                      "[Profile0]\nPath=old.default\n[InstallABC]\nDefault=/elsewhere/profile\n");
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), QStringLiteral("/elsewhere/profile/places.sqlite"));
+    // Neither file names one: the first profile folder with a readable
+    // database.
+    QFile::remove(firefox + QStringLiteral("/profiles.ini"));
+    QDir().mkpath(firefox + QStringLiteral("/aaa.default"));
+    QVTest::writeFile(firefox + QStringLiteral("/zzz.default/places.sqlite"));
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), firefox + QStringLiteral("/zzz.default/places.sqlite"));
+    QDir(firefox).removeRecursively();
+    EXPECT_TRUE(QVZRFirefoxPlacesDatabasePath().isNull());
+}
+
+TEST_F(BrowserRules, UnknownTokensAndOtherPaths)
+{
+    // A token of no table, or of another rule kind: no path, nothing run.
+    for (const char *token : {"_nope", "_firefoxHistoryPath", "_xdgDocumentsDir", "_safariBookmarksPathX"}) {
+        SCOPED_TRACE(token);
+        const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), token}});
+        EXPECT_TRUE(rule->path().isNull());
+        EXPECT_FALSE(rule->isValid());
+        EXPECT_TRUE(rule->indexScannerClass().isNull());
+    }
+    // A folder rule does not know the browsers' tokens.
+    makeFirefoxProfile();
+    EXPECT_TRUE(makeRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}})
+                    ->path()
+                    .isNull());
+
+    // An exported bookmarks file keeps its "~" path and is read as HTML.
+    const QString exported = QDir::homePath() + QStringLiteral("/exported.html");
+    QVTest::writeFile(exported, "<!DOCTYPE NETSCAPE-Bookmark-file-1>");
+    const auto html = addRule<QVZRBookmarksRule>();
+    html->setPath(exported);
+    EXPECT_EQ(html->abbreviatedPath(), QStringLiteral("~/exported.html"));
+    EXPECT_EQ(html->indexScannerClass(), QStringLiteral("QVZRHTMLBookmarkScanner"));
+    EXPECT_TRUE(html->associatedApplication().isNull());
+    html->performIndexObservation(true);
+    EXPECT_TRUE(sqlite->databases.isEmpty());
+    EXPECT_EQ(sqlite->observedPaths, QStringList{exported});
+
+    // Browsers that do not exist here give invalid rules.
+    const auto safari = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_safariBookmarksPath"}});
+    EXPECT_FALSE(safari->isValid());
+    EXPECT_TRUE(safari->browserHasFavoritesBar());
+    EXPECT_FALSE(html->browserHasFavoritesBar());
+}
+
+TEST_F(BrowserRules, ChromeDataFolderListsEveryProfile)
+{
+    QVTest::writeFile(chrome + QStringLiteral("/Local State"),
+                      R"({"profile":{"info_cache":{"Default":{"name":"Me"},"Profile 1":{"name":"Work"},)"
+                      R"("Profile 2":{"name":"Play"},"Broken":{}}}})");
+    const auto rule = addRule<QVZRBookmarksRule>();
+    rule->setPath(chrome);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_chromeBookmarksPath"));
+    EXPECT_EQ(
+        rule->paths(),
+        (QStringList{chrome + QStringLiteral("/Default/Bookmarks"), chrome + QStringLiteral("/Profile 1/Bookmarks"),
+                     chrome + QStringLiteral("/Profile 2/Bookmarks")}));
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeBookmarkScanner"));
+    // The bookmark files are observed as paths.
+    rule->performIndexObservation(true);
+    EXPECT_TRUE(sqlite->databases.isEmpty());
+    EXPECT_EQ(sqlite->observedPaths, rule->paths());
+
+    // Without "Local State" the one profile "Default".
+    QFile::remove(chrome + QStringLiteral("/Local State"));
+    EXPECT_EQ(QVZRChromeProfileFilePaths(chrome, QStringLiteral("History")),
+              QStringList{chrome + QStringLiteral("/Default/History")});
+}
+
+TEST_F(BrowserRules, DefaultBrowserDecidesTheFactoryRules)
+{
+    const QString places = makeFirefoxProfile();
+    QDir().mkpath(chrome);
+    QVTest::writeFile(QDir::homePath() + QStringLiteral("/.local/share/applications/firefox.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Firefox\nExec=true %u\n"
+                      "MimeType=x-scheme-handler/http;\n");
+    QVTest::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                      "[Default Applications]\nx-scheme-handler/http=firefox.desktop\n");
+    QVDesktopApplications::invalidateCache();
+
+    const auto firefoxRule = makeRule<QVZRBookmarksRule>(
+        {{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}, {QStringLiteral("enabled"), false}});
+    const auto chromeRule = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_chromeBookmarksPath"}});
+    const auto safariRule = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_safariBookmarksPath"}});
+    EXPECT_EQ(firefoxRule->associatedApplication(), QStringLiteral("firefox"));
+    EXPECT_TRUE(firefoxRule->shouldBeIncludedInFactoryConfiguration());
+    EXPECT_TRUE(firefoxRule->isEnabled());
+    EXPECT_FALSE(chromeRule->shouldBeIncludedInFactoryConfiguration());
+    EXPECT_FALSE(chromeRule->isEnabled());
+    EXPECT_FALSE(safariRule->shouldBeIncludedInFactoryConfiguration());
+    // Chromium and Opera rules stay in user configurations here.
+    EXPECT_TRUE(makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_operaBookmarksPath"}})
+                    ->shouldBeIncludedInUserConfiguration());
+    Q_UNUSED(places)
+}
+
+TEST_F(BrowserRules, UnreadableDataStopsTheUpdateNamingTheRule)
+{
+    const QString places = makeFirefoxProfile();
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}});
+    EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
+    ASSERT_TRUE(QFile::setPermissions(places, QFileDevice::WriteOwner));
+    if (QFileInfo(places).isReadable())
+        GTEST_SKIP() << "running with permissions that read every file";
+    const QVError error = rule->indexUpdatePreconditionError();
+    EXPECT_TRUE(!error.isNull());
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("Firefox Bookmarks")));
+    QFile::setPermissions(places, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A missing file is no access problem.
+    QFile::remove(places);
+    EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
+}
+
+TEST_F(BrowserRules, FirstExistingPathKeepsTheFirstCandidateWhenNoneExists)
+{
+    EXPECT_EQ(QVZROmniWebBookmarksFilePath(), QStringLiteral("~/Library/Application Support/OmniWeb 6/Bookmarks.html"));
+    QVTest::writeFile(QDir::homePath() + QStringLiteral("/Library/Application Support/OmniWeb 5/Bookmarks.html"));
+    EXPECT_EQ(QVZROmniWebBookmarksFilePath(),
+              QDir::homePath() + QStringLiteral("/Library/Application Support/OmniWeb 5/Bookmarks.html"));
+    QDir(QDir::homePath() + QStringLiteral("/Library")).removeRecursively();
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(QStringLiteral("com.omnigroup.OmniWeb5")), QStringLiteral("OmniWeb"));
+    EXPECT_TRUE(QVZRBrowserNameForBundleIdentifier(QStringLiteral("org.example.Other")).isNull());
+}
+
+TEST_F(BrowserRules, HostNameOptionRebuildsTheSearchCharactersOfListedItems)
+{
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/bookmarks.html"}});
+    const auto listed = QVZRItem::create<CountingItem>(rule, QStringLiteral("a"), QStringLiteral("Example"));
+    const auto hidden = QVZRItem::create<CountingItem>(rule, QStringLiteral("b"), QStringLiteral("Hidden"));
+    hidden->setInvisible(true);
+    scan(rule, {listed, hidden});
+    listed->searchString();
+    hidden->searchString();
+    ASSERT_EQ(listed->builds, 1);
+
+    rule->setConsiderHostName(true);
+    listed->searchString();
+    hidden->searchString();
+    EXPECT_EQ(listed->builds, 2);
+    EXPECT_EQ(hidden->builds, 1);
+    // The same value again changes nothing.
+    rule->setConsiderHostName(true);
+    listed->searchString();
+    EXPECT_EQ(listed->builds, 2);
+    rule->setConsiderFolderName(true);
+    listed->searchString();
+    EXPECT_EQ(listed->builds, 3);
+}
+
+namespace {
+
+// The moment of a local time, as history items store it.
+double visitAt(const QDateTime &local)
+{
+    return QVPropertyList::timeIntervalSinceReferenceDate(local);
+}
+
+QStringList namesOf(const QVZRItemList &items)
+{
+    QStringList names;
+    for (const auto &item : items)
+        names.append(item->displayName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(BrowserRules, HistoryGroupsAllThenEveryDayWithVisits)
+{
+    const QDateTime now(QDate(2024, 5, 10), QTime(15, 0));
+    QVZRIndexingRule::setCurrentDateFunction([now] { return now; });
+    const auto rule = addRule<QVZRHistoryRule>({{QStringLiteral("abbreviatedPath"), "~/History.html"}});
+    const auto visit = [&](const char *url, const QDateTime &when) {
+        return QVZRURLItem::urlItemWithParent<QVZRHistoryItem>(rule, QString::fromLatin1(url), QString(),
+                                                               visitAt(when));
+    };
+    const auto older = visit("https://example.org/old", QDateTime(QDate(2024, 5, 7), QTime(23, 59)));
+    const auto morning = visit("https://example.org/morning", QDateTime(QDate(2024, 5, 10), QTime(0, 0)));
+    const auto noon = visit("https://example.org/noon", QDateTime(QDate(2024, 5, 10), QTime(12, 0)));
+    scan(rule, {older, morning, noon});
+
+    const QVZRItemList groups = rule->children(0);
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(namesOf(groups).mid(0, 2), (QStringList{"All History", "Last Visited Today"}));
+    EXPECT_EQ(groups.at(2)->displayName(), QLocale().toString(QDate(2024, 5, 7), QLocale::LongFormat));
+    EXPECT_EQ(groups.at(0)->resourceLocator(), QStringLiteral("All"));
+    EXPECT_EQ(groups.at(1)->resourceLocator(), QStringLiteral("Day0"));
+    EXPECT_EQ(groups.at(2)->resourceLocator(), QStringLiteral("Day3"));
+    EXPECT_EQ(groups.at(0)->children(0), (QVZRItemList{noon, morning, older}));
+    EXPECT_EQ(groups.at(1)->children(0), (QVZRItemList{noon, morning}));
+    EXPECT_EQ(groups.at(2)->children(0), QVZRItemList{older});
+    EXPECT_EQ(groups.at(1)->parentObject(), rule->ruleItem());
+    // Sub-searching lists the items, newest first.
+    EXPECT_EQ(rule->children(0x20), (QVZRItemList{noon, morning, older}));
+
+    // Without visits today the first day group is named after its own day.
+    QVZRIndexingRule::setCurrentDateFunction([now] { return now.addDays(1); });
+    const QVZRItemList nextDay = rule->children(0);
+    ASSERT_EQ(nextDay.size(), 3);
+    EXPECT_EQ(nextDay.at(1)->displayName(), QStringLiteral("Yesterday"));
+    EXPECT_EQ(nextDay.at(1)->resourceLocator(), QStringLiteral("Day1"));
+    EXPECT_EQ(nextDay.at(2)->resourceLocator(), QStringLiteral("Day4"));
+}
+
+TEST_F(BrowserRules, HistoryScopeCountsTodayAsTheFirstDay)
+{
+    const QDateTime now(QDate(2024, 5, 10), QTime(15, 0));
+    QVZRIndexingRule::setCurrentDateFunction([now] { return now; });
+    const auto rule = makeRule<QVZRHistoryRule>();
+    EXPECT_FALSE(rule->minimumDate().isValid());
+    rule->setScope(1);
+    EXPECT_EQ(rule->minimumDate(), QDateTime(QDate(2024, 5, 10), QTime(0, 0)));
+    rule->setScope(7);
+    EXPECT_EQ(rule->minimumDate(), QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
+    const QVariantList titles = rule->inspectorUIConfiguration()
+                                    .first()
+                                    .toMap()
+                                    .value(QStringLiteral("QVZRInspector_PopUpButtonTitles"))
+                                    .toList();
+    ASSERT_EQ(titles.size(), 9);
+    EXPECT_TRUE(titles.at(1).toString().isEmpty());
+    EXPECT_EQ(titles.at(8).toString(), QStringLiteral("Last 7 Days"));
+}
+
+TEST_F(BrowserRules, ChromeHistoryObservesItsDatabase)
+{
+    QVTest::writeFile(chrome + QStringLiteral("/Local State"),
+                      R"({"profile":{"info_cache":{"Default":{"name":"Me"},"Profile 1":{"name":"Work"},)"
+                      R"("Profile 2":{"name":"Play"}}}})");
+    const auto rule = addRule<QVZRHistoryRule>();
+    rule->setPath(chrome);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_chromeHistoryPath"));
+    EXPECT_EQ(rule->paths().size(), 3);
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeHistoryScanner"));
+    rule->performIndexObservation(true);
+    EXPECT_EQ(sqlite->databases.size(), 1);
+    EXPECT_TRUE(sqlite->made.isEmpty());
+
+    // Firefox history reads the same places database as its bookmarks.
+    const QString places = makeFirefoxProfile();
+    const auto firefoxHistory = addRule<QVZRHistoryRule>();
+    firefoxHistory->setPath(places);
+    EXPECT_EQ(firefoxHistory->abbreviatedPath(), QStringLiteral("_firefoxHistoryPath"));
+    EXPECT_EQ(firefoxHistory->indexScannerClass(), QStringLiteral("QVZRFirefoxHistoryScanner"));
+    // An Opera folder is no history of a browser here.
+    const auto opera = addRule<QVZRHistoryRule>();
+    opera->setPath(QVZROperaDataFolderPath());
+    EXPECT_EQ(opera->abbreviatedPath(), stringByAbbreviatingWithTildeInPath(QVZROperaDataFolderPath()));
+    EXPECT_TRUE(opera->associatedApplication().isNull());
+}
+
+TEST_F(BrowserRules, BookmarksBrowseByTheirTopLevelFolders)
+{
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/bookmarks.html"}});
+    const auto bar = QVZRItem::create<QVZRBookmarkGroup>(rule, QStringLiteral("bar"), QStringLiteral("Bar"));
+    const auto menu = QVZRItem::create<QVZRBookmarkGroup>(rule, QStringLiteral("menu"), QStringLiteral("Menu"));
+    const auto nested = QVZRItem::create<QVZRBookmarkGroup>(bar, QStringLiteral("nested"), QStringLiteral("Nested"));
+    const auto loose = makeItem(rule, QStringLiteral("Loose"));
+    scan(rule, {bar, nested, menu, loose});
+    EXPECT_EQ(rule->children(0), (QVZRItemList{bar, menu}));
+    // Sub-searching lists every item.
+    EXPECT_EQ(rule->children(0x20).size(), 4);
+
+    // Without folders, the items.
+    scan(rule, {loose});
+    EXPECT_EQ(rule->children(0), QVZRItemList{loose});
+}
