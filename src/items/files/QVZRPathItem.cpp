@@ -1,6 +1,7 @@
 #include "QVZRPathItem.h"
 
 #include "QVApplicationUtilities.h"
+#include "QVZRBaseRatings.h"
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
@@ -407,6 +408,13 @@ QStringList QVZRPathItem::categoryNames(qsizetype maxCount) const
     // No application here comes from a store, is scriptable or wrapped, so
     // none of the names of those facts is added.
     return QVZRItem::categoryNames(maxCount);
+}
+
+float QVZRPathItem::baseRatingAdjustment() const
+{
+    const QString type = itemType();
+    const bool essential = type == QVFileTypeApplication ? isEssentialApplication() : isEssentialFolder();
+    return QVZRPathItemBaseRating(type, essential);
 }
 
 qint64 QVZRPathItem::sortPrecedence() const
