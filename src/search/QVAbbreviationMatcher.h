@@ -46,7 +46,10 @@ struct QVAbbreviationSearchSwitches
     static QVAbbreviationSearchSwitches fromUserDefaults();
 };
 
-// Registers the defaults of the four switches in the standard user defaults.
+// Registers the defaults of the four switches in the standard user defaults,
+// with those of the abbreviation collector ("RetypeDelay" 0.7,
+// "UseCommaToStageItems" 1) and of the recent items
+// ("MaximumNumberOfRecentItems" 30).
 void QVRegisterAbbreviationSearchDefaults();
 
 template<typename T> struct QVAbbreviationSearchOptions
