@@ -8,27 +8,8 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRItem.h"
 #include "QVZRItemGroup.h"
-
-#if __has_include("QVZRModelMigration.h")
 #include "QVZRModelMigration.h"
-#else
-// Until the configuration's model migration is merged: the current version,
-// nothing to rewrite.
-namespace QVZRModelMigration {
-inline quint64 itemIdentifierVersion()
-{
-    return 4294967303ull;
-}
-inline bool updateItemIdentifierKeysInCollection(QVariantMap &, quint64)
-{
-    return false;
-}
-} // namespace QVZRModelMigration
-inline quint64 QVZRReadItemIdentifierVersion(const QVariant &value)
-{
-    return value.toULongLong();
-}
-#endif
+
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -93,16 +74,9 @@ QVariantMap numberDictionary(const QVHabitTable &table)
     return map;
 }
 
-// The low 32 bits of an identifier version: the version proper, without the
-// flag bits above.
-quint32 identifierVersionNumber(quint64 version)
-{
-    return quint32(version & 0xffffffffu);
-}
-
 // Rewrites the item identifiers used as keys of the dictionary from the
 // stored identifier version to the current one; whether anything changed.
-bool migrateKeys(QVariantMap &dictionary, quint64 fromVersion)
+bool migrateKeys(QVariantMap &dictionary, qint64 fromVersion)
 {
     return QVZRModelMigration::updateItemIdentifierKeysInCollection(dictionary, fromVersion);
 }
@@ -191,14 +165,14 @@ QVZRHabitsStore &QVZRHabitsStore::sharedStore()
 
 std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
 {
-    const quint64 currentIdentifierVersion = QVZRModelMigration::itemIdentifierVersion();
+    const qint64 currentIdentifierVersion = QVZRModelMigration::itemIdentifierVersion();
     bool needsSave = false;
 
     const QVariant habitsFile = dictionaryFile(HabitsFileName);
     QVariantMap habits = habitsFile.toMap();
     if (!habitsFile.isNull()) {
         const qint64 version = habits.value(VersionKey).toLongLong();
-        quint64 identifierVersion = version >= 2 ? 1 : 0;
+        qint64 identifierVersion = version >= 2 ? 1 : 0;
         if (habits.contains(ItemIdentifierVersionKey))
             identifierVersion = QVZRReadItemIdentifierVersion(habits.value(ItemIdentifierVersionKey));
         if (version < HabitsFileVersion) {
@@ -207,7 +181,7 @@ std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
             habits.remove(AccessCountStartTimestampKey);
             needsSave = true;
         }
-        if (identifierVersionNumber(identifierVersion) < identifierVersionNumber(currentIdentifierVersion)) {
+        if (QVZRModelMigration::versionNumber(identifierVersion) < QVZRModelMigration::versionNumber(currentIdentifierVersion)) {
             for (const QString &tableKey : {LastAccessTimestampsKey, ObjectHabitsKey}) {
                 QVariantMap table = habits.value(tableKey).toMap();
                 if (migrateKeys(table, identifierVersion)) {
@@ -235,7 +209,7 @@ std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
     QVariantMap shortcuts;
     if (!shortcutsFile.isNull()) {
         const QVariantMap stored = shortcutsFile.toMap();
-        quint64 identifierVersion = 0;
+        qint64 identifierVersion = 0;
         if (!stored.contains(VersionKey)) {
             // The earlier layout: the file is the shortcuts themselves.
             shortcuts = stored;
@@ -245,7 +219,7 @@ std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
                 ? QVZRReadItemIdentifierVersion(stored.value(ItemIdentifierVersionKey))
                 : 1;
         }
-        if (identifierVersionNumber(identifierVersion) < identifierVersionNumber(currentIdentifierVersion)
+        if (QVZRModelMigration::versionNumber(identifierVersion) < QVZRModelMigration::versionNumber(currentIdentifierVersion)
             && migrateKeys(shortcuts, identifierVersion))
             needsSave = true;
     }
@@ -509,7 +483,7 @@ QVariantMap QVZRHabitsStore::habitsDictionary() const
         targets.insert(it.key(), it.value());
     return {
         {VersionKey, HabitsFileVersion},
-        {ItemIdentifierVersionKey, qint64(QVZRModelMigration::itemIdentifierVersion())},
+        {ItemIdentifierVersionKey, QVZRModelMigration::itemIdentifierVersion()},
         {AbbreviationHabitsKey, abbreviations},
         {ObjectHabitsKey, numberDictionary(m_objectHabits)},
         {LastAccessTimestampsKey, numberDictionary(m_lastAccessTimestamps)},
@@ -529,7 +503,7 @@ QVariantMap QVZRHabitsStore::customShortcutsDictionary() const
         shortcuts.insert(it.key(), it.value());
     return {
         {VersionKey, CustomShortcutsFileVersion},
-        {ItemIdentifierVersionKey, qint64(QVZRModelMigration::itemIdentifierVersion())},
+        {ItemIdentifierVersionKey, QVZRModelMigration::itemIdentifierVersion()},
         {ShortcutsKey, shortcuts},
     };
 }

@@ -332,6 +332,47 @@ TEST_F(HabitsStore, ShortcutsFileWithoutVersionIsTheShortcuts)
                                        {QStringLiteral("QVZRItem:B"), QStringLiteral("bb")}}));
 }
 
+TEST_F(HabitsStore, OlderItemIdentifiersAreRewrittenInEveryTable)
+{
+    const QString oldKey = QStringLiteral("QVZRRuleItem:QVZRKindRule");
+    const QString newKey = QStringLiteral("QVZRRuleItem:QVZRCategoriesRule");
+    writePlist(QStringLiteral("Habits.plist"),
+               {{QStringLiteral("version"), 4},
+                {QStringLiteral("itemIdentifierVersion"), 1},
+                {QStringLiteral("objectHabits"), QVariantMap{{oldKey, 3}}},
+                {QStringLiteral("lastAccessTimestamps"), QVariantMap{{oldKey, 700000000}}},
+                {QStringLiteral("abbreviationHabits"),
+                 QVariantMap{{QStringLiteral("ca"), QVariantMap{{oldKey, 2}, {QStringLiteral("QVZRItem:x"), 1}}}}}});
+    // A shortcuts file with a version and without an identifier version was written with version 1.
+    writePlist(QStringLiteral("CustomShortcuts.plist"),
+               {{QStringLiteral("version"), 1}, {QStringLiteral("shortcuts"), QVariantMap{{oldKey, QStringLiteral("kk")}}}});
+    const auto store = load();
+    EXPECT_EQ(store->objectHabits(), (QVHabitTable{{newKey, 3}}));
+    EXPECT_EQ(store->lastAccessTimestamps(), (QVHabitTable{{newKey, 700000000}}));
+    EXPECT_EQ(*store->abbreviationHabitsForAbbreviation(QStringLiteral("ca")),
+              (QVHabitTable{{newKey, 2}, {QStringLiteral("QVZRItem:x"), 1}}));
+    EXPECT_EQ(store->customShortcuts(), (QHash<QString, QString>{{newKey, QStringLiteral("kk")}}));
+    // Written back at once with the current identifier version.
+    EXPECT_FALSE(store->hasChanges());
+    const QVariantMap habits = readPlist(QStringLiteral("Habits.plist"));
+    EXPECT_EQ(habits.value(QStringLiteral("itemIdentifierVersion")).toLongLong(), 4294967303ll);
+    EXPECT_EQ(habits.value(QStringLiteral("objectHabits")).toMap().keys(), QStringList{newKey});
+    EXPECT_EQ(readPlist(QStringLiteral("CustomShortcuts.plist")).value(QStringLiteral("shortcuts")).toMap().keys(),
+              QStringList{newKey});
+}
+
+TEST_F(HabitsStore, CurrentIdentifiersAreNotRewritten)
+{
+    // The same key in a file of the current identifier version stays as it is.
+    const QString key = QStringLiteral("QVZRRuleItem:QVZRKindRule");
+    writePlist(QStringLiteral("Habits.plist"), {{QStringLiteral("version"), 4},
+                                                {QStringLiteral("itemIdentifierVersion"), qint64(4294967303ll)},
+                                                {QStringLiteral("objectHabits"), QVariantMap{{key, 3}}}});
+    const auto store = load();
+    EXPECT_EQ(store->objectHabits(), (QVHabitTable{{key, 3}}));
+    EXPECT_FALSE(store->lastSaveDate().isValid()) << "nothing to write back";
+}
+
 TEST_F(HabitsStore, GarbageFileIsMovedAsideAndTablesStartEmpty)
 {
     ASSERT_TRUE(QVTest::writeFile(supportPath(QStringLiteral("Habits.plist")), "this is no property list"));
