@@ -80,9 +80,8 @@ void search(benchmark::State &state, bool withHabits)
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));
     auto options = searchCandidateOptions(64);
     const SearchCandidate *first = f.list.candidates().data();
-    options.habitsKeyFilter = [&f, first](const SearchCandidate *const &candidate) {
-        return f.keys[size_t(candidate - first)];
-    };
+    options.habitsKeyFilter
+        = [&f, first](const SearchCandidate *const &candidate) { return f.keys[size_t(candidate - first)]; };
     QVAbbreviationSearchSwitches switches;
     switches.useObjectHabits = true; // every table is read
     options.switches = switches;

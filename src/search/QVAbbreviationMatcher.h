@@ -142,7 +142,8 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
 
     const bool usesPriority = options.priorityFilter && switches.usePriorityFilter;
     // An empty table is no table: its look-ups would find nothing.
-    auto tableIfUsed = [](bool used, const QVHabitTable *table) { return used && table && !table->isEmpty() ? table : nullptr; };
+    auto tableIfUsed
+        = [](bool used, const QVHabitTable *table) { return used && table && !table->isEmpty() ? table : nullptr; };
     const QVHabitTable *objectHabits = tableIfUsed(switches.useObjectHabits, options.objectHabits);
     const QVHabitTable *abbreviationHabits = tableIfUsed(switches.useAbbreviationHabits, options.abbreviationHabits);
     const QVHabitTable *lastAccess = tableIfUsed(switches.useLastAccess, options.lastAccessTimestamps);

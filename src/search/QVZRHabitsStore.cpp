@@ -10,7 +10,6 @@
 #include "QVZRItemGroup.h"
 #include "QVZRModelMigration.h"
 
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMutexLocker>
@@ -181,7 +180,8 @@ std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
             habits.remove(AccessCountStartTimestampKey);
             needsSave = true;
         }
-        if (QVZRModelMigration::versionNumber(identifierVersion) < QVZRModelMigration::versionNumber(currentIdentifierVersion)) {
+        if (QVZRModelMigration::versionNumber(identifierVersion)
+            < QVZRModelMigration::versionNumber(currentIdentifierVersion)) {
             for (const QString &tableKey : {LastAccessTimestampsKey, ObjectHabitsKey}) {
                 QVariantMap table = habits.value(tableKey).toMap();
                 if (migrateKeys(table, identifierVersion)) {
@@ -219,7 +219,8 @@ std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
                 ? QVZRReadItemIdentifierVersion(stored.value(ItemIdentifierVersionKey))
                 : 1;
         }
-        if (QVZRModelMigration::versionNumber(identifierVersion) < QVZRModelMigration::versionNumber(currentIdentifierVersion)
+        if (QVZRModelMigration::versionNumber(identifierVersion)
+                < QVZRModelMigration::versionNumber(currentIdentifierVersion)
             && migrateKeys(shortcuts, identifierVersion))
             needsSave = true;
     }
@@ -329,8 +330,7 @@ QHash<QString, qint64> QVZRHabitsStore::lastAccessTimestamps() const
 // Learning.
 
 void QVZRHabitsStore::registerObjectKey(const QString &key, const QString &abbreviation,
-                                        const QVZRItemList *subsearchResult, bool customShortcut,
-                                        bool assignToTopRank)
+                                        const QVZRItemList *subsearchResult, bool customShortcut, bool assignToTopRank)
 {
     if (customShortcut) {
         QMutexLocker locker(&m_mutex);

@@ -18,8 +18,8 @@ void QVZRRecentItems::addItem(const std::shared_ptr<QVZRItem> &item)
         return;
     static std::once_flag registered;
     std::call_once(registered, QVRegisterAbbreviationSearchDefaults);
-    const qint64 maximum
-        = std::max<qint64>(0, QVUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("MaximumNumberOfRecentItems")));
+    const qint64 maximum = std::max<qint64>(
+        0, QVUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("MaximumNumberOfRecentItems")));
 
     const QVZRItemEqual equal;
     m_items.removeIf([&](const std::shared_ptr<QVZRItem> &listed) { return equal(listed, item); });

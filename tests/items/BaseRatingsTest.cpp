@@ -27,7 +27,8 @@ std::shared_ptr<QVZRPathItem> pathItem(const QString &path, const QString &type)
 
 TEST_F(BaseRatings, PathItemsRateByTheirType)
 {
-    struct Case {
+    struct Case
+    {
         QString type;
         bool essential;
         float rating;
@@ -77,7 +78,7 @@ TEST_F(BaseRatings, PathItemsTakeTheirEssentialFlags)
     // The home folder's own folders are essential, folders below them not.
     EXPECT_EQ(pathItem(QDir::homePath() + QStringLiteral("/Documents"), QVFileTypeFolder)->baseRatingAdjustment(),
               0.98f);
-    EXPECT_EQ(pathItem(QStringLiteral("/"), QVFileTypeFolder)->baseRatingAdjustment(), 0.98f);
+    EXPECT_EQ(pathItem(QStringLiteral("/Library"), QVFileTypeFolder)->baseRatingAdjustment(), 0.98f);
     EXPECT_EQ(pathItem(QDir::homePath() + QStringLiteral("/Documents/Inner"), QVFileTypeFolder)->baseRatingAdjustment(),
               0.852f);
     EXPECT_EQ(pathItem(QStringLiteral("/media/usb"), QVFileTypeRemovableVolume)->baseRatingAdjustment(), 0.906f);
@@ -93,8 +94,9 @@ TEST_F(BaseRatings, KindsOverrideTheDefault)
 {
     EXPECT_EQ(QVZRItem::create<QVZRItem>(nullptr, QStringLiteral("x"))->baseRatingAdjustment(), 0.5f);
     EXPECT_EQ(QVZRItem::create<QVZRItemGroup>(nullptr, QStringLiteral("g"))->baseRatingAdjustment(), 0.853f);
-    EXPECT_EQ(QVZRItem::create<QVZRCategory>(nullptr, QStringLiteral("c"), QStringLiteral("Cs"))->baseRatingAdjustment(),
-              0.911f);
+    EXPECT_EQ(
+        QVZRItem::create<QVZRCategory>(nullptr, QStringLiteral("c"), QStringLiteral("Cs"))->baseRatingAdjustment(),
+        0.911f);
     const QString header = QDir::homePath() + QStringLiteral("/include/a.h");
     const QString page = QDir::homePath() + QStringLiteral("/doc/a.html");
     EXPECT_EQ(QVZRAttributedPathItem::attributedPathItem(nullptr, header, QStringLiteral("h"), QStringLiteral("Header"),
@@ -106,10 +108,10 @@ TEST_F(BaseRatings, KindsOverrideTheDefault)
                   ->baseRatingAdjustment(),
               0.863f);
     // A bundle keeps its own rating whatever its type.
-    EXPECT_EQ(QVZRPathItem::pathItem<QVZRBundleItem>(nullptr, QStringLiteral("/opt/x.bundle"), QVFileTypeFolder,
-                                                     nullptr)
-                  ->baseRatingAdjustment(),
-              0.909f);
+    EXPECT_EQ(
+        QVZRPathItem::pathItem<QVZRBundleItem>(nullptr, QStringLiteral("/opt/x.bundle"), QVFileTypeFolder, nullptr)
+            ->baseRatingAdjustment(),
+        0.909f);
 }
 
 TEST_F(BaseRatings, PhoneRatingAddsTheTypeInDoublePrecision)

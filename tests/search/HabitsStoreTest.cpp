@@ -26,9 +26,9 @@ protected:
     {
         const QDir folder(supportPath(QString()));
         ASSERT_TRUE(folder.exists());
-        for (const QString &name : folder.entryList(
-                 {QStringLiteral("Habits.plist*"), QStringLiteral("CustomShortcuts.plist*")},
-                 QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        for (const QString &name :
+             folder.entryList({QStringLiteral("Habits.plist*"), QStringLiteral("CustomShortcuts.plist*")},
+                              QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
             QFileInfo info(folder.filePath(name));
             if (info.isDir())
                 QDir(info.filePath()).removeRecursively();
@@ -42,10 +42,7 @@ protected:
         return QVZRHabitsStore::load([this] { return now; });
     }
 
-    static QVariantMap readPlist(const QString &name)
-    {
-        return QVPropertyList::readFile(supportPath(name)).toMap();
-    }
+    static QVariantMap readPlist(const QString &name) { return QVPropertyList::readFile(supportPath(name)).toMap(); }
     static void writePlist(const QString &name, const QVariantMap &value)
     {
         ASSERT_TRUE(QVPropertyList::writeFile(supportPath(name), value, QVPropertyList::Format::XML));
@@ -128,8 +125,8 @@ TEST(HabitRanking, TopRankAndShownItemsPlaceTheKey)
          table({{"C", 4}, {"A", 2}, {"B", 1}})},
         {"shown: the top item was shown, the key takes its place", table({{"B", 2}, {"A", 1}}), "A", false, &shownB,
          table({{"A", 2}, {"B", 1}})},
-        {"shown: the second was shown, the key goes second", table({{"A", 3}, {"C", 2}, {"B", 1}}), "B", false,
-         &shownC, table({{"A", 3}, {"B", 2}, {"C", 1}})},
+        {"shown: the second was shown, the key goes second", table({{"A", 3}, {"C", 2}, {"B", 1}}), "B", false, &shownC,
+         table({{"A", 3}, {"B", 2}, {"C", 1}})},
         {"shown: neither, the key goes third", table({{"A", 4}, {"B", 3}, {"C", 2}, {"D", 1}}), "D", false, &none,
          table({{"A", 4}, {"B", 3}, {"D", 2}, {"C", 1}})},
         {"shown: on top already keeps a lead", table({{"A", 3}, {"B", 1}}), "A", false, &none,
@@ -220,8 +217,9 @@ TEST_F(HabitsStore, EightSendToTargetsKeepTheSevenNewest)
     EXPECT_EQ(targets.count(QStringLiteral("QVZRItem:target3")), 1);
     EXPECT_EQ(targets.size(), 7);
     // Another category has its own list.
-    EXPECT_TRUE(store->registeredSendToTargetItemIdentifiersForSourceItem(
-                         *pathItem(QStringLiteral("/srv/a.bin"), QStringLiteral("bin")))
+    EXPECT_TRUE(store
+                    ->registeredSendToTargetItemIdentifiersForSourceItem(
+                        *pathItem(QStringLiteral("/srv/a.bin"), QStringLiteral("bin")))
                     .isEmpty());
 }
 
@@ -292,7 +290,8 @@ TEST_F(HabitsStore, SavedFilesReloadEqual)
               table({{"QVZRItem:B", 3}, {"QVZRItem:A", 1}}));
     EXPECT_EQ(first->lastAccessTimestamps(), table({{"QVZRItem:A", nowSeconds()}, {"QVZRItem:B", nowSeconds()}}));
     EXPECT_EQ(first->customShortcuts().value(QStringLiteral("QVZRItem:A")), QStringLiteral("q"));
-    EXPECT_EQ(first->preferredSendToTargets().value(QStringLiteral("string")), QStringList{QStringLiteral("QVZRItem:T")});
+    EXPECT_EQ(first->preferredSendToTargets().value(QStringLiteral("string")),
+              QStringList{QStringLiteral("QVZRItem:T")});
     EXPECT_EQ(first->accessCountForFeature(QStringLiteral("Calculator")), 1u);
     EXPECT_EQ(first->totalInvocationCount(), 1u);
     EXPECT_EQ(first->invocationTimestamps().size(), 1);
@@ -344,8 +343,9 @@ TEST_F(HabitsStore, OlderItemIdentifiersAreRewrittenInEveryTable)
                 {QStringLiteral("abbreviationHabits"),
                  QVariantMap{{QStringLiteral("ca"), QVariantMap{{oldKey, 2}, {QStringLiteral("QVZRItem:x"), 1}}}}}});
     // A shortcuts file with a version and without an identifier version was written with version 1.
-    writePlist(QStringLiteral("CustomShortcuts.plist"),
-               {{QStringLiteral("version"), 1}, {QStringLiteral("shortcuts"), QVariantMap{{oldKey, QStringLiteral("kk")}}}});
+    writePlist(
+        QStringLiteral("CustomShortcuts.plist"),
+        {{QStringLiteral("version"), 1}, {QStringLiteral("shortcuts"), QVariantMap{{oldKey, QStringLiteral("kk")}}}});
     const auto store = load();
     EXPECT_EQ(store->objectHabits(), (QVHabitTable{{newKey, 3}}));
     EXPECT_EQ(store->lastAccessTimestamps(), (QVHabitTable{{newKey, 700000000}}));
@@ -365,9 +365,10 @@ TEST_F(HabitsStore, CurrentIdentifiersAreNotRewritten)
 {
     // The same key in a file of the current identifier version stays as it is.
     const QString key = QStringLiteral("QVZRRuleItem:QVZRKindRule");
-    writePlist(QStringLiteral("Habits.plist"), {{QStringLiteral("version"), 4},
-                                                {QStringLiteral("itemIdentifierVersion"), qint64(4294967303ll)},
-                                                {QStringLiteral("objectHabits"), QVariantMap{{key, 3}}}});
+    writePlist(QStringLiteral("Habits.plist"),
+               {{QStringLiteral("version"), 4},
+                {QStringLiteral("itemIdentifierVersion"), qint64(4294967303ll)},
+                {QStringLiteral("objectHabits"), QVariantMap{{key, 3}}}});
     const auto store = load();
     EXPECT_EQ(store->objectHabits(), (QVHabitTable{{key, 3}}));
     EXPECT_FALSE(store->lastSaveDate().isValid()) << "nothing to write back";
@@ -380,8 +381,8 @@ TEST_F(HabitsStore, GarbageFileIsMovedAsideAndTablesStartEmpty)
     EXPECT_TRUE(store->objectHabits().isEmpty());
     EXPECT_TRUE(store->abbreviationHabits().isEmpty());
     EXPECT_FALSE(QFile::exists(supportPath(QStringLiteral("Habits.plist"))));
-    const QStringList aside = QDir(supportPath(QString()))
-                                  .entryList({QStringLiteral("Habits.plist.unreadable-*")}, QDir::Files);
+    const QStringList aside
+        = QDir(supportPath(QString())).entryList({QStringLiteral("Habits.plist.unreadable-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(QVTest::readFile(supportPath(aside.front())), QByteArray("this is no property list"));
 }

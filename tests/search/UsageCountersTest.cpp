@@ -133,8 +133,9 @@ TEST_F(UsageCounters, UsesOfOneTurnPostOneNotification)
     EXPECT_TRUE(featureNotifications.isEmpty()) << "posted on the next turn of the event loop";
     QVTest::spinEventLoop(10);
     ASSERT_EQ(featureNotifications.size(), 1);
-    EXPECT_EQ(featureNotifications.front(), (QStringList{QStringLiteral("Actions"), QStringLiteral("Calculator"),
-                                                         QStringLiteral("Emoji"), QStringLiteral("Snippets")}));
+    EXPECT_EQ(featureNotifications.front(),
+              (QStringList{QStringLiteral("Actions"), QStringLiteral("Calculator"), QStringLiteral("Emoji"),
+                           QStringLiteral("Snippets")}));
     store->incrementAccessCountForFeature(QStringLiteral("Tags"));
     QVTest::spinEventLoop(10);
     ASSERT_EQ(featureNotifications.size(), 2);

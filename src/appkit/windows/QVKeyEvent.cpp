@@ -45,5 +45,6 @@ QVKeyEvent QVKeyEvent::fromQKeyEvent(const QKeyEvent &event)
     if (isModifierKey(event.key()))
         return QVKeyEvent(Type::FlagsChanged, QString(), QString(), flags, false);
     const Type type = event.type() == QEvent::KeyRelease ? Type::KeyUp : Type::KeyDown;
-    return QVKeyEvent(type, ::charactersOfKey(event), ::charactersIgnoringModifiers(event), flags, event.isAutoRepeat());
+    return QVKeyEvent(type, ::charactersOfKey(event), ::charactersIgnoringModifiers(event), flags,
+                      event.isAutoRepeat());
 }

@@ -1,7 +1,6 @@
 #include "QVZRPathItem.h"
 
 #include "QVApplicationUtilities.h"
-#include "QVZRBaseRatings.h"
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
@@ -16,6 +15,7 @@
 #include "QVStringFormat.h"
 #include "QVSystemFacts.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRItemGroup.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRPathItemAppInfo.h"
