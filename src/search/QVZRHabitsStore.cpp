@@ -228,7 +228,9 @@ std::shared_ptr<QVZRHabitsStore> QVZRHabitsStore::load(Clock clock)
     std::shared_ptr<QVZRHabitsStore> store(new QVZRHabitsStore(std::move(clock), habits, shortcuts));
     if (needsSave) {
         store->m_hasChanges = true;
-        store->saveChangesIfNeeded();
+        // A folder that cannot be written now is tried again on the usual schedule.
+        if (!store->saveChangesIfNeeded())
+            store->saveChanges();
     }
     return store;
 }

@@ -320,6 +320,22 @@ TEST_F(HabitsStore, OlderHabitsFileLosesItsAccessCountsAndIsRewrittenAtOnce)
     EXPECT_EQ(written.value(QStringLiteral("objectHabits")).toMap().value(QStringLiteral("K")).toLongLong(), 4);
 }
 
+TEST_F(HabitsStore, OlderFileThatCannotBeRewrittenIsTriedAgainLater)
+{
+    writePlist(
+        QStringLiteral("Habits.plist"),
+        {{QStringLiteral("version"), 3}, {QStringLiteral("objectHabits"), QVariantMap{{QStringLiteral("K"), 4}}}});
+    ASSERT_TRUE(QDir().mkpath(supportPath(QStringLiteral("CustomShortcuts.plist"))));
+    QVTest::LogCapture log;
+    const auto store = load();
+    EXPECT_TRUE(store->hasChanges());
+    EXPECT_TRUE(store->pendingSaveForTesting().isPending());
+    ASSERT_TRUE(QDir(supportPath(QStringLiteral("CustomShortcuts.plist"))).removeRecursively());
+    store->pendingSaveForTesting().fireNow();
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_EQ(readPlist(QStringLiteral("Habits.plist")).value(QStringLiteral("version")).toLongLong(), 4);
+}
+
 TEST_F(HabitsStore, ShortcutsFileWithoutVersionIsTheShortcuts)
 {
     writePlist(QStringLiteral("CustomShortcuts.plist"),
