@@ -74,7 +74,7 @@ Fixture &fixture()
     return *made;
 }
 
-void search(benchmark::State &state, bool withHabits)
+void search(benchmark::State &state, bool withHabits, bool useObjectHabits = true)
 {
     Fixture &f = fixture();
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));
@@ -83,7 +83,7 @@ void search(benchmark::State &state, bool withHabits)
     options.habitsKeyFilter
         = [&f, first](const SearchCandidate *const &candidate) { return f.keys[size_t(candidate - first)]; };
     QVAbbreviationSearchSwitches switches;
-    switches.useObjectHabits = true; // every table is read
+    switches.useObjectHabits = useObjectHabits; // on: every table is read
     options.switches = switches;
     if (withHabits) {
         options.objectHabits = &f.store->objectHabits();
@@ -104,6 +104,13 @@ void SearchWithHabits(benchmark::State &state)
     search(state, true);
 }
 BENCHMARK(SearchWithHabits)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The registered switches: use counts are not read.
+void SearchWithDefaultHabits(benchmark::State &state)
+{
+    search(state, true, false);
+}
+BENCHMARK(SearchWithDefaultHabits)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void SearchWithoutHabits(benchmark::State &state)
 {
