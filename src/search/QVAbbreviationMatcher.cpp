@@ -28,6 +28,12 @@ void QVRegisterAbbreviationSearchDefaults()
         {UseAbbreviationHabitsKey, registered.useAbbreviationHabits},
         {UseObjectHabitsKey, registered.useObjectHabits},
         {UseLastAccessKey, registered.useLastAccess},
+        // The abbreviation collector's pause that starts a new abbreviation
+        // (seconds), whether "," stages items instead of being typed, and the
+        // length of the recent items.
+        {QStringLiteral("RetypeDelay"), 0.7},
+        {QStringLiteral("UseCommaToStageItems"), qint64(1)},
+        {QStringLiteral("MaximumNumberOfRecentItems"), qint64(30)},
     });
 }
 

@@ -32,6 +32,22 @@
 // whole seconds since 1 January 2001 UTC.
 using QVHabitTable = QHash<QString, qint64>;
 
+// The place of the key in one abbreviation's habit table, 0 when it has none.
+// Such a table holds a handful of keys (QVZRHabitsStore keeps five): comparing
+// the key with each, which mostly stops at the length, is cheaper than hashing
+// the key, which the search would do for every match.
+inline qint64 QVHabitPlace(const QVHabitTable &places, const QString &key)
+{
+    constexpr qsizetype largestComparedTable = 8;
+    if (places.size() > largestComparedTable)
+        return places.value(key, 0);
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        if (it.key() == key)
+            return it.value();
+    }
+    return 0;
+}
+
 // The user defaults that switch parts of the ranking off, read at the start of
 // every search unless the caller passes them.
 struct QVAbbreviationSearchSwitches
@@ -46,7 +62,10 @@ struct QVAbbreviationSearchSwitches
     static QVAbbreviationSearchSwitches fromUserDefaults();
 };
 
-// Registers the defaults of the four switches in the standard user defaults.
+// Registers the defaults of the four switches in the standard user defaults,
+// with those of the abbreviation collector ("RetypeDelay" 0.7,
+// "UseCommaToStageItems" 1) and of the recent items
+// ("MaximumNumberOfRecentItems" 30).
 void QVRegisterAbbreviationSearchDefaults();
 
 template<typename T> struct QVAbbreviationSearchOptions
@@ -122,9 +141,12 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
     const qsizetype m = prepared.characters.size();
 
     const bool usesPriority = options.priorityFilter && switches.usePriorityFilter;
-    const QVHabitTable *objectHabits = switches.useObjectHabits ? options.objectHabits : nullptr;
-    const QVHabitTable *abbreviationHabits = switches.useAbbreviationHabits ? options.abbreviationHabits : nullptr;
-    const QVHabitTable *lastAccess = switches.useLastAccess ? options.lastAccessTimestamps : nullptr;
+    // An empty table is no table: its look-ups would find nothing.
+    auto tableIfUsed
+        = [](bool used, const QVHabitTable *table) { return used && table && !table->isEmpty() ? table : nullptr; };
+    const QVHabitTable *objectHabits = tableIfUsed(switches.useObjectHabits, options.objectHabits);
+    const QVHabitTable *abbreviationHabits = tableIfUsed(switches.useAbbreviationHabits, options.abbreviationHabits);
+    const QVHabitTable *lastAccess = tableIfUsed(switches.useLastAccess, options.lastAccessTimestamps);
     const bool usesHabits = objectHabits || abbreviationHabits || lastAccess;
 
     std::array<QList<T>, 10> overflow;
@@ -167,7 +189,7 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
                     if (objectHabits)
                         useCount = objectHabits->value(key, 0);
                     if (abbreviationHabits)
-                        place = abbreviationHabits->value(key, 0);
+                        place = QVHabitPlace(*abbreviationHabits, key);
                     if (lastAccess) {
                         if (const auto found = lastAccess->constFind(key); found != lastAccess->cend())
                             seconds = now - *found;

@@ -7,6 +7,7 @@
 #include "QVSearchCharacters.h"
 #include "QVStringExtensions.h"
 #include "QVUserDefaults.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRHabits.h"
 #include "QVZRItemRule.h"
 #include "QVZRItemSorting.h"
@@ -126,7 +127,7 @@ QDateTime QVZRItem::recentUsageDate() const
 
 float QVZRItem::baseRatingAdjustment() const
 {
-    return 0.5f;
+    return QVZRBaseRating::item;
 }
 
 QVComparisonResult QVZRItem::compareBaseRatingAdjustment(const QVZRItem &other) const

@@ -9,12 +9,14 @@
 // these identifiers.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRItem.h"
 
 class QVZRRuleItem : public QVZRItem
 {
 public:
     QString className() const override { return QStringLiteral("QVZRRuleItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::ruleItem; }
     QString categoryName() const override { return QStringLiteral("Indexing Rule"); }
     bool isRuleItem() const override { return true; }
     // The rule's name, or "Deleted Indexing Rule" once the rule is gone.

@@ -3,6 +3,7 @@
 // name rebuilds its search characters; another subcategory is simply taken.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
 class QVZRAttributedPathItem : public QVZRPathItem
@@ -14,6 +15,12 @@ public:
                                                                       const QString &name);
 
     QString className() const override { return QStringLiteral("QVZRAttributedPathItem"); }
+    // Header files a little below the other attributed files.
+    float baseRatingAdjustment() const override
+    {
+        return itemType() == QLatin1String("h") ? QVZRBaseRating::attributedHeaderPathItem
+                                                : QVZRBaseRating::attributedPathItem;
+    }
 
     // The given name; without one the file's name, worked out once.
     QString originalName() const override;

@@ -6,12 +6,14 @@
 // the suffix is left off.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
 class QVZRBundleItem : public QVZRPathItem
 {
 public:
     QString className() const override { return QStringLiteral("QVZRBundleItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::bundleItem; }
 
     const QString &customName() const { return m_customName; }
     void setCustomName(const QString &name) { m_customName = name; }

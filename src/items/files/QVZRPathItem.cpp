@@ -15,6 +15,7 @@
 #include "QVStringFormat.h"
 #include "QVSystemFacts.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRItemGroup.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRPathItemAppInfo.h"
@@ -407,6 +408,13 @@ QStringList QVZRPathItem::categoryNames(qsizetype maxCount) const
     // No application here comes from a store, is scriptable or wrapped, so
     // none of the names of those facts is added.
     return QVZRItem::categoryNames(maxCount);
+}
+
+float QVZRPathItem::baseRatingAdjustment() const
+{
+    const QString type = itemType();
+    const bool essential = type == QVFileTypeApplication ? isEssentialApplication() : isEssentialFolder();
+    return QVZRPathItemBaseRating(type, essential);
 }
 
 qint64 QVZRPathItem::sortPrecedence() const

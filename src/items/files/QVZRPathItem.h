@@ -43,6 +43,9 @@ public:
                                                           const QVFile &file);
 
     QString className() const override { return QStringLiteral("QVZRPathItem"); }
+    // By the type token (QVZRPathItemBaseRating()): essential applications and
+    // folders highest, documents of no special type 0.5.
+    float baseRatingAdjustment() const override;
 
     // A trailing "/" removed from a path of two or more characters.
     static QString normalizedPath(const QString &path);

@@ -11,6 +11,7 @@
 // sent to them.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRLazyItemGroup.h"
 
 #include <QSet>
@@ -21,6 +22,7 @@ public:
     using QVZRLazyItemGroup::QVZRLazyItemGroup;
 
     QString className() const override { return QStringLiteral("QVZRCategory"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::category; }
     // "Category".
     QString categoryName() const override { return QStringLiteral("Category"); }
 

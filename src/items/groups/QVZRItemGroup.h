@@ -10,6 +10,7 @@
 // browsing operations run on the main thread.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 class QVZRItemGroup : public QVZRNamedItem
@@ -18,6 +19,7 @@ public:
     using QVZRNamedItem::QVZRNamedItem;
 
     QString className() const override { return QStringLiteral("QVZRItemGroup"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::itemGroup; }
     // "Item Group".
     QString categoryName() const override { return QStringLiteral("Item Group"); }
 

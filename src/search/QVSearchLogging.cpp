@@ -1,0 +1,3 @@
+#include "QVSearchLogging.h"
+
+Q_LOGGING_CATEGORY(lcSearch, "zinnor.search")

@@ -1,0 +1,6 @@
+// The logging category of the search and the habits ("zinnor.search").
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSearch)
