@@ -583,6 +583,12 @@ std::shared_ptr<QVZRObjectCollection> QVZRIndexingRule::itemCollection()
     return std::make_shared<QVZRIndexingRuleItemCollection>(sharedRule());
 }
 
+void QVZRIndexingRule::replaceVisibleItems(const QVZRItemList &items)
+{
+    m_visibleItems = items;
+    m_sortOrdering = 0;
+}
+
 void QVZRIndexingRule::addItems(const QVZRItemList &items)
 {
     if (indexIsMutable()) {

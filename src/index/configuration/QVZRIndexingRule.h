@@ -267,6 +267,9 @@ protected:
     // The rule's one item array, as a collection the configuration changes
     // undoably (hand-edited rules).
     std::shared_ptr<QVZRObjectCollection> itemCollection();
+    // Replaces the visible items as they are, without merge or undo: a rule
+    // whose stored property is its list (custom search templates) loads it.
+    void replaceVisibleItems(const QVZRItemList &items);
 
 private:
     friend class QVZRIndexingRuleItemCollection;

@@ -5,6 +5,7 @@
 #include "QVZRIndexingRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRRuleClasses.h"
+#include "QVZRSearchTemplatesRule.h"
 #include "QVZRTypeCollection.h"
 
 #include <mutex>
@@ -43,5 +44,6 @@ void QVZRRegisterModelClasses()
                     QVZRModelObject::create<QVZRCategoriesRule>(configuration, properties));
             });
         QVZRRegisterRuleClasses();
+        QVZRSearchTemplatesRule::registerModelClasses();
     });
 }

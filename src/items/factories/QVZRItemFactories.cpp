@@ -3,11 +3,13 @@
 #include "QVClassRegistry.h"
 #include "QVCommandURL.h"
 #include "QVFile.h"
+#include "QVLocalization.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardVerifiedPaths.h"
 #include "QVPasteboardWebURLs.h"
 #include "QVPathExtensions.h"
 #include "QVRecentDocumentsManager.h"
+#include "QVStringFormat.h"
 #include "QVStringTransformations.h"
 #include "QVZRAppDocumentGroup.h"
 #include "QVZRAppDocumentItem.h"
@@ -16,6 +18,7 @@
 #include "QVZREmailItem.h"
 #include "QVZREmptyFolderItem.h"
 #include "QVZRFilesystemRootItem.h"
+#include "QVZRGenericItemGroup.h"
 #include "QVZRHomeDirectoryItem.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
@@ -371,7 +374,13 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithWebURLsWithTitles(const QVa
     }
     if (items.isEmpty())
         return nullptr;
-    return multipleSelectionItemWithItems(items);
+    if (items.size() == 1)
+        return items.first();
+    // Counted by the bookmarks made, so the name says what the group holds
+    // even when the lists differ in length.
+    return QVZRGenericItemGroup::groupWithName(
+        QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu Bookmarks")), {qint64(items.size())}), items,
+        QVImage::imageNamed(QStringLiteral("BookmarkGroup")));
 }
 
 QVZRItemList QVZRItemFactories::itemsFromLinesOfString(const QString &string, const std::shared_ptr<QVZRObject> &parent)

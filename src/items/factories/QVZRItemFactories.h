@@ -106,7 +106,7 @@ public:
     // files, a URL, else its text.
     static std::shared_ptr<QVZRItem> itemFromPasteboard(const QVPasteboard &pasteboard);
     // [[URLs], [titles]]: one URL item per titled URL; the item itself for
-    // one, else a selection of them; null for a malformed value.
+    // one, else a group "<n> Bookmarks" of them; null for a malformed value.
     static std::shared_ptr<QVZRItem> itemWithWebURLsWithTitles(const QVariant &value,
                                                                QVZRItemSource source = QVZRItemSource::OutsideData);
 

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The most enclosing folders the path description climbs: real bookmark
+// trees nest a few levels; the bound only guards against a cycle in damaged
+// bookmark data.
+constexpr int MaximumFolderDepth = 256;
+
 qint64 openBookmarkFolderWarningThreshold()
 {
     QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
@@ -38,9 +43,7 @@ QString QVZRBookmarkGroup::pathDescription() const
 {
     QStringList names{originalName()};
     std::shared_ptr<QVZRObject> parent = parentObject();
-    // A folder cannot hold itself; the bound only guards against a cycle in
-    // damaged bookmark data.
-    for (int depth = 0; parent && depth < 256; ++depth) {
+    for (int depth = 0; parent && depth < MaximumFolderDepth; ++depth) {
         const auto folder = std::dynamic_pointer_cast<QVZRBookmarkGroup>(parent);
         if (!folder)
             break;

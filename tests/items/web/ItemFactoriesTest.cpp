@@ -1,4 +1,5 @@
 #include "QVZREmailItem.h"
+#include "QVZRGenericItemGroup.h"
 #include "QVZRItemFactories.h"
 #include "QVZRNamedPathItem.h"
 #include "QVZRStringItem.h"
@@ -66,8 +67,13 @@ TEST_F(ItemFactories, WebURLsWithTitlesNeedTwoArrays)
     const auto group = QVZRItemFactories::itemWithWebURLsWithTitles(QVariantList{
         QVariantList{QStringLiteral("https://a/"), QStringLiteral("https://b/"), QStringLiteral("https://c/")},
         QVariantList{QStringLiteral("A"), QStringLiteral("B")}});
-    ASSERT_TRUE(group);
-    EXPECT_EQ(group->URLsParticipatingInMultipleSelection().size(), 2);
+    const auto bookmarks = std::dynamic_pointer_cast<QVZRGenericItemGroup>(group);
+    ASSERT_TRUE(bookmarks);
+    EXPECT_EQ(bookmarks->displayName(), QStringLiteral("2 Bookmarks"));
+    ASSERT_EQ(bookmarks->items().size(), 2);
+    EXPECT_EQ(bookmarks->items().at(1)->displayName(), QStringLiteral("B"));
+    EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(bookmarks->items().at(1))->URLString(),
+              QStringLiteral("https://b/"));
 }
 
 // The one string factory serves typed text (URLs) and the text splitting of
