@@ -1,6 +1,6 @@
-#include "ConfigurationTestSupport.h"
 #include "QVZRModelMigration.h"
 #include "QVZRModelObjectSet.h"
+#include "RuleKindStandIns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@ QString rewrite(const QString &identifier, qint64 version)
 
 } // namespace
 
-using ModelMigration = ConfigurationTest;
+using ModelMigration = RuleKindTest;
 
 TEST_F(ModelMigration, VersionsAreTheCurrentOnesWithTheFlagAboveBit31)
 {
