@@ -50,6 +50,19 @@ enum ErrorCode : qint64 {
 // bytes than the file holds.
 QVariant fromData(const QByteArray &data, QVError *error = nullptr, Format *detectedFormat = nullptr);
 
+// The deepest nesting of arrays and dictionaries the text reader follows:
+// real property lists nest a few levels; the bound keeps hostile text from
+// exhausting the stack.
+constexpr int MaximumTextNestingDepth = 512;
+
+// Parses the old-style text form (QVPropertyListText.cpp): dictionaries
+// "{ key = value; }", arrays "( a, b )", quoted and unquoted strings, data
+// "<0fbd 7a>", comments; at the top level also the "key = value;" pairs of a
+// strings file. Every scalar is a string. Text after the value, a
+// malformed value or nesting deeper than MaximumTextNestingDepth gives a
+// null QVariant and a ReadCorruptError saying where (line and column).
+QVariant fromOldStyleText(const QByteArray &data, QVError *error = nullptr);
+
 // Serializes a value; returns an empty array and sets an error when the value
 // holds something a property list cannot store. In XML, characters that XML
 // cannot hold are written as they are, as other property-list writers do;

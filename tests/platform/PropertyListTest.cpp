@@ -700,3 +700,57 @@ TEST(PropertyList, WritesFilesAtomicallyIntoNewFolders)
     EXPECT_EQ(error.domain(), QVFileErrorDomain);
     EXPECT_EQ(error.code(), QVFileWriteUnknownError);
 }
+
+TEST(PropertyListText, ReadsDictionariesArraysStringsAndData)
+{
+    const QVariant value = QVPropertyList::fromOldStyleText(
+        "// a comment\n{ title = \"A \\\"b\\\"\\n\\U00e9\"; list = (one, \"two\", ); /* x */ raw = <0fbd 7a>;"
+        " nested = { path = /usr/bin; }; }");
+    ASSERT_EQ(value.typeId(), QMetaType::QVariantMap);
+    const QVariantMap map = value.toMap();
+    EXPECT_EQ(map.value(QStringLiteral("title")).toString(), QStringLiteral("A \"b\"\n\u00e9"));
+    EXPECT_EQ(map.value(QStringLiteral("list")).toList(), (QVariantList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(map.value(QStringLiteral("raw")).toByteArray(), QByteArray("\x0f\xbd\x7a"));
+    EXPECT_EQ(map.value(QStringLiteral("nested")).toMap().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/usr/bin"));
+    // A strings file's pairs without braces, and a bare word.
+    EXPECT_EQ(QVPropertyList::fromOldStyleText("\"a\" = \"b\";\nc = d;").toMap(),
+              (QVariantMap{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}}));
+    EXPECT_EQ(QVPropertyList::fromOldStyleText("word"), QVariant(QStringLiteral("word")));
+}
+
+TEST(PropertyListText, MalformedTextSaysWhere)
+{
+    const struct
+    {
+        QByteArray text;
+        QString where;
+    } cases[] = {
+        {"a\nb", QStringLiteral("line 2, column 1: text after the value")},
+        {"{ a = b }", QStringLiteral("line 1, column 9: expected “;”")},
+        {"( a b )", QStringLiteral("line 1, column 5: expected “,” or “)”")},
+        {"\"open", QStringLiteral("line 1, column 6: unterminated string")},
+        {"<0f1>", QStringLiteral("odd number of hexadecimal digits")},
+        {"[1]", QStringLiteral("line 1, column 1: unexpected character “[”")},
+        {"{\"title\": 1}", QStringLiteral("expected “=”")},
+        {"", QStringLiteral("no value")},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.text.toStdString());
+        QVError error;
+        EXPECT_FALSE(QVPropertyList::fromOldStyleText(entry.text, &error).isValid());
+        EXPECT_EQ(error.code(), QVPropertyList::ReadCorruptError);
+        EXPECT_TRUE(error.localizedDescription().contains(entry.where)) << error.localizedDescription().toStdString();
+    }
+}
+
+TEST(PropertyListText, DeepNestingIsRefusedNotFollowed)
+{
+    const int depth = QVPropertyList::MaximumTextNestingDepth + 10;
+    const QByteArray text = QByteArray(depth, '(') + QByteArray(depth, ')');
+    QVError error;
+    EXPECT_FALSE(QVPropertyList::fromOldStyleText(text, &error).isValid());
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("nested too deeply")));
+    const QByteArray allowed = QByteArray(100, '(') + QByteArray(100, ')');
+    EXPECT_TRUE(QVPropertyList::fromOldStyleText(allowed).isValid());
+}
