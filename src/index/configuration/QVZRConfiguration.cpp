@@ -9,15 +9,23 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRCategory.h"
+#include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexConfigurationLogging.h"
+#include "QVZRIndexScanner.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingDaemon.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRIndexingRuleEnumerator.h"
+#include "QVZRInitialConfiguration.h"
+#include "QVZRModelMigration.h"
+#include "QVZRPathItem.h"
+#include "QVZRRuleFactory.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <mutex>
 
@@ -32,10 +40,6 @@ const QString UpdatedKeysKey = QStringLiteral("updatedKeys");
 const QString AutosaveKey = QStringLiteral("AutosaveConfigurationChanges");
 const QString ConfigurationFileName = QStringLiteral("Configuration.plist");
 
-// The versions this configuration writes: the configuration format, and the
-// item identifiers stored in it (7 in the form with the high flag bit).
-constexpr qint64 ConfigurationVersion = 20;
-constexpr qint64 ItemIdentifierVersion = 7 + (qint64(1) << 32);
 // Files older than this cannot be read; the default configuration is used.
 constexpr qint64 OldestReadableVersion = 2;
 
@@ -80,10 +84,11 @@ QVZRConfiguration::~QVZRConfiguration()
     m_typeCollections.reset();
 }
 
-std::shared_ptr<QVZRConfiguration> QVZRConfiguration::create()
+std::shared_ptr<QVZRConfiguration>
+QVZRConfiguration::create(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration)
 {
     std::shared_ptr<QVZRConfiguration> configuration(new QVZRConfiguration);
-    configuration->load(nullptr);
+    configuration->load(initialConfiguration);
     return configuration;
 }
 
@@ -449,6 +454,7 @@ void QVZRConfiguration::invalidate()
     m_indexingRules.reset();
     m_typeCollections.reset();
     m_categoriesRule.reset();
+    m_unknownRuleEntries.clear();
     {
         QWriteLocker locker(&m_itemStateLock);
         m_aliasNames.clear();
@@ -488,9 +494,7 @@ void QVZRConfiguration::updateChangeCount(qint64 changeType)
 QVariantMap QVZRConfiguration::propertyListRepresentation() const
 {
     QVariantList typeCollections;
-    for (const std::shared_ptr<QVZRTypeCollection> &collection : this->typeCollections()) {
-        if (!collection->isEditable())
-            continue;
+    for (const std::shared_ptr<QVZRTypeCollection> &collection : customTypeCollections()) {
         const QVariantMap representation = collection->propertyListRepresentation();
         if (!representation.isEmpty())
             typeCollections.append(representation);
@@ -501,18 +505,31 @@ QVariantMap QVZRConfiguration::propertyListRepresentation() const
         if (!representation.isEmpty())
             rules.append(representation);
     }
+    // A newer version's rule kinds (or one of a build that lacks them) go back
+    // as they came, so that the file keeps them for the program that knows them.
+    rules += m_unknownRuleEntries;
     QVariantMap aliasNames;
     const QHash<QString, QString> aliases = this->aliasNames();
     for (auto entry = aliases.cbegin(); entry != aliases.cend(); ++entry)
         aliasNames.insert(entry.key(), entry.value());
     return {
-        {QStringLiteral("version"), ConfigurationVersion},
-        {QStringLiteral("itemIdentifierVersion"), ItemIdentifierVersion},
+        {QStringLiteral("version"), QVZRModelMigration::configurationVersion()},
+        {QStringLiteral("itemIdentifierVersion"), QVZRModelMigration::itemIdentifierVersion()},
         {QStringLiteral("typeCollections"), typeCollections},
         {QStringLiteral("rules"), rules},
         {QStringLiteral("disabledItems"), QVariant(disabledItemIdentifiers())},
         {QStringLiteral("aliasNames"), aliasNames},
     };
+}
+
+QList<std::shared_ptr<QVZRTypeCollection>> QVZRConfiguration::customTypeCollections() const
+{
+    QList<std::shared_ptr<QVZRTypeCollection>> collections;
+    for (const std::shared_ptr<QVZRTypeCollection> &collection : typeCollections()) {
+        if (collection->isEditable())
+            collections.append(collection);
+    }
+    return collections;
 }
 
 bool QVZRConfiguration::save()
@@ -525,7 +542,33 @@ bool QVZRConfiguration::save()
         return false;
     }
     updateChangeCount(QVZRChangeCleared);
+    deleteUnusedCacheFiles();
     return true;
+}
+
+void QVZRConfiguration::deleteUnusedCacheFiles() const
+{
+    const QString folder = QVZRIndexCacheFolder::path();
+    if (folder.isEmpty())
+        return;
+    QSet<QString> claimed;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : indexingRules()) {
+        if (!rule->isEnabled())
+            continue;
+        const QString scannerClass = rule->indexScannerClass();
+        if (scannerClass.isNull())
+            continue;
+        const QString name = QVZRIndexScanner::scannerClassNamed(scannerClass)->cacheFilenameForIndexingRule(rule);
+        if (!name.isNull())
+            claimed.insert(name);
+    }
+    // Only the scanners' own files: plain files directly in the folder, never
+    // a folder or a link someone put there.
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (!claimed.contains(entry.fileName()))
+            QFile::remove(entry.filePath());
+    }
 }
 
 void QVZRConfiguration::revertToSavedConfiguration()
@@ -546,21 +589,37 @@ void QVZRConfiguration::revertToFactoryConfiguration()
 
 void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration)
 {
-    Q_UNUSED(initialConfiguration)
     QVZRItem::invalidateAllEnabledStates();
-    m_categoriesRule = QVZRModelObject::create<QVZRCategoriesRule>(selfPointer());
     m_indexingRules = std::make_shared<QVZRModelObjectSet>(0, this);
     m_typeCollections = std::make_shared<QVZRModelObjectSet>(0, this);
+    m_unknownRuleEntries.clear();
 
     // A file that cannot be read is moved aside, never overwritten; the
     // default configuration takes its place.
-    QVariantMap propertyList = QVZRReadApplicationSupportFile(ConfigurationFileName, QMetaType::QVariantMap).toMap();
-    if (unsafeIntegerForKey(propertyList, QStringLiteral("version")) < OldestReadableVersion) {
+    bool mustSave = false;
+    bool didBuild = false;
+    const QVariant stored = QVZRReadApplicationSupportFile(ConfigurationFileName, QMetaType::QVariantMap);
+    if (stored.isValid()) {
+        const QVariantMap propertyList = stored.toMap();
+        const qint64 version = std::max<qint64>(0, unsafeIntegerForKey(propertyList, QStringLiteral("version")));
+        if (version >= OldestReadableVersion) {
+            mustSave = initWithPropertyList(propertyList, false, nullptr);
+            didBuild = true;
+        }
+        // The file as another version wrote it stays in "Backup" before it is
+        // replaced (also a file too old to read, which the defaults replace).
+        if (version != QVZRModelMigration::configurationVersion())
+            QVZRBackupApplicationSupportFile(ConfigurationFileName, quint64(version));
+    }
+    if (!didBuild) {
         const QString defaults
             = QVBundle::mainBundle()->pathForResource(QStringLiteral("DefaultConfiguration"), QStringLiteral("plist"));
-        propertyList = defaults.isEmpty() ? QVariantMap() : QVPropertyList::readFile(defaults).toMap();
+        const QVariantMap propertyList
+            = defaults.isEmpty() ? QVariantMap() : QVPropertyList::readFile(defaults).toMap();
+        mustSave = initWithPropertyList(propertyList, true, initialConfiguration) || mustSave;
     }
-    initWithPropertyList(propertyList);
+    if (mustSave)
+        save();
     // A scan that brought the last run down is named before the daemon starts
     // scanning again, so that the user may disable its rule first.
     const QList<std::shared_ptr<QVZRIndexingRule>> rules = indexingRules();
@@ -568,9 +627,45 @@ void QVZRConfiguration::load(const std::shared_ptr<QVZRInitialConfiguration> &in
     QVZRIndexingDaemon::sharedDaemon().addIndexingRules(rules);
 }
 
-void QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList)
+namespace {
+
+// Whether the first-run choices keep a factory rule.
+bool initialConfigurationKeepsRule(const QVZRInitialConfiguration &initial, const QVZRIndexingRule &rule)
 {
-    const qint64 version = unsafeIntegerForKey(propertyList, QStringLiteral("version"));
+    const QString className = rule.className();
+    const auto isKind = [&className](const char *kind) {
+        return QVZRModelObject::isModelClassKindOf(className, QLatin1String(kind));
+    };
+    if (isKind("QVZRContactsRule"))
+        return initial.contactsRuleEnabled();
+    if (isKind("QVZRCalendarsRule"))
+        return initial.calendarRuleEnabled();
+    if (isKind("QVZRReminderListsRule"))
+        return initial.remindersRuleEnabled();
+    if (isKind("QVZRCloudDocumentsRule"))
+        return initial.cloudsDocumentsRuleEnabled();
+    if (isKind("QVZRTagsRule"))
+        return initial.tagsRuleEnabled();
+    if (isKind("QVZRFolderContentsRule")) {
+        QString path = rule.valueForKey(QStringLiteral("path")).toString();
+        if (path.isEmpty())
+            path = QVZRPathItem::pathForResourceLocator(rule.valueForKey(QStringLiteral("abbreviatedPath")).toString());
+        const auto samePath = [&path](const QString &other) { return QDir::cleanPath(other) == QDir::cleanPath(path); };
+        return !path.isEmpty()
+            && (samePath(QDir::homePath()) || std::ranges::any_of(initial.folderRulePaths(), samePath));
+    }
+    return true;
+}
+
+} // namespace
+
+bool QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList, bool addFactoryRules,
+                                             const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration)
+{
+    const qint64 version = std::max<qint64>(0, unsafeIntegerForKey(propertyList, QStringLiteral("version")));
+    m_categoriesRule = QVZRModelObject::create<QVZRCategoriesRule>(selfPointer());
+    // The user's collections first, so that a built-in collection of the same
+    // name is the one renamed.
     initModelObjectSet(*m_typeCollections, arrayForKey(propertyList, QStringLiteral("typeCollections")), version,
                        QStringLiteral("QVZRTypeCollection"));
     const QString builtInPath
@@ -580,30 +675,71 @@ void QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList)
                            QStringLiteral("QVZRTypeCollection"));
     initModelObjectSet(*m_indexingRules, arrayForKey(propertyList, QStringLiteral("rules")), version, QString());
 
+    bool mustSave = false;
+    if (addFactoryRules) {
+        for (const std::shared_ptr<QVZRIndexingRule> &rule :
+             QVZRRuleFactory::factoryRulesForConfiguration(selfPointer())) {
+            if (!initialConfiguration || initialConfigurationKeepsRule(*initialConfiguration, *rule))
+                m_indexingRules->addObject(rule);
+        }
+    } else {
+        mustSave = QVZRModelMigration::updateIndexingRules(*m_indexingRules, version, selfPointer());
+    }
+
     const QVariantMap aliasNames = dictionaryForKey(propertyList, QStringLiteral("aliasNames"));
-    QWriteLocker locker(&m_itemStateLock);
-    m_aliasNames.clear();
+    QHash<QString, QString> aliases;
     for (auto entry = aliasNames.cbegin(); entry != aliasNames.cend(); ++entry) {
         if (entry.value().typeId() == QMetaType::QString)
-            m_aliasNames.insert(entry.key(), entry.value().toString());
+            aliases.insert(entry.key(), entry.value().toString());
     }
-    m_disabledItems.clear();
+    QSet<QString> disabled;
     enumerateStrings(arrayForKey(propertyList, QStringLiteral("disabledItems")),
-                     [this](const QString &identifier) { m_disabledItems.insert(identifier); });
+                     [&disabled](const QString &identifier) { disabled.insert(identifier); });
+    if (!addFactoryRules) {
+        const qint64 identifierVersion
+            = QVZRReadItemIdentifierVersion(propertyList.value(QStringLiteral("itemIdentifierVersion")));
+        if (QVZRModelMigration::versionNumber(identifierVersion)
+            < QVZRModelMigration::versionNumber(QVZRModelMigration::itemIdentifierVersion())) {
+            const bool aliasesChanged
+                = QVZRModelMigration::updateItemIdentifierKeysInCollection(aliases, identifierVersion);
+            const bool disabledChanged
+                = QVZRModelMigration::updateItemIdentifierKeysInCollection(disabled, identifierVersion);
+            mustSave = mustSave || aliasesChanged || disabledChanged;
+        }
+    }
+    {
+        QWriteLocker locker(&m_itemStateLock);
+        m_aliasNames = aliases;
+        m_disabledItems = disabled;
+    }
+    if (!mustSave)
+        deleteUnusedCacheFiles();
+    return mustSave;
 }
 
 void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVariantList &entries,
                                            qint64 configurationVersion, const QString &memberClass)
 {
+    const QHash<QString, QString> renamedClasses = QVZRModelMigration::classNameMigrationDictionary();
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const QVariantMap entry = dictionaryAtIndex(entries, index);
-        const QString className = memberClass.isNull() ? stringForKey(entry, QStringLiteral("className")) : memberClass;
+        QString className = memberClass;
+        if (className.isNull()) {
+            className = stringForKey(entry, QStringLiteral("className"));
+            className = renamedClasses.value(className, className);
+        }
         if (!QVZRModelObject::isModelClass(className)) {
             qCWarning(lcIndexConfiguration).noquote()
                 << QStringLiteral("Configuration contains unknown class: %1").arg(className);
+            // Kept as read, to be written back: losing a rule because this
+            // build does not know its kind would lose the user's setting.
+            if (memberClass.isNull() && entries.at(index).typeId() == QMetaType::QVariantMap)
+                m_unknownRuleEntries.append(entries.at(index));
             continue;
         }
-        const QVariantMap properties = QVZRModelObject::migrateProperties(className, entry, configurationVersion);
+        QVariantMap properties = QVZRModelObject::migrateProperties(className, entry, configurationVersion);
+        if (memberClass.isNull())
+            properties.insert(QStringLiteral("className"), className);
         std::shared_ptr<QVZRModelObject> object;
         if (m_categoriesRule && className == m_categoriesRule->className()) {
             m_categoriesRule->setPropertyListRepresentation(properties);

@@ -68,8 +68,10 @@ public:
     static bool isConfigurationInitialized();
 
     // A configuration of its own, loaded, that is not the shared one (the
-    // shared one is made by configurationWithInitialConfiguration).
-    static std::shared_ptr<QVZRConfiguration> create();
+    // shared one is made by configurationWithInitialConfiguration); the
+    // first-run choices apply when it builds the default configuration.
+    static std::shared_ptr<QVZRConfiguration>
+    create(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration = nullptr);
 
     // "Configuration.plist" in the application's support folder; null when
     // there is no support folder.
@@ -159,10 +161,13 @@ public:
     // collections, alias names and disabled items.
     void invalidate();
     void updateChangeCount(qint64 changeType);
-    // The contents of "Configuration.plist".
+    // The contents of "Configuration.plist". Rule entries of kinds this
+    // program does not know are written back as they were read, after the
+    // known rules.
     QVariantMap propertyListRepresentation() const;
-    // Writes "Configuration.plist" and clears the change count; a failed write
-    // is logged and leaves the change count as it was.
+    // Writes "Configuration.plist", clears the change count and deletes the
+    // index cache files no enabled rule claims; a failed write is logged and
+    // leaves the change count as it was.
     bool save();
     // Drops the undo stack and the changes and loads the file again.
     void revertToSavedConfiguration();
@@ -192,9 +197,17 @@ private:
 
     std::shared_ptr<QVZRConfiguration> selfPointer() const;
     void load(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration);
-    void initWithPropertyList(const QVariantMap &propertyList);
+    // Builds the configuration from a dictionary of the file's format: a saved
+    // file, or the default configuration with the factory rules. True when the
+    // result must be saved.
+    bool initWithPropertyList(const QVariantMap &propertyList, bool addFactoryRules,
+                              const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration);
     void initModelObjectSet(QVZRModelObjectSet &set, const QVariantList &entries, qint64 configurationVersion,
                             const QString &memberClass);
+    // The user's own type collections, in set order.
+    QList<std::shared_ptr<QVZRTypeCollection>> customTypeCollections() const;
+    // Deletes the index cache files that no enabled rule claims.
+    void deleteUnusedCacheFiles() const;
     QVZRObjectList insertObjectsPrimitive(const QVZRObjectList &objects,
                                           const std::shared_ptr<QVZRObjectCollection> &collection, const QString &key);
     QVZRObjectList deleteObjectsPrimitive(const QVZRObjectList &objects,
@@ -208,6 +221,8 @@ private:
     std::shared_ptr<QVZRCategoriesRule> m_categoriesRule;
     std::shared_ptr<QVZRModelObjectSet> m_indexingRules;
     std::shared_ptr<QVZRModelObjectSet> m_typeCollections;
+    // Rule entries whose class this program does not know, kept as read.
+    QVariantList m_unknownRuleEntries;
     mutable QReadWriteLock m_itemStateLock;
     QSet<QString> m_disabledItems;
     QHash<QString, QString> m_aliasNames;

@@ -193,6 +193,13 @@ public:
     void setNeedsSortingItems() { m_sortOrdering = 0; }
     qint64 sortOrdering() const { return m_sortOrdering; }
     void addItems(const QVZRItemList &items);
+    // Appends to the visible items without undo or announcement: the
+    // configuration's own migrations while it loads, which nobody undoes.
+    void addItemsWithoutUndo(const QVZRItemList &items)
+    {
+        m_visibleItems += items;
+        m_sortOrdering = 0;
+    }
     void deleteItems(const QVZRItemList &items);
     // A rule that is neither enabled nor hand-edited drops its items.
     void purgeObsoleteItems();

@@ -5,12 +5,16 @@
 #include "QVWorkspace.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingRule.h"
+#include "QVZRItemFactories.h"
 #include "QVZRModelObjectSet.h"
 #include "QVZRPathItem.h"
+#include "QVZRSearchTemplateItem.h"
+#include "QVZRURLItem.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUuid>
 
 namespace {
 
@@ -87,7 +91,7 @@ LegacyTable &legacyTable()
 
 bool hasSearchTemplatePlaceholder(const QString &string)
 {
-    return string.contains(QLatin1String("%s")) || string.contains(u'*');
+    return QVZRSearchTemplatePlaceholderRange(string).location != QVNotFound;
 }
 
 // The pairs of a collection's identifiers that change: old to new (null for
@@ -111,6 +115,51 @@ template<class Map> bool updateKeys(Map &collection, qint64 fromVersion)
             collection.insert(newIdentifier, value);
     }
     return !changes.isEmpty();
+}
+
+// Older versions kept the user's search templates in several rules, as URL
+// items: they become one rule of search-template items with identifiers of
+// their own. Shipped templates of those versions are dropped (the legacy
+// table knows them); the identifiers of the converted ones are noted so that
+// stored references follow them. Nothing here is undoable: it is part of
+// reading the file.
+void migrateCustomSearchTemplates(QVZRModelObjectSet &rules, const std::shared_ptr<QVZRConfiguration> &configuration)
+{
+    const QString ruleClass = QStringLiteral("QVZRCustomSearchTemplatesRule");
+    const auto merged = std::dynamic_pointer_cast<QVZRIndexingRule>(
+        QVZRModelObject::modelObjectWithConfiguration(ruleClass, configuration, {}));
+    // A build without the kind keeps the rules as they are.
+    if (!merged)
+        return;
+    QList<std::shared_ptr<QVZRIndexingRule>> oldRules;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : rules.objectsOfClass<QVZRIndexingRule>()) {
+        if (QVZRModelObject::isModelClassKindOf(rule->className(), ruleClass))
+            oldRules.append(rule);
+    }
+    const QHash<QString, QString> legacy = legacyTable().identifiers;
+    QVZRItemList newItems;
+    QList<std::pair<QString, QString>> renamed;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(oldRules)) {
+        for (const std::shared_ptr<QVZRItem> &item : rule->items()) {
+            const QString identifier = item->itemIdentifier().toString();
+            if (legacy.contains(identifier))
+                continue;
+            const auto urlItem = std::dynamic_pointer_cast<QVZRURLItem>(item);
+            const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            auto templateItem = QVZRItemFactories::searchTemplateItemWithParent(
+                merged, uuid, item->originalName(), urlItem ? urlItem->URLString() : item->resourceLocator());
+            if (!templateItem)
+                continue;
+            newItems.append(templateItem);
+            renamed.append({identifier, SearchTemplatePrefix + uuid});
+        }
+    }
+    for (const auto &[oldIdentifier, newIdentifier] : std::as_const(renamed))
+        legacyTable().identifiers.insert(oldIdentifier, newIdentifier);
+    merged->addItemsWithoutUndo(newItems);
+    rules.addObject(merged);
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(oldRules))
+        rules.removeObject(rule);
 }
 
 } // namespace
@@ -179,7 +228,10 @@ bool QVZRModelMigration::updateIndexingRules(QVZRModelObjectSet &rules, qint64 f
                 rules.addObject(rule);
         }
     }
-    return fromConfigurationVersion < SearchTemplatesMergeVersion;
+    if (fromConfigurationVersion >= SearchTemplatesMergeVersion)
+        return false;
+    migrateCustomSearchTemplates(rules, configuration);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -99,6 +99,20 @@ void QVZRModelObject::registerModelClass(const QString &className, const QString
     shared.classes.insert(className, ModelClass{superclassName, std::move(factory), std::move(migration)});
 }
 
+std::function<void()> QVZRModelObject::saveModelClasses()
+{
+    QVZRRegisterModelClasses();
+    ModelClassTables &shared = tables();
+    QMutexLocker locker(&shared.mutex);
+    return [classes = shared.classes, properties = shared.properties, loaded = shared.propertiesLoaded] {
+        ModelClassTables &restored = tables();
+        QMutexLocker restoring(&restored.mutex);
+        restored.classes = classes;
+        restored.properties = properties;
+        restored.propertiesLoaded = loaded;
+    };
+}
+
 bool QVZRModelObject::isModelClass(const QString &className)
 {
     QVZRRegisterModelClasses();

@@ -54,6 +54,9 @@ public:
     static void registerModelClass(const QString &className, const QString &superclassName, Factory factory,
                                    Migration migration = {});
     static bool isModelClass(const QString &className);
+    // Saves the registered classes and the property table; the answer puts
+    // them back as they were (tests that stand in for rule kinds).
+    static std::function<void()> saveModelClasses();
     // Whether the class is the ancestor or one of its subclasses.
     static bool isModelClassKindOf(const QString &className, const QString &ancestorName);
 

@@ -1,7 +1,14 @@
 #include "QVZRTypeCollection.h"
 
+#include "QVApplicationUtilities.h"
+#include "QVFieldEnumerator.h"
+#include "QVFileType.h"
+#include "QVFileTypeSets.h"
 #include "QVLocalization.h"
+#include "QVStringExtensions.h"
 #include "QVZRConfiguration.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,7 +67,25 @@ QString QVZRTypeCollection::name() const
 
 void QVZRTypeCollection::setName(const QString &name)
 {
-    changeValue(m_name, name, NameKey);
+    const QString trimmed = stringByTrimmingWhitespaceCharacters(name);
+    if (trimmed.isEmpty() || trimmed == m_name)
+        return;
+    QList<std::shared_ptr<QVZRTypeCollection>> others;
+    if (const std::shared_ptr<QVZRConfiguration> configuration = modelConfiguration())
+        others = configuration->typeCollections();
+    changeValue(m_name, QVZRUniqueName(trimmed, this, others), NameKey);
+}
+
+QString QVZRTypeCollection::displayName() const
+{
+    return isEditable() ? name() : QVLocalizedString(name());
+}
+
+QVComparisonResult QVZRTypeCollection::compareName(const QVZRTypeCollection &other) const
+{
+    const int order = name().compare(other.name(), Qt::CaseInsensitive);
+    return order < 0 ? QVComparisonResult::Ascending
+                     : (order > 0 ? QVComparisonResult::Descending : QVComparisonResult::Same);
 }
 
 QString QVZRTypeCollection::definition() const
@@ -70,7 +95,54 @@ QString QVZRTypeCollection::definition() const
 
 void QVZRTypeCollection::setDefinition(const QString &definition)
 {
-    changeValue(m_definition, definition, DefinitionKey);
+    const QStringList fields = normalizedFields(definition);
+    m_types = typesOfFields(fields);
+    changeValue(m_definition, fields.join(QStringLiteral(", ")), DefinitionKey);
+}
+
+QStringList QVZRTypeCollection::normalizedFields(const QString &definition)
+{
+    QSet<QString> fields;
+    QVFieldEnumerator enumerator(definition, QStringLiteral("'"), false);
+    while (std::optional<QString> field = enumerator.nextObject()) {
+        QString value = *field;
+        const bool typeCode = value.size() == 6 && value.front() == u'\'' && value.back() == u'\'';
+        if (!typeCode) {
+            // A quote anywhere else is a malformed type code.
+            if (value.contains(u'\''))
+                continue;
+            value = value.toLower();
+            if (value.startsWith(u'.'))
+                value.remove(0, 1);
+        }
+        if (!value.isEmpty())
+            fields.insert(value);
+    }
+    QStringList sorted(fields.cbegin(), fields.cend());
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+    return sorted;
+}
+
+QSet<QString> QVZRTypeCollection::typesOfFields(const QStringList &fields)
+{
+    QSet<QString> types;
+    for (const QString &field : fields) {
+        if (field == QLatin1String("<folder>"))
+            types.unite({QVFileTypeFolder, QVFileTypeFramework, QVFileTypeVolume, QVFileTypeRemovableVolume});
+        else if (field == QLatin1String("<document>"))
+            types.insert(QStringLiteral("QVZRDocumentFileType"));
+        else if (field == QLatin1String("<text-filetypes>"))
+            types.unite(QVTextFileTypes());
+        else if (field == QLatin1String("<image-filetypes>"))
+            types.unite(QVImageFileTypes());
+        else if (field == QLatin1String("<audio-filetypes>"))
+            types.unite(QVSoundFileTypes());
+        else if (field == QLatin1String("<movie-filetypes>"))
+            types.unite(QVMovieFileTypes());
+        else
+            types.insert(field);
+    }
+    return types;
 }
 
 QList<std::shared_ptr<QVZRIndexingRule>> QVZRTypeCollection::referringIndexingRules() const

@@ -2,6 +2,8 @@
 
 #include "QVZREngineIndexingCenter.h"
 #include "QVZREngineIndexingDaemon.h"
+#include "QVZRCacheManager.h"
+#include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 
@@ -33,6 +35,7 @@ void QVZRInstallIndexingEngine()
     QVZRIndexingDaemon::setSharedDaemon(installedDaemon());
     // Empties itself whenever the centre falls idle.
     QVZRIndexingCache::defaultCache();
+    QVZRIndexCacheFolder::setPathFunction(&QVZRCacheManager::indexCacheFolderPath);
 }
 
 std::shared_ptr<QVZREngineIndexingCenter> QVZREngineCenter()

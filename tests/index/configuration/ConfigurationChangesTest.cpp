@@ -255,8 +255,11 @@ TEST_F(ConfigurationChanges, SavedConfigurationLoadsAgain)
     EXPECT_EQ(loadedRule->depth, 3);
     EXPECT_EQ(loadedRule->name(), QStringLiteral("Docs"));
     EXPECT_EQ(loadedRule->modelConfiguration(), loaded);
-    ASSERT_EQ(loaded->typeCollections().size(), 1);
-    EXPECT_EQ(loaded->typeCollections().first()->name(), QStringLiteral("Mine"));
+    // The user's collection, then the built-in ones of the bundle.
+    const QList<std::shared_ptr<QVZRTypeCollection>> collections = loaded->typeCollections();
+    ASSERT_FALSE(collections.isEmpty());
+    EXPECT_EQ(collections.first()->name(), QStringLiteral("Mine"));
+    EXPECT_EQ(std::ranges::count_if(collections, [](const auto &c) { return c->isEditable(); }), 1);
     EXPECT_EQ(loaded->disabledItemIdentifiers(), QStringList{QStringLiteral("TestItem:thing")});
     EXPECT_EQ(loaded->aliasNames().value(QStringLiteral("TestItem:thing")), QStringLiteral("Nickname"));
     EXPECT_EQ(loaded->propertyListRepresentation(), configuration->propertyListRepresentation());

@@ -16,6 +16,7 @@
 #include "QVZRIndexingDaemon.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRNamedItem.h"
+#include "QVZRRuleFactory.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -215,6 +216,9 @@ protected:
         QVZRIndexingCenter::setDefaultCenter(center);
         QVZRIndexObserverFactory::setSharedFactory(observers);
         QVZRConfigurationManager::setSharedInstance(manager);
+        // A new configuration starts empty: no factory rules of the kinds
+        // this program registers.
+        QVZRRuleFactory::setFactoryEntries(QVariantList());
         configuration = QVZRConfiguration::create();
         QVZRItemStore::setSharedStore(configuration);
     }

@@ -3,6 +3,7 @@
 #include "QVZRIndexingRuleGroup.h"
 #include "QVZRItemSorting.h"
 #include "QVZRUndoManager.h"
+#include "QVZRZinnorRootItem.h"
 
 #include <stdexcept>
 
@@ -426,4 +427,23 @@ TEST(IndexingRuleGroup, NamesAndOrder)
     EXPECT_EQ(groups[2]->grouping(), 5u);
     EXPECT_FALSE(groups[0]->subsearchOnly());
     EXPECT_TRUE(groups[0]->ruleDescription().isNull());
+}
+
+TEST_F(IndexingRule, RootItemListsTheFileSystemRootThenTheEnabledRulesInOrder)
+{
+    const auto late = addRule({{QStringLiteral("aliasName"), QStringLiteral("Beta")}});
+    const auto early = addRule({{QStringLiteral("aliasName"), QStringLiteral("Alpha")}});
+    const auto off
+        = addRule({{QStringLiteral("aliasName"), QStringLiteral("Aardvark")}, {QStringLiteral("enabled"), false}});
+    const auto first = addRule({{QStringLiteral("aliasName"), QStringLiteral("Zulu")}});
+    first->precedence = 1;
+    const auto root = QVZRZinnorRootItem::rootItemWithParent(configuration);
+    EXPECT_EQ(root->originalName(), QStringLiteral("Zinnor"));
+    EXPECT_TRUE(root->hasChildren());
+    const QVZRItemList children = root->children();
+    ASSERT_EQ(children.size(), 4);
+    EXPECT_EQ(children.at(0)->className(), QStringLiteral("QVZRFilesystemRootItem"));
+    EXPECT_EQ(children.at(1), first->ruleItem());
+    EXPECT_EQ(children.at(2), early->ruleItem());
+    EXPECT_EQ(children.at(3), late->ruleItem());
 }

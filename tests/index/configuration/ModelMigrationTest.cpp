@@ -1,6 +1,8 @@
-#include "ConfigurationTestSupport.h"
 #include "QVZRModelMigration.h"
 #include "QVZRModelObjectSet.h"
+#include "QVZRSearchTemplateItem.h"
+#include "QVZRUndoManager.h"
+#include "RuleKindStandIns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +24,7 @@ QString rewrite(const QString &identifier, qint64 version)
 
 } // namespace
 
-using ModelMigration = ConfigurationTest;
+using ModelMigration = RuleKindTest;
 
 TEST_F(ModelMigration, VersionsAreTheCurrentOnesWithTheFlagAboveBit31)
 {
@@ -195,4 +197,46 @@ TEST_F(ModelMigration, AddsTheRulesDueForTheVersionOnceForSingleInstanceKinds)
     EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRActionsRule")));
     EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRCyberduckRule")));
     EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZRShortcutsRule")));
+}
+
+TEST_F(ModelMigration, OldCustomTemplatesMergeIntoOneRuleAndTheirIdentifiersFollow)
+{
+    struct TemplatesRule : TestRule
+    {
+        QString className() const override { return QStringLiteral("QVZRCustomSearchTemplatesRule"); }
+    };
+    QVZRModelObject::registerModelClass(QStringLiteral("QVZRCustomSearchTemplatesRule"),
+                                        QStringLiteral("QVZRIndexingRule"),
+                                        [](const auto &configuration, const auto &properties) {
+                                            return std::static_pointer_cast<QVZRModelObject>(
+                                                QVZRModelObject::create<TemplatesRule>(configuration, properties));
+                                        });
+    QVZRModelMigration::resetLegacySearchTemplateIdentifiers();
+    const QString custom = QStringLiteral("https://find.example/?q=%s");
+    const QString shipped = QStringLiteral("http://www.google.com/search?q=*");
+    const auto first = QVZRModelObject::create<TemplatesRule>(configuration);
+    first->addItemsWithoutUndo(
+        {QVZRURLItem::urlItemWithParent<QVZRSearchTemplateItem>(first, shipped, QStringLiteral("Web"), shipped)});
+    const auto second = QVZRModelObject::create<TemplatesRule>(configuration);
+    second->addItemsWithoutUndo(
+        {QVZRURLItem::urlItemWithParent<QVZRSearchTemplateItem>(second, custom, QStringLiteral("Find"), custom)});
+    QVZRModelObjectSet set(0, configuration.get());
+    set.addObject(first);
+    set.addObject(second);
+
+    EXPECT_TRUE(QVZRModelMigration::updateIndexingRules(set, 18, configuration));
+    const auto merged = set.objectsOfClass<TemplatesRule>();
+    ASSERT_EQ(merged.size(), 1);
+    EXPECT_NE(merged.first(), first);
+    EXPECT_NE(merged.first(), second);
+    ASSERT_EQ(merged.first()->items().size(), 1);
+    const auto item = std::dynamic_pointer_cast<QVZRSearchTemplateItem>(merged.first()->items().first());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->searchTemplate(), custom);
+    EXPECT_EQ(item->originalName(), QStringLiteral("Find"));
+    // References to the old template follow it; nothing of this is undoable.
+    EXPECT_EQ(rewrite(QStringLiteral("QVZRSearchTemplateItem:") + custom, 6 + Flag), item->itemIdentifier().toString());
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(configuration->undoManager().canUndo());
+    QVZRModelMigration::resetLegacySearchTemplateIdentifiers();
 }

@@ -1,0 +1,299 @@
+#include "QVZRCategoriesRule.h"
+#include "QVZRFullDiskAccessCheck.h"
+#include "QVZRIndexCacheFolder.h"
+#include "QVZRInitialConfiguration.h"
+#include "QVZRModelMigration.h"
+#include "QVZRTypeCollection.h"
+#include "QVZRUndoManager.h"
+#include "RuleKindStandIns.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QVariantMap readFile(const QString &path)
+{
+    return QVPropertyList::readFile(path).toMap();
+}
+
+void writeFile(const QString &path, const QVariantMap &contents)
+{
+    ASSERT_TRUE(QVPropertyList::writeFile(path, contents, QVPropertyList::Format::XML));
+}
+
+} // namespace
+
+class ConfigurationFile : public RuleKindTest
+{
+protected:
+    void TearDown() override
+    {
+        QVZRIndexCacheFolder::setPathFunction({});
+        RuleKindTest::TearDown();
+    }
+
+    QString path() const { return QVZRConfiguration::configurationPath(); }
+    QString backupPath(int version) const
+    {
+        return supportFolder + QStringLiteral("/Backup/Configuration_v%1.plist").arg(version);
+    }
+    // A configuration read from the file as given.
+    std::shared_ptr<QVZRConfiguration> loadFile(const QVariantMap &contents)
+    {
+        writeFile(path(), contents);
+        return QVZRConfiguration::create();
+    }
+    static QVariantMap fileOfVersion(qint64 version, const QVariantList &rules = {})
+    {
+        return {{QStringLiteral("version"), version},
+                {QStringLiteral("itemIdentifierVersion"), QVZRModelMigration::itemIdentifierVersion()},
+                {QStringLiteral("rules"), rules}};
+    }
+};
+
+TEST_F(ConfigurationFile, RoundTripKeepsEverythingAndUnknownKindsAsTheyWere)
+{
+    const QVariantMap futureRule{{QStringLiteral("className"), QStringLiteral("QVZRFutureRule")},
+                                 {QStringLiteral("wish"), QVariantList{1, QStringLiteral("two")}}};
+    const QVariantMap folder{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                             {QStringLiteral("abbreviatedPath"), QStringLiteral("~/Notes")},
+                             {QStringLiteral("typeCollectionIdentifier"), QStringLiteral("1")},
+                             {QStringLiteral("enabled"), false}};
+    const QVariantMap list{{QStringLiteral("className"), QStringLiteral("TestRule")},
+                           {QStringLiteral("tags"), QVariantList{QStringLiteral("a")}},
+                           {QStringLiteral("aliasName"), QStringLiteral("My List")}};
+    QVariantMap contents = fileOfVersion(20, {futureRule, folder, list});
+    contents.insert(QStringLiteral("typeCollections"),
+                    QVariantList{QVariantMap{{QStringLiteral("identifier"), QStringLiteral("1")},
+                                             {QStringLiteral("name"), QStringLiteral("Notes")},
+                                             {QStringLiteral("definition"), QStringLiteral("md, txt")}}});
+    contents.insert(QStringLiteral("disabledItems"), QStringList{QStringLiteral("QVZRPathItem:~/x")});
+    contents.insert(QStringLiteral("aliasNames"),
+                    QVariantMap{{QStringLiteral("QVZRPathItem:~/y"), QStringLiteral("why")}});
+    const auto loaded = loadFile(contents);
+    ASSERT_EQ(classNames(loaded->indexingRules()),
+              (QStringList{QStringLiteral("QVZRFolderContentsRule"), QStringLiteral("TestRule")}));
+    ASSERT_TRUE(loaded->save());
+
+    const QVariantMap written = readFile(path());
+    // Non-default values only; the unknown entry after the known rules.
+    const QVariantList rules = written.value(QStringLiteral("rules")).toList();
+    ASSERT_EQ(rules.size(), 3);
+    EXPECT_EQ(rules.at(0).toMap(), folder);
+    EXPECT_EQ(rules.at(1).toMap(), list);
+    EXPECT_EQ(rules.at(2).toMap(), futureRule);
+    // Built-in collections are not written.
+    const QVariantList collections = written.value(QStringLiteral("typeCollections")).toList();
+    ASSERT_EQ(collections.size(), 1);
+    EXPECT_EQ(collections.at(0).toMap().value(QStringLiteral("identifier")), QVariant(QStringLiteral("1")));
+    EXPECT_EQ(written.value(QStringLiteral("version")).toLongLong(), 20);
+    EXPECT_EQ(written.value(QStringLiteral("itemIdentifierVersion")).toLongLong(), qint64(4294967303));
+    EXPECT_EQ(written.value(QStringLiteral("disabledItems")).toStringList(),
+              QStringList{QStringLiteral("QVZRPathItem:~/x")});
+
+    // Read again, it writes the same.
+    const auto reloaded = QVZRConfiguration::create();
+    EXPECT_EQ(reloaded->propertyListRepresentation(), loaded->propertyListRepresentation());
+    EXPECT_FALSE(QFileInfo::exists(supportFolder + QStringLiteral("/Backup")));
+}
+
+TEST_F(ConfigurationFile, RenamedKindsAreReadAsTheirNewClass)
+{
+    const auto loaded
+        = loadFile(fileOfVersion(20,
+                                 {QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRKindRule")},
+                                              {QStringLiteral("aliasName"), QStringLiteral("Kinds")}}}));
+    ASSERT_EQ(loaded->indexingRules().size(), 1);
+    EXPECT_EQ(loaded->indexingRules().first(), std::static_pointer_cast<QVZRIndexingRule>(loaded->categoriesRule()));
+    EXPECT_EQ(loaded->categoriesRule()->aliasName(), QStringLiteral("Kinds"));
+    EXPECT_EQ(loaded->propertyListRepresentation()
+                  .value(QStringLiteral("rules"))
+                  .toList()
+                  .first()
+                  .toMap()
+                  .value(QStringLiteral("className")),
+              QVariant(QStringLiteral("QVZRCategoriesRule")));
+}
+
+TEST_F(ConfigurationFile, NewUserWithoutChoicesGetsOnlyTheHomeFolderOfTheOptionalRules)
+{
+    QVZRRuleFactory::setFactoryEntries(QVariantList{
+        QVariantMap{{QStringLiteral("properties"),
+                     QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRApplicationsRule")}}}},
+        QVariantMap{{QStringLiteral("properties"),
+                     QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRContactsRule")}}}},
+        QVariantMap{{QStringLiteral("properties"),
+                     QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRCalendarsRule")}}}},
+        QVariantMap{{QStringLiteral("properties"),
+                     QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRReminderListsRule")}}}},
+        QVariantMap{{QStringLiteral("properties"),
+                     QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRCloudDocumentsRule")}}}},
+        QVariantMap{
+            {QStringLiteral("properties"), QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRTagsRule")}}}},
+        QVariantMap{
+            {QStringLiteral("submenuItems"),
+             QVariantList{
+                 QVariantMap{{QStringLiteral("properties"),
+                              QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                                          {QStringLiteral("abbreviatedPath"), QStringLiteral("~")}}}},
+                 QVariantMap{{QStringLiteral("properties"),
+                              QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                                          {QStringLiteral("abbreviatedPath"), QStringLiteral("~/Documents")}}}}}}},
+    });
+    const auto fresh = QVZRConfiguration::create(std::make_shared<QVZRInitialConfiguration>());
+    QStringList names = classNames(fresh->indexingRules());
+    names.removeAll(QStringLiteral("QVZRCategoriesRule"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("QVZRApplicationsRule"), QStringLiteral("QVZRFolderContentsRule")}));
+    const auto folders = fresh->rulesOfClass<FolderRule>();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders.first()->abbreviatedPath, QStringLiteral("~"));
+    // Built from the defaults: not written until something changes.
+    EXPECT_FALSE(QFileInfo::exists(path()));
+
+    // Chosen rules and folders stay; without any choices (a revert) all do.
+    auto choices = std::make_shared<QVZRInitialConfiguration>();
+    choices->setCalendarRuleEnabled(true);
+    choices->setFolderRulePaths({QDir::homePath() + QStringLiteral("/Documents")});
+    names = classNames(QVZRConfiguration::create(choices)->indexingRules());
+    EXPECT_TRUE(names.contains(QStringLiteral("QVZRCalendarsRule")));
+    EXPECT_FALSE(names.contains(QStringLiteral("QVZRContactsRule")));
+    EXPECT_EQ(names.count(QStringLiteral("QVZRFolderContentsRule")), 2);
+    EXPECT_EQ(QVZRConfiguration::create()->indexingRules().size(), fresh->indexingRules().size() + 5 + 1);
+}
+
+TEST_F(ConfigurationFile, VersionNineteenGetsTheNewKindInMemoryAndABackupButIsNotRewritten)
+{
+    writeFile(path(), fileOfVersion(19));
+    const QByteArray before = [this] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const auto loaded = QVZRConfiguration::create();
+    EXPECT_TRUE(classNames(loaded->indexingRules()).contains(QStringLiteral("QVZRShortcutsRule")));
+    EXPECT_TRUE(QFileInfo::exists(backupPath(19)));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(ConfigurationFile, VersionEighteenIsWrittenAtOnceWithNothingToUndo)
+{
+    const auto loaded = loadFile(fileOfVersion(18));
+    EXPECT_EQ(readFile(path()).value(QStringLiteral("version")).toLongLong(), 20);
+    EXPECT_TRUE(QFileInfo::exists(backupPath(18)));
+    const QStringList names = classNames(loaded->indexingRules());
+    EXPECT_TRUE(names.contains(QStringLiteral("QVZRManagedSearchTemplatesRule")));
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(loaded->undoManager().canUndo());
+    loaded->undoManager().undo();
+    EXPECT_EQ(classNames(loaded->indexingRules()), names);
+    EXPECT_FALSE(loaded->hasChanges());
+}
+
+TEST_F(ConfigurationFile, NewerVersionIsBackedUpAndWrittenAsTheCurrentOneAfterAChange)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("AutosaveConfigurationChanges"));
+    const auto loaded = loadFile(fileOfVersion(21));
+    EXPECT_TRUE(QFileInfo::exists(backupPath(21)));
+    EXPECT_EQ(readFile(path()).value(QStringLiteral("version")).toLongLong(), 21);
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("AutosaveConfigurationChanges"));
+    loaded->addIndexingRules({makeRule()});
+    QVTest::spinEventLoop();
+    EXPECT_EQ(readFile(path()).value(QStringLiteral("version")).toLongLong(), 20);
+}
+
+TEST_F(ConfigurationFile, OldIdentifiersAreRewrittenAndSaved)
+{
+    QVariantMap contents = fileOfVersion(20);
+    contents.insert(QStringLiteral("itemIdentifierVersion"), 1);
+    contents.insert(QStringLiteral("disabledItems"), QStringList{QStringLiteral("QVZRKindGroup:x")});
+    const auto loaded = loadFile(contents);
+    EXPECT_EQ(loaded->disabledItemIdentifiers(), QStringList{QStringLiteral("QVZRCategory:x")});
+    EXPECT_EQ(readFile(path()).value(QStringLiteral("disabledItems")).toStringList(),
+              QStringList{QStringLiteral("QVZRCategory:x")});
+}
+
+TEST_F(ConfigurationFile, FailedSaveKeepsTheChangeCount)
+{
+    const auto loaded = loadFile(fileOfVersion(20));
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("AutosaveConfigurationChanges"));
+    loaded->addIndexingRules({makeRule()});
+    QVTest::spinEventLoop();
+    ASSERT_TRUE(loaded->hasChanges());
+    // A folder where the file should be: no write can replace it, whatever
+    // the permissions of the user running the test.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/in-the-way")));
+    EXPECT_FALSE(loaded->save());
+    EXPECT_TRUE(loaded->hasChanges());
+    // The autosave path keeps it as well.
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("AutosaveConfigurationChanges"));
+    loaded->addIndexingRules({makeRule()});
+    QVTest::spinEventLoop();
+    EXPECT_EQ(loaded->changeCount(), 2);
+}
+
+TEST_F(ConfigurationFile, SaveDeletesOnlyUnclaimedPlainFilesOfTheCacheFolder)
+{
+    class CachingScanner : public QVZRIndexScannerClass
+    {
+    public:
+        QString cacheNameForIndexingRule(const std::shared_ptr<QVZRIndexingRule> &rule) const override
+        {
+            return rule->name();
+        }
+    };
+    struct CachingRule : TestRule
+    {
+        QString indexScannerClass() const override { return QStringLiteral("TestCachingScanner"); }
+    };
+    QVZRIndexScanner::registerScannerClass(QStringLiteral("TestCachingScanner"), std::make_shared<CachingScanner>());
+    QTemporaryDir cache;
+    const QString folder = cache.filePath(QStringLiteral("Index"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Nested")));
+    const QStringList names{QStringLiteral("Kept.cache"), QStringLiteral("Off.cache"), QStringLiteral("Old.cache")};
+    for (const QString &name : names) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile nested(folder + QStringLiteral("/Nested/Inner.cache"));
+    ASSERT_TRUE(nested.open(QIODevice::WriteOnly));
+    nested.close();
+
+    auto kept
+        = QVZRModelObject::create<CachingRule>(configuration, {{QStringLiteral("aliasName"), QStringLiteral("Kept")}});
+    auto off = QVZRModelObject::create<CachingRule>(
+        configuration, {{QStringLiteral("aliasName"), QStringLiteral("Off")}, {QStringLiteral("enabled"), false}});
+    configuration->addIndexingRules({kept, off});
+    QVTest::spinEventLoop();
+
+    // Without a known folder nothing goes.
+    ASSERT_TRUE(configuration->save());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Old.cache")));
+
+    QVZRIndexCacheFolder::setPathFunction([folder] { return folder; });
+    ASSERT_TRUE(configuration->save());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Kept.cache")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Off.cache")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Old.cache")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Nested/Inner.cache")));
+    QVZRIndexScanner::registerScannerClass(QStringLiteral("TestCachingScanner"), nullptr);
+}
+
+TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
+{
+    EXPECT_TRUE(QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(supportFolder + QStringLiteral("/none"),
+                                                                     QStringLiteral("Bookmarks"))
+                    .isNull());
+    const QString file = supportFolder + QStringLiteral("/places.sqlite");
+    writeFile(file, {});
+    EXPECT_TRUE(QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(file, QStringLiteral("Bookmarks")).isNull());
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
+    if (QFile(file).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the user running the test reads any file";
+    const QVError error = QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(file, QStringLiteral("Bookmarks"));
+    ASSERT_FALSE(error.isNull());
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("“Bookmarks”")));
+    EXPECT_EQ(error.userInfo().value(QVZRLocalizedRecoveryOptionsErrorKey).toStringList().size(), 1);
+}
