@@ -1,6 +1,8 @@
 #include "QVZRIndexingEngine.h"
 
 #include "QVZREngineIndexingCenter.h"
+#include "QVZREngineAppInfoCache.h"
+#include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
@@ -31,6 +33,8 @@ void QVZRInstallIndexingEngine()
     // The daemon listens for the centre's completions from its start.
     installedDaemon() = std::make_shared<QVZREngineIndexingDaemon>();
     QVZRIndexingDaemon::setSharedDaemon(installedDaemon());
+    QVZRIndexObserverFactory::setSharedFactory(std::make_shared<QVZREngineIndexObserverFactory>());
+    QVZRAppInfoCache::setSharedCache(QVZREngineAppInfoCache::create());
     // Empties itself whenever the centre falls idle.
     QVZRIndexingCache::defaultCache();
 }
