@@ -4,6 +4,8 @@
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingDaemon.h"
+#include "QVZRApplicationScanner.h"
+#include "QVZRFileScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 
@@ -28,6 +30,8 @@ void QVZRInstallIndexingEngine()
     if (installedCenter())
         return;
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>(QStringLiteral("QVZRIndexScanner"));
+    QVZRRegisterIndexScannerClass<QVZRApplicationScanner>(QStringLiteral("QVZRApplicationScanner"));
+    QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

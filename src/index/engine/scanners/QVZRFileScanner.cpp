@@ -1,0 +1,288 @@
+#include "QVZRFileScanner.h"
+
+#include "QVDigest.h"
+#include "QVFileEnumerator.h"
+#include "QVFileType.h"
+#include "QVLocalization.h"
+#include "QVShellPattern.h"
+#include "QVStringTransformations.h"
+#include "QVUserDefaults.h"
+#include "QVZRConfiguration.h"
+#include "QVZRDebugOptions.h"
+#include "QVZREngineIndexingCenter.h"
+#include "QVZRIndexEngineLogging.h"
+#include "QVZRPathItem.h"
+#include "QVZRTypeCollection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString FileIndexingLimitKey = QStringLiteral("FileIndexingLimit");
+const QString ItemsKey = QStringLiteral("items");
+const QString PathKey = QStringLiteral("path");
+const QString TypeKey = QStringLiteral("type");
+// What a collection's "<document>" stands for: any file that is no container,
+// application or program.
+const QString DocumentFileType = QStringLiteral("<document>");
+
+QString localized(const QString &key)
+{
+    return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
+}
+
+void setDetails(QVZREngineIndexingCenter *center, const QString &details)
+{
+    if (center)
+        center->setDetailsString(details);
+}
+
+bool takeShowDetails(std::atomic<bool> *showDetails)
+{
+    return showDetails && showDetails->load(std::memory_order_relaxed);
+}
+
+bool stopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+void logLimit(const QString &phase, const QString &folder, qint64 limit)
+{
+    qCInfo(lcIndexEngine).noquote()
+        << QStringLiteral("%1 of folder %2 did exceed file indexing limit of %3.").arg(phase, folder).arg(limit);
+}
+
+bool isContainerType(const QString &type)
+{
+    return type == QVFileTypeRemovableVolume || type == QVFileTypeVolume || type == QVFileTypeFramework
+        || type == QVFileTypeApplicationsFolder || type == QVFileTypeFolder;
+}
+
+QStringList stringList(const QVariant &value)
+{
+    QStringList list;
+    for (const QVariant &element : value.toList())
+        list.append(element.toString());
+    return list;
+}
+
+} // namespace
+
+QStringList QVZRExpandQualifiers(const QStringList &qualifiers, const QString &folderPath)
+{
+    QStringList expanded;
+    expanded.reserve(qualifiers.size());
+    for (const QString &qualifier : qualifiers) {
+        if (qualifier.startsWith(QLatin1String("//"))) {
+            expanded.append(qualifier);
+            continue;
+        }
+        QString result = qualifier;
+        if (result == QLatin1String("~") || result.startsWith(QLatin1String("~/")))
+            result = QDir::homePath() + result.mid(1);
+        if (result.startsWith(QLatin1String("./")))
+            result = QDir(folderPath).filePath(result.mid(2));
+        expanded.append(result);
+    }
+    return expanded;
+}
+
+bool QVZRPathMatchesQualifiers(const QString &path, const QString &name, const QStringList &qualifiers,
+                               const QVFileEnumerator *enumerator)
+{
+    for (const QString &qualifier : qualifiers) {
+        if (qualifier.startsWith(QLatin1String("//"))) {
+            if (!enumerator)
+                continue;
+            const QStringView pattern = QStringView(qualifier).mid(2);
+            const QStringList contents = enumerator->currentDirectoryContents();
+            if (std::any_of(contents.cbegin(), contents.cend(),
+                            [pattern](const QString &entry) { return matchesShellPattern(entry, pattern); }))
+                return true;
+        } else if (qualifier.startsWith(u'/')) {
+            if (qualifier == path)
+                return true;
+        } else if (matchesShellPattern(name, qualifier)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QVZRFileScanner::QVZRFileScanner(std::shared_ptr<QVZRIndexingRule> rule)
+    : QVZRIndexScannerBase(rule)
+    , m_settings(settingsOfRule(rule))
+    , m_limit(QVUserDefaults::standardUserDefaults().integerForKey(FileIndexingLimitKey))
+{
+}
+
+QVZRFileScanner::Settings QVZRFileScanner::settingsOfRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    Settings settings;
+    if (!rule)
+        return settings;
+    settings.path = rule->valueForKey(PathKey).toString();
+    if (settings.path.isEmpty()) {
+        const QStringList paths = rule->observedPaths();
+        settings.path = paths.isEmpty() ? QString() : paths.first();
+    }
+    const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
+    settings.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;
+    settings.searchFilePackageContents = rule->valueForKey(QStringLiteral("searchFilePackageContents")).toBool();
+    settings.excludeAliases = rule->valueForKey(QStringLiteral("excludeAliases")).toBool();
+    settings.skipQualifiers = stringList(rule->valueForKey(QStringLiteral("skipQualifiers")));
+    settings.excludeQualifiers = stringList(rule->valueForKey(QStringLiteral("excludeQualifiers")));
+
+    // The rule's type collection: the configuration's collection of its
+    // identifier ("@any" and none accept every type).
+    const QString identifier = rule->valueForKey(QStringLiteral("typeCollectionIdentifier")).toString();
+    const auto configuration = std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration());
+    if (!identifier.isEmpty() && configuration) {
+        for (const std::shared_ptr<QVZRTypeCollection> &collection : configuration->typeCollections()) {
+            if (collection->identifier() != identifier)
+                continue;
+            settings.typeDefinition = collection->definition();
+            const QVariant types = collection->valueForKey(QStringLiteral("types"));
+            QStringList tokens = stringList(types);
+            if (!types.isValid()) {
+                // The definition lists the type fields, joined by ", ".
+                tokens = settings.typeDefinition.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+            }
+            settings.types = QSet<QString>(tokens.cbegin(), tokens.cend());
+            break;
+        }
+    }
+    return settings;
+}
+
+QString QVZRFileScanner::cacheNameForSettings(const Settings &settings, qint64 limit)
+{
+    // Everything that changes the result names the cache: the walk's
+    // settings, the link filter and the item limit.
+    const QString key = QStringLiteral("%1&%2&%3&%4&%5&%6&%7&%8")
+                            .arg(settings.path, settings.typeDefinition,
+                                 settings.skipQualifiers.join(u','), settings.excludeQualifiers.join(u','))
+                            .arg(settings.subfolderLevels)
+                            .arg(settings.searchFilePackageContents ? 1 : 0)
+                            .arg(settings.excludeAliases ? 1 : 0)
+                            .arg(limit);
+    return QStringLiteral("0%1.fileCache").arg(sha1DigestString(key));
+}
+
+QString QVZRFileScanner::cacheNameForIndexingRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    return cacheNameForSettings(settingsOfRule(rule),
+                                QVUserDefaults::standardUserDefaults().integerForKey(FileIndexingLimitKey));
+}
+
+bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                                const std::atomic<bool> *stop)
+{
+    const QString &folder = m_settings.path;
+    const qint64 limit = m_limit;
+    const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
+
+    if (usingCache) {
+        setDetails(center, localized(QStringLiteral("Reading Cache")));
+        const QVariant cache = indexCacheNamed(cacheName());
+        if (cache.isValid()) {
+            qsizetype count = 0;
+            for (const QVariant &value : cache.toMap().value(ItemsKey).toList()) {
+                if (limit > 0 && count >= limit) {
+                    logLimit(QStringLiteral("Reading cache"), folder, limit);
+                    return true;
+                }
+                const QVariantMap entry = value.toMap();
+                const QString path = entry.value(PathKey).toString();
+                if (takeShowDetails(showDetails))
+                    setDetails(center, path);
+                addItem(QVZRPathItem::pathItem(rule, path, entry.value(TypeKey).toString(), nullptr));
+                ++count;
+            }
+            return true;
+        }
+    }
+
+    // A folder that is missing or cannot be read fails the scan: the rule
+    // keeps its items and the cache stays, instead of both being emptied by
+    // a folder that is only unmounted or briefly unreadable.
+    const QFileInfo folderInfo(folder);
+    if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isReadable() || !QDir(folder).isReadable()) {
+        qCInfo(lcIndexEngine).noquote() << QStringLiteral("Folder %1 cannot be read; the scan failed").arg(folder);
+        return false;
+    }
+
+    const std::optional<QSet<QString>> &types = m_settings.types;
+    QStringList skip = QVZRExpandQualifiers(m_settings.skipQualifiers, folder);
+    QStringList exclude = QVZRExpandQualifiers(m_settings.excludeQualifiers, folder);
+    const bool documents = types && types->contains(DocumentFileType);
+
+    unsigned options = QVFileEnumeratorMergeSystemApplications;
+    if (m_settings.searchFilePackageContents)
+        options |= QVFileEnumeratorEnterPackages;
+    if (QVZRDebugOptions::isSet(QVZRDebugOptions::LogFileIndexingProgress)) {
+        qCInfo(lcIndexEngine).noquote() << QStringLiteral("*** start indexing %1").arg(folder);
+        options |= QVFileEnumeratorLogPaths;
+    }
+    const quint64 depth
+        = m_settings.subfolderLevels < 0 ? QVFileEnumerator::UnlimitedDepth : quint64(m_settings.subfolderLevels);
+
+    if (stopped(stop))
+        return true;
+
+    QVFileEnumerator enumerator(folder, depth, options);
+    QVariantList cacheEntries;
+    qsizetype count = 0;
+    while (const std::optional<std::shared_ptr<QVFile>> next = enumerator.nextObject()) {
+        const QVFile &file = **next;
+        if (limit > 0 && count >= limit) {
+            logLimit(QStringLiteral("Indexing"), folder, limit);
+            break;
+        }
+        const bool folderEntry = file.isFolder();
+        if (folderEntry && takeShowDetails(showDetails))
+            setDetails(center, file.path());
+        // Symbolic links stand in for alias files here.
+        const bool listed = [&] {
+            if (m_settings.excludeAliases && (file.isAliasFile() || file.isSymlink()))
+                return false;
+            const QString &path = file.path();
+            if (!skip.isEmpty() && (folderEntry || m_settings.searchFilePackageContents)
+                && QVZRPathMatchesQualifiers(path, path.mid(path.lastIndexOf(u'/') + 1), skip, &enumerator)) {
+                enumerator.skipDescendants();
+                return false;
+            }
+            if (types) {
+                QString primary;
+                QString secondary;
+                file.getTypesOfResolvedFile(&primary, &secondary);
+                const bool passes = types->contains(primary) || (!secondary.isEmpty() && types->contains(secondary))
+                    || (documents && primary != QVFileTypeExecutable && !isContainerType(primary)
+                        && primary != QVFileTypeApplication);
+                if (!passes)
+                    return false;
+            }
+            if (!exclude.isEmpty()
+                && QVZRPathMatchesQualifiers(path, path.mid(path.lastIndexOf(u'/') + 1), exclude, nullptr))
+                return false;
+            return true;
+        }();
+        if (listed) {
+            std::shared_ptr<QVZRPathItem> item = QVZRPathItem::pathItemWithFile(rule, file);
+            cacheEntries.append(QVariantMap{{PathKey, item->path()}, {TypeKey, item->itemType()}});
+            addItem(std::move(item));
+            ++count;
+        }
+        if (stopped(stop))
+            break;
+    }
+
+    // A stopped scan keeps the cache of the last complete one.
+    if (!stopped(stop)) {
+        setDetails(center, localized(QStringLiteral("Writing Cache")));
+        writeIndexCache(QVariantMap{{ItemsKey, cacheEntries}}, cacheName());
+    }
+    return true;
+}
