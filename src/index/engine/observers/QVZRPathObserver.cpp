@@ -219,7 +219,10 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
             if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
                 guarded([&] { self->fileSystemEventOccurred(folder, event); });
         });
-        stream->setNoDefer(true);
+        // Latency counts from the first change, so that a burst of changes
+        // arrives as one delivery and asks once; with no-defer the first
+        // change of a burst would go alone and the rest ask again.
+        stream->setNoDefer(false);
         stream->setLatency(streamLatency.load());
         stream->setWatchRoot(true);
         stream->setIncludeFileEvents(true);
