@@ -4,6 +4,7 @@
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRModelObject.h"
+#include "QVZRRuleClasses.h"
 #include "QVZRTypeCollection.h"
 
 #include <mutex>
@@ -41,5 +42,6 @@ void QVZRRegisterModelClasses()
                 return std::static_pointer_cast<QVZRModelObject>(
                     QVZRModelObject::create<QVZRCategoriesRule>(configuration, properties));
             });
+        QVZRRegisterRuleClasses();
     });
 }
