@@ -11,6 +11,7 @@
 #include "QVPathExtensions.h"
 #include "QVStringTransformations.h"
 #include "QVSystemArchitecture.h"
+#include "QVZRApplicationsRule.h"
 #include "QVZRDebugOptions.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRIndexEngineLogging.h"
@@ -81,26 +82,36 @@ bool tryExecResolves(const QVDesktopEntry &entry)
 QVZRApplicationScanner::QVZRApplicationScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
 {
-    const QVariantMap &options = ruleOptions();
-    m_scope = options.value(QStringLiteral("scope")).toLongLong();
-    const bool spotlight = options.value(QStringLiteral("useSpotlightIndex")).toBool();
-    // An "everywhere" rule without the metadata index always uses the list
-    // of installed applications.
-    const bool launchServices
-        = options.value(QStringLiteral("useLaunchServicesDatabase")).toBool() || (m_scope == 0 && !spotlight);
+    bool spotlight = false;
+    bool launchServices = false;
+    QStringList places;
+    if (const auto applicationsRule = std::dynamic_pointer_cast<QVZRApplicationsRule>(rule)) {
+        m_scope = qint64(applicationsRule->scope());
+        spotlight = applicationsRule->useSpotlightIndex();
+        launchServices = applicationsRule->useLaunchServicesDatabase();
+        m_includeLibraryApps = applicationsRule->includeLibraryApps();
+        places = applicationsRule->effectiveSpecificPlaces();
+    } else {
+        // Another kind of rule with the same options.
+        const QVariantMap &options = ruleOptions();
+        m_scope = options.value(QStringLiteral("scope")).toLongLong();
+        spotlight = options.value(QStringLiteral("useSpotlightIndex")).toBool();
+        // An "everywhere" rule without the metadata index always uses the
+        // list of installed applications.
+        launchServices
+            = options.value(QStringLiteral("useLaunchServicesDatabase")).toBool() || (m_scope == 0 && !spotlight);
+        m_includeLibraryApps = options.value(QStringLiteral("includeLibraryApps")).toBool();
+        for (const QVariant &value : options.value(QStringLiteral("abbreviatedSpecificPlaces")).toList()) {
+            const QString place = value.toString();
+            places.append(place.startsWith(u'~') ? QDir::homePath() + place.mid(1) : place);
+        }
+    }
     m_options = (spotlight ? unsigned(Spotlight) : 0u) | (launchServices ? unsigned(LaunchServices) : 0u);
-    m_includeLibraryApps = m_scope == 1 || options.value(QStringLiteral("includeLibraryApps")).toBool();
-    if (m_scope == 1 && rule) {
-        QVariant places = rule->valueForKey(QStringLiteral("effectiveSpecificPlaces"));
-        if (!places.isValid())
-            places = options.value(QStringLiteral("abbreviatedSpecificPlaces"));
-        for (const QVariant &value : places.toList()) {
-            QString place = value.toString();
-            if (place.startsWith(u'~'))
-                place = QDir::homePath() + place.mid(1);
-            if (place.isEmpty())
-                continue;
-            m_places.append(withSlash(stringByResolvingSymlinksInPathUsingRealpath(place)));
+    m_includeLibraryApps = m_includeLibraryApps || m_scope == 1;
+    if (m_scope == 1) {
+        for (const QString &place : std::as_const(places)) {
+            if (!place.isEmpty())
+                m_places.append(withSlash(stringByResolvingSymlinksInPathUsingRealpath(place)));
         }
     }
 }

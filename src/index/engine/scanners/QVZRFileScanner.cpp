@@ -9,6 +9,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRConfiguration.h"
 #include "QVZRDebugOptions.h"
+#include "QVZRFolderContentsRule.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRPathItem.h"
@@ -21,6 +22,8 @@ namespace {
 
 const QString FileIndexingLimitKey = QStringLiteral("FileIndexingLimit");
 const QString ItemsKey = QStringLiteral("items");
+// Set in a cache whose walk was cut by the item limit.
+const QString LimitExceededKey = QStringLiteral("limitExceeded");
 const QString PathKey = QStringLiteral("path");
 const QString TypeKey = QStringLiteral("type");
 // What a collection's "<document>" stands for: any file that is no container,
@@ -123,36 +126,41 @@ QVZRFileScanner::Settings QVZRFileScanner::settingsOfRule(const std::shared_ptr<
     Settings settings;
     if (!rule)
         return settings;
-    settings.path = rule->valueForKey(PathKey).toString();
-    if (settings.path.isEmpty()) {
-        const QStringList paths = rule->observedPaths();
-        settings.path = paths.isEmpty() ? QString() : paths.first();
-    }
-    const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
-    settings.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;
-    settings.searchFilePackageContents = rule->valueForKey(QStringLiteral("searchFilePackageContents")).toBool();
-    settings.excludeAliases = rule->valueForKey(QStringLiteral("excludeAliases")).toBool();
-    settings.skipQualifiers = stringList(rule->valueForKey(QStringLiteral("skipQualifiers")));
-    settings.excludeQualifiers = stringList(rule->valueForKey(QStringLiteral("excludeQualifiers")));
-
-    // The rule's type collection: the configuration's collection of its
-    // identifier ("@any" and none accept every type).
-    const QString identifier = rule->valueForKey(QStringLiteral("typeCollectionIdentifier")).toString();
-    const auto configuration = std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration());
-    if (!identifier.isEmpty() && configuration) {
-        for (const std::shared_ptr<QVZRTypeCollection> &collection : configuration->typeCollections()) {
-            if (collection->identifier() != identifier)
-                continue;
-            settings.typeDefinition = collection->definition();
-            const QVariant types = collection->valueForKey(QStringLiteral("types"));
-            QStringList tokens = stringList(types);
-            if (!types.isValid()) {
-                // The definition lists the type fields, joined by ", ".
-                tokens = settings.typeDefinition.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    std::shared_ptr<QVZRTypeCollection> collection;
+    if (const auto folderRule = std::dynamic_pointer_cast<QVZRFolderContentsRule>(rule)) {
+        settings.path = folderRule->path();
+        settings.subfolderLevels = folderRule->subfolderLevels();
+        settings.searchFilePackageContents = folderRule->searchFilePackageContents();
+        settings.excludeAliases = folderRule->excludeAliases();
+        settings.skipQualifiers = folderRule->skipQualifiers();
+        settings.excludeQualifiers = folderRule->excludeQualifiers();
+        collection = folderRule->typeCollection();
+    } else {
+        // Another kind of rule with the same options.
+        settings.path = rule->valueForKey(PathKey).toString();
+        const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
+        settings.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;
+        settings.searchFilePackageContents = rule->valueForKey(QStringLiteral("searchFilePackageContents")).toBool();
+        settings.excludeAliases = rule->valueForKey(QStringLiteral("excludeAliases")).toBool();
+        settings.skipQualifiers = stringList(rule->valueForKey(QStringLiteral("skipQualifiers")));
+        settings.excludeQualifiers = stringList(rule->valueForKey(QStringLiteral("excludeQualifiers")));
+        const QString identifier = rule->valueForKey(QStringLiteral("typeCollectionIdentifier")).toString();
+        const auto configuration = std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration());
+        if (!identifier.isEmpty() && configuration) {
+            for (const std::shared_ptr<QVZRTypeCollection> &candidate : configuration->typeCollections()) {
+                if (candidate->identifier() == identifier) {
+                    collection = candidate;
+                    break;
+                }
             }
-            settings.types = QSet<QString>(tokens.cbegin(), tokens.cend());
-            break;
         }
+    }
+    if (collection) {
+        settings.typeDefinition = collection->definition();
+        // The collection's types are the fields of its definition, joined
+        // by ", ".
+        const QStringList tokens = settings.typeDefinition.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        settings.types = QSet<QString>(tokens.cbegin(), tokens.cend());
     }
     return settings;
 }
@@ -189,7 +197,8 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         const QVariant cache = indexCacheNamed(cacheName());
         if (cache.isValid()) {
             qsizetype count = 0;
-            for (const QVariant &value : cache.toMap().value(ItemsKey).toList()) {
+            const QVariantMap properties = cache.toMap();
+            for (const QVariant &value : properties.value(ItemsKey).toList()) {
                 if (limit > 0 && count >= limit) {
                     logLimit(QStringLiteral("Reading cache"), folder, limit);
                     return true;
@@ -201,6 +210,9 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
                 addItem(QVZRPathItem::pathItem(rule, path, entry.value(TypeKey).toString(), nullptr));
                 ++count;
             }
+            // The cached walk was cut by the limit: so is this result.
+            if (properties.value(LimitExceededKey).toBool() && limit > 0 && count >= limit)
+                logLimit(QStringLiteral("Reading cache"), folder, limit);
             return true;
         }
     }
@@ -235,10 +247,12 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     QVFileEnumerator enumerator(folder, depth, options);
     QVariantList cacheEntries;
     qsizetype count = 0;
+    bool limitExceeded = false;
     while (const std::optional<std::shared_ptr<QVFile>> next = enumerator.nextObject()) {
         const QVFile &file = **next;
         if (limit > 0 && count >= limit) {
             logLimit(QStringLiteral("Indexing"), folder, limit);
+            limitExceeded = true;
             break;
         }
         const bool folderEntry = file.isFolder();
@@ -282,7 +296,10 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     // A stopped scan keeps the cache of the last complete one.
     if (!stopped(stop)) {
         setDetails(center, localized(QStringLiteral("Writing Cache")));
-        writeIndexCache(QVariantMap{{ItemsKey, cacheEntries}}, cacheName());
+        QVariantMap properties{{ItemsKey, cacheEntries}};
+        if (limitExceeded)
+            properties.insert(LimitExceededKey, true);
+        writeIndexCache(properties, cacheName());
     }
     return true;
 }
