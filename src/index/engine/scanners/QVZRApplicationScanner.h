@@ -24,7 +24,7 @@
 #include <QSet>
 #include <QStringList>
 
-class QVZRPathItemAppInfo;
+#include "QVZRPathItemAppInfo.h"
 
 class QVZRApplicationScanner : public QVZRIndexScannerBase
 {
