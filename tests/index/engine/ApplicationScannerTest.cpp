@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,14 +146,14 @@ TEST_F(ApplicationScanner, ProgressEstimateUntilTheCandidatesAreCounted)
 
 TEST_F(ApplicationScanner, NoCandidatesGiveProgressAtSixTenths)
 {
+    if (QFileInfo::exists(QStringLiteral("/Applications")))
+        GTEST_SKIP() << "this machine has an /Applications folder";
     auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
-    // The list is counted and empty (no entries, no bundles here).
-    const auto applications = scanner->allApplications(nullptr, false, {}, false, QVZRApplicationScanner::LaunchServices,
-                                                       nullptr, nullptr);
-    if (applications.isEmpty())
-        EXPECT_DOUBLE_EQ(scanner->progress(), 0.6);
-    else
-        EXPECT_DOUBLE_EQ(scanner->progress(), 1.0);
+    // No entries, no bundles: the list is counted and empty.
+    const auto applications = scanner->allApplications(nullptr, false, {}, false,
+                                                       QVZRApplicationScanner::LaunchServices, nullptr, nullptr);
+    ASSERT_TRUE(applications.isEmpty());
+    EXPECT_DOUBLE_EQ(scanner->progress(), 0.6);
 }
 
 TEST_F(ApplicationScanner, StringTestsComeFirst)

@@ -88,7 +88,8 @@ TEST_F(FileScanner, LimitCutsTheWalkAndTheCacheAndIsLoggedOnce)
     }
     auto reader = scanner(rule);
     const QVariant cache = reader->indexCacheNamed(reader->cacheName());
-    EXPECT_EQ(cache.toMap().value(QStringLiteral("items")).toList().size(), 100);
+    EXPECT_EQ(cache.toMap().value(QStringLiteral("paths")).toList().size(), 100);
+    EXPECT_EQ(cache.toMap().value(QStringLiteral("types")).toList().size(), 100);
     QVTest::LogCapture log;
     EXPECT_EQ(scan(rule, true).size(), 100);
     EXPECT_EQ(log.count(QStringLiteral("Reading cache ") + message), 1);
@@ -197,6 +198,21 @@ TEST_F(FileScanner, CacheNameChangesWithEverySettingThatChangesTheResult)
     EXPECT_NE(QVZRFileScanner::cacheNameForIndexingRule(rule), withAliasFlag);
     rule->setSubfolderLevels(2);
     EXPECT_NE(QVZRFileScanner::cacheNameForIndexingRule(rule), withAliasFlag);
+}
+
+TEST_F(FileScanner, CacheOfEntryDictionariesIsRead)
+{
+    auto rule = folderRule();
+    auto writer = scanner(rule);
+    writer->writeIndexCache(
+        QVariantMap{{QStringLiteral("items"),
+                     QVariantList{QVariantMap{{"path", root + "/one"}, {"type", "txt"}},
+                                  QVariantMap{{"path", root + "/two"}, {"type", "<folder>"}}}}},
+        writer->cacheName());
+    auto reader = scanner(rule);
+    EXPECT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+    ASSERT_EQ(relative(reader->items()), (QStringList{"one", "two"}));
+    EXPECT_EQ(reader->items().at(1)->itemType(), QStringLiteral("<folder>"));
 }
 
 TEST_F(FileScanner, QualifierExpansion)
