@@ -1,6 +1,5 @@
 // A clock the observer tests move by hand, a centre that can claim a rule is
-// being scanned, a folder rule stand-in with the options the path filter
-// reads, and a fixture that installs them over a fresh configuration.
+// being scanned, and a fixture that installs them over a fresh configuration.
 #pragma once
 
 #include "../configuration/ConfigurationTestSupport.h"
@@ -62,40 +61,6 @@ class IndexingCenter : public RecordingCenter
 public:
     bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &) const override { return indexing; }
     bool indexing = false;
-};
-
-// Stands in for the folder rule: its class name and the options the path
-// observer's filter and the file scanner read.
-class FolderRule : public TestRule
-{
-public:
-    QString className() const override { return QStringLiteral("QVZRFolderContentsRule"); }
-    QVariant valueForKey(const QString &key) const override
-    {
-        if (key == QLatin1String("path"))
-            return folder;
-        if (key == QLatin1String("subfolderLevels"))
-            return levels;
-        if (key == QLatin1String("searchFilePackageContents"))
-            return packages;
-        if (key == QLatin1String("excludeAliases"))
-            return excludeAliases;
-        if (key == QLatin1String("skipQualifiers"))
-            return QVariant(skip);
-        if (key == QLatin1String("excludeQualifiers"))
-            return QVariant(exclude);
-        if (key == QLatin1String("typeCollectionIdentifier"))
-            return typeCollectionIdentifier;
-        return TestRule::valueForKey(key);
-    }
-
-    QString folder;
-    qint64 levels = -1;
-    bool packages = false;
-    bool excludeAliases = false;
-    QStringList skip;
-    QStringList exclude;
-    QString typeCollectionIdentifier;
 };
 
 class ObserverTest : public ConfigurationTest

@@ -1,6 +1,7 @@
 #include "ObserverTestSupport.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVZRFolderContentsRule.h"
 #include "QVZRIndexScannerBase.h"
 
 #include <QDateTime>
@@ -115,8 +116,8 @@ TEST_F(PathObserver, FolderRuleFilterCountsLevelsAndLibraryFolders)
         {-1, documents + "/file", true},
     };
     for (const Case &c : cases) {
-        auto rule = enabledRule<FolderRule>();
-        rule->levels = c.levels;
+        auto rule = enabledRule<QVZRFolderContentsRule>();
+        rule->setSubfolderLevels(c.levels);
         QVZRPathObserver observer(rule, {documents}, false);
         EXPECT_EQ(observer.shouldUpdateIndexForPath(c.path), c.accepted)
             << c.levels << " " << c.path.toStdString();
@@ -128,9 +129,9 @@ TEST_F(PathObserver, FolderRuleFilterCountsLevelsAndLibraryFolders)
     const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
     const QString library = root + QStringLiteral("/data");
     qputenv("XDG_DATA_HOME", QFile::encodeName(library));
-    auto onRoot = enabledRule<FolderRule>();
+    auto onRoot = enabledRule<QVZRFolderContentsRule>();
     QVZRPathObserver rootObserver(onRoot, {root}, false);
-    auto inLibrary = enabledRule<FolderRule>();
+    auto inLibrary = enabledRule<QVZRFolderContentsRule>();
     QVZRPathObserver scripts(inLibrary, {library + QStringLiteral("/Scripts")}, false);
     qputenv("XDG_DATA_HOME", savedDataHome);
     EXPECT_FALSE(rootObserver.shouldUpdateIndexForPath(library + QStringLiteral("/Scripts/x")));
