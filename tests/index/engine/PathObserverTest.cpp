@@ -142,6 +142,7 @@ TEST_F(PathObserver, FolderRuleFilterCountsLevelsAndLibraryFolders)
 TEST_F(PathObserver, ChangeUnderARuleOnTheConfigFolderAsksOnceWithThePath)
 {
     const QString config = QDir::homePath() + QStringLiteral("/.config");
+    QDir(config + QStringLiteral("/app")).removeRecursively();
     QDir().mkpath(config + QStringLiteral("/app"));
     auto rule = enabledRule();
     auto observer = started(rule, {config});
