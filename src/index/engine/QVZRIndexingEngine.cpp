@@ -1,9 +1,13 @@
 #include "QVZRIndexingEngine.h"
 
 #include "QVZREngineIndexingCenter.h"
+#include "QVZREngineAppInfoCache.h"
+#include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRCacheManager.h"
 #include "QVZRIndexCacheFolder.h"
+#include "QVZRApplicationScanner.h"
+#include "QVZRFileScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 
@@ -28,11 +32,15 @@ void QVZRInstallIndexingEngine()
     if (installedCenter())
         return;
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>(QStringLiteral("QVZRIndexScanner"));
+    QVZRRegisterIndexScannerClass<QVZRApplicationScanner>(QStringLiteral("QVZRApplicationScanner"));
+    QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.
     installedDaemon() = std::make_shared<QVZREngineIndexingDaemon>();
     QVZRIndexingDaemon::setSharedDaemon(installedDaemon());
+    QVZRIndexObserverFactory::setSharedFactory(std::make_shared<QVZREngineIndexObserverFactory>());
+    QVZRAppInfoCache::setSharedCache(QVZREngineAppInfoCache::create());
     // Empties itself whenever the centre falls idle.
     QVZRIndexingCache::defaultCache();
     QVZRIndexCacheFolder::setPathFunction(&QVZRCacheManager::indexCacheFolderPath);

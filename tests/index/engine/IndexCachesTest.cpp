@@ -124,7 +124,9 @@ protected:
     void TearDown() override
     {
         QDir(cacheFolder).removeRecursively();
-        QDir().mkpath(cacheFolder);
+        // The index folder is set up once per process: later tests write
+        // their index caches into it.
+        QDir().mkpath(indexFolder());
     }
     QString indexFolder() const { return cacheFolder + QStringLiteral("/Index"); }
 

@@ -1,0 +1,209 @@
+// What the file scanner costs against the file system's own walk: a
+// generated tree of 100k files (100 files a folder, two folder levels) is
+// listed by `find DIR -type f | wc -l` and by a folder rule's scan, both with
+// a warm cache; the ratio is printed (the target is at most 1.5× find's
+// time), with the share of the walk alone and of the walk making items.
+// Then the scan's memory at 10k and 100k files, each in a fresh process: the
+// peak resident size the scan added, beside the bytes its items keep
+// afterwards — what is not the items' own should stay flat as the tree grows.
+// Run by hand: build/bin/zinnor_scan_bench
+#include "QVFileEnumerator.h"
+#include "QVZRConfiguration.h"
+#include "QVZRFileScanner.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRPathItem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int FilesPerFolder = 100;
+constexpr int Rounds = 5;
+
+// A rule with the folder rule's options, walking every level.
+class BenchFolderRule : public QVZRIndexingRule
+{
+public:
+    QString className() const override { return QStringLiteral("BenchFolderRule"); }
+    QString nonLocalizedRuleName() const override { return QStringLiteral("Files"); }
+    qint64 comparingPrecedence() const override { return 1; }
+    QString indexScannerClass() const override { return QStringLiteral("QVZRFileScanner"); }
+    QVariant valueForKey(const QString &key) const override
+    {
+        if (key == QLatin1String("path"))
+            return folder;
+        if (key == QLatin1String("subfolderLevels"))
+            return -1;
+        if (key == QLatin1String("searchFilePackageContents") || key == QLatin1String("excludeAliases"))
+            return false;
+        if (key == QLatin1String("skipQualifiers") || key == QLatin1String("excludeQualifiers")
+            || key == QLatin1String("typeCollectionIdentifier"))
+            return QVariant();
+        return QVZRIndexingRule::valueForKey(key);
+    }
+    QString folder;
+};
+
+// A tree of `files` files: 100 a folder, the folders grouped 100 a parent.
+void makeTree(const QString &root, int files)
+{
+    for (int n = 0; n < files; ++n) {
+        const int folder = n / FilesPerFolder;
+        const QString dir = QStringLiteral("%1/g%2/f%3").arg(root).arg(folder / 100).arg(folder);
+        if (n % FilesPerFolder == 0)
+            QDir().mkpath(dir);
+        QFile file(QStringLiteral("%1/document-%2.txt").arg(dir).arg(n));
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double findSeconds(const QString &root)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("sh"),
+                      {QStringLiteral("-c"), QStringLiteral("find '%1' -type f | wc -l >/dev/null").arg(root)});
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Starts a new peak of the resident size.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct ScanRun
+{
+    double seconds = 0;
+    qsizetype items = 0;
+    std::shared_ptr<QVZRFileScanner> scanner;
+};
+
+ScanRun scan(const std::shared_ptr<BenchFolderRule> &rule)
+{
+    ScanRun run;
+    run.scanner = QVZRIndexScannerBase::make<QVZRFileScanner>(rule);
+    QElapsedTimer timer;
+    timer.start();
+    run.scanner->scanItems(nullptr, false, nullptr, nullptr);
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.items = run.scanner->items().size();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const auto configuration = QVZRConfiguration::create();
+    QVZRItemStore::setSharedStore(configuration);
+    const auto ruleFor = [&configuration](const QString &folder) {
+        auto rule = QVZRModelObject::create<BenchFolderRule>(configuration);
+        rule->folder = folder;
+        return rule;
+    };
+
+    if (argc == 3 && qstrcmp(argv[1], "--memory") == 0) {
+        // One scan: the peak it adds, and what its items keep once the
+        // scanner and its cache work are gone.
+        const auto rule = ruleFor(QString::fromLocal8Bit(argv[2]));
+        const qint64 before = statusKilobytes("VmRSS:");
+        resetPeak();
+        ScanRun run = scan(rule);
+        const qint64 peak = statusKilobytes("VmHWM:");
+        const QVZRItemList items = run.scanner->items();
+        run.scanner.reset();
+        const qint64 withItems = statusKilobytes("VmRSS:");
+        std::printf("%lld items: peak +%lld KB during the scan; the items keep +%lld KB (%.0f bytes an item); "
+                    "beside the items +%lld KB\n",
+                    qlonglong(items.size()), qlonglong(peak - before), qlonglong(withItems - before),
+                    items.isEmpty() ? 0.0 : double(withItems - before) * 1024 / double(items.size()),
+                    qlonglong(peak - withItems));
+        return 0;
+    }
+
+    // Time against find, 100k files, warm cache.
+    const QString big = home.path() + QStringLiteral("/tree100k");
+    makeTree(big, 100000);
+    const auto bigRule = ruleFor(big);
+    findSeconds(big);
+    scan(bigRule);
+    std::vector<double> findTimes;
+    std::vector<double> scanTimes;
+    qsizetype items = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        findTimes.push_back(findSeconds(big));
+        const ScanRun run = scan(bigRule);
+        scanTimes.push_back(run.seconds);
+        items = run.items;
+    }
+    const double findTime = medianOf(findTimes);
+    const double scanTime = medianOf(scanTimes);
+    std::printf("100k files (%lld items: the folders are listed too):\n", qlonglong(items));
+    std::printf("  find -type f | wc -l   %8.1f ms (median of %d)\n", findTime * 1000, Rounds);
+    std::printf("  file scanner           %8.1f ms (median of %d)\n", scanTime * 1000, Rounds);
+    std::printf("  ratio                  %8.2fx (target <= 1.5x)\n", scanTime / findTime);
+    {
+        // Where the time goes: the walk alone, and the walk making items.
+        QElapsedTimer timer;
+        timer.start();
+        QVFileEnumerator walk(big, QVFileEnumerator::UnlimitedDepth, QVFileEnumeratorMergeSystemApplications);
+        while (walk.nextObject()) { }
+        const double walkTime = double(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        QVFileEnumerator walkItems(big, QVFileEnumerator::UnlimitedDepth, QVFileEnumeratorMergeSystemApplications);
+        QVZRItemList made;
+        while (const auto file = walkItems.nextObject())
+            made.append(QVZRPathItem::pathItemWithFile(bigRule, **file));
+        const double itemTime = double(timer.nsecsElapsed()) / 1e9;
+        std::printf("  the walk alone         %8.1f ms; the walk making items %.1f ms\n", walkTime * 1000,
+                    itemTime * 1000);
+    }
+
+    // Memory at 10k and 100k files, each in a fresh process of its own.
+    const QString small = home.path() + QStringLiteral("/tree10k");
+    makeTree(small, 10000);
+    for (const QString &folder : {small, big}) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), folder});
+        child.waitForFinished(-1);
+        std::fputs(child.readAllStandardOutput().constData(), stdout);
+    }
+    return 0;
+}

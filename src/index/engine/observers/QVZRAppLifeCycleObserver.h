@@ -1,0 +1,43 @@
+// The index observer of another application's launches and quits: in launch
+// mode (0) it asks for a rescan delay seconds after the application starts,
+// and a quit before then cancels the request; in quit mode (any other value)
+// the other way round. The music rule rescans when its application quits.
+// While it lives it keeps the running applications poller watching. Made by
+// the engine's observer factory. Main thread.
+#pragma once
+
+#include "QVZREngineIndexObserver.h"
+#include "QVZRObserverClock.h"
+
+#include <QObject>
+
+struct QVNotification;
+
+class QVZRAppLifeCycleObserver : public QVZREngineIndexObserver
+{
+public:
+    static std::shared_ptr<QVZRAppLifeCycleObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                              const QString &bundleIdentifier, qint64 mode,
+                                                              double delay);
+
+    QVZRAppLifeCycleObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &bundleIdentifier,
+                             qint64 mode, double delay);
+    ~QVZRAppLifeCycleObserver() override;
+
+    QString className() const override { return QStringLiteral("QVZRAppLifeCycleObserver"); }
+
+    const QString &bundleIdentifier() const { return m_bundleIdentifier; }
+    qint64 mode() const { return m_mode; }
+    double delay() const { return m_delay; }
+
+private:
+    void start();
+    void applicationDidLaunchOrTerminate(const QVNotification &notification, bool launch);
+
+    QString m_bundleIdentifier;
+    qint64 m_mode = 0;
+    double m_delay = 0;
+    QVZRObserverClock::TimerPtr m_pending;
+    QObject m_context;
+    bool m_watching = false;
+};

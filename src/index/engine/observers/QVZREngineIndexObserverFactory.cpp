@@ -1,0 +1,60 @@
+#include "QVZREngineIndexObserverFactory.h"
+
+#include "QVZRAppFileModificationDateObserver.h"
+#include "QVZRIndexingRuleObservationStateObserver.h"
+#include "QVZRInstalledApplicationsObserver.h"
+#include "QVZRNotificationObserver.h"
+#include "QVZRPathObserver.h"
+#include "QVZRSQLiteObserver.h"
+#include "QVZRVolumeObserver.h"
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::pathObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                             const QStringList &observedPaths, bool modificationTriggersReindexing)
+{
+    return QVZRPathObserver::observer(rule, observedPaths, modificationTriggersReindexing);
+}
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::appFileModificationDateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                const QStringList &observedPaths,
+                                                                const QString &appBundleIdentifier)
+{
+    return QVZRAppFileModificationDateObserver::observer(rule, observedPaths, appBundleIdentifier);
+}
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::sqliteObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                               const QString &databasePath,
+                                               const QString &applicationBundleIdentifier)
+{
+    return QVZRSQLiteObserver::observer(rule, databasePath, applicationBundleIdentifier);
+}
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::installedApplicationsObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    return QVZRInstalledApplicationsObserver::observer(rule);
+}
+
+std::shared_ptr<QVZRIndexObserver> QVZREngineIndexObserverFactory::notificationObserver(
+    const std::shared_ptr<QVZRIndexingRule> &rule, const QString &name, const void *object,
+    std::function<bool(const QVNotification &)> evaluationBlock, double delay)
+{
+    auto observer = QVZRNotificationObserver::observer(rule, name, object, std::move(evaluationBlock));
+    observer->setIndexUpdateDelay(delay);
+    return observer;
+}
+
+std::shared_ptr<QVZRIndexObserver> QVZREngineIndexObserverFactory::observationStateObserver(
+    const std::shared_ptr<QVZRIndexingRule> &rule,
+    std::function<bool(const std::shared_ptr<QVZRIndexingRule> &changedRule)> predicate)
+{
+    return QVZRIndexingRuleObservationStateObserver::observer(rule, std::move(predicate));
+}
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::volumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    return QVZRVolumeObserver::observer(rule);
+}

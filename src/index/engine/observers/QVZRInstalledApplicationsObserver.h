@@ -1,0 +1,24 @@
+// The index observer of the installed applications: asks its rule for a
+// rescan whenever the applications rule took new items. The actions and
+// services rules use it; made by the engine's observer factory. Main thread.
+#pragma once
+
+#include "QVZREngineIndexObserver.h"
+
+#include <QObject>
+
+class QVZRInstalledApplicationsObserver : public QVZREngineIndexObserver
+{
+public:
+    static std::shared_ptr<QVZRInstalledApplicationsObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule);
+
+    using QVZREngineIndexObserver::QVZREngineIndexObserver;
+    ~QVZRInstalledApplicationsObserver() override;
+
+    QString className() const override { return QStringLiteral("QVZRInstalledApplicationsObserver"); }
+
+    void invalidate() override;
+
+private:
+    QObject m_context;
+};

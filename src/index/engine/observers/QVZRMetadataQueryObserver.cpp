@@ -1,0 +1,52 @@
+#include "QVZRMetadataQueryObserver.h"
+
+#include "QVMetadataQuery.h"
+#include "QVNotificationCenter.h"
+
+std::shared_ptr<QVZRMetadataQueryObserver>
+QVZRMetadataQueryObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                    std::shared_ptr<QVMetadataQuery> query)
+{
+    auto observer = std::make_shared<QVZRMetadataQueryObserver>(rule, std::move(query));
+    std::weak_ptr<QVZREngineIndexObserver> weak = observer;
+    if (observer->m_metadataQuery) {
+        QVNotificationCenter::defaultCenter().addObserver(
+            QVMetadataQueryDidUpdateNotification, &observer->m_context,
+            [weak](const QVNotification &) {
+                if (auto self = std::static_pointer_cast<QVZRMetadataQueryObserver>(weak.lock()))
+                    self->queryDidUpdate();
+            },
+            observer->m_metadataQuery.get());
+    }
+    return observer;
+}
+
+QVZRMetadataQueryObserver::QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                     std::shared_ptr<QVMetadataQuery> query)
+    : QVZREngineIndexObserver(rule)
+    , m_metadataQuery(std::move(query))
+{
+}
+
+QVZRMetadataQueryObserver::~QVZRMetadataQueryObserver()
+{
+    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+}
+
+void QVZRMetadataQueryObserver::queryDidUpdate()
+{
+    if (m_pending)
+        m_pending->cancel();
+    std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
+    m_pending = QVZRObserverClock::sharedClock().schedule(UpdateDelay, [weak] {
+        if (const auto self = weak.lock())
+            self->updateIndex();
+    });
+}
+
+void QVZRMetadataQueryObserver::invalidate()
+{
+    QVNotificationCenter::defaultCenter().removeObserver(&m_context);
+    if (m_metadataQuery)
+        m_metadataQuery->disableUpdates();
+}

@@ -1,0 +1,37 @@
+// The index observer of a live metadata query: every update of the query
+// asks for a rescan 2 s after the last one (each update moves the request).
+// The metadata query rules use it; made by the engine's observer factory.
+// Main thread.
+#pragma once
+
+#include "QVZREngineIndexObserver.h"
+#include "QVZRObserverClock.h"
+
+#include <QObject>
+
+class QVMetadataQuery;
+
+class QVZRMetadataQueryObserver : public QVZREngineIndexObserver
+{
+public:
+    // Seconds between the last update and the request.
+    static constexpr double UpdateDelay = 2.0;
+
+    static std::shared_ptr<QVZRMetadataQueryObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                               std::shared_ptr<QVMetadataQuery> query);
+
+    QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule, std::shared_ptr<QVMetadataQuery> query);
+    ~QVZRMetadataQueryObserver() override;
+
+    QString className() const override { return QStringLiteral("QVZRMetadataQueryObserver"); }
+
+    // One update of the query (the notification calls it).
+    void queryDidUpdate();
+    // Stops the query and ends the registration; a pending request still runs.
+    void invalidate() override;
+
+private:
+    std::shared_ptr<QVMetadataQuery> m_metadataQuery;
+    QVZRObserverClock::TimerPtr m_pending;
+    QObject m_context;
+};

@@ -1,0 +1,412 @@
+#include "QVZRPathObserver.h"
+
+#include "QVDispatchQueue.h"
+#include "QVFileSystemEvent.h"
+#include "QVFileSystemEventStream.h"
+#include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVUserDefaults.h"
+#include "QVWorkspaceExtensions.h"
+#include "QVZRIndexEngineLogging.h"
+#include "QVZRIndexingCenter.h"
+#include "QVZRIndexingRule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Changes are gathered this long before a stream hands them over.
+constexpr double DefaultStreamLatency = 5.0;
+// Paths that do not exist are looked for again this often.
+constexpr double DefaultMissingPathRetryInterval = 600.0;
+// While the rule is being scanned or waits for a scan, the request waits this long.
+constexpr double IndexingRetryDelay = 5.0;
+// A rule is rescanned no sooner than this many times its last scan's
+// duration after that scan started.
+constexpr double ScanDurationFactor = 10.0;
+
+std::atomic<double> streamLatency{DefaultStreamLatency};
+std::atomic<double> missingPathRetryInterval{DefaultMissingPathRetryInterval};
+
+const QString FolderContentsRuleClass = QStringLiteral("QVZRFolderContentsRule");
+
+// The object whose timers run on the shared thread; it lives as long as the
+// process, like the thread.
+QObject *threadContext()
+{
+    static QObject *context = [] {
+        auto *object = new QObject;
+        object->moveToThread(QVZRPathObserver::fileSystemEventThread());
+        return object;
+    }();
+    return context;
+}
+
+// Runs the work; an exception is logged and ignored so that the thread goes on.
+template<class Work> void guarded(Work &&work)
+{
+    try {
+        work();
+    } catch (const std::exception &exception) {
+        qCWarning(lcIndexEngine).noquote()
+            << QStringLiteral("Exception on file system event thread ignored: %1.\nAdditional information: %2")
+                   .arg(QString::fromUtf8(exception.what()), QString());
+    } catch (...) {
+        qCWarning(lcIndexEngine).noquote()
+            << QStringLiteral("Exception on file system event thread ignored: %1.\nAdditional information: %2")
+                   .arg(QStringLiteral("unknown exception"), QString());
+    }
+}
+
+QString xdgHome(const char *variable, const QString &fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + u'/' + fallback;
+}
+
+bool isBelow(const QString &path, const QString &root)
+{
+    if (root == QLatin1String("/"))
+        return path.startsWith(u'/');
+    return path == root || path.startsWith(root + u'/');
+}
+
+} // namespace
+
+std::shared_ptr<QVZRPathObserver> QVZRPathObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                             const QStringList &observedPaths,
+                                                             bool modificationTriggersReindexing)
+{
+    auto observer = std::make_shared<QVZRPathObserver>(rule, observedPaths, modificationTriggersReindexing);
+    observer->startFileSystemEventStreams();
+    return observer;
+}
+
+QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QStringList &observedPaths,
+                                   bool modificationTriggersReindexing)
+    : QVZREngineIndexObserver(rule)
+    , m_modificationTriggersReindexing(modificationTriggersReindexing)
+    , m_observedPaths(observedPaths)
+{
+    if (observedPaths.isEmpty())
+        throw std::logic_error("Initializing QVZRPathObserver with no paths");
+    m_fileSystemEventStreams.reserve(observedPaths.size());
+    m_fileSystemEventStreamsObservingDirectories.reserve(observedPaths.size());
+
+    // What the shared thread needs of the rule is copied here: the rule
+    // belongs to the main thread.
+    if (rule) {
+        const double lastRun = rule->lastIndexingRunTimestamp();
+        if (lastRun > 0) {
+            const double lastTermination = QVUserDefaults::standardUserDefaults().doubleForKey(
+                QStringLiteral("LastTerminationTimestamp"));
+            m_sinceDate = QVPropertyList::dateFromTimeIntervalSinceReferenceDate(std::max(lastRun, lastTermination));
+        }
+        if (rule->className() == FolderContentsRuleClass) {
+            m_filter.folderRule = true;
+            const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
+            m_filter.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;
+            m_filter.searchFilePackageContents
+                = rule->valueForKey(QStringLiteral("searchFilePackageContents")).toBool();
+        }
+    }
+    m_filter.root = observedPaths.first();
+    m_filter.libraryFolders = libraryFolderPaths();
+    for (const QString &path : observedPaths) {
+        m_filter.roots.append(QDir::cleanPath(path));
+        const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
+        if (!m_filter.roots.contains(resolved))
+            m_filter.roots.append(resolved);
+    }
+}
+
+QVZRPathObserver::~QVZRPathObserver()
+{
+    if (!m_wasInvalidated.load()) {
+        m_wasInvalidated.store(true);
+        QVPerformSyncOnThread(fileSystemEventThread(), [this] { invalidateInBackground(); });
+    }
+}
+
+std::weak_ptr<QVZRPathObserver> QVZRPathObserver::weakSelf()
+{
+    return std::static_pointer_cast<QVZRPathObserver>(shared_from_this());
+}
+
+QThread *QVZRPathObserver::fileSystemEventThread()
+{
+    static QThread *thread = [] {
+        auto *created = new QThread;
+        created->setObjectName(QStringLiteral("File system event thread"));
+        created->start();
+        return created;
+    }();
+    return thread;
+}
+
+void QVZRPathObserver::setStreamLatency(double seconds)
+{
+    streamLatency.store(seconds < 0 ? DefaultStreamLatency : seconds);
+}
+
+void QVZRPathObserver::setMissingPathRetryInterval(double seconds)
+{
+    missingPathRetryInterval.store(seconds < 0 ? DefaultMissingPathRetryInterval : seconds);
+}
+
+QStringList QVZRPathObserver::libraryFolderPaths()
+{
+    return {xdgHome("XDG_CACHE_HOME", QStringLiteral(".cache")),
+            xdgHome("XDG_CONFIG_HOME", QStringLiteral(".config")),
+            xdgHome("XDG_DATA_HOME", QStringLiteral(".local/share")),
+            xdgHome("XDG_STATE_HOME", QStringLiteral(".local/state"))};
+}
+
+QStringList QVZRPathObserver::actualPathsToObserve(const QStringList &paths)
+{
+    QStringList resolved;
+    resolved.reserve(paths.size());
+    for (const QString &path : paths)
+        resolved.append(stringByResolvingSymlinksInPathUsingRealpath(path));
+    std::sort(resolved.begin(), resolved.end());
+    QStringList kept;
+    for (const QString &path : std::as_const(resolved)) {
+        const bool nested = std::any_of(kept.cbegin(), kept.cend(), [&path](const QString &outer) {
+            return path.startsWith(outer.endsWith(u'/') ? outer : outer + u'/') || path == outer;
+        });
+        if (!nested)
+            kept.append(path);
+    }
+    return kept;
+}
+
+void QVZRPathObserver::startFileSystemEventStreams()
+{
+    std::weak_ptr<QVZRPathObserver> weak = weakSelf();
+    QVPerformAsyncOnThread(fileSystemEventThread(), [weak] {
+        if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
+            guarded([&self] { self->startFileSystemEventStreamsInBackground(); });
+    });
+}
+
+void QVZRPathObserver::startFileSystemEventStreamsInBackground()
+{
+    if (m_wasInvalidated.load())
+        return;
+    const qsizetype running = m_fileSystemEventStreams.size();
+    const QStringList paths = actualPathsToObserve(m_observedPaths);
+    std::weak_ptr<QVZRPathObserver> weak = weakSelf();
+    for (const QString &path : paths) {
+        if (m_fileSystemEventStreams.contains(path))
+            continue;
+        const QFileInfo info(path);
+        if (!info.exists())
+            continue;
+        const bool folder = info.isDir();
+        std::shared_ptr<QVFileSystemEventStream> stream = m_sinceDate.isValid()
+            ? QVFileSystemEventStream::streamForPath(path, m_sinceDate)
+            : QVFileSystemEventStream::streamForPath(path);
+        stream->setEventHandler([weak, folder](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+            if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
+                guarded([&] { self->fileSystemEventOccurred(folder, event); });
+        });
+        // Latency counts from the first change, so that a burst of changes
+        // arrives as one delivery and asks once; with no-defer the first
+        // change of a burst would go alone and the rest ask again.
+        stream->setNoDefer(false);
+        stream->setLatency(streamLatency.load());
+        stream->setWatchRoot(true);
+        stream->setIncludeFileEvents(true);
+        if (!stream->start())
+            continue;
+        m_fileSystemEventStreams.insert(path, stream);
+        if (folder)
+            m_fileSystemEventStreamsObservingDirectories.insert(path);
+        stream->flushAsync();
+        // A path that comes into existence late counts as a change.
+        if (running > 0)
+            scheduleDelayedIndexUpdateForPath(path);
+    }
+    if (m_fileSystemEventStreams.size() < paths.size()) {
+        const int milliseconds = int(std::min(missingPathRetryInterval.load() * 1000.0, double(INT_MAX)));
+        QTimer::singleShot(milliseconds, threadContext(), [weak] {
+            if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
+                guarded([&self] { self->startFileSystemEventStreamsInBackground(); });
+        });
+    }
+}
+
+QStringList QVZRPathObserver::watchedPaths() const
+{
+    QStringList paths;
+    QVPerformSyncOnThread(fileSystemEventThread(), [this, &paths] { paths = m_fileSystemEventStreams.keys(); });
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event)
+{
+    if (m_delayedIndexUpdateScheduled.load() || m_wasInvalidated.load())
+        return;
+    if (event.isHistoric()) {
+        if (m_ignoreHistoricEvents.load())
+            return;
+        if (event.isHistoryDone()) {
+            m_ignoreHistoricEvents.store(true);
+            return;
+        }
+        // The replay of a stream is one "rescan below": look at the tree for
+        // what changed since the date.
+        if (event.flags() & QVFileSystemEvent::MustScanSubDirs) {
+            if (handleHistoricRescan(event.absolutePath(), folderStream))
+                m_ignoreHistoricEvents.store(true);
+            return;
+        }
+    }
+    const quint32 mask = folderStream
+        ? (m_modificationTriggersReindexing ? FolderModificationEventMask : FolderEventMask)
+        : FileEventMask;
+    if (!(event.flags() & mask))
+        return;
+    if (shouldUpdateIndexForPath(event.absolutePath())) {
+        m_ignoreHistoricEvents.store(true);
+        scheduleDelayedIndexUpdateForPath(event.absolutePath());
+    }
+}
+
+bool QVZRPathObserver::handleHistoricRescan(const QString &root, bool folderStream)
+{
+    if (!m_sinceDate.isValid())
+        return false;
+    const auto changed = [this](const QFileInfo &info) {
+        return info.lastModified().toUTC() > m_sinceDate
+            || info.metadataChangeTime().toUTC() > m_sinceDate;
+    };
+    const auto accept = [this](const QString &path) {
+        scheduleDelayedIndexUpdateForPath(path);
+        return true;
+    };
+    const QFileInfo rootInfo(root);
+    if (!folderStream)
+        return rootInfo.exists() && changed(rootInfo) && shouldUpdateIndexForPath(root) && accept(root);
+    // Depth first over the tree; hidden entries are refused by the filter
+    // anyway, so their folders are not entered. Symbolic links are not followed.
+    QStringList folders{root};
+    while (!folders.isEmpty()) {
+        if (m_wasInvalidated.load())
+            return false;
+        const QString folder = folders.takeLast();
+        const QFileInfoList entries
+            = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QFileInfo &entry : entries) {
+            const QString path = entry.filePath();
+            if (changed(entry) && shouldUpdateIndexForPath(path))
+                return accept(path);
+            if (entry.isDir() && !entry.isSymLink())
+                folders.append(path);
+        }
+    }
+    return false;
+}
+
+bool QVZRPathObserver::shouldUpdateIndexForPath(const QString &path) const
+{
+    // A hidden entry below the watched root is refused; the root itself may
+    // lie in a hidden folder (a rule on ~/.config).
+    QString below = path;
+    qsizetype longest = -1;
+    for (const QString &root : m_filter.roots) {
+        if (root.size() > longest && isBelow(path, root)) {
+            longest = root.size();
+            below = root == QLatin1String("/") ? path.mid(1) : path.mid(root.size() + 1);
+        }
+    }
+    if (below.startsWith(u'.') || below.contains(QLatin1String("/.")))
+        return false;
+    if (!m_filter.folderRule)
+        return true;
+    const QString &root = m_filter.root;
+    const auto inside = [](const QString &candidate, const QStringList &folders) {
+        return std::any_of(folders.cbegin(), folders.cend(),
+                           [&candidate](const QString &folder) { return candidate.startsWith(folder); });
+    };
+    if (!inside(root, m_filter.libraryFolders) && inside(path, m_filter.libraryFolders))
+        return false;
+    if (m_filter.subfolderLevels != -1 && path.startsWith(root) && path.size() > root.size()) {
+        QString relative = path.mid(root.size() + 1);
+        if (relative.endsWith(u'/'))
+            relative = stringByDeletingLastPathComponent(relative);
+        const qsizetype components = relative.split(u'/').size();
+        if (components - 1 > m_filter.subfolderLevels)
+            return false;
+    }
+    if (!m_filter.searchFilePackageContents && isFilePackageAtPath(path, true))
+        return false;
+    return true;
+}
+
+void QVZRPathObserver::scheduleDelayedIndexUpdateForPath(const QString &path)
+{
+    m_delayedIndexUpdateScheduled.store(true);
+    std::weak_ptr<QVZRPathObserver> weak = weakSelf();
+    QVDispatchQueue::performAsyncOnMainQueue([weak, path] {
+        if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
+            self->scheduleIndexUpdateForPath(path);
+    });
+}
+
+void QVZRPathObserver::scheduleIndexUpdateForPath(const QString &path)
+{
+    if (m_wasInvalidated.load())
+        return;
+    const std::shared_ptr<QVZRIndexingRule> rule = indexingRule();
+    if (!rule)
+        return;
+    std::weak_ptr<QVZRPathObserver> weak = weakSelf();
+    QVZRObserverClock &clock = QVZRObserverClock::sharedClock();
+    if (QVZRIndexingCenter::defaultCenter().ruleIsIndexing(rule)) {
+        m_pendingUpdate = clock.schedule(IndexingRetryDelay, [weak, path] {
+            if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
+                self->scheduleIndexUpdateForPath(path);
+        });
+        return;
+    }
+    const double due = rule->lastIndexingRunTimestamp() + ScanDurationFactor * rule->lastIndexingDuration();
+    m_pendingUpdate = clock.schedule(std::max(0.0, due - clock.now()), [weak, path] {
+        if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
+            self->performIndexUpdateForPath(path);
+    });
+}
+
+void QVZRPathObserver::performIndexUpdateForPath(const QString &path)
+{
+    m_delayedIndexUpdateScheduled.store(false);
+    if (!m_wasInvalidated.load())
+        updateIndexDueToChangeInDataSource(stringByAbbreviatingWithTildeInPath(path));
+}
+
+void QVZRPathObserver::invalidate()
+{
+    if (m_wasInvalidated.exchange(true))
+        return;
+    if (m_pendingUpdate)
+        m_pendingUpdate->cancel();
+    QVPerformSyncOnThread(fileSystemEventThread(), [this] { invalidateInBackground(); });
+}
+
+void QVZRPathObserver::invalidateInBackground()
+{
+    for (const std::shared_ptr<QVFileSystemEventStream> &stream : std::as_const(m_fileSystemEventStreams))
+        stream->stop();
+    m_fileSystemEventStreams.clear();
+    m_fileSystemEventStreamsObservingDirectories.clear();
+}

@@ -1,0 +1,125 @@
+// The index observer of folders and files: watches the observed paths of a
+// rule with file-system event streams and asks the rule for a rescan when
+// something below them changes. Folder rules, path rules and the preferences
+// observer (QVZRUserDefaultsObserver) use it; the engine's observer factory
+// makes it.
+//
+// Every path observer of the program shares one thread, the file-system event
+// thread, on which its streams run and its filter (shouldUpdateIndexForPath)
+// is asked; the request itself crosses to the main thread. Nested paths are
+// watched through their outermost folder; a file is watched through its
+// folder, so a file replaced by a rename counts. A path that does not exist
+// yet is tried again every ten minutes and counts as a change when it
+// appears. After an accepted change the observer ignores events until the
+// rule has been asked, which it does no sooner than ten times the rule's last
+// scan duration after that scan started, and not while the rule is being
+// scanned or waits for a scan.
+//
+// There is no event history on this system: a stream started from a date
+// (the rule was scanned before, in this run or the last) replays one "rescan"
+// event, and the observer then walks the watched tree once on its thread for
+// an entry changed since that date; the first one its filter accepts gives the
+// one update.
+#pragma once
+
+#include "QVZREngineIndexObserver.h"
+#include "QVZRObserverClock.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <atomic>
+
+class QThread;
+class QVFileSystemEvent;
+class QVFileSystemEventStream;
+
+class QVZRPathObserver : public QVZREngineIndexObserver
+{
+public:
+    // The event masks of the streams.
+    static constexpr quint32 FolderEventMask = 0xB21;
+    static constexpr quint32 FolderModificationEventMask = 0x1B21;
+    static constexpr quint32 FileEventMask = 0xFB21;
+
+    // A started observer of the paths (never empty: a programming error).
+    static std::shared_ptr<QVZRPathObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                      const QStringList &observedPaths,
+                                                      bool modificationTriggersReindexing = false);
+
+    // Made by observer() or a subclass's maker, which then calls
+    // startFileSystemEventStreams(). Throws std::logic_error without paths.
+    QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QStringList &observedPaths,
+                     bool modificationTriggersReindexing);
+    ~QVZRPathObserver() override;
+
+    QString className() const override { return QStringLiteral("QVZRPathObserver"); }
+
+    const QStringList &observedPaths() const { return m_observedPaths; }
+    bool modificationTriggersReindexing() const { return m_modificationTriggersReindexing; }
+    bool isDelayedIndexUpdateScheduled() const { return m_delayedIndexUpdateScheduled.load(); }
+    void setDelayedIndexUpdateScheduled(bool scheduled) { m_delayedIndexUpdateScheduled.store(scheduled); }
+    bool wasInvalidated() const { return m_wasInvalidated.load(); }
+
+    // The filter of changed paths (file-system event thread; reads only).
+    virtual bool shouldUpdateIndexForPath(const QString &path) const;
+
+    // One event of a stream whose path is a folder or not (file-system event
+    // thread; tests call it to hand in events of their own).
+    void fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event);
+
+    // Stops the streams and drops updates on their way (main thread, once).
+    void invalidate() override;
+
+    // Starts the streams on the shared thread without waiting.
+    void startFileSystemEventStreams();
+
+    // The paths that get a stream: symbolic links resolved, sorted, and
+    // nested ones left to the folder above them.
+    static QStringList actualPathsToObserve(const QStringList &paths);
+    // The folders that stand for the user's Library folder: the XDG cache,
+    // configuration, data and state homes.
+    static QStringList libraryFolderPaths();
+    // The shared thread of every path observer, started on first use.
+    static QThread *fileSystemEventThread();
+
+    // For tests: the latency of new streams (5 s) and the wait before
+    // missing paths are tried again (600 s); negative values restore them.
+    static void setStreamLatency(double seconds);
+    static void setMissingPathRetryInterval(double seconds);
+
+    // The paths that have a running stream (file-system event thread, or
+    // after the streams have started).
+    QStringList watchedPaths() const;
+
+private:
+    struct FilterSnapshot
+    {
+        bool folderRule = false;
+        QString root;
+        qint64 subfolderLevels = -1;
+        bool searchFilePackageContents = false;
+        QStringList libraryFolders;
+        QStringList roots; // the observed paths, as given and resolved
+    };
+
+    void startFileSystemEventStreamsInBackground();
+    void invalidateInBackground();
+    bool handleHistoricRescan(const QString &root, bool folderStream);
+    void scheduleDelayedIndexUpdateForPath(const QString &path);
+    void scheduleIndexUpdateForPath(const QString &path);
+    void performIndexUpdateForPath(const QString &path);
+    std::weak_ptr<QVZRPathObserver> weakSelf();
+
+    QHash<QString, std::shared_ptr<QVFileSystemEventStream>> m_fileSystemEventStreams;
+    QSet<QString> m_fileSystemEventStreamsObservingDirectories;
+    const bool m_modificationTriggersReindexing;
+    std::atomic<bool> m_ignoreHistoricEvents{false};
+    std::atomic<bool> m_wasInvalidated{false};
+    std::atomic<bool> m_delayedIndexUpdateScheduled{false};
+    const QStringList m_observedPaths;
+    QDateTime m_sinceDate; // invalid: no history
+    FilterSnapshot m_filter;
+    QVZRObserverClock::TimerPtr m_pendingUpdate;
+};

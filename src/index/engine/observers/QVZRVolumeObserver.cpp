@@ -1,0 +1,87 @@
+#include "QVZRVolumeObserver.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString &mountTablePath()
+{
+    static QString path;
+    return path;
+}
+
+QString currentMountTablePath()
+{
+    return mountTablePath().isNull() ? QStringLiteral("/proc/self/mountinfo") : mountTablePath();
+}
+
+} // namespace
+
+std::shared_ptr<QVZRVolumeObserver> QVZRVolumeObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    auto observer = std::make_shared<QVZRVolumeObserver>(rule);
+    observer->start();
+    return observer;
+}
+
+QVZRVolumeObserver::QVZRVolumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
+    : QVZREngineIndexObserver(rule)
+{
+}
+
+QVZRVolumeObserver::~QVZRVolumeObserver()
+{
+    m_notifier.reset();
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+void QVZRVolumeObserver::setMountTablePath(const QString &path)
+{
+    mountTablePath() = path;
+}
+
+void QVZRVolumeObserver::start()
+{
+    m_mountPoints = readMountPoints();
+    // The kernel marks the table's descriptor with an exceptional condition
+    // whenever the mounts change.
+    m_descriptor = ::open(QFile::encodeName(currentMountTablePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_descriptor < 0)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Exception);
+    std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [weak] {
+        if (auto self = std::static_pointer_cast<QVZRVolumeObserver>(weak.lock()))
+            self->mountTableDidChange();
+    });
+}
+
+QSet<QString> QVZRVolumeObserver::readMountPoints() const
+{
+    QFile file(currentMountTablePath());
+    QSet<QString> mountPoints;
+    if (!file.open(QIODevice::ReadOnly))
+        return mountPoints;
+    // "id parent major:minor root mount-point options ...": the fifth field.
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4)
+            mountPoints.insert(QString::fromUtf8(fields.at(4)));
+    }
+    return mountPoints;
+}
+
+void QVZRVolumeObserver::mountTableDidChange()
+{
+    const QSet<QString> now = readMountPoints();
+    const bool mounted = !(now - m_mountPoints).isEmpty();
+    const bool unmounted = !(m_mountPoints - now).isEmpty();
+    m_mountPoints = now;
+    if (mounted)
+        updateIndexForReason(QStringLiteral("VolumeObserver received %1").arg(DidMountName));
+    if (unmounted)
+        updateIndexForReason(QStringLiteral("VolumeObserver received %1").arg(DidUnmountName));
+}

@@ -1,0 +1,325 @@
+#include "QVZRFileScanner.h"
+
+#include "QVDigest.h"
+#include "QVFileEnumerator.h"
+#include "QVFileType.h"
+#include "QVLocalization.h"
+#include "QVShellPattern.h"
+#include "QVStringTransformations.h"
+#include "QVUserDefaults.h"
+#include "QVZRConfiguration.h"
+#include "QVZRDebugOptions.h"
+#include "QVZRFolderContentsRule.h"
+#include "QVZREngineIndexingCenter.h"
+#include "QVZRIndexEngineLogging.h"
+#include "QVZRPathItem.h"
+#include "QVZRTypeCollection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString FileIndexingLimitKey = QStringLiteral("FileIndexingLimit");
+const QString ItemsKey = QStringLiteral("items");
+// The cache keeps the entries as two parallel arrays: writing 100k small
+// dictionaries as a binary property list costs eight times as long as
+// writing their strings in two arrays.
+const QString PathsKey = QStringLiteral("paths");
+const QString TypesKey = QStringLiteral("types");
+// Set in a cache whose walk was cut by the item limit.
+const QString LimitExceededKey = QStringLiteral("limitExceeded");
+const QString PathKey = QStringLiteral("path");
+const QString TypeKey = QStringLiteral("type");
+// What a collection's "<document>" stands for: any file that is no container,
+// application or program.
+const QString DocumentFileType = QStringLiteral("<document>");
+
+QString localized(const QString &key)
+{
+    return stringByAppendingEllipsis(QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable()));
+}
+
+void setDetails(QVZREngineIndexingCenter *center, const QString &details)
+{
+    if (center)
+        center->setDetailsString(details);
+}
+
+bool takeShowDetails(std::atomic<bool> *showDetails)
+{
+    return showDetails && showDetails->load(std::memory_order_relaxed);
+}
+
+bool stopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+void logLimit(const QString &phase, const QString &folder, qint64 limit)
+{
+    qCInfo(lcIndexEngine).noquote()
+        << QStringLiteral("%1 of folder %2 did exceed file indexing limit of %3.").arg(phase, folder).arg(limit);
+}
+
+bool isContainerType(const QString &type)
+{
+    return type == QVFileTypeRemovableVolume || type == QVFileTypeVolume || type == QVFileTypeFramework
+        || type == QVFileTypeApplicationsFolder || type == QVFileTypeFolder;
+}
+
+QStringList stringList(const QVariant &value)
+{
+    QStringList list;
+    for (const QVariant &element : value.toList())
+        list.append(element.toString());
+    return list;
+}
+
+} // namespace
+
+QStringList QVZRExpandQualifiers(const QStringList &qualifiers, const QString &folderPath)
+{
+    QStringList expanded;
+    expanded.reserve(qualifiers.size());
+    for (const QString &qualifier : qualifiers) {
+        if (qualifier.startsWith(QLatin1String("//"))) {
+            expanded.append(qualifier);
+            continue;
+        }
+        QString result = qualifier;
+        if (result == QLatin1String("~") || result.startsWith(QLatin1String("~/")))
+            result = QDir::homePath() + result.mid(1);
+        if (result.startsWith(QLatin1String("./")))
+            result = QDir(folderPath).filePath(result.mid(2));
+        expanded.append(result);
+    }
+    return expanded;
+}
+
+bool QVZRPathMatchesQualifiers(const QString &path, const QString &name, const QStringList &qualifiers,
+                               const QVFileEnumerator *enumerator)
+{
+    for (const QString &qualifier : qualifiers) {
+        if (qualifier.startsWith(QLatin1String("//"))) {
+            if (!enumerator)
+                continue;
+            const QStringView pattern = QStringView(qualifier).mid(2);
+            const QStringList contents = enumerator->currentDirectoryContents();
+            if (std::any_of(contents.cbegin(), contents.cend(),
+                            [pattern](const QString &entry) { return matchesShellPattern(entry, pattern); }))
+                return true;
+        } else if (qualifier.startsWith(u'/')) {
+            if (qualifier == path)
+                return true;
+        } else if (matchesShellPattern(name, qualifier)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QVZRFileScanner::QVZRFileScanner(std::shared_ptr<QVZRIndexingRule> rule)
+    : QVZRIndexScannerBase(rule)
+    , m_settings(settingsOfRule(rule))
+    , m_limit(QVUserDefaults::standardUserDefaults().integerForKey(FileIndexingLimitKey))
+{
+}
+
+QVZRFileScanner::Settings QVZRFileScanner::settingsOfRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    Settings settings;
+    if (!rule)
+        return settings;
+    std::shared_ptr<QVZRTypeCollection> collection;
+    if (const auto folderRule = std::dynamic_pointer_cast<QVZRFolderContentsRule>(rule)) {
+        settings.path = folderRule->path();
+        settings.subfolderLevels = folderRule->subfolderLevels();
+        settings.searchFilePackageContents = folderRule->searchFilePackageContents();
+        settings.excludeAliases = folderRule->excludeAliases();
+        settings.skipQualifiers = folderRule->skipQualifiers();
+        settings.excludeQualifiers = folderRule->excludeQualifiers();
+        collection = folderRule->typeCollection();
+    } else {
+        // Another kind of rule with the same options.
+        settings.path = rule->valueForKey(PathKey).toString();
+        const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
+        settings.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;
+        settings.searchFilePackageContents = rule->valueForKey(QStringLiteral("searchFilePackageContents")).toBool();
+        settings.excludeAliases = rule->valueForKey(QStringLiteral("excludeAliases")).toBool();
+        settings.skipQualifiers = stringList(rule->valueForKey(QStringLiteral("skipQualifiers")));
+        settings.excludeQualifiers = stringList(rule->valueForKey(QStringLiteral("excludeQualifiers")));
+        const QString identifier = rule->valueForKey(QStringLiteral("typeCollectionIdentifier")).toString();
+        const auto configuration = std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration());
+        if (!identifier.isEmpty() && configuration) {
+            for (const std::shared_ptr<QVZRTypeCollection> &candidate : configuration->typeCollections()) {
+                if (candidate->identifier() == identifier) {
+                    collection = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (collection) {
+        settings.typeDefinition = collection->definition();
+        // The collection's types are the fields of its definition, joined
+        // by ", ".
+        const QStringList tokens = settings.typeDefinition.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        settings.types = QSet<QString>(tokens.cbegin(), tokens.cend());
+    }
+    return settings;
+}
+
+QString QVZRFileScanner::cacheNameForSettings(const Settings &settings, qint64 limit)
+{
+    // Everything that changes the result names the cache: the walk's
+    // settings, the link filter and the item limit.
+    const QString key = QStringLiteral("%1&%2&%3&%4&%5&%6&%7&%8")
+                            .arg(settings.path, settings.typeDefinition,
+                                 settings.skipQualifiers.join(u','), settings.excludeQualifiers.join(u','))
+                            .arg(settings.subfolderLevels)
+                            .arg(settings.searchFilePackageContents ? 1 : 0)
+                            .arg(settings.excludeAliases ? 1 : 0)
+                            .arg(limit);
+    return QStringLiteral("0%1.fileCache").arg(sha1DigestString(key));
+}
+
+QString QVZRFileScanner::cacheNameForIndexingRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    return cacheNameForSettings(settingsOfRule(rule),
+                                QVUserDefaults::standardUserDefaults().integerForKey(FileIndexingLimitKey));
+}
+
+bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                                const std::atomic<bool> *stop)
+{
+    const QString &folder = m_settings.path;
+    const qint64 limit = m_limit;
+    const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
+
+    if (usingCache) {
+        setDetails(center, localized(QStringLiteral("Reading Cache")));
+        const QVariant cache = indexCacheNamed(cacheName());
+        if (cache.isValid()) {
+            qsizetype count = 0;
+            const QVariantMap properties = cache.toMap();
+            // The entries in walk order: the two arrays, or (as older caches
+            // hold them) dictionaries under "items".
+            QStringList paths;
+            QStringList types;
+            if (properties.contains(PathsKey)) {
+                paths = properties.value(PathsKey).toStringList();
+                types = properties.value(TypesKey).toStringList();
+            } else {
+                for (const QVariant &value : properties.value(ItemsKey).toList()) {
+                    const QVariantMap entry = value.toMap();
+                    paths.append(entry.value(PathKey).toString());
+                    types.append(entry.value(TypeKey).toString());
+                }
+            }
+            for (qsizetype index = 0; index < paths.size(); ++index) {
+                if (limit > 0 && count >= limit) {
+                    logLimit(QStringLiteral("Reading cache"), folder, limit);
+                    return true;
+                }
+                const QString &path = paths.at(index);
+                if (takeShowDetails(showDetails))
+                    setDetails(center, path);
+                addItem(QVZRPathItem::pathItem(rule, path, types.value(index), nullptr));
+                ++count;
+            }
+            // The cached walk was cut by the limit: so is this result.
+            if (properties.value(LimitExceededKey).toBool() && limit > 0 && count >= limit)
+                logLimit(QStringLiteral("Reading cache"), folder, limit);
+            return true;
+        }
+    }
+
+    // A folder that is missing or cannot be read fails the scan: the rule
+    // keeps its items and the cache stays, instead of both being emptied by
+    // a folder that is only unmounted or briefly unreadable.
+    const QFileInfo folderInfo(folder);
+    if (folder.isEmpty() || !folderInfo.isDir() || !folderInfo.isReadable() || !QDir(folder).isReadable()) {
+        qCInfo(lcIndexEngine).noquote() << QStringLiteral("Folder %1 cannot be read; the scan failed").arg(folder);
+        return false;
+    }
+
+    const std::optional<QSet<QString>> &types = m_settings.types;
+    QStringList skip = QVZRExpandQualifiers(m_settings.skipQualifiers, folder);
+    QStringList exclude = QVZRExpandQualifiers(m_settings.excludeQualifiers, folder);
+    const bool documents = types && types->contains(DocumentFileType);
+
+    unsigned options = QVFileEnumeratorMergeSystemApplications;
+    if (m_settings.searchFilePackageContents)
+        options |= QVFileEnumeratorEnterPackages;
+    if (QVZRDebugOptions::isSet(QVZRDebugOptions::LogFileIndexingProgress)) {
+        qCInfo(lcIndexEngine).noquote() << QStringLiteral("*** start indexing %1").arg(folder);
+        options |= QVFileEnumeratorLogPaths;
+    }
+    const quint64 depth
+        = m_settings.subfolderLevels < 0 ? QVFileEnumerator::UnlimitedDepth : quint64(m_settings.subfolderLevels);
+
+    if (stopped(stop))
+        return true;
+
+    QVFileEnumerator enumerator(folder, depth, options);
+    QStringList cachePaths;
+    QStringList cacheTypes;
+    qsizetype count = 0;
+    bool limitExceeded = false;
+    while (const std::optional<std::shared_ptr<QVFile>> next = enumerator.nextObject()) {
+        const QVFile &file = **next;
+        if (limit > 0 && count >= limit) {
+            logLimit(QStringLiteral("Indexing"), folder, limit);
+            limitExceeded = true;
+            break;
+        }
+        const bool folderEntry = file.isFolder();
+        if (folderEntry && takeShowDetails(showDetails))
+            setDetails(center, file.path());
+        // Symbolic links stand in for alias files here.
+        const bool listed = [&] {
+            if (m_settings.excludeAliases && (file.isAliasFile() || file.isSymlink()))
+                return false;
+            const QString &path = file.path();
+            if (!skip.isEmpty() && (folderEntry || m_settings.searchFilePackageContents)
+                && QVZRPathMatchesQualifiers(path, path.mid(path.lastIndexOf(u'/') + 1), skip, &enumerator)) {
+                enumerator.skipDescendants();
+                return false;
+            }
+            if (types) {
+                QString primary;
+                QString secondary;
+                file.getTypesOfResolvedFile(&primary, &secondary);
+                const bool passes = types->contains(primary) || (!secondary.isEmpty() && types->contains(secondary))
+                    || (documents && primary != QVFileTypeExecutable && !isContainerType(primary)
+                        && primary != QVFileTypeApplication);
+                if (!passes)
+                    return false;
+            }
+            if (!exclude.isEmpty()
+                && QVZRPathMatchesQualifiers(path, path.mid(path.lastIndexOf(u'/') + 1), exclude, nullptr))
+                return false;
+            return true;
+        }();
+        if (listed) {
+            std::shared_ptr<QVZRPathItem> item = QVZRPathItem::pathItemWithFile(rule, file);
+            cachePaths.append(item->path());
+            cacheTypes.append(item->itemType());
+            addItem(std::move(item));
+            ++count;
+        }
+        if (stopped(stop))
+            break;
+    }
+
+    // A stopped scan keeps the cache of the last complete one.
+    if (!stopped(stop)) {
+        setDetails(center, localized(QStringLiteral("Writing Cache")));
+        QVariantMap properties{{PathsKey, cachePaths}, {TypesKey, cacheTypes}};
+        if (limitExceeded)
+            properties.insert(LimitExceededKey, true);
+        writeIndexCache(properties, cacheName());
+    }
+    return true;
+}

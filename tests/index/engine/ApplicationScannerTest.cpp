@@ -1,0 +1,170 @@
+#include "../configuration/ConfigurationTestSupport.h"
+#include "QVDesktopApplications.h"
+#include "QVZRApplicationScanner.h"
+#include "QVZRApplicationsRule.h"
+#include "QVZRPathItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the time the test sets.
+class ClockedApplicationScanner : public QVZRApplicationScanner
+{
+public:
+    using QVZRApplicationScanner::QVZRApplicationScanner;
+    double now = 1000;
+
+protected:
+    double currentTime() const override { return now; }
+};
+
+class ApplicationScanner : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        userFolder = QVDesktopApplications::applicationFolders().value(0);
+        systemFolder = QVDesktopApplications::applicationFolders().value(1);
+        ASSERT_FALSE(systemFolder.isEmpty());
+        QDir(userFolder).removeRecursively();
+        QDir(systemFolder).removeRecursively();
+        QFile::remove(QVZRIndexScannerBase::indexCacheFilePath(QStringLiteral("Applications")));
+        QVDesktopApplications::invalidateCache();
+    }
+    void TearDown() override
+    {
+        QDir(userFolder).removeRecursively();
+        QDir(systemFolder).removeRecursively();
+        QVDesktopApplications::invalidateCache();
+        ConfigurationTest::TearDown();
+    }
+
+    static void entry(const QString &folder, const QString &id, const QByteArray &extra = {},
+                      const QByteArray &name = "App")
+    {
+        ASSERT_TRUE(QVTest::writeFile(folder + u'/' + id + QStringLiteral(".desktop"),
+                                      "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=true\n" + extra));
+    }
+
+    void makeFixtures()
+    {
+        entry(userFolder, QStringLiteral("org.example.Editor"), {}, "User Editor");
+        entry(systemFolder, QStringLiteral("org.example.Editor"), {}, "System Editor");
+        entry(systemFolder, QStringLiteral("org.example.Viewer"));
+        entry(systemFolder, QStringLiteral("org.example.Hidden"), "Hidden=true\n");
+        entry(systemFolder, QStringLiteral("org.example.Missing"), "TryExec=/nonexistent/program\n");
+        entry(systemFolder, QStringLiteral("org.example.Present"), "TryExec=sh\n");
+        entry(systemFolder, QStringLiteral("org.example.Library"), "NoDisplay=true\n");
+        ASSERT_TRUE(QVTest::writeFile(systemFolder + QStringLiteral("/org.example.Link.desktop"),
+                                      "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n"));
+    }
+
+    std::shared_ptr<QVZRApplicationsRule> applicationsRule(bool includeLibraryApps)
+    {
+        auto rule = addRule<QVZRApplicationsRule>();
+        rule->setIncludeLibraryApps(includeLibraryApps);
+        return rule;
+    }
+
+    // The application paths of a scan, sorted, with the scanner.
+    static QStringList paths(const QVZRIndexScannerBase &scanner)
+    {
+        QStringList list;
+        for (const auto &item : scanner.items()) {
+            EXPECT_EQ(item->itemType(), QStringLiteral("<application>"));
+            list.append(item->path());
+        }
+        list.sort();
+        return list;
+    }
+
+    QStringList expected(const QStringList &systemIds) const
+    {
+        QStringList list{userFolder + QStringLiteral("/org.example.Editor.desktop")};
+        for (const QString &id : systemIds)
+            list.append(systemFolder + u'/' + id + QStringLiteral(".desktop"));
+        list.sort();
+        return list;
+    }
+
+    QString userFolder;
+    QString systemFolder;
+};
+
+TEST_F(ApplicationScanner, DesktopEntriesOfTheXDGFolders)
+{
+    makeFixtures();
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(paths(*scanner), expected({"org.example.Present", "org.example.Viewer"}));
+
+    auto withLibrary = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(true));
+    EXPECT_TRUE(withLibrary->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(paths(*withLibrary), expected({"org.example.Library", "org.example.Present", "org.example.Viewer"}));
+}
+
+TEST_F(ApplicationScanner, FirstScanAfterLaunchComesFromTheCache)
+{
+    makeFixtures();
+    auto rule = applicationsRule(false);
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    const QStringList scanned = paths(*scanner);
+    QDir(userFolder).removeRecursively();
+    QDir(systemFolder).removeRecursively();
+    auto fromCache = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(fromCache->scanItems(nullptr, true, nullptr, nullptr));
+    EXPECT_EQ(paths(*fromCache), scanned);
+    auto fresh = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(fresh->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_TRUE(fresh->items().isEmpty() || !paths(*fresh).contains(scanned.value(0)));
+}
+
+TEST_F(ApplicationScanner, StoppedScanWritesNoCache)
+{
+    makeFixtures();
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
+    const std::atomic<bool> stop{true};
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, &stop));
+    EXPECT_FALSE(QFile::exists(QVZRIndexScannerBase::indexCacheFilePath(QStringLiteral("Applications"))));
+}
+
+TEST_F(ApplicationScanner, ProgressEstimateUntilTheCandidatesAreCounted)
+{
+    auto scanner = QVZRIndexScannerBase::make<ClockedApplicationScanner>(applicationsRule(false));
+    EXPECT_DOUBLE_EQ(scanner->progress(), 0.0);
+    scanner->now += 8;
+    EXPECT_DOUBLE_EQ(scanner->progress(), 0.3);
+    scanner->now += 100000;
+    EXPECT_LT(scanner->progress(), 0.6);
+}
+
+TEST_F(ApplicationScanner, NoCandidatesGiveProgressAtSixTenths)
+{
+    if (QFileInfo::exists(QStringLiteral("/Applications")))
+        GTEST_SKIP() << "this machine has an /Applications folder";
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
+    // No entries, no bundles: the list is counted and empty.
+    const auto applications = scanner->allApplications(nullptr, false, {}, false,
+                                                       QVZRApplicationScanner::LaunchServices, nullptr, nullptr);
+    ASSERT_TRUE(applications.isEmpty());
+    EXPECT_DOUBLE_EQ(scanner->progress(), 0.6);
+}
+
+TEST_F(ApplicationScanner, StringTestsComeFirst)
+{
+    entry(userFolder, QStringLiteral("org.example.Tool"));
+    QDir().mkpath(userFolder + QStringLiteral("/.hidden"));
+    entry(userFolder + QStringLiteral("/.hidden"), QStringLiteral("org.example.Secret"));
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    // The user's application folder itself lies in a hidden folder and is kept.
+    EXPECT_EQ(paths(*scanner), QStringList{userFolder + QStringLiteral("/org.example.Tool.desktop")});
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "ObserverTestSupport.h"
+#include "QVProcess.h"
+#include "QVRunningApplication.h"
+#include "QVZRAppFileModificationDateObserver.h"
+#include "QVZRAppLifeCycleObserver.h"
+#include "QVZREngineIndexObserverFactory.h"
+#include "QVZRFileModificationDateObserver.h"
+#include "QVZRIndexingRuleObservationStateObserver.h"
+#include "QVZRKeyWindowProcessObserver.h"
+#include "QVZRMetadataQueryObserver.h"
+#include "QVZRNotificationObserver.h"
+#include "QVZRRunningApplicationsPoller.h"
+#include "QVZRSQLiteObserver.h"
+#include "QVZRUserDefaultsObserver.h"
+#include "QVZRVolumeObserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <utime.h>
+
+namespace {
+
+class FurtherObservers : public ObserverTest
+{
+protected:
+    static QVProcessPtr process(const QString &bundleIdentifier)
+    {
+        return std::make_shared<QVProcess>(std::make_shared<QVRunningApplication>(
+            QVRunningApplication::Properties{4242, 1, QStringLiteral("/usr/bin/app"), QString(), bundleIdentifier,
+                                             bundleIdentifier},
+            false));
+    }
+
+    static void postLifeCycle(bool launch, const QString &bundleIdentifier)
+    {
+        QVNotificationCenter::defaultCenter().post(
+            launch ? QVZRApplicationDidLaunchNotification : QVZRApplicationDidTerminateNotification,
+            &QVZRRunningApplicationsPoller::sharedPoller(),
+            {{QStringLiteral("NSApplicationBundleIdentifier"), bundleIdentifier},
+             {QStringLiteral("NSApplicationPath"), QStringLiteral("/usr/share/applications/%1.desktop").arg(bundleIdentifier)}});
+    }
+
+    static void setModificationTime(const QString &path, time_t seconds)
+    {
+        const utimbuf times{seconds, seconds};
+        ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FurtherObservers, NotificationsWithinTheDelayGiveOneUpdate)
+{
+    auto observer = QVZRNotificationObserver::observer(enabledRule(), QStringLiteral("TestChangedNotification"));
+    observer->setIndexUpdateDelay(1.0);
+    for (int n = 0; n < 3; ++n) {
+        QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
+        clock->advance(0.3);
+    }
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    clock->advance(0.2);
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("NotificationObserver received TestChangedNotification")});
+    // After the request, a new notification counts again.
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
+    clock->advance(1.0);
+    EXPECT_EQ(indexingCenter->requests.size(), 2);
+}
+
+TEST_F(FurtherObservers, NotificationEvaluationRefusesAndInvalidateEndsListening)
+{
+    auto observer = QVZRNotificationObserver::observer(
+        enabledRule(), QStringLiteral("TestChangedNotification"), nullptr,
+        [](const QVNotification &notification) { return notification.userInfo.value("counts").toBool(); });
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"), nullptr, {{"counts", false}});
+    clock->advance(0);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    observer->invalidate();
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"), nullptr, {{"counts", true}});
+    clock->advance(0);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+}
+
+TEST_F(FurtherObservers, TenQueryUpdatesGiveOneUpdateTwoSecondsAfterTheLast)
+{
+    auto observer = QVZRMetadataQueryObserver::observer(enabledRule(), nullptr);
+    for (int n = 0; n < 10; ++n) {
+        observer->queryDidUpdate();
+        clock->advance(0.1);
+    }
+    clock->advance(1.85); // 1.95 s after the last
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    clock->advance(0.1);
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("MetadataQueryObserver detected change in data source")});
+}
+
+TEST_F(FurtherObservers, QuitModeRescansAfterAQuitOnly)
+{
+    auto observer = QVZRAppLifeCycleObserver::observer(enabledRule(), QStringLiteral("org.example.Music"), 1, 0);
+    EXPECT_TRUE(QVZRRunningApplicationsPoller::sharedPoller().isWatching());
+    postLifeCycle(true, QStringLiteral("org.example.Music"));
+    clock->advance(1);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    postLifeCycle(false, QStringLiteral("org.example.Other"));
+    clock->advance(1);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    postLifeCycle(false, QStringLiteral("org.example.Music"));
+    clock->advance(0);
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("AppLifeCycleObserver detected change in data source")});
+    observer.reset();
+    EXPECT_FALSE(QVZRRunningApplicationsPoller::sharedPoller().isWatching());
+}
+
+TEST_F(FurtherObservers, LaunchModeIsCancelledByAQuitWithinTheDelay)
+{
+    auto observer = QVZRAppLifeCycleObserver::observer(enabledRule(), QStringLiteral("org.example.Music"), 0, 3);
+    postLifeCycle(true, QStringLiteral("org.example.Music"));
+    clock->advance(1);
+    postLifeCycle(false, QStringLiteral("org.example.Music"));
+    clock->advance(10);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    postLifeCycle(true, QStringLiteral("org.example.Music"));
+    clock->advance(3);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+}
+
+TEST_F(FurtherObservers, SQLiteRescansWhenTheOwnerStopsBeingKeyWithANewerLog)
+{
+    const QString database = folder.filePath(QStringLiteral("Envelope Index"));
+    ASSERT_TRUE(QVTest::writeFile(database));
+    ASSERT_TRUE(QVTest::writeFile(database + QStringLiteral("-wal")));
+    setModificationTime(database, 1'000'000);
+    setModificationTime(database + QStringLiteral("-wal"), 1'000'000);
+    auto observer = QVZRSQLiteObserver::observer(enabledRule(), database, QStringLiteral("org.example.Mail"));
+    const auto keyWindowChange = [&](const QString &previous) {
+        QVNotificationCenter::defaultCenter().post(QVZRKeyWindowProcessDidChangeNotification,
+                                                   QVZRKeyWindowProcessObserver::classObject(),
+                                                   {{QStringLiteral("oldKeyWindowProcess"),
+                                                     QVariant::fromValue(process(previous))}});
+    };
+    // The log changes while the application stays key: nothing yet.
+    setModificationTime(database + QStringLiteral("-wal"), 1'000'100);
+    keyWindowChange(QStringLiteral("org.example.Other"));
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    keyWindowChange(QStringLiteral("org.example.Mail"));
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    // The same dates again: nothing.
+    keyWindowChange(QStringLiteral("org.example.Mail"));
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    observer->invalidate();
+    setModificationTime(database, 1'000'200);
+    keyWindowChange(QStringLiteral("org.example.Mail"));
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+}
+
+TEST_F(FurtherObservers, DeletedObservedFileIsAChange)
+{
+    const QString first = folder.filePath(QStringLiteral("a.plist"));
+    const QString second = folder.filePath(QStringLiteral("b.plist"));
+    ASSERT_TRUE(QVTest::writeFile(first));
+    ASSERT_TRUE(QVTest::writeFile(second));
+    auto observer = QVZRFileModificationDateObserver::observer(enabledRule(), {first, second});
+    clock->advance(5);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    QFile::remove(first);
+    clock->advance(5);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    clock->advance(5);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    observer->invalidate();
+    QFile::remove(second);
+    clock->advance(20);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+}
+
+TEST_F(FurtherObservers, AppFileDatesAreComparedOnlyWhileTheApplicationRuns)
+{
+    const QString file = folder.filePath(QStringLiteral("Shortcuts.sqlite"));
+    ASSERT_TRUE(QVTest::writeFile(file));
+    auto observer = QVZRAppFileModificationDateObserver::observer(enabledRule(), {file},
+                                                                  QStringLiteral("org.example.NotRunning"));
+    QFile::remove(file);
+    clock->advance(10);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    EXPECT_FALSE(observer->shouldPerformCheck());
+}
+
+TEST_F(FurtherObservers, UnobservedDefaultsKeyChangesNothing)
+{
+    const QString path = QVZRUserDefaultsObserver::domainFilePath(QStringLiteral("org.example.AddressBook"));
+    ASSERT_TRUE(QVPropertyList::writeFile(path, QVariantMap{{"ABNameDisplay", 0}, {"Other", 1}},
+                                          QVPropertyList::Format::XML));
+    auto observer = std::make_shared<QVZRUserDefaultsObserver>(enabledRule(), QStringLiteral("org.example.AddressBook"),
+                                                               QStringList{QStringLiteral("ABNameDisplay")});
+    EXPECT_EQ(observer->observedPaths(), QStringList{path});
+    ASSERT_TRUE(QVPropertyList::writeFile(path, QVariantMap{{"ABNameDisplay", 0}, {"Other", 2}},
+                                          QVPropertyList::Format::XML));
+    EXPECT_FALSE(observer->shouldUpdateIndexForPath(path));
+    ASSERT_TRUE(QVPropertyList::writeFile(path, QVariantMap{{"ABNameDisplay", 1}, {"Other", 2}},
+                                          QVPropertyList::Format::XML));
+    EXPECT_TRUE(observer->shouldUpdateIndexForPath(path));
+    EXPECT_FALSE(observer->shouldUpdateIndexForPath(path));
+}
+
+TEST_F(FurtherObservers, ObservationStateOfOtherRulesCountsThroughThePredicate)
+{
+    auto rule = enabledRule();
+    auto other = enabledRule<TestSubRule>();
+    auto observer = QVZRIndexingRuleObservationStateObserver::observer(
+        rule, [](const std::shared_ptr<QVZRIndexingRule> &changed) {
+            return changed && changed->className() == QLatin1String("TestSubRule");
+        });
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification,
+                                               static_cast<QVZRIndexingRule *>(rule.get()));
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleObservationStateDidChangeNotification,
+                                               static_cast<QVZRIndexingRule *>(other.get()));
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+}
+
+TEST_F(FurtherObservers, VolumeChangesAskWithTheirNames)
+{
+    const QString table = folder.filePath(QStringLiteral("mountinfo"));
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"));
+    QVZRVolumeObserver::setMountTablePath(table);
+    auto observer = QVZRVolumeObserver::observer(enabledRule());
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                         "40 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"));
+    observer->mountTableDidChange();
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"));
+    observer->mountTableDidChange();
+    QVZRVolumeObserver::setMountTablePath(QString());
+    EXPECT_EQ(reasons(), (QStringList{QStringLiteral("VolumeObserver received QVWorkspaceDidMountNotification"),
+                                      QStringLiteral("VolumeObserver received QVWorkspaceDidUnmountNotification")}));
+}
+
+TEST_F(FurtherObservers, FactoryMakesTheEngineKinds)
+{
+    QVZREngineIndexObserverFactory factory;
+    auto rule = enabledRule();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRPathObserver>(factory.pathObserver(rule, {folder.path()}, true)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRSQLiteObserver>(factory.sqliteObserver(rule, "/x.db", "org.x")));
+    auto notification = std::dynamic_pointer_cast<QVZRNotificationObserver>(
+        factory.notificationObserver(rule, QStringLiteral("N"), nullptr, {}, 1.0));
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->indexUpdateDelay(), 1.0);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRVolumeObserver>(factory.volumeObserver(rule)));
+}
+
+TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
+{
+    QStringList seen;
+    QObject context;
+    for (const QString &name : {QVZRApplicationDidLaunchNotification, QVZRApplicationDidTerminateNotification}) {
+        QVNotificationCenter::defaultCenter().addObserver(name, &context, [&seen](const QVNotification &n) {
+            seen.append(n.name + u' ' + n.userInfo.value("NSApplicationBundleIdentifier").toString());
+        });
+    }
+    struct Source : QVRunningApplicationSource
+    {
+        QList<std::shared_ptr<QVRunningApplication>> runningApplications() override { return applications; }
+        std::shared_ptr<QVRunningApplication> runningApplication(pid_t pid) override
+        {
+            for (const auto &application : applications) {
+                if (application->processIdentifier() == pid)
+                    return application;
+            }
+            return nullptr;
+        }
+        pid_t frontProcessIdentifier() override { return 0; }
+        pid_t nextToFrontProcessIdentifier() override { return 0; }
+        bool activate(pid_t) override { return true; }
+        void hide(const QList<pid_t> &) override { }
+        void terminate(pid_t) override { }
+        void forceTerminate(pid_t) override { }
+        QList<std::shared_ptr<QVRunningApplication>> applications;
+    };
+    auto source = std::make_shared<Source>();
+    const auto application = [](pid_t pid, const QString &id) {
+        return std::make_shared<QVRunningApplication>(
+            QVRunningApplication::Properties{pid, 1, QStringLiteral("/usr/bin/a"), QStringLiteral("/a/%1.desktop").arg(id), id, id},
+            false);
+    };
+    source->applications = {application(10, "org.example.A")};
+    QVProcess::setRunningApplicationSource(source);
+    QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
+    poller.beginWatching();
+    source->applications = {application(11, "org.example.B")};
+    poller.poll();
+    poller.endWatching();
+    QVProcess::setRunningApplicationSource(nullptr);
+    EXPECT_EQ(seen, (QStringList{QVZRApplicationDidTerminateNotification + " org.example.A",
+                                 QVZRApplicationDidLaunchNotification + " org.example.B"}));
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "ObserverTestSupport.h"
+#include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVZRFolderContentsRule.h"
+#include "QVZRIndexScannerBase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Flag = QVFileSystemEvent::Flag;
+
+class PathObserver : public ObserverTest
+{
+protected:
+    void SetUp() override
+    {
+        ObserverTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        root = stringByResolvingSymlinksInPathUsingRealpath(folder.path());
+        // Short stream latency so that real events arrive within the test.
+        QVZRPathObserver::setStreamLatency(0.3);
+    }
+
+    // Runs the event loop and the due calls until the rule was asked n
+    // times, then a little longer to see that no further request comes.
+    bool waitForRequests(qsizetype count, int settleMs = 1200)
+    {
+        const bool reached = QVTest::waitUntil(
+            [&] {
+                clock->advance(0);
+                return indexingCenter->requests.size() >= count;
+            },
+            8000);
+        for (int waited = 0; waited < settleMs; waited += 50) {
+            QVTest::spinEventLoop(50);
+            clock->advance(0);
+        }
+        return reached && indexingCenter->requests.size() == count;
+    }
+
+    // A started observer whose streams are running.
+    std::shared_ptr<QVZRPathObserver> started(const std::shared_ptr<QVZRIndexingRule> &rule, const QStringList &paths,
+                                              bool modifications = false)
+    {
+        auto observer = QVZRPathObserver::observer(rule, paths, modifications);
+        observer->watchedPaths(); // waits for the start on the shared thread
+        QVTest::spinEventLoop(100);
+        return observer;
+    }
+
+    QTemporaryDir folder;
+    QString root;
+};
+
+TEST_F(PathObserver, NestedPathsShareOneWatchRoot)
+{
+    QDir(root).mkpath(QStringLiteral("a/b/c"));
+    QDir(root).mkpath(QStringLiteral("a/bc"));
+    const QString a = root + QStringLiteral("/a");
+    struct Case
+    {
+        QStringList paths;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{a + "/b", a + "/b/c"}, {a + "/b"}},
+        {{a + "/b/c", a + "/b"}, {a + "/b"}},
+        {{a + "/bc", a + "/b"}, {a + "/b", a + "/bc"}},
+        {{a + "/b", a + "/b"}, {a + "/b"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QVZRPathObserver::actualPathsToObserve(c.paths), c.expected) << c.paths.join(u' ').toStdString();
+
+    auto observer = started(enabledRule(), {a + "/b", a + "/b/c"});
+    EXPECT_EQ(observer->watchedPaths(), QStringList{a + "/b"});
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, ObservingNoPathsIsAProgrammingError)
+{
+    EXPECT_THROW(QVZRPathObserver(enabledRule(), {}, false), std::logic_error);
+}
+
+TEST_F(PathObserver, FilterRefusesHiddenEntriesOnlyBelowTheRoot)
+{
+    const QString config = QDir::homePath() + QStringLiteral("/.config");
+    QVZRPathObserver onConfig(enabledRule(), {config}, false);
+    EXPECT_TRUE(onConfig.shouldUpdateIndexForPath(config + QStringLiteral("/app/x.conf")));
+    EXPECT_FALSE(onConfig.shouldUpdateIndexForPath(config + QStringLiteral("/app/.lock")));
+
+    const QString documents = root + QStringLiteral("/Documents");
+    QVZRPathObserver onDocuments(enabledRule(), {documents}, false);
+    EXPECT_FALSE(onDocuments.shouldUpdateIndexForPath(documents + QStringLiteral("/.git/index")));
+    EXPECT_FALSE(onDocuments.shouldUpdateIndexForPath(documents + QStringLiteral("/.hidden")));
+    EXPECT_TRUE(onDocuments.shouldUpdateIndexForPath(documents + QStringLiteral("/notes.txt")));
+}
+
+TEST_F(PathObserver, FolderRuleFilterCountsLevelsAndLibraryFolders)
+{
+    const QString documents = root + QStringLiteral("/Documents");
+    struct Case
+    {
+        qint64 levels;
+        QString path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, documents + "/file", true},           {0, documents + "/sub/file", false},
+        {0, documents + "/sub/", true},           {1, documents + "/sub/file", true},
+        {1, documents + "/sub/deeper/file", false}, {-1, documents + "/sub/deeper/file", true},
+        {-1, documents + "/file", true},
+    };
+    for (const Case &c : cases) {
+        auto rule = enabledRule<QVZRFolderContentsRule>();
+        rule->setSubfolderLevels(c.levels);
+        QVZRPathObserver observer(rule, {documents}, false);
+        EXPECT_EQ(observer.shouldUpdateIndexForPath(c.path), c.accepted)
+            << c.levels << " " << c.path.toStdString();
+    }
+
+    // A rule outside the user's library folders ignores changes inside them;
+    // a rule inside one does not. (The data home is moved to a visible
+    // folder so that the hidden-entry test does not decide.)
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const QString library = root + QStringLiteral("/data");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(library));
+    auto onRoot = enabledRule<QVZRFolderContentsRule>();
+    QVZRPathObserver rootObserver(onRoot, {root}, false);
+    auto inLibrary = enabledRule<QVZRFolderContentsRule>();
+    QVZRPathObserver scripts(inLibrary, {library + QStringLiteral("/Scripts")}, false);
+    qputenv("XDG_DATA_HOME", savedDataHome);
+    EXPECT_FALSE(rootObserver.shouldUpdateIndexForPath(library + QStringLiteral("/Scripts/x")));
+    EXPECT_TRUE(rootObserver.shouldUpdateIndexForPath(root + QStringLiteral("/Documents/x")));
+    EXPECT_TRUE(scripts.shouldUpdateIndexForPath(library + QStringLiteral("/Scripts/x")));
+}
+
+TEST_F(PathObserver, ChangeUnderARuleOnTheConfigFolderAsksOnceWithThePath)
+{
+    const QString config = QDir::homePath() + QStringLiteral("/.config");
+    QDir(config + QStringLiteral("/app")).removeRecursively();
+    QDir().mkpath(config + QStringLiteral("/app"));
+    auto rule = enabledRule();
+    auto observer = started(rule, {config});
+    ASSERT_TRUE(QVTest::writeFile(config + QStringLiteral("/app/x.conf")));
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("PathObserver detected change in ~/.config/app/x.conf")});
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, BurstOfAThousandFilesAsksOnce)
+{
+    QVZRPathObserver::setStreamLatency(1.0);
+    auto observer = started(enabledRule(), {root});
+    for (int n = 0; n < 1000; ++n)
+        ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/burst/f%1").arg(n)));
+    EXPECT_TRUE(waitForRequests(1)) << reasons().join(u'|').toStdString();
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, HiddenChangeBelowTheRootIsIgnoredButAVisibleOneCounts)
+{
+    auto observer = started(enabledRule(), {root});
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/.git/index")));
+    EXPECT_TRUE(waitForRequests(0));
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/visible")));
+    EXPECT_TRUE(waitForRequests(1));
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, PathThatAppearsLaterCountsAsAChange)
+{
+    QVZRPathObserver::setMissingPathRetryInterval(0.2);
+    QDir().mkpath(root + QStringLiteral("/present"));
+    const QString late = root + QStringLiteral("/late");
+    auto observer = started(enabledRule(), {root + QStringLiteral("/present"), late});
+    EXPECT_TRUE(waitForRequests(0, 500));
+    QDir().mkpath(late);
+    ASSERT_TRUE(waitForRequests(1));
+    EXPECT_EQ(reasons().value(0),
+              QStringLiteral("PathObserver detected change in %1").arg(stringByAbbreviatingWithTildeInPath(late)));
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, FileReplacedByARenameCounts)
+{
+    const QString file = root + QStringLiteral("/settings.json");
+    ASSERT_TRUE(QVTest::writeFile(file, "old"));
+    auto observer = started(enabledRule(), {file});
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/settings.json.tmp"), "new"));
+    ASSERT_EQ(::rename(QFile::encodeName(root + "/settings.json.tmp").constData(), QFile::encodeName(file).constData()),
+              0);
+    EXPECT_TRUE(waitForRequests(1));
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, NothingAfterInvalidate)
+{
+    auto observer = started(enabledRule(), {root});
+    observer->invalidate();
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/after")));
+    EXPECT_TRUE(waitForRequests(0));
+    // An event on its way is dropped too.
+    observer->fileSystemEventOccurred(true, event(root + QStringLiteral("/after"), Flag::ItemCreated));
+    EXPECT_TRUE(waitForRequests(0, 200));
+}
+
+TEST_F(PathObserver, RescanWaitsTenTimesTheLastScanAfterItsStart)
+{
+    auto rule = enabledRule();
+    // Scanned at 10:00:00 in 2 s; the change comes at 10:00:05.
+    const double tenOClock = 10 * 3600;
+    rule->setLastIndexingRunTimestamp(tenOClock);
+    rule->setLastIndexingDuration(2);
+    clock->time = tenOClock + 5;
+    auto observer = std::make_shared<QVZRPathObserver>(rule, QStringList{root}, false);
+    observer->fileSystemEventOccurred(true, event(root + QStringLiteral("/new"), Flag::ItemCreated | Flag::ItemIsFile));
+    EXPECT_TRUE(observer->isDelayedIndexUpdateScheduled());
+    QVTest::spinEventLoop();
+    clock->advance(14.9);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    // Further events are ignored while the request is on its way.
+    observer->fileSystemEventOccurred(true, event(root + QStringLiteral("/other"), Flag::ItemCreated));
+    QVTest::spinEventLoop();
+    clock->advance(0.1); // 10:00:20
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("PathObserver detected change in %1")
+                                         .arg(stringByAbbreviatingWithTildeInPath(root + "/new"))});
+    EXPECT_FALSE(observer->isDelayedIndexUpdateScheduled());
+}
+
+TEST_F(PathObserver, WhileTheRuleIsQueuedTheRequestWaitsInStepsOfFiveSeconds)
+{
+    auto rule = enabledRule();
+    auto observer = std::make_shared<QVZRPathObserver>(rule, QStringList{root}, false);
+    indexingCenter->indexing = true;
+    observer->fileSystemEventOccurred(true, event(root + QStringLiteral("/new"), Flag::ItemCreated));
+    QVTest::spinEventLoop();
+    clock->advance(4.9);
+    clock->advance(5);
+    clock->advance(5);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    indexingCenter->indexing = false;
+    clock->advance(0.05); // the third retry, at 15 s, still saw it queued
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    clock->advance(5);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+    clock->advance(60);
+    EXPECT_EQ(indexingCenter->requests.size(), 1);
+}
+
+TEST_F(PathObserver, MasksDecideWhichChangesCount)
+{
+    struct Case
+    {
+        bool folderStream;
+        bool modifications;
+        quint32 flags;
+        bool counts;
+    };
+    const Case cases[] = {
+        {true, false, Flag::ItemModified | Flag::ItemIsFile, false},
+        {true, true, Flag::ItemModified | Flag::ItemIsFile, true},
+        {true, false, Flag::ItemRenamed, true},
+        {true, false, Flag::ItemXattrMod, false},
+        {false, false, Flag::ItemXattrMod, true},
+        {false, false, Flag::ItemInodeMetaMod, false},
+        {true, false, Flag::MustScanSubDirs | Flag::KernelDropped, true},
+    };
+    for (const Case &c : cases) {
+        auto observer = std::make_shared<QVZRPathObserver>(enabledRule(), QStringList{root}, c.modifications);
+        observer->fileSystemEventOccurred(c.folderStream, event(root + QStringLiteral("/f"), c.flags));
+        EXPECT_EQ(observer->isDelayedIndexUpdateScheduled(), c.counts) << std::hex << c.flags;
+        observer->invalidate();
+    }
+}
+
+TEST_F(PathObserver, SinceDateReplayFindsWhatChangedBeforeTheStart)
+{
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/old/file")));
+    QVTest::spinEventLoop(50);
+    auto rule = enabledRule();
+    // Scanned after the files were made: nothing is newer.
+    rule->setLastIndexingRunTimestamp(QVZRIndexScannerBase::currentTimestamp() + 0.01);
+    clock->time = QVZRIndexScannerBase::currentTimestamp() + 60;
+    QVTest::spinEventLoop(50);
+    auto quiet = started(rule, {root});
+    EXPECT_TRUE(waitForRequests(0));
+    quiet->invalidate();
+
+    // A file made after the last scan but before the observer starts.
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/old/added")));
+    auto observer = started(rule, {root});
+    ASSERT_TRUE(waitForRequests(1)) << reasons().join(u'|').toStdString();
+    EXPECT_TRUE(reasons().value(0).endsWith(QStringLiteral("/old/added")) || reasons().value(0).endsWith(QStringLiteral("/old")))
+        << reasons().value(0).toStdString();
+    observer->invalidate();
+}
+
+} // namespace
