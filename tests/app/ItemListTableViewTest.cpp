@@ -1,6 +1,19 @@
 #include "ItemListTestSupport.h"
 
+#include "QVZRWindowManager.h"
+
 #include <QMimeData>
+
+namespace {
+
+class RecordingWindowManager : public QVZRWindowManager
+{
+public:
+    int hides = 0;
+    void hideZinnorWindowForDraggingSession() override { ++hides; }
+};
+
+} // namespace
 
 using ItemListTable = ItemListTestBase;
 
@@ -34,6 +47,7 @@ TEST_F(ItemListTable, PressOnTitleDragsOnlyBeyondTheRadius)
     release(start + QPointF(12, 0));
     ASSERT_EQ(m_sessions.size(), 1);
     EXPECT_EQ(m_sessions.first().items.value(0).row, 1);
+    EXPECT_FALSE(m_sessions.first().image.isNull());
     EXPECT_EQ(m_delegate.calls, QStringList{QStringLiteral("dragEnded")});
 }
 
@@ -125,6 +139,8 @@ TEST_F(ItemListTable, SelectingOutsideTheRowsAllowsTheEmptySelection)
 
 TEST_F(ItemListTable, DraggedRowsKeepTheirRowsOnlyWhenAllAreVisible)
 {
+    const auto windowManager = std::make_shared<RecordingWindowManager>();
+    QVZRWindowManager::setSharedInstance(windowManager);
     fill(20, 5 * 31);
     auto group = makeListItem(QStringLiteral("Group"));
     group->writers = {m_delegate.items.at(1), m_delegate.items.at(2), m_delegate.items.at(3)};
@@ -157,6 +173,8 @@ TEST_F(ItemListTable, DraggedRowsKeepTheirRowsOnlyWhenAllAreVisible)
     EXPECT_TRUE(stacked.items.at(0).stacked);
     EXPECT_TRUE(stacked.items.at(2).stacked);
     EXPECT_FALSE(stacked.image.isNull());
+    EXPECT_EQ(windowManager->hides, 2);
+    QVZRWindowManager::setSharedInstance(nullptr);
 }
 
 TEST_F(ItemListTable, NoGridLineTouchesTheSelectedRow)

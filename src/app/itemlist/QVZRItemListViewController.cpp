@@ -37,7 +37,6 @@ Qt::DropAction startDrag(QVZRItemListViewController &controller, QVZRItemListVie
         drag->setPixmap(QPixmap::fromImage(session.image));
         drag->setHotSpot((session.pressPosition - session.imageOrigin).toPoint());
     }
-    QVZRWindowManager::windowManager().hideZinnorWindowForDraggingSession();
     return drag->exec(QVZRItemListTableView::sourceOperationMaskForDestination(false), Qt::CopyAction);
 }
 
@@ -323,6 +322,9 @@ void QVZRItemListViewController::tableBeginDragFromRow(qint64 row, const QPointF
         session.imageOrigin = bounds.topLeft();
     }
 
+    // The window hides on the next pass of the event loop, that is once the
+    // drag runs.
+    QVZRWindowManager::windowManager().hideZinnorWindowForDraggingSession();
     const Qt::DropAction action = sessionStarter() ? sessionStarter()(*this, session) : startDrag(*this, session);
     if (m_delegate)
         m_delegate->noteDragOperationDidEnd(*this, action);

@@ -649,7 +649,7 @@ QString QVZRTheme::stringForKey(const QString &key)
     if (value.typeId() == QMetaType::QString)
         return value.toString();
     if (isNumber(value) && value.typeId() != QMetaType::Bool)
-        return QString::number(value.toDouble(), 'g', 17);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return descriptionOf(value);
 }
 
