@@ -1,0 +1,63 @@
+#include "QVZRMultipleSelectionHandler.h"
+
+#include "QVZRCharacterItem.h"
+#include "QVZRPathItem.h"
+#include "QVZRURLItem.h"
+#include "QVZRWebSearchActionHandlerForMultipleSelection.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace {
+
+struct Table
+{
+    QMutex lock;
+    QHash<QString, QVZRMultipleSelectionHandler> handlers;
+};
+
+Table &table()
+{
+    static Table *shared = [] {
+        auto *made = new Table;
+        QVZRMultipleSelectionHandler paths;
+        paths.openItems = QVZRPathItem::openPathItems;
+        made->handlers.insert(QStringLiteral("QVZRPathItem"), paths);
+
+        QVZRMultipleSelectionHandler characters;
+        characters.openItems = [](const QVZRItemList &items, const QVZRDisplayContext *,
+                                  const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions, QVZRItemList *) {
+            return QVZRAbstractCharacterItem::openCharacterItems(items, argument);
+        };
+        made->handlers.insert(QStringLiteral("QVZRAbstractCharacterItem"), characters);
+
+        QVZRMultipleSelectionHandler urls;
+        urls.openItems = QVZRURLItem::openItems;
+        made->handlers.insert(QStringLiteral("QVZRURLItem"), urls);
+
+        QVZRMultipleSelectionHandler searches;
+        searches.openItems = QVZRWebSearchActionHandlerForMultipleSelection::openItems;
+        searches.acceptsArgument
+            = QVZRWebSearchActionHandlerForMultipleSelection::acceptsArgumentWhenOpeningMultipleSelection();
+        made->handlers.insert(QStringLiteral("QVZRWebSearchActionHandlerForMultipleSelection"), searches);
+        return made;
+    }();
+    return *shared;
+}
+
+} // namespace
+
+QVZRMultipleSelectionHandler QVZRMultipleSelectionHandler::handlerForClass(const QString &className)
+{
+    Table &shared = table();
+    QMutexLocker locker(&shared.lock);
+    return shared.handlers.value(className);
+}
+
+void QVZRMultipleSelectionHandler::registerHandler(const QString &className,
+                                                   const QVZRMultipleSelectionHandler &handler)
+{
+    Table &shared = table();
+    QMutexLocker locker(&shared.lock);
+    shared.handlers.insert(className, handler);
+}

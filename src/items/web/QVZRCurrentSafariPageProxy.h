@@ -1,0 +1,14 @@
+// Stands for the page the user's web browser shows at the moment. No
+// browser on this system tells which page that is, so the proxy stands for
+// no item (the proxy base's answer); it keeps its place among the proxies.
+#pragma once
+
+#include "QVZRProxy.h"
+
+class QVZRCurrentSafariPageProxy : public QVZRProxy
+{
+public:
+    QString className() const override { return QStringLiteral("QVZRCurrentSafariPageProxy"); }
+    // "Current Safari Page" of the "Proxies" string table.
+    QString originalName() const override;
+};

@@ -1,0 +1,19 @@
+// A list of history pages in the order the history rule gave them (newest
+// first): all history, or one day's visits. Made by the history rule.
+#pragma once
+
+#include "QVZRSortedDistinctItemGroup.h"
+
+class QVZRHistoryGroup : public QVZRSortedDistinctItemGroup
+{
+public:
+    using QVZRSortedDistinctItemGroup::QVZRSortedDistinctItemGroup;
+
+    QString className() const override { return QStringLiteral("QVZRHistoryGroup"); }
+    QString categoryName() const override { return QStringLiteral("Web History"); }
+    QString iconName(bool highlighted) const override
+    {
+        Q_UNUSED(highlighted)
+        return QStringLiteral("History");
+    }
+};

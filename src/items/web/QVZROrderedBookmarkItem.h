@@ -1,0 +1,25 @@
+// A bookmark whose place in its list matters: a top site, a reading-list
+// entry, a tab open on another device. The scanners give the position; the
+// device's tab group sorts by it.
+#pragma once
+
+#include "QVZRBookmarkItem.h"
+
+class QVZROrderedBookmarkItem : public QVZRBookmarkItem
+{
+public:
+    using QVZRBookmarkItem::QVZRBookmarkItem;
+
+    QString className() const override { return QStringLiteral("QVZROrderedBookmarkItem"); }
+
+    quint64 order() const { return m_order; }
+    void setOrder(quint64 order) { m_order = order; }
+    // Ascending by order: negative, 0 (the same place) or positive.
+    int compareOrder(const QVZROrderedBookmarkItem &other) const;
+
+    // The base merge, then the rescanned twin's order.
+    void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
+
+private:
+    quint64 m_order = 0;
+};

@@ -1,0 +1,85 @@
+#include "QVPasteboard.h"
+#include "QVPasteboardWebURLs.h"
+#include "QVPropertyList.h"
+#include "QVZRItemFactories.h"
+#include "QVZRNamedPathItem.h"
+#include "QVZRSearchTemplateItem.h"
+
+#include "WebItemTestSupport.h"
+
+#include "QVClassRegistry.h"
+
+using CommandURLSafety = WebItemTest;
+
+namespace {
+
+const QString commandURL = QStringLiteral("x-zinnor:item?path=/bin/sh&name=X");
+
+} // namespace
+
+TEST_F(CommandURLSafety, OutsideCommandURLsStayURLItemsAndOpenAsNonLocal)
+{
+    installBrowser({QStringLiteral("https"), QStringLiteral("x-zinnor")});
+    const auto pasteboard = QVPasteboard::temporaryPasteboard();
+    pasteboard->setData(
+        QVPropertyList::toData(QVariantList{QVariantList{commandURL}, QVariantList{QStringLiteral("B")}},
+                               QVPropertyList::Format::XML),
+        QVPasteboardTypeWebURLsWithTitles);
+    const QList<std::shared_ptr<QVZRItem>> items{
+        QVZRItemFactories::URLItemWithParent(nullptr, QStringLiteral("Bookmark"), commandURL),
+        QVZRItemFactories::itemFromPasteboard(*pasteboard),
+        QVZRItemFactories::itemFromString(commandURL, false),
+    };
+    for (const auto &item : items) {
+        const auto url = std::dynamic_pointer_cast<QVZRURLItem>(item);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->URLString(), commandURL);
+        EXPECT_TRUE(url->URLsParticipatingInMultipleSelection().isEmpty());
+        scripting->calls.clear();
+        EXPECT_EQ(url->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+        ASSERT_EQ(scripting->calls.size(), 1);
+        EXPECT_EQ(scripting->calls.first().first, commandURL); // never encoded
+        EXPECT_FALSE(scripting->calls.first().second);
+    }
+    EXPECT_TRUE(browser->runs().isEmpty());
+}
+
+TEST_F(CommandURLSafety, ScriptsMakeNamedPathItems)
+{
+    const auto item = QVZRItemFactories::URLItemWithParent(nullptr, QString(), commandURL, QVZRItemSource::Scripts);
+    const auto path = std::dynamic_pointer_cast<QVZRNamedPathItem>(item);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->path(), QStringLiteral("/bin/sh"));
+    EXPECT_EQ(path->displayName(), QStringLiteral("X"));
+    // Without a name it is the plain path item.
+    const auto plain = QVZRItemFactories::URLItemWithParent(
+        nullptr, QStringLiteral("Ignored"), QStringLiteral("x-zinnor:item?path=/bin/sh"), QVZRItemSource::Scripts);
+    ASSERT_TRUE(std::dynamic_pointer_cast<QVZRPathItem>(plain));
+    EXPECT_FALSE(std::dynamic_pointer_cast<QVZRNamedPathItem>(plain));
+    // The registry's factory makes the same kind for other libraries.
+    const auto registered = QVClassRegistry<QVZRItem, QString, QString>::create(
+        QStringLiteral("QVZRNamedPathItem"), QStringLiteral("/bin/sh"), QStringLiteral("Y"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<QVZRNamedPathItem>(registered));
+    EXPECT_EQ(registered->displayName(), QStringLiteral("Y"));
+}
+
+TEST_F(CommandURLSafety, OnlyBuiltInTemplatesRunCommandsLocally)
+{
+    const QString commandTemplate = QStringLiteral("x-zinnor:search?q=*");
+    const auto builtIn = QVZRItemFactories::searchTemplateItemWithParent(
+        nullptr, QStringLiteral("a"), QStringLiteral("A"), commandTemplate, QVZRItemSource::OwnResources);
+    const auto custom = QVZRItemFactories::searchTemplateItemWithParent(nullptr, QStringLiteral("b"),
+                                                                        QStringLiteral("B"), commandTemplate);
+    builtIn->defaultTextInputHandler()->commitTextInputWithString(QStringLiteral("a b"), 0, nullptr);
+    custom->defaultTextInputHandler()->commitTextInputWithString(QStringLiteral("a b"), 0, nullptr);
+    ASSERT_EQ(scripting->calls.size(), 2);
+    EXPECT_EQ(scripting->calls.at(0), qMakePair(QStringLiteral("x-zinnor:search?q=a+b"), true));
+    EXPECT_EQ(scripting->calls.at(1), qMakePair(QStringLiteral("x-zinnor:search?q=a+b"), false));
+}
+
+TEST_F(CommandURLSafety, RefusedCommandURLFails)
+{
+    QVZRScripting::setSharedInstance(nullptr); // the default refuses
+    EXPECT_EQ(QVZRURLItem::openURLString(commandURL, QString(), 0, QVZRItemSource::OwnResources),
+              QVZRActionResponseFailed);
+}

@@ -1,0 +1,118 @@
+#include "QVPasteboard.h"
+#include "QVZRItemFactories.h"
+#include "QVZRMultipleSelectionItem.h"
+#include "QVZRURLItem.h"
+
+#include "WebItemTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using URLItem = WebItemTest;
+
+TEST_F(URLItem, DerivesNamesFromTheURL)
+{
+    const struct
+    {
+        const char *locator;
+        const char *url;
+        const char *name;
+    } cases[] = {
+        {"site/page", "https://site/page", "site/page"},
+        {"https://www.site/", "https://www.site/", "site"},
+        {"https://host/a/b/page.html", "https://host/a/b/page.html", "host/\u2026/page"},
+        {"https://host/dir/index.php?x=1#top", "https://host/dir/index.php?x=1#top", "host/dir"},
+        {"https://host/a/index.html", "https://host/a/index.html", "host/a"},
+        {"mailbox:name", "mailbox:name", "name"},
+        {"https:///?q", "https:///?q", "Invalid URL"},
+    };
+    for (const auto &c : cases) {
+        const auto item = QVZRURLItem::urlItemWithParent(nullptr, QString::fromUtf8(c.locator), QString());
+        EXPECT_EQ(item->URLString(), QString::fromUtf8(c.url)) << c.locator;
+        EXPECT_EQ(item->displayName(), QString::fromUtf8(c.name)) << c.locator;
+    }
+    EXPECT_EQ(QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://x/"), QStringLiteral("Given"))
+                  ->displayName(),
+              QStringLiteral("Given"));
+}
+
+TEST_F(URLItem, FileURLIsValidOnlyWhileTheFileExists)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile(path).open(QIODevice::WriteOnly);
+    const auto item = QVZRURLItem::urlItemWithParent(nullptr, QUrl::fromLocalFile(path).toString() + "#part",
+                                                     QString());
+    EXPECT_TRUE(item->isValid());
+    QFile::remove(path);
+    EXPECT_FALSE(item->isValid());
+    EXPECT_TRUE(QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://gone/"), QString())->isValid());
+}
+
+TEST_F(URLItem, OpensThroughTheDefaultBrowserEncoded)
+{
+    installBrowser();
+    const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/a b"), QString());
+    EXPECT_EQ(item->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+    EXPECT_EQ(openedURLs(), QStringList{QStringLiteral("https://host/a%20b")});
+}
+
+TEST_F(URLItem, SchemeThatNoApplicationOpensIsRefusedNeverDone)
+{
+    const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zzz-none:thing"), QString());
+    EXPECT_EQ(item->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseNone);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(QVZRURLItem::openURLString(QStringLiteral("not a url"), QString(), 0, QVZRItemSource::OutsideData),
+              QVZRActionResponseFailed);
+    const auto argument = QVZRItemFactories::itemWithString(QStringLiteral("x"));
+    EXPECT_EQ(item->openInDisplayContext(nullptr, argument, 0, nullptr), QVZRActionResponseFailed);
+}
+
+TEST_F(URLItem, ShortTitleAndSubtitle)
+{
+    const auto same = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/"),
+                                                     QStringLiteral("https://host/"));
+    EXPECT_EQ(same->shortTitle(), QStringLiteral("host"));
+    EXPECT_EQ(same->subtitleForDisplayContext(nullptr), same->localizedCategoryName());
+    EXPECT_EQ(same->infoBrowsingTag(), 1);
+    const auto host = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/x"), QStringLiteral("host"));
+    EXPECT_EQ(host->infoBrowsingTag(), 2);
+    EXPECT_EQ(host->subtitleForDisplayContext(nullptr), QStringLiteral("https://host/x"));
+}
+
+TEST_F(URLItem, SiteRootInformationItemIsAHostItem)
+{
+    const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://www.site/a/b"), QString());
+    const QVZRItemList info = item->additionalInfoItems();
+    ASSERT_EQ(info.size(), 2);
+    const auto root = std::dynamic_pointer_cast<QVZRURLItem>(info.at(1));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->URLString(), QStringLiteral("https://www.site/"));
+    EXPECT_EQ(root->infoBrowsingTag(), 2);
+}
+
+TEST_F(URLItem, OpensSeveralURLsAtOnceWithoutCommandURLs)
+{
+    installBrowser();
+    const QVZRItemList items{
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://a/"), QString()),
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("x-zinnor:run?x=1"), QString()),
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://b/"), QString()),
+    };
+    EXPECT_EQ(QVZRURLItem::openItems(items, nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+    EXPECT_EQ(openedURLs(), (QStringList{QStringLiteral("https://a/"), QStringLiteral("https://b/")}));
+    EXPECT_TRUE(scripting->calls.isEmpty());
+    EXPECT_EQ(QVZRURLItem::openItems({items.at(1)}, nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
+}
+
+TEST_F(URLItem, WritesLinksWithTitlesToThePasteboard)
+{
+    const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/p"), QStringLiteral("P"));
+    const auto pasteboard = QVPasteboard::temporaryPasteboard();
+    ASSERT_TRUE(item->writeToPasteboard(*pasteboard, {QVZRWebURLsWithTitlesPboardType}));
+    const auto read = QVZRItemFactories::itemFromPasteboard(*pasteboard);
+    const auto url = std::dynamic_pointer_cast<QVZRURLItem>(read);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->URLString(), QStringLiteral("https://host/p"));
+    EXPECT_EQ(url->displayName(), QStringLiteral("P"));
+}
