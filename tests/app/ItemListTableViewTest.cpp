@@ -1,5 +1,6 @@
 #include "ItemListTestSupport.h"
 
+#include "QVZRMultipleSelectionItem.h"
 #include "QVZRWindowManager.h"
 
 #include <QMimeData>
@@ -142,10 +143,10 @@ TEST_F(ItemListTable, DraggedRowsKeepTheirRowsOnlyWhenAllAreVisible)
     const auto windowManager = std::make_shared<RecordingWindowManager>();
     QVZRWindowManager::setSharedInstance(windowManager);
     fill(20, 5 * 31);
-    auto group = makeListItem(QStringLiteral("Group"));
-    group->writers = {m_delegate.items.at(1), m_delegate.items.at(2), m_delegate.items.at(3)};
-    m_delegate.dragged = group;
-    auto multiple = makeListItem(QStringLiteral("3 items"));
+    const QVZRItemList parts{m_delegate.items.at(1), m_delegate.items.at(2), m_delegate.items.at(3)};
+    auto multiple = QVZRItem::create<QVZRMultipleSelectionItem>(nullptr, QString(), parts);
+    ASSERT_EQ(multiple->pasteboardWriterItems().size(), 3);
+    m_delegate.dragged = multiple;
     m_manager.multiple = multiple;
 
     m_controller->tableBeginDragFromRow(2, rowPoint(2, 20));
@@ -175,6 +176,14 @@ TEST_F(ItemListTable, DraggedRowsKeepTheirRowsOnlyWhenAllAreVisible)
     EXPECT_FALSE(stacked.image.isNull());
     EXPECT_EQ(windowManager->hides, 2);
     QVZRWindowManager::setSharedInstance(nullptr);
+
+    // Without the manager's item, one is made of the dragged items.
+    m_manager.multiple = nullptr;
+    m_controller->tableBeginDragFromRow(2, rowPoint(2, 20));
+    ASSERT_EQ(m_sessions.size(), 3);
+    const auto made = std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(m_sessions.last().items.at(0).drawnObject);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->pasteboardWriterItems(), parts);
 }
 
 TEST_F(ItemListTable, NoGridLineTouchesTheSelectedRow)

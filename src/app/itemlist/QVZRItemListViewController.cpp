@@ -8,6 +8,7 @@
 #include "QVZRItemListModel.h"
 #include "QVZRItemListTableView.h"
 #include "QVZRItemMimeData.h"
+#include "QVZRMultipleSelectionItem.h"
 #include "QVZRTheme.h"
 #include "QVZRThemeDrawing.h"
 #include "QVZRWindowManager.h"
@@ -274,7 +275,11 @@ void QVZRItemListViewController::tableBeginDragFromRow(qint64 row, const QPointF
         }
     }
 
-    const std::shared_ptr<QVZRItem> multiple = manager ? manager->multipleSelectionItem() : nullptr;
+    // Rows out of view: every image shows the item standing for the
+    // selection, the manager's, else one made of the dragged items.
+    std::shared_ptr<QVZRItem> multiple = manager ? manager->multipleSelectionItem() : nullptr;
+    if (!multiple && !allVisible)
+        multiple = QVZRItem::create<QVZRMultipleSelectionItem>(nullptr, QString(), writers);
     for (qsizetype i = 0; i < writers.size(); ++i) {
         const std::shared_ptr<QVZRItem> &writer = writers.at(i);
         const bool isLeader = writer == leader || (!leader ? false : QVZRItemEqual()(writer, leader));
@@ -292,7 +297,7 @@ void QVZRItemListViewController::tableBeginDragFromRow(qint64 row, const QPointF
             dragging.stacked = true;
         }
         dragging.frame = m_tableView->frameWithEdgeInsetsForRect(m_tableView->cellFrameOfRow(int(dragging.row)));
-        dragging.drawnObject = allVisible ? writer : (multiple ? multiple : session.draggedObject);
+        dragging.drawnObject = allVisible ? writer : multiple;
         buildImageComponents(dragging, dragging.frame.size());
         session.items.append(dragging);
     }
