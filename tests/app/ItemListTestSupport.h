@@ -10,12 +10,25 @@
 #include "QVZRItemListManager.h"
 #include "QVZRItemListTableView.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRItemStore.h"
 #include "ThemeTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+
+// The configuration that items ask whether they are enabled: all are.
+class ListTestItemStore : public QVZRItemStore
+{
+public:
+    QString className() const override { return QStringLiteral("ListTestItemStore"); }
+    bool isItemEnabled(const QVZRItem &) const override { return true; }
+    void enableItem(const QVZRItem &) override { }
+    void disableItem(const QVZRItem &) override { }
+    QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
+    void setAliasNameForItem(const QString &, const QVZRItem &) override { }
+};
 
 class ListTestItem : public QVZRItem
 {
@@ -116,6 +129,7 @@ protected:
     void SetUp() override
     {
         ThemeTestBase::SetUp();
+        QVZRItemStore::setSharedStore(std::make_shared<ListTestItemStore>());
         m_theme = userTheme(QStringLiteral("List"),
                             {{QStringLiteral("itemListRowHeight"), 30},
                              {QStringLiteral("itemListEdgeInsets"), QStringLiteral("0 0 0 0")},
@@ -144,6 +158,7 @@ protected:
         QVZRItemListViewController::setDraggingSessionStarter(nullptr);
         QVZRItemListTableView::setCurrentModifiersSource(nullptr);
         m_controller.reset();
+        QVZRItemStore::setSharedStore(nullptr);
         ThemeTestBase::TearDown();
     }
 
