@@ -141,7 +141,6 @@ TEST_F(ThemeBundles, ApplicationCopyWinsOverAUserCopyOfOneIdentifier)
     ASSERT_TRUE(theme);
     EXPECT_EQ(theme->localizedName(), QStringLiteral("App twin"));
     EXPECT_EQ(theme->origin(), QVZRTheme::ApplicationOrigin);
-    QDir(appThemesFolder() + QStringLiteral("/Twin.zrtheme")).removeRecursively();
 }
 
 TEST_F(ThemeBundles, MissingPropertiesAndParentsRefuseTheTheme)
@@ -202,8 +201,8 @@ TEST_F(ThemeBundles, LookupsAreCachedUntilSynchronize)
     }
     EXPECT_EQ(QVZRTheme::dictionaryReadCount(), reads);
 
-    writeBundle(userThemesFolder(), QStringLiteral("Cached"), QStringLiteral("test.Cached"), QStringLiteral("Cached"),
-                QVariantMap{{QStringLiteral("size"), 7}});
+    ASSERT_TRUE(QVPropertyList::writeFile(theme->bundlePath() + QStringLiteral("/Contents/Resources/Properties.plist"),
+                                          QVariantMap{{QStringLiteral("size"), 7}}, QVPropertyList::Format::XML));
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 64);
     theme->synchronize();
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 7);
@@ -211,7 +210,7 @@ TEST_F(ThemeBundles, LookupsAreCachedUntilSynchronize)
 
 TEST_F(ThemeBundles, MissingBaseBundleLeavesThemesWithoutParent)
 {
-    QDir(appThemesFolder() + QStringLiteral("/Base.zrtheme")).removeRecursively();
+    QDir(m_basePath).removeRecursively();
     QVTest::LogCapture log;
     EXPECT_FALSE(QVZRTheme::baseTheme());
     const auto theme = userTheme(QStringLiteral("Alone"), {{QStringLiteral("x"), 1}});

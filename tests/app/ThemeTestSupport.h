@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(
             QVPropertyList::writeFile(m_app.filePath(QStringLiteral("Info.plist")), info, QVPropertyList::Format::XML));
         QVBundle::setMainBundle(std::make_shared<QVBundle>(m_app.path(), true));
-        writeBundle(appThemesFolder(), QStringLiteral("Base"), QStringLiteral("org.zinnor.Zinnor.theme.Base"),
-                    QStringLiteral("Base"), std::nullopt);
+        m_basePath = writeBundle(appThemesFolder(), QStringLiteral("Base"),
+                                 QStringLiteral("org.zinnor.Zinnor.theme.Base"), QStringLiteral("Base"), std::nullopt);
         QDir(userThemesFolder()).removeRecursively();
         QDir().mkpath(userThemesFolder());
     }
@@ -48,13 +48,16 @@ protected:
     QString appThemesFolder() const { return m_app.filePath(QStringLiteral("Themes")); }
     static QString userThemesFolder() { return QVZRApplicationSupport::sharedInstance().themesFolder(); }
 
-    // Writes "<folder>/<name>.zrtheme"; no properties: no Properties.plist.
+    // Writes "<folder>/<name>-<n>.zrtheme"; no properties: no Properties.plist.
     // An empty display name leaves CFBundleName out.
     static QString writeBundle(const QString &folder, const QString &name, const QString &identifier,
                                const QString &displayName, const std::optional<QVariantMap> &properties,
                                const QVariantMap &moreInfo = {})
     {
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".zrtheme"));
+        // Themes log once per bundle path for the whole process: every bundle
+        // gets a folder of its own, so that repeated runs log again.
+        static int written = 0;
+        const QString path = QDir(folder).filePath(QStringLiteral("%1-%2.zrtheme").arg(name).arg(++written));
         QDir(path).removeRecursively();
         QDir().mkpath(path + QStringLiteral("/Contents/Resources"));
         QVariantMap info = moreInfo;
@@ -78,4 +81,5 @@ protected:
     }
 
     QTemporaryDir m_app;
+    QString m_basePath;
 };
