@@ -66,6 +66,33 @@ public:
         QVNotificationCenter::defaultCenter().post(focusedItemListSelectionDidChangeNotification(), this);
     }
 
+    // What the result list's rows ask while they draw. The defaults stage
+    // nothing, show the plain list (mode 0), enforce no subtitle and have no
+    // item standing for several selected ones.
+
+    // Whether the item is staged (collected for a multiple selection).
+    virtual bool isStagedItem(const QVZRItem &item) const
+    {
+        Q_UNUSED(item)
+        return false;
+    }
+    // The kind of list shown; in mode 5 rows show no subtitles.
+    virtual qint64 itemListMode() const { return 0; }
+    // Asked for every row drawn outside mode 5, with the row's subtitle and
+    // plain title; the manager records the subtitle and answers whether the
+    // row must show it.
+    virtual bool itemListItemShouldEnforceDisplayOfSubtitle(const QVZRItem &item, const QString &subtitle,
+                                                           const QString &title)
+    {
+        Q_UNUSED(item)
+        Q_UNUSED(subtitle)
+        Q_UNUSED(title)
+        return false;
+    }
+    // The item standing for the selected items, drawn on a drag whose rows
+    // are not all visible; null for none.
+    virtual std::shared_ptr<QVZRItem> multipleSelectionItem() const { return nullptr; }
+
 private:
     void clearTextInputResult()
     {

@@ -56,6 +56,11 @@ public:
     // Hides the main window; there is none to hide by default.
     virtual void hideZinnorWindow() { }
 
+    // Hides the main window for a drag of result rows that has just begun
+    // (on the next pass of the event loop, so the drag starts from a shown
+    // window); there is none to hide by default.
+    virtual void hideZinnorWindowForDraggingSession() { }
+
 protected:
     QVZRWindowManager() = default;
 

@@ -1,0 +1,3 @@
+#include "QVZRAppLogging.h"
+
+Q_LOGGING_CATEGORY(lcApp, "zinnor.app")

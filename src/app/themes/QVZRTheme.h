@@ -1,0 +1,222 @@
+// A theme: the look of the main window (colours, fonts, shadows, gradients,
+// images, metrics) from a "*.zrtheme" bundle. The main window holds the
+// current theme and binds it to its window; the result list, its rows and the
+// drag images read their values from it; the themes scanner and the settings
+// window's theme menu list the installed themes.
+//
+// Bundles: "Contents/Info.plist" (CFBundleIdentifier and CFBundleName
+// required, CFBundleVersion, LSMinimumSystemVersion, ZRThemeDescription) and
+// the resource "Properties.plist", a dictionary of theme keys. "parent" names
+// the parent theme; without one the parent is the base theme, whose values are
+// the built-in table (baseThemeDictionary()). A key may also carry "@2x" (used
+// when the bound window's device pixel ratio is above 1.0) or "@1x" (used
+// otherwise). Themes are looked for in the application's "Themes" folder,
+// then in the support folder's; the first of an identifier wins.
+//
+// Look-ups: a key is taken from the theme, else up the parent chain; a value
+// that is "@" and a word is a reference, looked up again from the theme that
+// was asked, so a child that redefines a key changes every value that refers
+// to it, inherited ones too. The typed look-ups read numbers (expressions of
+// + - * / over numbers and "@" operands), geometry, colours ("r g b [a]",
+// "#rrggbb", system colour names, "@name", with "+ level" lighter, "- level"
+// darker, "* alpha"), fonts (key + "Name"/"Size"), shadows (key +
+// "Color"/"Offset"/"BlurRadius") and gradients (location → colour). Each has
+// a fallback and never fails: 0, the zero value, black, the system font, null.
+//
+// Results are cached per theme and key, so drawing reads the property list
+// once per key and scale; binding to a window, a change of the window's pixel
+// ratio and synchronize() empty the caches. References that form a cycle,
+// or nest deeper than a limit, give the look-up's fallback (logged once), as
+// does a parent chain that returns to one of its themes (the theme is refused).
+// Main thread only.
+#pragma once
+
+#include "QVImage.h"
+#include "QVShadow.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGradient>
+#include <QHash>
+#include <QMarginsF>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QScreen>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+#include <QWindow>
+#include <memory>
+#include <optional>
+
+class QVBundle;
+
+class QVZRTheme : public QObject
+{
+    Q_OBJECT
+public:
+    enum Origin { DefaultOrigin = 0, ApplicationOrigin = 1, UserOrigin = 2 };
+
+    // Deepest chain of "@" references (and of typed look-ups that call each
+    // other through references and expressions): real themes nest a handful.
+    static constexpr int maximumReferenceDepth = 64;
+    // Longest parent chain below a theme, the base theme included: real
+    // themes have one or two parents.
+    static constexpr int maximumParentChainLength = 32;
+
+    // User defaults: "Theme" (an identifier) and "ThemeAppearance" (0 follow
+    // the system, 1 light, 2 dark). Registered on first use of the class.
+    static QString themeDefaultsKey() { return QStringLiteral("Theme"); }
+    static QString themeAppearanceDefaultsKey() { return QStringLiteral("ThemeAppearance"); }
+    static void registerDefaults();
+
+    // The application's bundle identifier + ".theme.Default" / ".theme.Base".
+    static QString defaultThemeIdentifier();
+    static QString baseThemeIdentifier();
+
+    // The built-in values of the base theme: one for every key the
+    // application reads.
+    static const QVariantMap &baseThemeDictionary();
+
+    // The application's "Themes" folder, then the support folder's.
+    static QStringList themesDirectoryPaths();
+    // Every "*.zrtheme" bundle of those folders, folder by folder, read afresh.
+    static QList<std::shared_ptr<QVBundle>> allThemeBundles();
+    // The themes that load, without (compatibleThemes) those that ask for a
+    // newer system than this one.
+    static QList<std::shared_ptr<QVZRTheme>> compatibleThemes();
+    static QList<std::shared_ptr<QVZRTheme>> allThemes();
+    // The first bundle of the identifier; null for an empty identifier or none.
+    static std::shared_ptr<QVBundle> themeBundleWithIdentifier(const QString &identifier);
+    // A newly loaded theme of the identifier, or null.
+    static std::shared_ptr<QVZRTheme> themeWithIdentifier(const QString &identifier);
+    // With dark, the identifier's ".dark" variant first; then the identifier;
+    // then the base theme.
+    static std::shared_ptr<QVZRTheme> themeWithIdentifier(const QString &identifier, bool dark);
+    // The theme the user defaults ask for, for an appearance that is dark or
+    // not (QVZRThemeAppearance tells the system's).
+    static std::shared_ptr<QVZRTheme> preferredThemeForAppearance(bool appearanceIsDark);
+    // A newly loaded base theme; logs "Error: Base theme not found" and gives
+    // null when there is no base bundle.
+    static std::shared_ptr<QVZRTheme> baseTheme();
+    // Loads a theme bundle; null (logged) when it is no theme.
+    static std::shared_ptr<QVZRTheme> themeWithBundle(const std::shared_ptr<QVBundle> &bundle);
+
+    ~QVZRTheme() override;
+
+    QString identifier() const;
+    QString localizedName() const;
+    QString localizedDescription() const;
+    QString version() const;
+    QString minimumSystemVersion() const;
+    QString bundlePath() const;
+    const std::shared_ptr<QVBundle> &bundle() const { return m_bundle; }
+    Origin origin() const;
+    bool isDark() const;
+    bool isBaseTheme() const;
+    QVZRTheme *parentTheme() const { return m_parentTheme.get(); }
+    QWindow *window() const { return m_window; }
+
+    // Same bundle, info dictionary and theme dictionary.
+    bool isEqual(const QVZRTheme &other) const;
+    size_t hash() const;
+
+    // Binds the theme (and its parent chain) to the window whose pixel ratio
+    // picks "@2x" or "@1x" entries; null unbinds.
+    void setWindow(QWindow *window);
+    // Reads every theme dictionary of the chain again and empties the caches.
+    void synchronize();
+    // Drawn colour-label images, kept with the theme.
+    QHash<QString, QVImage> &colorLabelImageCache() { return m_colorLabelImages; }
+
+    // The resolved value of a key (variants, parent chain and references
+    // applied); invalid when no theme of the chain has it.
+    QVariant objectForKey(const QString &key);
+    // The key's entry without resolving references and without caching.
+    QVariant primitiveUnresolvedObjectForKey(const QString &key) const;
+
+    bool boolForKey(const QString &key);
+    double numberForKey(const QString &key);
+    qint64 integerForKey(const QString &key) { return qint64(numberForKey(key)); }
+    double floatForKey(const QString &key) { return numberForKey(key); }
+    QString stringForKey(const QString &key);
+    QVariantMap dictionaryForKey(const QString &key);
+    QPointF pointForKey(const QString &key);
+    QSizeF sizeForKey(const QString &key);
+    QRectF rectForKey(const QString &key);
+    QMarginsF edgeInsetsForKey(const QString &key);
+    QColor colorForKey(const QString &key);
+    QVImage imageForKey(const QString &key);
+    QFont fontForKey(const QString &key);
+    QVShadow shadowForKey(const QString &key);
+    QGradientStops gradientForKey(const QString &key);
+
+    // The colour syntax alone: a null colour when the text is none.
+    QColor colorWithString(const QString &string);
+    // The expression syntax alone ("@" operands are this theme's numbers).
+    std::optional<double> evaluateExpression(const QString &expression, const QString &key);
+
+    // How often theme dictionaries were read, for every theme of the process:
+    // the benchmark and the tests of the caches count with it.
+    static quint64 dictionaryReadCount();
+
+private:
+    explicit QVZRTheme(std::shared_ptr<QVBundle> bundle);
+
+    enum class Lookup { Found, Missing, Unresolvable };
+    struct Resolution
+    {
+        QVariant value;
+        Lookup status = Lookup::Missing;
+    };
+
+    bool loadThemeDictionary();
+    QVariant entryForKey(const QString &key) const;
+    Resolution resolve(const QString &key, QVZRTheme &base);
+    void emptyCaches();
+    void updateRetinaAttributes();
+    void logTheme(const QString &message) const;
+    void logOnce(const QString &token, const QString &message);
+    std::optional<QList<double>> scanNumbers(const QString &key, int count, const QString &what,
+                                             const QString &zeroName);
+    QColor colorWithOperand(const QString &string);
+    QVImage imageNamedInChain(const QString &name) const;
+
+    // Guards a typed look-up against cycles and excessive nesting: the look-up
+    // runs only while enter() returns true; leave() tells whether a cycle was
+    // met meanwhile (then the look-up gives its fallback).
+    bool enter(const QString &token);
+    bool leave(const QString &token);
+
+    QHash<QString, QVImage> m_colorLabelImages;
+    std::shared_ptr<QVBundle> m_bundle;
+    QVariantMap m_bundleInfoDictionary;
+    QVariantMap m_themeDictionary;
+    QHash<QString, QVariant> m_primitiveCache;
+    QHash<QString, double> m_numberCache;
+    QHash<QString, QColor> m_colorCache;
+    QHash<QString, QFont> m_fontCache;
+    QHash<QString, QVShadow> m_shadowCache;
+    QHash<QString, QGradientStops> m_gradientCache;
+    QHash<QString, QVImage> m_imageCache;
+    QHash<QString, QVariant> m_parsedCache; // geometry and dictionaries
+    bool m_useRetinaAttributes = false;
+    std::shared_ptr<QVZRTheme> m_parentTheme; // owned: never shared with another theme
+    QPointer<QWindow> m_window;
+    QMetaObject::Connection m_screenConnection;
+
+    // Keys being dereferenced and typed look-ups in progress, in this theme
+    // (the one asked); a cycle found below one of them poisons it.
+    QStringList m_resolving;
+    bool m_cycleMet = false;
+    QList<bool> m_savedCycleFlags;
+    QSet<QString> m_loggedOnce;
+};
+
+inline bool operator==(const QVZRTheme &a, const QVZRTheme &b)
+{
+    return a.isEqual(b);
+}

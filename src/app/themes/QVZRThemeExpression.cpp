@@ -1,0 +1,148 @@
+#include "QVZRThemeExpression.h"
+
+#include <QString>
+#include <cmath>
+
+namespace {
+
+// expression := term (('+' | '-') term)*
+// term       := factor (('*' | '/') factor)*
+// factor     := ('+' | '-') factor | '(' expression ')' | number
+class Parser
+{
+public:
+    explicit Parser(QStringView text)
+        : m_text(text)
+    { }
+
+    std::optional<double> parse()
+    {
+        const std::optional<double> value = expression();
+        skipSpace();
+        if (!value || m_failed || m_position != m_text.size())
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_position < m_text.size() && m_text.at(m_position).isSpace())
+            ++m_position;
+    }
+
+    bool take(QChar c)
+    {
+        skipSpace();
+        if (m_position < m_text.size() && m_text.at(m_position) == c) {
+            ++m_position;
+            return true;
+        }
+        return false;
+    }
+
+    std::optional<double> expression()
+    {
+        std::optional<double> value = term();
+        while (value) {
+            if (take(u'+')) {
+                const std::optional<double> right = term();
+                value = right ? std::optional(*value + *right) : std::nullopt;
+            } else if (take(u'-')) {
+                const std::optional<double> right = term();
+                value = right ? std::optional(*value - *right) : std::nullopt;
+            } else {
+                break;
+            }
+        }
+        return value;
+    }
+
+    std::optional<double> term()
+    {
+        std::optional<double> value = factor();
+        while (value) {
+            if (take(u'*')) {
+                const std::optional<double> right = factor();
+                value = right ? std::optional(*value * *right) : std::nullopt;
+            } else if (take(u'/')) {
+                const std::optional<double> right = factor();
+                value = right ? std::optional(*value / *right) : std::nullopt;
+            } else {
+                break;
+            }
+        }
+        return value;
+    }
+
+    std::optional<double> factor()
+    {
+        if (++m_depth > QVZRThemeExpression::maximumNesting) {
+            m_failed = true;
+            return std::nullopt;
+        }
+        std::optional<double> value;
+        if (take(u'-')) {
+            value = factor();
+            if (value)
+                value = -*value;
+        } else if (take(u'+')) {
+            value = factor();
+        } else if (take(u'(')) {
+            value = expression();
+            if (value && !take(u')'))
+                value.reset();
+        } else {
+            value = number();
+        }
+        --m_depth;
+        return value;
+    }
+
+    std::optional<double> number()
+    {
+        skipSpace();
+        const qsizetype start = m_position;
+        auto digits = [this] {
+            const qsizetype from = m_position;
+            while (m_position < m_text.size() && m_text.at(m_position).isDigit()
+                   && m_text.at(m_position).unicode() < 128)
+                ++m_position;
+            return m_position - from;
+        };
+        qsizetype count = digits();
+        if (m_position < m_text.size() && m_text.at(m_position) == u'.') {
+            ++m_position;
+            count += digits();
+        }
+        if (count == 0)
+            return std::nullopt;
+        if (m_position < m_text.size() && (m_text.at(m_position) == u'e' || m_text.at(m_position) == u'E')) {
+            const qsizetype mark = m_position++;
+            if (m_position < m_text.size() && (m_text.at(m_position) == u'+' || m_text.at(m_position) == u'-'))
+                ++m_position;
+            if (digits() == 0)
+                m_position = mark;
+        }
+        bool ok = false;
+        const double value = m_text.mid(start, m_position - start).toDouble(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    }
+
+    QStringView m_text;
+    qsizetype m_position = 0;
+    int m_depth = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
+std::optional<double> QVZRThemeExpression::evaluate(QStringView text)
+{
+    if (text.isEmpty() || text.size() > maximumLength)
+        return std::nullopt;
+    const std::optional<double> value = Parser(text).parse();
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}

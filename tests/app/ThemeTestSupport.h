@@ -1,0 +1,85 @@
+// Fixture of the theme tests: an application bundle of its own in a
+// temporary folder (its "Themes" folder holding the real Base bundle's
+// Info.plist), the support folder's "Themes" folder emptied, and helpers that
+// write theme bundles into either.
+#pragma once
+
+#include "QVBundle.h"
+#include "QVPropertyList.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRTheme.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The log lines that contain the text.
+inline int logLinesContaining(const QVTest::LogCapture &log, const QString &text)
+{
+    int count = 0;
+    for (const QString &line : log.messages())
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+class ThemeTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.isValid());
+        QVariantMap info{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.zinnor.Zinnor")}};
+        ASSERT_TRUE(
+            QVPropertyList::writeFile(m_app.filePath(QStringLiteral("Info.plist")), info, QVPropertyList::Format::XML));
+        QVBundle::setMainBundle(std::make_shared<QVBundle>(m_app.path(), true));
+        m_basePath = writeBundle(appThemesFolder(), QStringLiteral("Base"),
+                                 QStringLiteral("org.zinnor.Zinnor.theme.Base"), QStringLiteral("Base"), std::nullopt);
+        QDir(userThemesFolder()).removeRecursively();
+        QDir().mkpath(userThemesFolder());
+    }
+
+    void TearDown() override
+    {
+        QDir(userThemesFolder()).removeRecursively();
+        QVBundle::setMainBundle(nullptr);
+    }
+
+    QString appThemesFolder() const { return m_app.filePath(QStringLiteral("Themes")); }
+    static QString userThemesFolder() { return QVZRApplicationSupport::sharedInstance().themesFolder(); }
+
+    // Writes "<folder>/<name>-<n>.zrtheme"; no properties: no Properties.plist.
+    // An empty display name leaves CFBundleName out.
+    static QString writeBundle(const QString &folder, const QString &name, const QString &identifier,
+                               const QString &displayName, const std::optional<QVariantMap> &properties,
+                               const QVariantMap &moreInfo = {})
+    {
+        // Themes log once per bundle path for the whole process: every bundle
+        // gets a folder of its own, so that repeated runs log again.
+        static int written = 0;
+        const QString path = QDir(folder).filePath(QStringLiteral("%1-%2.zrtheme").arg(name).arg(++written));
+        QDir(path).removeRecursively();
+        QDir().mkpath(path + QStringLiteral("/Contents/Resources"));
+        QVariantMap info = moreInfo;
+        info.insert(QStringLiteral("CFBundleIdentifier"), identifier);
+        if (!displayName.isEmpty())
+            info.insert(QStringLiteral("CFBundleName"), displayName);
+        EXPECT_TRUE(QVPropertyList::writeFile(path + QStringLiteral("/Contents/Info.plist"), info,
+                                              QVPropertyList::Format::XML));
+        if (properties) {
+            EXPECT_TRUE(QVPropertyList::writeFile(path + QStringLiteral("/Contents/Resources/Properties.plist"),
+                                                  *properties, QVPropertyList::Format::XML));
+        }
+        return path;
+    }
+
+    // A user theme "<name>" with identifier "test.<name>".
+    static std::shared_ptr<QVZRTheme> userTheme(const QString &name, const QVariantMap &properties)
+    {
+        writeBundle(userThemesFolder(), name, QStringLiteral("test.") + name, name, properties);
+        return QVZRTheme::themeWithIdentifier(QStringLiteral("test.") + name);
+    }
+
+    QTemporaryDir m_app;
+    QString m_basePath;
+};
