@@ -121,8 +121,9 @@ TEST_F(AbbreviationCollector, KeysWithoutACharacterResetExceptSpaceAndChords)
         type(QStringLiteral("saf"));
         EXPECT_EQ(collector.takeAbbreviationCharacterFromEvent(c.event), 0) << c.name;
         EXPECT_EQ(collector.isCollecting(), !c.resets) << c.name;
-        if (!c.resets)
+        if (!c.resets) {
             EXPECT_EQ(collector.abbreviation(), QStringLiteral("saf")) << c.name;
+        }
     }
 }
 
