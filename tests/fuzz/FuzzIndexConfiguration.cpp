@@ -1,13 +1,14 @@
 // The index configuration file ("Configuration.plist" in the application's
 // support folder) as it is loaded at start, from whatever an older version,
-// a sync tool or a damaged disk left there: loading never changes it, and a
-// file that does not read is moved aside whole.
+// a sync tool or a damaged disk left there: loading never loses it; a file
+// that does not read is moved aside whole, an older one backed up.
 #include "FuzzSupport.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRConfiguration.h"
 #include "QVZRTypeCollection.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 int fuzzIndexConfiguration(const uint8_t *data, size_t size)
 {
@@ -30,14 +31,25 @@ int fuzzIndexConfiguration(const uint8_t *data, size_t size)
         configuration->aliasNames();
         configuration->invalidate();
     }
-    const QStringList files = QVFuzz::entries(folder);
-    QVFuzz::check(files.size() == 1, "loading the configuration leaves one file");
-    if (files.size() == 1) {
-        QVFuzz::check(files.first() == QLatin1String("Configuration.plist")
-                          || files.first().startsWith(QLatin1String("Configuration.plist.unreadable-")),
-                      "the configuration is kept in place or moved aside");
-        QVFuzz::check(QVFuzz::readFile(folder + u'/' + files.first()) == input,
-                      "loading the configuration leaves its content as it was");
+    // Loading may move a damaged file aside, back an older version up before
+    // migrating it, or write the migrated version: whichever it does, the
+    // bytes that were there survive whole in one of the files it leaves.
+    QStringList files;
+    bool kept = false;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        files.append(QDir(folder).relativeFilePath(file));
+        kept = kept || QVFuzz::readFile(file) == input;
+    }
+    QVFuzz::check(kept, "the configuration as it was survives in the support folder");
+    for (const QString &file : std::as_const(files)) {
+        QVFuzz::check(file == QLatin1String("Configuration.plist")
+                          || file.startsWith(QLatin1String("Configuration.plist.unreadable-"))
+                          || file.startsWith(QLatin1String("Backup/Configuration_v"))
+                          || file.startsWith(QLatin1String("Snippets/")),
+                      "loading the configuration writes nothing but it, its backup, the moved-aside file "
+                      "or the example snippets");
     }
     return 0;
 }

@@ -194,7 +194,9 @@ TEST_F(ModelMigration, AddsTheRulesDueForTheVersionOnceForSingleInstanceKinds)
     // Kinds nobody registered are skipped.
     QVZRModelObjectSet old(0, configuration.get());
     QVZRModelMigration::updateIndexingRules(old, 2, configuration);
-    EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRActionsRule")));
+    EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRServicesRule")));
+    EXPECT_EQ(classNames(old).contains(QStringLiteral("QVZRActionsRule")),
+              QVZRModelObject::isModelClass(QStringLiteral("QVZRActionsRule")));
     EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRCyberduckRule")));
     EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZRShortcutsRule")));
 }

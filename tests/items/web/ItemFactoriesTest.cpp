@@ -81,6 +81,8 @@ TEST_F(ItemFactories, WebURLsWithTitlesNeedTwoArrays)
 // parent and, for paths, the string as name.
 TEST_F(ItemFactories, StringsPathsAndURLsBecomeTheirItems)
 {
+    // A string is a URL only when some application takes its scheme.
+    installBrowser();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("notes.txt"));

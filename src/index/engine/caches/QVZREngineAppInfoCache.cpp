@@ -246,7 +246,7 @@ QSet<QString> QVZREngineAppInfoCache::workOutDocumentTypes(const QString &applic
         }
     }
     QSet<QString> types = identifier.startsWith(QLatin1String("com.apple.")) && !defaults.isEmpty() ? defaults : all;
-    types.remove(QStringLiteral("'?" "???'"));
+    types.remove(QStringLiteral("'\?\?\?\?'"));
     types.remove(QStringLiteral("*"));
     return types;
 }
