@@ -19,6 +19,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <climits>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -41,12 +42,8 @@ bool isListedInHiddenFile(const QString &path)
     const QString folder = stringByDeletingLastPathComponent(path);
     if (name.isEmpty() || name == u'/' || folder.isEmpty())
         return false;
-    const std::optional<QByteArray> hidden = QVReadRegularFile(
-        folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"), HiddenFileMaximumSize);
-    if (!hidden)
-        return false;
-    const QStringList names = QString::fromUtf8(*hidden).split(u'\n');
-    return names.contains(name);
+    const std::optional<QStringList> names = QVFile::hiddenNamesInFolder(folder);
+    return names && names->contains(name);
 }
 
 // The root of a mounted file system: "/" or a folder on another device than
@@ -227,6 +224,23 @@ QVFile::QVFile(const QString &path)
     : m_path(path)
 {
     const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
+    takeSnapshot(resolved);
+    if (m_exists)
+        m_isInvisibleFile = isListedInHiddenFile(resolved);
+}
+
+QVFile::QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames)
+    : m_path(path)
+    , m_isSymlink(false)
+    , m_isSymlinkValid(true)
+{
+    takeSnapshot(resolved);
+    if (m_exists)
+        m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
+}
+
+void QVFile::takeSnapshot(const QString &resolved)
+{
     const QByteArray resolvedBytes = encoded(resolved);
     struct stat status;
     if (::stat(resolvedBytes.constData(), &status) != 0)
@@ -234,7 +248,6 @@ QVFile::QVFile(const QString &path)
     m_exists = true;
     m_isPlainFile = S_ISREG(status.st_mode);
     m_isContainer = S_ISDIR(status.st_mode);
-    m_isInvisibleFile = isListedInHiddenFile(resolved);
     if (m_isContainer) {
         m_isPackage = isDirectoryBundle(resolved);
         m_isApplication = m_isPackage && pathExtension(resolved) == QLatin1String("app");
@@ -252,6 +265,28 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
     if (path.isEmpty())
         return nullptr;
     return std::shared_ptr<QVFile>(new QVFile(path));
+}
+
+std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
+                                                    const QString &name, const QStringList *hiddenNames)
+{
+    // An entry that is no link resolves to its name in the resolved folder;
+    // paths near the system's limit take the full resolution, whose failures
+    // the snapshot then shares.
+    QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
+    if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || encoded(resolved).size() >= PATH_MAX
+        || encoded(path).size() >= PATH_MAX)
+        return fileWithPath(path);
+    return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames));
+}
+
+std::optional<QStringList> QVFile::hiddenNamesInFolder(const QString &folder)
+{
+    const std::optional<QByteArray> hidden = QVReadRegularFile(
+        folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"), HiddenFileMaximumSize);
+    if (!hidden)
+        return std::nullopt;
+    return QString::fromUtf8(*hidden).split(u'\n');
 }
 
 bool QVFile::isSymlink() const

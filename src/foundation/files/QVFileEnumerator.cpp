@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 
 namespace {
@@ -57,6 +59,10 @@ QString QVFileEnumerator::systemApplicationsFolder()
 void QVFileEnumerator::readContents()
 {
     m_contents.clear();
+    m_entryKinds.clear();
+    m_folderFactsRead = false;
+    m_resolvedDirectoryPath.clear();
+    m_hiddenNames.reset();
     m_index = 0;
     DIR *folder = ::opendir(QFile::encodeName(m_directoryPath).constData());
     if (!folder)
@@ -66,8 +72,28 @@ void QVFileEnumerator::readContents()
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
         m_contents.append(QFile::decodeName(name));
+        m_entryKinds.append(entry->d_type);
     }
     ::closedir(folder);
+}
+
+std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, const QString &name, quint8 kind)
+{
+    // A link, or an entry of unknown kind, takes the full resolution; any
+    // other entry lies in the resolved folder under its own name.
+    if (kind == DT_LNK || kind == DT_UNKNOWN)
+        return QVFile::fileWithPath(path);
+    if (!m_folderFactsRead) {
+        m_folderFactsRead = true;
+        char resolved[PATH_MAX];
+        if (::realpath(QFile::encodeName(m_directoryPath).constData(), resolved)) {
+            m_resolvedDirectoryPath = QFile::decodeName(resolved);
+            m_hiddenNames = QVFile::hiddenNamesInFolder(m_resolvedDirectoryPath);
+        }
+    }
+    if (m_resolvedDirectoryPath.isEmpty())
+        return QVFile::fileWithPath(path);
+    return QVFile::fileWithFolderEntry(path, m_resolvedDirectoryPath, name, m_hiddenNames ? &*m_hiddenNames : nullptr);
 }
 
 std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
@@ -92,18 +118,21 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 readContents();
                 continue;
             }
+            const quint8 kind = m_entryKinds.at(m_index);
             QString name = m_contents.at(m_index++);
+            bool validName = true;
             if (name.size() > MaximumNameLength) {
                 qCWarning(lcFoundation).noquote()
                     << QStringLiteral("Internal Error: -[NSFileManager contentsOfDirectoryAtPath:error:] returned "
                                       "invalid filename (length = %1)")
                            .arg(name.size());
                 name = QStringLiteral("INVALID_FILE_NAME");
+                validName = false;
             }
             const QString entryPath = joinedPath(m_directoryPath, name);
             if (m_options & QVFileEnumeratorLogPaths)
                 qCInfo(lcFoundation).noquote() << entryPath;
-            file = QVFile::fileWithPath(entryPath);
+            file = validName ? fileForEntry(entryPath, name, kind) : QVFile::fileWithPath(entryPath);
         }
 
         if (!file->exists())

@@ -61,10 +61,17 @@ private:
     QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
                      std::shared_ptr<QSet<QString>> resolvedPaths);
     void readContents();
+    std::shared_ptr<QVFile> fileForEntry(const QString &path, const QString &name, quint8 kind);
 
     std::unique_ptr<QVFileEnumerator> m_childEnumerator;
     QString m_directoryPath;
     QStringList m_contents; // empty when the folder cannot be read
+    QList<quint8> m_entryKinds; // each name's d_type from the listing (DT_UNKNOWN when the file system gives none)
+    // Read once per folder, at its first entry: the folder with every link
+    // resolved (null when that fails) and the names its ".hidden" lists.
+    bool m_folderFactsRead = false;
+    QString m_resolvedDirectoryPath;
+    std::optional<QStringList> m_hiddenNames;
     std::shared_ptr<QSet<QString>> m_resolvedPaths; // shared by the whole walk; null unless following links
     qsizetype m_index = 0;
     quint64 m_depth = 0;
