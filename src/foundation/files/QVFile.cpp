@@ -274,8 +274,12 @@ std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const Q
     // paths near the system's limit take the full resolution, whose failures
     // the snapshot then shares.
     QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
-    if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || encoded(resolved).size() >= PATH_MAX
-        || encoded(path).size() >= PATH_MAX)
+    const auto nearLimit = [](const QString &text) {
+        // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding:
+        // most paths need no encoding to be known short enough.
+        return text.size() * 3 >= PATH_MAX && encoded(text).size() >= PATH_MAX;
+    };
+    if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || nearLimit(resolved) || nearLimit(path))
         return fileWithPath(path);
     return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames));
 }
