@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -224,26 +225,28 @@ QVFile::QVFile(const QString &path)
     : m_path(path)
 {
     const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
-    takeSnapshot(resolved);
+    takeSnapshot(resolved, -1, QString());
     if (m_exists)
         m_isInvisibleFile = isListedInHiddenFile(resolved);
 }
 
-QVFile::QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames)
+QVFile::QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames,
+               int folderDescriptor)
     : m_path(path)
     , m_isSymlink(false)
     , m_isSymlinkValid(true)
 {
-    takeSnapshot(resolved);
+    takeSnapshot(resolved, folderDescriptor, name);
     if (m_exists)
         m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
 }
 
-void QVFile::takeSnapshot(const QString &resolved)
+void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name)
 {
-    const QByteArray resolvedBytes = encoded(resolved);
     struct stat status;
-    if (::stat(resolvedBytes.constData(), &status) != 0)
+    const int result = folderDescriptor >= 0 ? ::fstatat(folderDescriptor, encoded(name).constData(), &status, 0)
+                                             : ::stat(encoded(resolved).constData(), &status);
+    if (result != 0)
         return; // a broken link or no file: nothing exists
     m_exists = true;
     m_isPlainFile = S_ISREG(status.st_mode);
@@ -251,7 +254,7 @@ void QVFile::takeSnapshot(const QString &resolved)
     if (m_isContainer) {
         m_isPackage = isDirectoryBundle(resolved);
         m_isApplication = m_isPackage && pathExtension(resolved) == QLatin1String("app");
-        m_isVolume = isMountPoint(resolvedBytes, status);
+        m_isVolume = isMountPoint(encoded(resolved), status);
         if (m_isPackage)
             m_filetype = packageTypeCode(resolved);
     } else if (m_isPlainFile && QVDesktopEntry::isDesktopEntryPath(resolved)) {
@@ -268,7 +271,8 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
 }
 
 std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
-                                                    const QString &name, const QStringList *hiddenNames)
+                                                    const QString &name, const QStringList *hiddenNames,
+                                                    int folderDescriptor)
 {
     // An entry that is no link resolves to its name in the resolved folder;
     // paths near the system's limit take the full resolution, whose failures
@@ -281,7 +285,7 @@ std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const Q
     };
     if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || nearLimit(resolved) || nearLimit(path))
         return fileWithPath(path);
-    return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames));
+    return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames, folderDescriptor));
 }
 
 std::optional<QStringList> QVFile::hiddenNamesInFolder(const QString &folder)

@@ -8,11 +8,17 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // The longest name accepted from a folder listing.
 constexpr qsizetype MaximumNameLength = 1024;
+// How many nested walkers keep their folder open to look entries up by name;
+// deeper ones look them up by path, so a deep tree does not use up the
+// process's descriptors.
+constexpr int MaximumOpenFolderLevels = 32;
 
 QString joinedPath(const QString &folder, const QString &name)
 {
@@ -22,15 +28,29 @@ QString joinedPath(const QString &folder, const QString &name)
 } // namespace
 
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options)
-    : QVFileEnumerator(path, depth, options, nullptr)
+    : QVFileEnumerator(path, depth, options, nullptr, 0)
 { }
 
+QVFileEnumerator::~QVFileEnumerator()
+{
+    m_childEnumerator.reset();
+    closeDirectory();
+}
+
+void QVFileEnumerator::closeDirectory()
+{
+    if (m_directoryDescriptor >= 0)
+        ::close(m_directoryDescriptor);
+    m_directoryDescriptor = -1;
+}
+
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                                   std::shared_ptr<QSet<QString>> resolvedPaths)
+                                   std::shared_ptr<QSet<QString>> resolvedPaths, int level)
     : m_directoryPath(path)
     , m_resolvedPaths(std::move(resolvedPaths))
     , m_depth(depth)
     , m_options(options)
+    , m_level(level)
 {
     readContents();
     if ((options & QVFileEnumeratorMergeSystemApplications) && !systemApplicationsFolder().isEmpty()
@@ -63,6 +83,7 @@ void QVFileEnumerator::readContents()
     m_folderFactsRead = false;
     m_resolvedDirectoryPath.clear();
     m_hiddenNames.reset();
+    closeDirectory();
     m_index = 0;
     DIR *folder = ::opendir(QFile::encodeName(m_directoryPath).constData());
     if (!folder)
@@ -74,6 +95,8 @@ void QVFileEnumerator::readContents()
         m_contents.append(QFile::decodeName(name));
         m_entryKinds.append(entry->d_type);
     }
+    if (m_level < MaximumOpenFolderLevels && !m_contents.isEmpty())
+        m_directoryDescriptor = ::fcntl(::dirfd(folder), F_DUPFD_CLOEXEC, 0);
     ::closedir(folder);
 }
 
@@ -93,7 +116,8 @@ std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, cons
     }
     if (m_resolvedDirectoryPath.isEmpty())
         return QVFile::fileWithPath(path);
-    return QVFile::fileWithFolderEntry(path, m_resolvedDirectoryPath, name, m_hiddenNames ? &*m_hiddenNames : nullptr);
+    return QVFile::fileWithFolderEntry(path, m_resolvedDirectoryPath, name, m_hiddenNames ? &*m_hiddenNames : nullptr,
+                                       m_directoryDescriptor);
 }
 
 std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
@@ -111,6 +135,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
             fromChild = true;
         } else {
             if (m_index >= m_contents.size()) {
+                closeDirectory();
                 if (!m_mergeSystemApplications)
                     return std::nullopt;
                 m_mergeSystemApplications = false;
@@ -155,7 +180,8 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 && (!examined->isPackage() || (m_options & QVFileEnumeratorEnterPackages));
             if (enter) {
                 const quint64 childDepth = m_depth == UnlimitedDepth ? UnlimitedDepth : m_depth - 1;
-                m_childEnumerator.reset(new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths));
+                m_childEnumerator.reset(
+                    new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths, m_level + 1));
                 m_lastEntered = true;
             }
         }
