@@ -19,6 +19,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -41,12 +43,8 @@ bool isListedInHiddenFile(const QString &path)
     const QString folder = stringByDeletingLastPathComponent(path);
     if (name.isEmpty() || name == u'/' || folder.isEmpty())
         return false;
-    const std::optional<QByteArray> hidden = QVReadRegularFile(
-        folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"), HiddenFileMaximumSize);
-    if (!hidden)
-        return false;
-    const QStringList names = QString::fromUtf8(*hidden).split(u'\n');
-    return names.contains(name);
+    const std::optional<QStringList> names = QVFile::hiddenNamesInFolder(folder);
+    return names && names->contains(name);
 }
 
 // The root of a mounted file system: "/" or a folder on another device than
@@ -227,18 +225,36 @@ QVFile::QVFile(const QString &path)
     : m_path(path)
 {
     const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
-    const QByteArray resolvedBytes = encoded(resolved);
+    takeSnapshot(resolved, -1, QString());
+    if (m_exists)
+        m_isInvisibleFile = isListedInHiddenFile(resolved);
+}
+
+QVFile::QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames,
+               int folderDescriptor)
+    : m_path(path)
+    , m_isSymlink(false)
+    , m_isSymlinkValid(true)
+{
+    takeSnapshot(resolved, folderDescriptor, name);
+    if (m_exists)
+        m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
+}
+
+void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name)
+{
     struct stat status;
-    if (::stat(resolvedBytes.constData(), &status) != 0)
+    const int result = folderDescriptor >= 0 ? ::fstatat(folderDescriptor, encoded(name).constData(), &status, 0)
+                                             : ::stat(encoded(resolved).constData(), &status);
+    if (result != 0)
         return; // a broken link or no file: nothing exists
     m_exists = true;
     m_isPlainFile = S_ISREG(status.st_mode);
     m_isContainer = S_ISDIR(status.st_mode);
-    m_isInvisibleFile = isListedInHiddenFile(resolved);
     if (m_isContainer) {
         m_isPackage = isDirectoryBundle(resolved);
         m_isApplication = m_isPackage && pathExtension(resolved) == QLatin1String("app");
-        m_isVolume = isMountPoint(resolvedBytes, status);
+        m_isVolume = isMountPoint(encoded(resolved), status);
         if (m_isPackage)
             m_filetype = packageTypeCode(resolved);
     } else if (m_isPlainFile && QVDesktopEntry::isDesktopEntryPath(resolved)) {
@@ -252,6 +268,33 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
     if (path.isEmpty())
         return nullptr;
     return std::shared_ptr<QVFile>(new QVFile(path));
+}
+
+std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
+                                                    const QString &name, const QStringList *hiddenNames,
+                                                    int folderDescriptor)
+{
+    // An entry that is no link resolves to its name in the resolved folder;
+    // paths near the system's limit take the full resolution, whose failures
+    // the snapshot then shares.
+    QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
+    const auto nearLimit = [](const QString &text) {
+        // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding:
+        // most paths need no encoding to be known short enough.
+        return text.size() * 3 >= PATH_MAX && encoded(text).size() >= PATH_MAX;
+    };
+    if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || nearLimit(resolved) || nearLimit(path))
+        return fileWithPath(path);
+    return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames, folderDescriptor));
+}
+
+std::optional<QStringList> QVFile::hiddenNamesInFolder(const QString &folder)
+{
+    const std::optional<QByteArray> hidden = QVReadRegularFile(
+        folder == u'/' ? QStringLiteral("/.hidden") : folder + QStringLiteral("/.hidden"), HiddenFileMaximumSize);
+    if (!hidden)
+        return std::nullopt;
+    return QString::fromUtf8(*hidden).split(u'\n');
 }
 
 bool QVFile::isSymlink() const

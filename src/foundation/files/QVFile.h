@@ -36,6 +36,18 @@ public:
     // A file object for the path, or null for an empty path. A path that
     // does not exist gives an object whose snapshot tests are all false.
     static std::shared_ptr<QVFile> fileWithPath(const QString &path);
+    // The same object as fileWithPath(path) for an entry of a folder listing
+    // that is no symbolic link (the listing said so), made without resolving
+    // the whole path again: resolvedFolder is the entry's folder with every
+    // link resolved, name the entry's name, hiddenNames the names the folder's
+    // ".hidden" lists (null when it has none), folderDescriptor an open
+    // descriptor of that folder, or -1. The walker calls it once per entry.
+    static std::shared_ptr<QVFile> fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
+                                                       const QString &name, const QStringList *hiddenNames,
+                                                       int folderDescriptor = -1);
+    // The names listed in the ".hidden" file of a folder, or nothing when it
+    // has none.
+    static std::optional<QStringList> hiddenNamesInFolder(const QString &folder);
 
     // The snapshot, taken when the object was made, of the file that the
     // path resolves to.
@@ -125,6 +137,11 @@ public:
 
 private:
     explicit QVFile(const QString &path);
+    QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames,
+           int folderDescriptor);
+    // The snapshot of the resolved file, all but whether it is hidden; with
+    // a descriptor of its folder, the file is looked up there by its name.
+    void takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name);
 
     QString m_path;
     quint32 m_filetype = 0;

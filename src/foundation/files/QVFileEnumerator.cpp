@@ -5,12 +5,20 @@
 #include <QDir>
 #include <QFile>
 
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // The longest name accepted from a folder listing.
 constexpr qsizetype MaximumNameLength = 1024;
+// How many nested walkers keep their folder open to look entries up by name;
+// deeper ones look them up by path, so a deep tree does not use up the
+// process's descriptors.
+constexpr int MaximumOpenFolderLevels = 32;
 
 QString joinedPath(const QString &folder, const QString &name)
 {
@@ -20,15 +28,29 @@ QString joinedPath(const QString &folder, const QString &name)
 } // namespace
 
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options)
-    : QVFileEnumerator(path, depth, options, nullptr)
+    : QVFileEnumerator(path, depth, options, nullptr, 0)
 { }
 
+QVFileEnumerator::~QVFileEnumerator()
+{
+    m_childEnumerator.reset();
+    closeDirectory();
+}
+
+void QVFileEnumerator::closeDirectory()
+{
+    if (m_directoryDescriptor >= 0)
+        ::close(m_directoryDescriptor);
+    m_directoryDescriptor = -1;
+}
+
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                                   std::shared_ptr<QSet<QString>> resolvedPaths)
+                                   std::shared_ptr<QSet<QString>> resolvedPaths, int level)
     : m_directoryPath(path)
     , m_resolvedPaths(std::move(resolvedPaths))
     , m_depth(depth)
     , m_options(options)
+    , m_level(level)
 {
     readContents();
     if ((options & QVFileEnumeratorMergeSystemApplications) && !systemApplicationsFolder().isEmpty()
@@ -57,6 +79,11 @@ QString QVFileEnumerator::systemApplicationsFolder()
 void QVFileEnumerator::readContents()
 {
     m_contents.clear();
+    m_entryKinds.clear();
+    m_folderFactsRead = false;
+    m_resolvedDirectoryPath.clear();
+    m_hiddenNames.reset();
+    closeDirectory();
     m_index = 0;
     DIR *folder = ::opendir(QFile::encodeName(m_directoryPath).constData());
     if (!folder)
@@ -66,8 +93,31 @@ void QVFileEnumerator::readContents()
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
         m_contents.append(QFile::decodeName(name));
+        m_entryKinds.append(entry->d_type);
     }
+    if (m_level < MaximumOpenFolderLevels && !m_contents.isEmpty())
+        m_directoryDescriptor = ::fcntl(::dirfd(folder), F_DUPFD_CLOEXEC, 0);
     ::closedir(folder);
+}
+
+std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, const QString &name, quint8 kind)
+{
+    // A link, or an entry of unknown kind, takes the full resolution; any
+    // other entry lies in the resolved folder under its own name.
+    if (kind == DT_LNK || kind == DT_UNKNOWN)
+        return QVFile::fileWithPath(path);
+    if (!m_folderFactsRead) {
+        m_folderFactsRead = true;
+        char resolved[PATH_MAX];
+        if (::realpath(QFile::encodeName(m_directoryPath).constData(), resolved)) {
+            m_resolvedDirectoryPath = QFile::decodeName(resolved);
+            m_hiddenNames = QVFile::hiddenNamesInFolder(m_resolvedDirectoryPath);
+        }
+    }
+    if (m_resolvedDirectoryPath.isEmpty())
+        return QVFile::fileWithPath(path);
+    return QVFile::fileWithFolderEntry(path, m_resolvedDirectoryPath, name, m_hiddenNames ? &*m_hiddenNames : nullptr,
+                                       m_directoryDescriptor);
 }
 
 std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
@@ -85,6 +135,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
             fromChild = true;
         } else {
             if (m_index >= m_contents.size()) {
+                closeDirectory();
                 if (!m_mergeSystemApplications)
                     return std::nullopt;
                 m_mergeSystemApplications = false;
@@ -92,18 +143,21 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 readContents();
                 continue;
             }
+            const quint8 kind = m_entryKinds.at(m_index);
             QString name = m_contents.at(m_index++);
+            bool validName = true;
             if (name.size() > MaximumNameLength) {
                 qCWarning(lcFoundation).noquote()
                     << QStringLiteral("Internal Error: -[NSFileManager contentsOfDirectoryAtPath:error:] returned "
                                       "invalid filename (length = %1)")
                            .arg(name.size());
                 name = QStringLiteral("INVALID_FILE_NAME");
+                validName = false;
             }
             const QString entryPath = joinedPath(m_directoryPath, name);
             if (m_options & QVFileEnumeratorLogPaths)
                 qCInfo(lcFoundation).noquote() << entryPath;
-            file = QVFile::fileWithPath(entryPath);
+            file = validName ? fileForEntry(entryPath, name, kind) : QVFile::fileWithPath(entryPath);
         }
 
         if (!file->exists())
@@ -126,7 +180,8 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 && (!examined->isPackage() || (m_options & QVFileEnumeratorEnterPackages));
             if (enter) {
                 const quint64 childDepth = m_depth == UnlimitedDepth ? UnlimitedDepth : m_depth - 1;
-                m_childEnumerator.reset(new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths));
+                m_childEnumerator.reset(
+                    new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths, m_level + 1));
                 m_lastEntered = true;
             }
         }

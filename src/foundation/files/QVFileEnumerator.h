@@ -39,6 +39,7 @@ public:
     // A walker over the folder at the path; depth is how many levels below it
     // may be entered (0: only its own entries).
     QVFileEnumerator(const QString &path, quint64 depth, unsigned options);
+    ~QVFileEnumerator() override;
     // Unlimited depth, no options.
     static std::shared_ptr<QVFileEnumerator> enumeratorAtPath(const QString &path);
 
@@ -59,12 +60,24 @@ public:
 
 private:
     QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                     std::shared_ptr<QSet<QString>> resolvedPaths);
+                     std::shared_ptr<QSet<QString>> resolvedPaths, int level);
     void readContents();
+    void closeDirectory();
+    std::shared_ptr<QVFile> fileForEntry(const QString &path, const QString &name, quint8 kind);
 
     std::unique_ptr<QVFileEnumerator> m_childEnumerator;
     QString m_directoryPath;
     QStringList m_contents; // empty when the folder cannot be read
+    QList<quint8> m_entryKinds; // each name's d_type from the listing (DT_UNKNOWN when the file system gives none)
+    // Read once per folder, at its first entry: the folder with every link
+    // resolved (null when that fails) and the names its ".hidden" lists.
+    bool m_folderFactsRead = false;
+    QString m_resolvedDirectoryPath;
+    std::optional<QStringList> m_hiddenNames;
+    // The folder kept open while its entries are handed out, so they are
+    // looked up by name; -1 when not kept.
+    int m_directoryDescriptor = -1;
+    int m_level = 0; // how many walkers enclose this one
     std::shared_ptr<QSet<QString>> m_resolvedPaths; // shared by the whole walk; null unless following links
     qsizetype m_index = 0;
     quint64 m_depth = 0;

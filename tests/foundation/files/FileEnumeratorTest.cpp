@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -181,4 +182,36 @@ TEST_F(FileEnumeratorTest, SkipDescendantsReachesTheWalkerOfANestedFolder)
     QSet<QString> expected = asSet(walk(QVFileEnumerator::UnlimitedDepth, 0));
     expected.remove("sub/deeper/c.txt");
     EXPECT_EQ(asSet(entries), expected);
+}
+
+TEST_F(FileEnumeratorTest, HandedOutFilesKnowWhatFilesMadeFromTheirPathsKnow)
+{
+    // The walker makes its files from the listing and the resolved folder;
+    // they must agree with a file made from the path alone, also inside
+    // folders reached through a link (sub/L).
+    writeFile(path("sub/.hidden"), "b.txt\n");
+    writeFile(path("tool.desktop"), "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
+    ASSERT_TRUE(QFile::link(path("a.txt"), path("sub/link.txt")));
+    ASSERT_TRUE(QFile::link(path("gone"), path("broken")));
+    const auto facts = [](const QVFile &file) {
+        QString description = file.description();
+        description.remove(QRegularExpression(QStringLiteral("0x[0-9a-f]+ ")));
+        QString primary;
+        QString secondary;
+        file.getTypesOfResolvedFile(&primary, &secondary);
+        return description + u' ' + primary + u' ' + secondary + (file.isInvisible() ? " invisible" : "")
+            + (file.isDirectory() ? " directory" : "") + (file.isFolder() ? " folder" : "");
+    };
+    QVFileEnumerator walker(root.path(), 3,
+                            QVFileEnumeratorIncludeInvisibleFiles | QVFileEnumeratorFollowSymlinks
+                                | QVFileEnumeratorEnterPackages);
+    int count = 0;
+    bool throughLink = false;
+    while (const auto file = walker.nextObject()) {
+        ++count;
+        throughLink = throughLink || (*file)->path().contains(QLatin1String("/sub/L/"));
+        EXPECT_EQ(facts(**file), facts(*QVFile::fileWithPath((*file)->path()))) << (*file)->path().toStdString();
+    }
+    EXPECT_GT(count, 15);
+    EXPECT_TRUE(throughLink);
 }
