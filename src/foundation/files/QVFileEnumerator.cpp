@@ -47,10 +47,10 @@ void QVFileEnumerator::closeDirectory()
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
                                    std::shared_ptr<QSet<QString>> resolvedPaths, int level)
     : m_directoryPath(path)
+    , m_level(level)
     , m_resolvedPaths(std::move(resolvedPaths))
     , m_depth(depth)
     , m_options(options)
-    , m_level(level)
 {
     readContents();
     if ((options & QVFileEnumeratorMergeSystemApplications) && !systemApplicationsFolder().isEmpty()
