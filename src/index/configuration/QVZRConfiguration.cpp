@@ -22,6 +22,7 @@
 #include "QVZRRuleFactory.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
+#include "QVZRZinnorRootItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -397,6 +398,11 @@ std::shared_ptr<QVZRItem> QVZRConfiguration::member(const std::shared_ptr<QVZRIt
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<QVZRItem> QVZRConfiguration::rootItem()
+{
+    return QVZRZinnorRootItem::rootItemWithParent(selfPointer());
 }
 
 std::shared_ptr<QVZRItem> QVZRConfiguration::categoryWithName(const QString &categoryName)

@@ -138,6 +138,8 @@ public:
     // The categories rule's category of the name (made when missing); null
     // only while the configuration has no categories rule. Any thread.
     std::shared_ptr<QVZRItem> categoryWithName(const QString &categoryName) override;
+    // A new root item of browsing with this configuration as its parent.
+    std::shared_ptr<QVZRItem> rootItem() override;
     // The categories rule's domain counts: 0 for a domain of fewer than two
     // items. Any thread.
     qint64 numberOfItemsInURLDomain(const QString &domain) const override;

@@ -91,9 +91,9 @@ public:
     virtual bool canEditUpdateOptions() const;
     // The name of the rule's icon image, null when none.
     QString ruleIconName(const QVariant &variant) const override;
-    virtual QString revealActionName() const;
+    QString revealActionName() const override;
     // Opens the index window with this rule selected.
-    virtual void reveal();
+    void reveal() override;
     // The order of rule kinds in sorted lists; every kind gives its own
     // (std::logic_error "Abstract method ..." here).
     virtual qint64 comparingPrecedence() const;
@@ -114,7 +114,7 @@ public:
     virtual std::shared_ptr<QVZRItem> createRuleItem();
     std::shared_ptr<QVZRItem> ruleItem() override;
     // 1: the default list (5 snippets, 6 emoji).
-    virtual qint64 itemListMode() const;
+    qint64 itemListMode() const override;
     virtual QStringList observedPaths() const;
     virtual bool shouldObserveFileModifications() const;
     virtual bool shouldObserveFileModificationDates() const;
@@ -132,11 +132,11 @@ public:
     // The sections of the generic rule inspector (QVZRInspector_ keys); none.
     virtual QVariantList inspectorUIConfiguration() const;
     virtual void setEnabled(bool enabled);
-    virtual bool hasDescendants() const;
+    bool hasDescendants() const override;
     // The visible items by sort precedence, then name.
     virtual QVZRItemList sortedItems() const;
     // The enabled visible items, sorted for the browse options.
-    virtual QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const;
+    QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
     // Enabled and not hand-edited.
     virtual bool meetsRequirementsForUpdatingIndex() const;
     // Asks the indexing centre for a scan (when the requirements are met).
@@ -186,7 +186,8 @@ public:
 
     const QVZRItemList &items() const { return m_visibleItems; }
     const QVZRItemList &invisibleItems() const { return m_invisibleItems; }
-    qsizetype numberOfDisabledItems() const;
+    qsizetype numberOfItems() const override { return m_visibleItems.size(); }
+    qsizetype numberOfDisabledItems() const override;
     // The visible items, sorted for the ordering (QVZRSortOrdering) unless
     // they already are; 0 never sorts.
     const QVZRItemList &itemsSortedBy(qint64 sortOrdering);
@@ -253,7 +254,7 @@ public:
     qint64 periodicIndexUpdateInterval() const { return m_periodicIndexUpdateInterval; }
     void setPeriodicIndexUpdateInterval(qint64 minutes);
     // Seconds since 1 January 2001 UTC; 0: not scanned since the start.
-    double lastIndexingRunTimestamp() const { return m_lastIndexingRunTimestamp; }
+    double lastIndexingRunTimestamp() const override { return m_lastIndexingRunTimestamp; }
     void setLastIndexingRunTimestamp(double timestamp);
     double lastIndexingDuration() const { return m_lastIndexingDuration; }
     void setLastIndexingDuration(double seconds);

@@ -1,6 +1,7 @@
 // The indexing rule as the items see it: the owner of the items of its scans
 // and the parent of its top-level items, asked for its name, its class's
-// wishes and its usage-statistics feature.
+// wishes and its usage-statistics feature, and by its rule item
+// (QVZRRuleItem, QVZRPathRuleItem) for everything that item shows.
 //
 // QVZRIndexingRule (the index configuration's rule base) implements it.
 #pragma once
@@ -10,6 +11,8 @@
 #include "QVZRObject.h"
 
 #include <QVariant>
+
+class QVZRDisplayContext;
 
 class QVZRItemRule : public virtual QVZRObject
 {
@@ -58,6 +61,41 @@ public:
     // Whether the rule's list is one folder's contents (every listed item is
     // then a sibling of the others).
     virtual bool listsFolderContents() const { return false; }
+
+    // ---------------------------------------------------------------------------
+    // What the rule item asks. QVZRIndexingRule gives the real answers; the
+    // defaults here are those of a rule without items.
+
+    // The name in the rule item's identifier prefix, for classes that allow
+    // several instances: the name. A rule whose name the user may change
+    // while its identity stays gives a fixed name instead.
+    virtual QString ruleItemIdentifierName() const { return name(); }
+    // The rule item's title in the context: the name.
+    virtual QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const
+    {
+        Q_UNUSED(context)
+        return name();
+    }
+    // The title of the rule's reveal command; null: the rule cannot be revealed.
+    virtual QString revealActionName() const { return QString(); }
+    virtual void reveal() { }
+    virtual bool hasDescendants() const { return false; }
+    // The rule's items for browsing under the options.
+    virtual QList<std::shared_ptr<QVZRItem>> children(quint64 browseOptions,
+                                                      std::shared_ptr<QVZRItem> *preferred = nullptr) const
+    {
+        Q_UNUSED(browseOptions)
+        Q_UNUSED(preferred)
+        return {};
+    }
+    // The window's list mode for the rule's items: 1.
+    virtual qint64 itemListMode() const { return 1; }
+    // How many visible items the rule holds, and how many of them are
+    // switched off.
+    virtual qsizetype numberOfItems() const { return 0; }
+    virtual qsizetype numberOfDisabledItems() const { return 0; }
+    // Seconds since 1 January 2001 UTC of the last scan taken; 0: none.
+    virtual double lastIndexingRunTimestamp() const { return 0; }
 
 protected:
     QVZRItemRule() = default;

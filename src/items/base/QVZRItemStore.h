@@ -68,6 +68,10 @@ public:
         return QVZREmptyItemEnumerator();
     }
 
+    // A new top of browsing (QVZRZinnorRootItem): what browsing upwards from
+    // a rule item arrives at; null here.
+    virtual std::shared_ptr<QVZRItem> rootItem() { return nullptr; }
+
     // The configuration stands at the top of an item's chain of parents.
     std::shared_ptr<QVZRItemStore> configuration() const override;
 

@@ -1,20 +1,170 @@
 #include "QVZRRuleItem.h"
 
 #include "QVLocalization.h"
+#include "QVStringFormat.h"
+#include "QVZRInfoItem.h"
+#include "QVZRItemGroup.h"
 #include "QVZRItemRule.h"
+#include "QVZRItemStore.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString ItemNotation = QStringLiteral("item");
+
+QString localized(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// Rule timestamps count seconds from 1 January 2001 UTC.
+QDateTime dateOfTimestamp(double timestamp)
+{
+    static const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return referenceDate.addMSecs(qint64(timestamp * 1000.0));
+}
+
+} // namespace
+
+QString QVZRRuleItem::identifierPrefixForRule(const QVZRItemRule *rule, const QString &itemClassName)
+{
+    if (!rule)
+        return itemClassName;
+    if (rule->allowsMultipleInstances())
+        return QStringLiteral("QVZRRuleItem:%1:%2").arg(rule->className(), rule->ruleItemIdentifierName());
+    return QStringLiteral("QVZRRuleItem:%1").arg(rule->className());
+}
+
+QString QVZRRuleItem::nameOfRule(const QVZRItemRule *rule)
+{
+    return rule ? rule->name() : localized("Deleted Indexing Rule");
+}
+
+QVImage QVZRRuleItem::iconOfRule(const QVZRItemRule *rule, bool highlighted)
+{
+    if (!rule)
+        return QVZRItemIconImageNamed(QStringLiteral("NotFoundTemplate"));
+    return rule->ruleIcon(highlighted);
+}
 
 QString QVZRRuleItem::originalName() const
 {
-    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
-    return rule ? rule->name() : QVLocalizedString(QStringLiteral("Deleted Indexing Rule"));
+    return nameOfRule(indexingRule().get());
 }
 
 QString QVZRRuleItem::itemIdentifierPrefix() const
 {
+    return identifierPrefixForRule(indexingRule().get(), className());
+}
+
+QString QVZRRuleItem::titleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    return rule ? rule->ruleItemTitleForDisplayContext(context) : QVZRItem::titleForDisplayContext(context);
+}
+
+QVImage QVZRRuleItem::iconWithSize(const QSizeF &size, bool highlighted) const
+{
+    Q_UNUSED(size)
+    return iconOfRule(indexingRule().get(), highlighted);
+}
+
+QString QVZRRuleItem::itemListSubtitleVisibilityDiscriminator() const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    const QString name = rule ? rule->ruleIconName(false) : QString();
+    return name.isEmpty() ? categoryName() : name;
+}
+
+QString QVZRRuleItem::accessibilityTitleContentDescriptionComponent(bool *omitsDescription) const
+{
+    Q_UNUSED(omitsDescription)
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    const qsizetype count = rule ? rule->children(0).size() : 0;
+    return QVZRItemGroup::itemSummaryForCount(quint64(count), ItemNotation, true);
+}
+
+bool QVZRRuleItem::canBeRevealed() const
+{
+    return !revealActionName().isEmpty();
+}
+
+QString QVZRRuleItem::revealActionName() const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    return rule ? rule->revealActionName() : QString();
+}
+
+QVZRActionResponse QVZRRuleItem::revealWithOptions(QVZRLaunchOptions options)
+{
+    Q_UNUSED(options)
+    if (const std::shared_ptr<QVZRItemRule> rule = indexingRule())
+        rule->reveal();
+    return QVZRActionResponseDone;
+}
+
+bool QVZRRuleItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(browseOptions)
+    return true;
+}
+
+bool QVZRRuleItem::hasDescendants() const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    return rule && rule->hasDescendants();
+}
+
+QVZRItemList QVZRRuleItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    return rule ? rule->children(browseOptions, preferred) : QVZRItemList();
+}
+
+std::shared_ptr<QVZRItem> QVZRRuleItem::parentItem() const
+{
+    // Without a rule, and so without a configuration of its own, the item
+    // has the shared configuration's root when there is one.
+    if (!parentObject() && !QVZRItemStore::hasSharedStore())
+        return nullptr;
+    const std::shared_ptr<QVZRItemStore> store = configuration();
+    return store ? store->rootItem() : nullptr;
+}
+
+qint64 QVZRRuleItem::itemListMode() const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    return rule ? rule->itemListMode() : QVZRItem::itemListMode();
+}
+
+QString QVZRRuleItem::showChildrenActionName() const
+{
+    return QVStringWithFormat(localized("Browse %@"), {displayName()});
+}
+
+QVZRItemList QVZRRuleItem::additionalInfoItems() const
+{
+    QVZRItemList items;
     const std::shared_ptr<QVZRItemRule> rule = indexingRule();
     if (!rule)
-        return className();
-    if (rule->allowsMultipleInstances())
-        return QStringLiteral("QVZRRuleItem:%1:%2").arg(rule->className(), rule->name());
-    return QStringLiteral("QVZRRuleItem:%1").arg(rule->className());
+        return items;
+    const qsizetype count = rule->numberOfItems();
+    const bool mutableIndex = rule->indexIsMutable();
+    if (count > 0 || mutableIndex)
+        items.append(QVZRInfoItem::infoItemWithString(
+            QVZRItemGroup::itemSummaryForCount(quint64(count), ItemNotation, false), localized("Count")));
+    if (const qsizetype disabled = rule->numberOfDisabledItems(); disabled > 0) {
+        const QString format = disabled == 1 ? localized("%lu disabled item") : localized("%lu disabled items");
+        items.append(QVZRInfoItem::infoItemWithString(QVStringWithFormat(format, {QVariant::fromValue(disabled)}),
+                                                      localized("Disabled Items")));
+    }
+    if (!mutableIndex) {
+        const QString label = localized("Last Update");
+        const double timestamp = rule->lastIndexingRunTimestamp();
+        items.append(timestamp != 0 ? QVZRInfoItem::infoItemWithDate(dateOfTimestamp(timestamp), label)
+                                    : QVZRInfoItem::infoItemWithString(localized("Not yet indexed"), label));
+    }
+    return items;
 }

@@ -25,6 +25,7 @@
 #include "QVZRLabeledURLItem.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRNamedPathItem.h"
+#include "QVZRPathRuleItem.h"
 #include "QVZRSearchTemplateItem.h"
 #include "QVZRStringItem.h"
 #include "QVZRTemporaryPathItem.h"
@@ -76,6 +77,10 @@ void QVZRItemFactories::install()
             if (path.isEmpty())
                 return nullptr;
             return QVZRNamedPathItem::namedPathItem(nullptr, path, name);
+        });
+    QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>::registerClass(
+        QStringLiteral("QVZRPathRuleItem"), [](std::shared_ptr<QVZRObject> rule, QString path, QString type) {
+            return QVZRPathRuleItem::pathRuleItem(rule, path, type);
         });
 }
 

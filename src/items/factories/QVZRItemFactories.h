@@ -15,7 +15,9 @@
 // install() registers the path-item factories of the class registry
 // (QVClassRegistry<QVZRItem, QString, QString>): "QVZRPathItem" (path, type
 // token), which QVZRItem::itemWithPath uses, and "QVZRNamedPathItem" (path,
-// name), for libraries that name a file without linking the file items.
+// name), for libraries that name a file without linking the file items; and
+// "QVZRPathRuleItem" (rule, path, type token) of QVClassRegistry<QVZRItem,
+// std::shared_ptr<QVZRObject>, QString, QString>, the folder rules' rule item.
 #pragma once
 
 #include "QVImage.h"

@@ -5,6 +5,7 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRFolderContentsRule.h"
+#include "QVZRFullDiskAccessCheck.h"
 #include "QVZRHistoryItem.h"
 #include "QVZRHistoryRule.h"
 
@@ -223,11 +224,31 @@ TEST_F(BrowserRules, UnreadableDataStopsTheUpdateNamingTheRule)
         GTEST_SKIP() << "running with permissions that read every file";
     const QVError error = rule->indexUpdatePreconditionError();
     EXPECT_TRUE(!error.isNull());
-    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("Firefox Bookmarks")));
+    EXPECT_EQ(error.domain(), QVZRFullDiskAccessCheckErrorDomain);
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("“Firefox Bookmarks”")));
     QFile::setPermissions(places, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A missing file is no access problem.
     QFile::remove(places);
     EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
+}
+
+TEST_F(BrowserRules, UnreadableFileGivesTheFullDiskAccessErrorEvenToTheSuperuser)
+{
+    // A file that the permission bits close; for a user who reads every
+    // file, a kernel setting that only takes writes.
+    QString unreadable = QDir::homePath() + QStringLiteral("/bookmarks.html");
+    QVTest::writeFile(unreadable, "<html></html>");
+    ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+    if (QFile(unreadable).open(QIODevice::ReadOnly))
+        unreadable = QStringLiteral("/proc/sys/vm/compact_memory");
+    if (!QFileInfo::exists(unreadable) || QFile(unreadable).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no file here that this user cannot read";
+    const auto rule = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), unreadable}});
+    const QVError error = rule->indexUpdatePreconditionError();
+    ASSERT_FALSE(error.isNull());
+    EXPECT_EQ(error.domain(), QVZRFullDiskAccessCheckErrorDomain);
+    EXPECT_TRUE(error.localizedDescription().contains(u'“' + rule->name() + u'”'));
+    EXPECT_FALSE(error.userInfo().value(QVZRLocalizedRecoverySuggestionErrorKey).toString().isEmpty());
 }
 
 TEST_F(BrowserRules, FirstExistingPathKeepsTheFirstCandidateWhenNoneExists)

@@ -1,6 +1,7 @@
 #include "ConfigurationTestSupport.h"
 #include "QVPathExtensions.h"
 #include "QVZRApplicationsRule.h"
+#include "QVZRBookmarksRule.h"
 #include "QVZRFolderContentsRule.h"
 
 #include <QFile>
@@ -62,6 +63,24 @@ TEST_F(PathRules, FolderInTheHomeFolderIsStoredWithTilde)
     EXPECT_EQ(reloaded->path(), folder);
     EXPECT_TRUE(reloaded->isValid());
     EXPECT_EQ(reloaded->name(), QStringLiteral("Projects"));
+}
+
+TEST_F(PathRules, AnswerWhatThePathChooserAndScriptsAsk)
+{
+    const QString folder = makeFolder(QDir::homePath() + QStringLiteral("/Asked"));
+    const auto folderRule = makeRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "~/Asked"}});
+    EXPECT_EQ(folderRule->valueForKey(QStringLiteral("path")), QVariant(folder));
+    EXPECT_EQ(folderRule->valueForKey(QStringLiteral("acceptsFolders")), QVariant(true));
+    EXPECT_EQ(folderRule->valueForKey(QStringLiteral("acceptsFiles")), QVariant(false));
+    const auto bookmarks = makeRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/bookmarks.html"}});
+    EXPECT_EQ(bookmarks->valueForKey(QStringLiteral("path")),
+              QVariant(QDir::homePath() + QStringLiteral("/bookmarks.html")));
+    EXPECT_EQ(bookmarks->valueForKey(QStringLiteral("acceptsFolders")), QVariant(false));
+    EXPECT_EQ(bookmarks->valueForKey(QStringLiteral("acceptsFiles")), QVariant(true));
+    // "path" is written through the key too; the chooser's answers are not.
+    folderRule->setValueForKey(QDir::homePath(), QStringLiteral("path"));
+    EXPECT_EQ(folderRule->abbreviatedPath(), QStringLiteral("~"));
+    EXPECT_ANY_THROW(folderRule->setValueForKey(false, QStringLiteral("acceptsFolders")));
 }
 
 TEST_F(PathRules, NamedPlacesComeOnlyFromTheKindsOwnTable)
@@ -201,6 +220,28 @@ TEST_F(FolderContentsRule, StoresOnlyChangedOptionsAndReadsLegacyKeys)
                            {QStringLiteral("subfolderLevels"), qint64(-1)}}));
     const auto reloaded = makeRule<QVZRFolderContentsRule>(stored);
     EXPECT_EQ(reloaded->propertyListRepresentation(), stored);
+}
+
+TEST_F(FolderContentsRule, LegacySkipQualifiersOfAConfigurationFileAreReadAndWrittenUnderTheNewKey)
+{
+    const QVariantMap folder{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                             {QStringLiteral("abbreviatedPath"), QStringLiteral("~/Code")},
+                             {QStringLiteral("skipQualifierProperties"), QVariantList{"//.git", "node_modules"}},
+                             {QStringLiteral("excludeQualifierProperties"), QVariantList{"*.o"}}};
+    ASSERT_TRUE(QVPropertyList::writeFile(
+        QVZRConfiguration::configurationPath(),
+        QVariantMap{{QStringLiteral("version"), 20}, {QStringLiteral("rules"), QVariantList{folder}}},
+        QVPropertyList::Format::XML));
+    const auto loaded = QVZRConfiguration::create();
+    const auto rules = loaded->rulesOfClass<QVZRFolderContentsRule>();
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.first()->skipQualifiers(), (QStringList{"//.git", "node_modules"}));
+    EXPECT_EQ(rules.first()->excludeQualifiers(), QStringList{"*.o"});
+    const QVariantMap stored
+        = loaded->propertyListRepresentation().value(QStringLiteral("rules")).toList().value(0).toMap();
+    EXPECT_EQ(stored.value(QStringLiteral("skipQualifiers")), QVariant(QVariantList{"//.git", "node_modules"}));
+    EXPECT_FALSE(stored.contains(QStringLiteral("skipQualifierProperties")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("excludeQualifierProperties")));
 }
 
 TEST_F(FolderContentsRule, TypePopUpShowsAnyWithoutCollection)

@@ -7,10 +7,10 @@
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
+#include "QVZRFullDiskAccessCheck.h"
 #include "QVZRIndexObserver.h"
 #include "QVZRIndexScanner.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -24,23 +24,6 @@ const QString SafariBookmarksKey = QStringLiteral("_safariBookmarksPath");
 constexpr quint64 BrowseSubsearch = 0x20;
 
 } // namespace
-
-QVError QVZRBookmarksRule::readAccessError(const QString &path, const QString &ruleName)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isReadable())
-        return QVError();
-    const QString description = QVStringWithFormat(
-        QVLocalizedStringFromTable(QStringLiteral("ReadAccessErrorDescriptionFormat %@"), localizationTable()),
-        {ruleName});
-    // An error needs a domain here: one without reads as no error at all.
-    return QVError(
-        QStringLiteral("QVZRReadAccessErrorDomain"), 1, description,
-        {{QStringLiteral("NSLocalizedRecoverySuggestion"),
-          QVLocalizedStringFromTable(QStringLiteral("ReadAccessErrorRecoverySuggestion"), localizationTable())},
-         {QStringLiteral("NSLocalizedRecoveryOptions"), QStringList{QVLocalizedString(QStringLiteral("OK"))}},
-         {QStringLiteral("NSFilePath"), path}});
-}
 
 void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule)
 {
@@ -156,7 +139,7 @@ bool QVZRBookmarksRule::shouldBeIncludedInFactoryConfiguration() const
 
 QVError QVZRBookmarksRule::indexUpdatePreconditionError() const
 {
-    return readAccessError(path(), name());
+    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
 }
 
 QString QVZRBookmarksRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

@@ -35,10 +35,11 @@ public:
     QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
     // Enabled for the default browser, valid and enabled.
     bool shouldBeIncludedInFactoryConfiguration() const override;
-    // The "cannot read" error when the data exists but cannot be read.
+    // The full-disk-access check's error when the data exists but cannot be
+    // read (QVZRFullDiskAccessCheck).
     QVError indexUpdatePreconditionError() const override;
     // "Bookmarks" inside the browser's application item, else the name.
-    QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const;
+    QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString revealActionName() const override;
     void reveal() override;
     QString ruleDescription() const override;
@@ -66,11 +67,6 @@ public:
     void setScope(quint64 scope);
     // Only the Safari bookmarks have a favourites bar.
     bool browserHasFavoritesBar() const;
-
-    // The "cannot read" error of a rule whose existing data file cannot be
-    // read, naming the rule; a null error when the file is missing or
-    // readable.
-    static QVError readAccessError(const QString &path, const QString &ruleName);
 
 private:
     bool m_considerHostName = false;

@@ -34,7 +34,7 @@ public:
     // Enabled for the default browser, valid and enabled.
     bool shouldBeIncludedInFactoryConfiguration() const override;
     // "History" inside the browser's application item, else the name.
-    QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const;
+    QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString revealActionName() const override;
     QString ruleDescription() const override;
     QString localizedInvalidityInfo() const override;

@@ -6,6 +6,7 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVZRItem.h"
+#include "QVZRItemFactories.h"
 #include "QVZRRuleItem.h"
 
 #include <QDir>
@@ -51,6 +52,10 @@ QVariant QVZRMutablePathRule::valueForKey(const QString &key) const
         return m_path.isNull() ? QVariant() : QVariant(m_path);
     if (key == ValidKey)
         return m_valid;
+    if (key == QLatin1String("acceptsFolders"))
+        return acceptsFolders();
+    if (key == QLatin1String("acceptsFiles"))
+        return acceptsFiles();
     return QVZRPathRule::valueForKey(key);
 }
 
@@ -173,6 +178,14 @@ std::shared_ptr<QVZRItem> QVZRMutablePathRule::pathRuleItem(const std::shared_pt
                                                             const QString &path, const QString &type)
 {
     using PathRuleItemRegistry = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
+    // The item model registers its factories when its factory file is linked
+    // in; asking for it here makes sure it is.
+    static const bool installed = [] {
+        if (!PathRuleItemRegistry::contains(QStringLiteral("QVZRPathRuleItem")))
+            QVZRItemFactories::install();
+        return true;
+    }();
+    Q_UNUSED(installed)
     if (std::shared_ptr<QVZRItem> item
         = PathRuleItemRegistry::create(QStringLiteral("QVZRPathRuleItem"), rule, path, type))
         return item;

@@ -37,6 +37,8 @@ public:
     bool allowsMultipleInstances() const override { return true; }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Files & Folders"); }
 
+    // Also "path" and "valid", and the read-only "acceptsFolders" and
+    // "acceptsFiles" (what the index window's path chooser asks).
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;
 
@@ -78,6 +80,9 @@ public:
     // Enabling checks the validity first.
     void setEnabled(bool enabled) override;
     QString ruleItemResourceLocator() const override { return path(); }
+    // The kind's name of the path, which an alias leaves alone: the rule
+    // item's identifier, which habits store, survives a renamed rule.
+    QString ruleItemIdentifierName() const override { return originalRuleName(); }
     // Made once per path: a new path makes a new rule item.
     std::shared_ptr<QVZRItem> ruleItem() override;
     // The human-readable name of the stored path (the bundle's
@@ -100,7 +105,7 @@ public:
     // at the same time), made by the factory registered as "QVZRPathRuleItem"
     // in QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString,
     // QString> (parent, path, type token); a plain rule item with the path as
-    // its locator while none is registered.
+    // its locator when it makes none (no path).
     static std::shared_ptr<QVZRItem> pathRuleItem(const std::shared_ptr<QVZRObject> &rule, const QString &path,
                                                   const QString &type);
 

@@ -5,6 +5,7 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
+#include "QVZRFullDiskAccessCheck.h"
 
 #include <QUrl>
 
@@ -26,7 +27,7 @@ QString QVZRSafariTopSitesRule::associatedApplication() const
 
 QVError QVZRSafariTopSitesRule::indexUpdatePreconditionError() const
 {
-    return QVZRBookmarksRule::readAccessError(path(), name());
+    return QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(path(), name());
 }
 
 QString QVZRSafariTopSitesRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const

@@ -23,7 +23,7 @@ public:
     // The "cannot read" error when the file exists but cannot be read.
     QVError indexUpdatePreconditionError() const override;
     // "Top Sites" inside the browser's application item, else the name.
-    QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const;
+    QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString revealActionName() const override;
     // Opens "topsites:" with the browser.
     void reveal() override;
