@@ -141,6 +141,40 @@ TEST_F(FileScanner, DocumentCollectionListsNoFoldersApplicationsOrPrograms)
     EXPECT_EQ(sorted(scan(rule)), (QStringList{"notes.txt", "sub/photo.png"}));
 }
 
+TEST_F(FileScanner, TypeCollectionsMatchTheirExpandedTypes)
+{
+    // An extension counts as a type where an application opens it; "ini"
+    // does everywhere, also without applications.
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/notes.ini")));
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/sub/other.ini")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("Kit.framework")));
+    struct Case
+    {
+        QString identifier;
+        QString definition;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // "<folder>" stands for every container token, frameworks too.
+        {QStringLiteral("folders"), QStringLiteral("<folder>"), {"Kit.framework", "sub"}},
+        {QStringLiteral("settings"), QStringLiteral(".INI"), {"notes.ini", "sub/other.ini"}},
+        {QStringLiteral("none"), QStringLiteral("<image-filetypes>"), {}},
+        // The built-in "any item" collection filters nothing.
+        {QStringLiteral("@any"), QString(), {"Kit.framework", "notes.ini", "sub", "sub/other.ini"}},
+    };
+    for (const Case &c : cases) {
+        if (!c.identifier.startsWith(u'@')) {
+            configuration->addTypeCollections({QVZRModelObject::create<QVZRTypeCollection>(
+                configuration, {{QStringLiteral("identifier"), c.identifier},
+                                {QStringLiteral("name"), c.identifier},
+                                {QStringLiteral("definition"), c.definition}})});
+        }
+        auto rule = folderRule();
+        rule->setTypeCollectionIdentifier(c.identifier);
+        EXPECT_EQ(sorted(scan(rule)), c.expected) << c.identifier.toStdString();
+    }
+}
+
 TEST_F(FileScanner, SubfolderLevels)
 {
     makeTree();

@@ -31,9 +31,9 @@ const QString TypesKey = QStringLiteral("types");
 const QString LimitExceededKey = QStringLiteral("limitExceeded");
 const QString PathKey = QStringLiteral("path");
 const QString TypeKey = QStringLiteral("type");
-// What a collection's "<document>" stands for: any file that is no container,
-// application or program.
-const QString DocumentFileType = QStringLiteral("<document>");
+// What a collection's "<document>" expands to: any file that is no
+// container, application or program.
+const QString DocumentFileType = QStringLiteral("QVZRDocumentFileType");
 
 QString localized(const QString &key)
 {
@@ -160,12 +160,13 @@ QVZRFileScanner::Settings QVZRFileScanner::settingsOfRule(const std::shared_ptr<
             }
         }
     }
-    if (collection) {
+    // The "any item" collection has no definition and stands for no filter,
+    // like no collection at all.
+    if (collection && collection->identifier() != QVZRFolderContentsRule::anyItemTypeCollectionIdentifier()) {
         settings.typeDefinition = collection->definition();
-        // The collection's types are the fields of its definition, joined
-        // by ", ".
-        const QStringList tokens = settings.typeDefinition.split(QStringLiteral(", "), Qt::SkipEmptyParts);
-        settings.types = QSet<QString>(tokens.cbegin(), tokens.cend());
+        // The expanded types: "<folder>" matches volumes and frameworks too,
+        // "<image-filetypes>" every image extension, and so on.
+        settings.types = collection->types();
     }
     return settings;
 }
