@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "QVClassRegistry.h"
 #include "QVZRAppDocumentItem.h"
 #include "QVZRDisplayContext.h"
 #include "QVZREquallyNamedPathItem.h"
@@ -84,6 +85,27 @@ TEST_F(PathItemBrowsing, SubsearchAddsIndexedFilesBelowOnceAfterTheEntries)
     EXPECT_EQ(paths.count(deep), 1);
     EXPECT_EQ(paths.last(), deep);
     EXPECT_FALSE(paths.contains(QStringLiteral("/elsewhere/x.txt")));
+}
+
+TEST_F(PathItemBrowsing, PathRuleItemOfADeletedRuleStillBrowsesItsFolder)
+{
+    QTemporaryDir folder;
+    QVTest::writeFile(folder.filePath(QStringLiteral("kept.txt")));
+    QVZRItemFactories::install();
+    using Registry = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
+    auto rule = std::make_shared<FakeRule>(QStringLiteral("QVZRFolderContentsRule"), QStringLiteral("Box"), true);
+    const std::shared_ptr<QVZRItem> ruleItem
+        = Registry::create(QStringLiteral("QVZRPathRuleItem"), rule, folder.path(), QVFileTypeFolder);
+    ASSERT_TRUE(ruleItem);
+    EXPECT_EQ(ruleItem->displayName(), QStringLiteral("Box"));
+    EXPECT_EQ(ruleItem->itemIdentifier().prefix(), QStringLiteral("QVZRRuleItem:QVZRFolderContentsRule:Box"));
+    // As the rule's end leaves it.
+    ruleItem->invalidateParentObject();
+    rule.reset();
+    EXPECT_EQ(ruleItem->displayName(), QStringLiteral("Deleted Indexing Rule"));
+    EXPECT_TRUE(ruleItem->children(QVZRBrowseOptionSubsearch).isEmpty());
+    EXPECT_EQ(pathsOf(ruleItem->children(0)), QStringList{folder.filePath(QStringLiteral("kept.txt"))});
+    EXPECT_EQ(ruleItem->path(), folder.path());
 }
 
 TEST_F(PathItemBrowsing, DownloadsListNewestAddedFirst)

@@ -48,6 +48,12 @@ QVImage QVZRRuleItem::iconOfRule(const QVZRItemRule *rule, bool highlighted)
     return rule->ruleIcon(highlighted);
 }
 
+QString QVZRRuleItem::locatorOfIdentifier(const QVZRItemIdentifier &identifier)
+{
+    const QString suffix = identifier.suffix();
+    return suffix.isNull() ? QStringLiteral("") : suffix;
+}
+
 QString QVZRRuleItem::originalName() const
 {
     return nameOfRule(indexingRule().get());

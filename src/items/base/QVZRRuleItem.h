@@ -29,6 +29,9 @@ public:
     // The rule's name, or "Deleted Indexing Rule" once the rule is gone.
     QString originalName() const override;
     QString itemIdentifierPrefix() const override;
+    // The locator after the prefix the identifier was made with: the prefix
+    // names the rule, and it is no longer the class's once the rule is gone.
+    QString resourceLocator() const override { return locatorOfIdentifier(itemIdentifier()); }
     // Items can be sent to a rule item.
     bool isPotentialSendToTargetItem() const override { return true; }
 
@@ -70,6 +73,8 @@ public:
     static QString nameOfRule(const QVZRItemRule *rule);
     // The rule's icon for the highlight state, or "NotFoundTemplate".
     static QVImage iconOfRule(const QVZRItemRule *rule, bool highlighted);
+    // The identifier after its own prefix and colon; empty when there is none.
+    static QString locatorOfIdentifier(const QVZRItemIdentifier &identifier);
 };
 
 // The rule item of the recent-items rule: opening it does not itself become

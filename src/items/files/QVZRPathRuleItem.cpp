@@ -25,6 +25,11 @@ QString QVZRPathRuleItem::itemIdentifierPrefix() const
     return QVZRRuleItem::identifierPrefixForRule(indexingRule().get(), className());
 }
 
+QString QVZRPathRuleItem::resourceLocator() const
+{
+    return QVZRRuleItem::locatorOfIdentifier(itemIdentifier());
+}
+
 QVImage QVZRPathRuleItem::iconWithSize(const QSizeF &size, bool highlighted) const
 {
     Q_UNUSED(size)

@@ -25,6 +25,9 @@ public:
     // The rule's name, or "Deleted Indexing Rule" once the rule is gone.
     QString originalName() const override;
     QString itemIdentifierPrefix() const override;
+    // The locator (the folder) after the prefix the identifier was made with,
+    // which names the rule even after the rule is gone.
+    QString resourceLocator() const override;
     // The rule's icon, or "NotFoundTemplate".
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString categoryName() const override { return QStringLiteral("Indexing Rule"); }
