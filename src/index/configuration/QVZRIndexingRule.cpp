@@ -285,6 +285,18 @@ bool QVZRIndexingRule::canExportItems() const
     return false;
 }
 
+bool QVZRIndexingRule::canAddItemsFromPasteboard(const QVPasteboard &pasteboard) const
+{
+    Q_UNUSED(pasteboard)
+    return false;
+}
+
+bool QVZRIndexingRule::addItemsFromPasteboard(const QVPasteboard &pasteboard)
+{
+    Q_UNUSED(pasteboard)
+    return false;
+}
+
 bool QVZRIndexingRule::indexIsMutable() const
 {
     return false;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 
+class QVPasteboard;
 class QVZRConfiguration;
 class QVZRIndexObserver;
 class QVZRIndexScanner;
@@ -100,6 +101,11 @@ public:
     // The same class, when the class does not allow several instances.
     virtual bool isSimilarToRule(const QVZRIndexingRule &rule) const;
     virtual bool canExportItems() const;
+    // Whether the index window may paste the pasteboard's contents into the
+    // rule, and the paste itself (whether anything was added): no and
+    // nothing here; lists edited by hand take paths.
+    virtual bool canAddItemsFromPasteboard(const QVPasteboard &pasteboard) const;
+    virtual bool addItemsFromPasteboard(const QVPasteboard &pasteboard);
     // Hand-edited rules (lists, custom search templates) are never scanned and
     // change their one item array through the configuration, undoably.
     bool indexIsMutable() const override;

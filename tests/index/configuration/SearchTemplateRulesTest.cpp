@@ -96,7 +96,7 @@ TEST_F(SearchTemplateRules, DraggedLinksBecomeTemplates)
     const auto links
         = linksPasteboard({QStringLiteral("https://a.example/find?q=*"), QStringLiteral("https://b.example/")},
                           {QStringLiteral("Find A"), QStringLiteral("Front B")});
-    ASSERT_TRUE(QVZRCustomSearchTemplatesRule::canAddItemsFromPasteboard(*links));
+    ASSERT_TRUE(rule->canAddItemsFromPasteboard(*links));
     ASSERT_TRUE(rule->addItemsFromPasteboard(*links));
     ASSERT_EQ(rule->items().size(), 2);
     EXPECT_EQ(rule->items().at(0)->originalName(), QStringLiteral("Find A"));
@@ -109,7 +109,7 @@ TEST_F(SearchTemplateRules, DraggedLinksBecomeTemplates)
         *linksPasteboard({QStringLiteral("https://1/"), QStringLiteral("https://2/"), QStringLiteral("https://3/")},
                          {QStringLiteral("1"), QStringLiteral("2")})));
     const auto text = QVPasteboard::temporaryPasteboard();
-    EXPECT_FALSE(QVZRCustomSearchTemplatesRule::canAddItemsFromPasteboard(*text));
+    EXPECT_FALSE(rule->canAddItemsFromPasteboard(*text));
     EXPECT_FALSE(rule->addItemsFromPasteboard(*text));
     EXPECT_EQ(rule->items().size(), 2);
 }

@@ -297,8 +297,14 @@ TEST_F(ListRule, DropAddsOnlyNewPathsInOneUndoableStep)
     rule->setList({QStringLiteral("~/first.txt")});
     const auto pasteboard = QVPasteboard::temporaryPasteboard();
     setPaths(*pasteboard, {first, second});
-    ASSERT_TRUE(rule->canAddItemsFromPasteboard(*pasteboard));
-    EXPECT_TRUE(rule->addItemsFromPasteboard(*pasteboard));
+    // The index window pastes through the rule base: other kinds refuse.
+    const auto other = addRule();
+    EXPECT_FALSE(static_cast<const QVZRIndexingRule &>(*other).canAddItemsFromPasteboard(*pasteboard));
+    EXPECT_FALSE(static_cast<QVZRIndexingRule &>(*other).addItemsFromPasteboard(*pasteboard));
+    EXPECT_TRUE(other->items().isEmpty());
+    QVZRIndexingRule &asRule = *rule;
+    ASSERT_TRUE(asRule.canAddItemsFromPasteboard(*pasteboard));
+    EXPECT_TRUE(asRule.addItemsFromPasteboard(*pasteboard));
     QVTest::spinEventLoop();
     EXPECT_EQ(rule->list(), (QStringList{"~/first.txt", "~/second.txt"}));
     configuration->undoManager().undo();

@@ -90,7 +90,7 @@ std::shared_ptr<QVZRItem> QVZRCustomSearchTemplatesRule::createItem()
         QStringLiteral("https://www.example.com/search?q=*"));
 }
 
-bool QVZRCustomSearchTemplatesRule::canAddItemsFromPasteboard(const QVPasteboard &pasteboard)
+bool QVZRCustomSearchTemplatesRule::canAddItemsFromPasteboard(const QVPasteboard &pasteboard) const
 {
     return containsWebURLsWithTitles(pasteboard);
 }

@@ -34,9 +34,9 @@ public:
     // Template" and an example search URL.
     std::shared_ptr<QVZRItem> createItem() override;
     // Whether the pasteboard holds links with titles.
-    static bool canAddItemsFromPasteboard(const QVPasteboard &pasteboard);
+    bool canAddItemsFromPasteboard(const QVPasteboard &pasteboard) const override;
     // One template per link (the title as name, the URL as template, with or
     // without placeholder), added to the list; false for a malformed list,
     // which adds nothing.
-    bool addItemsFromPasteboard(const QVPasteboard &pasteboard);
+    bool addItemsFromPasteboard(const QVPasteboard &pasteboard) override;
 };

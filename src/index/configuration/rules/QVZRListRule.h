@@ -37,10 +37,10 @@ public:
     void setList(const QStringList &list);
 
     // Whether the pasteboard holds file paths.
-    bool canAddItemsFromPasteboard(const QVPasteboard &pasteboard) const;
+    bool canAddItemsFromPasteboard(const QVPasteboard &pasteboard) const override;
     // Adds a path item per pasted path that the list does not hold yet, as
     // one undoable change; whether any was added.
-    bool addItemsFromPasteboard(const QVPasteboard &pasteboard);
+    bool addItemsFromPasteboard(const QVPasteboard &pasteboard) override;
 
     // The last-used date of an application (null: never used); tests set
     // their own (a null function goes back to the system's).
