@@ -340,6 +340,14 @@ std::shared_ptr<QVZRItem> QVZRIndexingRule::ruleItem()
     return m_ruleItem;
 }
 
+void QVZRIndexingRule::dropRuleItem()
+{
+    if (m_ruleItem) {
+        m_ruleItem->invalidateParentObject();
+        m_ruleItem.reset();
+    }
+}
+
 qint64 QVZRIndexingRule::itemListMode() const
 {
     return 1;

@@ -284,6 +284,10 @@ protected:
     // Replaces the visible items as they are, without merge or undo: a rule
     // whose stored property is its list (custom search templates) loads it.
     void replaceVisibleItems(const QVZRItemList &items);
+    // Lets go of the rule item (which loses its parent), so that the next use
+    // makes a new one: a rule whose rule item names its path drops it when
+    // the path changes.
+    void dropRuleItem();
 
 private:
     friend class QVZRIndexingRuleItemCollection;

@@ -153,6 +153,19 @@ TEST_F(RuleItems, IdentifierNamesTheKindAndForSeveralInstancesTheRule)
               QStringLiteral("QVZRRuleItem:QVZRFolderContentsRule:Work:~/Work"));
 }
 
+TEST_F(RuleItems, RenamingAFolderRuleRenamesItsRuleItemInSearches)
+{
+    makeFolder(QDir::homePath() + QStringLiteral("/Renamed"));
+    const auto rule = addRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "~/Renamed"}});
+    const auto ruleItem = rule->ruleItem();
+    ruleItem->initSearchCharacters();
+    EXPECT_EQ(ruleItem->displayName(), QStringLiteral("Renamed"));
+    rule->setAliasName(QStringLiteral("Archive"));
+    ruleItem->initSearchCharacters();
+    EXPECT_EQ(ruleItem->displayName(), QStringLiteral("Archive"));
+    EXPECT_EQ(rule->ruleItem(), ruleItem);
+}
+
 TEST_F(RuleItems, FolderRuleItemIsAFolderAndBrowsesTheIndexAsASubsearch)
 {
     const QString folder = makeFolder(QDir::homePath() + QStringLiteral("/Notes"));

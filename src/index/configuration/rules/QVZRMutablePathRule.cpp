@@ -38,12 +38,6 @@ QString QVZRStringByExpandingTildeInPath(const QString &path)
     return path;
 }
 
-QVZRMutablePathRule::~QVZRMutablePathRule()
-{
-    if (m_pathRuleItem)
-        m_pathRuleItem->invalidateParentObject();
-}
-
 QVariant QVZRMutablePathRule::valueForKey(const QString &key) const
 {
     if (key == AbbreviatedPathKey)
@@ -75,10 +69,8 @@ void QVZRMutablePathRule::setAbbreviatedPath(const QString &abbreviatedPath)
 {
     m_path = expandAbbreviatedPath(abbreviatedPath);
     changeValue(m_abbreviatedPath, abbreviatedPath, AbbreviatedPathKey);
-    if (m_pathRuleItem) {
-        m_pathRuleItem->invalidateParentObject();
-        m_pathRuleItem.reset();
-    }
+    // The rule item is made once per path: its identifier holds the path.
+    dropRuleItem();
     updateIndexObservers();
 }
 
@@ -142,13 +134,6 @@ void QVZRMutablePathRule::setEnabled(bool enabled)
     if (enabled)
         updateValidity();
     QVZRPathRule::setEnabled(enabled);
-}
-
-std::shared_ptr<QVZRItem> QVZRMutablePathRule::ruleItem()
-{
-    if (!m_pathRuleItem)
-        m_pathRuleItem = createRuleItem();
-    return m_pathRuleItem;
 }
 
 QString QVZRMutablePathRule::originalRuleName() const

@@ -31,8 +31,6 @@ public:
     static inline const QString ValidKey = QStringLiteral("valid");
     static inline const QString AbbreviatedPathKey = QStringLiteral("abbreviatedPath");
 
-    ~QVZRMutablePathRule() override;
-
     QString className() const override { return QStringLiteral("QVZRMutablePathRule"); }
     bool allowsMultipleInstances() const override { return true; }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Files & Folders"); }
@@ -83,8 +81,6 @@ public:
     // The kind's name of the path, which an alias leaves alone: the rule
     // item's identifier, which habits store, survives a renamed rule.
     QString ruleItemIdentifierName() const override { return originalRuleName(); }
-    // Made once per path: a new path makes a new rule item.
-    std::shared_ptr<QVZRItem> ruleItem() override;
     // The human-readable name of the stored path (the bundle's
     // "HumanReadableNames.plist", localized through the table of that name),
     // else the localized file name of the path.
@@ -116,7 +112,6 @@ private:
     QString m_path;
     bool m_valid = false;
     QString m_abbreviatedPath;
-    std::shared_ptr<QVZRItem> m_pathRuleItem;
 };
 
 // The string with a leading "~" (alone or before "/") replaced by the home
