@@ -199,6 +199,8 @@ TEST_F(RuleItems, FolderRuleItemIsAFolderAndBrowsesTheIndexAsASubsearch)
     // Browsed, the folder as it is; as a sub-search, what the rule indexed.
     EXPECT_EQ(namesOf(ruleItem->children(0)), QStringList{QStringLiteral("today.txt")});
     EXPECT_EQ(ruleItem->children(QVZRBrowseOptionSubsearch), QVZRItemList{indexed});
+    // The folder named anywhere else stands for the rule's item.
+    EXPECT_EQ(configuration->member(QVZRItem::itemWithPath(folder, QString())), ruleItem);
 }
 
 TEST_F(RuleItems, PathRuleItemComesFromTheRegistryUnderItsName)
