@@ -131,11 +131,12 @@ QVZRItemList QVZRRuleItem::children(quint64 browseOptions, std::shared_ptr<QVZRI
 
 std::shared_ptr<QVZRItem> QVZRRuleItem::parentItem() const
 {
-    // Without a rule, and so without a configuration of its own, the item
-    // has the shared configuration's root when there is one.
-    if (!parentObject() && !QVZRItemStore::hasSharedStore())
-        return nullptr;
-    const std::shared_ptr<QVZRItemStore> store = configuration();
+    // The rule's configuration; without one (a rule outside any, or none),
+    // the shared configuration when there is one.
+    const std::shared_ptr<QVZRObject> parent = parentObject();
+    std::shared_ptr<QVZRItemStore> store = parent ? parent->configuration() : nullptr;
+    if (!store && QVZRItemStore::hasSharedStore())
+        store = QVZRItemStore::sharedStore();
     return store ? store->rootItem() : nullptr;
 }
 
