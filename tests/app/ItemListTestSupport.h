@@ -38,7 +38,11 @@ public:
     QVRange subtitleEmphasis;
     bool showsSubtitle = false;
     QString extraDetails;
+    std::optional<double> extraDetailsTruncatability; // as the cell proposes it unless set
+    std::optional<QVariantMap> extraDetailsAttributes;
     QVZRItemList writers;
+    QList<QColor> labels;
+    QString labeledDetails;
 
     QString itemListTitleForDisplayContext(const QVZRDisplayContext *, quint64) const override { return title; }
     QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *, QVRange *emphasizedRange) const override
@@ -51,10 +55,20 @@ public:
     {
         return showsSubtitle;
     }
-    void getItemListExtraDetails(QString *details, qint64 *, QVariantMap *, const QVZRDisplayContext *) const override
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *attributes,
+                                 const QVZRDisplayContext *) const override
     {
         if (details)
             *details = extraDetails;
+        if (truncatability && extraDetailsTruncatability)
+            *truncatability = *extraDetailsTruncatability;
+        if (attributes && extraDetailsAttributes)
+            *attributes = *extraDetailsAttributes;
+    }
+    QList<QColor> labelColors() const override { return labels; }
+    QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *, QVRange *) const override
+    {
+        return labeledDetails;
     }
     QVZRItemList pasteboardWriterItems() const override
     {

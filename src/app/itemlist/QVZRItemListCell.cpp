@@ -197,7 +197,7 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
 
     // Extra details.
     QString details;
-    qint64 truncatability = 0;
+    double truncatability = 0; // a fraction from 0 to 1
     QVariantMap attributes{{QStringLiteral("font"), font("itemListExtraDetailsFont")}};
     item->getItemListExtraDetails(&details, &truncatability, &attributes, context);
     const qreal padding = number("itemListExtraDetailsPadding");
@@ -223,8 +223,8 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
             text.replaceLineBreaks();
             size = text.size();
         }
-        const qreal width = extraDetailsWidth(titleSize.width(), padding, size.width(), available,
-                                              qBound(0.0, qreal(truncatability), 1.0));
+        const qreal width
+            = extraDetailsWidth(titleSize.width(), padding, size.width(), available, qBound(0.0, truncatability, 1.0));
         const qreal offset = number("itemListExtraDetailsBaselineOffset")
             + attributes.value(QStringLiteral("baselineOffset")).toDouble();
         result.extraDetailsRect = QRectF(rect.left() + available - width,

@@ -104,7 +104,7 @@ public:
     QString shortTitle() const override;
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     Qt::TextElideMode subtitleTruncation() const override { return Qt::ElideRight; }
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     QString openActionName() const override;
     // Null: Shift opens as Return does.
