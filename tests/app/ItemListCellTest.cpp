@@ -45,7 +45,7 @@ TEST_F(ItemListCell, SubtitleEmphasisColoursItsOwnCharacters)
     const auto layout = table()->cell()->layout(nullptr, QRectF(0, 0, 320, 30), item, false);
     const QString separator = QStringLiteral("  \u2014  ");
     ASSERT_EQ(layout.subtitle.text(), separator + item->subtitle);
-    const QColor emphasized = m_theme->colorForKey(QStringLiteral("itemListSubtitleEmphasizedTextColor"));
+    const QColor emphasized = m_theme->colorForKey(QStringLiteral("itemListSubtitleEmphasizedTextColor")).color();
     for (qsizetype i = 0; i < layout.subtitle.text().size(); ++i) {
         const bool inRange = i >= 5 && i < 15;
         ASSERT_TRUE(layout.subtitle.runAt(i));

@@ -76,7 +76,8 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
     const bool draw = painter != nullptr;
     QVZRItemListManager *manager = m_table->itemListManager();
     const QVZRDisplayContext *context = m_table->displayContext();
-    auto color = [theme](const char *key) { return theme->colorForKey(QString::fromLatin1(key)); };
+    // Text and tints are plain colours: a pattern gives its brush's colour.
+    auto color = [theme](const char *key) { return theme->colorForKey(QString::fromLatin1(key)).color(); };
     auto number = [theme](const char *key) { return theme->floatForKey(QString::fromLatin1(key)); };
     auto font = [theme](const char *key) { return theme->fontForKey(QString::fromLatin1(key)); };
 

@@ -168,7 +168,7 @@ void QVZRItemListTableView::setShowsSubsearchHighlightColor(bool shows)
     viewport()->update();
 }
 
-QColor QVZRItemListTableView::selectionHighlightColor() const
+QBrush QVZRItemListTableView::selectionHighlightColor() const
 {
     if (!m_theme)
         return {};

@@ -76,7 +76,8 @@ public:
 
     bool showsSubsearchHighlightColor() const { return m_showsSubsearchHighlightColor; }
     void setShowsSubsearchHighlightColor(bool shows);
-    QColor selectionHighlightColor() const;
+    // The theme's selection colour (a pattern, when the theme names an image).
+    QBrush selectionHighlightColor() const;
     // The part of a row's rectangle in which rows are drawn.
     QRectF frameWithEdgeInsetsForRect(const QRectF &rect) const;
     void drawSelectionHighlightInRowRect(QPainter &painter, const QRectF &rect) const;
