@@ -132,6 +132,10 @@ public:
     void applicationDidResignActive();
     // The application quits: a save request at once.
     void applicationWillTerminate();
+    // Hooks the two requests above to the running application's
+    // aboutToQuit and, for a GUI application, applicationStateChanged (any
+    // state but active). sharedStore() calls it once.
+    void observeApplication();
 
     bool hasChanges() const { return m_hasChanges; }
     // The time of the last successful save; null before the first.
@@ -180,7 +184,6 @@ private:
 
     // Seconds since 1 January 2001 UTC, now.
     double now() const;
-    void observeApplication();
     QVariantMap habitsDictionary() const;
     QVariantMap customShortcutsDictionary() const;
 

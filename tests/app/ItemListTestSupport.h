@@ -38,7 +38,11 @@ public:
     QVRange subtitleEmphasis;
     bool showsSubtitle = false;
     QString extraDetails;
+    std::optional<double> extraDetailsTruncatability; // as the cell proposes it unless set
+    std::optional<QVariantMap> extraDetailsAttributes;
     QVZRItemList writers;
+    QList<QColor> labels;
+    QString labeledDetails;
 
     QString itemListTitleForDisplayContext(const QVZRDisplayContext *, quint64) const override { return title; }
     QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *, QVRange *emphasizedRange) const override
@@ -51,10 +55,20 @@ public:
     {
         return showsSubtitle;
     }
-    void getItemListExtraDetails(QString *details, qint64 *, QVariantMap *, const QVZRDisplayContext *) const override
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *attributes,
+                                 const QVZRDisplayContext *) const override
     {
         if (details)
             *details = extraDetails;
+        if (truncatability && extraDetailsTruncatability)
+            *truncatability = *extraDetailsTruncatability;
+        if (attributes && extraDetailsAttributes)
+            *attributes = *extraDetailsAttributes;
+    }
+    QList<QColor> labelColors() const override { return labels; }
+    QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *, QVRange *) const override
+    {
+        return labeledDetails;
     }
     QVZRItemList pasteboardWriterItems() const override
     {
@@ -74,8 +88,20 @@ class ListTestManager : public QVZRItemListManager
 public:
     QVZRItemList list;
     std::shared_ptr<QVZRItem> multiple;
+    QList<const QVZRItem *> staged;
+    qint64 mode = 0;
+    bool enforcesSubtitles = false;
+    QStringList askedSubtitles; // "subtitle|title" of every row that asked
     ItemList items() const override { return list; }
     std::shared_ptr<QVZRItem> multipleSelectionItem() const override { return multiple; }
+    bool isStagedItem(const QVZRItem &item) const override { return staged.contains(&item); }
+    qint64 itemListMode() const override { return mode; }
+    bool itemListItemShouldEnforceDisplayOfSubtitle(const QVZRItem &, const QString &subtitle,
+                                                    const QString &title) override
+    {
+        askedSubtitles.append(subtitle + u'|' + title);
+        return enforcesSubtitles;
+    }
 };
 
 class RecordingDelegate : public QVZRItemListViewControllerDelegate
@@ -96,7 +122,8 @@ public:
     }
     void selectionDidChange(QVZRItemListViewController &) override { }
     void doubleClick(QVZRItemListViewController &) override { calls.append(QStringLiteral("doubleClick")); }
-    void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &) override { }
+    int draws = 0; // how often the table was painted
+    void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &) override { ++draws; }
     bool canDragRowsWithIndexes(QVZRItemListViewController &, const QList<qint64> &) override { return canDrag; }
     void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row, const QVRange &range) override
     {
@@ -157,6 +184,7 @@ protected:
     {
         QVZRItemListViewController::setDraggingSessionStarter(nullptr);
         QVZRItemListTableView::setCurrentModifiersSource(nullptr);
+        QVZRItemListTableView::setDragFromApplicationTest(nullptr);
         m_controller.reset();
         QVZRItemStore::setSharedStore(nullptr);
         ThemeTestBase::TearDown();

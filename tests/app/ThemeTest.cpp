@@ -2,6 +2,7 @@
 
 #include "QVUserDefaults.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -28,7 +29,7 @@ TEST_F(ThemeBundles, ChildDefaultTextColorReachesEveryReferenceToIt)
     // Keys that only the base table defines, as "@defaultTextColor" and as
     // an expression over it.
     EXPECT_EQ(theme->colorForKey(QStringLiteral("itemListTitleTextColor")), QColor(Qt::red));
-    const QColor dimmed = theme->colorForKey(QStringLiteral("itemListTitleDimmedTextColor"));
+    const QColor dimmed = theme->colorForKey(QStringLiteral("itemListTitleDimmedTextColor")).color();
     EXPECT_EQ(dimmed.rgb(), QColor(Qt::red).rgb());
     EXPECT_NEAR(dimmed.alphaF(), 0.5, 1e-3);
     const auto base = QVZRTheme::baseTheme();
@@ -56,6 +57,57 @@ TEST_F(ThemeBundles, ResolutionVariantsFollowTheWindowsScreen)
     window.setScreen(screens.at(0));
     EXPECT_EQ(theme->stringForKey(QStringLiteral("k")), QStringLiteral("one"));
     theme->setWindow(nullptr);
+}
+
+// A window that stays on its screen while the screen's scale changes: the
+// theme hears of it through the screen's signals or the window's events and
+// picks the other entries; notices that bring no new ratio leave the caches.
+TEST_F(ThemeBundles, ResolutionVariantsFollowAScaleChangeOnTheSameScreen)
+{
+    const auto theme
+        = userTheme(QStringLiteral("Rescaled"),
+                    {{QStringLiteral("k"), QStringLiteral("plain")}, {QStringLiteral("k@1x"), QStringLiteral("one")}});
+    ASSERT_TRUE(theme);
+    QWindow window;
+    window.setScreen(QGuiApplication::primaryScreen());
+    qreal ratio = 1.0;
+    theme->setPixelRatioSource([&ratio](const QWindow &) { return ratio; });
+    theme->setWindow(&window);
+    ASSERT_EQ(theme->stringForKey(QStringLiteral("k")), QStringLiteral("one"));
+
+    QScreen *screen = window.screen();
+    const std::pair<const char *, std::function<void()>> notices[] = {
+        {"ScreenChangeInternal event",
+         [&window] {
+             QEvent event(QEvent::ScreenChangeInternal);
+             QCoreApplication::sendEvent(&window, &event);
+         }},
+        {"logical DPI", [screen] { emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch()); }},
+        {"physical DPI", [screen] { emit screen->physicalDotsPerInchChanged(screen->physicalDotsPerInch()); }},
+        {"geometry", [screen] { emit screen->geometryChanged(screen->geometry()); }},
+    };
+    for (const auto &[name, notify] : notices) {
+        for (const qreal next : {2.0, 1.0}) {
+            ratio = next;
+            const QString expected = next > 1 ? QStringLiteral("plain") : QStringLiteral("one");
+            EXPECT_NE(theme->stringForKey(QStringLiteral("k")), expected) << name << " cached until told";
+            notify();
+            EXPECT_EQ(theme->stringForKey(QStringLiteral("k")), expected) << name << " at " << next;
+        }
+        // The same ratio again: nothing is read anew.
+        const quint64 reads = QVZRTheme::dictionaryReadCount();
+        notify();
+        EXPECT_EQ(theme->stringForKey(QStringLiteral("k")), QStringLiteral("one")) << name;
+        EXPECT_EQ(QVZRTheme::dictionaryReadCount(), reads) << name;
+    }
+    // The parent chain follows too.
+    ratio = 2.0;
+    QEvent event(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(&window, &event);
+    EXPECT_EQ(theme->parentTheme()->objectForKey(QStringLiteral("defaultTextColor")),
+              QVZRTheme::baseThemeDictionary().value(QStringLiteral("defaultTextColor")));
+    theme->setWindow(nullptr);
+    EXPECT_EQ(theme->stringForKey(QStringLiteral("k")), QStringLiteral("one")); // unbound counts as 1x
 }
 
 TEST_F(ThemeBundles, OnlyWholeWordReferencesResolve)
@@ -204,6 +256,33 @@ TEST_F(ThemeBundles, LookupsAreCachedUntilSynchronize)
     ASSERT_TRUE(QVPropertyList::writeFile(theme->bundlePath() + QStringLiteral("/Contents/Resources/Properties.plist"),
                                           QVariantMap{{QStringLiteral("size"), 7}}, QVPropertyList::Format::XML));
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 64);
+    theme->synchronize();
+    EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 7);
+}
+
+// A dictionary that no longer reads keeps the one read before; one that
+// reads again replaces it.
+TEST_F(ThemeBundles, SynchronizeKeepsTheDictionaryWhenARereadFails)
+{
+    const auto theme = userTheme(QStringLiteral("Rereads"), {{QStringLiteral("size"), 5}});
+    ASSERT_TRUE(theme);
+    const QString properties = theme->bundlePath() + QStringLiteral("/Contents/Resources/Properties.plist");
+    const std::pair<const char *, std::function<bool()>> failures[] = {
+        {"garbage", [&] { return QVTest::writeFile(properties, "this is no property list"); }},
+        {"no dictionary",
+         [&] {
+             return QVPropertyList::writeFile(properties, QVariantList{1, 2}, QVPropertyList::Format::XML);
+         }},
+        {"removed", [&] { return QFile::remove(properties); }},
+    };
+    for (const auto &[name, spoil] : failures) {
+        ASSERT_TRUE(spoil()) << name;
+        theme->synchronize();
+        EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 5) << name;
+        EXPECT_EQ(theme->stringForKey(QStringLiteral("itemListIconSize")), QStringLiteral("32")) << name;
+    }
+    ASSERT_TRUE(
+        QVPropertyList::writeFile(properties, QVariantMap{{QStringLiteral("size"), 7}}, QVPropertyList::Format::XML));
     theme->synchronize();
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 7);
 }

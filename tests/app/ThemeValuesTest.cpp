@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 
 using ThemeValues = ThemeTestBase;
 
@@ -145,7 +146,9 @@ TEST_F(ThemeValues, FontsComposeNameAndSize)
                                   {QStringLiteral("boldSize"), QStringLiteral("@itemListTitleFontSize * 2")},
                                   {QStringLiteral("ghostName"), QStringLiteral("No Such Font Family")},
                                   {QStringLiteral("ghostSize"), 12},
-                                  {QStringLiteral("alias"), QStringLiteral("@bold")}});
+                                  {QStringLiteral("alias"), QStringLiteral("@bold")},
+                                  {QStringLiteral("faceName"), QStringLiteral("DejaVu Sans Bold Oblique")},
+                                  {QStringLiteral("faceSize"), 13}});
     ASSERT_TRUE(theme);
     const int systemSize = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pixelSize();
     EXPECT_EQ(theme->fontForKey(QStringLiteral("tiny")).pixelSize(), systemSize);
@@ -154,6 +157,11 @@ TEST_F(ThemeValues, FontsComposeNameAndSize)
     EXPECT_TRUE(bold.bold());
     EXPECT_EQ(bold.pixelSize(), 28);
     EXPECT_EQ(theme->fontForKey(QStringLiteral("alias")), bold);
+    // A full name: family and style.
+    const QFont face = theme->fontForKey(QStringLiteral("face"));
+    EXPECT_EQ(face.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(face.styleName(), QStringLiteral("Bold Oblique"));
+    EXPECT_EQ(face.pixelSize(), 13);
     QVTest::LogCapture log;
     EXPECT_EQ(theme->fontForKey(QStringLiteral("ghost")).pixelSize(), 12);
     EXPECT_EQ(
@@ -234,4 +242,59 @@ TEST_F(ThemeValues, CyclesAndDeepChainsEndInTheFallback)
         << log.messages().join(u'\n').toStdString();
     EXPECT_GE(logLinesContaining(log, QStringLiteral("Reference cycle")), 5);
     EXPECT_GE(logLinesContaining(log, QStringLiteral("References nest too deeply")), 3);
+}
+
+// A colour string that is none names an image: this theme's, else a named
+// one; it paints as a pattern. Patterns have no colour to operate on.
+TEST_F(ThemeValues, ImageNamesPaintAsPatterns)
+{
+    // Two pixels wide: red then blue, repeated across whatever is filled.
+    QImage stripes(2, 1, QImage::Format_ARGB32);
+    stripes.setPixelColor(0, 0, Qt::red);
+    stripes.setPixelColor(1, 0, Qt::blue);
+    QImage named(1, 1, QImage::Format_ARGB32);
+    named.fill(Qt::green);
+    QVImage::registerImageNamed(QStringLiteral("test-dots"), QVImage(named));
+    QVImage::registerImageNamed(QStringLiteral("test-stripes"), QVImage(named)); // the theme's own wins
+
+    writeBundle(userThemesFolder(), QStringLiteral("PatternParent"), QStringLiteral("test.PatternParent"),
+                QStringLiteral("PatternParent"), QVariantMap{{QStringLiteral("missing"), QStringLiteral("0 1 0")}});
+    const auto theme = userTheme(QStringLiteral("Patterns"),
+                                 {{QStringLiteral("parent"), QStringLiteral("test.PatternParent")},
+                                  {QStringLiteral("stripes"), QStringLiteral("test-stripes")},
+                                  {QStringLiteral("dots"), QStringLiteral("test-dots")},
+                                  {QStringLiteral("lighter"), QStringLiteral("@stripes + 0.1")},
+                                  {QStringLiteral("missing"), QStringLiteral("no-such-image")}});
+    ASSERT_TRUE(theme);
+    ASSERT_TRUE(stripes.save(theme->bundlePath() + QStringLiteral("/Contents/Resources/test-stripes.png")));
+
+    auto fillWith = [](const QBrush &brush) {
+        QImage canvas(4, 1, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        painter.fillRect(canvas.rect(), brush);
+        return canvas;
+    };
+    const QBrush pattern = theme->colorForKey(QStringLiteral("stripes"));
+    EXPECT_EQ(pattern.style(), Qt::TexturePattern);
+    const QImage filled = fillWith(pattern);
+    EXPECT_EQ(filled.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(filled.pixelColor(1, 0), QColor(Qt::blue));
+    EXPECT_EQ(filled.pixelColor(2, 0), QColor(Qt::red));
+
+    const QBrush dots = theme->colorForKey(QStringLiteral("dots"));
+    EXPECT_EQ(dots.style(), Qt::TexturePattern);
+    EXPECT_EQ(fillWith(dots).pixelColor(3, 0), QColor(Qt::green));
+
+    QVTest::LogCapture log;
+    // No image of the name: the parent's colour, as for any string that is none.
+    EXPECT_EQ(theme->colorForKey(QStringLiteral("missing")), QBrush(Qt::green));
+    // A pattern cannot be made lighter.
+    EXPECT_EQ(theme->colorForKey(QStringLiteral("lighter")), QBrush(Qt::black));
+    EXPECT_EQ(logLinesContaining(log, QStringLiteral("Unable to parse string for color: \"@stripes + 0.1\"")), 1);
+    // Colours stay solid brushes.
+    EXPECT_EQ(theme->colorForKey(QStringLiteral("defaultTextColor")).style(), Qt::SolidPattern);
+
+    QVImage::registerImageNamed(QStringLiteral("test-dots"), QVImage());
+    QVImage::registerImageNamed(QStringLiteral("test-stripes"), QVImage());
 }

@@ -2,12 +2,18 @@
 #include "QVDesktopApplications.h"
 #include "QVZRAttributedPathItem.h"
 #include "QVZRBaseRatings.h"
+#include "QVZRBookmarkItem.h"
 #include "QVZRBundleItem.h"
 #include "QVZRCategory.h"
+#include "QVZREmailItem.h"
+#include "QVZRHistoryItem.h"
 #include "QVZRItemGroup.h"
 #include "QVZRPathItem.h"
 #include "QVZRPathItemAppInfo.h"
 #include "QVZRRuleItem.h"
+#include "QVZRSearchTemplateItem.h"
+#include "QVZRSnippetItem.h"
+#include "QVZRURLItem.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -90,28 +96,58 @@ TEST_F(BaseRatings, PathItemsTakeTheirEssentialFlags)
               0.851f);
 }
 
-TEST_F(BaseRatings, KindsOverrideTheDefault)
+TEST_F(BaseRatings, EveryKindAnswersItsRating)
 {
-    EXPECT_EQ(QVZRItem::create<QVZRItem>(nullptr, QStringLiteral("x"))->baseRatingAdjustment(), 0.5f);
-    EXPECT_EQ(QVZRItem::create<QVZRItemGroup>(nullptr, QStringLiteral("g"))->baseRatingAdjustment(), 0.853f);
-    EXPECT_EQ(
-        QVZRItem::create<QVZRCategory>(nullptr, QStringLiteral("c"), QStringLiteral("Cs"))->baseRatingAdjustment(),
-        0.911f);
+    // Every kind of the rating table that exists, and kinds that inherit
+    // theirs from the nearest rated ancestor.
     const QString header = QDir::homePath() + QStringLiteral("/include/a.h");
     const QString page = QDir::homePath() + QStringLiteral("/doc/a.html");
-    EXPECT_EQ(QVZRAttributedPathItem::attributedPathItem(nullptr, header, QStringLiteral("h"), QStringLiteral("Header"),
-                                                         QStringLiteral("a.h"))
-                  ->baseRatingAdjustment(),
-              0.862f);
-    EXPECT_EQ(QVZRAttributedPathItem::attributedPathItem(nullptr, page, QStringLiteral("html"),
-                                                         QStringLiteral("Documentation"), QStringLiteral("a"))
-                  ->baseRatingAdjustment(),
-              0.863f);
-    // A bundle keeps its own rating whatever its type.
-    EXPECT_EQ(
-        QVZRPathItem::pathItem<QVZRBundleItem>(nullptr, QStringLiteral("/opt/x.bundle"), QVFileTypeFolder, nullptr)
-            ->baseRatingAdjustment(),
-        0.909f);
+    const QString snippet = QDir::homePath() + QStringLiteral("/Snippets/greeting.txt");
+    const QString search = QStringLiteral("https://example.org/?q=*");
+    struct Case
+    {
+        const char *kind;
+        std::shared_ptr<QVZRItem> item;
+        float rating;
+    };
+    const QList<Case> cases{
+        {"item", QVZRItem::create<QVZRItem>(nullptr, QStringLiteral("x")), 0.5f},
+        {"category", QVZRItem::create<QVZRCategory>(nullptr, QStringLiteral("c"), QStringLiteral("Cs")), 0.911f},
+        {"rule item", QVZRItem::create<QVZRRuleItem>(nullptr, QString()), 0.91f},
+        {"bundle item (any type)",
+         QVZRPathItem::pathItem<QVZRBundleItem>(nullptr, QStringLiteral("/opt/x.bundle"), QVFileTypeFolder, nullptr),
+         0.909f},
+        {"search template item",
+         QVZRURLItem::urlItemWithParent<QVZRSearchTemplateItem>(nullptr, search, QStringLiteral("Web"), search),
+         0.901f},
+        {"e-mail item",
+         QVZREmailItem::emailItemWithParent(nullptr, QString(), QStringLiteral("a@example.org"), QString()), 0.885f},
+        {"snippet item (not by its type)",
+         QVZRPathItem::pathItem<QVZRSnippetItem>(nullptr, snippet, QStringLiteral("txt"), nullptr), 0.865f},
+        {"attributed header",
+         QVZRAttributedPathItem::attributedPathItem(nullptr, header, QStringLiteral("h"), QStringLiteral("Header"),
+                                                    QStringLiteral("a.h")),
+         0.862f},
+        {"attributed page",
+         QVZRAttributedPathItem::attributedPathItem(nullptr, page, QStringLiteral("html"),
+                                                    QStringLiteral("Documentation"), QStringLiteral("a")),
+         0.863f},
+        {"URL item", QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://example.org/"), QString()),
+         0.861f},
+        {"bookmark (a URL item)",
+         QVZRURLItem::urlItemWithParent<QVZRBookmarkItem>(nullptr, QStringLiteral("https://example.org/b"), QString()),
+         0.861f},
+        {"history item",
+         QVZRURLItem::urlItemWithParent<QVZRHistoryItem>(nullptr, QStringLiteral("https://example.org/h"), QString(),
+                                                         800.0),
+         0.86f},
+        {"item group", QVZRItem::create<QVZRItemGroup>(nullptr, QStringLiteral("g")), 0.853f},
+        {"path item", pathItem(QDir::homePath() + QStringLiteral("/notes.txt"), QStringLiteral("txt")), 0.5f},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.item) << c.kind;
+        EXPECT_EQ(c.item->baseRatingAdjustment(), c.rating) << c.kind;
+    }
 }
 
 TEST_F(BaseRatings, PhoneRatingAddsTheTypeInDoublePrecision)

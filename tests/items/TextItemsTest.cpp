@@ -216,10 +216,10 @@ TEST_F(StringItems, AnAttributedTextShowsItsOwnPresentation)
 
     EXPECT_EQ(item->subtitleForDisplayContext(nullptr), QStringLiteral("From the script"));
     QString details = QStringLiteral("untouched");
-    qint64 truncatability = 7;
+    double truncatability = 0.7;
     item->getItemListExtraDetails(&details, &truncatability, nullptr, nullptr);
     EXPECT_EQ(details, QStringLiteral("Label"));
-    EXPECT_EQ(truncatability, 7);
+    EXPECT_EQ(truncatability, 0.7);
     EXPECT_EQ(item->itemListLabeledExtraDetailsForDisplayContext(nullptr, nullptr), QStringLiteral("Badge"));
     for (const qreal side : {16.0, 128.0})
         EXPECT_EQ(item->iconWithSize(QSizeF(side, side), false).toImage().pixelColor(0, 0), QColor(Qt::red));

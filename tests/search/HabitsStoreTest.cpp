@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -429,6 +432,107 @@ TEST_F(HabitsStore, FailedSaveStaysDirtyUntilTheNextRequestWrites)
                   (QVariantMap{{QStringLiteral("K"), 1}}))
             << blocked.toStdString();
     }
+}
+
+// A support folder that cannot take files fails the save; the store stays
+// dirty and writes at the next request once the folder takes files again.
+void expectFailedSaveThenWriteAfterRepair(const std::shared_ptr<QVZRHabitsStore> &store, QDateTime &now,
+                                          const std::function<void()> &repair)
+{
+    QVTest::LogCapture log;
+    EXPECT_FALSE(store->saveChangesIfNeeded());
+    EXPECT_TRUE(store->hasChanges());
+    EXPECT_FALSE(store->lastSaveDate().isValid());
+    EXPECT_EQ(log.messages().filter(QStringLiteral("Could not save")).size(), 2) << "both files are tried";
+
+    repair();
+    now = now.addSecs(1);
+    store->applicationWillTerminate();
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_EQ(store->lastSaveDate(), now);
+    EXPECT_EQ(QVPropertyList::readFile(supportPath(QStringLiteral("Habits.plist")))
+                  .toMap()
+                  .value(QStringLiteral("objectHabits"))
+                  .toMap(),
+              (QVariantMap{{QStringLiteral("K"), 1}}));
+    EXPECT_TRUE(QFileInfo::exists(supportPath(QStringLiteral("CustomShortcuts.plist"))));
+}
+
+// A support folder without write permission. Root writes into it all the
+// same, so the test runs only where the folder really refuses a file.
+TEST_F(HabitsStore, ReadOnlySupportFolderFailsTheSaveUntilWritableAgain)
+{
+    const QString folder = supportPath(QString());
+    const auto store = load();
+    store->registerObjectKey(QStringLiteral("K"), QStringLiteral("k"), nullptr, false, false);
+    const QFile::Permissions writable = QFileInfo(folder).permissions();
+    ASSERT_TRUE(QFile::setPermissions(folder,
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::ExeOther));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, writable); });
+    if (QFile probe(QDir(folder).filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "this user writes into a folder of mode 0555 (root); "
+                        "SupportFolderThatIsNoFolderFailsTheSave covers the failure";
+    }
+    expectFailedSaveThenWriteAfterRepair(store, now, [&] { ASSERT_TRUE(QFile::setPermissions(folder, writable)); });
+}
+
+// The support folder's place taken by a file: no user, root included, can
+// write below it.
+TEST_F(HabitsStore, SupportFolderThatIsNoFolderFailsTheSave)
+{
+    const QString folder = QDir::cleanPath(supportPath(QString()));
+    const QString movedAway = folder + QStringLiteral(".moved-away");
+    const auto store = load();
+    store->registerObjectKey(QStringLiteral("K"), QStringLiteral("k"), nullptr, false, false);
+    ASSERT_TRUE(QDir().rename(folder, movedAway));
+    bool repaired = false;
+    const auto restore = qScopeGuard([&] {
+        if (!repaired) {
+            QFile::remove(folder);
+            QDir().rename(movedAway, folder);
+        }
+    });
+    ASSERT_TRUE(QVTest::writeFile(folder, "not a folder"));
+    expectFailedSaveThenWriteAfterRepair(store, now, [&] {
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().rename(movedAway, folder));
+        repaired = true;
+    });
+}
+
+// The store follows the running application: deactivation asks for a save
+// after the delay, reactivation asks for nothing, and quitting saves at once.
+TEST_F(HabitsStore, FollowsTheApplicationsDeactivationAndQuit)
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const auto store = load();
+    store->observeApplication();
+    store->registerObjectKey(QStringLiteral("K"), QString(), nullptr, false, false);
+
+    emit application->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(store->pendingResignActiveSaveForTesting().isPending());
+    emit application->applicationStateChanged(Qt::ApplicationInactive);
+    ASSERT_TRUE(store->pendingResignActiveSaveForTesting().isPending());
+    now = now.addSecs(3);
+    store->pendingResignActiveSaveForTesting().fireNow();
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_EQ(store->lastSaveDate(), now);
+
+    emit application->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_TRUE(store->pendingResignActiveSaveForTesting().isPending()) << "every state but active";
+    store->pendingResignActiveSaveForTesting().cancel();
+
+    store->registerObjectKey(QStringLiteral("L"), QString(), nullptr, false, false);
+    now = now.addSecs(5);
+    // aboutToQuit is a private signal of QCoreApplication: emitted through its
+    // meta-object, as QCoreApplication::exec() does on the way out.
+    ASSERT_TRUE(QMetaObject::invokeMethod(application, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_EQ(store->lastSaveDate(), now);
+    EXPECT_EQ(readPlist(QStringLiteral("Habits.plist")).value(QStringLiteral("objectHabits")).toMap().size(), 2);
 }
 
 TEST_F(HabitsStore, QuittingWithinTheSaveDelayWritesTheChange)

@@ -2,12 +2,14 @@
 // icon, tag colour dots, labelled extra details and the arrow of items that
 // can be browsed into. The theme's drawing code implements them and installs
 // itself with setSharedInstance() at start-up. Until then the default draws
-// the icon image into its frame and leaves the rest out (no size, no width),
+// the icon through the shared QVZRItemListImageCell (no tint, no shadow) and
+// leaves the rest out (no size, no width),
 // which is what tests and a program without the theme's drawing can show.
 // Main thread only.
 #pragma once
 
 #include "QVImage.h"
+#include "QVZRItemListImageCell.h"
 
 #include <QColor>
 #include <QList>
@@ -36,13 +38,18 @@ public:
     // Installs the program's drawing (null: back to the default one).
     static void setSharedInstance(std::shared_ptr<QVZRThemeDrawing> drawing) { installed() = std::move(drawing); }
 
-    // Draws the icon into its frame (already placed in the row).
+    // Draws the icon into its frame (already placed in the row) through the
+    // shared image cell, which renders template icons for the row's
+    // background; the theme's drawing adds the theme's tint and shadow.
     virtual void drawItemListIcon(QPainter &painter, QVZRTheme &theme, const QVImage &icon, bool highlighted,
                                   const QRectF &iconFrame)
     {
         Q_UNUSED(theme)
-        Q_UNUSED(highlighted)
-        icon.draw(painter, iconFrame);
+        QVZRItemListImageCell &cell = QVZRItemListImageCell::sharedCell();
+        cell.setImage(icon);
+        cell.setHighlighted(highlighted);
+        cell.drawWithFrame(painter, iconFrame);
+        cell.setImage(QVImage());
     }
 
     // The size of the tag dots of the colours; the default draws none.

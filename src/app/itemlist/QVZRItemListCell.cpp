@@ -76,7 +76,8 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
     const bool draw = painter != nullptr;
     QVZRItemListManager *manager = m_table->itemListManager();
     const QVZRDisplayContext *context = m_table->displayContext();
-    auto color = [theme](const char *key) { return theme->colorForKey(QString::fromLatin1(key)); };
+    // Text and tints are plain colours: a pattern gives its brush's colour.
+    auto color = [theme](const char *key) { return theme->colorForKey(QString::fromLatin1(key)).color(); };
     auto number = [theme](const char *key) { return theme->floatForKey(QString::fromLatin1(key)); };
     auto font = [theme](const char *key) { return theme->fontForKey(QString::fromLatin1(key)); };
 
@@ -197,7 +198,7 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
 
     // Extra details.
     QString details;
-    qint64 truncatability = 0;
+    double truncatability = 0; // a fraction from 0 to 1
     QVariantMap attributes{{QStringLiteral("font"), font("itemListExtraDetailsFont")}};
     item->getItemListExtraDetails(&details, &truncatability, &attributes, context);
     const qreal padding = number("itemListExtraDetailsPadding");
@@ -223,8 +224,8 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
             text.replaceLineBreaks();
             size = text.size();
         }
-        const qreal width = extraDetailsWidth(titleSize.width(), padding, size.width(), available,
-                                              qBound(0.0, qreal(truncatability), 1.0));
+        const qreal width
+            = extraDetailsWidth(titleSize.width(), padding, size.width(), available, qBound(0.0, truncatability, 1.0));
         const qreal offset = number("itemListExtraDetailsBaselineOffset")
             + attributes.value(QStringLiteral("baselineOffset")).toDouble();
         result.extraDetailsRect = QRectF(rect.left() + available - width,

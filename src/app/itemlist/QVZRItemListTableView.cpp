@@ -1,5 +1,6 @@
 #include "QVZRItemListTableView.h"
 
+#include "QVDelayedCall.h"
 #include "QVZRItemListCell.h"
 #include "QVZRItemListModel.h"
 #include "QVZRItemListViewController.h"
@@ -25,6 +26,12 @@ std::function<Qt::KeyboardModifiers()> &modifiersSource()
     return source;
 }
 
+std::function<bool(const QDropEvent &)> &dragFromApplicationTest()
+{
+    static std::function<bool(const QDropEvent &)> test;
+    return test;
+}
+
 } // namespace
 
 QVZRItemListTableView::QVZRItemListTableView(QWidget *parent)
@@ -43,9 +50,7 @@ QVZRItemListTableView::QVZRItemListTableView(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_cell = new QVZRItemListCell(this);
     setItemDelegate(m_cell);
-    m_redisplayTimer.setSingleShot(true);
-    m_redisplayTimer.setInterval(100);
-    connect(&m_redisplayTimer, &QTimer::timeout, this, &QVZRItemListTableView::enforceRedisplay);
+    m_redisplay = new QVDelayedCall(this);
 }
 
 QVZRItemListTableView::~QVZRItemListTableView() = default;
@@ -168,7 +173,7 @@ void QVZRItemListTableView::setShowsSubsearchHighlightColor(bool shows)
     viewport()->update();
 }
 
-QColor QVZRItemListTableView::selectionHighlightColor() const
+QBrush QVZRItemListTableView::selectionHighlightColor() const
 {
     if (!m_theme)
         return {};
@@ -267,7 +272,7 @@ void QVZRItemListTableView::reloadData()
     if (m_selectedRow >= numberOfRows())
         m_selectedRow = -1;
     viewport()->update();
-    m_redisplayTimer.start();
+    m_redisplay->schedule(redisplayDelay, [this] { enforceRedisplay(); });
 }
 
 void QVZRItemListTableView::setTableMenu(QMenu *menu)
@@ -457,6 +462,16 @@ void QVZRItemListTableView::paintEvent(QPaintEvent *event)
 
 // MARK: Drops
 
+void QVZRItemListTableView::setDragFromApplicationTest(std::function<bool(const QDropEvent &)> test)
+{
+    dragFromApplicationTest() = std::move(test);
+}
+
+bool QVZRItemListTableView::isDragFromApplication(const QDropEvent &event)
+{
+    return dragFromApplicationTest() ? dragFromApplicationTest()(event) : event.source() != nullptr;
+}
+
 void QVZRItemListTableView::registerForDraggedTypes(const QStringList &types)
 {
     m_draggedTypes = types;
@@ -467,7 +482,7 @@ void QVZRItemListTableView::registerForDraggedTypes(const QStringList &types)
 bool QVZRItemListTableView::acceptsDrag(const QDropEvent &event) const
 {
     // A drag from this application (its own rows) is refused.
-    if (event.source() || !event.mimeData() || !m_controller)
+    if (isDragFromApplication(event) || !event.mimeData() || !m_controller)
         return false;
     for (const QString &type : m_draggedTypes)
         if (event.mimeData()->hasFormat(type))

@@ -18,11 +18,12 @@
 
 #include <QListView>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
+class QDropEvent;
 class QMenu;
+class QVDelayedCall;
 class QVZRDisplayContext;
 class QVZRItemListCell;
 class QVZRItemListManager;
@@ -76,7 +77,8 @@ public:
 
     bool showsSubsearchHighlightColor() const { return m_showsSubsearchHighlightColor; }
     void setShowsSubsearchHighlightColor(bool shows);
-    QColor selectionHighlightColor() const;
+    // The theme's selection colour (a pattern, when the theme names an image).
+    QBrush selectionHighlightColor() const;
     // The part of a row's rectangle in which rows are drawn.
     QRectF frameWithEdgeInsetsForRect(const QRectF &rect) const;
     void drawSelectionHighlightInRowRect(QPainter &painter, const QRectF &rect) const;
@@ -84,8 +86,11 @@ public:
     // Marks the rectangle for redisplay, with the grid line below it.
     void setNeedsDisplayInRect(const QRect &rect);
 
-    // Reloads the rows; the table is drawn again 0.1 s later as well.
+    // Reloads the rows; the table is drawn again 0.1 s later as well
+    // (redisplayDelay), once however often it reloads meanwhile.
+    static constexpr double redisplayDelay = 0.1;
     void reloadData();
+    QVDelayedCall &pendingRedisplayForTesting() { return *m_redisplay; }
 
     // The table's own menu (owned by the caller), passed through the
     // delegate when shown.
@@ -96,6 +101,11 @@ public:
     void registerForDraggedTypes(const QStringList &types);
     void unregisterDraggedTypes() { registerForDraggedTypes({}); }
     QStringList registeredDraggedTypes() const { return m_draggedTypes; }
+    // Whether a drag over the list comes from this application (Qt knows the
+    // source of its own drags only); tests replace the test (null: back to
+    // QDropEvent::source()).
+    static void setDragFromApplicationTest(std::function<bool(const QDropEvent &)> test);
+    static bool isDragFromApplication(const QDropEvent &event);
     // Drops that come from this application are refused; others may do anything.
     static Qt::DropActions sourceOperationMaskForDestination(bool destinationIsInsideApplication)
     {
@@ -146,7 +156,7 @@ private:
     bool m_showsSubsearchHighlightColor = false;
     QPointer<QMenu> m_menu;
     QStringList m_draggedTypes;
-    QTimer m_redisplayTimer;
+    QVDelayedCall *m_redisplay;
 
     // The press being tracked.
     Tracking m_tracking = Tracking::None;

@@ -362,7 +362,7 @@ void QVZRItemListViewController::buildImageComponents(DraggingItem &item, const 
     // Label.
     const QVZRStyledText title(item.drawnObject->itemListTitleForDisplayContext(nullptr, 0),
                                theme->fontForKey(QStringLiteral("itemListSelectedTitleFont")),
-                               theme->colorForKey(QStringLiteral("itemListSelectedTitleTextColor")));
+                               theme->colorForKey(QStringLiteral("itemListSelectedTitleTextColor")).color());
     const qreal p = theme->floatForKey(QStringLiteral("itemListIconPaddingRight")) / 2;
     const QSizeF titleSize = title.size();
     const qreal y = std::floor(item.iconFrame.center().y() - titleSize.height() / 2 - 1)

@@ -12,6 +12,7 @@
 #include "QVZRThemeExpression.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -22,6 +23,7 @@
 namespace {
 
 quint64 s_dictionaryReads = 0;
+QHash<QString, quint64> s_dictionaryReadsByKey;
 
 // A whole-value reference: "@" and one or more word characters, nothing else.
 bool isReference(const QVariant &value, QString *name = nullptr)
@@ -435,23 +437,93 @@ quint64 QVZRTheme::dictionaryReadCount()
     return s_dictionaryReads;
 }
 
+const QHash<QString, quint64> &QVZRTheme::dictionaryReadCountsByKey()
+{
+    return s_dictionaryReadsByKey;
+}
+
 // MARK: Window and caches
 
 void QVZRTheme::setWindow(QWindow *window)
 {
     if (window == m_window)
         return;
-    disconnect(m_screenConnection);
+    if (m_window)
+        m_window->removeEventFilter(this);
+    for (const QMetaObject::Connection &connection : std::as_const(m_windowConnections))
+        disconnect(connection);
+    m_windowConnections.clear();
     for (QVZRTheme *theme = this; theme; theme = theme->m_parentTheme.get())
         theme->m_window = window;
     updateRetinaAttributes();
-    if (window)
-        m_screenConnection = connect(window, &QWindow::screenChanged, this, [this] { updateRetinaAttributes(); });
+    observeScreen(window ? window->screen() : nullptr);
+    if (!window)
+        return;
+    // A move to another screen always starts afresh; a new scale of the same
+    // screen comes as a screen signal or a window event, depending on the
+    // platform and the Qt version, and counts when the ratio picks other
+    // entries.
+    m_windowConnections.append(connect(window, &QWindow::screenChanged, this, [this](QScreen *screen) {
+        observeScreen(screen);
+        updateRetinaAttributes();
+    }));
+    window->installEventFilter(this);
+}
+
+void QVZRTheme::setPixelRatioSource(PixelRatioSource source)
+{
+    m_pixelRatioSource = std::move(source);
+    followPixelRatio();
+}
+
+qreal QVZRTheme::pixelRatio() const
+{
+    if (!m_window)
+        return 1.0;
+    return m_pixelRatioSource ? m_pixelRatioSource(*m_window) : m_window->devicePixelRatio();
+}
+
+void QVZRTheme::observeScreen(QScreen *screen)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_screenConnections))
+        disconnect(connection);
+    m_screenConnections.clear();
+    if (!screen)
+        return;
+    const auto follow = [this] { followPixelRatio(); };
+    m_screenConnections = {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, follow),
+        connect(screen, &QScreen::physicalDotsPerInchChanged, this, follow),
+        connect(screen, &QScreen::geometryChanged, this, follow),
+    };
+}
+
+bool QVZRTheme::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
+            followPixelRatio();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QVZRTheme::followPixelRatio()
+{
+    if ((pixelRatio() > 1.0) != m_useRetinaAttributes)
+        updateRetinaAttributes();
 }
 
 void QVZRTheme::updateRetinaAttributes()
 {
-    const bool retina = m_window && m_window->devicePixelRatio() > 1.0;
+    const bool retina = pixelRatio() > 1.0;
     for (QVZRTheme *theme = this; theme; theme = theme->m_parentTheme.get()) {
         theme->m_useRetinaAttributes = retina;
         theme->emptyCaches();
@@ -488,6 +560,7 @@ void QVZRTheme::emptyCaches()
 QVariant QVZRTheme::entryForKey(const QString &key) const
 {
     ++s_dictionaryReads;
+    ++s_dictionaryReadsByKey[key];
     const auto variant
         = m_themeDictionary.constFind(key + (m_useRetinaAttributes ? QStringLiteral("@2x") : QStringLiteral("@1x")));
     if (variant != m_themeDictionary.constEnd())
@@ -688,20 +761,32 @@ std::optional<QList<double>> QVZRTheme::scanNumbers(const QString &key, int coun
     const QString string = stringForKey(key);
     if (string.isNull())
         return std::nullopt; // missing: the zero value, not cached
-    QList<double> numbers;
-    const QStringList fields = string.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    bool ok = fields.size() == count;
-    for (qsizetype i = 0; ok && i < fields.size(); ++i) {
-        numbers.append(fields.at(i).toDouble(&ok));
-        ok = ok && std::isfinite(numbers.last());
-    }
-    if (!ok) {
+    std::optional<QList<double>> numbers = numbersInString(string, count);
+    if (!numbers) {
         qCWarning(lcApp).noquote()
             << QStringLiteral("Theme \"%1\", key \"%2\": Unable to parse string for %3: \"%4\", returning %5")
                    .arg(identifier(), key, what, string, zeroName);
         numbers = QList<double>(count, 0.0);
     }
-    m_parsedCache.insert(cacheKey, QVariant::fromValue(numbers));
+    m_parsedCache.insert(cacheKey, QVariant::fromValue(*numbers));
+    return numbers;
+}
+
+std::optional<QList<double>> QVZRTheme::numbersInString(const QString &string, int count)
+{
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    const QStringList fields = string.split(whiteSpace, Qt::SkipEmptyParts);
+    if (fields.size() != count)
+        return std::nullopt;
+    QList<double> numbers;
+    numbers.reserve(count);
+    for (const QString &field : fields) {
+        bool ok = false;
+        const double number = field.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return std::nullopt;
+        numbers.append(number);
+    }
     return numbers;
 }
 
@@ -774,8 +859,11 @@ QColor QVZRTheme::colorWithString(const QString &string)
 QColor QVZRTheme::colorWithOperand(const QString &string)
 {
     QString name;
-    if (isReference(string, &name))
-        return colorForKey(name);
+    if (isReference(string, &name)) {
+        // A pattern has no colour to lighten, darken or make transparent.
+        const QBrush referenced = colorForKey(name);
+        return referenced.style() == Qt::SolidPattern ? referenced.color() : QColor();
+    }
     if (string.endsWith(QLatin1String("Color")))
         return colorWithName(string);
     if (string.startsWith(u'#'))
@@ -783,29 +871,52 @@ QColor QVZRTheme::colorWithOperand(const QString &string)
     return colorWithRGBString(string);
 }
 
-QColor QVZRTheme::colorForKey(const QString &key)
+QBrush QVZRTheme::patternWithImageNamed(const QString &name) const
+{
+    QVImage image = m_bundle ? imageNamedInBundle(*m_bundle, name) : QVImage();
+    if (image.isNull())
+        image = QVImage::imageNamed(name);
+    if (image.isNull())
+        return {};
+    // Drawn at the bound window's scale, so that the pattern's pixels meet
+    // the screen's.
+    const QImage texture = image.toImage(m_useRetinaAttributes ? 2.0 : 1.0);
+    if (texture.isNull())
+        return {};
+    QBrush pattern;
+    pattern.setTextureImage(texture);
+    return pattern;
+}
+
+QBrush QVZRTheme::colorForKey(const QString &key)
 {
     if (const auto cached = m_colorCache.constFind(key); cached != m_colorCache.constEnd())
         return *cached;
     const QString token = QStringLiteral("color ") + key;
     if (!enter(token))
-        return QColor(Qt::black);
+        return QBrush(Qt::black);
     const QString string = stringForKey(key);
-    QColor color = string.isNull() ? QColor() : colorWithString(string);
+    QBrush brush;
+    if (!string.isNull()) {
+        if (const QColor color = colorWithString(string); color.isValid())
+            brush = QBrush(color);
+        else
+            brush = patternWithImageNamed(string);
+    }
     // The parent's value for the key, when it has one.
-    if (!color.isValid() && m_parentTheme && m_parentTheme->primitiveUnresolvedObjectForKey(key).isValid())
-        color = m_parentTheme->colorForKey(key);
+    if (brush.style() == Qt::NoBrush && m_parentTheme && m_parentTheme->primitiveUnresolvedObjectForKey(key).isValid())
+        brush = m_parentTheme->colorForKey(key);
     if (leave(token)) {
-        color = Qt::black;
-    } else if (!color.isValid()) {
+        brush = QBrush(Qt::black);
+    } else if (brush.style() == Qt::NoBrush) {
         qCWarning(lcApp).noquote()
             << QStringLiteral(
                    "Theme \"%1\", key \"%2\": Unable to parse string for color: \"%3\", returning black color")
                    .arg(identifier(), key, string);
-        color = Qt::black;
+        brush = QBrush(Qt::black);
     }
-    m_colorCache.insert(key, color);
-    return color;
+    m_colorCache.insert(key, brush);
+    return brush;
 }
 
 QVImage QVZRTheme::imageNamedInChain(const QString &name) const
@@ -899,7 +1010,7 @@ QVShadow QVZRTheme::shadowForKey(const QString &key)
         // Theme offsets count upward ("0 -1" is one point down); painters
         // count downward.
         const QSizeF offset = sizeForKey(key + QStringLiteral("Offset"));
-        shadow = QVShadow::shadowWithColor(colorForKey(key + QStringLiteral("Color")),
+        shadow = QVShadow::shadowWithColor(colorForKey(key + QStringLiteral("Color")).color(),
                                            QSizeF(offset.width(), -offset.height()),
                                            floatForKey(key + QStringLiteral("BlurRadius")));
     }

@@ -19,13 +19,15 @@
 // to it, inherited ones too. The typed look-ups read numbers (expressions of
 // + - * / over numbers and "@" operands), geometry, colours ("r g b [a]",
 // "#rrggbb", system colour names, "@name", with "+ level" lighter, "- level"
-// darker, "* alpha"), fonts (key + "Name"/"Size"), shadows (key +
+// darker, "* alpha", or the name of an image, which paints as a pattern),
+// fonts (key + "Name"/"Size"), shadows (key +
 // "Color"/"Offset"/"BlurRadius") and gradients (location → colour). Each has
 // a fallback and never fails: 0, the zero value, black, the system font, null.
 //
 // Results are cached per theme and key, so drawing reads the property list
 // once per key and scale; binding to a window, a change of the window's pixel
-// ratio and synchronize() empty the caches. References that form a cycle,
+// ratio (a move to another screen, or a new scale of its screen) and
+// synchronize() empty the caches. References that form a cycle,
 // or nest deeper than a limit, give the look-up's fallback (logged once), as
 // does a parent chain that returns to one of its themes (the theme is refused).
 // Main thread only.
@@ -34,6 +36,7 @@
 #include "QVImage.h"
 #include "QVShadow.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QGradient>
@@ -49,6 +52,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -125,8 +129,13 @@ public:
     size_t hash() const;
 
     // Binds the theme (and its parent chain) to the window whose pixel ratio
-    // picks "@2x" or "@1x" entries; null unbinds.
+    // picks "@2x" or "@1x" entries; null unbinds. The theme follows the
+    // window to other screens and a change of its screen's scale.
     void setWindow(QWindow *window);
+    // Where the bound window's pixel ratio is read (QWindow::devicePixelRatio
+    // unless replaced): tests change the ratio without a platform that can.
+    using PixelRatioSource = std::function<qreal(const QWindow &)>;
+    void setPixelRatioSource(PixelRatioSource source);
     // Reads every theme dictionary of the chain again and empties the caches.
     void synchronize();
     // Drawn colour-label images, kept with the theme.
@@ -148,7 +157,10 @@ public:
     QSizeF sizeForKey(const QString &key);
     QRectF rectForKey(const QString &key);
     QMarginsF edgeInsetsForKey(const QString &key);
-    QColor colorForKey(const QString &key);
+    // A colour as a solid brush, or a pattern brush of an image named by the
+    // key's string (this theme's bundle, else a named image) when the string
+    // is no colour.
+    QBrush colorForKey(const QString &key);
     QVImage imageForKey(const QString &key);
     QFont fontForKey(const QString &key);
     QVShadow shadowForKey(const QString &key);
@@ -158,10 +170,15 @@ public:
     QColor colorWithString(const QString &string);
     // The expression syntax alone ("@" operands are this theme's numbers).
     std::optional<double> evaluateExpression(const QString &expression, const QString &key);
+    // The scan of geometry strings alone: exactly count finite decimal
+    // numbers separated by white space; nothing for any other text.
+    static std::optional<QList<double>> numbersInString(const QString &string, int count);
 
     // How often theme dictionaries were read, for every theme of the process:
     // the benchmark and the tests of the caches count with it.
     static quint64 dictionaryReadCount();
+    // The same by key (a key read from a child and its parent counts twice).
+    static const QHash<QString, quint64> &dictionaryReadCountsByKey();
 
 private:
     explicit QVZRTheme(std::shared_ptr<QVBundle> bundle);
@@ -178,6 +195,13 @@ private:
     Resolution resolve(const QString &key, QVZRTheme &base);
     void emptyCaches();
     void updateRetinaAttributes();
+    // A window event or screen signal that may come with a new pixel ratio:
+    // the caches are emptied when the ratio picks other entries.
+    void followPixelRatio();
+    void observeScreen(QScreen *screen);
+    qreal pixelRatio() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QBrush patternWithImageNamed(const QString &name) const;
     void logTheme(const QString &message) const;
     void logOnce(const QString &token, const QString &message);
     std::optional<QList<double>> scanNumbers(const QString &key, int count, const QString &what,
@@ -197,7 +221,7 @@ private:
     QVariantMap m_themeDictionary;
     QHash<QString, QVariant> m_primitiveCache;
     QHash<QString, double> m_numberCache;
-    QHash<QString, QColor> m_colorCache;
+    QHash<QString, QBrush> m_colorCache;
     QHash<QString, QFont> m_fontCache;
     QHash<QString, QVShadow> m_shadowCache;
     QHash<QString, QGradientStops> m_gradientCache;
@@ -206,7 +230,9 @@ private:
     bool m_useRetinaAttributes = false;
     std::shared_ptr<QVZRTheme> m_parentTheme; // owned: never shared with another theme
     QPointer<QWindow> m_window;
-    QMetaObject::Connection m_screenConnection;
+    QList<QMetaObject::Connection> m_windowConnections;
+    QList<QMetaObject::Connection> m_screenConnections;
+    PixelRatioSource m_pixelRatioSource;
 
     // Keys being dereferenced and typed look-ups in progress, in this theme
     // (the one asked); a cycle found below one of them poisons it.

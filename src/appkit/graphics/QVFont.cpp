@@ -45,6 +45,18 @@ QString matchingFamily(const QString &wanted)
     return QString();
 }
 
+// The family's style of that name, in the database's spelling; empty when the
+// family has none.
+QString matchingStyle(const QString &family, const QString &wanted)
+{
+    const QStringList styles = QFontDatabase::styles(family);
+    for (const QString &candidate : styles) {
+        if (candidate.compare(wanted, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return QString();
+}
+
 qreal usableSize(qreal size)
 {
     return size > 0 && std::isfinite(size) ? size : systemFontSize();
@@ -108,17 +120,30 @@ std::optional<QFont> fontWithName(const QString &name, qreal size)
     QString family = matchingFamily(name);
     QString style;
     if (family.isEmpty()) {
-        const qsizetype dash = name.lastIndexOf(u'-');
-        if (dash <= 0)
-            return std::nullopt;
-        family = matchingFamily(name.left(dash));
+        // "Family-Style", as PostScript names spell a face; a style the
+        // family lacks leaves its regular face.
+        if (const qsizetype dash = name.lastIndexOf(u'-'); dash > 0) {
+            family = matchingFamily(name.left(dash));
+            if (!family.isEmpty())
+                style = matchingStyle(family, name.mid(dash + 1));
+        }
+    }
+    if (family.isEmpty()) {
+        // "Family Style", as full names spell a face ("DejaVu Sans Mono
+        // Bold"): the longest leading words that name a family, and the rest
+        // one of its styles.
+        for (qsizetype space = name.lastIndexOf(u' '); space > 0; space = name.lastIndexOf(u' ', space - 1)) {
+            const QString candidate = matchingFamily(name.left(space).trimmed());
+            if (candidate.isEmpty())
+                continue;
+            style = matchingStyle(candidate, name.mid(space + 1).trimmed());
+            if (!style.isEmpty()) {
+                family = candidate;
+                break;
+            }
+        }
         if (family.isEmpty())
             return std::nullopt;
-        const QString wantedStyle = name.mid(dash + 1);
-        for (const QString &candidate : QFontDatabase::styles(family)) {
-            if (candidate.compare(wantedStyle, Qt::CaseInsensitive) == 0)
-                style = candidate;
-        }
     }
     QFont font(family);
     if (!style.isEmpty())

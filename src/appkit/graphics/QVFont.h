@@ -38,8 +38,11 @@ bool fontsAreAvailable();
 // a style name.
 QString fontName(const QFont &font);
 
-// The font of that name and size; nothing when no such font is installed. A
-// size of 0 or less means the standard system font size.
+// The font of that name and size; nothing when no such font is installed. The
+// name is a family ("DejaVu Sans", or without spaces "DejaVuSans"), a family
+// and style joined by "-" ("DejaVuSans-Bold"), or a full name of family and
+// style ("DejaVu Sans Bold Oblique", the longest family that is installed
+// taken first). A size of 0 or less means the standard system font size.
 std::optional<QFont> fontWithName(const QString &name, qreal size);
 // The same, or the system font of that size when there is none (the name is
 // logged once).

@@ -300,8 +300,9 @@ public:
                                                                  QVRange *deemphasizedRange) const;
     // While browsing information, the localized category of an item of any
     // category but "Item" as the details; otherwise the references are left
-    // alone.
-    virtual void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    // alone. The truncatability is a fraction from 0 (the details keep their
+    // width and the title is cut) to 1 (they give way to a long title).
+    virtual void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                          const QVZRDisplayContext *context) const;
     virtual Qt::TextElideMode itemListSubtitleLineBreakMode() const;
     // Rows with equal discriminators decide together whether the list shows

@@ -271,7 +271,7 @@ QString QVZRItem::itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplay
     return QString();
 }
 
-void QVZRItem::getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+void QVZRItem::getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                        const QVZRDisplayContext *context) const
 {
     Q_UNUSED(truncatability)

@@ -5,6 +5,7 @@
 // contacts scanner.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRContactDetailItem.h"
 
 class QVZREmailItem : public QVZRContactDetailItem
@@ -19,6 +20,7 @@ public:
     using QVZRContactDetailItem::QVZRContactDetailItem;
 
     QString className() const override { return QStringLiteral("QVZREmailItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::emailItem; }
     QString categoryName() const override { return QStringLiteral("Email Address"); }
 
     // The name of an address without owner: localized "Email Address".

@@ -36,7 +36,7 @@ QString QVZRCustomPathItem::itemListLabeledExtraDetailsForDisplayContext(const Q
     return QVZRPathItem::itemListLabeledExtraDetailsForDisplayContext(context, deemphasizedRange);
 }
 
-void QVZRCustomPathItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRCustomPathItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                  QVariantMap *proposedAttributes,
                                                  const QVZRDisplayContext *context) const
 {

@@ -32,7 +32,7 @@ public:
     bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
                                                          QVRange *deemphasizedRange) const override;
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
 

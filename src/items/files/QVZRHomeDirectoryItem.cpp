@@ -3,7 +3,7 @@
 #include "QVLocalization.h"
 #include "QVZRDisplayContext.h"
 
-void QVZRHomeDirectoryItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRHomeDirectoryItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                     QVariantMap *proposedAttributes,
                                                     const QVZRDisplayContext *context) const
 {

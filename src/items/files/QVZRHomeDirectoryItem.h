@@ -8,6 +8,6 @@ class QVZRHomeDirectoryItem : public QVZRPathItem
 {
 public:
     QString className() const override { return QStringLiteral("QVZRHomeDirectoryItem"); }
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 };

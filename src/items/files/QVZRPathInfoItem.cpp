@@ -22,9 +22,8 @@ QVImage QVZRPathInfoItem::iconWithSize(const QSizeF &size, bool highlighted) con
     return m_icon.isNull() ? QVZRPathItem::iconWithSize(size, highlighted) : m_icon;
 }
 
-void QVZRPathInfoItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
-                                               QVariantMap *proposedAttributes,
-                                               const QVZRDisplayContext *context) const
+void QVZRPathInfoItem::getItemListExtraDetails(QString *details, double *truncatability,
+                                               QVariantMap *proposedAttributes, const QVZRDisplayContext *context) const
 {
     if (context && context->isBrowsingInfo()) {
         if (details)

@@ -19,7 +19,7 @@ public:
     QString titleForDisplayContext(const QVZRDisplayContext *context) const override;
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     // While browsing information: the label (else the category).
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 
 private:

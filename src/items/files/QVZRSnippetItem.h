@@ -5,10 +5,12 @@
 // looks for the item that replaces a selected snippet after a rescan.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRPathItem.h"
 
 class QVZRSnippetItem : public QVZRPathItem
 {
 public:
     QString className() const override { return QStringLiteral("QVZRSnippetItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::snippetItem; }
 };

@@ -147,7 +147,7 @@ QString QVZRCategory::titleForDisplayContext(const QVZRDisplayContext *context) 
     return QVZRLazyItemGroup::titleForDisplayContext(context);
 }
 
-void QVZRCategory::getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+void QVZRCategory::getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                            const QVZRDisplayContext *context) const
 {
     if (context && context->isBrowsingInfo()) {

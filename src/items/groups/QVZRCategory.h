@@ -40,7 +40,7 @@ public:
     // While browsing an item's information: the localized singular.
     QString titleForDisplayContext(const QVZRDisplayContext *context) const override;
     // While browsing an item's information: "Kind" as the details.
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     // Whether the name is one of the send-to target categories.
     bool isPotentialSendToTargetItem() const override;

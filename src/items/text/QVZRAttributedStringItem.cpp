@@ -17,7 +17,7 @@ bool QVZRAttributedStringItem::shouldShowItemListSubtitleForDisplayContext(const
     return m_alwaysShowsSubtitle || QVZRStringItem::shouldShowItemListSubtitleForDisplayContext(context);
 }
 
-void QVZRAttributedStringItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRAttributedStringItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                        QVariantMap *proposedAttributes,
                                                        const QVZRDisplayContext *context) const
 {

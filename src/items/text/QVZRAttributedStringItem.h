@@ -34,7 +34,7 @@ public:
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     // The details are the label; nothing else is set.
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
                                                          QVRange *deemphasizedRange) const override;

@@ -228,7 +228,7 @@ QString QVZRRelatedCharactersItem::iconName(bool highlighted) const
     return QStringLiteral("RelatedCharacters");
 }
 
-void QVZRRelatedCharactersItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRRelatedCharactersItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                         QVariantMap *proposedAttributes,
                                                         const QVZRDisplayContext *context) const
 {

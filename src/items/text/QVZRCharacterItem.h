@@ -101,7 +101,7 @@ public:
     QString className() const override { return QStringLiteral("QVZRRelatedCharactersItem"); }
     const QStringList &relatedCharacters() const { return m_relatedCharacters; }
     QString iconName(bool highlighted) const override;
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;

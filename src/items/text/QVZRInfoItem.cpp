@@ -131,7 +131,7 @@ QString QVZRInfoItem::subtitleForDisplayContext(const QVZRDisplayContext *contex
     return m_label;
 }
 
-void QVZRInfoItem::getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+void QVZRInfoItem::getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                            const QVZRDisplayContext *context) const
 {
     Q_UNUSED(truncatability)

@@ -55,7 +55,7 @@ public:
     QString searchSuffix() const override { return m_label; }
     // The label.
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     QString iconName(bool highlighted) const override;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;

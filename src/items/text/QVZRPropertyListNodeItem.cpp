@@ -198,7 +198,7 @@ QString QVZRPropertyListNodeItem::itemListLabeledExtraDetailsForDisplayContext(c
     return text;
 }
 
-void QVZRPropertyListNodeItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRPropertyListNodeItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                        QVariantMap *proposedAttributes,
                                                        const QVZRDisplayContext *context) const
 {

@@ -41,7 +41,7 @@ public:
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
                                                          QVRange *deemphasizedRange) const override;
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     QString copyActionSubject() const override { return QStringLiteral(""); }
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;

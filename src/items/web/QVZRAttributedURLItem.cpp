@@ -47,7 +47,7 @@ QString QVZRAttributedURLItem::itemListLabeledExtraDetailsForDisplayContext(cons
     return m_badge;
 }
 
-void QVZRAttributedURLItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRAttributedURLItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                     QVariantMap *proposedAttributes,
                                                     const QVZRDisplayContext *context) const
 {

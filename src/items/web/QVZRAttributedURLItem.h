@@ -40,7 +40,7 @@ public:
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
                                                          QVRange *deemphasizedRange) const override;
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 
 private:

@@ -71,7 +71,7 @@ QString QVZRBookmarkGroup::titleForDisplayContext(const QVZRDisplayContext *cont
     return QVZRLazyItemGroup::titleForDisplayContext(context);
 }
 
-void QVZRBookmarkGroup::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRBookmarkGroup::getItemListExtraDetails(QString *details, double *truncatability,
                                                 QVariantMap *proposedAttributes,
                                                 const QVZRDisplayContext *context) const
 {

@@ -26,7 +26,7 @@ public:
     QString inspectorDetailsString() const override { return pathDescription(); }
     QString iconName(bool highlighted) const override;
     QString titleForDisplayContext(const QVZRDisplayContext *context) const override;
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 
     // The warning above: true to go on.

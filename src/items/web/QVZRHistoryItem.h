@@ -13,6 +13,7 @@ public:
     explicit QVZRHistoryItem(const QString &name = QString(), double lastVisitedTimeInterval = 0);
 
     QString className() const override { return QStringLiteral("QVZRHistoryItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::historyItem; }
     QString categoryName() const override { return QStringLiteral("Web History Item"); }
     QStringList categoryNames(qsizetype maxCount) const override;
     QString iconName(bool highlighted) const override;

@@ -30,7 +30,7 @@ QString QVZRLabeledURLItem::subtitleForDisplayContext(const QVZRDisplayContext *
     return QVZRURLItem::subtitleForDisplayContext(context);
 }
 
-void QVZRLabeledURLItem::getItemListExtraDetails(QString *details, qint64 *truncatability,
+void QVZRLabeledURLItem::getItemListExtraDetails(QString *details, double *truncatability,
                                                  QVariantMap *proposedAttributes,
                                                  const QVZRDisplayContext *context) const
 {

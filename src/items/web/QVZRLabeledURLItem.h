@@ -21,7 +21,7 @@ public:
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     // The label while the contact is browsed and list subtitles are off;
     // else none.
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 
     // Whether contact details show their labels as the list's extra detail:

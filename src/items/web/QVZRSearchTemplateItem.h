@@ -28,6 +28,7 @@ public:
     QVZRSearchTemplateItem(const QString &name, QString searchTemplate);
 
     QString className() const override { return QStringLiteral("QVZRSearchTemplateItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::searchTemplateItem; }
 
     // The template with the placeholder replaced by the encoded text: path
     // encoding ("%20" for spaces) when the placeholder comes before any "?";

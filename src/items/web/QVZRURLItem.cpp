@@ -199,7 +199,7 @@ QString QVZRURLItem::subtitleForDisplayContext(const QVZRDisplayContext *context
     return titleForDisplayContext(context) == string ? localizedCategoryName() : string;
 }
 
-void QVZRURLItem::getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+void QVZRURLItem::getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                           const QVZRDisplayContext *context) const
 {
     if (context && context->isBrowsingInfo()) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "QVStringExtensions.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 // Where an item's data came from, for the trust its command URLs get.
@@ -54,6 +55,7 @@ public:
     explicit QVZRURLItem(const QString &name = QString());
 
     QString className() const override { return QStringLiteral("QVZRURLItem"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::urlItem; }
 
     // The name of a URL: its path's first and last components ("host",
     // "host/page", "host/…/page", index pages left out, the last one without
@@ -102,7 +104,7 @@ public:
     QString shortTitle() const override;
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     Qt::TextElideMode subtitleTruncation() const override { return Qt::ElideRight; }
-    void getItemListExtraDetails(QString *details, qint64 *truncatability, QVariantMap *proposedAttributes,
+    void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
     QString openActionName() const override;
     // Null: Shift opens as Return does.

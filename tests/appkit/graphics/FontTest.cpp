@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,37 @@ TEST(FontNames, StyleSuffixIsTriedAfterTheFamily)
     EXPECT_EQ(bold->styleName(), QLatin1String("Bold"));
     EXPECT_EQ(fontWithStringRepresentation(stringRepresentation(*bold)).styleName(), QLatin1String("Bold"));
     EXPECT_FALSE(fontWithName(QStringLiteral("NoSuch-Bold"), 11));
+}
+
+TEST(FontNames, FullNamesSplitAtTheLongestInstalledFamily)
+{
+    struct Case
+    {
+        const char *name;
+        const char *family; // null: no font
+        const char *style;
+    };
+    const Case cases[] = {
+        {"DejaVu Sans Bold", "DejaVu Sans", "Bold"},
+        {"DejaVu Sans Bold Oblique", "DejaVu Sans", "Bold Oblique"},
+        {"DejaVu Sans Mono Bold", "DejaVu Sans Mono", "Bold"}, // not "DejaVu Sans" + "Mono Bold"
+        {"dejavu serif italic", "DejaVu Serif", "Italic"},
+        {"DejaVu Sans Mono", "DejaVu Sans Mono", ""}, // a family as it stands
+        {"DejaVu Sans Heavy", nullptr, nullptr}, // no such style
+        {"No Such Font Bold", nullptr, nullptr},
+        {"Bold", nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::optional<QFont> font = fontWithName(QString::fromUtf8(c.name), 11);
+        if (!c.family) {
+            EXPECT_FALSE(font) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(font) << c.name;
+        EXPECT_EQ(font->family(), QString::fromUtf8(c.family)) << c.name;
+        EXPECT_EQ(font->styleName(), QString::fromUtf8(c.style)) << c.name;
+        EXPECT_EQ(QFontInfo(*font).family(), QString::fromUtf8(c.family)) << c.name;
+    }
 }
 
 TEST(FontNames, UserDefaultsKeepTheFont)
