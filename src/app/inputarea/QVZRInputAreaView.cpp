@@ -24,6 +24,12 @@
 
 namespace {
 
+// A theme's image where the theme names one (images are optional).
+QVImage optionalThemeImage(QVZRTheme &theme, const QString &key)
+{
+    return theme.primitiveUnresolvedObjectForKey(key).isValid() ? theme.imageForKey(key) : QVImage();
+}
+
 // Tunables of the title line, in points.
 constexpr double minimumTitleWidthBesideAbbreviation = 32; // an abbreviation shows only with more left
 constexpr double stagedBadgeMargin = 8; // on each side of the staged-items badge
@@ -404,7 +410,7 @@ void QVZRInputAreaView::layoutTitleComponentsForWidth(double w)
     };
     place(m_titlePrefix, m_titleSeparator, m_titleSuffix);
 
-    const QVImage triangle = theme.imageForKey(QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
+    const QVImage triangle = optionalThemeImage(theme, QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
     const double imagePaddingLeft = theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaImagePaddingLeft"));
     const double imagePaddingRight = theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaImagePaddingRight"));
     if (!actionName.isEmpty()) {

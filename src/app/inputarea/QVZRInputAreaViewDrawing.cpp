@@ -20,6 +20,12 @@
 
 namespace {
 
+// A theme's image where the theme names one (images are optional).
+QVImage optionalThemeImage(QVZRTheme &theme, const QString &key)
+{
+    return theme.primitiveUnresolvedObjectForKey(key).isValid() ? theme.imageForKey(key) : QVImage();
+}
+
 constexpr double stagedBadgeMargin = 8;
 
 bool boolDefault(const QString &key, bool fallback)
@@ -135,9 +141,9 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
     if (isZinnorMenuButtonHidden()) {
         QVImage keyCap;
         if (m_showsAutoActivationIndication)
-            keyCap = theme.imageForKey(QStringLiteral("inputAreaAutoActivationImage"));
+            keyCap = optionalThemeImage(theme, QStringLiteral("inputAreaAutoActivationImage"));
         else if (m_showsInstantSendIndication)
-            keyCap = theme.imageForKey(QStringLiteral("inputAreaInstantSendImage"));
+            keyCap = optionalThemeImage(theme, QStringLiteral("inputAreaInstantSendImage"));
         if (!keyCap.isNull()) {
             const QSizeF k = theme.sizeForKey(QStringLiteral("inputAreaKeyCapImageSize"));
             const double padding = theme.numberForKey(QStringLiteral("inputAreaKeyCapImagePaddingRight"));
@@ -161,7 +167,7 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
             image = stagedItemsIconWithSize(size, m_theme);
             rightMargin = leftMargin = stagedBadgeMargin;
         } else if (m_showsAutohideOffIndication) {
-            image = theme.imageForKey(QStringLiteral("inputAreaAutohideOffImage"));
+            image = optionalThemeImage(theme, QStringLiteral("inputAreaAutohideOffImage"));
             size = theme.sizeForKey(QStringLiteral("inputAreaAutohideOffImageSize"));
             rightMargin = theme.numberForKey(QStringLiteral("inputAreaAutohideOffImagePaddingRight"));
             leftMargin = theme.numberForKey(QStringLiteral("inputAreaAutohideOffImagePaddingLeft"));
@@ -254,7 +260,7 @@ void QVZRInputAreaView::drawTitleInKeyWindow(QPainter &painter, bool key)
                                       theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaHighlightCornerRadius"))),
             theme.colorForKey(QStringLiteral("inputAreaActionMenuAreaBackgroundColor")));
         painter.restore();
-        const QVImage triangle = theme.imageForKey(QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
+        const QVImage triangle = optionalThemeImage(theme, QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
         if (!triangle.isNull()) {
             const QSizeF t = triangle.size();
             const double x = (m_titleActionSuffix ? m_titleActionSuffix->componentFrame().right() : 0)
@@ -357,7 +363,7 @@ void QVZRInputAreaView::updateZinnorMenuButtonFrame()
 {
     if (!m_theme)
         return;
-    const QVImage image = m_theme->imageForKey(QStringLiteral("inputAreaMenuButtonImage"));
+    const QVImage image = optionalThemeImage(*m_theme, QStringLiteral("inputAreaMenuButtonImage"));
     if (!image.isNull())
         m_zinnorMenuButton->setIcon(QIcon(QPixmap::fromImage(image.toImage(devicePixelRatioF()))));
     m_zinnorMenuButton->setGeometry(zinnorMenuButtonFrame().toAlignedRect());

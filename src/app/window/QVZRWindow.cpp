@@ -149,8 +149,6 @@ QVZRWindow::~QVZRWindow()
         disconnect(connection);
     if (m_theme)
         m_theme->setWindow(nullptr);
-    if (QVZRItemListTableView *table = m_itemListViewController->tableView(); table && table->parentWidget() == nullptr)
-        delete table;
     m_itemListViewController.reset();
     m_delegate.reset();
 }
@@ -260,6 +258,8 @@ void QVZRWindow::setFrame(const QRectF &frame)
     if (m_animation.isSliding())
         m_animation.retargetSlide(frame.y());
     setGeometry(frame.toRect());
+    // A hidden window gets its resize event only when shown.
+    layoutChildren();
     updateRoundedCorners();
 }
 
