@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 
 namespace {
 
@@ -68,7 +69,11 @@ void QVZRBackgroundView::themeDidChange()
 
 QVZRBackgroundView::ResizeCursor QVZRBackgroundView::resizeCursorForEdge(bool leftEdge) const
 {
-    if (m_window->minimumWidth() >= m_window->width())
+    // The theme's minimum counts as the window's: resizing stops at it.
+    const std::shared_ptr<QVZRTheme> &theme = m_window->theme();
+    const double minimum = std::max<double>(m_window->minimumWidth(),
+                                            theme ? theme->numberForKey(QStringLiteral("windowMinimumWidth")) : 0);
+    if (minimum >= m_window->width())
         return leftEdge ? ResizeCursor::ResizeLeft : ResizeCursor::ResizeRight;
     return ResizeCursor::LeftRight;
 }
@@ -90,6 +95,10 @@ QPainterPath QVZRBackgroundView::shapePath() const
 void QVZRBackgroundView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Hidden widgets hear of the same size again when they are painted.
+    if (event->oldSize() == event->size()
+        || (!m_cachedImage.isNull() && m_cachedImage.deviceIndependentSize().toSize() == event->size()))
+        return;
     invalidateCachedImage();
     emit shapeDidChange();
 }
