@@ -107,7 +107,8 @@ TEST_F(InputAreaTest, TitleAndSubtitleShareTheWidth)
     };
     const Case cases[] = {
         // Too wide: only the title, cut at its tail.
-        {"too wide", 25, 10, 200, letters(19) + QStringLiteral("…"), QStringLiteral("<none>"), QStringLiteral("<none>")},
+        {"too wide", 25, 10, 200, letters(19) + QStringLiteral("…"), QStringLiteral("<none>"),
+         QStringLiteral("<none>")},
         // Fits, but less than an ellipsis is left: cut to its own width − 1.
         {"no room for more", 20, 10, 205, letters(18) + QStringLiteral("…"), QStringLiteral("<none>"),
          QStringLiteral("<none>")},
@@ -137,8 +138,9 @@ TEST_F(InputAreaTest, ComponentsArePlacedOneAfterAnotherFromTheTitleStart)
     EXPECT_EQ(m_view->titlePrefixComponent()->componentFrame().x(), 80);
     EXPECT_EQ(m_view->titleSeparatorComponent()->componentFrame().x(), 180);
     EXPECT_EQ(m_view->titleSuffixComponent()->componentFrame().x(), 230);
-    EXPECT_EQ(m_view->titleFrame(), QRectF(80, m_view->titlePrefixComponent()->componentFrame().y(), 200,
-                                           m_view->titlePrefixComponent()->componentFrame().height()));
+    EXPECT_EQ(m_view->titleFrame(),
+              QRectF(80, m_view->titlePrefixComponent()->componentFrame().y(), 200,
+                     m_view->titlePrefixComponent()->componentFrame().height()));
 }
 
 TEST_F(InputAreaTest, SendToGivesTheSourceAQuarterWhileTheTargetNeedsRoom)
@@ -221,9 +223,8 @@ TEST_F(InputAreaTest, HoverAndProgressRedrawsReuseTheLayout)
 
 TEST_F(InputAreaTest, StagedCountsAbbreviateThousands)
 {
-    const std::pair<quint64, const char *> cases[]
-        = {{7, "7"}, {999, "999"}, {1000, "1k"}, {1500, "1k5"}, {1999, "1k9"}, {2050, "2k"}, {9999, "9k9"},
-           {10000, "∞"}};
+    const std::pair<quint64, const char *> cases[] = {{7, "7"},      {999, "999"}, {1000, "1k"},  {1500, "1k5"},
+                                                      {1999, "1k9"}, {2050, "2k"}, {9999, "9k9"}, {10000, "∞"}};
     for (const auto &[count, expected] : cases)
         EXPECT_EQ(QVZRInputAreaView::stagedItemsCountText(count), QString::fromUtf8(expected)) << count;
 
@@ -231,9 +232,9 @@ TEST_F(InputAreaTest, StagedCountsAbbreviateThousands)
     QVariantMap values = themeValues();
     values.insert(QStringLiteral("itemListSelectionHighlightColor"), QStringLiteral("0 0 1"));
     m_view->setTheme(userTheme(QStringLiteral("Badge"), values));
-    const QImage badge
-        = m_view->stagedItemsIconWithSize(QSizeF(32, 32), m_view->theme()).toImage(1.0).convertToFormat(
-            QImage::Format_ARGB32);
+    const QImage badge = m_view->stagedItemsIconWithSize(QSizeF(32, 32), m_view->theme())
+                             .toImage(1.0)
+                             .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(badge.size(), QSize(32, 32));
     EXPECT_EQ(qAlpha(badge.pixel(0, 0)), 0);
     EXPECT_EQ(badge.pixelColor(5, 16), QColor(0, 0, 255));

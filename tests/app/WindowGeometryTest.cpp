@@ -71,10 +71,8 @@ TEST(WindowGeometry, CornersTouchingTheFrameAreSquared)
         unsigned expected;
     };
     const Case cases[] = {
-        {QRectF(100, 100, 600, 60), false, 15},
-        {QRectF(0, 100, 600, 60), false, 2 | 8},
-        {QRectF(840, 100, 600, 60), false, 1 | 4},
-        {QRectF(100, 0, 600, 60), false, 4 | 8},
+        {QRectF(100, 100, 600, 60), false, 15},    {QRectF(0, 100, 600, 60), false, 2 | 8},
+        {QRectF(840, 100, 600, 60), false, 1 | 4}, {QRectF(100, 0, 600, 60), false, 4 | 8},
         {QRectF(100, 0, 600, 60), true, 15}, // a full-screen window keeps the top round
         {QRectF(100, 815, 600, 60), false, 1 | 2},
     };
@@ -103,13 +101,10 @@ TEST(WindowGeometry, ResizesAtAnEdgeOrAroundTheCentre)
     };
     const Case cases[] = {
         {"left handle 30 left", {notCentred, 0, 30, Edge::Left, kValid, 0, 400, 1}, QRectF(70, 50, 630, 60)},
-        {"right handle 30 right, centred", {centred, 0, -30, Edge::Right, kValid, 0, 400, 1},
-         QRectF(390, 50, 660, 60)},
-        {"below the theme's minimum", {notCentred, 0, -500, Edge::Left, kValid, 0, 400, 1},
-         QRectF(300, 50, 400, 60)},
+        {"right handle 30 right, centred", {centred, 0, -30, Edge::Right, kValid, 0, 400, 1}, QRectF(390, 50, 660, 60)},
+        {"below the theme's minimum", {notCentred, 0, -500, Edge::Left, kValid, 0, 400, 1}, QRectF(300, 50, 400, 60)},
         {"beyond the left edge", {notCentred, 0, 300, Edge::Left, kValid, 0, 400, 1}, QRectF(0, 50, 700, 60)},
-        {"beyond the right edge", {notCentred, 0, -1000, Edge::Right, kValid, 0, 400, 1},
-         QRectF(100, 50, 1340, 60)},
+        {"beyond the right edge", {notCentred, 0, -1000, Edge::Right, kValid, 0, 400, 1}, QRectF(100, 50, 1340, 60)},
         {"to a width, centred", {centred, 800, 0, Edge::Left, kValid, 0, 400, 1}, QRectF(320, 50, 800, 60)},
     };
     for (const Case &c : cases)

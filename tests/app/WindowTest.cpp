@@ -50,7 +50,8 @@ std::shared_ptr<CountingHandler> makeHandler()
 } // namespace
 
 class WindowTest : public WindowTestBase
-{ };
+{
+};
 
 TEST_F(WindowTest, PlacesTheInputAreaByTheThemesDefaultsWithoutStoredValues)
 {
@@ -260,10 +261,8 @@ TEST_F(WindowTest, LosingTheFocusHidesUnlessItGoesToLargeTypeOrAButtonIsHeld)
         bool staysVisible;
     };
     const Case cases[] = {
-        {"another window", &other, false, false, false},
-        {"another application", nullptr, false, false, false},
-        {"Large Type", &panel, false, false, true},
-        {"button held", &other, true, false, true},
+        {"another window", &other, false, false, false},     {"another application", nullptr, false, false, false},
+        {"Large Type", &panel, false, false, true},          {"button held", &other, true, false, true},
         {"controller preserves", &other, false, true, true},
     };
     for (const Case &c : cases) {

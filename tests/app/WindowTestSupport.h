@@ -83,9 +83,8 @@ protected:
         m_mainScreen = screenNamed(QStringLiteral("Standard"));
         QVZRWindow::Environment environment;
         environment.validFrame = [this](const QScreen *screen) { return validFrame(screen); };
-        environment.visibleFrame = [this](const QScreen *screen) {
-            return m_visibleFrame.isEmpty() ? validFrame(screen) : m_visibleFrame;
-        };
+        environment.visibleFrame
+            = [this](const QScreen *screen) { return m_visibleFrame.isEmpty() ? validFrame(screen) : m_visibleFrame; };
         environment.mainScreen = [this] { return m_mainScreen; };
         environment.mouseButtonDown = [this] { return m_buttonDown; };
         environment.isFrontApplication = [this] { return m_front; };

@@ -138,8 +138,7 @@ void QVZRInputAreaView::setItem(std::shared_ptr<QVZRItem> item, std::shared_ptr<
     m_accessibilityAnnouncement.start();
 }
 
-void QVZRInputAreaView::setSendToTargetItem(std::shared_ptr<QVZRItem> target,
-                                            std::shared_ptr<QVZRItem> transientSource)
+void QVZRInputAreaView::setSendToTargetItem(std::shared_ptr<QVZRItem> target, std::shared_ptr<QVZRItem> transientSource)
 {
     m_targetItem = std::move(target);
     m_transientSendToSourceItem = std::move(transientSource);
@@ -425,8 +424,7 @@ void QVZRInputAreaView::layoutTitleComponentsForWidth(double w)
     const double suffixRight = m_titleActionSuffix ? m_titleActionSuffix->componentFrame().right() : 0;
     const double actionPrefixX = m_titleActionPrefix ? m_titleActionPrefix->componentFrame().x() : 0;
     QRectF frame(prefixFrame.x(), prefixFrame.y(),
-                 suffixRight - actionPrefixX + triangle.size().width() + imagePaddingLeft + imagePaddingRight
-                     + offsetX,
+                 suffixRight - actionPrefixX + triangle.size().width() + imagePaddingLeft + imagePaddingRight + offsetX,
                  prefixFrame.height());
     frame.translate(-offsetX, 0);
     const QMarginsF insets = theme.edgeInsetsForKey(QStringLiteral("inputAreaActionMenuAreaEdgeInsets"));
@@ -453,8 +451,7 @@ void QVZRInputAreaView::layoutSubtitle(QVZRTheme &theme, double w, const QString
     }
     if (tW + eW > w) {
         // Cut below its own width, so that it ends in an ellipsis.
-        m_titlePrefix.emplace(QVZRTruncatedTitleString(title, Qt::ElideRight, tW - 1, focusedFont), focusedFont,
-                              this);
+        m_titlePrefix.emplace(QVZRTruncatedTitleString(title, Qt::ElideRight, tW - 1, focusedFont), focusedFont, this);
         return;
     }
     m_titlePrefix.emplace(title, focusedFont, this);
@@ -468,29 +465,27 @@ void QVZRInputAreaView::layoutSubtitle(QVZRTheme &theme, double w, const QString
     m_titleSeparator.emplace(separator, defocusedFont, this);
     const double rest2 = rest - sW;
     uW = std::ceil(uW);
-    const QString shown = uW > rest2
-        ? QVZRTruncatedTitleString(subtitle, source.subtitleTruncation(), rest2, defocusedFont)
-        : subtitle;
+    const QString shown
+        = uW > rest2 ? QVZRTruncatedTitleString(subtitle, source.subtitleTruncation(), rest2, defocusedFont) : subtitle;
     m_titleSuffix.emplace(shown, defocusedFont, this);
 }
 
 std::pair<QString, QString> QVZRInputAreaView::twoPartTruncation(double w, double separatorWidth,
                                                                  const QString &focused, const QString &other,
-                                                                 const QFont &focusedFont,
-                                                                 const QFont &defocusedFont)
+                                                                 const QFont &focusedFont, const QFont &defocusedFont)
 {
     double otherWidth = std::min(defocusedShareWhileFocusedNeedsRoom * w, textWidth(other, defocusedFont));
     bool fitted = false;
-    const QString focusedShown = QVZRTruncatedTitleString(focused, Qt::ElideMiddle, w - otherWidth - separatorWidth,
-                                                          focusedFont, &fitted);
+    const QString focusedShown
+        = QVZRTruncatedTitleString(focused, Qt::ElideMiddle, w - otherWidth - separatorWidth, focusedFont, &fitted);
     if (fitted)
         otherWidth = w - textWidth(focused, focusedFont) - separatorWidth;
     const QString otherShown = QVZRTruncatedTitleString(other, Qt::ElideRight, otherWidth, defocusedFont);
     return {focusedShown, otherShown};
 }
 
-void QVZRInputAreaView::layoutComponentsWithAction(bool action, double w, const QString &prefix,
-                                                   const QString &suffix, bool focusOnPrefix)
+void QVZRInputAreaView::layoutComponentsWithAction(bool action, double w, const QString &prefix, const QString &suffix,
+                                                   bool focusOnPrefix)
 {
     QVZRTheme &theme = *m_theme;
     if (action && !isZinnorMenuButtonHidden()) {

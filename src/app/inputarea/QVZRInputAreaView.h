@@ -174,6 +174,12 @@ public:
     // Accessibility.
     QString accessibilityTitle() const;
 
+    // The menus: the application menu drops from its button; the action
+    // menu, which the window's controller fills, is asked for at the icon.
+    void popUpZinnorMenu();
+    void popUpActionMenu();
+    Q_SIGNAL void actionMenuRequested(const QPoint &globalPosition);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

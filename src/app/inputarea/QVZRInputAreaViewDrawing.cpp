@@ -14,6 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 #include <cmath>
@@ -147,8 +148,9 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
         if (!keyCap.isNull()) {
             const QSizeF k = theme.sizeForKey(QStringLiteral("inputAreaKeyCapImageSize"));
             const double padding = theme.numberForKey(QStringLiteral("inputAreaKeyCapImagePaddingRight"));
-            keyCap.draw(painter, alignedRect(QRectF(r.right() - k.width() - padding, centreY - k.height() * 0.5,
-                                                    k.width(), k.height())));
+            keyCap.draw(painter,
+                        alignedRect(QRectF(r.right() - k.width() - padding, centreY - k.height() * 0.5, k.width(),
+                                           k.height())));
             keyCapDrawn = true;
         }
     }
@@ -173,9 +175,8 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
             leftMargin = theme.numberForKey(QStringLiteral("inputAreaAutohideOffImagePaddingLeft"));
         }
         if (!image.isNull()) {
-            const QRectF target = alignedRect(
-                QRectF(r.right() - size.width() - rightMargin, centreY - size.height() * 0.5, size.width(),
-                       size.height()));
+            const QRectF target = alignedRect(QRectF(r.right() - size.width() - rightMargin,
+                                                     centreY - size.height() * 0.5, size.width(), size.height()));
             image.draw(painter, target, QRectF(), QPainter::CompositionMode_SourceOver, key ? 1.0 : dimmedAlpha);
             used = rightMargin + leftMargin + size.width();
         } else if (!isSendToInProgress() && !m_isItemListOpen && boolDefault(QStringLiteral("ShowTags"), true)
@@ -221,14 +222,17 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
         if (m_abbreviationSearchState & SearchPending) {
             const bool subsearch = m_abbreviationSearchState & SubsearchShown;
             const QColor barColor = subsearch
-                ? withAlpha(theme.colorForKey(QStringLiteral("itemListSelectionSubsearchHighlightColor")),
-                            theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha")))
+                ? withAlpha(
+                    theme.colorForKey(QStringLiteral("itemListSelectionSubsearchHighlightColor")),
+                    theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha")))
                 : withAlpha(theme.colorForKey(QStringLiteral("itemListSelectionHighlightColor")),
                             theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationAlpha")));
             const double thickness
                 = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationThickness"));
-            const double offset = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationOffset"));
-            const double radius = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationRadius"));
+            const double offset
+                = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationOffset"));
+            const double radius
+                = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationRadius"));
             // Below the text's bottom edge by the offset.
             const QRectF bar(x, top + a.height() + offset - thickness, a.width(), thickness);
             painter.save();
@@ -255,19 +259,21 @@ void QVZRInputAreaView::drawTitleInKeyWindow(QPainter &painter, bool key)
     if (actionVisible) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(
-            bezierPathWithRoundedRect(m_actionMenuButtonFrame,
-                                      theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaHighlightCornerRadius"))),
-            theme.colorForKey(QStringLiteral("inputAreaActionMenuAreaBackgroundColor")));
+        painter.fillPath(bezierPathWithRoundedRect(
+                             m_actionMenuButtonFrame,
+                             theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaHighlightCornerRadius"))),
+                         theme.colorForKey(QStringLiteral("inputAreaActionMenuAreaBackgroundColor")));
         painter.restore();
-        const QVImage triangle = optionalThemeImage(theme, QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
+        const QVImage triangle
+            = optionalThemeImage(theme, QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
         if (!triangle.isNull()) {
             const QSizeF t = triangle.size();
             const double x = (m_titleActionSuffix ? m_titleActionSuffix->componentFrame().right() : 0)
                 + theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaImagePaddingLeft"));
             // One point lower, as the triangle sits on the text's baseline.
-            triangle.draw(painter, alignedRect(QRectF(x, m_actionMenuButtonFrame.center().y() - t.height() * 0.5 + 1,
-                                                      t.width(), t.height())));
+            triangle.draw(painter,
+                          alignedRect(QRectF(x, m_actionMenuButtonFrame.center().y() - t.height() * 0.5 + 1, t.width(),
+                                             t.height())));
         }
         shadow = theme.shadowForKey(key ? QStringLiteral("inputAreaActionMenuAreaTextShadow")
                                         : QStringLiteral("inputAreaNonKeyWindowTextShadow"));
@@ -295,7 +301,8 @@ void QVZRInputAreaView::drawTitleInKeyWindow(QPainter &painter, bool key)
             if (m_titleActionSeparator)
                 m_titleActionSeparator->drawWithAdditionalAttributes(
                     painter,
-                    {dim, shadow, theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaSeparatorBaselineOffset"))});
+                    {dim, shadow,
+                     theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaSeparatorBaselineOffset"))});
             if (m_titleActionSuffix)
                 m_titleActionSuffix->drawWithAdditionalAttributes(painter, defocused);
         }
@@ -354,9 +361,9 @@ QRectF QVZRInputAreaView::zinnorMenuButtonFrame() const
         return {};
     const QSizeF m = m_theme->sizeForKey(QStringLiteral("inputAreaMenuButtonImageSize"));
     // The theme's height, not the view's: the button stays in the strip.
-    return alignedRect(QRectF(width() - m.width() - m_theme->numberForKey(QStringLiteral("inputAreaMenuButtonPaddingRight")),
-                              (m_theme->numberForKey(QStringLiteral("inputAreaHeight")) - m.height()) * 0.5, m.width(),
-                              m.height()));
+    return alignedRect(
+        QRectF(width() - m.width() - m_theme->numberForKey(QStringLiteral("inputAreaMenuButtonPaddingRight")),
+               (m_theme->numberForKey(QStringLiteral("inputAreaHeight")) - m.height()) * 0.5, m.width(), m.height()));
 }
 
 void QVZRInputAreaView::updateZinnorMenuButtonFrame()
@@ -376,4 +383,18 @@ void QVZRInputAreaView::themeDidChange()
     updateZinnorMenuButtonFrame();
     if (m_textInputTextField)
         updateTextInputField();
+}
+
+void QVZRInputAreaView::popUpZinnorMenu()
+{
+    updateZinnorMenuButtonVisibility();
+    const QRectF button = zinnorMenuButtonFrame();
+    m_zinnorMenu->popup(mapToGlobal(QPointF(button.left(), button.bottom()).toPoint()));
+}
+
+void QVZRInputAreaView::popUpActionMenu()
+{
+    setActionMenuButtonVisible(true);
+    const QRectF area = m_actionMenuButtonFrame.isEmpty() ? iconFrame() : m_actionMenuButtonFrame;
+    emit actionMenuRequested(mapToGlobal(QPointF(area.left(), area.bottom()).toPoint()));
 }

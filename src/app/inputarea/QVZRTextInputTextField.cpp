@@ -77,9 +77,9 @@ void QVZRTextInputTextField::paintEvent(QPaintEvent *event)
         QStyleOptionFrame option;
         initStyleOption(&option);
         const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-        QVZRTextInputFieldEditor::drawPlaceholder(painter, QPointF(contents.x() + 2, contents.y()
-                                                                       + (contents.height() - fontMetrics().height()) / 2),
-                                                  placeholderText(), font(), m_style);
+        QVZRTextInputFieldEditor::drawPlaceholder(
+            painter, QPointF(contents.x() + 2, contents.y() + (contents.height() - fontMetrics().height()) / 2),
+            placeholderText(), font(), m_style);
     } else {
         QVSingleLineTextField::paintEvent(event);
     }

@@ -29,8 +29,7 @@ double QVZRTextMetrics::width(const QString &string, const QFont &font) const
     return QFontMetricsF(font).horizontalAdvance(string);
 }
 
-QString QVZRTextMetrics::truncated(const QString &string, Qt::TextElideMode mode, double width,
-                                   const QFont &font) const
+QString QVZRTextMetrics::truncated(const QString &string, Qt::TextElideMode mode, double width, const QFont &font) const
 {
     return QFontMetricsF(font).elidedText(string, mode, width);
 }

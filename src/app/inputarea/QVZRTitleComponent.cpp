@@ -43,9 +43,9 @@ void QVZRTitleComponent::drawWithAdditionalAttributes(QPainter &painter, const A
     if (attributes.shadow && attributes.shadow->color.alpha() > 0) {
         painter.setPen(attributes.shadow->color);
         // Shadow offsets are written with y upward.
-        painter.drawText(QPointF(frame.x() + attributes.shadow->offset.width(),
-                                 baseline - attributes.shadow->offset.height()),
-                         m_string);
+        painter.drawText(
+            QPointF(frame.x() + attributes.shadow->offset.width(), baseline - attributes.shadow->offset.height()),
+            m_string);
     }
     painter.setPen(attributes.foregroundColor.isValid() ? attributes.foregroundColor : QColor(Qt::black));
     painter.drawText(QPointF(frame.x(), baseline), m_string);

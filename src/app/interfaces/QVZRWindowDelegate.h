@@ -55,7 +55,8 @@ public:
     // The largest number of result rows to show.
     virtual qint64 maxVisibleItemListRows()
     {
-        const QVariant rows = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("ItemListVisibleRows"));
+        const QVariant rows
+            = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("ItemListVisibleRows"));
         return rows.isValid() ? rows.toLongLong() : 7;
     }
 

@@ -150,8 +150,9 @@ void QVZRBackgroundView::drawWithHighQuality(QPainter &painter, bool highQuality
     painter.setBrushOrigin(0, 0);
 
     const QPainterPath shape = bezierPathWithRoundedCorners(m_roundedCornerOptions, bounds, radius);
-    painter.fillPath(shape, m_backgroundColor.isValid() ? m_backgroundColor
-                                                        : theme->colorForKey(QStringLiteral("windowBackgroundColor")));
+    painter.fillPath(shape,
+                     m_backgroundColor.isValid() ? m_backgroundColor
+                                                 : theme->colorForKey(QStringLiteral("windowBackgroundColor")));
     if (highQuality && theme->boolForKey(QStringLiteral("windowHasInnerShadow")))
         drawInnerShadow(painter, shape, theme->shadowForKey(QStringLiteral("windowInnerShadow")),
                         int(theme->integerForKey(QStringLiteral("windowInnerShadowRepeat"))));

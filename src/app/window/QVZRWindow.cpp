@@ -2,15 +2,15 @@
 // and what it passes on to the input area.
 #include "QVZRWindow.h"
 
+#include "QVMouseUpEventMonitor.h"
 #include "QVNotificationCenter.h"
 #include "QVScreens.h"
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
+#include "QVX11RawInput.h"
 #include "QVZRAppLogging.h"
 #include "QVZRApplicationKeyUp.h"
 #include "QVZRBackgroundView.h"
-#include "QVMouseUpEventMonitor.h"
-#include "QVX11RawInput.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItemListTableView.h"
@@ -73,8 +73,7 @@ bool QVZRWindow::isNonactivatingPanel()
 }
 
 QVZRWindow::QVZRWindow(QWidget *parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint)
     , m_animation(*this)
 {
     registerDefaults();
@@ -126,7 +125,8 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     QVNotificationCenter::defaultCenter().addObserver(
         QVZRIndexingRuleItemsDidChangeNotification, this,
         [this](const QVNotification &notification) { ruleItemsDidChange(notification.object); });
-    QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this](const QVNotification &) { mouseButtonReleased(); });
+    QVMouseUpEventMonitor::defaultMonitor().addObserver(this,
+                                                        [this](const QVNotification &) { mouseButtonReleased(); });
     m_connections.push_back(connect(&QVZRSystemStatusBar::sharedInstance(),
                                     &QVZRSystemStatusBar::screensWithVisibleSystemStatusBarChanged, this,
                                     &QVZRWindow::updateRoundedCorners));
@@ -205,10 +205,9 @@ void QVZRWindow::windowDidChangeScreen()
 
 double QVZRWindow::zinnorWidthForScreenFrame(const QRectF &validFrame) const
 {
-    return QVZRWindowGeometry::widthForScreenFrame(defaults().doubleForKey(kWindowWidth),
-                                                   m_theme->numberForKey(QStringLiteral("windowMinimumWidth")),
-                                                   m_theme->numberForKey(QStringLiteral("windowDefaultWidth")),
-                                                   validFrame);
+    return QVZRWindowGeometry::widthForScreenFrame(
+        defaults().doubleForKey(kWindowWidth), m_theme->numberForKey(QStringLiteral("windowMinimumWidth")),
+        m_theme->numberForKey(QStringLiteral("windowDefaultWidth")), validFrame);
 }
 
 QPointF QVZRWindow::relativeZinnorPosition() const
@@ -486,6 +485,16 @@ QRectF QVZRWindow::iconFrame() const
     if (!m_inputAreaView)
         return {};
     return m_inputAreaView->iconFrame().translated(m_inputAreaView->mapTo(this, QPoint(0, 0)));
+}
+
+void QVZRWindow::popUpActionMenu()
+{
+    m_inputAreaView->popUpActionMenu();
+}
+
+void QVZRWindow::popUpZinnorMenu()
+{
+    m_inputAreaView->popUpZinnorMenu();
 }
 
 bool QVZRWindow::isTextInputInProgress() const

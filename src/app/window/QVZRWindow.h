@@ -144,6 +144,8 @@ public:
     // What the input area shows (passed on).
 
     QRectF iconFrame() const; // in window coordinates
+    void popUpActionMenu();
+    void popUpZinnorMenu();
     bool isTextInputInProgress() const;
     QVZRTextInputHandler *textInputHandler() const;
     QVSingleLineTextField *textInputTextField() const;
@@ -222,7 +224,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-
     // QVZRWindowAnimation::Host
     void applyAnimationOpacity(double opacity) override;
     double animationY() const override;

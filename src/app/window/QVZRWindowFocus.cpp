@@ -4,11 +4,11 @@
 #include "QVProcess.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVScreens.h"
+#include "QVSingleLineTextField.h"
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
 #include "QVZRBackgroundView.h"
 #include "QVZRInputAreaView.h"
-#include "QVSingleLineTextField.h"
 #include "QVZRLargeType.h"
 #include "QVZRTextInputTextField.h"
 #include "QVZRWindow.h"
@@ -114,9 +114,8 @@ QVZRWindow::Environment QVZRWindow::defaultEnvironment()
         return screen ? QVZRWindowGeometry::validFrame(QRectF(screen->geometry()), QRectF(screen->availableGeometry()))
                       : QRectF();
     };
-    environment.visibleFrame = [](const QScreen *screen) {
-        return screen ? QRectF(screen->availableGeometry()) : QRectF();
-    };
+    environment.visibleFrame
+        = [](const QScreen *screen) { return screen ? QRectF(screen->availableGeometry()) : QRectF(); };
     environment.mainScreen = [] {
         QScreen *screen = screenOfPointer();
         return screen ? screen : QGuiApplication::primaryScreen();

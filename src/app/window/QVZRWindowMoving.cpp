@@ -29,15 +29,15 @@ void QVZRWindow::resizeWithWidth(double width, double amount)
     const QRectF frame = frameRect();
     const QVZRWindowGeometry::KeyboardResize resize = QVZRWindowGeometry::keyboardResize(frame, valid, amount);
     setBeingResized(true);
-    setFrame(QVZRWindowGeometry::resizedFrame({.frame = frame,
-                                               .width = width,
-                                               .amount = resize.amount,
-                                               .edge = resize.edge,
-                                               .validFrame = valid,
-                                               .minimumWidth = double(minimumWidth()),
-                                               .themeMinimumWidth
-                                               = m_theme->numberForKey(QStringLiteral("windowMinimumWidth")),
-                                               .devicePixelRatio = devicePixelRatioF()}));
+    setFrame(QVZRWindowGeometry::resizedFrame(
+        {.frame = frame,
+         .width = width,
+         .amount = resize.amount,
+         .edge = resize.edge,
+         .validFrame = valid,
+         .minimumWidth = double(minimumWidth()),
+         .themeMinimumWidth = m_theme->numberForKey(QStringLiteral("windowMinimumWidth")),
+         .devicePixelRatio = devicePixelRatioF()}));
     setBeingResized(false);
     saveWindowFrameToUserDefaults();
 }
