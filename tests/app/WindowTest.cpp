@@ -6,6 +6,8 @@
 #include "QVZRItemListViewController.h"
 #include "QVZRLargeType.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRTextInputTextField.h"
+#include "QVZRWindowManager.h"
 #include "WindowTestSupport.h"
 
 #include <QTest>
@@ -375,4 +377,42 @@ TEST_F(WindowTest, TheRoundedCornersFollowTheScreenEdgesWhenAsked)
     window().updateRoundedCorners();
     EXPECT_EQ(window().backgroundView()->roundedCornerOptions(), 2u | 8u);
     defaults().removeObjectForKey(QStringLiteral("RemoveRoundedCornersOnScreenEdges"));
+}
+
+namespace {
+
+class ClosingWindowManager : public QVZRWindowManager
+{
+public:
+    int hides = 0;
+    void hideZinnorApplication() override { ++hides; }
+};
+
+} // namespace
+
+TEST_F(WindowTest, KeysReachTheControllerFirstAndShortcutsOnlyOutsideTheField)
+{
+    window();
+    QTest::keyClicks(window().inputAreaView(), QStringLiteral("ab"));
+    EXPECT_EQ(m_delegate->keys, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QTest::keyClick(window().inputAreaView(), Qt::Key_K, Qt::MetaModifier);
+    EXPECT_EQ(m_delegate->keyEquivalents, QStringList{QStringLiteral("Meta+K")});
+
+    // While the field edits, shortcuts are the field's; keys the controller
+    // leaves alone reach the field.
+    ASSERT_TRUE(window().attachTextInputHandler(makeHandler()));
+    auto *field = static_cast<QVZRTextInputTextField *>(window().textInputTextField());
+    field->clear();
+    m_delegate->handlesKeys = false;
+    QTest::keyClick(field, Qt::Key_K, Qt::MetaModifier);
+    QTest::keyClicks(field, QStringLiteral("xy"));
+    EXPECT_EQ(m_delegate->keyEquivalents.size(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("xy"));
+
+    // The Close command hides the application.
+    auto manager = std::make_shared<ClosingWindowManager>();
+    QVZRWindowManager::setSharedInstance(manager);
+    QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(manager->hides, 1);
+    QVZRWindowManager::setSharedInstance(nullptr);
 }

@@ -53,10 +53,17 @@ public:
     QVZRItemListManager *itemListManager() override { return &manager; }
     qint64 maxVisibleItemListRows() override { return maxRows; }
     bool shouldPreserveKeyWindow() override { return preserve; }
+    bool handlesKeys = true;
+    QStringList keyEquivalents;
     bool handleKeyDownEvent(QKeyEvent &event) override
     {
         keys.append(event.text());
-        return true;
+        return handlesKeys;
+    }
+    bool performKeyEquivalent(QKeyEvent &event) override
+    {
+        keyEquivalents.append(QKeySequence(event.keyCombination()).toString());
+        return false;
     }
     void windowWillDetachTextInputHandler() override { ++detachWarnings; }
 };

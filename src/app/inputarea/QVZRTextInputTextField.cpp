@@ -2,6 +2,7 @@
 
 #include "QVZRTheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionFrame>
@@ -88,4 +89,18 @@ void QVZRTextInputTextField::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         QVZRTextInputFieldEditor::drawInsertionPoint(painter, cursor, m_style);
     }
+}
+
+void QVZRTextInputTextField::keyPressEvent(QKeyEvent *event)
+{
+    // Command (Super) with a character is a command, never typed text; the
+    // window's controller had it first.
+    if ((event->modifiers() & Qt::MetaModifier) && !event->text().isEmpty() && !event->matches(QKeySequence::SelectAll)
+        && !event->matches(QKeySequence::Copy) && !event->matches(QKeySequence::Cut)
+        && !event->matches(QKeySequence::Paste) && !event->matches(QKeySequence::Undo)
+        && !event->matches(QKeySequence::Redo)) {
+        event->ignore();
+        return;
+    }
+    QVSingleLineTextField::keyPressEvent(event);
 }

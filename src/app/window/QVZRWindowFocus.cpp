@@ -485,13 +485,17 @@ bool QVZRWindow::eventFilter(QObject *watched, QEvent *event)
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
     if ((!key && !mouse) || !ownsWidget(watched))
         return QWidget::eventFilter(watched, event);
-    // Each event once: where Qt delivers it first.
+    // Each event once: where Qt delivers it first (the focus widget, else the
+    // input area or the window), not again as it propagates to the parents.
     QWidget *focus = QApplication::focusWidget();
-    if (key && watched != (focus && focus->window() == this ? focus : static_cast<QObject *>(this)))
+    const bool focusHere = focus && focus->window() == this && focus != this;
+    const bool first = focusHere ? watched == focus
+                                 : watched == this || watched == m_inputAreaView
+            || (textInputTextField() && watched == static_cast<QObject *>(textInputTextField()));
+    if (key && !first)
         return QWidget::eventFilter(watched, event);
-    if (key && (!focus || focus == this || focus->window() != this)) {
+    if (key && !focusHere)
         m_inputAreaView->setFocus(Qt::OtherFocusReason);
-    }
     m_delegate->handleWindowFlagsChanged(QGuiApplication::keyboardModifiers());
     if (key && handleKeyEvent(static_cast<QKeyEvent *>(event)))
         return true;
@@ -500,6 +504,20 @@ bool QVZRWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool QVZRWindow::handleKeyEvent(QKeyEvent *event)
 {
+    // A modifier key alone changes the flags, which the controller has heard.
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        break;
+    }
     if (event->type() == QEvent::KeyRelease)
         return m_delegate->handleKeyUpEvent(*event);
     if (event->modifiers() & (Qt::MetaModifier | Qt::ControlModifier)) {
