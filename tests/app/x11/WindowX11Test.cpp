@@ -1,7 +1,10 @@
 // The main window on a real (virtual) X11 display: shown, it has the
 // keyboard focus and typed keys reach its controller; when another window
 // is activated, it goes.
+#include "QVKeyboardInputSourceManager.h"
+#include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
+#include "QVX11Keyboard.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowDelegate.h"
 #include "TestSupport.h"
@@ -68,4 +71,69 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 5000);
+}
+
+namespace {
+
+class WindowInputSourceX11 : public WindowX11
+{
+protected:
+    void SetUp() override
+    {
+        WindowX11::SetUp();
+        if (!X11TestDisplay::isAvailable())
+            return;
+        QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification,
+                                                          &m_context, [this](const QVNotification &) { ++m_changes; });
+        setLayouts({QStringLiteral("-layout"), QStringLiteral("us,de,ru")});
+        QVUserDefaults::standardUserDefaults().setString(QStringLiteral("de"),
+                                                         QStringLiteral("PreferredKeyboardInputSource"));
+    }
+    void TearDown() override
+    {
+        QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PreferredKeyboardInputSource"));
+        if (X11TestDisplay::isAvailable())
+            setLayouts({QStringLiteral("-layout"), QStringLiteral("us")});
+        WindowX11::TearDown();
+    }
+    void setLayouts(const QStringList &arguments)
+    {
+        const int before = m_changes;
+        ASSERT_EQ(X11TestDisplay::run(QStringLiteral("setxkbmap"), arguments), 0);
+        QVX11Keyboard::shared()->synchronize();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return m_changes > before; }));
+    }
+    // Waits until the current source is the one named.
+    bool becomes(const QString &identifier)
+    {
+        return QVTest::waitUntil([&] {
+            QVX11Keyboard::shared()->synchronize();
+            const auto current = QVKeyboardInputSourceManager::sharedInstance().currentKeyboardInputSource();
+            return current && current->identifier() == identifier;
+        });
+    }
+
+    QObject m_context;
+    int m_changes = 0;
+};
+
+} // namespace
+
+TEST_F(WindowInputSourceX11, ThePreferredSourceHoldsWhileTheWindowIsKeyUnlessTheUserSwitches)
+{
+    m_window->becomeKeyWindow();
+    EXPECT_TRUE(becomes(QStringLiteral("de")));
+    m_window->resignKeyWindow(nullptr);
+    EXPECT_TRUE(becomes(QStringLiteral("us")));
+
+    // The user takes another source while the window is key: it stays.
+    m_window->becomeKeyWindow();
+    ASSERT_TRUE(becomes(QStringLiteral("de")));
+    auto &manager = QVKeyboardInputSourceManager::sharedInstance();
+    ASSERT_TRUE(manager.selectKeyboardInputSource(*manager.keyboardInputSourceWithIdentifier(QStringLiteral("ru"))));
+    ASSERT_TRUE(becomes(QStringLiteral("ru")));
+    QTest::qWait(700); // the window looks every half second
+    m_window->resignKeyWindow(nullptr);
+    QTest::qWait(200);
+    EXPECT_TRUE(becomes(QStringLiteral("ru")));
 }
