@@ -22,13 +22,18 @@ function(zinnor_add_library target)
   target_precompile_headers(${target} PRIVATE ${ZINNOR_PRECOMPILED_HEADERS})
 endfunction()
 
-# zinnor_add_test(<target> DEPS <targets...>)
-# One test executable per subsystem, made of every test source in its folder;
+# zinnor_add_test(<target> DEPS <targets...> [EXCLUDE <subfolders...>])
+# One test executable per subsystem, made of every test source in its folder
+# (less the subfolders named after EXCLUDE, which build programs of their own);
 # each test is registered with CTest under its own behaviour name.
 function(zinnor_add_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # Subfolders that build a test program of their own.
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests in subfolders include the shared helpers of their test folder by name.

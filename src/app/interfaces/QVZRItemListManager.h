@@ -44,6 +44,19 @@ public:
         m_selectedIndex = -1;
         QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
     }
+    // Shows the items as the list's content with the row selected (-1:
+    // none), in the list mode; opens the result list when asked. The default
+    // keeps the items and the selection.
+    virtual void setItemListContent(const ItemList &items, qsizetype index, qint64 mode, bool openItemList)
+    {
+        Q_UNUSED(mode)
+        Q_UNUSED(openItemList)
+        m_items = items;
+        m_showingSuggestions = false;
+        m_selectedIndex = index >= 0 && index < m_items.size() ? index : -1;
+        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+    }
+
     // Ends any subsearch and clears the text input result.
     virtual void beginTextInput() { clearTextInputResult(); }
     // Removes the text input result or suggestions.

@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <memory>
 
+class QWidget;
+
 class QVZRLargeType
 {
 public:
@@ -52,6 +54,14 @@ public:
     {
         m_lastProperties = properties;
         qCInfo(logging()).noquote() << "Large Type:" << properties.value(stringKey()).toString();
+    }
+
+    // Whether the window is the Large Type panel (the main window stays up
+    // when the focus goes to it); the default shows no panel.
+    virtual bool isLargeTypeWindow(const QWidget *window) const
+    {
+        Q_UNUSED(window)
+        return false;
     }
 
     // What the default was last asked to show (empty when nothing).

@@ -1,0 +1,30 @@
+#include "QVZRWindowItemListDelegate.h"
+
+#include "QVZRItemListViewController.h"
+#include "QVZRTheme.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowDelegate.h"
+
+qreal QVZRWindowItemListDelegate::itemListRowHeight(QVZRItemListViewController &)
+{
+    return m_window.theme() ? m_window.theme()->numberForKey(QStringLiteral("itemListRowHeight")) : 0;
+}
+
+qint64 QVZRWindowItemListDelegate::numberOfItems(QVZRItemListViewController &)
+{
+    QVZRItemListManager *manager = m_window.delegate() ? m_window.delegate()->itemListManager() : nullptr;
+    return manager ? manager->items().size() : 0;
+}
+
+std::shared_ptr<QVZRItem> QVZRWindowItemListDelegate::itemAtIndex(QVZRItemListViewController &, qint64 index)
+{
+    QVZRItemListManager *manager = m_window.delegate() ? m_window.delegate()->itemListManager() : nullptr;
+    const QVZRItemListManager::ItemList items = manager ? manager->items() : QVZRItemListManager::ItemList();
+    return index >= 0 && index < items.size() ? items.at(index) : nullptr;
+}
+
+void QVZRWindowItemListDelegate::selectionDidChange(QVZRItemListViewController &controller)
+{
+    if (QVZRItemListManager *manager = m_window.delegate() ? m_window.delegate()->itemListManager() : nullptr)
+        manager->selectItemAtIndex(controller.selectedRow());
+}

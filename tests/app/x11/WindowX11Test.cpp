@@ -1,0 +1,139 @@
+// The main window on a real (virtual) X11 display: shown, it has the
+// keyboard focus and typed keys reach its controller; when another window
+// is activated, it goes.
+#include "QVKeyboardInputSourceManager.h"
+#include "QVNotificationCenter.h"
+#include "QVUserDefaults.h"
+#include "QVX11Keyboard.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowDelegate.h"
+#include "TestSupport.h"
+#include "X11TestDisplay.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class KeyRecordingDelegate : public QVZRWindowDelegate
+{
+public:
+    using QVZRWindowDelegate::QVZRWindowDelegate;
+    QString typed;
+    bool handleKeyDownEvent(QKeyEvent &event) override
+    {
+        typed += event.text();
+        return true;
+    }
+};
+
+class WindowX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_X11_DISPLAY();
+        QVUserDefaults::standardUserDefaults().setInteger(0, QStringLiteral("_AutohideAnimation"));
+        QVZRWindowDelegate::setFactory([this](QVZRWindow &window) {
+            auto delegate = std::make_unique<KeyRecordingDelegate>(window);
+            m_delegate = delegate.get();
+            return delegate;
+        });
+        m_window = std::make_unique<QVZRWindow>();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        QVZRWindowDelegate::setFactory(nullptr);
+        QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("_AutohideAnimation"));
+    }
+
+    std::unique_ptr<QVZRWindow> m_window;
+    KeyRecordingDelegate *m_delegate = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
+{
+    m_window->makeKeyAndOrderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 5000);
+    EXPECT_TRUE(m_window->isVisible());
+
+    ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ab")}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_delegate->typed, QStringLiteral("ab"), 5000);
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Other"));
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 5000);
+}
+
+namespace {
+
+class WindowInputSourceX11 : public WindowX11
+{
+protected:
+    void SetUp() override
+    {
+        WindowX11::SetUp();
+        if (!X11TestDisplay::isAvailable())
+            return;
+        QVNotificationCenter::defaultCenter().addObserver(QVSelectedKeyboardInputSourceDidChangeNotification,
+                                                          &m_context, [this](const QVNotification &) { ++m_changes; });
+        setLayouts({QStringLiteral("-layout"), QStringLiteral("us,de,ru")});
+        QVUserDefaults::standardUserDefaults().setString(QStringLiteral("de"),
+                                                         QStringLiteral("PreferredKeyboardInputSource"));
+    }
+    void TearDown() override
+    {
+        QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PreferredKeyboardInputSource"));
+        if (X11TestDisplay::isAvailable())
+            setLayouts({QStringLiteral("-layout"), QStringLiteral("us")});
+        WindowX11::TearDown();
+    }
+    void setLayouts(const QStringList &arguments)
+    {
+        const int before = m_changes;
+        ASSERT_EQ(X11TestDisplay::run(QStringLiteral("setxkbmap"), arguments), 0);
+        QVX11Keyboard::shared()->synchronize();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return m_changes > before; }));
+    }
+    // Waits until the current source is the one named.
+    bool becomes(const QString &identifier)
+    {
+        return QVTest::waitUntil([&] {
+            QVX11Keyboard::shared()->synchronize();
+            const auto current = QVKeyboardInputSourceManager::sharedInstance().currentKeyboardInputSource();
+            return current && current->identifier() == identifier;
+        });
+    }
+
+    QObject m_context;
+    int m_changes = 0;
+};
+
+} // namespace
+
+TEST_F(WindowInputSourceX11, ThePreferredSourceHoldsWhileTheWindowIsKeyUnlessTheUserSwitches)
+{
+    m_window->becomeKeyWindow();
+    EXPECT_TRUE(becomes(QStringLiteral("de")));
+    m_window->resignKeyWindow(nullptr);
+    EXPECT_TRUE(becomes(QStringLiteral("us")));
+
+    // The user takes another source while the window is key: it stays.
+    m_window->becomeKeyWindow();
+    ASSERT_TRUE(becomes(QStringLiteral("de")));
+    auto &manager = QVKeyboardInputSourceManager::sharedInstance();
+    ASSERT_TRUE(manager.selectKeyboardInputSource(*manager.keyboardInputSourceWithIdentifier(QStringLiteral("ru"))));
+    ASSERT_TRUE(becomes(QStringLiteral("ru")));
+    QTest::qWait(700); // the window looks every half second
+    m_window->resignKeyWindow(nullptr);
+    QTest::qWait(200);
+    EXPECT_TRUE(becomes(QStringLiteral("ru")));
+}
