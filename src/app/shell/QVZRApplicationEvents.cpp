@@ -6,6 +6,7 @@
 #include "QVNotificationCenter.h"
 #include "QVSystemAlert.h"
 #include "QVZRApplicationWindowController.h"
+#include "QVZRShellKeyEvent.h"
 #include "QVZRWelcomeWindow.h"
 #include "QVZRWindowManager.h"
 
@@ -143,7 +144,7 @@ bool QVZRApplicationEvents::handleEvent(QObject *receiver, QEvent *event, const 
         }
         if (QVZRApplicationWindowController::exists() && QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow())
             consumed = !QVZRApplicationWindowController::sharedInstance().shouldSendKeyDownEvent(
-                QVKeyEvent::fromQKeyEvent(*key));
+                QVZRKeyEventFromQKeyEvent(*key));
     }
 
     bool result = true;
