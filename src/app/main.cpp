@@ -52,6 +52,7 @@ int main(int argc, char **argv)
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));
     delegate.installTerminationSignalHandlers();
+    app.setTerminationHandler([&delegate] { delegate.terminate(); });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] {
         if (delegate.isLaunchFinished())
             delegate.applicationWillTerminate();

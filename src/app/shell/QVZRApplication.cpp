@@ -148,6 +148,16 @@ void QVZRApplication::requestUserAttention(QWidget *window)
 
 void QVZRApplication::askAndQuit()
 {
+    if (!confirmQuit())
+        return;
+    if (m_terminationHandler)
+        m_terminationHandler();
+    else
+        QApplication::quit();
+}
+
+bool QVZRApplication::confirmQuit()
+{
     if (!QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("AlternativeQuitKeyEquivalent"))
         && QVZRApplicationEvents::sharedInstance().currentEventIsKeyDown()) {
         QVAlertRequest request;
@@ -155,10 +165,9 @@ void QVZRApplication::askAndQuit()
         request.informativeText = QVZRShellString(QStringLiteral("_quitZinnorAlertInfo"));
         request.buttonTitles = {QVZRShellString(QStringLiteral("Quit")), QVZRShellString(QStringLiteral("Cancel"))};
         request.buttonKeyEquivalents = {QKeySequence(), QKeySequence(Qt::Key_Escape)};
-        if (QVRunModalAlert(request) != 0)
-            return;
+        return QVRunModalAlert(request) == 0;
     }
-    QApplication::quit();
+    return true;
 }
 
 QAction *QVZRApplication::quitMenuItem()

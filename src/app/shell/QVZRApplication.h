@@ -49,6 +49,12 @@ public:
     // The Quit command: asks first when "AlternativeQuitKeyEquivalent" is off
     // and its key equivalent was typed, then quits.
     void askAndQuit();
+    // Whether quitting goes on: asks first when "AlternativeQuitKeyEquivalent"
+    // is off and the event being delivered is a key press.
+    static bool confirmQuit();
+    // What quitting does once confirmed (the start-up's termination, which
+    // asks about unsaved index changes); quits at once by default.
+    void setTerminationHandler(std::function<void()> handler) { m_terminationHandler = std::move(handler); }
     // The Quit menu item, its key equivalent kept up to date.
     QAction *quitMenuItem();
     void validateQuitMenuItem();
@@ -88,4 +94,5 @@ private:
     static int &prepare(int &argc);
 
     QAction *m_quitMenuItem = nullptr;
+    std::function<void()> m_terminationHandler;
 };
