@@ -404,6 +404,7 @@ bool QVZRAppDelegate::getURL(const QString &urlString)
 bool QVZRAppDelegate::handleHandOff(const QVZRHandOffMessage &message)
 {
     if (message.kind == QVZRHandOffMessage::Kind::Reopen) {
+        qCInfo(lcApp) << "Zinnor was started again: showing the main window";
         QVZRApplicationReopen::applicationShouldHandleReopen(
             QVZRWindowManager::windowManager().isZinnorWindowVisible());
         return true;
