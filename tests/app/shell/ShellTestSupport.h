@@ -197,11 +197,13 @@ public:
     {
         m_previous = QVSetAlertPresenter([this, button](const QVAlertRequest &request) {
             asked.append(request.messageText);
+            informative.append(request.informativeText);
             return button;
         });
     }
     ~AnsweringAlerts() { QVSetAlertPresenter(m_previous); }
     QStringList asked;
+    QStringList informative;
 
 private:
     QVAlertPresenter m_previous;
