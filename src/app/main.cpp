@@ -60,9 +60,9 @@ int main(int argc, char **argv)
     QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&singleInstance] {
         std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
                     qPrintable(QApplication::applicationVersion()));
-        std::printf("support folder: %s\n",
-                    qPrintable(QDir::toNativeSeparators(
-                        QVZRApplicationSupport::sharedInstance().applicationSupportFolder())));
+        std::printf(
+            "support folder: %s\n",
+            qPrintable(QDir::toNativeSeparators(QVZRApplicationSupport::sharedInstance().applicationSupportFolder())));
         std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));
         std::printf("instance: %s\n", qPrintable(singleInstance.socketPath()));
         std::fflush(stdout);

@@ -1,7 +1,8 @@
-// The main window's result list as the text input handlers see it: they put
-// their result rows and suggestions into it, read its selection, and select
-// rows. Changes of its selection and content are posted as notifications
-// (object: the manager), which an attached handler observes.
+// The main window's result list as the text input handlers and the window
+// controller's key handling, staging and habit registration see it: the
+// handlers put their result rows and suggestions into it, read its selection
+// and select rows; the keys stage items and ask about subsearch and send-to. Changes of its selection and content are
+// posted as notifications (object: the manager), which an attached handler observes.
 //
 // The application shell implements it for its window and gives it to each
 // handler it attaches. The default is a plain list model that holds the
@@ -83,7 +84,7 @@ public:
     // plain title; the manager records the subtitle and answers whether the
     // row must show it.
     virtual bool itemListItemShouldEnforceDisplayOfSubtitle(const QVZRItem &item, const QString &subtitle,
-                                                           const QString &title)
+                                                            const QString &title)
     {
         Q_UNUSED(item)
         Q_UNUSED(subtitle)

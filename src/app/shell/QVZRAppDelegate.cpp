@@ -1,5 +1,6 @@
 #include "QVZRAppDelegate.h"
 
+#include "QVApplicationUtilities.h"
 #include "QVBundle.h"
 #include "QVDateHelpers.h"
 #include "QVFileTypeSets.h"
@@ -12,7 +13,6 @@
 #include "QVSystemFacts.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
-#include "QVApplicationUtilities.h"
 #include "QVZRAppLogging.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationReopen.h"
@@ -74,8 +74,8 @@ int &signalPipeWriteEnd()
 void forwardSignal(int signalNumber)
 {
     const char byte = char(signalNumber);
-    if (signalPipeWriteEnd() >= 0)
-        [[maybe_unused]] const auto written = ::write(signalPipeWriteEnd(), &byte, 1);
+    if (signalPipeWriteEnd() >= 0) [[maybe_unused]]
+        const auto written = ::write(signalPipeWriteEnd(), &byte, 1);
 }
 
 } // namespace
@@ -143,12 +143,13 @@ bool QVZRAppDelegate::runStartUp()
 
     // 2. A copy in a Trash folder is one the user threw away.
     if (isTrashFolderSubPath(m_options.bundlePath)) {
-        const int answer = runAlert(QVAlertRequest::Style::critical,
-                                    QVStringWithFormat(QVZRShellString(QStringLiteral("_startedFromTrashAlertMessageFormat %@")),
-                                                       {bundleVersion()}),
-                                    QVZRShellString(QStringLiteral("_startedFromTrashAlertInfo")),
-                                    {QStringLiteral("_startedFromTrashAlertFirstButton"),
-                                     QStringLiteral("_startedFromTrashAlertSecondButton")});
+        const int answer
+            = runAlert(QVAlertRequest::Style::critical,
+                       QVStringWithFormat(QVZRShellString(QStringLiteral("_startedFromTrashAlertMessageFormat %@")),
+                                          {bundleVersion()}),
+                       QVZRShellString(QStringLiteral("_startedFromTrashAlertInfo")),
+                       {QStringLiteral("_startedFromTrashAlertFirstButton"),
+                        QStringLiteral("_startedFromTrashAlertSecondButton")});
         // Nobody to ask (no display): the copy from the Trash does not run.
         if (answer != 1) {
             qCWarning(lcApp).noquote() << "Started from the Trash:" << m_options.bundlePath;
@@ -212,9 +213,7 @@ bool QVZRAppDelegate::runStartUp()
     m_softwareUpdateManager = QVSUUpdateFactory::sharedFactory().makeUpdateManager();
     m_softwareUpdateManager->setFeedURL(updateFeedURL());
     m_softwareUpdateManager->setWebsiteURL(productPageURL());
-    m_softwareUpdateManager->setSoftwareUpdateIcon([] {
-        return QApplication::windowIcon().pixmap(64, 64).toImage();
-    });
+    m_softwareUpdateManager->setSoftwareUpdateIcon([] { return QApplication::windowIcon().pixmap(64, 64).toImage(); });
     // 15. The user's plain-text types.
     const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
     if (!supportFolder.isEmpty()) {
@@ -253,8 +252,9 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
         } else if (message->kind == QVZRHandOffMessage::Kind::Open) {
             // This start's own files and URLs, once start-up has ended.
             const QVZRHandOffMessage own = *message;
-            connect(this, &QVZRAppDelegate::startUpFinished, this, [this, own] { handleHandOff(own); },
-                    Qt::SingleShotConnection);
+            connect(
+                this, &QVZRAppDelegate::startUpFinished, this, [this, own] { handleHandOff(own); },
+                Qt::SingleShotConnection);
         }
         return false;
     case QVZRSingleInstance::Role::HandedOver:
@@ -268,11 +268,10 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
         QVZRApplication *application = QVZRApplication::shared();
         if (application)
             application->activateIgnoringOtherApps(true);
-        const int button
-            = runAlert(QVAlertRequest::Style::critical, QVZRShellString(QStringLiteral("_alreadyRunningAlertMessage")),
-                       QVZRShellString(QStringLiteral("_alreadyRunningAlertInfo")),
-                       {QStringLiteral("_alreadyRunningAlertFirstButton"),
-                        QStringLiteral("_alreadyRunningAlertSecondButton")});
+        const int button = runAlert(
+            QVAlertRequest::Style::critical, QVZRShellString(QStringLiteral("_alreadyRunningAlertMessage")),
+            QVZRShellString(QStringLiteral("_alreadyRunningAlertInfo")),
+            {QStringLiteral("_alreadyRunningAlertFirstButton"), QStringLiteral("_alreadyRunningAlertSecondButton")});
         if (button == 1)
             return false;
         QTimer::singleShot(0, this, [this] { m_options.exit(1); });
@@ -289,11 +288,11 @@ bool QVZRAppDelegate::applicationShouldTerminate()
 {
     if (!QVZRConfiguration::isConfigurationInitialized() || !QVZRConfiguration::sharedConfiguration().hasChanges())
         return true;
-    const int answer = runAlert(QVAlertRequest::Style::warning,
-                                QVZRShellString(QStringLiteral("_unsavedConfigurationAlertMessage")),
-                                QVZRShellString(QStringLiteral("_unsavedConfigurationAlertInfo")),
-                                {QStringLiteral("_unsavedConfigurationAlertFirstButton"),
-                                 QStringLiteral("_unsavedConfigurationAlertSecondButton"), QStringLiteral("Cancel")});
+    const int answer
+        = runAlert(QVAlertRequest::Style::warning, QVZRShellString(QStringLiteral("_unsavedConfigurationAlertMessage")),
+                   QVZRShellString(QStringLiteral("_unsavedConfigurationAlertInfo")),
+                   {QStringLiteral("_unsavedConfigurationAlertFirstButton"),
+                    QStringLiteral("_unsavedConfigurationAlertSecondButton"), QStringLiteral("Cancel")});
     if (answer == 0)
         return QVZRConfiguration::sharedConfiguration().save();
     return answer == 1;
@@ -301,6 +300,8 @@ bool QVZRAppDelegate::applicationShouldTerminate()
 
 void QVZRAppDelegate::applicationWillTerminate()
 {
+    if (std::exchange(m_terminating, true))
+        return;
     QVUserDefaults::standardUserDefaults().setDouble(
         QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()),
         QStringLiteral("LastTerminationTimestamp"));
@@ -336,7 +337,9 @@ void QVZRAppDelegate::installTerminationSignalHandlers()
         qCInfo(lcApp) << "Quitting on signal" << int(byte);
         terminateWithoutQuestions();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = forwardSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -393,8 +396,8 @@ bool QVZRAppDelegate::getURL(const QString &urlString)
     }
     const QUrl url(urlString, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                          || scheme == QLatin1String("mailto"))) {
+    if (url.isValid()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))) {
         return m_options.openURL(url);
     }
     qCWarning(lcApp).noquote() << "Refused a URL handed in:" << urlString.left(200);
@@ -473,7 +476,8 @@ void QVZRAppDelegate::openLocalizedPage(const QUrl &url)
 {
     QString string = url.toString();
     const QStringList languages = QLocale().uiLanguages();
-    if (!languages.isEmpty() && (languages.first().startsWith(QLatin1String("de")) || languages.first() == QLatin1String("German")))
+    if (!languages.isEmpty()
+        && (languages.first().startsWith(QLatin1String("de")) || languages.first() == QLatin1String("German")))
         string.replace(QStringLiteral(".html"), QStringLiteral("-de.html"));
     QVWorkspace::sharedWorkspace().openURLString(string);
     QVZRWindowManager::windowManager().hideZinnorWindow();
@@ -491,18 +495,18 @@ void QVZRAppDelegate::openReleaseNotesPage()
 
 void QVZRAppDelegate::feedbackAndSupport()
 {
-    const int answer = runAlert(QVAlertRequest::Style::informational,
-                                QVZRShellString(QStringLiteral("_feedbackAlertMessage")),
-                                QVZRShellString(QStringLiteral("_feedbackAlertInfo")),
-                                {QStringLiteral("OK"), QStringLiteral("_feedbackAlertAlternateButton"),
-                                 QStringLiteral("Cancel")});
+    const int answer
+        = runAlert(QVAlertRequest::Style::informational, QVZRShellString(QStringLiteral("_feedbackAlertMessage")),
+                   QVZRShellString(QStringLiteral("_feedbackAlertInfo")),
+                   {QStringLiteral("OK"), QStringLiteral("_feedbackAlertAlternateButton"), QStringLiteral("Cancel")});
     QUrl url = supportPageURL();
     if (answer == 0) {
         const auto bundle = QVBundle::mainBundle();
-        url.setQuery(QVStringWithFormat(QStringLiteral("osversion=%@&version=%@.v%@&cpu=%@"),
-                                        {QVOperatingSystemVersionString(), bundleVersion(),
-                                         bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString(),
-                                         QVProcessorArchitectureName()}));
+        url.setQuery(
+            QVStringWithFormat(QStringLiteral("osversion=%@&version=%@.v%@&cpu=%@"),
+                               {QVOperatingSystemVersionString(), bundleVersion(),
+                                bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString(),
+                                QVProcessorArchitectureName()}));
     } else if (answer != 1) {
         return;
     }

@@ -72,6 +72,7 @@ public:
 
     // Whether quitting may go on (asks about unsaved index changes).
     bool applicationShouldTerminate();
+    // Stores the time of quitting (once).
     void applicationWillTerminate();
     // The Quit command after the application object's question.
     void terminate();
@@ -131,5 +132,6 @@ private:
     bool m_launchFinished = false;
     QStringList m_filenamesToOpen;
     bool m_holdingFiles = false;
+    bool m_terminating = false;
     std::unique_ptr<QVSUUpdateManager> m_softwareUpdateManager;
 };

@@ -1,12 +1,12 @@
 #include "QVZRApplication.h"
 
-#include "QVZRAppLogging.h"
 #include "QVBundle.h"
 #include "QVFile.h"
 #include "QVModalAlert.h"
 #include "QVPropertyList.h"
 #include "QVQuitKeyEquivalent.h"
 #include "QVUserDefaults.h"
+#include "QVZRAppLogging.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRApplicationWindowController.h"
@@ -86,8 +86,8 @@ QVZRApplication *QVZRApplication::shared()
 
 bool QVZRApplication::notify(QObject *receiver, QEvent *event)
 {
-    return QVZRApplicationEvents::sharedInstance().handleEvent(
-        receiver, event, [&] { return QApplication::notify(receiver, event); });
+    return QVZRApplicationEvents::sharedInstance().handleEvent(receiver, event,
+                                                               [&] { return QApplication::notify(receiver, event); });
 }
 
 void QVZRApplication::setKeyUpInvocation(std::function<void()> invocation)
@@ -176,6 +176,8 @@ QAction *QVZRApplication::quitMenuItem()
         m_quitMenuItem = new QAction(QVZRShellString(QStringLiteral("Quit Zinnor")), this);
         m_quitMenuItem->setMenuRole(QAction::QuitRole);
         connect(m_quitMenuItem, &QAction::triggered, this, &QVZRApplication::askAndQuit);
+        QVUserDefaults::standardUserDefaults().observe(QStringLiteral("AlternativeQuitKeyEquivalent"), m_quitMenuItem,
+                                                       [this] { validateQuitMenuItem(); });
         validateQuitMenuItem();
     }
     return m_quitMenuItem;
@@ -240,9 +242,8 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRApplication::orderedIndexingRules()
     if (!QVZRConfiguration::isConfigurationInitialized())
         return {};
     QList<std::shared_ptr<QVZRIndexingRule>> rules = QVZRConfiguration::sharedConfiguration().indexingRules();
-    std::stable_sort(rules.begin(), rules.end(), [](const auto &a, const auto &b) {
-        return a->compare(*b) == QVComparisonResult::Ascending;
-    });
+    std::stable_sort(rules.begin(), rules.end(),
+                     [](const auto &a, const auto &b) { return a->compare(*b) == QVComparisonResult::Ascending; });
     return rules;
 }
 

@@ -4,6 +4,7 @@
 #include "QVFile.h"
 #include "QVModalAlert.h"
 #include "QVSearchCharacters.h"
+#include "QVStringFormat.h"
 #include "QVZRAppInfoCache.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHabitsStore.h"
@@ -15,7 +16,6 @@
 #include "QVZRRecentItems.h"
 #include "QVZRShellStrings.h"
 #include "QVZRTextInputHandler.h"
-#include "QVStringFormat.h"
 
 #include <QTimer>
 
@@ -124,12 +124,10 @@ void QVZRHabitRegistration::registerHabitsForItem(const std::shared_ptr<QVZRItem
                 || reason == QVZRHabitReasonInfoBrowsing || reason == QVZRHabitReasonExpertBrowsing;
             // Browsing without an abbreviation teaches nothing.
             if (!(browsing && abbreviation.isEmpty())) {
-                const QVZRItemList subsearch = m_itemListManager->isSubsearchInProgress()
-                    ? m_itemListManager->items()
-                    : QVZRItemList();
-                habits().registerObjectKey(key, abbreviation,
-                                           m_itemListManager->isSubsearchInProgress() ? &subsearch : nullptr, false,
-                                           false);
+                const QVZRItemList subsearch
+                    = m_itemListManager->isSubsearchInProgress() ? m_itemListManager->items() : QVZRItemList();
+                habits().registerObjectKey(
+                    key, abbreviation, m_itemListManager->isSubsearchInProgress() ? &subsearch : nullptr, false, false);
                 if (!abbreviation.isEmpty()) {
                     const std::weak_ptr<QVZRItemListManager> manager = m_itemListManager;
                     QTimer::singleShot(0, [manager] {
@@ -174,10 +172,10 @@ void QVZRHabitRegistration::assignAbbreviation()
     }
     const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(item->indexingRule());
     if (!item->isRuleItem() && rule && rule->subsearchOnly()) {
-        runOKAlert(QVZRShellString(QStringLiteral("_itemNotAccessibleViaAbbreviationSearchAlertMessage")),
-                   QVStringWithFormat(
-                       QVZRShellString(QStringLiteral("_itemNotAccessibleViaAbbreviationSearchAlertInfo %@")),
-                       {rule->name()}));
+        runOKAlert(
+            QVZRShellString(QStringLiteral("_itemNotAccessibleViaAbbreviationSearchAlertMessage")),
+            QVStringWithFormat(QVZRShellString(QStringLiteral("_itemNotAccessibleViaAbbreviationSearchAlertInfo %@")),
+                               {rule->name()}));
         return;
     }
     m_target.attachTextInputHandler(

@@ -42,8 +42,8 @@ bool readStrings(const QVariant &value, QStringList *strings, QString *error, co
 
 } // namespace
 
-std::optional<QVZRHandOffMessage> QVZRHandOffMessage::fromArguments(const QStringList &arguments,
-                                                                    const QString &folder, QString *error)
+std::optional<QVZRHandOffMessage> QVZRHandOffMessage::fromArguments(const QStringList &arguments, const QString &folder,
+                                                                    QString *error)
 {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     QVZRHandOffMessage message;

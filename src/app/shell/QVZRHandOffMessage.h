@@ -30,7 +30,7 @@ struct QVZRHandOffMessage
     // URL, any other a path taken from the folder; nothing given asks to
     // reopen. Nothing when a path does not exist (error says which).
     static std::optional<QVZRHandOffMessage> fromArguments(const QStringList &arguments, const QString &folder,
-                                                          QString *error = nullptr);
+                                                           QString *error = nullptr);
 
     // The message as sent: length and property list. Empty when too large.
     QByteArray encode() const;

@@ -1,9 +1,9 @@
 #include "QVZRInstantSend.h"
 
+#include "QVInterApplicationServices.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVPasteboardVerifiedPaths.h"
-#include "QVInterApplicationServices.h"
 #include "QVUserDefaults.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRHabitsStore.h"
@@ -38,9 +38,8 @@ QVZRInstantSend::QVZRInstantSend(QVZRKeyHandlingTarget &target, Services service
             return QVZRCalculatorTextInputHandler::handlerWithString(string, selected);
         };
     if (!m_services.countFeature)
-        m_services.countFeature = [](const QString &feature) {
-            QVZRHabitsStore::sharedStore().incrementAccessCountForFeature(feature);
-        };
+        m_services.countFeature
+            = [](const QString &feature) { QVZRHabitsStore::sharedStore().incrementAccessCountForFeature(feature); };
     if (!m_services.playSoundEffect)
         m_services.playSoundEffect = [] { QApplication::beep(); };
 }
@@ -91,8 +90,7 @@ bool QVZRInstantSend::isDateOrPhoneNumberLine(const QString &line)
         R"(^\s*(\d{4}-\d{1,2}-\d{1,2}|\d{1,2}[./]\d{1,2}[./]\d{2,4}|\d{4}/\d{1,2}/\d{1,2})(?:[ T]\d{1,2}:\d{2}(?::\d{2})?)?\s*$)"));
     // Phone numbers: an international or trunk prefix, then groups of
     // digits, at least seven digits in all.
-    static const QRegularExpression phone(
-        QStringLiteral(R"(^\s*(\+\d{1,3}|\(\d{1,5}\)|0)[\s\d()/.-]{5,}\s*$)"));
+    static const QRegularExpression phone(QStringLiteral(R"(^\s*(\+\d{1,3}|\(\d{1,5}\)|0)[\s\d()/.-]{5,}\s*$)"));
     if (date.match(line).hasMatch())
         return true;
     if (!phone.match(line).hasMatch())

@@ -86,8 +86,7 @@ bool QVZRKeyHandling::isCollectingAbbreviations() const
     return m_collector->isCollecting();
 }
 
-void QVZRKeyHandling::getCharacterCode(const QVKeyEvent &event, char16_t *character, quint64 *flags,
-                                       bool *wrapAround)
+void QVZRKeyHandling::getCharacterCode(const QVKeyEvent &event, char16_t *character, quint64 *flags, bool *wrapAround)
 {
     char16_t code = event.characterCodeIgnoringModifiers();
     quint64 modifiers = event.modifierFlags() & Flag::shiftControlOptionCommand;
@@ -439,8 +438,7 @@ void QVZRKeyHandling::handleSpaceKey(quint64 flags)
             return;
         m_target.registerHabitsForItem(item, QVZRHabitReasonBrowsing);
         m_collector->reset();
-        m_itemListManager->showChildrenOfItem(item, options | item->subsearchOptionsForModifierFlags(modifiers),
-                                              true);
+        m_itemListManager->showChildrenOfItem(item, options | item->subsearchOptionsForModifierFlags(modifiers), true);
         return;
     }
     if (!sendTo && action == QVZRSpaceKeyActionQuickLook) {

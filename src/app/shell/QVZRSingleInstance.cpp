@@ -21,7 +21,9 @@ namespace {
 // The user id of the peer of a connected local socket; -1 when unknown.
 qint64 peerUserId(qintptr descriptor)
 {
-    struct ucred credentials {};
+    struct ucred credentials
+    {
+    };
     socklen_t length = sizeof(credentials);
     if (descriptor < 0 || getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return -1;
@@ -92,7 +94,9 @@ bool QVZRSingleInstance::prepareFolder() const
     const QByteArray path = QFile::encodeName(m_folder);
     if (!QDir().mkpath(m_folder))
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) {
         qCWarning(lcApp).noquote() << "The instance folder is not the user's own:" << m_folder;
         return false;

@@ -165,7 +165,8 @@ TEST_F(AppDelegate, QuittingStoresItsTime)
     QVZRAppDelegate delegate(options);
     delegate.terminate();
     EXPECT_EQ(exitCodes, QList<int>{0});
-    const QVariant stored = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LastTerminationTimestamp"));
+    const QVariant stored
+        = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LastTerminationTimestamp"));
     ASSERT_EQ(stored.typeId(), QMetaType::Double);
     EXPECT_NEAR(stored.toDouble(), QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()), 5);
 }

@@ -19,8 +19,8 @@ class ApplicationEvents : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVZRUserInputNotification, &receiver, [this](const QVNotification &) { ++notifications; });
+        QVNotificationCenter::defaultCenter().addObserver(QVZRUserInputNotification, &receiver,
+                                                          [this](const QVNotification &) { ++notifications; });
         fakes.manager->keyWindow = true;
     }
     void TearDown() override { QVNotificationCenter::defaultCenter().removeObserver(&receiver); }
@@ -173,9 +173,9 @@ TEST(ApplicationQuit, TypedQuitKeyAsksUnlessTheAlternativeKeyIsOnAndMenuClicksNe
         bool asks;
         bool quits;
     };
-    for (const Case &c : {Case{false, QEvent::KeyPress, 0, true, true}, Case{false, QEvent::KeyPress, 1, true, false},
-                          Case{true, QEvent::KeyPress, 1, false, true},
-                          Case{false, QEvent::MouseButtonRelease, 1, false, true}}) {
+    for (const Case &c :
+         {Case{false, QEvent::KeyPress, 0, true, true}, Case{false, QEvent::KeyPress, 1, true, false},
+          Case{true, QEvent::KeyPress, 1, false, true}, Case{false, QEvent::MouseButtonRelease, 1, false, true}}) {
         defaults.setBool(c.alternative, QStringLiteral("AlternativeQuitKeyEquivalent"));
         AnsweringAlerts alerts(c.button);
         bool quits = false;

@@ -79,18 +79,23 @@ TEST(HandOffMessage, AnythingButAMessageOfItsFormIsRefused)
         QByteArray data;
     } cases[] = {
         {"no property list", QByteArrayLiteral("hello")},
-        {"XML instead of binary", QVPropertyList::toData(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")}},
-                                                         QVPropertyList::Format::XML)},
+        {"XML instead of binary",
+         QVPropertyList::toData(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")}},
+                                QVPropertyList::Format::XML)},
         {"no dictionary", binaryPlist(QVariantList{QStringLiteral("reopen")})},
         {"unknown kind", binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("run")}})},
-        {"relative path", binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
-                                                  {QStringLiteral("files"), QStringList{QStringLiteral("etc/passwd")}}})},
-        {"unclean path", binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
-                                                 {QStringLiteral("files"), QStringList{QStringLiteral("/tmp/../etc")}}})},
-        {"URL that is no text", binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
-                                                        {QStringLiteral("urls"), QVariantList{qint64(1)}}})},
-        {"reopen with files", binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")},
-                                                      {QStringLiteral("files"), QStringList{QStringLiteral("/tmp")}}})},
+        {"relative path",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                 {QStringLiteral("files"), QStringList{QStringLiteral("etc/passwd")}}})},
+        {"unclean path",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                 {QStringLiteral("files"), QStringList{QStringLiteral("/tmp/../etc")}}})},
+        {"URL that is no text",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                 {QStringLiteral("urls"), QVariantList{qint64(1)}}})},
+        {"reopen with files",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")},
+                                 {QStringLiteral("files"), QStringList{QStringLiteral("/tmp")}}})},
         {"oversized", QByteArray(QVZRHandOffMessage::maximumSize + 1, 'x')},
     };
     for (const auto &c : cases)
@@ -127,7 +132,9 @@ TEST_F(SingleInstance, FirstStartListensInAPrivateFolderOnAPrivateSocket)
     QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
     bool answer = false;
     ASSERT_EQ(server.start(QVZRHandOffMessage{}, &answer), QVZRSingleInstance::Role::Primary);
-    struct stat status {};
+    struct stat status
+    {
+    };
     ASSERT_EQ(stat(QFile::encodeName(folder()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(QFile::encodeName(server.socketPath()).constData(), &status), 0);
@@ -172,7 +179,7 @@ TEST_F(SingleInstance, SocketOfAKilledInstanceIsReplaced)
     ::chmod(QFile::encodeName(folder()).constData(), 0700);
     const QString path = QDir(folder()).filePath(QStringLiteral("instance-test"));
     const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof(address.sun_path) - 1);
     ASSERT_EQ(::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
@@ -191,7 +198,9 @@ TEST_F(SingleInstance, FolderOfOthersIsNotUsed)
     ::chmod(QFile::encodeName(folder()).constData(), 0777);
     QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
     ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
-    struct stat status {};
+    struct stat status
+    {
+    };
     ASSERT_EQ(stat(QFile::encodeName(folder()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }

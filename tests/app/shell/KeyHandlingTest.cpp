@@ -269,9 +269,10 @@ TEST_F(KeyHandling, ApplicationSwitchingKeysActOnTheSelectedApplication)
     EXPECT_TRUE(switchingKeys.shouldSendKeyDownEvent(press(QStringLiteral("q"), Flag::command)));
     EXPECT_FALSE(switchingKeys.shouldSendKeyDownEvent(press(QStringLiteral("q"), Flag::control | Flag::option)));
     EXPECT_FALSE(switchingKeys.shouldSendKeyDownEvent(press(QStringLiteral("h"), Flag::control | Flag::option)));
-    EXPECT_EQ(switchingTarget.operations,
-              (QList<QVZRKeyHandlingTarget::ApplicationOperation>{QVZRKeyHandlingTarget::ApplicationOperation::Terminate,
-                                                                  QVZRKeyHandlingTarget::ApplicationOperation::Hide}));
+    EXPECT_EQ(
+        switchingTarget.operations,
+        (QList<QVZRKeyHandlingTarget::ApplicationOperation>{QVZRKeyHandlingTarget::ApplicationOperation::Terminate,
+                                                            QVZRKeyHandlingTarget::ApplicationOperation::Hide}));
     EXPECT_EQ(switchingTarget.updates, 0);
     QTest::qWait(600);
     EXPECT_EQ(switchingTarget.updates, 1) << "the list is refreshed half a second after Quit";

@@ -26,8 +26,9 @@ public:
 TEST_F(RuleScanners, CategoriesAreCountedOnTheScanThreadAndTakenByTheRule)
 {
     const auto rule = addRule();
-    scan(rule, {QVZRItem::create<SongItem>(rule, QStringLiteral("one"), QStringLiteral("One")),
-                QVZRItem::create<SongItem>(rule, QStringLiteral("two"), QStringLiteral("Two"))});
+    scan(rule,
+         {QVZRItem::create<SongItem>(rule, QStringLiteral("one"), QStringLiteral("One")),
+          QVZRItem::create<SongItem>(rule, QStringLiteral("two"), QStringLiteral("Two"))});
     const std::shared_ptr<QVZRCategoriesRule> categories = configuration->categoriesRule();
     ASSERT_TRUE(categories);
 
