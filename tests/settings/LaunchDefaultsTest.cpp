@@ -51,11 +51,13 @@ protected:
         EXPECT_EQ(zinnor.exitCode(), 0) << zinnor.readAllStandardError().toStdString();
     }
 
-    // What is stored, less the time of quitting that every run stores.
+    // What is stored, less what every run stores: the time of quitting, and
+    // the build that ran (which the index caches are kept for).
     QVariantMap stored() const
     {
         QVariantMap values = QVUserDefaults::persistentDomainForName(Domain, configFolder());
         EXPECT_EQ(values.take(QStringLiteral("LastTerminationTimestamp")).typeId(), QMetaType::Double);
+        EXPECT_EQ(values.take(QStringLiteral("InstalledVersion")).typeId(), QMetaType::QString);
         return values;
     }
 
