@@ -3,16 +3,9 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
-namespace {
-
-// The key and button mask of the pointer's query.
-std::optional<quint16> pointerMask()
+std::optional<quint16> QVZRX11PointerMask(xcb_connection_t *connection)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    if (!connection || xcb_connection_has_error(connection))
         return std::nullopt;
     const xcb_setup_t *setup = xcb_get_setup(connection);
     const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
@@ -27,17 +20,37 @@ std::optional<quint16> pointerMask()
     return mask;
 }
 
+bool QVZRPointerMaskHasLeftButton(quint16 mask)
+{
+    return (mask & XCB_KEY_BUT_MASK_BUTTON_1) != 0;
+}
+
+bool QVZRPointerMaskHasOption(quint16 mask)
+{
+    return (mask & XCB_KEY_BUT_MASK_MOD_1) != 0;
+}
+
+namespace {
+
+// The mask of the application's own X11 connection.
+std::optional<quint16> pointerMask()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return QVZRX11PointerMask(x11 ? x11->connection() : nullptr);
+}
+
 } // namespace
 
 std::optional<bool> QVZRLeftMouseButtonIsDown()
 {
     const std::optional<quint16> mask = pointerMask();
-    return mask ? std::optional<bool>((*mask & XCB_KEY_BUT_MASK_BUTTON_1) != 0) : std::nullopt;
+    return mask ? std::optional<bool>(QVZRPointerMaskHasLeftButton(*mask)) : std::nullopt;
 }
 
 std::optional<bool> QVZROptionKeyIsDown()
 {
-    // Alt is the first modifier on every usual X keyboard map.
     const std::optional<quint16> mask = pointerMask();
-    return mask ? std::optional<bool>((*mask & XCB_KEY_BUT_MASK_MOD_1) != 0) : std::nullopt;
+    return mask ? std::optional<bool>(QVZRPointerMaskHasOption(*mask)) : std::nullopt;
 }
