@@ -277,3 +277,78 @@ TEST_F(KeyHandling, ApplicationSwitchingKeysActOnTheSelectedApplication)
     QTest::qWait(600);
     EXPECT_EQ(switchingTarget.updates, 1) << "the list is refreshed half a second after Quit";
 }
+
+namespace {
+
+// A handler whose Tab answers an item with the URL.
+class TabHandler : public QVZRItemTextInputHandler
+{
+public:
+    explicit TabHandler(QString url)
+        : QVZRItemTextInputHandler(nullptr)
+        , m_url(std::move(url))
+    { }
+    std::shared_ptr<QVZRItem> handleTabKeyEvent() override
+    {
+        if (m_url.isNull())
+            return nullptr;
+        class URLItem : public ShellTestItem
+        {
+        public:
+            QString url;
+            QUrl URL() const override { return QUrl(url); }
+        };
+        auto item = QVZRItem::create<URLItem>(nullptr, QStringLiteral("shelltest:url"));
+        item->url = m_url;
+        return item;
+    }
+
+private:
+    QString m_url;
+};
+
+class CommandTarget : public RecordingTarget
+{
+public:
+    using RecordingTarget::RecordingTarget;
+    QList<std::pair<QString, bool>> commands;
+    void performCommandURLString(const QString &string, bool local) override { commands.append({string, local}); }
+};
+
+} // namespace
+
+TEST_F(KeyHandling, TabHandsTheTextInputsItemOnAndBeginsTheSendTo)
+{
+    CommandTarget commandTarget(manager);
+    QVZRKeyHandling tabKeys(commandTarget, manager, &events);
+
+    commandTarget.handler = std::make_shared<TabHandler>(QString());
+    tabKeys.handleKeyDownEvent(functionKey(QVZRFunctionKey::Tab));
+    EXPECT_TRUE(commandTarget.calls.isEmpty()) << "no item: Tab did what it does";
+
+    commandTarget.handler = std::make_shared<TabHandler>(QStringLiteral("x-zinnor:select?name=a"));
+    tabKeys.handleKeyDownEvent(functionKey(QVZRFunctionKey::Tab));
+    EXPECT_EQ(commandTarget.commands,
+              (QList<std::pair<QString, bool>>{{QStringLiteral("x-zinnor:select?name=a"), true}}));
+    EXPECT_EQ(commandTarget.calls, (QStringList{QStringLiteral("detach"), QStringLiteral("sendTo")}));
+
+    commandTarget.calls.clear();
+    commandTarget.handler = std::make_shared<TabHandler>(QStringLiteral("https://example.org"));
+    tabKeys.handleKeyDownEvent(functionKey(QVZRFunctionKey::Tab));
+    EXPECT_EQ(manager->numberOfItems(), 1) << "the item alone";
+    EXPECT_EQ(commandTarget.calls, (QStringList{QStringLiteral("detach"), QStringLiteral("sendTo")}));
+}
+
+TEST_F(KeyHandling, BackTabBeepsOutsideASendTo)
+{
+    keys.handleKeyDownEvent(functionKey(QVZRFunctionKey::BackTab));
+    EXPECT_EQ(target.calls, QStringList{QStringLiteral("beep")});
+}
+
+TEST_F(KeyHandling, SpaceClosesAnOpenQuickLookPanelFirst)
+{
+    target.quickLookOpen = true;
+    keys.handleKeyDownEvent(press(QStringLiteral(" ")));
+    EXPECT_FALSE(target.quickLookOpen);
+    EXPECT_TRUE(target.calls.isEmpty());
+}
