@@ -68,6 +68,7 @@ QVZRKeyHandling::QVZRKeyHandling(QVZRKeyHandlingTarget &target, std::shared_ptr<
     , m_events(events)
     , m_clock(std::move(clock))
     , m_collector(std::make_unique<QVZRAbbreviationCollector>())
+    , m_timerContext(std::make_unique<QObject>())
 {
     if (!m_clock) {
         m_clock = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
@@ -161,10 +162,8 @@ bool QVZRKeyHandling::shouldSendKeyDownEvent(const QVKeyEvent &event)
     if (!operation || !m_target.performApplicationOperation(*operation))
         return true;
     m_target.resetAutoActivation();
-    if (*operation != QVZRKeyHandlingTarget::ApplicationOperation::Hide) {
-        QVZRKeyHandlingTarget *target = &m_target;
-        QTimer::singleShot(500, [target] { target->updateRunningApps(); });
-    }
+    if (*operation != QVZRKeyHandlingTarget::ApplicationOperation::Hide)
+        QTimer::singleShot(500, m_timerContext.get(), [this] { m_target.updateRunningApps(); });
     if (m_target.isNonActivatingPanel() && m_target.selectedItemIsFrontApplication())
         m_target.preserveKeyWindow(0.5);
     return false;

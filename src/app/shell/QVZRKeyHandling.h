@@ -13,6 +13,7 @@
 
 #include "QVKeyEvent.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -101,6 +102,8 @@ private:
     QVZRApplicationEvents *m_events;
     Clock m_clock;
     std::unique_ptr<QVZRAbbreviationCollector> m_collector;
+    // Owns the delayed calls, which end with the key handling.
+    std::unique_ptr<QObject> m_timerContext;
     qsizetype m_stagingStartIndex = -1;
     int m_stagingDirection = 0;
     bool m_stagingActionStages = true;
