@@ -352,3 +352,60 @@ TEST_F(KeyHandling, SpaceClosesAnOpenQuickLookPanelFirst)
     EXPECT_FALSE(target.quickLookOpen);
     EXPECT_TRUE(target.calls.isEmpty());
 }
+
+TEST_F(KeyHandling, SpaceStartsTheItemsTextInputAsAUseOrBrowsesItsChildren)
+{
+    class TypingItem : public ShellTestItem
+    {
+    public:
+        QVZRSpaceKeyAction action = QVZRSpaceKeyActionTextInput;
+        std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override
+        {
+            return std::make_shared<QVZRItemTextInputHandler>(nullptr);
+        }
+        bool hasChildrenForDisplayContext(const QVZRDisplayContext *, quint64) const override { return true; }
+        QVZRSpaceKeyAction spaceKeyActionForChildren(bool, const QVZRTextInputHandler *) const override
+        {
+            return action;
+        }
+    };
+    class HabitTarget : public RecordingTarget
+    {
+    public:
+        using RecordingTarget::RecordingTarget;
+        QList<quint64> reasons;
+        void registerHabitsForItem(const std::shared_ptr<QVZRItem> &, quint64 reason) override
+        {
+            reasons.append(reason);
+        }
+    };
+    class BrowsingManager : public PlainItemListManager
+    {
+    public:
+        QList<quint64> shown;
+        void showChildrenOfItem(const std::shared_ptr<QVZRItem> &, quint64 options, bool subsearch) override
+        {
+            if (subsearch)
+                shown.append(options);
+        }
+    };
+    auto browsing = std::make_shared<BrowsingManager>();
+    auto item = QVZRItem::create<TypingItem>(nullptr, QStringLiteral("shelltest:typing"));
+    browsing->setItemListContent({item}, 0);
+    HabitTarget habitTarget(browsing);
+    QVZRKeyHandling spaceKeys(habitTarget, browsing, &events);
+    spaceKeys.handleKeyDownEvent(press(QStringLiteral("t")));
+    ASSERT_TRUE(spaceKeys.isCollectingAbbreviations());
+
+    spaceKeys.handleKeyDownEvent(press(QStringLiteral(" ")));
+    EXPECT_EQ(habitTarget.reasons, QList<quint64>{24});
+    EXPECT_EQ(habitTarget.attached.size(), 1);
+    EXPECT_FALSE(spaceKeys.isCollectingAbbreviations());
+
+    item->action = QVZRSpaceKeyActionShowChildren;
+    habitTarget.handler = nullptr;
+    spaceKeys.handleKeyDownEvent(press(QStringLiteral(" ")));
+    EXPECT_EQ(habitTarget.reasons, (QList<quint64>{24, 2}));
+    ASSERT_EQ(browsing->shown.size(), 1);
+    EXPECT_TRUE(browsing->shown.first() & 16);
+}
