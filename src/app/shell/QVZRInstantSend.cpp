@@ -1,5 +1,6 @@
 #include "QVZRInstantSend.h"
 
+#include "QVCompletionSound.h"
 #include "QVInterApplicationServices.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
@@ -11,7 +12,6 @@
 #include "QVZRPointerState.h"
 #include "QVZRTextInputHandler.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -41,7 +41,12 @@ QVZRInstantSend::QVZRInstantSend(QVZRKeyHandlingTarget &target, Services service
         m_services.countFeature
             = [](const QString &feature) { QVZRHabitsStore::sharedStore().incrementAccessCountForFeature(feature); };
     if (!m_services.playSoundEffect)
-        m_services.playSoundEffect = [] { QApplication::beep(); };
+        m_services.playSoundEffect = [] {
+            // The user's sound, else the sound theme's instant message.
+            QVPlaySoundEffect(
+                QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("InstantSendSoundEffect")),
+                "message-new-instant");
+        };
 }
 
 void QVZRInstantSend::performInstantSend()
