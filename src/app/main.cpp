@@ -1,17 +1,20 @@
-// Entry point of the launcher. For now it starts the application, registers
-// its settings (migrating stored ones), reads the debug options, reports what
-// it is and where it keeps the user's data, and quits; the window, the index
-// and the hot keys join as they are built.
+// Entry point of the launcher: the application object (which prepares the
+// support folder and the settings before anything else), then the start-up
+// of QVZRAppDelegate one pass of the event loop later, and the event loop
+// until the user quits. A second start hands its files and URLs to the
+// running one and exits with its answer.
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
+#include "QVZRAppDelegate.h"
+#include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
-#include "QVZRDebugController.h"
+#include "QVZRHotkey.h"
+#include "QVZRIndexingEngine.h"
 #include "QVZRItemFactories.h"
+#include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
-#include "QVZRUserDefaults.h"
 
-#include <QApplication>
 #include <QDir>
 #include <cstdio>
 
@@ -24,7 +27,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No display found: starting without a window.\n");
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    QVZRApplication app(argc, argv);
     // The libraries' alerts appear as alerts from now on. On a platform
     // without a screen nobody could answer them: they stay logged and unconfirmed.
     const QString platform = QGuiApplication::platformName();
@@ -36,19 +39,35 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(name.isEmpty() ? QStringLiteral("Zinnor") : name);
     QApplication::setApplicationVersion(version.isEmpty() ? QStringLiteral(ZINNOR_VERSION) : version);
 
-    // Finds or creates the support folder, migrating the folders of earlier generations.
-    const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
-    // Every setting has a value from here on, and stored ones have today's layout.
-    QVZRUserDefaults::registerDefaults();
     // The item model makes path items through the factories.
     QVZRItemFactories::install();
     // Items make their text input handlers (and the calculator) from here on.
     QVZRInstallTextInputHandlers();
-    // Diagnostics for this run (Alt held: the debug options panel).
-    QVZRDebugController::initDebugOptions();
 
-    std::printf("%s %s\n", qPrintable(QApplication::applicationName()), qPrintable(QApplication::applicationVersion()));
-    std::printf("support folder: %s\n", qPrintable(QDir::toNativeSeparators(supportFolder)));
-    std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));
-    return 0;
+    QVZRSingleInstance singleInstance;
+    QVZRAppDelegate::Options options;
+    options.arguments = QApplication::arguments().mid(1);
+    options.singleInstance = &singleInstance;
+    options.installIndexingEngine = &QVZRInstallIndexingEngine;
+    options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
+    QVZRAppDelegate delegate(std::move(options));
+    delegate.installTerminationSignalHandlers();
+    app.setTerminationHandler([&delegate] { delegate.terminate(); });
+    QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] {
+        if (delegate.isLaunchFinished())
+            delegate.applicationWillTerminate();
+    });
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&singleInstance] {
+        std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
+                    qPrintable(QApplication::applicationVersion()));
+        std::printf(
+            "support folder: %s\n",
+            qPrintable(QDir::toNativeSeparators(QVZRApplicationSupport::sharedInstance().applicationSupportFolder())));
+        std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));
+        std::printf("instance: %s\n", qPrintable(singleInstance.socketPath()));
+        std::fflush(stdout);
+    });
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
 }

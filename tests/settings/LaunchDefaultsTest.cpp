@@ -23,7 +23,8 @@ protected:
             defaults.setObject(*it, it.key());
     }
 
-    // Starts zinnor in the temporary home and waits for it to quit.
+    // Starts zinnor in the temporary home, waits for its start-up to end and
+    // lets it quit on SIGTERM.
     void launch()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -33,17 +34,32 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QDir(home).mkdir(QStringLiteral("run"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
         QProcess zinnor;
         zinnor.setProcessEnvironment(environment);
         zinnor.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        QByteArray output;
+        while (!output.contains("instance:") && zinnor.waitForReadyRead(60'000))
+            output += zinnor.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("instance:")) << zinnor.readAllStandardError().toStdString();
+        zinnor.terminate();
         ASSERT_TRUE(zinnor.waitForFinished(60'000)) << zinnor.errorString().toStdString();
         EXPECT_EQ(zinnor.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(zinnor.exitCode(), 0) << zinnor.readAllStandardError().toStdString();
     }
 
-    QVariantMap stored() const { return QVUserDefaults::persistentDomainForName(Domain, configFolder()); }
+    // What is stored, less what every run stores: the time of quitting, and
+    // the build that ran (which the index caches are kept for).
+    QVariantMap stored() const
+    {
+        QVariantMap values = QVUserDefaults::persistentDomainForName(Domain, configFolder());
+        EXPECT_EQ(values.take(QStringLiteral("LastTerminationTimestamp")).typeId(), QMetaType::Double);
+        EXPECT_EQ(values.take(QStringLiteral("InstalledVersion")).typeId(), QMetaType::QString);
+        return values;
+    }
 
     QTemporaryDir m_home;
 };

@@ -44,7 +44,7 @@ public:
     // Whether it was performed; the default refuses.
     virtual bool openZinnorCommandURLString(const QString &string, bool local)
     {
-        qCInfo(logging()).noquote() << "Command URL refused (no scripting):" << string << "local:" << local;
+        qCInfo(logging()).noquote() << "Command URLs are not available; refused:" << string << "local:" << local;
         return false;
     }
 

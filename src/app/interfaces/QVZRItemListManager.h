@@ -1,7 +1,8 @@
-// The main window's result list as the text input handlers see it: they put
-// their result rows and suggestions into it, read its selection, and select
-// rows. Changes of its selection and content are posted as notifications
-// (object: the manager), which an attached handler observes.
+// The main window's result list as the text input handlers and the window
+// controller's key handling, staging and habit registration see it: the
+// handlers put their result rows and suggestions into it, read its selection
+// and select rows; the keys stage items and ask about subsearch and send-to. Changes of its selection and content are
+// posted as notifications (object: the manager), which an attached handler observes.
 //
 // The application shell implements it for its window and gives it to each
 // handler it attaches. The default is a plain list model that holds the
@@ -13,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 class QVZRItem;
@@ -79,15 +81,15 @@ public:
         QVNotificationCenter::defaultCenter().post(focusedItemListSelectionDidChangeNotification(), this);
     }
 
-    // What the result list's rows ask while they draw. The defaults stage
-    // nothing, show the plain list (mode 0), enforce no subtitle and have no
+    // What the result list's rows ask while they draw. The defaults show the
+    // plain list (mode 0), enforce no subtitle and have no
     // item standing for several selected ones.
 
     // Whether the item is staged (collected for a multiple selection).
     virtual bool isStagedItem(const QVZRItem &item) const
     {
-        Q_UNUSED(item)
-        return false;
+        return std::any_of(m_staged.cbegin(), m_staged.cend(),
+                           [&](const std::shared_ptr<QVZRItem> &staged) { return staged.get() == &item; });
     }
     // The kind of list shown; in mode 5 rows show no subtitles.
     virtual qint64 itemListMode() const { return 0; }
@@ -95,7 +97,7 @@ public:
     // plain title; the manager records the subtitle and answers whether the
     // row must show it.
     virtual bool itemListItemShouldEnforceDisplayOfSubtitle(const QVZRItem &item, const QString &subtitle,
-                                                           const QString &title)
+                                                            const QString &title)
     {
         Q_UNUSED(item)
         Q_UNUSED(subtitle)
@@ -105,6 +107,95 @@ public:
     // The item standing for the selected items, drawn on a drag whose rows
     // are not all visible; null for none.
     virtual std::shared_ptr<QVZRItem> multipleSelectionItem() const { return nullptr; }
+
+    // ------------------------------------------------------------------
+    // What the window controller's key handling, staging and habit
+    // registration use. The default is a plain list without subsearch or
+    // send-to, whose staged items are kept in a list of their own.
+
+    // Shows the items as the list's content, the row selected (-1: none).
+    virtual void setItemListContent(const ItemList &items, qsizetype selectedIndex)
+    {
+        m_items = items;
+        m_selectable = true;
+        m_showingSuggestions = false;
+        m_selectedIndex = selectedIndex >= 0 && selectedIndex < items.size() ? selectedIndex : -1;
+        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+    }
+    // The same items in a new order; the selected item stays selected.
+    virtual void refreshItemListContent(const ItemList &items)
+    {
+        const std::shared_ptr<QVZRItem> selected = selectedItem();
+        setItemListContent(items, selected ? items.indexOf(selected) : -1);
+    }
+    // Shows the item alone, selected.
+    virtual void setItemListContentToSingleItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        setItemListContent(item ? ItemList{item} : ItemList{}, 0);
+    }
+    virtual qsizetype numberOfItems() const { return items().size(); }
+
+    // The abbreviation the list was searched with; null when none.
+    virtual QString abbreviation() const { return m_abbreviation; }
+    virtual void setAbbreviation(const QString &abbreviation) { m_abbreviation = abbreviation; }
+    virtual void resetAbbreviation() { m_abbreviation = QString(); }
+
+    // A subsearch shows the children of an item (list mode 7 keeps it on
+    // Escape); its items are all the children, the list may show fewer.
+    virtual bool isSubsearchInProgress() const { return false; }
+    virtual ItemList subsearchItems() const { return {}; }
+    virtual void resetSubsearch() { }
+    // Shows the item's children as a subsearch with the browse options.
+    virtual void showChildrenOfItem(const std::shared_ptr<QVZRItem> &item, quint64 options, bool subsearch)
+    {
+        Q_UNUSED(item)
+        Q_UNUSED(options)
+        Q_UNUSED(subsearch)
+    }
+    // A send-to chooses a target for the source item.
+    virtual bool isSendToInProgress() const { return false; }
+    virtual void resetSendTo() { }
+    virtual std::shared_ptr<QVZRItem> selectedSourceItem() const { return nullptr; }
+    // The options of the list's display context (0x200: a list of staged items).
+    virtual quint64 displayContextOptions() const { return 0; }
+    // A text input overlay over the list, and the text input's own rows.
+    virtual bool isShowingTextInputOverlay() const { return false; }
+    virtual void resetTextInputOverlayAndRestoreVisibility() { }
+    virtual bool isShowingTextInputResultOrSuggestions() const
+    {
+        return isShowingTextInputResult() || isShowingTextInputSuggestions();
+    }
+
+    // Staging: items collected for a multiple selection.
+    virtual qsizetype numberOfStagedItems() const { return m_staged.size(); }
+    virtual void stageItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        if (item && !isStagedItem(*item))
+            m_staged.append(item);
+    }
+    virtual void unstageItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        m_staged.removeIf([&](const std::shared_ptr<QVZRItem> &staged) { return staged == item; });
+    }
+    virtual void stageItems(const ItemList &items)
+    {
+        for (const std::shared_ptr<QVZRItem> &item : items)
+            stageItem(item);
+    }
+    virtual void stageSelectedItem() { stageItem(selectedItem()); }
+    // Stages the selected item, or unstages it when it is staged.
+    virtual void toggleStagingOfSelectedItem()
+    {
+        const std::shared_ptr<QVZRItem> item = selectedItem();
+        if (item && isStagedItem(*item))
+            unstageItem(item);
+        else
+            stageItem(item);
+    }
+    // Unstage all; dismissing counts the habits of the staging as well.
+    virtual void unstageAllItems() { m_staged.clear(); }
+    virtual void dismissStagedItems() { unstageAllItems(); }
+    virtual ItemList stagedItems() const { return m_staged; }
 
 private:
     void clearTextInputResult()
@@ -118,4 +209,6 @@ private:
     bool m_selectable = true;
     bool m_showingSuggestions = false;
     qsizetype m_selectedIndex = -1;
+    QString m_abbreviation;
+    ItemList m_staged;
 };

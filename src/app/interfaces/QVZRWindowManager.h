@@ -1,8 +1,9 @@
-// The main window's manager as the services below the application shell see
-// it. The user notification centre calls it when the user clicks one of
-// Zinnor's notifications: the click brings Zinnor forward, and the main window
-// must not pop up on that activation as it does when the user switches to
-// Zinnor.
+// The main window's manager as the services below the main window see it.
+// The user notification centre calls it when the user clicks one of Zinnor's
+// notifications: the click brings Zinnor forward, and the main window must
+// not pop up on that activation as it does when the user switches to Zinnor.
+// The application object and its start-up show, hide and ask about the
+// window through it.
 //
 // The application shell implements it and installs its manager with
 // setSharedInstance() at start-up. Until then the default manager keeps only
@@ -59,6 +60,21 @@ public:
 
     // Hides the main window; there is none to hide by default.
     virtual void hideZinnorWindow() { }
+
+    // What the application object and the start-up ask of the main window.
+    // There is no window by default: nothing is shown or hidden, and the
+    // window is never visible or key.
+
+    // Shows the main window (and activates the application).
+    virtual void showZinnorWindow() { }
+    // Hides the whole application: its windows, then back to the previous one.
+    virtual void hideZinnorApplication() { hideZinnorWindow(); }
+    // The next showing of the main window (within 0.2 s) does not make it key.
+    virtual void preventMakeKeyWhenZinnorWindowIsShown() { }
+    virtual bool isZinnorWindowVisible() const { return false; }
+    virtual bool zinnorWindowIsKeyWindow() const { return false; }
+    // Key, and no text input handler attached.
+    virtual bool zinnorWindowExpectsAbbreviationInput() const { return false; }
 
     // Hides the main window for a drag of result rows that has just begun
     // (on the next pass of the event loop, so the drag starts from a shown

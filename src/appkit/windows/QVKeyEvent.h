@@ -9,6 +9,13 @@
 // Page Down in U+F700 to U+F8FF, Backspace Delete (127), Return 13, Tab 9,
 // Escape 27. A press of a modifier key alone is a change of the held modifiers,
 // not a key press: holding Shift to type a capital letter types nothing.
+//
+// The event also names its physical key by its virtual key code (the stored
+// form of shortcuts, QVKeyCode), -1 when unknown: made from a QKeyEvent, the
+// code of the key that types its Qt key on a US keyboard. The application
+// shell sets the code of the physical key instead where the X server tells
+// it (QVKeyEvent::setKeyCode()), so that layouts other than US navigate with
+// the same keys.
 #pragma once
 
 #include "QVEventModifierFlags.h"
@@ -46,6 +53,13 @@ public:
     // QVEventModifierFlag bits.
     quint64 modifierFlags() const { return m_modifierFlags; }
     bool isARepeat() const { return m_isARepeat; }
+    // The virtual key code of the physical key; -1 when unknown.
+    int keyCode() const { return m_keyCode; }
+    void setKeyCode(int keyCode) { m_keyCode = keyCode; }
+    // The virtual key code of the key that types the Qt key on a US
+    // keyboard (letters, digits, punctuation, editing and arrow keys); -1
+    // for others.
+    static int keyCodeForQtKey(int qtKey);
     // The first UTF-16 unit of the characters; 0 when there are none.
     char16_t characterCode() const { return m_characters.isEmpty() ? 0 : m_characters.front().unicode(); }
     char16_t characterCodeIgnoringModifiers() const
@@ -59,4 +73,5 @@ private:
     QString m_charactersIgnoringModifiers;
     quint64 m_modifierFlags = 0;
     bool m_isARepeat = false;
+    int m_keyCode = -1;
 };

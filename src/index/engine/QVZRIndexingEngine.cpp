@@ -10,6 +10,7 @@
 #include "QVZRFileScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
+#include "QVZRRuleScanners.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>(QStringLiteral("QVZRIndexScanner"));
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>(QStringLiteral("QVZRApplicationScanner"));
     QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
+    QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>(QStringLiteral("QVZRCategoryScanner"));
+    QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>(QStringLiteral("QVZRSearchTemplatesScanner"));
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

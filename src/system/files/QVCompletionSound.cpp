@@ -3,6 +3,8 @@
 #include "QVSystemLogging.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <canberra.h>
 
 namespace {
@@ -36,4 +38,20 @@ void QVPlayCompletionSound()
                                        "File operation complete", nullptr);
     if (result != CA_SUCCESS)
         qCDebug(lcSystem, "Could not play the completion sound: %s", ca_strerror(result));
+}
+
+void QVPlaySoundEffect(const QString &path, const char *fallbackEventId)
+{
+    ca_context *context = soundContext();
+    if (!context)
+        return;
+    int result = CA_SUCCESS;
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        const QByteArray file = QFile::encodeName(path);
+        result = ca_context_play(context, 0, CA_PROP_MEDIA_FILENAME, file.constData(), nullptr);
+    } else {
+        result = ca_context_play(context, 0, CA_PROP_EVENT_ID, fallbackEventId, nullptr);
+    }
+    if (result != CA_SUCCESS)
+        qCDebug(lcSystem, "Could not play the sound effect: %s", ca_strerror(result));
 }

@@ -54,7 +54,7 @@ public:
     QStringList documentTypesOfApplication(const QString &applicationPath) const override;
 
     // Works the application's facts out again (a habit was registered for it).
-    void refreshInfoForApplication(const QString &applicationPath);
+    void refreshInfoForApplication(const QString &applicationPath) override;
     // Forgets the has-children answer of the application with the identifier.
     void invalidateHasChildrenCacheForApplicationWithBundleIdentifier(const QString &bundleIdentifier);
 

@@ -58,6 +58,10 @@ public:
         }
     }
     // The application's identifier; the default reads nothing and answers null.
+    // Works the application's facts out again (a habit was registered for
+    // it); the default keeps none.
+    virtual void refreshInfoForApplication(const QString &applicationPath) { Q_UNUSED(applicationPath) }
+
     virtual QString bundleIdentifierForApplication(const QString &applicationPath) const
     {
         Q_UNUSED(applicationPath)

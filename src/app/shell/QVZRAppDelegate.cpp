@@ -1,0 +1,525 @@
+#include "QVZRAppDelegate.h"
+
+#include "QVApplicationUtilities.h"
+#include "QVBundle.h"
+#include "QVDateHelpers.h"
+#include "QVFileTypeSets.h"
+#include "QVLocalization.h"
+#include "QVModalAlert.h"
+#include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVSearchCharacters.h"
+#include "QVStringFormat.h"
+#include "QVSystemFacts.h"
+#include "QVUserDefaults.h"
+#include "QVWorkspace.h"
+#include "QVZRAppLogging.h"
+#include "QVZRApplication.h"
+#include "QVZRApplicationReopen.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRApplicationWindowController.h"
+#include "QVZRComponentInstallation.h"
+#include "QVZRConfiguration.h"
+#include "QVZRConfigurationManager.h"
+#include "QVZRDebugController.h"
+#include "QVZRDebugOptions.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRHelpManager.h"
+#include "QVZRIndexingCenter.h"
+#include "QVZRScripting.h"
+#include "QVZRSettingsController.h"
+#include "QVZRShellStrings.h"
+#include "QVZRSingleInstance.h"
+#include "QVZRWelcomeWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUrlQuery>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs an alert of the shell's table; the chosen button's index, or
+// QVAlertNotShown when nobody could be asked.
+int runAlert(QVAlertRequest::Style style, const QString &message, const QString &info, const QStringList &buttons)
+{
+    QVAlertRequest request;
+    request.style = style;
+    request.messageText = message;
+    request.informativeText = info;
+    for (const QString &button : buttons)
+        request.buttonTitles.append(QVZRShellString(button));
+    return QVRunModalAlert(request);
+}
+
+QString bundleVersion()
+{
+    return QVBundle::mainBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+}
+
+int &signalPipeWriteEnd()
+{
+    static int descriptor = -1;
+    return descriptor;
+}
+
+void forwardSignal(int signalNumber)
+{
+    const char byte = char(signalNumber);
+    if (signalPipeWriteEnd() >= 0) [[maybe_unused]]
+        const auto written = ::write(signalPipeWriteEnd(), &byte, 1);
+}
+
+} // namespace
+
+QUrl QVZRAppDelegate::productPageURL()
+{
+    return QUrl(QStringLiteral("https://zinnor.org/"));
+}
+
+QUrl QVZRAppDelegate::releaseNotesPageURL()
+{
+    return QUrl(QStringLiteral("https://zinnor.org/releasenotes.html"));
+}
+
+QUrl QVZRAppDelegate::supportPageURL()
+{
+    return QUrl(QStringLiteral("https://zinnor.org/support.html"));
+}
+
+QUrl QVZRAppDelegate::updateFeedURL()
+{
+    return QUrl(QStringLiteral("https://zinnor.org/update/feed.xml"));
+}
+
+QVZRAppDelegate::QVZRAppDelegate(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    if (m_options.bundlePath.isEmpty())
+        m_options.bundlePath = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    if (!m_options.exit)
+        m_options.exit = [](int code) { QCoreApplication::exit(code); };
+    if (!m_options.openURL)
+        m_options.openURL = [](const QUrl &url) { return QVWorkspace::sharedWorkspace().openURL(url); };
+    if (!m_options.timeIntervalSinceLogin)
+        m_options.timeIntervalSinceLogin = [] { return QVDate::timeIntervalSinceLogin(); };
+    if (m_options.workingFolder.isEmpty())
+        m_options.workingFolder = QDir::currentPath();
+    // A second start that runs zinnor again asks the running one to show
+    // its window, as a desktop shortcut in place of a global hot key does.
+    QVZRApplicationReopen::setHandler(
+        [this](bool hasVisibleWindows) { return applicationShouldHandleReopen(hasVisibleWindows); });
+}
+
+QVZRAppDelegate::~QVZRAppDelegate()
+{
+    QVZRApplicationReopen::setHandler(nullptr);
+}
+
+void QVZRAppDelegate::applicationWillFinishLaunching()
+{
+    // Windows never join as tabs here: nothing to switch off.
+}
+
+void QVZRAppDelegate::applicationDidFinishLaunching()
+{
+    QTimer::singleShot(0, this, [this] { runStartUp(); });
+}
+
+bool QVZRAppDelegate::runStartUp()
+{
+    // 1. The Quit item's key equivalent.
+    if (QVZRApplication *application = QVZRApplication::shared())
+        application->validateQuitMenuItem();
+
+    // 2. A copy in a Trash folder is one the user threw away.
+    if (isTrashFolderSubPath(m_options.bundlePath)) {
+        const int answer
+            = runAlert(QVAlertRequest::Style::critical,
+                       QVStringWithFormat(QVZRShellString(QStringLiteral("_startedFromTrashAlertMessageFormat %@")),
+                                          {bundleVersion()}),
+                       QVZRShellString(QStringLiteral("_startedFromTrashAlertInfo")),
+                       {QStringLiteral("_startedFromTrashAlertFirstButton"),
+                        QStringLiteral("_startedFromTrashAlertSecondButton")});
+        // Nobody to ask (no display): the copy from the Trash does not run.
+        if (answer != 1) {
+            qCWarning(lcApp).noquote() << "Started from the Trash:" << m_options.bundlePath;
+            QTimer::singleShot(0, this, [this] { m_options.exit(0); });
+            emit startUpStopped();
+            return false;
+        }
+    }
+
+    // 3. One instance per user and display.
+    if (zinnorAlreadyRunning()) {
+        emit startUpStopped();
+        return false;
+    }
+
+    // 4. Diagnostics of this run.
+    QVZRDebugController::initDebugOptions();
+    // 5. The welcome and its first-run choices.
+    bool didSkip = false;
+    const std::shared_ptr<QVZRInitialConfiguration> initialConfiguration
+        = QVZRWelcomeWindow::sharedInstance().welcome(&didSkip);
+    // 6.
+    m_launchFinished = true;
+    // 7.
+    QVBuildSearchFoldingTables();
+    // 8. The index.
+    if (m_options.installIndexingEngine)
+        m_options.installIndexingEngine();
+    const bool disableRules = QVZRDebugOptions::isSet(QVZRDebugOptions::DisableRules);
+    if (disableRules)
+        QVZRIndexingCenter::ignoreIndexingRequests(true);
+    QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration(initialConfiguration);
+    if (initialConfiguration || didSkip)
+        configuration.save();
+    if (disableRules) {
+        for (const std::shared_ptr<QVZRIndexingRule> &rule : configuration.indexingRules()) {
+            if (rule->isEnabled())
+                rule->setEnabled(false);
+        }
+        QVZRIndexingCenter::ignoreIndexingRequests(false);
+        showConfigurationWindow();
+    }
+    // 9. The habits.
+    QVZRHabitsStore::sharedStore();
+    // 10. The main window.
+    QVZRWindowManager &windowManager = QVZRWindowManager::windowManager();
+    windowManager.preventShowingZinnorWindowWhenAppBecomesActive();
+    // 11. Started at login, the window waits for the hot key.
+    if (!QVZRWelcomeWindow::sharedInstance().isVisible()) {
+        if (m_options.timeIntervalSinceLogin() > 60)
+            windowManager.showZinnorWindow();
+    } else {
+        windowManager.preventMakeKeyWhenZinnorWindowIsShown();
+    }
+    // 12. URLs arrive through the single-instance hand-off from here on.
+    // 13. The activation hot key against the desktop's launcher keys.
+    if (m_options.checkHotKeyConflict)
+        m_options.checkHotKeyConflict();
+    // 14. The software update.
+    m_softwareUpdateReminder = QVSUUpdateFactory::sharedFactory().makeReminder(this, QString());
+    m_softwareUpdateManager = QVSUUpdateFactory::sharedFactory().makeUpdateManager();
+    m_softwareUpdateManager->setFeedURL(updateFeedURL());
+    m_softwareUpdateManager->setWebsiteURL(productPageURL());
+    m_softwareUpdateManager->setSoftwareUpdateIcon([] { return QApplication::windowIcon().pixmap(64, 64).toImage(); });
+    // 15. The user's plain-text types.
+    const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
+    if (!supportFolder.isEmpty()) {
+        const QString path = QDir(supportFolder).filePath(QStringLiteral("PlainTextFileTypes.plist"));
+        if (QFileInfo::exists(path)) {
+            const QVariant types = QVPropertyList::readFile(path);
+            if (types.typeId() == QMetaType::QVariantList)
+                QVRegisterPlainTextFileTypes(types.toList());
+        }
+    }
+    // 16. Ready: what was handed in before opens on the next pass.
+    m_readyToOpenFiles = true;
+    if (!m_filenamesToOpen.isEmpty()) {
+        const QStringList waiting = std::exchange(m_filenamesToOpen, {});
+        QTimer::singleShot(0, this, [this, waiting] { performOpenFiles(waiting); });
+    }
+    emit startUpFinished();
+    return true;
+}
+
+bool QVZRAppDelegate::zinnorAlreadyRunning()
+{
+    if (!m_options.singleInstance)
+        return false;
+    QString error;
+    const std::optional<QVZRHandOffMessage> message
+        = QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
+    m_options.singleInstance->setHandler([this](const QVZRHandOffMessage &handed) { return handleHandOff(handed); });
+    bool answer = false;
+    const QVZRSingleInstance::Role role
+        = m_options.singleInstance->start(message.value_or(QVZRHandOffMessage{}), &answer);
+    switch (role) {
+    case QVZRSingleInstance::Role::Primary:
+        if (!message) {
+            qCWarning(lcApp).noquote() << error;
+        } else if (message->kind == QVZRHandOffMessage::Kind::Open) {
+            // This start's own files and URLs, once start-up has ended.
+            const QVZRHandOffMessage own = *message;
+            connect(
+                this, &QVZRAppDelegate::startUpFinished, this, [this, own] { handleHandOff(own); },
+                Qt::SingleShotConnection);
+        }
+        return false;
+    case QVZRSingleInstance::Role::HandedOver:
+        if (!message) {
+            qCWarning(lcApp).noquote() << error;
+            answer = false;
+        }
+        QTimer::singleShot(0, this, [this, answer] { m_options.exit(answer ? 0 : 1); });
+        return true;
+    case QVZRSingleInstance::Role::NoAnswer: {
+        QVZRApplication *application = QVZRApplication::shared();
+        if (application)
+            application->activateIgnoringOtherApps(true);
+        const int button = runAlert(
+            QVAlertRequest::Style::critical, QVZRShellString(QStringLiteral("_alreadyRunningAlertMessage")),
+            QVZRShellString(QStringLiteral("_alreadyRunningAlertInfo")),
+            {QStringLiteral("_alreadyRunningAlertFirstButton"), QStringLiteral("_alreadyRunningAlertSecondButton")});
+        if (button == 1)
+            return false;
+        QTimer::singleShot(0, this, [this] { m_options.exit(1); });
+        return true;
+    }
+    case QVZRSingleInstance::Role::Failed:
+        qCWarning(lcApp) << "Running without the single-instance check";
+        return false;
+    }
+    return false;
+}
+
+bool QVZRAppDelegate::applicationShouldTerminate()
+{
+    if (!QVZRConfiguration::isConfigurationInitialized() || !QVZRConfiguration::sharedConfiguration().hasChanges())
+        return true;
+    const int answer
+        = runAlert(QVAlertRequest::Style::warning, QVZRShellString(QStringLiteral("_unsavedConfigurationAlertMessage")),
+                   QVZRShellString(QStringLiteral("_unsavedConfigurationAlertInfo")),
+                   {QStringLiteral("_unsavedConfigurationAlertFirstButton"),
+                    QStringLiteral("_unsavedConfigurationAlertSecondButton"), QStringLiteral("Cancel")});
+    if (answer == 0)
+        return QVZRConfiguration::sharedConfiguration().save();
+    return answer == 1;
+}
+
+void QVZRAppDelegate::applicationWillTerminate()
+{
+    if (std::exchange(m_terminating, true))
+        return;
+    QVUserDefaults::standardUserDefaults().setDouble(
+        QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()),
+        QStringLiteral("LastTerminationTimestamp"));
+}
+
+void QVZRAppDelegate::terminate()
+{
+    if (!applicationShouldTerminate())
+        return;
+    applicationWillTerminate();
+    m_options.exit(0);
+}
+
+void QVZRAppDelegate::terminateWithoutQuestions()
+{
+    if (QVZRConfiguration::isConfigurationInitialized() && QVZRConfiguration::sharedConfiguration().hasChanges())
+        QVZRConfiguration::sharedConfiguration().save();
+    applicationWillTerminate();
+    m_options.exit(0);
+}
+
+void QVZRAppDelegate::installTerminationSignalHandlers()
+{
+    int descriptors[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, descriptors) != 0)
+        return;
+    signalPipeWriteEnd() = descriptors[0];
+    auto *notifier = new QSocketNotifier(descriptors[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(int(notifier->socket()), &byte, 1);
+        notifier->setEnabled(false);
+        qCInfo(lcApp) << "Quitting on signal" << int(byte);
+        terminateWithoutQuestions();
+    });
+    struct sigaction action
+    {
+    };
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
+}
+
+bool QVZRAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    Q_UNUSED(hasVisibleWindows)
+    QVZRWindowManager::windowManager().showZinnorWindow();
+    return false;
+}
+
+bool QVZRAppDelegate::openFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (!QDir::isAbsolutePath(path) || !QFileInfo::exists(path)) {
+            qCWarning(lcApp).noquote() << "Refused a file handed in that does not exist:" << path;
+            return false;
+        }
+    }
+    if (!m_readyToOpenFiles) {
+        // The first batch waits for the end of start-up; any other is refused.
+        if (m_holdingFiles)
+            return false;
+        m_holdingFiles = true;
+        m_filenamesToOpen = paths;
+        return true;
+    }
+    return performOpenFiles(paths);
+}
+
+bool QVZRAppDelegate::performOpenFiles(const QStringList &paths)
+{
+    QVZRComponentInstallation &installation = QVZRComponentInstallation::sharedInstance();
+    if (installation.canInstallFilesAtPaths(paths)) {
+        QVZRWindowManager::windowManager().preventShowingZinnorWindowWhenAppBecomesActive();
+        return installation.installFilesAtPaths(paths);
+    }
+    QVZRApplicationWindowController &controller = QVZRApplicationWindowController::sharedInstance();
+    controller.pastePaths(paths);
+    controller.setShowsInstantSendIndication(true);
+    QVZRWindowManager::windowManager().showZinnorWindow();
+    return true;
+}
+
+bool QVZRAppDelegate::getURL(const QString &urlString)
+{
+    if (QVZRScripting::isCommandURLString(urlString)) {
+        // From another program: outside data, and no window pops up for it.
+        QVZRWindowManager::windowManager().preventShowingZinnorWindowWhenAppBecomesActive();
+        return QVZRScripting::sharedInstance().openZinnorCommandURLString(urlString, false);
+    }
+    const QUrl url(urlString, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))) {
+        return m_options.openURL(url);
+    }
+    qCWarning(lcApp).noquote() << "Refused a URL handed in:" << urlString.left(200);
+    return false;
+}
+
+bool QVZRAppDelegate::handleHandOff(const QVZRHandOffMessage &message)
+{
+    if (message.kind == QVZRHandOffMessage::Kind::Reopen) {
+        qCInfo(lcApp) << "Zinnor was started again: showing the main window";
+        QVZRApplicationReopen::applicationShouldHandleReopen(
+            QVZRWindowManager::windowManager().isZinnorWindowVisible());
+        return true;
+    }
+    bool success = true;
+    if (!message.files.isEmpty())
+        success = openFiles(message.files);
+    for (const QString &url : message.urls)
+        success = getURL(url) && success;
+    return success;
+}
+
+void QVZRAppDelegate::showZinnorHelp()
+{
+    QVZRHelpManager::showHelpWithAnchor();
+}
+
+void QVZRAppDelegate::showWelcomeWindow()
+{
+    QVZRWelcomeWindow::sharedInstance().showWindow();
+}
+
+void QVZRAppDelegate::showOrvelle()
+{
+    const QString path = QVZROrvellePath();
+    if (!path.isEmpty())
+        QVWorkspace::sharedWorkspace().openFile(path);
+}
+
+void QVZRAppDelegate::showConfigurationWindow()
+{
+    QVZRSettingsController::sharedSettingsController().showTabWithIdentifier(QStringLiteral("index"));
+}
+
+void QVZRAppDelegate::toggleIndexingProgress()
+{
+    QVZRIndexingCenter &center = QVZRIndexingCenter::defaultCenter();
+    center.showProgressWindow(!center.progressWindowIsVisible());
+}
+
+QString QVZRAppDelegate::indexingProgressMenuTitle()
+{
+    return QVLocalizedStringFromTable(QVZRIndexingCenter::defaultCenter().progressWindowIsVisible()
+                                          ? QStringLiteral("Hide Indexing Progress")
+                                          : QStringLiteral("Show Indexing Progress"),
+                                      QStringLiteral("MainMenu"));
+}
+
+void QVZRAppDelegate::showSoftwareUpdateSettings()
+{
+    QVZRSettingsController::sharedSettingsController().showTabWithIdentifier(QStringLiteral("update"));
+}
+
+void QVZRAppDelegate::showSettings()
+{
+    QVZRSettingsController::sharedSettingsController().showTabWithIdentifier(QString());
+}
+
+void QVZRAppDelegate::updateIndexForAllRules()
+{
+    if (QVZRConfiguration::isConfigurationInitialized())
+        QVZRConfiguration::sharedConfiguration().updateIndexForAllRules();
+}
+
+void QVZRAppDelegate::openLocalizedPage(const QUrl &url)
+{
+    QString string = url.toString();
+    const QStringList languages = QLocale().uiLanguages();
+    if (!languages.isEmpty()
+        && (languages.first().startsWith(QLatin1String("de")) || languages.first() == QLatin1String("German")))
+        string.replace(QStringLiteral(".html"), QStringLiteral("-de.html"));
+    QVWorkspace::sharedWorkspace().openURLString(string);
+    QVZRWindowManager::windowManager().hideZinnorWindow();
+}
+
+void QVZRAppDelegate::openProductPage()
+{
+    openLocalizedPage(productPageURL());
+}
+
+void QVZRAppDelegate::openReleaseNotesPage()
+{
+    openLocalizedPage(releaseNotesPageURL());
+}
+
+void QVZRAppDelegate::feedbackAndSupport()
+{
+    const int answer
+        = runAlert(QVAlertRequest::Style::informational, QVZRShellString(QStringLiteral("_feedbackAlertMessage")),
+                   QVZRShellString(QStringLiteral("_feedbackAlertInfo")),
+                   {QStringLiteral("OK"), QStringLiteral("_feedbackAlertAlternateButton"), QStringLiteral("Cancel")});
+    QUrl url = supportPageURL();
+    if (answer == 0) {
+        const auto bundle = QVBundle::mainBundle();
+        url.setQuery(
+            QVStringWithFormat(QStringLiteral("osversion=%@&version=%@.v%@&cpu=%@"),
+                               {QVOperatingSystemVersionString(), bundleVersion(),
+                                bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString(),
+                                QVProcessorArchitectureName()}));
+    } else if (answer != 1) {
+        return;
+    }
+    openLocalizedPage(url);
+}
+
+void QVZRAppDelegate::checkForUpdate()
+{
+    if (m_softwareUpdateManager)
+        m_softwareUpdateManager->checkForUpdate(true);
+}
+
+void QVZRAppDelegate::openSoftwareUpdateSettings()
+{
+    showSoftwareUpdateSettings();
+}

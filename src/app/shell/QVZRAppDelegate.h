@@ -1,0 +1,137 @@
+// The start-up and termination of zinnor. One pass of the event loop after
+// the application object exists, start-up runs in a fixed order: the Quit
+// key equivalent, the Trash check, the check for a running instance (which
+// takes over this start's files and URLs; see QVZRSingleInstance), the debug
+// options, the welcome, the search tables, the index configuration (with the
+// indexing engine), the habits, the main window, the hot-key conflict check,
+// the software update, the plain-text types; then files handed in are
+// opened. Files that arrive before that are held (the first batch) or
+// refused (any further batch).
+//
+// It also performs what other programs hand in: "x-zinnor:" command URLs
+// (as outside data, never local, without showing the window), web and mail
+// URLs through the desktop, nothing else; and the application menu's
+// actions. Quitting asks about unsaved index changes, except when a signal
+// (SIGTERM, SIGINT, SIGHUP) asks to quit: the changes are saved. The time
+// of quitting is stored as "LastTerminationTimestamp".
+//
+// main() makes one; tests make their own with their options. Main thread only.
+#pragma once
+
+#include "QVSUUpdateManager.h"
+#include "QVZRHandOffMessage.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QVZRSingleInstance;
+
+class QVZRAppDelegate : public QObject, public QVSUReminder::Delegate
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // The install tree (bin/.., the "bundle"); the executable's by default.
+        QString bundlePath;
+        // This start's files and URLs (program name excluded) and the folder
+        // relative paths are taken from.
+        QStringList arguments;
+        QString workingFolder;
+        // The single-instance server; none: no check.
+        QVZRSingleInstance *singleInstance = nullptr;
+        // Starts the indexing engine before the configuration loads.
+        std::function<void()> installIndexingEngine;
+        // Quits the program with the exit code.
+        std::function<void(int exitCode)> exit;
+        // Opens a web or mail URL with the desktop; whether it was opened.
+        std::function<bool(const QUrl &url)> openURL;
+        // Seconds since the user logged in.
+        std::function<double()> timeIntervalSinceLogin;
+        // The hot-key conflict check with the desktop's launcher.
+        std::function<void()> checkHotKeyConflict;
+    };
+
+    // The maker's pages and update feed.
+    static QUrl productPageURL();
+    static QUrl releaseNotesPageURL();
+    static QUrl supportPageURL();
+    static QUrl updateFeedURL();
+
+    explicit QVZRAppDelegate(Options options, QObject *parent = nullptr);
+    ~QVZRAppDelegate() override;
+
+    void applicationWillFinishLaunching();
+    // Schedules the start-up for the next pass of the event loop.
+    void applicationDidFinishLaunching();
+    // The start-up itself (also for tests, at once); whether it ran to its end.
+    bool runStartUp();
+
+    // Whether quitting may go on (asks about unsaved index changes).
+    bool applicationShouldTerminate();
+    // Stores the time of quitting (once).
+    void applicationWillTerminate();
+    // The Quit command after the application object's question.
+    void terminate();
+    // A signal asked to quit: unsaved index changes are saved, nothing is asked.
+    void terminateWithoutQuestions();
+
+    // Shows the main window; answers false as the desktop expects.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // Files handed in; whether they were (or will be) opened.
+    bool openFiles(const QStringList &paths);
+    // A URL handed in; whether it was performed or opened.
+    bool getURL(const QString &urlString);
+    // A message of a second start; its answer.
+    bool handleHandOff(const QVZRHandOffMessage &message);
+
+    bool isLaunchFinished() const { return m_launchFinished; }
+    bool isReadyToOpenFiles() const { return m_readyToOpenFiles; }
+    QStringList heldFiles() const { return m_filenamesToOpen; }
+    QVSUUpdateManager *softwareUpdateManager() const { return m_softwareUpdateManager.get(); }
+
+    // The application menu's actions.
+    void showZinnorHelp();
+    void showWelcomeWindow();
+    void showOrvelle();
+    void showConfigurationWindow();
+    void toggleIndexingProgress();
+    void showSoftwareUpdateSettings();
+    void showSettings();
+    void updateIndexForAllRules();
+    void openProductPage();
+    void openReleaseNotesPage();
+    void feedbackAndSupport();
+    void checkForUpdate();
+    // The indexing-progress item's title for the progress window's state.
+    static QString indexingProgressMenuTitle();
+
+    void openSoftwareUpdateSettings() override;
+
+    // Installs handlers of SIGTERM, SIGINT and SIGHUP that quit through
+    // terminateWithoutQuestions() on the event loop.
+    void installTerminationSignalHandlers();
+
+signals:
+    // Start-up stopped early (Trash, another instance) or ran to its end.
+    void startUpStopped();
+    void startUpFinished();
+
+private:
+    bool zinnorAlreadyRunning();
+    void loadInitialConfiguration();
+    bool performOpenFiles(const QStringList &paths);
+    void openLocalizedPage(const QUrl &url);
+
+    Options m_options;
+    std::unique_ptr<QVSUReminder> m_softwareUpdateReminder;
+    bool m_readyToOpenFiles = false;
+    bool m_launchFinished = false;
+    QStringList m_filenamesToOpen;
+    bool m_holdingFiles = false;
+    bool m_terminating = false;
+    std::unique_ptr<QVSUUpdateManager> m_softwareUpdateManager;
+};

@@ -1,0 +1,69 @@
+// One running Zinnor per user and display. The first start listens on a
+// local socket; a later start hands its files and URLs (or "reopen") to it
+// in one QVZRHandOffMessage and exits with the answer.
+//
+// The socket lies in a folder only the user may enter (0700):
+// "$XDG_RUNTIME_DIR/zinnor/", else "zinnor-instance" in the cache folder. Its
+// name carries the display, so that each display has its own instance; the
+// socket itself is 0600, and a connection from another user is closed
+// unread. A lock file beside it serialises starts, so that two starts at once
+// leave one server; a socket nobody listens on (its instance was killed) is
+// removed and replaced. Main thread only.
+#pragma once
+
+#include "QVZRHandOffMessage.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+class QVZRSingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Role {
+        Primary, // this start listens now
+        HandedOver, // the running instance took the message and answered
+        NoAnswer, // an instance is there but did not answer
+        Failed, // neither listening nor handing over was possible
+    };
+
+    // How long a start waits for the lock and for the running one's answer.
+    static constexpr int lockTimeoutMs = 10'000;
+    static constexpr int answerTimeoutMs = 10'000;
+    // How long the running one waits for a message after a connection.
+    static constexpr int messageTimeoutMs = 5'000;
+
+    // The socket's folder (created 0700 when missing) and its name.
+    static QString defaultFolder();
+    static QString defaultName();
+
+    explicit QVZRSingleInstance(QString folder = defaultFolder(), QString name = defaultName(),
+                                QObject *parent = nullptr);
+    ~QVZRSingleInstance() override;
+
+    // Listens, or hands the message to the instance that listens; the answer
+    // (when handed over) in answer.
+    Role start(const QVZRHandOffMessage &message, bool *answer);
+
+    // The running instance's handling of a message: its answer. Set before
+    // start().
+    void setHandler(std::function<bool(const QVZRHandOffMessage &)> handler) { m_handler = std::move(handler); }
+
+    QString socketPath() const;
+    bool isListening() const;
+
+private:
+    bool prepareFolder() const;
+    bool listen();
+    void acceptConnections();
+    void readMessage(QLocalSocket *socket);
+
+    QString m_folder;
+    QString m_name;
+    QLocalServer *m_server = nullptr;
+    std::function<bool(const QVZRHandOffMessage &)> m_handler;
+};

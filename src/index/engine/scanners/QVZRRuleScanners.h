@@ -1,0 +1,37 @@
+// The scanners that rules of the index configuration bring along, made known
+// to the indexing engine: the categories rule's count of categories and
+// domains, and the built-in search templates. Each is the rule's own scanner
+// under the engine's scanner base, so that the engine runs its scan on the
+// scan thread and the rule takes the finished scan as it takes its own (the
+// categories rule recognises its scanner in the result). Made on the main
+// thread by the scanner class registry, as every scanner is.
+#pragma once
+
+#include "QVZRCategoryScanner.h"
+#include "QVZRIndexScannerBase.h"
+#include "QVZRSearchTemplatesScanner.h"
+
+class QVZREngineCategoryScanner : public QVZRIndexScannerBase, public QVZRCategoryScanner
+{
+public:
+    explicit QVZREngineCategoryScanner(std::shared_ptr<QVZRIndexingRule> rule);
+
+    QString className() const override { return QStringLiteral("QVZRCategoryScanner"); }
+    bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                   const std::atomic<bool> *stop) override;
+    // The counts are applied by the rule; the scan delivers no items.
+    QVZRItemList items() const override { return {}; }
+    double indexingStartTimestamp() const override { return QVZRCategoryScanner::indexingStartTimestamp(); }
+};
+
+class QVZREngineSearchTemplatesScanner : public QVZRIndexScannerBase, public QVZRSearchTemplatesScanner
+{
+public:
+    explicit QVZREngineSearchTemplatesScanner(std::shared_ptr<QVZRIndexingRule> rule);
+
+    QString className() const override { return QStringLiteral("QVZRSearchTemplatesScanner"); }
+    bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
+                   const std::atomic<bool> *stop) override;
+    QVZRItemList items() const override { return QVZRSearchTemplatesScanner::items(); }
+    double indexingStartTimestamp() const override { return QVZRSearchTemplatesScanner::indexingStartTimestamp(); }
+};

@@ -1,0 +1,203 @@
+// The start-up and termination: the Trash check, files handed in before
+// start-up ends, URLs handed in, reopening, the window at login and the
+// time of quitting.
+#include "QVPropertyList.h"
+#include "QVUserDefaults.h"
+#include "QVZRAppDelegate.h"
+#include "QVZRApplicationReopen.h"
+#include "QVZRConfiguration.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRScripting.h"
+#include "QVZRUserDefaults.h"
+#include "ShellTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingScripting : public QVZRScripting
+{
+public:
+    QList<std::pair<QString, bool>> performed;
+    bool openZinnorCommandURLString(const QString &string, bool local) override
+    {
+        performed.append({string, local});
+        return true;
+    }
+};
+
+class AppDelegate : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QVZRUserDefaults::registerDefaults();
+        scripting = std::make_shared<RecordingScripting>();
+        QVZRScripting::setSharedInstance(scripting);
+        options.bundlePath = QDir::home().filePath(QStringLiteral("Applications/Zinnor"));
+        options.exit = [this](int code) { exitCodes.append(code); };
+        options.openURL = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        options.timeIntervalSinceLogin = [this] { return sinceLogin; };
+        QFile file(m_files.filePath(QStringLiteral("a.txt")));
+        file.open(QIODevice::WriteOnly);
+        path = file.fileName();
+    }
+    void TearDown() override { QVZRScripting::setSharedInstance(nullptr); }
+
+    InstalledWindowFakes fakes;
+    std::shared_ptr<RecordingScripting> scripting;
+    QVZRAppDelegate::Options options;
+    QList<int> exitCodes;
+    QList<QUrl> opened;
+    double sinceLogin = 3600;
+    QString path;
+
+private:
+    QTemporaryDir m_files;
+};
+
+} // namespace
+
+TEST_F(AppDelegate, CopyInTheTrashQuitsOnTheFirstButtonBeforeTheIndexAndHabitsLoad)
+{
+    if (QVZRConfiguration::isConfigurationInitialized())
+        GTEST_SKIP() << "an earlier test of this process loaded the configuration";
+    options.bundlePath = QDir::home().filePath(QStringLiteral(".local/share/Trash/files/Zinnor"));
+    QVZRAppDelegate delegate(options);
+    AnsweringAlerts alerts(0);
+    EXPECT_FALSE(delegate.runStartUp());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_EQ(alerts.asked.size(), 1);
+    EXPECT_FALSE(delegate.isLaunchFinished());
+    EXPECT_FALSE(QVZRConfiguration::isConfigurationInitialized());
+    EXPECT_EQ(dynamic_cast<QVZRHabitsStore *>(&QVZRHabits::defaultHabits()), nullptr);
+}
+
+TEST_F(AppDelegate, FilesBeforeStartUpEndsFirstBatchHeldSecondRefused)
+{
+    QVZRAppDelegate delegate(options);
+    EXPECT_TRUE(delegate.openFiles({path}));
+    EXPECT_FALSE(delegate.openFiles({path}));
+    EXPECT_FALSE(delegate.openFiles({QStringLiteral("/no/such/file")}));
+    EXPECT_TRUE(fakes.controller->pasted.isEmpty());
+
+    ASSERT_TRUE(delegate.runStartUp());
+    EXPECT_TRUE(delegate.isReadyToOpenFiles());
+    EXPECT_TRUE(fakes.controller->pasted.isEmpty()) << "opened on the next pass";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.controller->pasted, QList<QStringList>{QStringList{path}});
+    EXPECT_TRUE(fakes.controller->indication);
+    // Afterwards every batch opens at once.
+    EXPECT_TRUE(delegate.openFiles({path}));
+    EXPECT_EQ(fakes.controller->pasted.size(), 2);
+}
+
+TEST_F(AppDelegate, WindowStaysHiddenAtLoginAndShowsLater)
+{
+    for (const double since : {10.0, 3600.0}) {
+        sinceLogin = since;
+        fakes.manager->shown = 0;
+        QVZRAppDelegate delegate(options);
+        ASSERT_TRUE(delegate.runStartUp());
+        EXPECT_EQ(fakes.manager->shown, since > 60 ? 1 : 0) << since;
+        EXPECT_TRUE(fakes.manager->isPreventingShowingZinnorWindowWhenAppBecomesActive());
+    }
+}
+
+TEST_F(AppDelegate, CommandURLsRunAsOutsideDataWebURLsOpenAndOthersAreRefused)
+{
+    QVZRAppDelegate delegate(options);
+    EXPECT_TRUE(delegate.getURL(QStringLiteral("x-zinnor:select?name=Safari")));
+    ASSERT_EQ(scripting->performed.size(), 1);
+    EXPECT_FALSE(scripting->performed.first().second) << "never local";
+    EXPECT_TRUE(fakes.manager->isPreventingShowingZinnorWindowWhenAppBecomesActive());
+    EXPECT_EQ(fakes.manager->shown, 0);
+
+    for (const char *url : {"https://example.org", "http://example.org/a?b", "mailto:someone@example.org"})
+        EXPECT_TRUE(delegate.getURL(QString::fromLatin1(url))) << url;
+    EXPECT_EQ(opened.size(), 3);
+    for (const char *url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org", "x-zinnorx:select",
+                            "https://exa mple.org", "smb://server/share"}) {
+        EXPECT_FALSE(delegate.getURL(QString::fromLatin1(url))) << url;
+    }
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_EQ(scripting->performed.size(), 1);
+}
+
+TEST_F(AppDelegate, ReopenGoesThroughTheInstalledHandler)
+{
+    QVZRAppDelegate delegate(options);
+    EXPECT_TRUE(delegate.handleHandOff(QVZRHandOffMessage{}));
+    EXPECT_EQ(fakes.manager->shown, 1);
+
+    // The window's controller may install its own.
+    int calls = 0;
+    const auto previous = QVZRApplicationReopen::setHandler([&](bool) { return ++calls, true; });
+    EXPECT_TRUE(delegate.handleHandOff(QVZRHandOffMessage{}));
+    EXPECT_EQ(calls, 1);
+    QVZRApplicationReopen::setHandler(previous);
+}
+
+TEST_F(AppDelegate, HandedInMessageAnswersFailureWhenAnythingWasRefused)
+{
+    QVZRAppDelegate delegate(options);
+    ASSERT_TRUE(delegate.runStartUp());
+    QVZRHandOffMessage message;
+    message.kind = QVZRHandOffMessage::Kind::Open;
+    message.urls = {QStringLiteral("https://example.org"), QStringLiteral("javascript:alert(1)")};
+    EXPECT_FALSE(delegate.handleHandOff(message));
+    message.urls = {QStringLiteral("https://example.org")};
+    message.files = {path};
+    EXPECT_TRUE(delegate.handleHandOff(message));
+}
+
+TEST_F(AppDelegate, QuittingStoresItsTime)
+{
+    QVZRAppDelegate delegate(options);
+    delegate.terminate();
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    const QVariant stored
+        = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LastTerminationTimestamp"));
+    ASSERT_EQ(stored.typeId(), QMetaType::Double);
+    EXPECT_NEAR(stored.toDouble(), QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()), 5);
+}
+
+TEST_F(AppDelegate, UnsavedIndexChangesAreAskedAboutButSavedOnASignal)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("AutosaveConfigurationChanges"));
+    QVZRAppDelegate delegate(options);
+    ASSERT_TRUE(delegate.runStartUp());
+    QVZRConfiguration &configuration = QVZRConfiguration::sharedConfiguration();
+    const std::shared_ptr<QVZRIndexingRule> rule = configuration.indexingRules().first();
+    ASSERT_TRUE(configuration.updateObject(rule, {{QStringLiteral("enabled"), !rule->isEnabled()}}));
+    // The change counts when its undo group closes, at the end of the turn.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(configuration.hasChanges());
+    {
+        AnsweringAlerts cancel(2);
+        EXPECT_FALSE(delegate.applicationShouldTerminate());
+        EXPECT_EQ(cancel.asked.size(), 1);
+    }
+    {
+        AnsweringAlerts discard(1);
+        EXPECT_TRUE(delegate.applicationShouldTerminate());
+        EXPECT_TRUE(configuration.hasChanges());
+    }
+    {
+        AnsweringAlerts never(2);
+        delegate.terminateWithoutQuestions();
+        EXPECT_TRUE(never.asked.isEmpty());
+        EXPECT_FALSE(configuration.hasChanges());
+        EXPECT_EQ(exitCodes, QList<int>{0});
+    }
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("AutosaveConfigurationChanges"));
+}

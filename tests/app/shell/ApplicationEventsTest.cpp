@@ -1,0 +1,218 @@
+// The application object's handling of every event: what reaches the
+// window, what is swallowed, the user-input notification, key-up calls,
+// activation and the Quit question.
+#include "QVNotificationCenter.h"
+#include "QVUserDefaults.h"
+#include "QVZRApplication.h"
+#include "QVZRApplicationEvents.h"
+#include "QVZRWelcomeWindow.h"
+#include "ShellTestSupport.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ApplicationEvents : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QVNotificationCenter::defaultCenter().addObserver(QVZRUserInputNotification, &receiver,
+                                                          [this](const QVNotification &) { ++notifications; });
+        fakes.manager->keyWindow = true;
+    }
+    void TearDown() override { QVNotificationCenter::defaultCenter().removeObserver(&receiver); }
+
+    // Runs a key press or release through the events; whether it was delivered.
+    bool key(QEvent::Type type, int qtKey, const QString &text, bool autoRepeat = false,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(type, qtKey, modifiers, text, autoRepeat);
+        bool delivered = false;
+        events.handleEvent(&receiver, &event, [&] {
+            delivered = true;
+            return true;
+        });
+        return delivered;
+    }
+
+    InstalledWindowFakes fakes;
+    QVZRApplicationEvents events;
+    QObject receiver;
+    int notifications = 0;
+};
+
+} // namespace
+
+TEST_F(ApplicationEvents, KeyHandledByTheControllerIsNotDeliveredButStillNotifies)
+{
+    fakes.controller->keyDown = [](const QVKeyEvent &event) { return event.characterCode() != u'a'; };
+    EXPECT_FALSE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_B, QStringLiteral("b")));
+    EXPECT_EQ(notifications, 2);
+}
+
+TEST_F(ApplicationEvents, ControllerIsNotAskedWhileTheWindowIsNotKey)
+{
+    fakes.manager->keyWindow = false;
+    fakes.controller->keyDown = [](const QVKeyEvent &) { return false; };
+    EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
+}
+
+TEST_F(ApplicationEvents, SuppressedRepeatsAreSwallowedUntilTheKeyIsPressedAgain)
+{
+    EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
+    events.suppressSubsequentKeyRepeatEvents();
+    EXPECT_FALSE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true));
+    EXPECT_FALSE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true));
+    EXPECT_EQ(notifications, 1) << "a swallowed repeat posts nothing";
+    EXPECT_TRUE(key(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a")));
+    EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
+    EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true));
+}
+
+TEST_F(ApplicationEvents, KeyUpInvocationRunsOnceAtARealRelease)
+{
+    int calls = 0;
+    events.setKeyUpInvocation([&] { ++calls; });
+    // X sends a release before each repeat: that is no key-up.
+    key(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"), true);
+    EXPECT_EQ(calls, 0);
+    key(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
+    key(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ApplicationEvents, RepeatClearsTheKeyUpInvocation)
+{
+    int calls = 0;
+    events.setKeyUpInvocation([&] { ++calls; });
+    key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), true);
+    key(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ApplicationEvents, NotificationCanBePreventedDuringDelivery)
+{
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    events.handleEvent(&receiver, &event, [&] {
+        events.preventUserInputNotificationForCurrentEvent();
+        return true;
+    });
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(ApplicationEvents, ClicksNotifyAndNestedDeliveriesAreOnlyDelivered)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    int nested = 0;
+    events.handleEvent(&receiver, &press, [&] {
+        // Qt hands the same press on to the widget under the mouse.
+        QMouseEvent inner(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        events.handleEvent(&receiver, &inner, [&] {
+            ++nested;
+            return true;
+        });
+        return true;
+    });
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(notifications, 1);
+    QMouseEvent middle(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::MiddleButton, Qt::MiddleButton,
+                       Qt::NoModifier);
+    events.handleEvent(&receiver, &middle, [] { return true; });
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(ApplicationEvents, ChangedModifiersAreHandedToTheController)
+{
+    key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"), false, Qt::ShiftModifier);
+    key(QEvent::KeyPress, Qt::Key_B, QStringLiteral("b"), false, Qt::ShiftModifier);
+    key(QEvent::KeyPress, Qt::Key_C, QStringLiteral("c"), false, Qt::NoModifier);
+    EXPECT_EQ(fakes.controller->flagChanges, (QList<quint64>{QVEventModifierFlag::shift, 0}));
+}
+
+TEST_F(ApplicationEvents, InitialConfigurationOfTheWelcomeGetsItsKeysUntouched)
+{
+    class Welcoming : public QVZRWelcomeWindow
+    {
+    public:
+        bool isShowingInitialConfiguration() const override { return true; }
+    };
+    QVZRWelcomeWindow::setSharedInstance(std::make_shared<Welcoming>());
+    fakes.controller->keyDown = [](const QVKeyEvent &) { return false; };
+    EXPECT_TRUE(key(QEvent::KeyPress, Qt::Key_A, QStringLiteral("a")));
+    QVZRWelcomeWindow::setSharedInstance(nullptr);
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(ApplicationEvents, PreventedActivationSkipsOnlyTheNextRequest)
+{
+    int activations = 0;
+    events.preventNextActivation();
+    EXPECT_FALSE(events.activateIgnoringOtherApps([&] { ++activations; }));
+    EXPECT_TRUE(events.activateIgnoringOtherApps([&] { ++activations; }));
+    EXPECT_EQ(activations, 1);
+}
+
+TEST(ApplicationQuit, TypedQuitKeyAsksUnlessTheAlternativeKeyIsOnAndMenuClicksNeverAsk)
+{
+    InstalledWindowFakes fakes;
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    QVZRApplicationEvents &events = QVZRApplicationEvents::sharedInstance();
+    QObject receiver;
+    struct Case
+    {
+        bool alternative;
+        QEvent::Type type;
+        int button;
+        bool asks;
+        bool quits;
+    };
+    for (const Case &c :
+         {Case{false, QEvent::KeyPress, 0, true, true}, Case{false, QEvent::KeyPress, 1, true, false},
+          Case{true, QEvent::KeyPress, 1, false, true}, Case{false, QEvent::MouseButtonRelease, 1, false, true}}) {
+        defaults.setBool(c.alternative, QStringLiteral("AlternativeQuitKeyEquivalent"));
+        AnsweringAlerts alerts(c.button);
+        bool quits = false;
+        std::unique_ptr<QEvent> event;
+        if (c.type == QEvent::KeyPress)
+            event = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("q"));
+        else
+            event = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1),
+                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        events.handleEvent(&receiver, event.get(), [&] {
+            quits = QVZRApplication::confirmQuit();
+            return true;
+        });
+        EXPECT_EQ(!alerts.asked.isEmpty(), c.asks) << c.alternative << " " << c.type;
+        EXPECT_EQ(quits, c.quits) << c.alternative << " " << c.type;
+    }
+    defaults.removeObjectForKey(QStringLiteral("AlternativeQuitKeyEquivalent"));
+}
+
+TEST(ApplicationOptionKey, WaitEndsAtReleaseAtItsLimitOrAtOnceWithoutAKeyboard)
+{
+    int sleeps = 0;
+    QVZRApplication::OptionKeyWait wait;
+    wait.sleep = [&](std::chrono::milliseconds) { ++sleeps; };
+
+    wait.isOptionKeyDown = [] { return std::optional<bool>(true); };
+    EXPECT_FALSE(QVZRApplication::waitUntilOptionKeyUp(wait));
+    EXPECT_EQ(sleeps, 50) << "0.1 s steps for at most 5 s";
+
+    sleeps = 0;
+    int polls = 0;
+    wait.isOptionKeyDown = [&] { return std::optional<bool>(++polls < 4); };
+    EXPECT_TRUE(QVZRApplication::waitUntilOptionKeyUp(wait));
+    EXPECT_EQ(sleeps, 3);
+
+    sleeps = 0;
+    wait.isOptionKeyDown = [] { return std::optional<bool>(); };
+    EXPECT_FALSE(QVZRApplication::waitUntilOptionKeyUp(wait));
+    EXPECT_EQ(sleeps, 0);
+}

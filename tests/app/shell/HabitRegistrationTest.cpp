@@ -1,0 +1,190 @@
+// Every use of an item turns into habits, a recent item and a feature count;
+// Assign Abbreviation makes an item the top match of an abbreviation.
+#include "QVZRConfiguration.h"
+#include "QVZRHabitRegistration.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRRecentItems.h"
+#include "ShellTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HabitRegistration : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zinnor"))
+            .removeRecursively();
+        habits = QVZRHabitsStore::load();
+        QVZRRecentItems::sharedInstance().clearRecentItems();
+        // A feature the statistics know, as an item's rule names it.
+        for (const QString &key : QVZRHabitsStore::featureKeys()) {
+            if (!key.contains(QStringLiteral("Browsing")) && key != QStringLiteral("FileOperations")) {
+                feature = key;
+                break;
+            }
+        }
+        item = makeShellItem(QStringLiteral("Safari"), feature);
+    }
+
+    std::shared_ptr<PlainItemListManager> manager = std::make_shared<PlainItemListManager>();
+    RecordingTarget target{manager};
+    std::shared_ptr<QVZRHabitsStore> habits;
+    QString feature;
+    std::shared_ptr<ShellTestItem> item;
+
+    QVZRHabitRegistration make() { return QVZRHabitRegistration(target, manager, habits.get()); }
+};
+
+} // namespace
+
+TEST_F(HabitRegistration, OpeningAfterTypingRecordsTheUseAndClearsTheAbbreviationNextTurn)
+{
+    manager->setAbbreviation(QStringLiteral("saf"));
+    make().registerHabitsForItem(item, QVZRHabitReasonOpen);
+    const QString key = item->habitsRegistrationKey();
+    EXPECT_EQ(habits->objectHabits().value(key), 1);
+    EXPECT_TRUE(habits->lastAccessTimestamps().contains(key));
+    ASSERT_NE(habits->abbreviationHabitsForAbbreviation(QStringLiteral("saf")), nullptr);
+    EXPECT_TRUE(habits->abbreviationHabitsForAbbreviation(QStringLiteral("saf"))->contains(key));
+    EXPECT_EQ(habits->accessCountForFeature(feature), 1u);
+    EXPECT_EQ(QVZRRecentItems::sharedInstance().items().value(0), item);
+    EXPECT_EQ(manager->abbreviation(), QStringLiteral("saf")) << "cleared on the next pass, not at once";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(manager->abbreviation().isNull());
+}
+
+TEST_F(HabitRegistration, BrowsingCountsOnlyBrowsingUntilSomethingWasTyped)
+{
+    make().registerHabitsForItem(item, QVZRHabitReasonBrowsing);
+    EXPECT_TRUE(habits->objectHabits().isEmpty());
+    EXPECT_EQ(habits->accessCountForFeature(QStringLiteral("Browsing")), 1u);
+    EXPECT_EQ(habits->accessCountForFeature(feature), 0u);
+
+    manager->setAbbreviation(QStringLiteral("sa"));
+    make().registerHabitsForItem(item, QVZRHabitReasonBrowsing);
+    EXPECT_EQ(habits->objectHabits().value(item->habitsRegistrationKey()), 1);
+    EXPECT_NE(habits->abbreviationHabitsForAbbreviation(QStringLiteral("sa")), nullptr);
+}
+
+TEST_F(HabitRegistration, EachReasonCountsItsFeature)
+{
+    const struct
+    {
+        quint64 reason;
+        QString expected;
+    } cases[] = {
+        {QVZRHabitReasonTextInputCommitted, QString()},
+        {QVZRHabitReasonAssignAbbreviation, QStringLiteral("item")},
+        {QVZRHabitReasonBrowsing, QStringLiteral("Browsing")},
+        {QVZRHabitReasonFileContentBrowsing, QStringLiteral("FileContentBrowsing")},
+        {QVZRHabitReasonAppendPrepend, QStringLiteral("FileOperations")},
+        {QVZRHabitReasonRename, QStringLiteral("FileOperations")},
+        {QVZRHabitReasonInfoBrowsing, QStringLiteral("InfoBrowsing")},
+        {QVZRHabitReasonOpen, QStringLiteral("item")},
+        {QVZRHabitReasonOpenTerminalHere, QString()},
+        {QVZRHabitReasonRunTerminalCommandWith, QString()},
+        {QVZRHabitReasonTextInputStarted, QStringLiteral("item")},
+        {QVZRHabitReasonExpertBrowsing, QStringLiteral("UnixExpertBrowsing")},
+        {26, QString()},
+    };
+    const auto described = makeShellItem(QStringLiteral("Safari"), QStringLiteral("item"));
+    for (const auto &c : cases)
+        EXPECT_EQ(QVZRFeatureKeyForHabitReason(c.reason, described.get()), c.expected) << c.reason;
+}
+
+TEST_F(HabitRegistration, RegisteringTurnsTheInstantSendIndicationOff)
+{
+    class Indicating : public RecordingTarget
+    {
+    public:
+        using RecordingTarget::RecordingTarget;
+        bool indication = true;
+        void setShowsInstantSendIndication(bool shows) override { indication = shows; }
+    } indicating(manager);
+    QVZRHabitRegistration(indicating, manager, habits.get()).registerHabitsForItem(nullptr, QVZRHabitReasonOpen);
+    EXPECT_FALSE(indicating.indication);
+}
+
+TEST_F(HabitRegistration, AbbreviationThatCannotMatchBecomesACustomShortcutAtTheTop)
+{
+    // Another item has led "xq" and "sn" for a while.
+    const QString rival = QStringLiteral("shelltest:rival");
+    for (const QString &abbreviation : {QStringLiteral("xq"), QStringLiteral("sn")}) {
+        habits->registerObjectKey(rival, abbreviation, nullptr, false, false);
+        habits->registerObjectKey(rival, abbreviation, nullptr, false, false);
+    }
+    auto isTop = [this, rival](const QString &abbreviation, const QString &key) {
+        const QVHabitTable *places = habits->abbreviationHabitsForAbbreviation(abbreviation);
+        return places && QVHabitPlace(*places, key) > QVHabitPlace(*places, rival);
+    };
+
+    const QString key = item->habitsRegistrationKey();
+    QVZRHabitRegistration::commitAbbreviation(*habits, item, QStringLiteral("XQ"));
+    EXPECT_EQ(habits->customShortcuts().value(key), QStringLiteral("xq"));
+    EXPECT_TRUE(isTop(QStringLiteral("xq"), key));
+
+    // One that matches the name ranks the item first without a shortcut.
+    const auto other = makeShellItem(QStringLiteral("Safe Notes"));
+    QVZRHabitRegistration::commitAbbreviation(*habits, other, QStringLiteral("sn"));
+    EXPECT_FALSE(habits->customShortcuts().contains(other->habitsRegistrationKey()));
+    EXPECT_TRUE(isTop(QStringLiteral("sn"), other->habitsRegistrationKey()));
+}
+
+TEST_F(HabitRegistration, AssigningNeedsAnIndexedItemOutsideSubSearchOnlyRules)
+{
+    // Not in the index: the not-applicable alert.
+    manager->setItemListContent({item}, 0);
+    {
+        AnsweringAlerts alerts(0);
+        make().assignAbbreviation();
+        ASSERT_EQ(alerts.asked.size(), 1);
+        EXPECT_EQ(alerts.asked.first(), QStringLiteral("This item cannot be given an abbreviation."));
+    }
+
+    QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration();
+    ASSERT_FALSE(configuration.indexingRules().isEmpty());
+    const std::shared_ptr<QVZRIndexingRule> rule = configuration.indexingRules().first();
+    rule->setSubsearchOnly(true);
+    const auto indexed = QVZRItem::create<ShellTestItem>(rule, QStringLiteral("shelltest:indexed"));
+    ASSERT_EQ(configuration.member(indexed), indexed);
+    manager->setItemListContent({indexed}, 0);
+    {
+        AnsweringAlerts alerts(0);
+        make().assignAbbreviation();
+        ASSERT_EQ(alerts.informative.size(), 1);
+        EXPECT_TRUE(alerts.informative.first().contains(rule->name())) << alerts.informative.first().toStdString();
+        EXPECT_TRUE(target.attached.isEmpty());
+    }
+
+    // Otherwise the field takes the abbreviation.
+    rule->setSubsearchOnly(false);
+    manager->setAbbreviation(QStringLiteral("ix"));
+    make().assignAbbreviation();
+    ASSERT_EQ(target.attached.size(), 1);
+    QString proposal;
+    target.attached.first()->getInitialStringValue(&proposal, nullptr);
+    EXPECT_EQ(proposal, QStringLiteral("ix"));
+}
+
+TEST_F(HabitRegistration, AssigningDuringASendToBeeps)
+{
+    class SendingManager : public PlainItemListManager
+    {
+    public:
+        bool isSendToInProgress() const override { return true; }
+    };
+    auto sending = std::make_shared<SendingManager>();
+    RecordingTarget sendingTarget(sending);
+    QVZRHabitRegistration assigning(sendingTarget, sending, habits.get());
+    EXPECT_FALSE(assigning.canAssignAbbreviation());
+    assigning.assignAbbreviation();
+    EXPECT_EQ(sendingTarget.calls, QStringList{QStringLiteral("beep")});
+}

@@ -1,0 +1,206 @@
+// The message of a second start and the single-instance server that takes
+// it: what is accepted, what is refused, and a socket left by a killed
+// instance.
+#include "QVPropertyList.h"
+#include "QVZRHandOffMessage.h"
+#include "QVZRSingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray framed(const QByteArray &data)
+{
+    QByteArray header(4, '\0');
+    qToBigEndian(quint32(data.size()), header.data());
+    return header + data;
+}
+
+QByteArray binaryPlist(const QVariant &value)
+{
+    return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
+}
+
+} // namespace
+
+TEST(HandOffMessage, ArgumentsBecomeAbsolutePathsOrURLsAndNothingAsksToReopen)
+{
+    QTemporaryDir folder;
+    QFile(folder.filePath(QStringLiteral("note.txt"))).open(QIODevice::WriteOnly);
+    const auto message = QVZRHandOffMessage::fromArguments(
+        {QStringLiteral("note.txt"), QStringLiteral("x-zinnor:select?name=a"), QStringLiteral("https://example.org"),
+         QStringLiteral("file:///etc/passwd")},
+        folder.path());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->kind, QVZRHandOffMessage::Kind::Open);
+    EXPECT_EQ(message->files, QStringList{QDir(folder.path()).filePath(QStringLiteral("note.txt"))});
+    EXPECT_EQ(message->urls.size(), 3);
+
+    const auto reopen = QVZRHandOffMessage::fromArguments({}, folder.path());
+    ASSERT_TRUE(reopen);
+    EXPECT_EQ(reopen->kind, QVZRHandOffMessage::Kind::Reopen);
+
+    QString error;
+    EXPECT_FALSE(QVZRHandOffMessage::fromArguments({QStringLiteral("missing.txt")}, folder.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.txt")));
+}
+
+TEST(HandOffMessage, EncodedMessageReadsBackTheSame)
+{
+    QVZRHandOffMessage message;
+    message.kind = QVZRHandOffMessage::Kind::Open;
+    message.files = {QStringLiteral("/tmp/a b.txt")};
+    message.urls = {QStringLiteral("x-zinnor:select?x=1")};
+    const QByteArray data = message.encode();
+    ASSERT_GT(data.size(), 4);
+    EXPECT_EQ(qFromBigEndian<quint32>(data.constData()), quint32(data.size() - 4));
+    const auto decoded = QVZRHandOffMessage::decode(data.mid(4));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->files, message.files);
+    EXPECT_EQ(decoded->urls, message.urls);
+}
+
+TEST(HandOffMessage, AnythingButAMessageOfItsFormIsRefused)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+    } cases[] = {
+        {"no property list", QByteArrayLiteral("hello")},
+        {"XML instead of binary",
+         QVPropertyList::toData(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")}},
+                                QVPropertyList::Format::XML)},
+        {"no dictionary", binaryPlist(QVariantList{QStringLiteral("reopen")})},
+        {"unknown kind", binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("run")}})},
+        {"relative path",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                 {QStringLiteral("files"), QStringList{QStringLiteral("etc/passwd")}}})},
+        {"unclean path",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                 {QStringLiteral("files"), QStringList{QStringLiteral("/tmp/../etc")}}})},
+        {"URL that is no text",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                 {QStringLiteral("urls"), QVariantList{qint64(1)}}})},
+        {"reopen with files",
+         binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")},
+                                 {QStringLiteral("files"), QStringList{QStringLiteral("/tmp")}}})},
+        {"oversized", QByteArray(QVZRHandOffMessage::maximumSize + 1, 'x')},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(QVZRHandOffMessage::decode(c.data)) << c.what;
+}
+
+class SingleInstance : public ::testing::Test
+{
+protected:
+    QString folder() const { return m_folder.filePath(QStringLiteral("instance")); }
+
+    // Sends raw bytes to the server and waits for its answer byte (empty: none).
+    QByteArray send(QVZRSingleInstance &server, const QByteArray &bytes)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(server.socketPath());
+        EXPECT_TRUE(socket.waitForConnected(1000));
+        socket.write(bytes);
+        socket.flush();
+        QByteArray answer;
+        QDeadlineTimer deadline(5000);
+        while (answer.isEmpty() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+            QTest::qWait(10);
+            answer += socket.readAll();
+        }
+        return answer + socket.readAll();
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(SingleInstance, FirstStartListensInAPrivateFolderOnAPrivateSocket)
+{
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    bool answer = false;
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, &answer), QVZRSingleInstance::Role::Primary);
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(QFile::encodeName(folder()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(QFile::encodeName(server.socketPath()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(SingleInstance, WellFormedMessageReachesTheHandlerAndItsAnswerGoesBack)
+{
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    QList<QVZRHandOffMessage> received;
+    server.setHandler([&](const QVZRHandOffMessage &message) {
+        received.append(message);
+        return message.kind == QVZRHandOffMessage::Kind::Reopen;
+    });
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    EXPECT_EQ(send(server, QVZRHandOffMessage{}.encode()), QByteArray("1"));
+    QVZRHandOffMessage open;
+    open.kind = QVZRHandOffMessage::Kind::Open;
+    open.urls = {QStringLiteral("https://example.org")};
+    EXPECT_EQ(send(server, open.encode()), QByteArray("0"));
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received.at(1).urls, open.urls);
+}
+
+TEST_F(SingleInstance, MalformedOrOversizedMessagesAreRefusedUnread)
+{
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    int handled = 0;
+    server.setHandler([&](const QVZRHandOffMessage &) { return ++handled, true; });
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    EXPECT_EQ(send(server, framed("not a property list")), QByteArray("0"));
+    QByteArray huge(4, '\0');
+    qToBigEndian(quint32(QVZRHandOffMessage::maximumSize + 1), huge.data());
+    EXPECT_EQ(send(server, huge), QByteArray("0"));
+    EXPECT_EQ(handled, 0);
+}
+
+TEST_F(SingleInstance, SocketOfAKilledInstanceIsReplaced)
+{
+    // A socket file that nobody listens on, as a killed instance leaves it.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ::chmod(QFile::encodeName(folder()).constData(), 0700);
+    const QString path = QDir(folder()).filePath(QStringLiteral("instance-test"));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ::close(descriptor);
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    EXPECT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    EXPECT_TRUE(server.isListening());
+}
+
+TEST_F(SingleInstance, FolderOfOthersIsNotUsed)
+{
+    // A folder others may enter is made private first.
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ::chmod(QFile::encodeName(folder()).constData(), 0777);
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(QFile::encodeName(folder()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}

@@ -1,0 +1,166 @@
+// The program itself in a home folder of its own: one instance per user and
+// display, the hand-off of a second start, a socket left by a killed
+// instance, and a copy started from the Trash.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("run"))); }
+    void TearDown() override
+    {
+        for (QProcess *process : std::as_const(m_processes)) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+            s_output.remove(process);
+            delete process;
+        }
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = m_home.path();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":shelltest"));
+        environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
+        return environment;
+    }
+
+    QProcess *start(const QStringList &arguments = {}, const QString &program = QStringLiteral(ZINNOR_EXECUTABLE))
+    {
+        auto *process = new QProcess;
+        m_processes.append(process);
+        process->setProcessEnvironment(environment());
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setWorkingDirectory(m_home.path());
+        process->start(program, arguments);
+        return process;
+    }
+
+    // Waits until the process has run its start-up; whether it did.
+    static bool waitForStartUp(QProcess *process)
+    {
+        QByteArray &output = s_output[process];
+        output += process->readAll();
+        while (!output.contains("instance:") && process->waitForReadyRead(60'000))
+            output += process->readAll();
+        return output.contains("instance:");
+    }
+
+    // Waits until the process wrote the text; whether it did.
+    static bool waitForOutput(QProcess *process, const QByteArray &text)
+    {
+        QByteArray &output = s_output[process];
+        output += process->readAll();
+        while (!output.contains(text) && process->waitForReadyRead(10'000))
+            output += process->readAll();
+        return output.contains(text);
+    }
+    static inline QHash<QProcess *, QByteArray> s_output;
+
+    // The exit code of a process that ends by itself; -1 when it does not.
+    static int exitCode(QProcess *process)
+    {
+        if ((process->state() != QProcess::NotRunning && !process->waitForFinished(60'000))
+            || process->exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process->exitCode();
+    }
+
+    QString supportFile(const QString &name) const
+    {
+        return m_home.filePath(QStringLiteral(".local/share/Zinnor/") + name);
+    }
+
+    QTemporaryDir m_home;
+    QList<QProcess *> m_processes;
+};
+
+} // namespace
+
+TEST_F(Program, SecondStartMakesTheFirstShowItsWindowAndExitsWithSuccess)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForStartUp(first));
+    EXPECT_EQ(exitCode(start()), 0);
+    EXPECT_TRUE(waitForOutput(first, "showing the main window"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(Program, HandedInURLsAreAnsweredAndUnsafeOnesRefused)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForStartUp(first));
+    EXPECT_NE(exitCode(start({QStringLiteral("javascript:alert(1)")})), 0);
+    EXPECT_NE(exitCode(start({QStringLiteral("file:///etc/passwd")})), 0);
+    EXPECT_NE(exitCode(start({QStringLiteral("/no/such/file")})), 0);
+    QFile note(m_home.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    EXPECT_EQ(exitCode(start({QStringLiteral("note.txt")})), 0);
+    EXPECT_TRUE(waitForOutput(first, "Refused a URL handed in: javascript:alert(1)"));
+    EXPECT_TRUE(waitForOutput(first, "Refused a URL handed in: file:///etc/passwd"));
+}
+
+TEST_F(Program, TwoStartsAtOnceLeaveOneServer)
+{
+    QProcess *a = start();
+    QProcess *b = start();
+    ASSERT_TRUE(a->waitForStarted() && b->waitForStarted());
+    // One of them hands over to the other and ends with success.
+    QElapsedTimer timer;
+    timer.start();
+    while (a->state() == QProcess::Running && b->state() == QProcess::Running && timer.elapsed() < 60'000) {
+        a->waitForFinished(50);
+        b->waitForFinished(50);
+    }
+    QProcess *ended = a->state() == QProcess::NotRunning ? a : b;
+    QProcess *running = ended == a ? b : a;
+    EXPECT_EQ(exitCode(ended), 0);
+    EXPECT_EQ(running->state(), QProcess::Running);
+    EXPECT_TRUE(waitForStartUp(running));
+}
+
+TEST_F(Program, KilledInstanceIsReplacedByTheNextStart)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForStartUp(first));
+    ::kill(pid_t(first->processId()), SIGKILL);
+    first->waitForFinished(10'000);
+    EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("run/zinnor/instance-_shelltest"))));
+    QProcess *second = start();
+    EXPECT_TRUE(waitForStartUp(second));
+    EXPECT_EQ(exitCode(start()), 0) << "the new instance answers";
+}
+
+TEST_F(Program, CopyInTheTrashQuitsBeforeTheIndexAndHabitsLoad)
+{
+    const QString tree = m_home.filePath(QStringLiteral(".local/share/Trash/files/Zinnor"));
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/bin")));
+    const QString copy = tree + QStringLiteral("/bin/zinnor");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZINNOR_EXECUTABLE), copy));
+    const QString resources = QFileInfo(QStringLiteral(ZINNOR_EXECUTABLE)).absolutePath() + QStringLiteral("/../share");
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(resources), tree + QStringLiteral("/share")));
+    // Nobody can answer the alert without a screen: the copy does not run.
+    EXPECT_EQ(exitCode(start({}, copy)), 0);
+    EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("Configuration.plist"))));
+    EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("Habits.plist"))));
+}
