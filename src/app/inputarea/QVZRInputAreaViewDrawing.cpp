@@ -80,7 +80,7 @@ QVImage QVZRInputAreaView::stagedItemsIconWithSize(const QSizeF &size, const std
         QFont font(QStringLiteral("Helvetica"));
         font.setPixelSize(std::max(1, int(std::lround(h * factor))));
         painter.setFont(font);
-        painter.setPen(theme->colorForKey(QStringLiteral("itemListSelectedTitleTextColor")));
+        painter.setPen(theme->colorForKey(QStringLiteral("itemListSelectedTitleTextColor")).color());
         const QFontMetricsF metrics(font);
         const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
         QRectF textRect(inset.center() - QPointF(textSize.width() / 2, textSize.height() / 2), textSize);
@@ -202,7 +202,7 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
         const double top = alignToPixels(centreY - a.height() * 0.5
                                          - theme.numberForKey(QStringLiteral("inputAreaAbbreviationBaselineOffset")));
         const QFont font = theme.fontForKey(QStringLiteral("inputAreaAbbreviationFont"));
-        QColor color = theme.colorForKey(QStringLiteral("inputAreaAbbreviationTextColor"));
+        QColor color = theme.colorForKey(QStringLiteral("inputAreaAbbreviationTextColor")).color();
         if (!key)
             color = offsetWithLevel(color,
                                     theme.numberForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel")));
@@ -223,9 +223,9 @@ void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
             const bool subsearch = m_abbreviationSearchState & SubsearchShown;
             const QColor barColor = subsearch
                 ? withAlpha(
-                    theme.colorForKey(QStringLiteral("itemListSelectionSubsearchHighlightColor")),
+                    theme.colorForKey(QStringLiteral("itemListSelectionSubsearchHighlightColor")).color(),
                     theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha")))
-                : withAlpha(theme.colorForKey(QStringLiteral("itemListSelectionHighlightColor")),
+                : withAlpha(theme.colorForKey(QStringLiteral("itemListSelectionHighlightColor")).color(),
                             theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationAlpha")));
             const double thickness
                 = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationThickness"));
@@ -281,8 +281,8 @@ void QVZRInputAreaView::drawTitleInKeyWindow(QPainter &painter, bool key)
         shadow = theme.shadowForKey(key ? QStringLiteral("inputAreaTextShadow")
                                         : QStringLiteral("inputAreaNonKeyWindowTextShadow"));
     }
-    QColor text = theme.colorForKey(QStringLiteral("inputAreaTextColor"));
-    QColor dim = theme.colorForKey(QStringLiteral("inputAreaDimmedTextColor"));
+    QColor text = theme.colorForKey(QStringLiteral("inputAreaTextColor")).color();
+    QColor dim = theme.colorForKey(QStringLiteral("inputAreaDimmedTextColor")).color();
     if (!key) {
         const double level = theme.numberForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel"));
         text = offsetWithLevel(text, level);

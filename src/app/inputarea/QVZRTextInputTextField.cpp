@@ -48,14 +48,14 @@ void QVZRTextInputTextField::applyTheme(QVZRTheme &theme)
 {
     setFont(theme.fontForKey(QStringLiteral("textInputFont")));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, theme.colorForKey(QStringLiteral("textInputTextColor")));
-    palette.setColor(QPalette::PlaceholderText, theme.colorForKey(QStringLiteral("textInputPlaceholderTextColor")));
+    palette.setColor(QPalette::Text, theme.colorForKey(QStringLiteral("textInputTextColor")).color());
+    palette.setColor(QPalette::PlaceholderText, theme.colorForKey(QStringLiteral("textInputPlaceholderTextColor")).color());
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
     m_style.cursorThickness = theme.numberForKey(QStringLiteral("textInputCursorThickness"));
     m_style.cursorRoundness = theme.numberForKey(QStringLiteral("textInputCursorRoundness"));
-    m_style.cursorColor = theme.colorForKey(QStringLiteral("textInputCursorColor"));
-    m_style.placeholderColor = theme.colorForKey(QStringLiteral("textInputPlaceholderTextColor"));
+    m_style.cursorColor = theme.colorForKey(QStringLiteral("textInputCursorColor")).color();
+    m_style.placeholderColor = theme.colorForKey(QStringLiteral("textInputPlaceholderTextColor")).color();
     m_style.smoothFonts = theme.boolForKey(QStringLiteral("textInputShouldSmoothFonts"));
     static_cast<CursorStyle *>(m_cursorStyle)->customCursor = m_style.cursorThickness != 0;
     update();

@@ -54,10 +54,6 @@ public:
     // Whether the main window is kept back on the next activation.
     virtual bool isPreventingShowingZinnorWindowWhenAppBecomesActive() const { return m_prevention->preventing; }
 
-    // Hides the whole application (the main window's Close command); there
-    // is nothing to hide by default.
-    virtual void hideZinnorApplication() { }
-
     // Hides the main window; there is none to hide by default.
     virtual void hideZinnorWindow() { }
 

@@ -151,7 +151,7 @@ void QVZRBackgroundView::drawWithHighQuality(QPainter &painter, bool highQuality
 
     const QPainterPath shape = bezierPathWithRoundedCorners(m_roundedCornerOptions, bounds, radius);
     painter.fillPath(shape,
-                     m_backgroundColor.isValid() ? m_backgroundColor
+                     m_backgroundColor.isValid() ? QBrush(m_backgroundColor)
                                                  : theme->colorForKey(QStringLiteral("windowBackgroundColor")));
     if (highQuality && theme->boolForKey(QStringLiteral("windowHasInnerShadow")))
         drawInnerShadow(painter, shape, theme->shadowForKey(QStringLiteral("windowInnerShadow")),
