@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -61,6 +63,30 @@ public:
     // window); there is none to hide by default.
     virtual void hideZinnorWindowForDraggingSession() { }
 
+    // Shows the busy indicator and waits for a foreground action run,
+    // running the event loop, until endShowingIndeterminateProgressIndicator()
+    // (true) or the user cancels the wait (false). An end that came before
+    // the wait ends it at once. The default waits without an indicator and
+    // cannot be cancelled.
+    virtual bool showIndeterminateProgressIndicator()
+    {
+        if (!m_busy->ended) {
+            QEventLoop loop;
+            m_busy->loop = &loop;
+            loop.exec();
+            m_busy->loop = nullptr;
+        }
+        m_busy->ended = false;
+        return true;
+    }
+    // Ends the current (or the next) wait.
+    virtual void endShowingIndeterminateProgressIndicator()
+    {
+        m_busy->ended = true;
+        if (m_busy->loop)
+            m_busy->loop->quit();
+    }
+
 protected:
     QVZRWindowManager() = default;
 
@@ -80,4 +106,11 @@ private:
     }
 
     std::shared_ptr<Prevention> m_prevention = std::make_shared<Prevention>();
+
+    struct Busy
+    {
+        bool ended = false;
+        QPointer<QEventLoop> loop;
+    };
+    std::shared_ptr<Busy> m_busy = std::make_shared<Busy>();
 };
