@@ -58,8 +58,13 @@ std::shared_ptr<QVZRScriptAction> QVZRScriptAction::scriptActionWithParent(const
                                                                            const QString &path,
                                                                            bool performCodeSignatureCheck)
 {
-    std::shared_ptr<QVZRScriptActionInfo> info
-        = QVZRScriptActionInfo::scriptActionInfoWithPath(path, performCodeSignatureCheck);
+    return scriptActionWithInfo(parent,
+                                QVZRScriptActionInfo::scriptActionInfoWithPath(path, performCodeSignatureCheck));
+}
+
+std::shared_ptr<QVZRScriptAction> QVZRScriptAction::scriptActionWithInfo(const std::shared_ptr<QVZRObject> &parent,
+                                                                         std::shared_ptr<QVZRScriptActionInfo> info)
+{
     if (!info || info->bundleIdentifier().isEmpty())
         return nullptr;
     auto action = QVZRItem::create<QVZRScriptAction>(parent, info->bundleIdentifier());

@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<QVZRScriptAction> scriptActionWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                                     const QString &path,
                                                                     bool performCodeSignatureCheck);
+    // The action of a loaded bundle model.
+    static std::shared_ptr<QVZRScriptAction> scriptActionWithInfo(const std::shared_ptr<QVZRObject> &parent,
+                                                                  std::shared_ptr<QVZRScriptActionInfo> info);
     // The indexed script action of the identifier, null for none.
     static std::shared_ptr<QVZRScriptAction> actionForBundleIdentifier(const QString &bundleIdentifier);
 

@@ -197,16 +197,27 @@ std::shared_ptr<QVZRScriptActionInfo> QVZRScriptActionInfo::scriptActionInfoWith
         qCWarning(lcActions).noquote() << QStringLiteral("Unable to load bundle at path: %1").arg(path);
         return nullptr;
     }
-    QVariantMap info = bundle->infoDictionary();
+    const QVariantMap info = bundle->infoDictionary();
     if (info.isEmpty())
         qCWarning(lcActions).noquote() << QStringLiteral("Unable to load Info.plist of bundle (%1)").arg(path);
+    std::shared_ptr<QVZRScriptActionInfo> actionInfo
+        = scriptActionInfoWithInfoDictionary(path, info, bundle->stringTable(QStringLiteral("InfoPlist")));
+    if (actionInfo && performCodeSignatureCheck)
+        actionInfo->m_codeSignatureCheckResult = actionInfo->codeSignatureCheckResultNow(false);
+    return actionInfo;
+}
+
+std::shared_ptr<QVZRScriptActionInfo>
+QVZRScriptActionInfo::scriptActionInfoWithInfoDictionary(const QString &path, const QVariantMap &info,
+                                                         const QHash<QString, QString> &localized)
+{
     if (!validate(info, path))
         return nullptr;
 
     auto actionInfo = std::make_shared<QVZRScriptActionInfo>();
     actionInfo->m_bundlePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     actionInfo->m_info = info;
-    actionInfo->m_mergedInfo = mergedLocalizedDictionary(info, bundle->stringTable(QStringLiteral("InfoPlist")));
+    actionInfo->m_mergedInfo = mergedLocalizedDictionary(info, localized);
 
     const QVariantMap scripts = info.value(ScriptsKey).toMap();
     for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
@@ -216,8 +227,6 @@ std::shared_ptr<QVZRScriptActionInfo> QVZRScriptActionInfo::scriptActionInfoWith
                                              QVZRScriptInfo::scriptInfoWithType(type, it->toMap(),
                                                                                 actionInfo->scriptsFolder()));
     }
-    if (performCodeSignatureCheck)
-        actionInfo->m_codeSignatureCheckResult = actionInfo->codeSignatureCheckResultNow(false);
     return actionInfo;
 }
 

@@ -39,6 +39,13 @@ public:
     static std::shared_ptr<QVZRScriptActionInfo> scriptActionInfoWithPath(const QString &path,
                                                                           bool performCodeSignatureCheck);
 
+    // The bundle model of an Info.plist already read (and its localized
+    // strings), for a bundle at the path; null when it is invalid. Reads no
+    // file.
+    static std::shared_ptr<QVZRScriptActionInfo>
+    scriptActionInfoWithInfoDictionary(const QString &path, const QVariantMap &info,
+                                       const QHash<QString, QString> &localized);
+
     // Raw look-ups: null for a missing value or one of another type (logged).
     QString stringForInfoPlistKey(const QString &key) const;
     QVariant numberForInfoPlistKey(const QString &key) const;
