@@ -10,6 +10,7 @@
 #include "QVZRDebugOptions.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRScriptAction.h"
+#include "QVZRScriptInterpreter.h"
 #include "QVZRScriptPathItem.h"
 
 #include <QCollator>
@@ -218,7 +219,7 @@ bool QVZRActionScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCa
                 break;
             const std::shared_ptr<QVFile> &file = *next;
             const QString path = file->path();
-            const QString type = file->typeOfResolvedFile();
+            const QString type = QVZRScriptInterpreter::scriptFileTypeAtPath(path);
             bool examined = false;
             if (file->isPackage() && type == QLatin1String("zraction")) {
                 examined = true;

@@ -4,6 +4,7 @@
 #include "QVFileType.h"
 #include "QVRemoteAppleScript.h"
 #include "QVZRScriptAction.h"
+#include "QVZRScriptInterpreter.h"
 #include "QVZRURLItem.h"
 
 QVZRAppleScriptRunner::QVZRAppleScriptRunner(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type)
@@ -17,7 +18,7 @@ QVZRAppleScriptRunner::~QVZRAppleScriptRunner() = default;
 
 bool QVZRAppleScriptRunner::canInitWithPath(const QString &path)
 {
-    return QVFileTypeIsAppleScript(QVFile::typeOfResolvedFileAtPath(path));
+    return QVFileTypeIsAppleScript(QVZRScriptInterpreter::scriptFileTypeAtPath(path));
 }
 
 std::shared_ptr<QVZRScriptRunner> QVZRAppleScriptRunner::make(std::shared_ptr<QVZRScriptAction> action,

@@ -1,6 +1,7 @@
 #include "QVZRScriptInterpreter.h"
 
 #include "QVFile.h"
+#include "QVFileType.h"
 #include "QVZRActionsLogging.h"
 
 #include <QFile>
@@ -103,5 +104,16 @@ std::optional<QVZRScriptInterpreter> QVZRScriptInterpreter::interpreterForScript
             line = interpreterLineOfData(head);
         }
     }
-    return interpreterForLine(line, QVFile::typeOfResolvedFileAtPath(path));
+    return interpreterForLine(line, scriptFileTypeAtPath(path));
+}
+
+QString QVZRScriptInterpreter::scriptFileTypeAtPath(const QString &path)
+{
+    const QString type = QVFile::typeOfResolvedFileAtPath(path);
+    if (type == QVFileTypePlainFile) {
+        const QString extension = QFileInfo(QFileInfo(path).canonicalFilePath()).suffix().toLower();
+        if (!extension.isEmpty())
+            return extension;
+    }
+    return type;
 }

@@ -39,6 +39,10 @@ struct QVZRScriptInterpreter
                                                                    const QString &fileType);
     // The interpreter of the script file at the path.
     static std::optional<QVZRScriptInterpreter> interpreterForScriptAtPath(const QString &path);
+    // The type a runner sees for a script file: its file-type token, but a
+    // plain file's extension (lower case) even when no application on this
+    // desktop claims it.
+    static QString scriptFileTypeAtPath(const QString &path);
     // The interpreter names by file type.
     static QString interpreterNameForFileType(const QString &fileType);
 };

@@ -287,9 +287,10 @@ QVZRItemList QVZRScriptRunner::resultItemsWithPropertiesUnchecked(const QVariant
         for (const QVariant &element : properties) {
             const QVariantMap dictionary = element.toMap();
             QString value = stringValue(dictionary, QStringLiteral("title"));
-            if (value.isNull())
+            if (value.isEmpty())
                 value = stringValue(dictionary, QStringLiteral("path"));
-            if (value.isNull())
+            // An empty line names no text and no file.
+            if (value.isEmpty())
                 continue;
             if (resultType == QVZRScriptResultTypeString) {
                 items.append(QVZRItemFactories::itemWithString(value));

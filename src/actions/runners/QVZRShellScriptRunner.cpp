@@ -7,6 +7,7 @@
 #include "QVTaskOutput.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRScriptAction.h"
+#include "QVZRScriptInterpreter.h"
 #include "QVZRScriptEnvironment.h"
 
 #include <QFileInfo>
@@ -65,7 +66,7 @@ QVZRShellScriptRunner::~QVZRShellScriptRunner()
 
 bool QVZRShellScriptRunner::canInitWithPath(const QString &path)
 {
-    return QVFile::typeOfResolvedFileAtPath(path) == QVFileTypeExecutable
+    return QVZRScriptInterpreter::scriptFileTypeAtPath(path) == QVFileTypeExecutable
         || QVZRScriptInterpreter::interpreterForScriptAtPath(path).has_value();
 }
 
@@ -128,7 +129,7 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
         ? std::nullopt
         : QVZRScriptInterpreter::interpreterForScriptAtPath(scriptPath);
     // An executable runs itself, unless it names a python that is missing.
-    if (QVFile::typeOfResolvedFileAtPath(scriptPath) == QVFileTypeExecutable
+    if (QVZRScriptInterpreter::scriptFileTypeAtPath(scriptPath) == QVFileTypeExecutable
         && !(interpreter && interpreter->substitutesPython3)) {
         task.program = scriptPath;
         task.arguments = scriptArguments;
