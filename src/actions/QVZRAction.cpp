@@ -5,6 +5,7 @@
 #include "QVZRActionsRule.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QDate>
 
 QString QVZRAction::localizeString(const QString &key)
@@ -181,12 +182,23 @@ QVZRItemList QVZRAction::additionalInfoItems() const
     return actionDescription().infoItems();
 }
 
+int QVZRAction::localizedStandardCompare(const QString &a, const QString &b)
+{
+    // A collator is not safe to share between threads (the scanner sorts on
+    // the indexing thread).
+    thread_local const QCollator collator = [] {
+        const QLocale system = QLocale::system();
+        QCollator made(system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system);
+        made.setNumericMode(true);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator.compare(a, b);
+}
+
 bool QVZRAction::associatedActionLessThan(const QVZRAction &a, const QVZRAction &b)
 {
     if (a.associatedApplicationSortPrecedence() != b.associatedApplicationSortPrecedence())
         return a.associatedApplicationSortPrecedence() < b.associatedApplicationSortPrecedence();
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator.compare(a.displayName(), b.displayName()) < 0;
+    return localizedStandardCompare(a.displayName(), b.displayName()) < 0;
 }

@@ -76,6 +76,9 @@ public:
     // The desktop id of the application the action is listed under.
     virtual QString associatedApplication() const { return QString(); }
     virtual qint64 associatedApplicationSortPrecedence() const { return 0; }
+    // The file manager's order of names: case-insensitive, numbers by value,
+    // the user's locale (English under the C locale, which knows no numbers).
+    static int localizedStandardCompare(const QString &a, const QString &b);
     // Lower precedence first, then by shown name.
     static bool associatedActionLessThan(const QVZRAction &a, const QVZRAction &b);
 };

@@ -121,9 +121,6 @@ QVZRActionScanner::preferredScriptAction(const QList<std::shared_ptr<QVZRScriptA
 {
     if (candidates.isEmpty())
         return nullptr;
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto tieBreak = [&](const std::shared_ptr<QVZRScriptAction> &a, const std::shared_ptr<QVZRScriptAction> &b) {
         const QString pathA = a->scriptActionInfo()->bundlePath();
         const QString pathB = b->scriptActionInfo()->bundlePath();
@@ -133,7 +130,7 @@ QVZRActionScanner::preferredScriptAction(const QList<std::shared_ptr<QVZRScriptA
             return builtInA ? b : a;
         const QString nameA = QFileInfo(pathA).completeBaseName();
         const QString nameB = QFileInfo(pathB).completeBaseName();
-        return collator.compare(nameA, nameB) < 0 ? b : a;
+        return QVZRAction::localizedStandardCompare(nameA, nameB) < 0 ? b : a;
     };
     std::shared_ptr<QVZRScriptAction> winner = candidates.first();
     for (qsizetype i = 1; i < candidates.size(); ++i) {
