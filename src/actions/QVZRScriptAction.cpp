@@ -74,7 +74,7 @@ std::shared_ptr<QVZRScriptAction> QVZRScriptAction::scriptActionWithInfo(const s
 
 std::shared_ptr<QVZRScriptAction> QVZRScriptAction::actionForBundleIdentifier(const QString &bundleIdentifier)
 {
-    if (bundleIdentifier.isEmpty())
+    if (bundleIdentifier.isEmpty() || !QVZRConfiguration::isConfigurationInitialized())
         return nullptr;
     const std::shared_ptr<QVZRActionsRule> rule = QVZRIndexingRule::firstExistingRule<QVZRActionsRule>();
     if (!rule)
