@@ -5,8 +5,8 @@
 #include "QVZRActionsRule.h"
 
 #include <QCollator>
-#include <QLocale>
 #include <QDate>
+#include <QLocale>
 
 QString QVZRAction::localizeString(const QString &key)
 {
@@ -125,8 +125,9 @@ std::pair<QString, QString> QVZRAction::invalidCodeSignatureAlertTexts(quint64 v
         break;
     }
     const QString message = localizeString(messageKey).replace(QStringLiteral("%@"), name);
-    const QString informative = QStringLiteral("%1\n\n%2").arg(
-        localizeString(infoKey), localizeString(QStringLiteral("InvalidCodeSignatureInfo")));
+    const QString informative
+        = QStringLiteral("%1\n\n%2")
+              .arg(localizeString(infoKey), localizeString(QStringLiteral("InvalidCodeSignatureInfo")));
     return {message, informative};
 }
 
@@ -164,8 +165,7 @@ QString QVZRAction::iconName(bool highlighted) const
     return QStringLiteral("ActionTemplate");
 }
 
-QString QVZRAction::itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
-                                                      QVRange *emphasizedRange) const
+QString QVZRAction::itemListSubtitleForDisplayContext(const QVZRDisplayContext *context, QVRange *emphasizedRange) const
 {
     Q_UNUSED(context)
     Q_UNUSED(emphasizedRange)

@@ -66,7 +66,8 @@ QVZRActionDescription::QVZRActionDescription(const QVZRScriptActionInfo &info)
 
 QString QVZRActionDescription::validityDisplayString() const
 {
-    return QVCodeSignatureCheckResult::initWithDictionaryRepresentation(m_codeSignatureCheckResults.value_or(QVariantMap()))
+    return QVCodeSignatureCheckResult::initWithDictionaryRepresentation(
+               m_codeSignatureCheckResults.value_or(QVariantMap()))
         .validityDisplayString();
 }
 

@@ -275,8 +275,7 @@ void QVZRScriptAction::prepareForTextInputLiveFeedback()
             << QStringLiteral("ScriptActionError: %1 %2").arg(originalName(), error.localizedDescription());
 }
 
-void QVZRScriptAction::liveFeedbackItemsForTextInputString(const QString &string,
-                                                           LiveFeedbackHandler completionHandler)
+void QVZRScriptAction::liveFeedbackItemsForTextInputString(const QString &string, LiveFeedbackHandler completionHandler)
 {
     if (!m_textInputLiveFeedbackScriptRunner)
         return;
@@ -397,12 +396,12 @@ QVZRActionResponse QVZRScriptAction::openWithArgument(const std::shared_ptr<QVZR
     if (!m_scriptActionInfo || !m_scriptActionInfo->isRequiredApplicationAvailable())
         return QVZRActionResponseFailed;
     const std::shared_ptr<QVZRScriptInfo> entry = m_scriptActionInfo->defaultScriptInfo();
-    const quint64 runnerOptions = entry ? scriptRunnerOptions(options, hierarchyOptions, argument, *entry)
-                                        : scriptRunnerOptions(options, hierarchyOptions, argument,
-                                                              QVZRScriptInfo(QVZRScriptTypeDefault, {}, {}));
+    const quint64 runnerOptions = entry
+        ? scriptRunnerOptions(options, hierarchyOptions, argument, *entry)
+        : scriptRunnerOptions(options, hierarchyOptions, argument, QVZRScriptInfo(QVZRScriptTypeDefault, {}, {}));
 
-    if (entry && !QVZRScriptRunner::isUsableActionResultItem(argument)
-        && !(runnerOptions & QVZRScriptRunnerOptionShift) && entry->requiresArgument()) {
+    if (entry && !QVZRScriptRunner::isUsableActionResultItem(argument) && !(runnerOptions & QVZRScriptRunnerOptionShift)
+        && entry->requiresArgument()) {
         const QStringList paths = argument ? argument->paths() : QStringList();
         const QString text = argument ? argument->pasteboardString() : QString();
         const bool pathAccepted = entry->pathArgumentAcceptance() == QVZRArgumentAcceptanceAccepted;
@@ -443,15 +442,15 @@ std::optional<QVZRItemList> QVZRScriptAction::runScript(const std::shared_ptr<QV
 
     if (runnerOptions & QVZRScriptRunnerOptionRunInBackground) {
         // The handler keeps the runner until the run has ended.
-        runner->runWithArgument(argument, runnerOptions,
-                                [runner, self](QVZRScriptRunner *, const std::optional<QVZRItemList> &,
-                                               const QVError &error) {
-                                    QVDispatchQueue::performAsyncOnMainQueue([runner, self, error] {
-                                        runner->cleanUp();
-                                        if (!error.isNull())
-                                            self->showRunError(error);
-                                    });
-                                });
+        runner->runWithArgument(
+            argument, runnerOptions,
+            [runner, self](QVZRScriptRunner *, const std::optional<QVZRItemList> &, const QVError &error) {
+                QVDispatchQueue::performAsyncOnMainQueue([runner, self, error] {
+                    runner->cleanUp();
+                    if (!error.isNull())
+                        self->showRunError(error);
+                });
+            });
         return std::nullopt;
     }
 

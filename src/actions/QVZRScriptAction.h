@@ -82,8 +82,9 @@ public:
                                                  const QVZRTextInputHandler *textInputHandler) const override;
 
     QVZRLaunchOptions launchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen) const override;
-    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
-                                            QVZRLaunchOptions options, QVZRItemList *items) override;
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *items) override;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const override;
 

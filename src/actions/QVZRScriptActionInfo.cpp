@@ -223,9 +223,8 @@ QVZRScriptActionInfo::scriptActionInfoWithInfoDictionary(const QString &path, co
     for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
         const QVZRScriptType type = scriptTypeForKey(it.key());
         if (type != QVZRScriptTypeUnknown)
-            actionInfo->m_scriptInfos.insert(type,
-                                             QVZRScriptInfo::scriptInfoWithType(type, it->toMap(),
-                                                                                actionInfo->scriptsFolder()));
+            actionInfo->m_scriptInfos.insert(
+                type, QVZRScriptInfo::scriptInfoWithType(type, it->toMap(), actionInfo->scriptsFolder()));
     }
     return actionInfo;
 }
@@ -234,8 +233,8 @@ QVariantMap QVZRScriptActionInfo::codeSignatureCheckResultNow(bool bypassCache) 
 {
     QVError error;
     const QVCodeSignatureChecker::Result result = QVCodeSignatureChecker::checkFileURL(
-        bundleURL(),
-        QVCodeSignatureCheckValidateResources | (bypassCache ? QVCodeSignatureCheckBypassCache : 0u), &error);
+        bundleURL(), QVCodeSignatureCheckValidateResources | (bypassCache ? QVCodeSignatureCheckBypassCache : 0u),
+        &error);
     if (!result)
         return {{QStringLiteral("validity"), quint64(QVCodeSignatureValidityValidationError)}};
     QVariantMap dictionary = result->dictionaryRepresentation();
@@ -362,7 +361,7 @@ QUrl QVZRScriptActionInfo::URLForImageResource(const QString &name) const
     if (name.isEmpty())
         return QUrl();
     const QString folder = resourcesFolder();
-    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("jpg"),
+    static const QStringList extensions{QStringLiteral("png"),  QStringLiteral("svg"), QStringLiteral("jpg"),
                                         QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("tiff"),
                                         QStringLiteral("icns"), QStringLiteral("ico"), QStringLiteral("bmp"),
                                         QStringLiteral("webp")};

@@ -63,7 +63,8 @@ bool QVZRScriptActionResultItem::shouldReturnActionItemForProperties(const QVari
 bool QVZRScriptActionResultItem::shouldCreateScriptActionResultItemForProperties(const QVariantMap &properties)
 {
     return !stringValue(properties, QStringLiteral("action")).isEmpty()
-        || nonEmptyList(properties, QStringLiteral("children")) || nonEmptyList(properties, QStringLiteral("infoItems"));
+        || nonEmptyList(properties, QStringLiteral("children"))
+        || nonEmptyList(properties, QStringLiteral("infoItems"));
 }
 
 std::shared_ptr<QVZRItem> QVZRScriptActionResultItem::existingActionWithBundleIdentifier(const QString &identifier)
@@ -132,8 +133,9 @@ void QVZRScriptActionResultItem::initWithProperties(const QVariantMap &propertie
         const QString title = stringValue(row, QStringLiteral("title"));
         const QString url = stringValue(row, QStringLiteral("url"));
         if (!url.isNull()) {
-            const QVImage icon
-                = QVIconProvider::sharedInstance().iconForIdentifier(stringValue(row, QStringLiteral("icon"))).toImage();
+            const QVImage icon = QVIconProvider::sharedInstance()
+                                     .iconForIdentifier(stringValue(row, QStringLiteral("icon")))
+                                     .toImage();
             std::shared_ptr<QVZRItem> item = icon.isNull()
                 ? QVZRItemFactories::itemWithURLString(url, title, QVZRItemSource::Scripts)
                 : QVZRItemFactories::itemWithURLString(url, title, QString(), icon);
@@ -303,7 +305,8 @@ QVZRItemList QVZRScriptActionResultItem::children(quint64 browseOptions, std::sh
     if (actionReturnsItems() && m_scriptAction) {
         const QVZRLaunchOptions options = browseOptions & 15;
         QVZRItemList items;
-        const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+        const auto self
+            = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
         const QVZRActionResponse response = m_scriptAction->openInDisplayContext(nullptr, self, options, &items);
         return response >= 0 ? items : QVZRItemList();
     }

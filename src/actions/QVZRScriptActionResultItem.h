@@ -57,8 +57,9 @@ public:
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
 
     QVZRLaunchOptions launchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen) const override;
-    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
-                                            QVZRLaunchOptions options, QVZRItemList *items) override;
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *items) override;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const override;
     QVZRItemList infoItems() const override;

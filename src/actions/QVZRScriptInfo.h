@@ -74,7 +74,10 @@ public:
     QVZRScriptResultType resultType() const;
     // "ZRAcceptedArgumentTypes", or nothing without it.
     std::optional<QStringList> acceptedArgumentTypes() const;
-    QVZRArgumentAcceptance stringArgumentAcceptance() const { return argumentAcceptanceForType(QStringLiteral("string")); }
+    QVZRArgumentAcceptance stringArgumentAcceptance() const
+    {
+        return argumentAcceptanceForType(QStringLiteral("string"));
+    }
     QVZRArgumentAcceptance pathArgumentAcceptance() const { return argumentAcceptanceForType(QStringLiteral("path")); }
     // 0 without types or with none listed, 1 when the word is listed, else 2.
     QVZRArgumentAcceptance argumentAcceptanceForType(const QString &word) const;

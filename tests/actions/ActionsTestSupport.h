@@ -89,7 +89,8 @@ protected:
         if (!info.contains(QStringLiteral("CFBundleName")))
             info.insert(QStringLiteral("CFBundleName"), QFileInfo(path).completeBaseName());
         if (!info.contains(QStringLiteral("CFBundleIdentifier")))
-            info.insert(QStringLiteral("CFBundleIdentifier"), QStringLiteral("test.") + QFileInfo(path).completeBaseName());
+            info.insert(QStringLiteral("CFBundleIdentifier"),
+                        QStringLiteral("test.") + QFileInfo(path).completeBaseName());
         if (!info.contains(QStringLiteral("ZRScripts")))
             info.insert(QStringLiteral("ZRScripts"), QVariantMap());
         QDir().mkpath(path + QStringLiteral("/Contents/Scripts"));

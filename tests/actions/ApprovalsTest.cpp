@@ -23,7 +23,10 @@ protected:
                            {{"CFBundleName", name}, {"ZRScripts", defaultScript(QStringLiteral("run.sh"))}},
                            {{"run.sh", "#!/bin/sh\ntouch \"$HOME/ran-$1\"\n"}});
     }
-    static bool ran(const QString &tag) { return QFileInfo::exists(QVTest::homePath() + QStringLiteral("/ran-") + tag); }
+    static bool ran(const QString &tag)
+    {
+        return QFileInfo::exists(QVTest::homePath() + QStringLiteral("/ran-") + tag);
+    }
     static std::shared_ptr<QVZRItem> text(const QString &tag) { return QVZRItemFactories::itemWithString(tag); }
 };
 
@@ -92,6 +95,7 @@ TEST_F(Approvals, TheFileIsTheUsersAloneAndAnUnreadableOneApprovesNothing)
     ASSERT_TRUE(QVTest::writeFile(file, "not a property list"));
     approvals.reload();
     EXPECT_FALSE(approvals.approvedDigest(QStringLiteral("test.Kept"), path).has_value());
-    QStringList asides = QDir(QFileInfo(file).path()).entryList({QVZRActionApprovals::FileName + QStringLiteral(".unreadable-*")});
+    QStringList asides
+        = QDir(QFileInfo(file).path()).entryList({QVZRActionApprovals::FileName + QStringLiteral(".unreadable-*")});
     EXPECT_EQ(asides.size(), 1);
 }

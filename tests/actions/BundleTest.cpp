@@ -36,7 +36,8 @@ TEST_F(Bundle, InvalidInfoPlistsAreRefused)
         {"an unused entry without a script name",
          {{"ZRScripts", QVariantMap{{"SomeOtherScript", QVariantMap{{"ZRReturnsResult", true}}}}}}},
         {"an entry that is no dictionary", {{"ZRScripts", QVariantMap{{"ZRDefaultScript", QStringLiteral("x")}}}}},
-        {"a flag that is a string", {{"ZRScripts", QVariantMap{{"ZRDefaultScript", entry({{"ZRReturnsResult", "yes"}})}}}}},
+        {"a flag that is a string",
+         {{"ZRScripts", QVariantMap{{"ZRDefaultScript", entry({{"ZRReturnsResult", "yes"}})}}}}},
         {"argument types with a number",
          {{"ZRScripts", QVariantMap{{"ZRDefaultScript", entry({{"ZRAcceptedArgumentTypes", QVariantList{1}}})}}}}},
         {"a script table that is a list", {{"ZRScripts", QVariantList{}}}},
@@ -86,9 +87,10 @@ TEST_F(Bundle, ArgumentAcceptanceFollowsTheListedKinds)
 
 TEST_F(Bundle, SuggestionEntriesAlwaysTakeTextAndReturnResults)
 {
-    const QVZRScriptInfo suggestions(QVZRScriptTypeSuggestions,
-                                     entry({{"ZRReturnsResult", false}, {"ZRAcceptedArgumentTypes", QVariantList{"path"}}}),
-                                     QStringLiteral("/b/Contents/Scripts"));
+    const QVZRScriptInfo suggestions(
+        QVZRScriptTypeSuggestions,
+        entry({{"ZRReturnsResult", false}, {"ZRAcceptedArgumentTypes", QVariantList{"path"}}}),
+        QStringLiteral("/b/Contents/Scripts"));
     EXPECT_TRUE(suggestions.returnsResult());
     EXPECT_TRUE(suggestions.requiresArgument());
     EXPECT_TRUE(suggestions.isLiveFeedbackEnabled());
@@ -107,11 +109,10 @@ TEST_F(Bundle, SuggestionEntriesAlwaysTakeTextAndReturnResults)
 
 TEST_F(Bundle, LocalizedValuesReplaceOnlyExistingKeysAtEveryDepth)
 {
-    const QString path = writeBundle(
-        userFolder + QStringLiteral("/Localized.zraction"),
-        {{"CFBundleName", "Plain"},
-         {"ZRDescription", QVariantMap{{"ZRSummary", "plain summary"}}},
-         {"ZRScripts", QVariantMap{{"ZRDefaultScript", entry({})}}}});
+    const QString path = writeBundle(userFolder + QStringLiteral("/Localized.zraction"),
+                                     {{"CFBundleName", "Plain"},
+                                      {"ZRDescription", QVariantMap{{"ZRSummary", "plain summary"}}},
+                                      {"ZRScripts", QVariantMap{{"ZRDefaultScript", entry({})}}}});
     ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/Contents/Resources/en.lproj/InfoPlist.strings"),
                                   "\"CFBundleName\" = \"Localized\";\n\"ZRSummary\" = \"localized summary\";\n"
                                   "\"ZRAbbreviation\" = \"lz\";\n"));
@@ -127,10 +128,11 @@ TEST_F(Bundle, LocalizedValuesReplaceOnlyExistingKeysAtEveryDepth)
 
 TEST_F(Bundle, ScriptsAndImagesOutsideTheBundleFoldersAreNotFollowed)
 {
-    const QString path = writeBundle(userFolder + QStringLiteral("/Confined.zraction"), {},
-                                     {{"inside.sh", "#!/bin/sh\n"}});
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Confined.zraction"), {}, {{"inside.sh", "#!/bin/sh\n"}});
     ASSERT_TRUE(QVTest::writeFile(userFolder + QStringLiteral("/outside.sh"), "#!/bin/sh\n"));
-    ASSERT_TRUE(QFile::link(userFolder + QStringLiteral("/outside.sh"), path + QStringLiteral("/Contents/Scripts/link.sh")));
+    ASSERT_TRUE(
+        QFile::link(userFolder + QStringLiteral("/outside.sh"), path + QStringLiteral("/Contents/Scripts/link.sh")));
     ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/Contents/Resources/Icon.png"), "not really"));
     const auto info = QVZRScriptActionInfo::scriptActionInfoWithPath(path, false);
     ASSERT_TRUE(info);

@@ -18,12 +18,13 @@ QVError runOnce(const std::shared_ptr<QVZRScriptRunner> &runner, const std::shar
 {
     QVError error;
     bool done = false;
-    runner->runWithArgument(argument, 0, [&](QVZRScriptRunner *, const std::optional<QVZRItemList> &, const QVError &e) {
-        QVDispatchQueue::performAsyncOnMainQueue([&, e] {
-            error = e;
-            done = true;
-        });
-    });
+    runner->runWithArgument(argument, 0,
+                            [&](QVZRScriptRunner *, const std::optional<QVZRItemList> &, const QVError &e) {
+                                QVDispatchQueue::performAsyncOnMainQueue([&, e] {
+                                    error = e;
+                                    done = true;
+                                });
+                            });
     EXPECT_TRUE(QVTest::waitUntil([&] { return done; }));
     return error;
 }
@@ -79,7 +80,8 @@ TEST(ScriptRunnerArguments, URLPartsKeepOnlyNameValuePieces)
     EXPECT_EQ(parts.value(QStringLiteral("user")).toString(), QStringLiteral("user"));
     EXPECT_EQ(parts.value(QStringLiteral("parameterString")).toString(), QStringLiteral("v=1"));
 
-    const QVariantMap plain = QVZRScriptRunner::argumentsForURLString(QStringLiteral("https://example.org/")).at(1).toMap();
+    const QVariantMap plain
+        = QVZRScriptRunner::argumentsForURLString(QStringLiteral("https://example.org/")).at(1).toMap();
     EXPECT_FALSE(plain.contains(QStringLiteral("query")));
     EXPECT_FALSE(plain.contains(QStringLiteral("queryParameters")));
     EXPECT_FALSE(plain.contains(QStringLiteral("port")));
@@ -100,9 +102,10 @@ TEST(ScriptEnvironment, OptionFlagsAreSpelledOut)
 
 TEST_F(Runners, AppleScriptActionsSayTheyAreNotAvailable)
 {
-    const QString path = writeBundle(userFolder + QStringLiteral("/As.zraction"),
-                                     {{"ZRScripts", defaultScript(QStringLiteral("run.scpt"), {{"ZRReturnsResult", true}})}},
-                                     {{"run.scpt", "compiled"}});
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/As.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("run.scpt"), {{"ZRReturnsResult", true}})}},
+                      {{"run.scpt", "compiled"}});
     const auto action = load(path);
     ASSERT_TRUE(action);
     QVError error;
@@ -135,10 +138,12 @@ TEST(WorkflowOutput, GathersDictionariesTextsAndURLsFlat)
 {
     QVariantList properties;
     QVZRWorkflowRunner::addResultItemPropertiesOfOutput(
-        QVariantList{QStringLiteral("/tmp/file"), QVariantList{QStringLiteral("word"), QUrl(QStringLiteral("https://x.org/"))},
+        QVariantList{QStringLiteral("/tmp/file"),
+                     QVariantList{QStringLiteral("word"), QUrl(QStringLiteral("https://x.org/"))},
                      QVariantMap{{"title", "given"}}, QStringLiteral("~/home"), 42, QVariant()},
         properties);
-    EXPECT_EQ(properties, (QVariantList{QVariantMap{{"path", "/tmp/file"}}, QVariantMap{{"title", "word"}},
-                                        QVariantMap{{"url", "https://x.org/"}}, QVariantMap{{"title", "given"}},
-                                        QVariantMap{{"path", "~/home"}}}));
+    EXPECT_EQ(properties,
+              (QVariantList{QVariantMap{{"path", "/tmp/file"}}, QVariantMap{{"title", "word"}},
+                            QVariantMap{{"url", "https://x.org/"}}, QVariantMap{{"title", "given"}},
+                            QVariantMap{{"path", "~/home"}}}));
 }

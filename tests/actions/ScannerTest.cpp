@@ -66,7 +66,8 @@ TEST_F(Scanner, KeepsOneBundlePerIdentifier)
     for (const auto &c : cases) {
         QDir(builtInFolder).removeRecursively();
         QDir(userFolder).removeRecursively();
-        const QString firstFolder = QLatin1String(c.firstFolder) == QLatin1String("builtin") ? builtInFolder : userFolder;
+        const QString firstFolder
+            = QLatin1String(c.firstFolder) == QLatin1String("builtin") ? builtInFolder : userFolder;
         bundle(firstFolder, QString::fromLatin1(c.first), QStringLiteral("test.same"), c.firstVersion);
         bundle(userFolder, QString::fromLatin1(c.second), QStringLiteral("test.same"), c.secondVersion);
         EXPECT_EQ(scriptActionPaths(), QStringList{QString::fromLatin1(c.kept)}) << c.what;
@@ -111,8 +112,9 @@ TEST_F(Scanner, ReportsSideFilesOncePerProcess)
     QVTest::LogCapture log;
     scan();
     scan();
-    EXPECT_EQ(log.count(QStringLiteral("Use of deprecated script info type: ") + userFolder + QStringLiteral("/Old.plist")),
-              1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("Use of deprecated script info type: ") + userFolder + QStringLiteral("/Old.plist")),
+        1);
 }
 
 TEST_F(Scanner, AppendsRegisteredBuiltInActionsAfterTheBundles)

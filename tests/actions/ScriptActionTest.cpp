@@ -108,8 +108,10 @@ TEST_F(ScriptAction, RunnerOptionsFollowTheLaunchMode)
 {
     const QString scripts = QStringLiteral("/b/Contents/Scripts");
     const QVZRScriptInfo unspecified(QVZRScriptTypeDefault, {{"ZRScriptName", "s"}}, scripts);
-    const QVZRScriptInfo background(QVZRScriptTypeDefault, {{"ZRScriptName", "s"}, {"ZRRunInBackground", true}}, scripts);
-    const QVZRScriptInfo foreground(QVZRScriptTypeDefault, {{"ZRScriptName", "s"}, {"ZRRunInBackground", false}}, scripts);
+    const QVZRScriptInfo background(QVZRScriptTypeDefault, {{"ZRScriptName", "s"}, {"ZRRunInBackground", true}},
+                                    scripts);
+    const QVZRScriptInfo foreground(QVZRScriptTypeDefault, {{"ZRScriptName", "s"}, {"ZRRunInBackground", false}},
+                                    scripts);
     const struct
     {
         QVZRLaunchOptions launch;
@@ -195,9 +197,9 @@ TEST_F(ScriptAction, MissingScriptsShowTheRunErrorAlert)
 
 TEST_F(ScriptAction, RequiredApplicationsThatAreMissingFailTheOpen)
 {
-    const auto fake = load(writeBundle(userFolder + QStringLiteral("/Needs.zraction"),
-                                       {{"ZRRequiredApplication", "org.example.NotInstalled"},
-                                        {"ZRScripts", defaultScript(QStringLiteral("s.sh"))}}));
+    const auto fake = load(writeBundle(
+        userFolder + QStringLiteral("/Needs.zraction"),
+        {{"ZRRequiredApplication", "org.example.NotInstalled"}, {"ZRScripts", defaultScript(QStringLiteral("s.sh"))}}));
     ASSERT_TRUE(fake);
     EXPECT_EQ(open(fake, nullptr).response, QVZRActionResponseFailed);
     EXPECT_TRUE(runs->isEmpty());
@@ -216,7 +218,10 @@ TEST_F(ScriptAction, DescriptionsTellInputAndResult)
          {{"ZRArgument", "a word"}},
          "(Text (optional)) a word",
          "None"},
-        {{{"ZRAcceptedArgumentTypes", QVariantList{"path", "string"}}, {"ZRRequiresArgument", true}}, {}, "Text", "None"},
+        {{{"ZRAcceptedArgumentTypes", QVariantList{"path", "string"}}, {"ZRRequiresArgument", true}},
+         {},
+         "Text",
+         "None"},
         {{{"ZRReturnsResult", true}, {"ZRResultType", "paths"}}, {}, "None", "Unspecified"},
         {{{"ZRReturnsResult", true}, {"ZRResultType", "paths"}}, {{"ZRResult", "files"}}, "None", "files"},
         {{{"ZRReturnsResult", false}}, {{"ZRResult", "nothing"}}, "None", "(None) nothing"},
@@ -242,7 +247,8 @@ TEST_F(ScriptAction, InvalidSignatureAlertsNameTheReason)
         const char *message;
         const char *info;
     } cases[] = {
-        {5, "InvalidCodeSignatureMessage_UnidentifiedDeveloper %@", "InvalidCodeSignatureAdditionalInfo_Action_AdHocSigned"},
+        {5, "InvalidCodeSignatureMessage_UnidentifiedDeveloper %@",
+         "InvalidCodeSignatureAdditionalInfo_Action_AdHocSigned"},
         {2, "InvalidCodeSignatureMessage_SignatureInvalid %@",
          "InvalidCodeSignatureAdditionalInfo_Action_CodeOrSignatureModified"},
         {7, "InvalidCodeSignatureMessage_UnidentifiedDeveloper %@", "InvalidCodeSignatureAdditionalInfo_Revoked"},
@@ -250,7 +256,8 @@ TEST_F(ScriptAction, InvalidSignatureAlertsNameTheReason)
     };
     for (const auto &c : cases) {
         const auto [message, informative] = QVZRAction::invalidCodeSignatureAlertTexts(c.validity, QStringLiteral("X"));
-        EXPECT_EQ(message, QVZRAction::localizeString(QString::fromLatin1(c.message)).replace(QStringLiteral("%@"), "X"));
+        EXPECT_EQ(message,
+                  QVZRAction::localizeString(QString::fromLatin1(c.message)).replace(QStringLiteral("%@"), "X"));
         EXPECT_TRUE(informative.startsWith(QVZRAction::localizeString(QString::fromLatin1(c.info)) + "\n\n"));
         EXPECT_FALSE(message.contains(QVMissingKeyMarker));
     }

@@ -37,12 +37,15 @@ protected:
     }
 
     std::shared_ptr<QVZRScriptAction> echo() { return load(copyFixture(QStringLiteral("Echo.zraction"), userFolder)); }
-    std::shared_ptr<QVZRScriptAction> lines() { return load(copyFixture(QStringLiteral("Lines.zraction"), userFolder)); }
+    std::shared_ptr<QVZRScriptAction> lines()
+    {
+        return load(copyFixture(QStringLiteral("Lines.zraction"), userFolder));
+    }
     static std::shared_ptr<QVZRItem> text(const QString &string) { return QVZRItemFactories::itemWithString(string); }
 
     // Runs the action's default script through its runner; the error of the run.
-    static QVError runDirectly(const std::shared_ptr<QVZRScriptAction> &action, const std::shared_ptr<QVZRItem> &argument,
-                               QVZRItemList *items = nullptr)
+    static QVError runDirectly(const std::shared_ptr<QVZRScriptAction> &action,
+                               const std::shared_ptr<QVZRItem> &argument, QVZRItemList *items = nullptr)
     {
         QVError error;
         const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
@@ -75,8 +78,9 @@ TEST_F(ShellRunner, SelectedFilesAreOneArgumentEach)
         {QVTest::homePath() + QStringLiteral("/a b.txt"), QVTest::homePath() + QStringLiteral("/c.txt")});
     const Opened opened = open(action, files);
     EXPECT_EQ(opened.response, QVZRActionResponseShowResultItems);
-    EXPECT_EQ(arguments(opened.items),
-              (QStringList{QVTest::homePath() + QStringLiteral("/a b.txt"), QVTest::homePath() + QStringLiteral("/c.txt")}));
+    EXPECT_EQ(
+        arguments(opened.items),
+        (QStringList{QVTest::homePath() + QStringLiteral("/a b.txt"), QVTest::homePath() + QStringLiteral("/c.txt")}));
 }
 
 TEST_F(ShellRunner, TextReachesTheScriptAsOneArgumentThatNoShellReads)
@@ -109,7 +113,8 @@ TEST_F(ShellRunner, TheScriptRunsInItsFolderWithItsVariablesAndNoInput)
     EXPECT_TRUE(QFileInfo(values.value(QStringLiteral("ZR_SUPPORT_PATH"))).isDir());
     EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_FLAGS")), QStringLiteral("1"));
     EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_COMMAND_KEY")), QStringLiteral("1"));
-    EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_ALTERNATE_KEY")), values.value(QStringLiteral("ZR_OPTION_OPTION_KEY")));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_ALTERNATE_KEY")),
+              values.value(QStringLiteral("ZR_OPTION_OPTION_KEY")));
     EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_LIVE_FEEDBACK")), QStringLiteral("0"));
     EXPECT_EQ(values.value(QStringLiteral("ZR_SCRIPT_TYPE")), QStringLiteral("default"));
     EXPECT_EQ(values.value(QStringLiteral("ZR_DEBUG_LOG_ENABLED")), QStringLiteral("0"));
@@ -128,7 +133,8 @@ TEST_F(ShellRunner, ADictionaryArgumentIsOnePrettyJSONArgument)
     // Titles show the lines of a multi-line text joined by " | ".
     EXPECT_TRUE(passed.first().contains(QStringLiteral(" | "))) << qPrintable(passed.first());
     const QByteArray json = QString(passed.first()).replace(QStringLiteral(" | "), QStringLiteral("\n")).toUtf8();
-    EXPECT_EQ(QJsonDocument::fromJson(json).object().value(QStringLiteral("key")).toString(), QStringLiteral("va\"lue"));
+    EXPECT_EQ(QJsonDocument::fromJson(json).object().value(QStringLiteral("key")).toString(),
+              QStringLiteral("va\"lue"));
 }
 
 TEST_F(ShellRunner, OutputFormatsBecomeItems)
@@ -205,8 +211,9 @@ TEST_F(ShellRunner, ScriptsAreFoundOnlyInsideTheScriptsFolder)
     EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran")));
 
     // The entry's own script behind a link out of the folder: no script.
-    const QString linked = writeBundle(userFolder + QStringLiteral("/Linked.zraction"),
-                                       {{"ZRScripts", defaultScript(QStringLiteral("link.sh"), {{"ZRReturnsResult", true}})}});
+    const QString linked
+        = writeBundle(userFolder + QStringLiteral("/Linked.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("link.sh"), {{"ZRReturnsResult", true}})}});
     ASSERT_TRUE(QFile::link(QVTest::homePath() + QStringLiteral("/outside.sh"),
                             linked + QStringLiteral("/Contents/Scripts/link.sh")));
     EXPECT_EQ(runDirectly(load(linked), nullptr).code(), QVZRScriptRunnerErrorFileNotFound);
@@ -215,9 +222,10 @@ TEST_F(ShellRunner, ScriptsAreFoundOnlyInsideTheScriptsFolder)
 
 TEST_F(ShellRunner, ExecutableJavaScriptFilesAreNeverExecuted)
 {
-    const QString path = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
-                                     {{"ZRScripts", defaultScript(QStringLiteral("x.js"), {{"ZRReturnsResult", true}})}},
-                                     {{"x.js", "#!/bin/sh\ntouch \"$HOME/js-ran\"\n"}});
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("x.js"), {{"ZRReturnsResult", true}})}},
+                      {{"x.js", "#!/bin/sh\ntouch \"$HOME/js-ran\"\n"}});
     const QVError error = runDirectly(load(path), nullptr);
     EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError);
     EXPECT_EQ(error.localizedDescription(), QStringLiteral("JavaScript actions are not available yet"));

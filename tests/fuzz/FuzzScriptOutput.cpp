@@ -14,9 +14,10 @@ std::shared_ptr<QVZRScriptRunner> runnerForResultType(const char *resultType)
     const QVariantMap info{{QStringLiteral("CFBundleName"), QStringLiteral("Fuzz")},
                            {QStringLiteral("CFBundleIdentifier"), QStringLiteral("fuzz.output")},
                            {QStringLiteral("ZRScripts"), QVariantMap{{QStringLiteral("ZRDefaultScript"), entry}}}};
-    const auto action = QVZRScriptAction::scriptActionWithInfo(
-        nullptr, QVZRScriptActionInfo::scriptActionInfoWithInfoDictionary(QStringLiteral("/nonexistent/Fuzz.zraction"),
-                                                                          info, {}));
+    const auto action
+        = QVZRScriptAction::scriptActionWithInfo(nullptr,
+                                                 QVZRScriptActionInfo::scriptActionInfoWithInfoDictionary(
+                                                     QStringLiteral("/nonexistent/Fuzz.zraction"), info, {}));
     return QVZRShellScriptRunner::make(action, QVZRScriptTypeDefault, nullptr);
 }
 
@@ -24,9 +25,9 @@ std::shared_ptr<QVZRScriptRunner> runnerForResultType(const char *resultType)
 
 int fuzzScriptOutput(const uint8_t *data, size_t size)
 {
-    static const std::shared_ptr<QVZRScriptRunner> runners[] = {
-        runnerForResultType("items"), runnerForResultType("string"), runnerForResultType("path"),
-        runnerForResultType("paths")};
+    static const std::shared_ptr<QVZRScriptRunner> runners[]
+        = {runnerForResultType("items"), runnerForResultType("string"), runnerForResultType("path"),
+           runnerForResultType("paths")};
     const QString text = QVFuzz::text(data, size);
     for (const auto &runner : runners) {
         QVError error;

@@ -39,8 +39,9 @@ bool QVZRAppleScriptRunner::canCallHandlerWithName(const QString &name, QVError 
     const bool can = m_remoteAppleScript
         && (m_remoteAppleScript->handlerNames().isEmpty() || m_remoteAppleScript->implementsHandlerWithName(name));
     if (!can)
-        QVSetError(error, QVZRScriptRunnerError::errorWithScriptErrorKey(
-                              QStringLiteral("scriptError_NoAppleScriptHandlerNamed %@"), name));
+        QVSetError(error,
+                   QVZRScriptRunnerError::errorWithScriptErrorKey(
+                       QStringLiteral("scriptError_NoAppleScriptHandlerNamed %@"), name));
     return can;
 }
 

@@ -91,30 +91,31 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
         auto *runner = static_cast<QVZRJavaScriptRunner *>(weakRunner.lock().get());
         return runner && runner->m_generation == generation ? runner : nullptr;
     };
-    m_connection->prepare(prepareDictionary(options), [isCurrent, function, arguments,
-                                                       completionHandler](const QVariantMap &, const QString &errorText) {
-        QVZRJavaScriptRunner *runner = isCurrent();
-        if (!runner)
-            return;
-        if (!errorText.isEmpty()) {
-            completionHandler(runner, std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
-            return;
-        }
-        runner->m_connection->callFunctionNamed(
-            function, arguments,
-            [isCurrent, completionHandler](const std::optional<QVariantList> &items, const QString &errorText) {
-                QVZRJavaScriptRunner *current = isCurrent();
-                if (!current)
-                    return;
-                if (!errorText.isEmpty()) {
-                    completionHandler(current, std::nullopt,
-                                      QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
-                    return;
-                }
-                QVError error;
-                const std::optional<QVZRItemList> result
-                    = current->resultItemsWithProperties(items.value_or(QVariantList()), &error);
-                completionHandler(current, result, error);
-            });
-    });
+    m_connection->prepare(
+        prepareDictionary(options),
+        [isCurrent, function, arguments, completionHandler](const QVariantMap &, const QString &errorText) {
+            QVZRJavaScriptRunner *runner = isCurrent();
+            if (!runner)
+                return;
+            if (!errorText.isEmpty()) {
+                completionHandler(runner, std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
+                return;
+            }
+            runner->m_connection->callFunctionNamed(
+                function, arguments,
+                [isCurrent, completionHandler](const std::optional<QVariantList> &items, const QString &errorText) {
+                    QVZRJavaScriptRunner *current = isCurrent();
+                    if (!current)
+                        return;
+                    if (!errorText.isEmpty()) {
+                        completionHandler(current, std::nullopt,
+                                          QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
+                        return;
+                    }
+                    QVError error;
+                    const std::optional<QVZRItemList> result
+                        = current->resultItemsWithProperties(items.value_or(QVariantList()), &error);
+                    completionHandler(current, result, error);
+                });
+        });
 }

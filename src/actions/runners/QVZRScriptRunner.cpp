@@ -133,9 +133,10 @@ bool QVZRScriptRunner::prepareCacheAndSupportDirectory(QVError *error) const
         return true;
     for (const QString &folder : {info->actionCachePath(), info->actionSupportPath()}) {
         if (folder.isEmpty() || !QDir().mkpath(folder)) {
-            QVSetError(error, QVError(QVPOSIXErrorDomain, EACCES,
-                                      QStringLiteral("The folder “%1” could not be created.").arg(folder),
-                                      {{QVFilePathErrorKey, folder}}));
+            QVSetError(error,
+                       QVError(QVPOSIXErrorDomain, EACCES,
+                               QStringLiteral("The folder “%1” could not be created.").arg(folder),
+                               {{QVFilePathErrorKey, folder}}));
             return false;
         }
     }
@@ -249,8 +250,7 @@ std::optional<QVZRItemList> QVZRScriptRunner::resultItemsWithProperties(const QV
         }
         return resultItemsWithPropertiesUnchecked(properties);
     } catch (const std::exception &) {
-        QVSetError(error,
-                   QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorScriptResultConversionFailed));
+        QVSetError(error, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorScriptResultConversionFailed));
         return std::nullopt;
     }
 }
@@ -310,7 +310,8 @@ QVZRItemList QVZRScriptRunner::resultItemsWithPropertiesUnchecked(const QVariant
     }
 
     for (const QVariant &element : properties) {
-        if (std::shared_ptr<QVZRItem> item = QVZRScriptActionResultItem::itemWithProperties(element.toMap(), m_scriptAction))
+        if (std::shared_ptr<QVZRItem> item
+            = QVZRScriptActionResultItem::itemWithProperties(element.toMap(), m_scriptAction))
             items.append(std::move(item));
     }
     return items;

@@ -44,8 +44,8 @@ class QVZRScriptRunner : public std::enable_shared_from_this<QVZRScriptRunner>
 {
 public:
     // The runner, the items (nothing when none) and the error (null for none).
-    using CompletionHandler = std::function<void(QVZRScriptRunner *runner, const std::optional<QVZRItemList> &items,
-                                                 const QVError &error)>;
+    using CompletionHandler
+        = std::function<void(QVZRScriptRunner *runner, const std::optional<QVZRItemList> &items, const QVError &error)>;
 
     QVZRScriptRunner(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type);
     virtual ~QVZRScriptRunner();
@@ -55,8 +55,8 @@ public:
     // The runner for the action's entry of the type: error 5 when the entry's
     // script is missing or lies outside "Contents/Scripts", 6 when no runner
     // takes it.
-    static std::shared_ptr<QVZRScriptRunner> scriptRunnerWithScriptAction(const std::shared_ptr<QVZRScriptAction> &action,
-                                                                          QVZRScriptType type, QVError *error);
+    static std::shared_ptr<QVZRScriptRunner>
+    scriptRunnerWithScriptAction(const std::shared_ptr<QVZRScriptAction> &action, QVZRScriptType type, QVError *error);
     // The name of the runner class that takes the script file, null for none.
     static QString scriptRunnerClassForPath(const QString &path);
     static bool canInitWithPath(const QString &path) { return !scriptRunnerClassForPath(path).isNull(); }

@@ -32,8 +32,9 @@ QVError errorWithCode(qint64 code, const QString &message)
         description = localizeString(QStringLiteral("errorDescription_UnsupportedScriptType"));
         break;
     case QVZRScriptRunnerErrorScriptResultConversionFailed:
-        description = message.isEmpty() ? localizeString(QStringLiteral("errorDescription_ScriptResultConversionFailed"))
-                                        : message;
+        description = message.isEmpty()
+            ? localizeString(QStringLiteral("errorDescription_ScriptResultConversionFailed"))
+            : message;
         break;
     case QVZRScriptRunnerErrorXPCConnectionInterrupted:
         description = localizeString(QStringLiteral("errorDescription_XPCConnectionInterrupted"));

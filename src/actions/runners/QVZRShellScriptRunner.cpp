@@ -7,8 +7,8 @@
 #include "QVTaskOutput.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRScriptAction.h"
-#include "QVZRScriptInterpreter.h"
 #include "QVZRScriptEnvironment.h"
+#include "QVZRScriptInterpreter.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -92,8 +92,9 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
             // Only a script of the bundle's own scripts folder (links resolved).
             const QUrl url = info ? info->URLForScript(actionName) : QUrl();
             if (url.isEmpty()) {
-                QVSetError(error, QVZRScriptRunnerError::errorWithScriptErrorKey(
-                                      QStringLiteral("scriptError_NoShellScriptForActionNamed %@"), actionName));
+                QVSetError(error,
+                           QVZRScriptRunnerError::errorWithScriptErrorKey(
+                               QStringLiteral("scriptError_NoShellScriptForActionNamed %@"), actionName));
                 return std::nullopt;
             }
             scriptPath = url.toLocalFile();
@@ -107,8 +108,9 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
             }
             const QString text = QVTaskOutput::decodedString(json, QStringConverter::Utf8);
             if (text.isNull()) {
-                QVSetError(error, QVZRScriptRunnerError::errorWithScriptErrorKey(
-                                      QStringLiteral("errorDescription_FailedToConvertToJSON")));
+                QVSetError(error,
+                           QVZRScriptRunnerError::errorWithScriptErrorKey(
+                               QStringLiteral("errorDescription_FailedToConvertToJSON")));
                 return std::nullopt;
             }
             scriptArguments.append(text);
@@ -125,9 +127,8 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
     }
 
     Task task;
-    const std::optional<QVZRScriptInterpreter> interpreter = scriptPath.isEmpty()
-        ? std::nullopt
-        : QVZRScriptInterpreter::interpreterForScriptAtPath(scriptPath);
+    const std::optional<QVZRScriptInterpreter> interpreter
+        = scriptPath.isEmpty() ? std::nullopt : QVZRScriptInterpreter::interpreterForScriptAtPath(scriptPath);
     // An executable runs itself, unless it names a python that is missing.
     if (QVZRScriptInterpreter::scriptFileTypeAtPath(scriptPath) == QVFileTypeExecutable
         && !(interpreter && interpreter->substitutesPython3)) {
@@ -146,14 +147,16 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
 
     QVError folderError;
     if (!prepareCacheAndSupportDirectory(&folderError)) {
-        QVSetError(error, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorRunPreparationsFailed, folderError));
+        QVSetError(error,
+                   QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorRunPreparationsFailed, folderError));
         return std::nullopt;
     }
 
     for (QString &commandArgument : task.arguments)
         commandArgument = withoutNul(commandArgument);
     task.workingDirectory = QFileInfo(scriptPath).absolutePath();
-    task.environment = QVZRScriptProcessEnvironment(info.get(), scriptInfo() ? quint64(scriptInfo()->type()) : 0, options);
+    task.environment
+        = QVZRScriptProcessEnvironment(info.get(), scriptInfo() ? quint64(scriptInfo()->type()) : 0, options);
     return task;
 }
 
@@ -192,39 +195,39 @@ void QVZRShellScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &arg
         m_task = run;
     }
     const std::weak_ptr<QVZRScriptRunner> weakRunner = weak_from_this();
-    QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::High, [weakRunner, run, task = *task,
-                                                                                         completionHandler] {
-        if (run->stopped.load())
-            return;
-        QProcess process;
-        process.setProgram(task.program);
-        process.setArguments(task.arguments);
-        process.setWorkingDirectory(task.workingDirectory);
-        process.setProcessEnvironment(task.environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        // The run leads a group of its own: stopping it reaches its children.
-        process.setChildProcessModifier([] { ::setpgid(0, 0); });
-        process.start();
-        QString startError;
-        if (!process.waitForStarted(-1)) {
-            startError = process.errorString();
-        } else {
-            run->processGroup.store(process.processId());
-            // A stop that came while the process started.
+    QVDispatchQueue::performOnGlobalQueueWithPriority(
+        QVDispatchQueue::Priority::High, [weakRunner, run, task = *task, completionHandler] {
             if (run->stopped.load())
-                stopProcessGroup(process.processId(), run->killImmediately);
-            // Both pipes are read while waiting, so neither can fill up and stall the script.
-            process.waitForFinished(-1);
-        }
-        const QByteArray standardOutput = process.readAllStandardOutput();
-        const QByteArray standardError = process.readAllStandardError();
-        const std::shared_ptr<QVZRScriptRunner> runner = weakRunner.lock();
-        auto *shellRunner = static_cast<QVZRShellScriptRunner *>(runner.get());
-        if (!shellRunner || !shellRunner->isCurrentTask(run))
-            return;
-        shellRunner->finishRun(run, task, process.exitCode(), process.exitStatus() == QProcess::CrashExit,
-                               startError, standardOutput, standardError, completionHandler);
-    });
+                return;
+            QProcess process;
+            process.setProgram(task.program);
+            process.setArguments(task.arguments);
+            process.setWorkingDirectory(task.workingDirectory);
+            process.setProcessEnvironment(task.environment);
+            process.setStandardInputFile(QProcess::nullDevice());
+            // The run leads a group of its own: stopping it reaches its children.
+            process.setChildProcessModifier([] { ::setpgid(0, 0); });
+            process.start();
+            QString startError;
+            if (!process.waitForStarted(-1)) {
+                startError = process.errorString();
+            } else {
+                run->processGroup.store(process.processId());
+                // A stop that came while the process started.
+                if (run->stopped.load())
+                    stopProcessGroup(process.processId(), run->killImmediately);
+                // Both pipes are read while waiting, so neither can fill up and stall the script.
+                process.waitForFinished(-1);
+            }
+            const QByteArray standardOutput = process.readAllStandardOutput();
+            const QByteArray standardError = process.readAllStandardError();
+            const std::shared_ptr<QVZRScriptRunner> runner = weakRunner.lock();
+            auto *shellRunner = static_cast<QVZRShellScriptRunner *>(runner.get());
+            if (!shellRunner || !shellRunner->isCurrentTask(run))
+                return;
+            shellRunner->finishRun(run, task, process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+                                   startError, standardOutput, standardError, completionHandler);
+        });
 }
 
 void QVZRShellScriptRunner::finishRun(const std::shared_ptr<Run> &run, const Task &task, int exitStatus, bool crashed,
@@ -240,17 +243,19 @@ void QVZRShellScriptRunner::finishRun(const std::shared_ptr<Run> &run, const Tas
     try {
         if (!startError.isNull()) {
             log(QStringLiteral("Script could not be started: <%1>\n%2").arg(commandLine, startError));
-            report(std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(
-                                     QVZRScriptRunnerError::localizeString(QStringLiteral("scriptError_StartFailed %@"))
-                                         .replace(QStringLiteral("%@"), startError)));
+            report(std::nullopt,
+                   QVZRScriptRunnerError::errorWithScriptErrorMessage(
+                       QVZRScriptRunnerError::localizeString(QStringLiteral("scriptError_StartFailed %@"))
+                           .replace(QStringLiteral("%@"), startError)));
             return;
         }
         if (!standardError.isEmpty())
             log(QStringLiteral("Script Error: <%1>\n%2").arg(commandLine, QString::fromUtf8(standardError)));
         if (crashed) {
             log(QStringLiteral("Script ended by signal: %1").arg(exitStatus));
-            report(std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorKey(
-                                     QStringLiteral("scriptError_EndedBySignal %@"), QString::number(exitStatus)));
+            report(std::nullopt,
+                   QVZRScriptRunnerError::errorWithScriptErrorKey(QStringLiteral("scriptError_EndedBySignal %@"),
+                                                                  QString::number(exitStatus)));
             return;
         }
         if (exitStatus != 0) {
@@ -261,7 +266,8 @@ void QVZRShellScriptRunner::finishRun(const std::shared_ptr<Run> &run, const Tas
         const QString output = QVTaskOutput::decodedString(standardOutput, QStringConverter::Utf8);
         if (output.isNull()) {
             log(QStringLiteral("Script output is not valid UTF-8: <%1>").arg(commandLine));
-            report(std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorKey(QStringLiteral("scriptError_OutputNotUTF8")));
+            report(std::nullopt,
+                   QVZRScriptRunnerError::errorWithScriptErrorKey(QStringLiteral("scriptError_OutputNotUTF8")));
             return;
         }
         QVError error;

@@ -27,17 +27,17 @@ void QVZRWorkflowRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argume
     const quint64 run = ++m_runCount;
     m_currentRun.store(run);
     const std::weak_ptr<QVZRScriptRunner> weakRunner = weak_from_this();
-    QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::High, [weakRunner, run,
-                                                                                        completionHandler] {
-        const auto runner = std::static_pointer_cast<QVZRWorkflowRunner>(weakRunner.lock());
-        if (!runner || runner->m_currentRun.load() != run)
-            return;
-        const QVError error = QVZRScriptRunnerError::errorWithScriptErrorKey(
-            QStringLiteral("scriptError_WorkflowsNotAvailable"));
-        completionHandler(runner.get(), std::nullopt, error);
-        quint64 expected = run;
-        runner->m_currentRun.compare_exchange_strong(expected, 0);
-    });
+    QVDispatchQueue::performOnGlobalQueueWithPriority(
+        QVDispatchQueue::Priority::High, [weakRunner, run, completionHandler] {
+            const auto runner = std::static_pointer_cast<QVZRWorkflowRunner>(weakRunner.lock());
+            if (!runner || runner->m_currentRun.load() != run)
+                return;
+            const QVError error
+                = QVZRScriptRunnerError::errorWithScriptErrorKey(QStringLiteral("scriptError_WorkflowsNotAvailable"));
+            completionHandler(runner.get(), std::nullopt, error);
+            quint64 expected = run;
+            runner->m_currentRun.compare_exchange_strong(expected, 0);
+        });
 }
 
 void QVZRWorkflowRunner::addResultItemPropertiesOfOutput(const QVariant &output, QVariantList &properties)
