@@ -5,6 +5,8 @@
 #include "QVZRActionDescription.h"
 #include "QVZRItemFactories.h"
 #include "QVZRScriptActionResultItem.h"
+#include "QVZRScripting.h"
+#include "QVZRShellScriptRunner.h"
 
 namespace {
 
@@ -261,4 +263,42 @@ TEST_F(ScriptAction, InvalidSignatureAlertsNameTheReason)
         EXPECT_TRUE(informative.startsWith(QVZRAction::localizeString(QString::fromLatin1(c.info)) + "\n\n"));
         EXPECT_FALSE(message.contains(QVMissingKeyMarker));
     }
+}
+
+namespace {
+
+// Records the command URLs handed to the scripting interface.
+class RecordingScripting : public QVZRScripting
+{
+public:
+    bool openZinnorCommandURLString(const QString &string, bool local) override
+    {
+        opened.append({string, local});
+        return true;
+    }
+    QList<std::pair<QString, bool>> opened;
+};
+
+} // namespace
+
+TEST_F(ScriptAction, CommandURLsOfResultsNeverRunAsLocal)
+{
+    const auto scripting = std::make_shared<RecordingScripting>();
+    QVZRScripting::setSharedInstance(scripting);
+    const auto fake = action(defaultScript(QStringLiteral("s.sh"), {{"ZRReturnsResult", true}}));
+    const auto runner = QVZRShellScriptRunner::make(fake, QVZRScriptTypeDefault, nullptr);
+    QVError error;
+    const auto items = runner->resultItemsForScriptOutput(
+        QStringLiteral("[{\"title\": \"plain\", \"url\": \"x-zinnor:show\"},"
+                       " {\"title\": \"nested\", \"url\": \"x-zinnor:nested\", \"children\": [{\"title\": \"c\"}]}]"),
+        &error);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2);
+    QVZRItemList returned;
+    for (const auto &item : *items)
+        item->openInDisplayContext(nullptr, nullptr, 0, &returned);
+    QVZRScripting::setSharedInstance(nullptr);
+    ASSERT_EQ(scripting->opened.size(), 2);
+    EXPECT_FALSE(scripting->opened.at(0).second);
+    EXPECT_FALSE(scripting->opened.at(1).second);
 }

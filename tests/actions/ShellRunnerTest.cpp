@@ -191,6 +191,35 @@ TEST_F(ShellRunner, FailuresAreErrorsNotEmptySuccesses)
     }
 }
 
+TEST_F(ShellRunner, FailedStartsAndSignalDeathsAreErrors)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray script;
+        const char *prefix;
+    } cases[] = {
+        {"garbage",
+         QByteArray("\x7f"
+                    "ELF not really a program",
+                    26),
+         "The script could not be started: "},
+        {"killed", "#!/bin/sh\necho partial\nkill -9 $$\n", "The script was stopped by signal 9"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString path
+            = writeBundle(userFolder + u'/' + name + QStringLiteral(".zraction"),
+                          {{"ZRScripts", defaultScript(name, {{"ZRReturnsResult", true}})}}, {{name, c.script}});
+        const QString script = path + QStringLiteral("/Contents/Scripts/") + name;
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QVError error = runDirectly(load(path), nullptr);
+        EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError) << c.name;
+        EXPECT_TRUE(error.localizedDescription().startsWith(QString::fromLatin1(c.prefix)))
+            << qPrintable(error.localizedDescription());
+    }
+}
+
 TEST_F(ShellRunner, ScriptsAreFoundOnlyInsideTheScriptsFolder)
 {
     const auto action = lines();
