@@ -2,7 +2,8 @@
 // it. The user notification centre calls it when the user clicks one of
 // Zinnor's notifications: the click brings Zinnor forward, and the main window
 // must not pop up on that activation as it does when the user switches to
-// Zinnor.
+// Zinnor. Script actions wait on its busy indicator while a foreground run
+// of their script goes on.
 //
 // The application shell implements it and installs its manager with
 // setSharedInstance() at start-up. Until then the default manager keeps only
