@@ -133,3 +133,29 @@ TEST_F(Scanner, AppendsRegisteredBuiltInActionsAfterTheBundles)
     EXPECT_EQ(scriptActionPaths(), QStringList{"Mine.zraction"});
     EXPECT_EQ(scan().size(), 1);
 }
+
+TEST_F(Scanner, ScannedActionsAreFoundByIdentifier)
+{
+    // The look-up asks the program's one configuration.
+    QVZRConfiguration &shared = QVZRConfiguration::configurationWithInitialConfiguration();
+    std::shared_ptr<QVZRActionsRule> sharedRule = QVZRIndexingRule::firstExistingRule<QVZRActionsRule>();
+    const bool added = !sharedRule;
+    if (added) {
+        sharedRule = QVZRModelObject::create<QVZRActionsRule>(
+            std::dynamic_pointer_cast<QVZRConfiguration>(shared.shared_from_this()));
+        shared.addIndexingRules({sharedRule});
+    }
+    bundle(builtInFolder, QStringLiteral("Twin.zraction"), QStringLiteral("test.twin"), QStringLiteral("1"));
+    bundle(userFolder, QStringLiteral("Twin.zraction"), QStringLiteral("test.twin"), QStringLiteral("1"));
+    const auto scanner = QVZRIndexScannerBase::make<QVZRActionScanner>(sharedRule);
+    ASSERT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    sharedRule->takeItemsFromScanner(scanner.get());
+    const auto found = QVZRScriptAction::actionForBundleIdentifier(QStringLiteral("test.twin"));
+    EXPECT_TRUE(found && found->scriptActionInfo()->bundlePath().startsWith(userFolder));
+    EXPECT_FALSE(QVZRScriptAction::actionForBundleIdentifier(QStringLiteral("test.none")));
+    EXPECT_FALSE(QVZRScriptAction::actionForBundleIdentifier(QString()));
+    sharedRule->takeItemsFromScanner(nullptr);
+    EXPECT_FALSE(QVZRScriptAction::actionForBundleIdentifier(QStringLiteral("test.twin")));
+    if (added)
+        shared.deleteIndexingRules({sharedRule});
+}
