@@ -107,14 +107,15 @@ TEST_F(Scanner, ListsLooseScriptsThatCanRun)
 
 TEST_F(Scanner, ReportsSideFilesOncePerProcess)
 {
-    ASSERT_TRUE(QVTest::writeFile(userFolder + QStringLiteral("/Old.scpt"), "compiled"));
-    ASSERT_TRUE(QVTest::writeFile(userFolder + QStringLiteral("/Old.plist"), "<plist/>"));
+    // A name of its own: the report is once per process, also across repeats.
+    static int run = 0;
+    const QString name = userFolder + QStringLiteral("/Old%1").arg(++run);
+    ASSERT_TRUE(QVTest::writeFile(name + QStringLiteral(".scpt"), "compiled"));
+    ASSERT_TRUE(QVTest::writeFile(name + QStringLiteral(".plist"), "<plist/>"));
     QVTest::LogCapture log;
     scan();
     scan();
-    EXPECT_EQ(
-        log.count(QStringLiteral("Use of deprecated script info type: ") + userFolder + QStringLiteral("/Old.plist")),
-        1);
+    EXPECT_EQ(log.count(QStringLiteral("Use of deprecated script info type: ") + name + QStringLiteral(".plist")), 1);
 }
 
 TEST_F(Scanner, AppendsRegisteredBuiltInActionsAfterTheBundles)
