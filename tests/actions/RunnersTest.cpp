@@ -4,6 +4,7 @@
 #include "ActionsTestSupport.h"
 #include "QVDispatchQueue.h"
 #include "QVZRItemFactories.h"
+#include "QVZRQuenmarkConnection.h"
 #include "QVZRScriptEnvironment.h"
 #include "QVZRScriptInterpreter.h"
 #include "QVZRWorkflowRunner.h"
@@ -146,4 +147,67 @@ TEST(WorkflowOutput, GathersDictionariesTextsAndURLsFlat)
               (QVariantList{QVariantMap{{"path", "/tmp/file"}}, QVariantMap{{"title", "word"}},
                             QVariantMap{{"url", "https://x.org/"}}, QVariantMap{{"title", "given"}},
                             QVariantMap{{"path", "~/home"}}}));
+}
+
+namespace {
+
+// A helper connection that knows the functions given and records the calls.
+class FakeQuenmark : public QVZRQuenmarkConnection
+{
+public:
+    void prepare(const QVariantMap &dictionary, PrepareReply reply) override
+    {
+        prepared->append(dictionary);
+        reply({{QStringLiteral("functionNames"), functions}}, QString());
+    }
+    void callFunctionNamed(const QString &name, const QVariantList &arguments, CallReply reply) override
+    {
+        calls->append({name, arguments});
+        reply(QVariantList{QVariantMap{{QStringLiteral("title"), name}}}, QString());
+    }
+    QVariantList functions;
+    std::shared_ptr<QVariantList> prepared;
+    std::shared_ptr<QList<std::pair<QString, QVariantList>>> calls;
+};
+
+} // namespace
+
+TEST_F(Runners, JavaScriptRunsTheFunctionTheArgumentAsksForOrTheGeneralOne)
+{
+    const auto prepared = std::make_shared<QVariantList>();
+    const auto calls = std::make_shared<QList<std::pair<QString, QVariantList>>>();
+    QVZRQuenmarkConnection::setConnectionMaker([&](std::shared_ptr<QVZRQuenmarkCallbacks>) {
+        auto connection = std::make_shared<FakeQuenmark>();
+        connection->functions = {QStringLiteral("run"), QStringLiteral("runWithString")};
+        connection->prepared = prepared;
+        connection->calls = calls;
+        return connection;
+    });
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("main.js"), {{"ZRReturnsResult", true}})}},
+                      {{"main.js", "function run() {}"}});
+    const auto action = load(path);
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
+    ASSERT_TRUE(runner);
+    EXPECT_TRUE(runOnce(runner, QVZRItemFactories::itemWithString(QStringLiteral("t"))).isNull());
+    runOnce(runner, QVZRItemFactories::itemWithURLString(QStringLiteral("https://example.org/?q=1")));
+    runOnce(runner, nullptr);
+    QVZRQuenmarkConnection::setConnectionMaker(nullptr);
+
+    ASSERT_EQ(calls->size(), 3);
+    EXPECT_EQ(calls->at(0).first, QStringLiteral("runWithString"));
+    EXPECT_EQ(calls->at(0).second, QVariantList{QStringLiteral("t")});
+    // The script has no runWithURL: the URL arrives as text.
+    EXPECT_EQ(calls->at(1).first, QStringLiteral("runWithString"));
+    EXPECT_EQ(calls->at(1).second, QVariantList{QStringLiteral("https://example.org/?q=1")});
+    EXPECT_EQ(calls->at(2).first, QStringLiteral("run"));
+    ASSERT_FALSE(prepared->isEmpty());
+    const QVariantMap dictionary = prepared->first().toMap();
+    EXPECT_EQ(dictionary.value(QStringLiteral("scriptPath")).toString(),
+              path + QStringLiteral("/Contents/Scripts/main.js"));
+    EXPECT_EQ(
+        dictionary.value(QStringLiteral("environment")).toMap().value(QStringLiteral("ZR_SCRIPT_TYPE")).toString(),
+        QStringLiteral("default"));
 }

@@ -63,27 +63,33 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
     const quint64 generation = m_generation;
     m_connection = QVZRQuenmarkConnection::connection(std::make_shared<QVZRQuenmarkCallbacks>());
 
-    // The function the argument asks for, and its arguments.
+    // The function the argument asks for and its arguments, with the one to
+    // fall back on when the script does not define it.
     QString function = QStringLiteral("run");
+    QString fallback;
     QVariantList arguments;
+    QVariantList fallbackArguments;
     QString actionName;
     QVariant actionArgument;
+    bool isArrayOfPaths = false;
+    const QVariant value = argumentForItem(argument, &isArrayOfPaths);
     if (getActionName(&actionName, &actionArgument, argument)) {
         function = actionName.isEmpty() ? QStringLiteral("runWithItem") : actionName;
+        if (actionName.isEmpty())
+            fallback = QStringLiteral("run");
         arguments = {actionArgument};
+        fallbackArguments = arguments;
     } else if (std::dynamic_pointer_cast<QVZRURLItem>(argument)) {
         function = QStringLiteral("runWithURL");
         arguments = argumentsForURLString(argument->URL().toString());
-    } else {
-        bool isArrayOfPaths = false;
-        const QVariant value = argumentForItem(argument, &isArrayOfPaths);
-        if (isArrayOfPaths) {
-            function = QStringLiteral("runWithPaths");
-            arguments = {value};
-        } else if (!value.toString().isEmpty()) {
-            function = QStringLiteral("runWithString");
-            arguments = {value};
-        }
+        fallback = QStringLiteral("runWithString");
+        fallbackArguments = {value};
+    } else if (isArrayOfPaths) {
+        function = QStringLiteral("runWithPaths");
+        arguments = {value};
+    } else if (!value.toString().isEmpty()) {
+        function = QStringLiteral("runWithString");
+        arguments = {value};
     }
 
     const std::weak_ptr<QVZRScriptRunner> weakRunner = weak_from_this();
@@ -93,7 +99,8 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
     };
     m_connection->prepare(
         prepareDictionary(options),
-        [isCurrent, function, arguments, completionHandler](const QVariantMap &, const QString &errorText) {
+        [isCurrent, function, arguments, fallback, fallbackArguments, completionHandler](const QVariantMap &info,
+                                                                                         const QString &errorText) {
             QVZRJavaScriptRunner *runner = isCurrent();
             if (!runner)
                 return;
@@ -101,8 +108,11 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
                 completionHandler(runner, std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
                 return;
             }
+            // Where a function is missing, the general one runs instead.
+            const QVariantList names = info.value(QStringLiteral("functionNames")).toList();
+            const bool useFallback = !fallback.isEmpty() && !names.contains(function);
             runner->m_connection->callFunctionNamed(
-                function, arguments,
+                useFallback ? fallback : function, useFallback ? fallbackArguments : arguments,
                 [isCurrent, completionHandler](const std::optional<QVariantList> &items, const QString &errorText) {
                     QVZRJavaScriptRunner *current = isCurrent();
                     if (!current)
