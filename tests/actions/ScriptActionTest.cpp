@@ -7,6 +7,7 @@
 #include "QVZRScriptActionResultItem.h"
 #include "QVZRScripting.h"
 #include "QVZRShellScriptRunner.h"
+#include "QVZRWindowManager.h"
 
 namespace {
 
@@ -301,4 +302,38 @@ TEST_F(ScriptAction, CommandURLsOfResultsNeverRunAsLocal)
     ASSERT_EQ(scripting->opened.size(), 2);
     EXPECT_FALSE(scripting->opened.at(0).second);
     EXPECT_FALSE(scripting->opened.at(1).second);
+}
+
+namespace {
+
+// A busy indicator the user cancels at once.
+class CancellingWindowManager : public QVZRWindowManager
+{
+public:
+    bool showIndeterminateProgressIndicator() override
+    {
+        ++shown;
+        return false;
+    }
+    void endShowingIndeterminateProgressIndicator() override { ++ended; }
+    int shown = 0;
+    int ended = 0;
+};
+
+} // namespace
+
+TEST_F(ScriptAction, ACancelledWaitShowsNoLateResult)
+{
+    const auto manager = std::make_shared<CancellingWindowManager>();
+    QVZRWindowManager::setSharedInstance(manager);
+    const auto fake = action(defaultScript(QStringLiteral("s.sh")));
+    *answer = QVZRItemList{QVZRItemFactories::itemWithString(QStringLiteral("late"))};
+    const Opened opened = open(fake, nullptr);
+    QVTest::spinEventLoop(50);
+    QVZRWindowManager::setSharedInstance(nullptr);
+    EXPECT_EQ(manager->shown, 1);
+    EXPECT_EQ(manager->ended, 0);
+    EXPECT_TRUE(opened.items.isEmpty());
+    EXPECT_EQ(opened.response, QVZRActionResponseDoneHideApplication);
+    EXPECT_TRUE(alerts.isEmpty());
 }
