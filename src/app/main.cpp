@@ -6,6 +6,7 @@
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVUserDefaults.h"
+#include "QVZRActions.h"
 #include "QVZRAppDelegate.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
@@ -48,7 +49,11 @@ int main(int argc, char **argv)
     QVZRAppDelegate::Options options;
     options.arguments = QApplication::arguments().mid(1);
     options.singleInstance = &singleInstance;
-    options.installIndexingEngine = &QVZRInstallIndexingEngine;
+    options.installIndexingEngine = [] {
+        QVZRInstallIndexingEngine();
+        // The actions rule scans action bundles with the actions' own scanner.
+        QVZRActions::install();
+    };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));
     delegate.installTerminationSignalHandlers();

@@ -4,6 +4,8 @@
 // not pop up on that activation as it does when the user switches to Zinnor.
 // The application object and its start-up show, hide and ask about the
 // window through it.
+// Script actions wait on its busy indicator while a foreground run of their
+// script goes on.
 //
 // The application shell implements it and installs its manager with
 // setSharedInstance() at start-up. Until then the default manager keeps only
@@ -12,6 +14,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -77,6 +81,30 @@ public:
     // window); there is none to hide by default.
     virtual void hideZinnorWindowForDraggingSession() { }
 
+    // Shows the busy indicator and waits for a foreground action run,
+    // running the event loop, until endShowingIndeterminateProgressIndicator()
+    // (true) or the user cancels the wait (false). An end that came before
+    // the wait ends it at once. The default waits without an indicator and
+    // cannot be cancelled.
+    virtual bool showIndeterminateProgressIndicator()
+    {
+        if (!m_busy->ended) {
+            QEventLoop loop;
+            m_busy->loop = &loop;
+            loop.exec();
+            m_busy->loop = nullptr;
+        }
+        m_busy->ended = false;
+        return true;
+    }
+    // Ends the current (or the next) wait.
+    virtual void endShowingIndeterminateProgressIndicator()
+    {
+        m_busy->ended = true;
+        if (m_busy->loop)
+            m_busy->loop->quit();
+    }
+
 protected:
     QVZRWindowManager() = default;
 
@@ -96,4 +124,11 @@ private:
     }
 
     std::shared_ptr<Prevention> m_prevention = std::make_shared<Prevention>();
+
+    struct Busy
+    {
+        bool ended = false;
+        QPointer<QEventLoop> loop;
+    };
+    std::shared_ptr<Busy> m_busy = std::make_shared<Busy>();
 };

@@ -1,0 +1,3 @@
+#include "QVZRActionsLogging.h"
+
+Q_LOGGING_CATEGORY(lcActions, "zinnor.actions")

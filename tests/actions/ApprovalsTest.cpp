@@ -1,0 +1,101 @@
+// Which actions may run with the actions rule's approval switch on: built-in
+// ones, and those the user approved at install as long as they are
+// unchanged. The approvals file itself.
+#include "ActionsTestSupport.h"
+#include "QVZRItemFactories.h"
+
+namespace {
+
+class Approvals : public ActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionsTest::SetUp();
+        rule->setIsCodeSignatureRequired(true);
+        for (const QString &name : QDir(QVTest::homePath()).entryList({QStringLiteral("ran-*")}))
+            QFile::remove(QVTest::homePath() + u'/' + name);
+    }
+
+    QString toucher(const QString &folder, const QString &name)
+    {
+        return writeBundle(folder + u'/' + name + QStringLiteral(".zraction"),
+                           {{"CFBundleName", name}, {"ZRScripts", defaultScript(QStringLiteral("run.sh"))}},
+                           {{"run.sh", "#!/bin/sh\ntouch \"$HOME/ran-$1\"\n"}});
+    }
+    static bool ran(const QString &tag)
+    {
+        return QFileInfo::exists(QVTest::homePath() + QStringLiteral("/ran-") + tag);
+    }
+    static std::shared_ptr<QVZRItem> text(const QString &tag) { return QVZRItemFactories::itemWithString(tag); }
+};
+
+} // namespace
+
+TEST_F(Approvals, UnapprovedUserActionsShowTheAlertAndRunNothing)
+{
+    const auto action = load(toucher(userFolder, QStringLiteral("Mine")), true);
+    ASSERT_TRUE(action);
+    EXPECT_FALSE(action->isValid());
+    EXPECT_EQ(open(action, text(QStringLiteral("a"))).response, QVZRActionResponseNone);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("“Mine” was not approved when it was installed."));
+    EXPECT_FALSE(ran(QStringLiteral("a")));
+
+    // The switch off: the action runs without a question.
+    rule->setIsCodeSignatureRequired(false);
+    open(action, text(QStringLiteral("b")));
+    EXPECT_TRUE(ran(QStringLiteral("b")));
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+TEST_F(Approvals, ApprovedActionsRunUntilTheyChange)
+{
+    const QString path = toucher(userFolder, QStringLiteral("Approved"));
+    ASSERT_TRUE(QVZRActionApprovals::sharedInstance().approveBundleAtPath(QStringLiteral("test.Approved"), path));
+    const auto action = load(path, true);
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(action->isValid());
+    open(action, text(QStringLiteral("a")));
+    EXPECT_TRUE(ran(QStringLiteral("a")));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // One byte of the script changes; no rescan happens.
+    QFile script(path + QStringLiteral("/Contents/Scripts/run.sh"));
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    script.seek(script.size() - 1);
+    script.write(" ");
+    script.close();
+    EXPECT_EQ(open(action, text(QStringLiteral("b"))).response, QVZRActionResponseNone);
+    EXPECT_FALSE(ran(QStringLiteral("b")));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("“Approved” has changed since it was approved."));
+}
+
+TEST_F(Approvals, BuiltInActionsRunWithoutApproval)
+{
+    const auto action = load(toucher(builtInFolder, QStringLiteral("Shipped")), true);
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(action->isBuiltInAction());
+    open(action, text(QStringLiteral("a")));
+    EXPECT_TRUE(ran(QStringLiteral("a")));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(Approvals, TheFileIsTheUsersAloneAndAnUnreadableOneApprovesNothing)
+{
+    const QString path = toucher(userFolder, QStringLiteral("Kept"));
+    QVZRActionApprovals &approvals = QVZRActionApprovals::sharedInstance();
+    ASSERT_TRUE(approvals.approveBundleAtPath(QStringLiteral("test.Kept"), path));
+    const QString file = QVZRApplicationSupportPath(QVZRActionApprovals::FileName);
+    EXPECT_EQ(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    approvals.reload();
+    EXPECT_TRUE(approvals.approvedDigest(QStringLiteral("test.Kept"), path).has_value());
+
+    ASSERT_TRUE(QVTest::writeFile(file, "not a property list"));
+    approvals.reload();
+    EXPECT_FALSE(approvals.approvedDigest(QStringLiteral("test.Kept"), path).has_value());
+    QStringList asides
+        = QDir(QFileInfo(file).path()).entryList({QVZRActionApprovals::FileName + QStringLiteral(".unreadable-*")});
+    EXPECT_EQ(asides.size(), 1);
+}

@@ -1,0 +1,213 @@
+// The runners' parts that stand alone: choosing an interpreter, the two
+// values of a URL argument, the AppleScript and workflow stand-ins, and the
+// environment every script gets.
+#include "ActionsTestSupport.h"
+#include "QVDispatchQueue.h"
+#include "QVZRItemFactories.h"
+#include "QVZRQuenmarkConnection.h"
+#include "QVZRScriptEnvironment.h"
+#include "QVZRScriptInterpreter.h"
+#include "QVZRWorkflowRunner.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+using Runners = ActionsTest;
+
+QVError runOnce(const std::shared_ptr<QVZRScriptRunner> &runner, const std::shared_ptr<QVZRItem> &argument)
+{
+    QVError error;
+    bool done = false;
+    runner->runWithArgument(argument, 0,
+                            [&](QVZRScriptRunner *, const std::optional<QVZRItemList> &, const QVError &e) {
+                                QVDispatchQueue::performAsyncOnMainQueue([&, e] {
+                                    error = e;
+                                    done = true;
+                                });
+                            });
+    EXPECT_TRUE(QVTest::waitUntil([&] { return done; }));
+    return error;
+}
+
+} // namespace
+
+TEST(ScriptInterpreter, ReadsTheHashBangLineOrTheTypeTable)
+{
+    const bool hasPython = !QStandardPaths::findExecutable(QStringLiteral("python")).isEmpty();
+    const struct
+    {
+        QByteArray head;
+        const char *type;
+        std::optional<QVZRScriptInterpreter> expected;
+    } cases[] = {
+        {"#!/usr/bin/perl -w\nprint 1;\n", "pl", QVZRScriptInterpreter{"/usr/bin/perl", {"-w"}, false}},
+        {"#!  /bin/sh  \n", "", QVZRScriptInterpreter{"/bin/sh", {}, false}},
+        {"#!ruby\n", "", QVZRScriptInterpreter{"/usr/bin/env", {"ruby"}, false}},
+        {"print(1)\n", "py", QVZRScriptInterpreter{"/usr/bin/env", {"python3"}, false}},
+        {"#!/bin/sh", "rb", QVZRScriptInterpreter{"/usr/bin/env", {"ruby"}, false}},
+        {"#! \t \n", "php", QVZRScriptInterpreter{"/usr/bin/env", {"php"}, false}},
+        {"plain text\n", "txt", std::nullopt},
+        {"#!/bin/sh", "", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto interpreter = QVZRScriptInterpreter::interpreterForLine(
+            QVZRScriptInterpreter::interpreterLineOfData(c.head), QString::fromLatin1(c.type));
+        EXPECT_EQ(interpreter, c.expected) << c.head.constData();
+    }
+    // A "python" that is missing runs as python3.
+    const auto python = QVZRScriptInterpreter::interpreterForLine(QStringLiteral("/usr/bin/env python"), QString());
+    ASSERT_TRUE(python);
+    EXPECT_EQ(python->arguments.first(), hasPython ? QStringLiteral("python") : QStringLiteral("python3"));
+    const auto absolute
+        = QVZRScriptInterpreter::interpreterForLine(QStringLiteral("/nonexistent/bin/python -u"), QString());
+    ASSERT_TRUE(absolute);
+    EXPECT_EQ(absolute->program, QStringLiteral("/usr/bin/env"));
+    EXPECT_EQ(absolute->arguments, (QStringList{"python3", "-u"}));
+    EXPECT_TRUE(absolute->substitutesPython3);
+}
+
+TEST(ScriptRunnerArguments, URLPartsKeepOnlyNameValuePieces)
+{
+    const QVariantList values
+        = QVZRScriptRunner::argumentsForURLString(QStringLiteral("x-test://user@host:8080/p/a;v=1?a=1&b&c=2=3#k=v"));
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_EQ(values.at(0).toString(), QStringLiteral("x-test://user@host:8080/p/a;v=1?a=1&b&c=2=3#k=v"));
+    const QVariantMap parts = values.at(1).toMap();
+    EXPECT_EQ(parts.value(QStringLiteral("queryParameters")).toMap(), (QVariantMap{{"a", "1"}}));
+    EXPECT_EQ(parts.value(QStringLiteral("fragmentParameters")).toMap(), (QVariantMap{{"k", "v"}}));
+    EXPECT_EQ(parts.value(QStringLiteral("query")).toString(), QStringLiteral("a=1&b&c=2=3"));
+    EXPECT_EQ(parts.value(QStringLiteral("port")).toLongLong(), 8080);
+    EXPECT_EQ(parts.value(QStringLiteral("user")).toString(), QStringLiteral("user"));
+    EXPECT_EQ(parts.value(QStringLiteral("parameterString")).toString(), QStringLiteral("v=1"));
+
+    const QVariantMap plain
+        = QVZRScriptRunner::argumentsForURLString(QStringLiteral("https://example.org/")).at(1).toMap();
+    EXPECT_FALSE(plain.contains(QStringLiteral("query")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("queryParameters")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("port")));
+}
+
+TEST(ScriptEnvironment, OptionFlagsAreSpelledOut)
+{
+    const QMap<QString, QString> variables = QVZRScriptEnvironmentVariables(nullptr, QVZRScriptTypeSuggestions, 96 | 2);
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_OPTION_FLAGS")), QStringLiteral("98"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_OPTION_ALTERNATE_KEY")), QStringLiteral("1"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_OPTION_OPTION_KEY")), QStringLiteral("1"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_OPTION_SHIFT_KEY")), QStringLiteral("0"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_OPTION_RUN_IN_BACKGROUND")), QStringLiteral("1"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_OPTION_LIVE_FEEDBACK")), QStringLiteral("1"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_SCRIPT_TYPE")), QStringLiteral("suggestions"));
+    EXPECT_EQ(variables.value(QStringLiteral("ZR_ACTION_PATH")), QString());
+}
+
+TEST_F(Runners, AppleScriptActionsSayTheyAreNotAvailable)
+{
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/As.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("run.scpt"), {{"ZRReturnsResult", true}})}},
+                      {{"run.scpt", "compiled"}});
+    const auto action = load(path);
+    ASSERT_TRUE(action);
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(runner->className(), QStringLiteral("QVZRAppleScriptRunner"));
+    EXPECT_TRUE(runOnce(runner, QVZRItemFactories::itemWithString(QStringLiteral("x")))
+                    .localizedDescription()
+                    .contains(QStringLiteral("AppleScript is not available on this system")));
+
+    // Through the action, the alert says so.
+    open(action, nullptr);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !alerts.isEmpty(); }));
+    EXPECT_TRUE(alerts.last().informativeText.contains(QStringLiteral("AppleScript is not available on this system")));
+}
+
+TEST_F(Runners, WorkflowsSayTheyAreNotAvailable)
+{
+    const QString path = writeBundle(userFolder + QStringLiteral("/Wf.zraction"),
+                                     {{"ZRScripts", defaultScript(QStringLiteral("Run.workflow"))}});
+    ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/Contents/Scripts/Run.workflow/Contents/document.wflow")));
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(load(path), QVZRScriptTypeDefault, &error);
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(runOnce(runner, nullptr).localizedDescription(),
+              QStringLiteral("Automator workflows are not available on this system"));
+}
+
+TEST(WorkflowOutput, GathersDictionariesTextsAndURLsFlat)
+{
+    QVariantList properties;
+    QVZRWorkflowRunner::addResultItemPropertiesOfOutput(
+        QVariantList{QStringLiteral("/tmp/file"),
+                     QVariantList{QStringLiteral("word"), QUrl(QStringLiteral("https://x.org/"))},
+                     QVariantMap{{"title", "given"}}, QStringLiteral("~/home"), 42, QVariant()},
+        properties);
+    EXPECT_EQ(properties,
+              (QVariantList{QVariantMap{{"path", "/tmp/file"}}, QVariantMap{{"title", "word"}},
+                            QVariantMap{{"url", "https://x.org/"}}, QVariantMap{{"title", "given"}},
+                            QVariantMap{{"path", "~/home"}}}));
+}
+
+namespace {
+
+// A helper connection that knows the functions given and records the calls.
+class FakeQuenmark : public QVZRQuenmarkConnection
+{
+public:
+    void prepare(const QVariantMap &dictionary, PrepareReply reply) override
+    {
+        prepared->append(dictionary);
+        reply({{QStringLiteral("functionNames"), functions}}, QString());
+    }
+    void callFunctionNamed(const QString &name, const QVariantList &arguments, CallReply reply) override
+    {
+        calls->append({name, arguments});
+        reply(QVariantList{QVariantMap{{QStringLiteral("title"), name}}}, QString());
+    }
+    QVariantList functions;
+    std::shared_ptr<QVariantList> prepared;
+    std::shared_ptr<QList<std::pair<QString, QVariantList>>> calls;
+};
+
+} // namespace
+
+TEST_F(Runners, JavaScriptRunsTheFunctionTheArgumentAsksForOrTheGeneralOne)
+{
+    const auto prepared = std::make_shared<QVariantList>();
+    const auto calls = std::make_shared<QList<std::pair<QString, QVariantList>>>();
+    QVZRQuenmarkConnection::setConnectionMaker([&](std::shared_ptr<QVZRQuenmarkCallbacks>) {
+        auto connection = std::make_shared<FakeQuenmark>();
+        connection->functions = {QStringLiteral("run"), QStringLiteral("runWithString")};
+        connection->prepared = prepared;
+        connection->calls = calls;
+        return connection;
+    });
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("main.js"), {{"ZRReturnsResult", true}})}},
+                      {{"main.js", "function run() {}"}});
+    const auto action = load(path);
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
+    ASSERT_TRUE(runner);
+    EXPECT_TRUE(runOnce(runner, QVZRItemFactories::itemWithString(QStringLiteral("t"))).isNull());
+    runOnce(runner, QVZRItemFactories::itemWithURLString(QStringLiteral("https://example.org/?q=1")));
+    runOnce(runner, nullptr);
+    QVZRQuenmarkConnection::setConnectionMaker(nullptr);
+
+    ASSERT_EQ(calls->size(), 3);
+    EXPECT_EQ(calls->at(0).first, QStringLiteral("runWithString"));
+    EXPECT_EQ(calls->at(0).second, QVariantList{QStringLiteral("t")});
+    // The script has no runWithURL: the URL arrives as text.
+    EXPECT_EQ(calls->at(1).first, QStringLiteral("runWithString"));
+    EXPECT_EQ(calls->at(1).second, QVariantList{QStringLiteral("https://example.org/?q=1")});
+    EXPECT_EQ(calls->at(2).first, QStringLiteral("run"));
+    ASSERT_FALSE(prepared->isEmpty());
+    const QVariantMap dictionary = prepared->first().toMap();
+    EXPECT_EQ(dictionary.value(QStringLiteral("scriptPath")).toString(),
+              path + QStringLiteral("/Contents/Scripts/main.js"));
+    EXPECT_EQ(
+        dictionary.value(QStringLiteral("environment")).toMap().value(QStringLiteral("ZR_SCRIPT_TYPE")).toString(),
+        QStringLiteral("default"));
+}

@@ -1,0 +1,312 @@
+// Executable scripts as the actions run them: the command line, the
+// environment, the working folder, standard input, the output and its
+// errors, and stopping runs. The fixtures are real scripts run by real
+// processes.
+#include "ActionsTestSupport.h"
+#include "QVDispatchQueue.h"
+#include "QVZRItemFactories.h"
+#include "QVZRScriptActionResultItem.h"
+#include "QVZRShellScriptRunner.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+class ShellRunner : public ActionsTest
+{
+protected:
+    // The echo fixture's output: kind -> values, in order.
+    static QMultiMap<QString, QString> echoed(const QVZRItemList &items)
+    {
+        QMultiMap<QString, QString> values;
+        for (const auto &item : items)
+            values.insert(item->subtitleForDisplayContext(nullptr), item->displayName());
+        return values;
+    }
+    QStringList arguments(const QVZRItemList &items)
+    {
+        QStringList list;
+        for (const auto &item : items) {
+            if (item->subtitleForDisplayContext(nullptr) == QLatin1String("argument"))
+                list.append(item->displayName());
+        }
+        return list;
+    }
+
+    std::shared_ptr<QVZRScriptAction> echo() { return load(copyFixture(QStringLiteral("Echo.zraction"), userFolder)); }
+    std::shared_ptr<QVZRScriptAction> lines()
+    {
+        return load(copyFixture(QStringLiteral("Lines.zraction"), userFolder));
+    }
+    static std::shared_ptr<QVZRItem> text(const QString &string) { return QVZRItemFactories::itemWithString(string); }
+
+    // Runs the action's default script through its runner; the error of the run.
+    static QVError runDirectly(const std::shared_ptr<QVZRScriptAction> &action,
+                               const std::shared_ptr<QVZRItem> &argument, QVZRItemList *items = nullptr)
+    {
+        QVError error;
+        const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
+        if (!runner)
+            return error;
+        bool done = false;
+        runner->runWithArgument(argument, 0,
+                                [&](QVZRScriptRunner *, const std::optional<QVZRItemList> &result, const QVError &e) {
+                                    QVDispatchQueue::performAsyncOnMainQueue([&, result, e] {
+                                        error = e;
+                                        if (items)
+                                            *items = result.value_or(QVZRItemList());
+                                        done = true;
+                                    });
+                                });
+        EXPECT_TRUE(QVTest::waitUntil([&] { return done; }, 20000));
+        return error;
+    }
+};
+
+} // namespace
+
+TEST_F(ShellRunner, SelectedFilesAreOneArgumentEach)
+{
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/a b.txt")));
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/c.txt")));
+    const auto action = echo();
+    ASSERT_TRUE(action);
+    const auto files = QVZRItemFactories::itemWithPaths(
+        {QVTest::homePath() + QStringLiteral("/a b.txt"), QVTest::homePath() + QStringLiteral("/c.txt")});
+    const Opened opened = open(action, files);
+    EXPECT_EQ(opened.response, QVZRActionResponseShowResultItems);
+    EXPECT_EQ(
+        arguments(opened.items),
+        (QStringList{QVTest::homePath() + QStringLiteral("/a b.txt"), QVTest::homePath() + QStringLiteral("/c.txt")}));
+}
+
+TEST_F(ShellRunner, TextReachesTheScriptAsOneArgumentThatNoShellReads)
+{
+    const auto action = echo();
+    ASSERT_TRUE(action);
+    const QString hostile = QStringLiteral("$(touch made); `touch made2` ; touch made3 | id > made4");
+    const Opened opened = open(action, text(hostile));
+    EXPECT_EQ(arguments(opened.items), QStringList{hostile});
+    const QString scripts = action->scriptActionInfo()->scriptsFolder();
+    for (const char *name : {"made", "made2", "made3", "made4"})
+        EXPECT_FALSE(QFileInfo::exists(scripts + u'/' + QString::fromLatin1(name)));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ShellRunner, TheScriptRunsInItsFolderWithItsVariablesAndNoInput)
+{
+    const auto action = echo();
+    ASSERT_TRUE(action);
+    const Opened opened = open(action, text(QStringLiteral("a\u0000b")), QVZRLaunchOptionCommand);
+    const QMultiMap<QString, QString> values = echoed(opened.items);
+    EXPECT_EQ(values.values(QStringLiteral("argument")), QStringList{"ab"});
+    EXPECT_EQ(values.value(QStringLiteral("folder")),
+              QFileInfo(action->scriptActionInfo()->scriptsFolder()).canonicalFilePath());
+    EXPECT_EQ(values.value(QStringLiteral("stdin")), QString());
+    EXPECT_EQ(values.value(QStringLiteral("LC_CTYPE")), QStringLiteral("C.UTF-8"));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_ACTION_PATH")), action->scriptActionInfo()->bundlePath());
+    EXPECT_EQ(values.value(QStringLiteral("ZR_SUPPORT_PATH")), action->scriptActionInfo()->actionSupportPath());
+    EXPECT_TRUE(QFileInfo(values.value(QStringLiteral("ZR_CACHE_PATH"))).isDir());
+    EXPECT_TRUE(QFileInfo(values.value(QStringLiteral("ZR_SUPPORT_PATH"))).isDir());
+    EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_FLAGS")), QStringLiteral("1"));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_COMMAND_KEY")), QStringLiteral("1"));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_ALTERNATE_KEY")),
+              values.value(QStringLiteral("ZR_OPTION_OPTION_KEY")));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_OPTION_LIVE_FEEDBACK")), QStringLiteral("0"));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_SCRIPT_TYPE")), QStringLiteral("default"));
+    EXPECT_EQ(values.value(QStringLiteral("ZR_DEBUG_LOG_ENABLED")), QStringLiteral("0"));
+    EXPECT_FALSE(values.value(QStringLiteral("ZR_ZINNOR_PATH")).isEmpty());
+}
+
+TEST_F(ShellRunner, ADictionaryArgumentIsOnePrettyJSONArgument)
+{
+    const auto action = echo();
+    ASSERT_TRUE(action);
+    const auto item = QVZRScriptActionResultItem::scriptActionResultItemWithProperties(
+        {{"title", "again"}, {"action", "echo.sh"}, {"actionArgument", QVariantMap{{"key", "va\"lue"}}}}, action);
+    const Opened opened = open(action, item);
+    const QStringList passed = arguments(opened.items);
+    ASSERT_EQ(passed.size(), 1);
+    // Titles show the lines of a multi-line text joined by " | ".
+    EXPECT_TRUE(passed.first().contains(QStringLiteral(" | "))) << qPrintable(passed.first());
+    const QByteArray json = QString(passed.first()).replace(QStringLiteral(" | "), QStringLiteral("\n")).toUtf8();
+    EXPECT_EQ(QJsonDocument::fromJson(json).object().value(QStringLiteral("key")).toString(),
+              QStringLiteral("va\"lue"));
+}
+
+TEST_F(ShellRunner, OutputFormatsBecomeItems)
+{
+    const auto action = lines();
+    ASSERT_TRUE(action);
+    EXPECT_EQ(open(action, text(QStringLiteral("lines"))).titles(), (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(open(action, text(QStringLiteral("json"))).titles(), (QStringList{"kept", "second"}));
+    const Opened xml = open(action, text(QStringLiteral("xml")));
+    EXPECT_EQ(xml.titles(), (QStringList{"first", "parent"}));
+    ASSERT_EQ(xml.items.size(), 2);
+    EXPECT_EQ(xml.items.at(1)->children(0, nullptr).size(), 1);
+    EXPECT_EQ(open(action, text(QStringLiteral("stderr"))).titles(), QStringList{"done"});
+    EXPECT_EQ(open(action, text(QStringLiteral("bigstderr"))).titles(), QStringList{"done"});
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(ShellRunner, ItemsNameAnotherScriptOfTheirAction)
+{
+    const auto action = lines();
+    ASSERT_TRUE(action);
+    const Opened listed = open(action, text(QStringLiteral("items")));
+    ASSERT_EQ(listed.items.size(), 2);
+    QVZRItemList items;
+    EXPECT_EQ(listed.items.at(0)->openInDisplayContext(nullptr, nullptr, 0, &items), QVZRActionResponseShowResultItems);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first()->displayName(), QStringLiteral("second: handed over"));
+    // Without an argument of its own the item's dictionary is handed over.
+    // (pretty JSON, so the script prints several lines).
+    listed.items.at(1)->openInDisplayContext(nullptr, nullptr, 0, &items);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first()->displayName(), QStringLiteral("second: {"));
+}
+
+TEST_F(ShellRunner, FailuresAreErrorsNotEmptySuccesses)
+{
+    const auto action = lines();
+    ASSERT_TRUE(action);
+    const struct
+    {
+        const char *mode;
+        const char *message;
+    } cases[] = {
+        {"fail", "The script ended with an error; its messages are in the log"},
+        {"badutf8", "The script printed text that is not UTF-8"},
+    };
+    for (const auto &c : cases) {
+        QVZRItemList items;
+        const QVError error = runDirectly(action, text(QString::fromLatin1(c.mode)), &items);
+        EXPECT_EQ(error.domain(), QVZRScriptRunnerErrorDomain) << c.mode;
+        EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError) << c.mode;
+        EXPECT_EQ(error.localizedDescription(), QString::fromLatin1(c.message)) << c.mode;
+        EXPECT_TRUE(items.isEmpty()) << c.mode;
+    }
+}
+
+TEST_F(ShellRunner, FailedStartsAndSignalDeathsAreErrors)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray script;
+        const char *prefix;
+    } cases[] = {
+        {"garbage",
+         QByteArray("\x7f"
+                    "ELF not really a program",
+                    26),
+         "The script could not be started: "},
+        {"killed", "#!/bin/sh\necho partial\nkill -9 $$\n", "The script was stopped by signal 9"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString path
+            = writeBundle(userFolder + u'/' + name + QStringLiteral(".zraction"),
+                          {{"ZRScripts", defaultScript(name, {{"ZRReturnsResult", true}})}}, {{name, c.script}});
+        const QString script = path + QStringLiteral("/Contents/Scripts/") + name;
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QVError error = runDirectly(load(path), nullptr);
+        EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError) << c.name;
+        EXPECT_TRUE(error.localizedDescription().startsWith(QString::fromLatin1(c.prefix)))
+            << qPrintable(error.localizedDescription());
+    }
+}
+
+TEST_F(ShellRunner, ScriptsAreFoundOnlyInsideTheScriptsFolder)
+{
+    const auto action = lines();
+    ASSERT_TRUE(action);
+    const QString scripts = action->scriptActionInfo()->scriptsFolder();
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/outside.sh"),
+                                  "#!/bin/sh\ntouch \"$HOME/outside-ran\"\necho ran\n"));
+    QFile::setPermissions(QVTest::homePath() + QStringLiteral("/outside.sh"), QFile::ReadOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::link(QVTest::homePath() + QStringLiteral("/outside.sh"), scripts + QStringLiteral("/link.sh")));
+    for (const char *name : {"../../bin/sh", "link.sh", "../Info.plist", "missing.py"}) {
+        const auto item = QVZRScriptActionResultItem::scriptActionResultItemWithProperties(
+            {{"title", "x"}, {"action", QString::fromLatin1(name)}}, action);
+        const QVError error = runDirectly(action, item);
+        EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError) << name;
+        EXPECT_EQ(error.localizedDescription(),
+                  QStringLiteral("The action has no script named “%1”").arg(QString::fromLatin1(name)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran")));
+
+    // The entry's own script behind a link out of the folder: no script.
+    const QString linked
+        = writeBundle(userFolder + QStringLiteral("/Linked.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("link.sh"), {{"ZRReturnsResult", true}})}});
+    ASSERT_TRUE(QFile::link(QVTest::homePath() + QStringLiteral("/outside.sh"),
+                            linked + QStringLiteral("/Contents/Scripts/link.sh")));
+    EXPECT_EQ(runDirectly(load(linked), nullptr).code(), QVZRScriptRunnerErrorFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran")));
+}
+
+TEST_F(ShellRunner, ExecutableJavaScriptFilesAreNeverExecuted)
+{
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("x.js"), {{"ZRReturnsResult", true}})}},
+                      {{"x.js", "#!/bin/sh\ntouch \"$HOME/js-ran\"\n"}});
+    const QVError error = runDirectly(load(path), nullptr);
+    EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError);
+    EXPECT_EQ(error.localizedDescription(), QStringLiteral("JavaScript actions are not available yet"));
+    EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/js-ran")));
+}
+
+TEST_F(ShellRunner, ResultTypesMakeTextAndPathItems)
+{
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/p1")));
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/p2")));
+    const QByteArray script = "#!/bin/sh\necho \"$HOME/p1\"\necho \"$HOME/p2\"\n";
+    const auto run = [&](const char *type) {
+        const QString path = writeBundle(
+            userFolder + QStringLiteral("/T%1.zraction").arg(QString::fromLatin1(type)),
+            {{"ZRScripts", defaultScript(QStringLiteral("p.sh"), {{"ZRReturnsResult", true}, {"ZRResultType", type}})}},
+            {{"p.sh", script}});
+        return open(load(path), nullptr).items;
+    };
+    const QVZRItemList paths = run("paths");
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_EQ(paths.first()->paths().size(), 2);
+    const QVZRItemList path = run("path");
+    ASSERT_EQ(path.size(), 2);
+    EXPECT_EQ(path.first()->path(), QVTest::homePath() + QStringLiteral("/p1"));
+    const QVZRItemList strings = run("string");
+    ASSERT_EQ(strings.size(), 2);
+    EXPECT_TRUE(strings.first()->paths().isEmpty());
+}
+
+TEST_F(ShellRunner, ANewRunStopsTheWholeProcessGroupOfTheOldOne)
+{
+    const auto action = lines();
+    ASSERT_TRUE(action);
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
+    ASSERT_TRUE(runner);
+    QStringList reports;
+    const auto record = [&reports](QVZRScriptRunner *, const std::optional<QVZRItemList> &items, const QVError &) {
+        const QString title = items && !items->isEmpty() ? items->first()->displayName() : QStringLiteral("-");
+        QVDispatchQueue::performAsyncOnMainQueue([&reports, title] { reports.append(title); });
+    };
+    const QString pidsFile = action->scriptActionInfo()->actionSupportPath() + QStringLiteral("/pids");
+    runner->runWithArgument(text(QStringLiteral("sleep")), 0, record);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QFileInfo(pidsFile).size() > 0; }, 20000));
+    const QStringList pids = QString::fromUtf8(QVTest::readFile(pidsFile)).trimmed().split(u' ');
+    ASSERT_EQ(pids.size(), 2);
+
+    runner->runWithArgument(text(QStringLiteral("after")), 0, record);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }, 20000));
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        return ::kill(pid_t(pids.at(0).toLongLong()), 0) != 0 && ::kill(pid_t(pids.at(1).toLongLong()), 0) != 0;
+    }));
+    QVTest::spinEventLoop(300);
+    EXPECT_EQ(reports, QStringList{"after"});
+}
