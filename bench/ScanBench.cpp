@@ -6,7 +6,8 @@
 // Then the scan's memory at 10k and 100k files, each in a fresh process: the
 // peak resident size the scan added, beside the bytes its items keep
 // afterwards — what is not the items' own should stay flat as the tree grows.
-// Run by hand: build/bin/zinnor_scan_bench
+// Run by hand: build/bin/zinnor_scan_bench; `--tree DIR COUNT` only makes a
+// tree, `--scan DIR ROUNDS` only scans one, for a profiler.
 #include "QVFileEnumerator.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -139,6 +140,19 @@ int main(int argc, char **argv)
         return rule;
     };
 
+    if (argc == 4 && qstrcmp(argv[1], "--tree") == 0) {
+        makeTree(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        return 0;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--scan") == 0) {
+        const auto rule = ruleFor(QString::fromLocal8Bit(argv[2]));
+        const int rounds = QByteArray(argv[3]).toInt();
+        for (int round = 0; round < rounds; ++round) {
+            const ScanRun run = scan(rule);
+            std::printf("%lld items in %.1f ms\n", qlonglong(run.items), run.seconds * 1000);
+        }
+        return 0;
+    }
     if (argc == 3 && qstrcmp(argv[1], "--memory") == 0) {
         // One scan: the peak it adds, and what its items keep once the
         // scanner and its cache work are gone.
