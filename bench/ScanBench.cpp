@@ -134,6 +134,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const auto configuration = QVZRConfiguration::create();
     QVZRItemStore::setSharedStore(configuration);
+    // The shared store lets go of the configuration before the statics it
+    // uses are gone.
+    struct ReleaseStore
+    {
+        ~ReleaseStore() { QVZRItemStore::setSharedStore(nullptr); }
+    } releaseStore;
     const auto ruleFor = [&configuration](const QString &folder) {
         auto rule = QVZRModelObject::create<BenchFolderRule>(configuration);
         rule->folder = folder;

@@ -6,18 +6,21 @@
 // dictionaries hold references (indices into the offset table) to their
 // elements, which are written first, so the top object comes last.
 //
-// Strings are written once per string buffer: the caches repeat a handful of
-// interned type strings a hundred thousand times, and sharing the buffer is
-// all it takes to find them. Numbers, data and containers are not shared,
+// Strings are written once per string buffer as far as a small table of the
+// buffers seen last remembers them: the caches repeat a handful of interned
+// type strings a hundred thousand times, and sharing the buffer is all it
+// takes to find them. Numbers, data and containers are not shared,
 // which keeps the reader's expansion bound (a value per byte) far away.
 #include "QVBinaryPropertyListWriter.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QStringList>
 #include <QtEndian>
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <vector>
 
@@ -56,6 +59,21 @@ void appendBigEndian(QByteArray &out, quint64 value, int size)
     }
 }
 
+// Copies ASCII UTF-16 units into bytes.
+void narrow(const char16_t *units, char *bytes, qsizetype length)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < length; ++i)
+        bytes[i] = char(units[i]);
+}
+
 class Writer
 {
 public:
@@ -64,7 +82,7 @@ public:
     QByteArray run(const QVariant &root)
     {
         m_refSize = neededBytes(objectBound(root));
-        m_out.reserve(qsizetype(m_objectBound) * 16 + 64);
+        m_out.reserve(qsizetype(m_byteEstimate + m_objectBound * quint64(m_refSize + 4)) + 64);
         m_out.append("bplist00", 8);
         const quint64 top = write(root);
         if (!why.isNull())
@@ -98,8 +116,15 @@ private:
     {
         ++m_objectBound;
         switch (value.typeId()) {
-        case QMetaType::QStringList:
-            m_objectBound += quint64(value.toStringList().size());
+        case QMetaType::QStringList: {
+            const QStringList &list = *static_cast<const QStringList *>(value.constData());
+            m_objectBound += quint64(list.size());
+            for (const QString &element : list)
+                m_byteEstimate += quint64(element.size()) + 2;
+            break;
+        }
+        case QMetaType::QString:
+            m_byteEstimate += quint64(static_cast<const QString *>(value.constData())->size()) + 2;
             break;
         case QMetaType::QVariantList:
             for (const QVariant &element : *static_cast<const QVariantList *>(value.constData()))
@@ -149,40 +174,31 @@ private:
 
     quint64 writeString(const QString &text, const QString &what)
     {
-        const auto key = std::make_pair(quintptr(text.constData()), text.size());
-        if (const auto found = m_strings.constFind(key); found != m_strings.cend())
-            return *found;
         const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
         const qsizetype length = text.size();
-        bool ascii = true;
-        for (qsizetype i = 0; i < length; ++i) {
-            const char16_t u = units[i];
-            if (u == 0 || (u >= 0xD800 && u <= 0xDFFF)) {
-                // The library path's words for what cannot be stored.
-                const QString problem = unstorableString(text, what);
-                if (!problem.isNull()) {
-                    why = problem;
-                    return 0;
-                }
+        WrittenString &seen = m_seen[(quintptr(units) >> 4) % SeenStrings];
+        if (seen.units == units && seen.length == length && seen.valid)
+            return seen.index;
+        // ASCII is written as bytes; anything else, in UTF-16.
+        const QStringView view(units, length);
+        const bool ascii = QtPrivate::isAscii(view) && QtPrivate::qustrchr(view, u'\0') == units + length;
+        if (!ascii) {
+            // The library path's words for what cannot be stored.
+            const QString problem = unstorableString(text, what);
+            if (!problem.isNull()) {
+                why = problem;
+                return 0;
             }
-            if (u >= 0x80)
-                ascii = false;
         }
         const quint64 index = beginObject();
-        if (ascii) {
-            appendMarker(0x5, quint64(length));
-            const qsizetype start = m_out.size();
-            m_out.resize(start + length);
-            char *bytes = m_out.data() + start;
-            for (qsizetype i = 0; i < length; ++i)
-                bytes[i] = char(units[i]);
-        } else {
-            appendMarker(0x6, quint64(length));
-            const qsizetype start = m_out.size();
-            m_out.resize(start + 2 * length);
+        appendMarker(ascii ? 0x5 : 0x6, quint64(length));
+        const qsizetype start = m_out.size();
+        m_out.resize(start + (ascii ? length : 2 * length));
+        if (ascii)
+            narrow(units, m_out.data() + start, length);
+        else
             qToBigEndian<quint16>(units, length, m_out.data() + start);
-        }
-        m_strings.insert(key, index);
+        seen = WrittenString{units, length, index, true};
         return index;
     }
 
@@ -326,11 +342,21 @@ private:
         }
     }
 
+    struct WrittenString
+    {
+        const char16_t *units = nullptr;
+        qsizetype length = 0;
+        quint64 index = 0;
+        bool valid = false;
+    };
+    static constexpr size_t SeenStrings = 64;
+
     QByteArray m_out;
     std::vector<quint64> m_offsets;
-    // The strings written, by their buffer and length.
-    QHash<std::pair<quintptr, qsizetype>, quint64> m_strings;
+    // Strings written lately, by their buffer (which the value keeps alive).
+    WrittenString m_seen[SeenStrings];
     quint64 m_objectBound = 0;
+    quint64 m_byteEstimate = 0;
     int m_refSize = 1;
 };
 

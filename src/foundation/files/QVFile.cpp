@@ -19,6 +19,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <atomic>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,6 +125,22 @@ const QSet<QString> &hiddenPaths()
     }();
     return paths;
 }
+
+// The length of the longest of the hidden paths: a longer path is none of them.
+qsizetype longestHiddenPath()
+{
+    static const qsizetype longest = [] {
+        qsizetype length = 0;
+        for (const QString &path : hiddenPaths())
+            length = std::max(length, path.size());
+        return length;
+    }();
+    return longest;
+}
+
+// Counts the times the kept extension answers were dropped (from 1), so that
+// answers kept elsewhere are known to be stale.
+std::atomic<quint64> extensionAnswersGeneration{1};
 
 struct TypeTables
 {
@@ -241,6 +258,16 @@ QVFile::QVFile(const QString &path, const QString &resolved, const QString &name
         m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
 }
 
+QVFile::QVFile(const QString &path, const QString &name, const QStringList *hiddenNames)
+    : m_path(path)
+    , m_exists(true)
+    , m_isSymlink(false)
+    , m_isSymlinkValid(true)
+    , m_isPlainFile(true)
+{
+    m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
+}
+
 void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name)
 {
     struct stat status;
@@ -272,19 +299,26 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
 
 std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
                                                     const QString &name, const QStringList *hiddenNames,
-                                                    int folderDescriptor)
+                                                    int folderDescriptor, bool listedAsPlainFile)
 {
     // An entry that is no link resolves to its name in the resolved folder;
     // paths near the system's limit take the full resolution, whose failures
     // the snapshot then shares.
-    QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
-    const auto nearLimit = [](const QString &text) {
+    const auto nearLimit = [](qsizetype length, const auto &text) {
         // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding:
         // most paths need no encoding to be known short enough.
-        return text.size() * 3 >= PATH_MAX && encoded(text).size() >= PATH_MAX;
+        return length * 3 >= PATH_MAX && encoded(text).size() >= PATH_MAX;
     };
-    if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || nearLimit(resolved) || nearLimit(path))
+    if (path.isEmpty() || name.isEmpty() || name.contains(u'/')
+        || nearLimit(resolvedFolder.size() + 1 + name.size(), resolvedFolder + u'/' + name)
+        || nearLimit(path.size(), path))
         return fileWithPath(path);
+    // A plain file is all the listing says it is: its snapshot needs no
+    // look-up, unless its contents decide (a desktop entry may be an
+    // application).
+    if (listedAsPlainFile && !QVDesktopEntry::isDesktopEntryPath(name))
+        return std::shared_ptr<QVFile>(new QVFile(path, name, hiddenNames));
+    const QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
     return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames, folderDescriptor));
 }
 
@@ -329,7 +363,7 @@ bool QVFile::isDotFile() const
 bool QVFile::isHiddenFile() const
 {
     if (!m_isHiddenFileValid) {
-        m_isHiddenFile = hiddenPaths().contains(m_path);
+        m_isHiddenFile = m_path.size() <= longestHiddenPath() && hiddenPaths().contains(m_path);
         m_isHiddenFileValid = true;
     }
     return m_isHiddenFile;
@@ -337,8 +371,23 @@ bool QVFile::isHiddenFile() const
 
 QString QVFile::extension() const
 {
+    // A walk asks this of many files of one extension in a row: the thread
+    // keeps its last answer, until the kept extension answers are dropped.
+    struct LastAnswer
+    {
+        QString extension; // as the path has it
+        QString answer;
+        quint64 generation = 0;
+    };
+    thread_local LastAnswer last;
+    const QStringView given = pathExtensionView(m_path);
+    const quint64 generation = extensionAnswersGeneration.load(std::memory_order_relaxed);
+    if (last.generation == generation && !given.isEmpty() && given == last.extension)
+        return last.answer;
     const QString extension = pathExtension(m_path).toLower();
-    return isValidFilenameExtension(extension) ? extension : QString();
+    QString answer = isValidFilenameExtension(extension) ? extension : QString();
+    last = LastAnswer{given.toString(), answer, generation};
+    return answer;
 }
 
 QString QVFile::description() const
@@ -593,6 +642,7 @@ void QVFile::resetCachesForTesting()
 {
     TypeTables &t = tables();
     QMutexLocker locker(&t.mutex);
+    extensionAnswersGeneration.fetch_add(1, std::memory_order_relaxed);
     t.validExtensions.clear();
     t.descriptions.clear();
     t.replacements.clear();

@@ -117,7 +117,7 @@ std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, cons
     if (m_resolvedDirectoryPath.isEmpty())
         return QVFile::fileWithPath(path);
     return QVFile::fileWithFolderEntry(path, m_resolvedDirectoryPath, name, m_hiddenNames ? &*m_hiddenNames : nullptr,
-                                       m_directoryDescriptor);
+                                       m_directoryDescriptor, kind == DT_REG);
 }
 
 std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()

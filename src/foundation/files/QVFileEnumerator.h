@@ -8,7 +8,9 @@
 //
 // Each folder's names are read once, when its walker is made (a subfolder's
 // when the subfolder itself is handed out), in the order the file system lists
-// them; entries that vanish in the meantime are passed over.
+// them. A plain file is handed out as the listing gave it, without a look-up
+// of its own (that look-up would cost more than the whole listing); entries
+// of other kinds that vanish in the meantime are passed over.
 #pragma once
 
 #include "QVEnumerator.h"

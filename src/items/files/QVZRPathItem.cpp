@@ -131,6 +131,75 @@ std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_p
     return pathItem(parent, file.path(), type, nullptr);
 }
 
+QVZRPathItem::WalkContext::WalkContext()
+    : m_prefix(QVZRItemIdentifier::internedString(QStringLiteral("QVZRPathItem")))
+    , m_home(homeFolder())
+{
+    const QString tree = installTreePath();
+    if (!tree.isEmpty() && tree != u'/')
+        m_treeLocator = stringByAbbreviatingWithTildeInPath(tree) + u'/';
+}
+
+const QString *QVZRPathItem::WalkContext::internedType(const QString &type)
+{
+    const auto found = m_types.constFind(type);
+    if (found != m_types.cend())
+        return *found;
+    const QString *interned = ::internedType(type);
+    m_types.insert(type, interned);
+    return interned;
+}
+
+QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &path) const
+{
+    // The locator is "~" and the rest of the path below the home folder, or
+    // the path; then "@" and the rest below the install tree. Built in one
+    // string with the prefix.
+    QStringView lead;
+    QStringView rest = path;
+    if (path == m_home) {
+        lead = u"~";
+        rest = QStringView();
+    } else if (m_home != u'/' && hasPathPrefix(path, m_home)) {
+        lead = u"~";
+        rest = QStringView(path).sliced(m_home.size());
+    }
+    if (!m_treeLocator.isNull()) {
+        const QStringView tree = m_treeLocator;
+        const bool below = lead.isEmpty() ? rest.startsWith(tree)
+                                          : tree.startsWith(u'~') && rest.startsWith(tree.sliced(1));
+        if (below) {
+            rest = rest.sliced(tree.size() - 1 - lead.size());
+            lead = u"@";
+        }
+    }
+    QString characters;
+    characters.reserve(m_prefix->size() + 1 + lead.size() + rest.size());
+    characters.append(*m_prefix);
+    characters.append(u':');
+    characters.append(lead);
+    characters.append(rest);
+    return QVZRItemIdentifier(m_prefix, std::move(characters));
+}
+
+std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
+                                                             const QVFile &file, WalkContext &context)
+{
+    const QString path = normalizedPath(file.path());
+    // A path that is not absolute may read as a locator ("~…", "@…"): the
+    // item's own derivation takes it.
+    if (!path.startsWith(u'/'))
+        return pathItemWithFile(parent, file);
+    QString type = file.typeOfResolvedFile();
+    if (type.isNull())
+        type = QVFileTypeUnknown;
+    auto item = std::make_shared<QVZRPathItem>();
+    item->initWithParent(parent, context.identifierForPath(path));
+    item->m_type = context.internedType(type);
+    item->deriveFlags(path, context.m_home, nullptr);
+    return item;
+}
+
 QString QVZRPathItem::installTreePath()
 {
     const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
@@ -228,7 +297,11 @@ void QVZRPathItem::pathDidChange(const QString &type, const QVZRPathItemAppInfo 
         const QString fileType = file ? file->typeOfResolvedFile() : QString();
         m_type = internedType(fileType.isNull() ? QVFileTypeUnknown : fileType);
     }
+    deriveFlags(itemPath, *m_type == QVFileTypeFolder ? homeFolder() : QString(), appInfo);
+}
 
+void QVZRPathItem::deriveFlags(const QString &itemPath, const QString &home, const QVZRPathItemAppInfo *appInfo)
+{
     m_isHomeFolder = m_isRootFolder = m_isSharedFolder = false;
     m_isEssentialApplication = m_isAppStoreApplication = m_isScriptableApplication = false;
     m_isIOSApplication = m_isSafariWebApplication = false;
@@ -242,7 +315,6 @@ void QVZRPathItem::pathDidChange(const QString &type, const QVZRPathItemAppInfo 
         } else if (slash == 0) {
             m_isRootFolder = itemPath.size() >= 2 && itemPath.at(1) >= u'A' && itemPath.at(1) <= u'Z';
         } else {
-            const QString home = homeFolder();
             m_isHomeFolder = slash == home.size() && itemPath.startsWith(home);
         }
     } else if (*m_type == QVFileTypeApplication) {
