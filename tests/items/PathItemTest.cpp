@@ -1,9 +1,9 @@
 #include "ItemTestSupport.h"
 #include "QVBundle.h"
+#include "QVFile.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPathItem.h"
 #include "QVZRPathItemAppInfo.h"
-#include "QVFile.h"
 #include "QVZRRegisteredObjects.h"
 #include "TestSupport.h"
 
@@ -204,15 +204,17 @@ TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
         const QVZRPathItem::WalkContext context;
         QStringList paths{QStringLiteral("/"), QStringLiteral("/usr/bin/ls"), other + QStringLiteral("/x.txt")};
         for (const QString &base : {cleanHome, tree.path(), tree.path() + QStringLiteral("/share/zinnor"), other}) {
-            for (const QString &tail : {QString(), QStringLiteral("/a"), QStringLiteral("x"), QStringLiteral("/a/b.txt"),
-                                        QStringLiteral("/share/zinnor/c"), QStringLiteral("/Grüße 😀")})
+            for (const QString &tail :
+                 {QString(), QStringLiteral("/a"), QStringLiteral("x"), QStringLiteral("/a/b.txt"),
+                  QStringLiteral("/share/zinnor/c"), QStringLiteral("/Grüße 😀")})
                 paths.append(QVZRPathItem::normalizedPath(base + tail));
         }
         for (const QString &path : paths) {
             const QVZRItemIdentifier fast = context.identifierForPath(path);
-            const QVZRItemIdentifier simple = QVZRPathItem::itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), path);
-            EXPECT_EQ(fast, simple) << "home " << home.toStdString() << ": " << fast.toString().toStdString()
-                                    << " vs " << simple.toString().toStdString();
+            const QVZRItemIdentifier simple
+                = QVZRPathItem::itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), path);
+            EXPECT_EQ(fast, simple) << "home " << home.toStdString() << ": " << fast.toString().toStdString() << " vs "
+                                    << simple.toString().toStdString();
             EXPECT_EQ(&fast.prefix(), &simple.prefix());
         }
     }

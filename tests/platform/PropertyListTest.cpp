@@ -677,7 +677,13 @@ public:
         case 2:
             return integer();
         case 3: {
-            static const QList<double> reals{0.0, -0.0, 0.5, -2.5, 1e300, 1e-310, 3.141592653589793,
+            static const QList<double> reals{0.0,
+                                             -0.0,
+                                             0.5,
+                                             -2.5,
+                                             1e300,
+                                             1e-310,
+                                             3.141592653589793,
                                              std::numeric_limits<double>::infinity(),
                                              -std::numeric_limits<double>::infinity()};
             return m_random.bounded(2) ? reals.at(m_random.bounded(reals.size())) : m_random.generateDouble() * 1e6;
@@ -698,8 +704,8 @@ public:
             return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(msecs);
         }
         case 7: {
-            static const QList<quint64> uids{0, 1, 255, 256, 65535, 65536, 0xFFFFFFFFull, 0x100000000ull,
-                                             std::numeric_limits<quint64>::max()};
+            static const QList<quint64> uids{
+                0, 1, 255, 256, 65535, 65536, 0xFFFFFFFFull, 0x100000000ull, std::numeric_limits<quint64>::max()};
             return QVariant::fromValue(QVPropertyListUID{uids.at(m_random.bounded(uids.size()))});
         }
         case 8: {
@@ -750,9 +756,18 @@ public:
 
     QVariant integer()
     {
-        static const QList<qint64> edges{0,          1,           255,         256,          65535,
-                                         65536,      0xFFFFFFFFll, 0x100000000ll, -1,          -128,
-                                         -32769,     std::numeric_limits<qint64>::max(),
+        static const QList<qint64> edges{0,
+                                         1,
+                                         255,
+                                         256,
+                                         65535,
+                                         65536,
+                                         0xFFFFFFFFll,
+                                         0x100000000ll,
+                                         -1,
+                                         -128,
+                                         -32769,
+                                         std::numeric_limits<qint64>::max(),
                                          std::numeric_limits<qint64>::min()};
         switch (m_random.bounded(5)) {
         case 0:
@@ -779,9 +794,8 @@ TEST(PropertyList, OwnBinaryWriterGivesBackWhatTheLibrarysWriterDoes)
         QVError libraryError;
         const QByteArray own = QVPropertyList::toData(value, Format::Binary, &ownError);
         const QByteArray library = QVPropertyList::toBinaryDataThroughLibrary(value, &libraryError);
-        ASSERT_EQ(bool(ownError), bool(libraryError)) << "seed " << seed << ": "
-                                                      << ownError.toString().toStdString() << " / "
-                                                      << libraryError.toString().toStdString();
+        ASSERT_EQ(bool(ownError), bool(libraryError)) << "seed " << seed << ": " << ownError.toString().toStdString()
+                                                      << " / " << libraryError.toString().toStdString();
         if (ownError) {
             EXPECT_EQ(ownError.localizedDescription(), libraryError.localizedDescription()) << "seed " << seed;
             EXPECT_TRUE(own.isEmpty());

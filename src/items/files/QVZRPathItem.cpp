@@ -166,8 +166,8 @@ QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &p
     }
     if (!m_treeLocator.isNull()) {
         const QStringView tree = m_treeLocator;
-        const bool below = lead.isEmpty() ? rest.startsWith(tree)
-                                          : tree.startsWith(u'~') && rest.startsWith(tree.sliced(1));
+        const bool below
+            = lead.isEmpty() ? rest.startsWith(tree) : tree.startsWith(u'~') && rest.startsWith(tree.sliced(1));
         if (below) {
             rest = rest.sliced(tree.size() - 1 - lead.size());
             lead = u"@";

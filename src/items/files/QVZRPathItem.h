@@ -68,8 +68,8 @@ public:
         QString m_treeLocator;
         QHash<QString, const QString *> m_types;
     };
-    static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
-                                                          const QVFile &file, WalkContext &context);
+    static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent, const QVFile &file,
+                                                          WalkContext &context);
 
     QString className() const override { return QStringLiteral("QVZRPathItem"); }
     // By the type token (QVZRPathItemBaseRating()): essential applications and

@@ -195,8 +195,8 @@ TEST_F(FileEnumeratorTest, HandedOutFilesKnowWhatFilesMadeFromTheirPathsKnow)
     ASSERT_TRUE(QFile::link(path("gone"), path("broken")));
     // Plain files of many kinds, which the walker takes from the listing
     // alone: extensions in either case, none, executables, desktop entries.
-    const QStringList names{"x.txt", "y.TXT",      "z.Pdf",    "noext",     "run",       "two.tar.gz",
-                            "dot.",  "ü.txt",      "w.txt",    "v.desktop", "u.desktop", ".hidden-too"};
+    const QStringList names{"x.txt", "y.TXT", "z.Pdf", "noext",     "run",       "two.tar.gz",
+                            "dot.",  "ü.txt", "w.txt", "v.desktop", "u.desktop", ".hidden-too"};
     for (qsizetype i = 0; i < names.size(); ++i) {
         writeFile(path("many/" + names.at(i)), i == 10 ? "[Desktop Entry]\nType=Application\nName=U\nExec=u\n" : "x");
         if (i % 2)
