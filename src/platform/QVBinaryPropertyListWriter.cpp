@@ -6,14 +6,14 @@
 // dictionaries hold references (indices into the offset table) to their
 // elements, which are written first, so the top object comes last.
 //
-// Strings are written once per string buffer as far as a small table of the
-// buffers seen last remembers them: the caches repeat a handful of interned
-// type strings a hundred thousand times, and sharing the buffer is all it
-// takes to find them. Numbers, data and containers are not shared,
+// Short strings (keys, type names) are written once each; a longer one once
+// per string buffer as far as a small table of the buffers seen last
+// remembers them, which finds the shared ones without hashing every path. Numbers, data and containers are not shared,
 // which keeps the reader's expansion bound (a value per byte) far away.
 #include "QVBinaryPropertyListWriter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <QtEndian>
 
@@ -179,6 +179,14 @@ private:
         WrittenString &seen = m_seen[(quintptr(units) >> 4) % SeenStrings];
         if (seen.units == units && seen.length == length && seen.valid)
             return seen.index;
+        const bool isShort = length <= ShortString;
+        if (isShort) {
+            if (const auto found = m_shortStrings.constFind(QStringView(units, length));
+                found != m_shortStrings.cend()) {
+                seen = WrittenString{units, length, *found, true};
+                return *found;
+            }
+        }
         // ASCII is written as bytes; anything else, in UTF-16.
         const QStringView view(units, length);
         const bool ascii = QtPrivate::isAscii(view) && QtPrivate::qustrchr(view, u'\0') == units + length;
@@ -199,6 +207,8 @@ private:
         else
             qToBigEndian<quint16>(units, length, m_out.data() + start);
         seen = WrittenString{units, length, index, true};
+        if (isShort)
+            m_shortStrings.insert(QStringView(units, length), index);
         return index;
     }
 
@@ -350,11 +360,14 @@ private:
         bool valid = false;
     };
     static constexpr size_t SeenStrings = 64;
+    static constexpr qsizetype ShortString = 24;
 
     QByteArray m_out;
     std::vector<quint64> m_offsets;
     // Strings written lately, by their buffer (which the value keeps alive).
     WrittenString m_seen[SeenStrings];
+    // Short strings written, by their characters (views into the value).
+    QHash<QStringView, quint64> m_shortStrings;
     quint64 m_objectBound = 0;
     quint64 m_byteEstimate = 0;
     int m_refSize = 1;

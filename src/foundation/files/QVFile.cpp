@@ -238,7 +238,7 @@ QString systemDescription(const QString &fileType)
 
 // ---------------------------------------------------------------------------
 
-QVFile::QVFile(const QString &path)
+QVFile::QVFile(Key, const QString &path)
     : m_path(path)
 {
     const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
@@ -247,7 +247,7 @@ QVFile::QVFile(const QString &path)
         m_isInvisibleFile = isListedInHiddenFile(resolved);
 }
 
-QVFile::QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames,
+QVFile::QVFile(Key, const QString &path, const QString &resolved, QStringView name, const QStringList *hiddenNames,
                int folderDescriptor)
     : m_path(path)
     , m_isSymlink(false)
@@ -258,7 +258,7 @@ QVFile::QVFile(const QString &path, const QString &resolved, const QString &name
         m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
 }
 
-QVFile::QVFile(const QString &path, const QString &name, const QStringList *hiddenNames)
+QVFile::QVFile(Key, const QString &path, QStringView name, const QStringList *hiddenNames)
     : m_path(path)
     , m_exists(true)
     , m_isSymlink(false)
@@ -268,10 +268,11 @@ QVFile::QVFile(const QString &path, const QString &name, const QStringList *hidd
     m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
 }
 
-void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name)
+void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, QStringView name)
 {
     struct stat status;
-    const int result = folderDescriptor >= 0 ? ::fstatat(folderDescriptor, encoded(name).constData(), &status, 0)
+    const int result = folderDescriptor >= 0
+        ? ::fstatat(folderDescriptor, encoded(name.toString()).constData(), &status, 0)
                                              : ::stat(encoded(resolved).constData(), &status);
     if (result != 0)
         return; // a broken link or no file: nothing exists
@@ -294,32 +295,38 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
-    return std::shared_ptr<QVFile>(new QVFile(path));
+    return std::make_shared<QVFile>(Key(), path);
 }
 
 std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
-                                                    const QString &name, const QStringList *hiddenNames,
+                                                    QStringView name, const QStringList *hiddenNames,
                                                     int folderDescriptor, bool listedAsPlainFile)
 {
     // An entry that is no link resolves to its name in the resolved folder;
     // paths near the system's limit take the full resolution, whose failures
     // the snapshot then shares.
+    const auto resolvedPath = [&] {
+        QString resolved = resolvedFolder;
+        if (resolvedFolder != u'/')
+            resolved.append(u'/');
+        resolved.append(name);
+        return resolved;
+    };
+    // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding: most
+    // paths need no encoding to be known short enough.
     const auto nearLimit = [](qsizetype length, const auto &text) {
-        // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding:
-        // most paths need no encoding to be known short enough.
-        return length * 3 >= PATH_MAX && encoded(text).size() >= PATH_MAX;
+        return length * 3 >= PATH_MAX && encoded(text()).size() >= PATH_MAX;
     };
     if (path.isEmpty() || name.isEmpty() || name.contains(u'/')
-        || nearLimit(resolvedFolder.size() + 1 + name.size(), resolvedFolder + u'/' + name)
-        || nearLimit(path.size(), path))
+        || nearLimit(resolvedFolder.size() + 1 + name.size(), resolvedPath)
+        || nearLimit(path.size(), [&] { return path; }))
         return fileWithPath(path);
     // A plain file is all the listing says it is: its snapshot needs no
     // look-up, unless its contents decide (a desktop entry may be an
     // application).
     if (listedAsPlainFile && !QVDesktopEntry::isDesktopEntryPath(name))
-        return std::shared_ptr<QVFile>(new QVFile(path, name, hiddenNames));
-    const QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
-    return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames, folderDescriptor));
+        return std::make_shared<QVFile>(Key(), path, name, hiddenNames);
+    return std::make_shared<QVFile>(Key(), path, resolvedPath(), name, hiddenNames, folderDescriptor);
 }
 
 std::optional<QStringList> QVFile::hiddenNamesInFolder(const QString &folder)

@@ -173,12 +173,16 @@ QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &p
             lead = u"@";
         }
     }
-    QString characters;
-    characters.reserve(m_prefix->size() + 1 + lead.size() + rest.size());
-    characters.append(*m_prefix);
-    characters.append(u':');
-    characters.append(lead);
-    characters.append(rest);
+    QString characters(m_prefix->size() + 1 + lead.size() + rest.size(), Qt::Uninitialized);
+    QChar *out = characters.data();
+    const auto put = [&out](QStringView part) {
+        std::copy(part.cbegin(), part.cend(), out);
+        out += part.size();
+    };
+    put(*m_prefix);
+    *out++ = u':';
+    put(lead);
+    put(rest);
     return QVZRItemIdentifier(m_prefix, std::move(characters));
 }
 

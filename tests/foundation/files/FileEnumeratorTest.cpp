@@ -199,8 +199,9 @@ TEST_F(FileEnumeratorTest, HandedOutFilesKnowWhatFilesMadeFromTheirPathsKnow)
                             "dot.",  "ü.txt", "w.txt", "v.desktop", "u.desktop", ".hidden-too"};
     for (qsizetype i = 0; i < names.size(); ++i) {
         writeFile(path("many/" + names.at(i)), i == 10 ? "[Desktop Entry]\nType=Application\nName=U\nExec=u\n" : "x");
-        if (i % 2)
+        if (i % 2) {
             ASSERT_TRUE(QFile::setPermissions(path("many/" + names.at(i)), QFile::ReadOwner | QFile::ExeOwner));
+        }
     }
     const auto facts = [](const QVFile &file) {
         QString description = file.description();
