@@ -273,7 +273,7 @@ void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, QString
     struct stat status;
     const int result = folderDescriptor >= 0
         ? ::fstatat(folderDescriptor, encoded(name.toString()).constData(), &status, 0)
-                                             : ::stat(encoded(resolved).constData(), &status);
+        : ::stat(encoded(resolved).constData(), &status);
     if (result != 0)
         return; // a broken link or no file: nothing exists
     m_exists = true;

@@ -12,8 +12,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
