@@ -48,16 +48,55 @@ int neededBytes(quint64 value)
     return 8;
 }
 
-void appendBigEndian(QByteArray &out, quint64 value, int size)
+// The bytes being written: grown in large steps, written through a pointer,
+// since a cache is a hundred thousand small objects.
+class Buffer
 {
-    const qsizetype start = out.size();
-    out.resize(start + size);
-    char *bytes = out.data() + start;
-    for (int i = size - 1; i >= 0; --i) {
-        bytes[i] = char(value & 0xFF);
-        value >>= 8;
+public:
+    void reserve(qsizetype capacity)
+    {
+        if (capacity > m_bytes.size()) {
+            m_bytes.resize(capacity);
+            m_data = m_bytes.data();
+        }
     }
-}
+    // Room for n more bytes, returned for writing.
+    char *grow(qsizetype n)
+    {
+        if (m_size + n > m_bytes.size())
+            reserve(std::max(m_bytes.size() * 2, m_size + n));
+        char *start = m_data + m_size;
+        m_size += n;
+        return start;
+    }
+    void append(char byte) { *grow(1) = byte; }
+    void append(const char *bytes, qsizetype n)
+    {
+        if (n > 0)
+            std::memcpy(grow(n), bytes, size_t(n));
+    }
+    void appendBigEndian(quint64 value, int n)
+    {
+        char *bytes = grow(n);
+        for (int i = n - 1; i >= 0; --i) {
+            bytes[i] = char(value & 0xFF);
+            value >>= 8;
+        }
+    }
+    qsizetype size() const { return m_size; }
+    QByteArray take()
+    {
+        m_bytes.resize(m_size);
+        m_data = nullptr;
+        m_size = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes; // its size is the capacity
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
+};
 
 // Copies ASCII UTF-16 units into bytes.
 void narrow(const char16_t *units, char *bytes, qsizetype length)
@@ -91,15 +130,15 @@ public:
         const int offsetSize = neededBytes(tableOffset);
         m_out.reserve(m_out.size() + qsizetype(m_offsets.size()) * offsetSize + 32);
         for (const quint64 offset : m_offsets)
-            appendBigEndian(m_out, offset, offsetSize);
+            m_out.appendBigEndian(offset, offsetSize);
         const char unused[6] = {};
         m_out.append(unused, 6);
         m_out.append(char(offsetSize));
         m_out.append(char(m_refSize));
-        appendBigEndian(m_out, m_offsets.size(), 8);
-        appendBigEndian(m_out, top, 8);
-        appendBigEndian(m_out, tableOffset, 8);
-        return std::move(m_out);
+        m_out.appendBigEndian(m_offsets.size(), 8);
+        m_out.appendBigEndian(top, 8);
+        m_out.appendBigEndian(tableOffset, 8);
+        return m_out.take();
     }
 
 private:
@@ -159,7 +198,7 @@ private:
         m_out.append(char((kind << 4) | 0xF));
         const int size = neededBytes(count);
         m_out.append(char(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
-        appendBigEndian(m_out, count, size);
+        m_out.appendBigEndian(count, size);
     }
 
     quint64 writeInteger(qint64 value)
@@ -168,7 +207,7 @@ private:
         // Negative numbers take the 8-byte form, which is the signed one.
         const int size = value < 0 ? 8 : neededBytes(quint64(value));
         m_out.append(char(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
-        appendBigEndian(m_out, quint64(value), size);
+        m_out.appendBigEndian(quint64(value), size);
         return index;
     }
 
@@ -200,12 +239,11 @@ private:
         }
         const quint64 index = beginObject();
         appendMarker(ascii ? 0x5 : 0x6, quint64(length));
-        const qsizetype start = m_out.size();
-        m_out.resize(start + (ascii ? length : 2 * length));
+        char *bytes = m_out.grow(ascii ? length : 2 * length);
         if (ascii)
-            narrow(units, m_out.data() + start, length);
+            narrow(units, bytes, length);
         else
-            qToBigEndian<quint16>(units, length, m_out.data() + start);
+            qToBigEndian<quint16>(units, length, bytes);
         seen = WrittenString{units, length, index, true};
         if (isShort)
             m_shortStrings.insert(QStringView(units, length), index);
@@ -214,9 +252,7 @@ private:
 
     void appendReferences(const std::vector<quint64> &references)
     {
-        const qsizetype start = m_out.size();
-        m_out.resize(start + qsizetype(references.size()) * m_refSize);
-        char *p = m_out.data() + start;
+        char *p = m_out.grow(qsizetype(references.size()) * m_refSize);
         for (quint64 reference : references) {
             for (int i = m_refSize - 1; i >= 0; --i) {
                 p[i] = char(reference & 0xFF);
@@ -258,7 +294,7 @@ private:
             quint64 bits = 0;
             std::memcpy(&bits, &real, sizeof bits);
             m_out.append('\x23');
-            appendBigEndian(m_out, bits, 8);
+            m_out.appendBigEndian(bits, 8);
             return index;
         }
         case QMetaType::QString:
@@ -267,7 +303,7 @@ private:
             const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
             const quint64 index = beginObject();
             appendMarker(0x4, quint64(bytes.size()));
-            m_out.append(bytes);
+            m_out.append(bytes.constData(), bytes.size());
             return index;
         }
         case QMetaType::QDateTime: {
@@ -285,7 +321,7 @@ private:
             std::memcpy(&bits, &real, sizeof bits);
             const quint64 index = beginObject();
             m_out.append('\x33');
-            appendBigEndian(m_out, bits, 8);
+            m_out.appendBigEndian(bits, 8);
             return index;
         }
         case QMetaType::QStringList: {
@@ -342,7 +378,7 @@ private:
                 const int size = neededBytes(uid);
                 const quint64 index = beginObject();
                 m_out.append(char(0x80 | (size - 1)));
-                appendBigEndian(m_out, uid, size);
+                m_out.appendBigEndian(uid, size);
                 return index;
             }
             why = value.isValid() ? QStringLiteral("a value of type %1 cannot be stored in a property list")
@@ -362,7 +398,7 @@ private:
     static constexpr size_t SeenStrings = 64;
     static constexpr qsizetype ShortString = 24;
 
-    QByteArray m_out;
+    Buffer m_out;
     std::vector<quint64> m_offsets;
     // Strings written lately, by their buffer (which the value keeps alive).
     WrittenString m_seen[SeenStrings];
