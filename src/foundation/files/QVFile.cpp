@@ -435,9 +435,13 @@ void QVFile::getTypesOfResolvedFile(QString *fileType, QString *secondaryType) c
             *secondaryType = secondary;
     };
 
-    std::shared_ptr<const QVFile> file = shared_from_this();
-    if (file->isSymlink())
-        file = file->fileByResolvingSymlinksInPath();
+    // Held only once it is another file than this one.
+    std::shared_ptr<const QVFile> holder;
+    const QVFile *file = this;
+    if (file->isSymlink()) {
+        holder = file->fileByResolvingSymlinksInPath();
+        file = holder.get();
+    }
     if (!file->exists())
         return store(QString(), QString());
 
@@ -451,8 +455,10 @@ void QVFile::getTypesOfResolvedFile(QString *fileType, QString *secondaryType) c
         != std::end(applicationAliasCodes))
         return store(QVFileTypeApplication, QString());
 
-    if (file->isAliasFile())
-        file = file->fileByResolvingAliasFile();
+    if (file->isAliasFile()) {
+        holder = file->fileByResolvingAliasFile();
+        file = holder.get();
+    }
     if (file->isApplication())
         return store(QVFileTypeApplication, QString());
     if (file->isFolder()) {

@@ -142,11 +142,15 @@ QVZRPathItem::WalkContext::WalkContext()
 
 const QString *QVZRPathItem::WalkContext::internedType(const QString &type)
 {
+    // Files of one folder mostly share their type.
+    if (m_lastType && type == m_lastTypeKey)
+        return m_lastType;
     const auto found = m_types.constFind(type);
-    if (found != m_types.cend())
-        return *found;
-    const QString *interned = ::internedType(type);
-    m_types.insert(type, interned);
+    const QString *interned = found != m_types.cend() ? *found : ::internedType(type);
+    if (found == m_types.cend())
+        m_types.insert(type, interned);
+    m_lastTypeKey = type;
+    m_lastType = interned;
     return interned;
 }
 

@@ -67,6 +67,8 @@ public:
         // when "@" stands for nothing.
         QString m_treeLocator;
         QHash<QString, const QString *> m_types;
+        QString m_lastTypeKey;
+        const QString *m_lastType = nullptr;
     };
     static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent, const QVFile &file,
                                                           WalkContext &context);
