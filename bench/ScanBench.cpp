@@ -6,7 +6,8 @@
 // Then the scan's memory at 10k and 100k files, each in a fresh process: the
 // peak resident size the scan added, beside the bytes its items keep
 // afterwards — what is not the items' own should stay flat as the tree grows.
-// Run by hand: build/bin/zinnor_scan_bench
+// Run by hand: build/bin/zinnor_scan_bench; `--tree DIR COUNT` only makes a
+// tree, `--scan DIR ROUNDS` only scans one, for a profiler.
 #include "QVFileEnumerator.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,13 +74,26 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double findSeconds(const QString &root)
+// The processor time (user and system) of this process or of its finished
+// children: beside the wall time, a figure that other work on a busy machine
+// disturbs less.
+double processorSeconds(int who)
 {
+    struct rusage usage;
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The wall time, and the processor time of the shell, find and wc.
+std::pair<double, double> findSeconds(const QString &root)
+{
+    const double processor = processorSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     QProcess::execute(QStringLiteral("sh"),
                       {QStringLiteral("-c"), QStringLiteral("find '%1' -type f | wc -l >/dev/null").arg(root)});
-    return double(timer.nsecsElapsed()) / 1e9;
+    return {double(timer.nsecsElapsed()) / 1e9, processorSeconds(RUSAGE_CHILDREN) - processor};
 }
 
 qint64 statusKilobytes(const char *field)
@@ -103,6 +119,7 @@ void resetPeak()
 struct ScanRun
 {
     double seconds = 0;
+    double cpuSeconds = 0;
     qsizetype items = 0;
     std::shared_ptr<QVZRFileScanner> scanner;
 };
@@ -111,10 +128,12 @@ ScanRun scan(const std::shared_ptr<BenchFolderRule> &rule)
 {
     ScanRun run;
     run.scanner = QVZRIndexScannerBase::make<QVZRFileScanner>(rule);
+    const double processor = processorSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     run.scanner->scanItems(nullptr, false, nullptr, nullptr);
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.cpuSeconds = processorSeconds(RUSAGE_SELF) - processor;
     run.items = run.scanner->items().size();
     return run;
 }
@@ -133,12 +152,32 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const auto configuration = QVZRConfiguration::create();
     QVZRItemStore::setSharedStore(configuration);
+    // The shared store lets go of the configuration before the statics it
+    // uses are gone.
+    struct ReleaseStore
+    {
+        ~ReleaseStore() { QVZRItemStore::setSharedStore(nullptr); }
+    } releaseStore;
     const auto ruleFor = [&configuration](const QString &folder) {
         auto rule = QVZRModelObject::create<BenchFolderRule>(configuration);
         rule->folder = folder;
         return rule;
     };
 
+    if (argc == 4 && qstrcmp(argv[1], "--tree") == 0) {
+        makeTree(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        return 0;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--scan") == 0) {
+        const auto rule = ruleFor(QString::fromLocal8Bit(argv[2]));
+        const int rounds = QByteArray(argv[3]).toInt();
+        for (int round = 0; round < rounds; ++round) {
+            const ScanRun run = scan(rule);
+            std::printf("%lld items in %.1f ms (processor %.1f ms)\n", qlonglong(run.items), run.seconds * 1000,
+                        run.cpuSeconds * 1000);
+        }
+        return 0;
+    }
     if (argc == 3 && qstrcmp(argv[1], "--memory") == 0) {
         // One scan: the peak it adds, and what its items keep once the
         // scanner and its cache work are gone.
@@ -165,20 +204,28 @@ int main(int argc, char **argv)
     findSeconds(big);
     scan(bigRule);
     std::vector<double> findTimes;
+    std::vector<double> findProcessorTimes;
     std::vector<double> scanTimes;
+    std::vector<double> scanProcessorTimes;
     qsizetype items = 0;
     for (int round = 0; round < Rounds; ++round) {
-        findTimes.push_back(findSeconds(big));
+        const auto [findTime, findProcessorTime] = findSeconds(big);
+        findTimes.push_back(findTime);
+        findProcessorTimes.push_back(findProcessorTime);
         const ScanRun run = scan(bigRule);
         scanTimes.push_back(run.seconds);
+        scanProcessorTimes.push_back(run.cpuSeconds);
         items = run.items;
     }
     const double findTime = medianOf(findTimes);
     const double scanTime = medianOf(scanTimes);
-    std::printf("100k files (%lld items: the folders are listed too):\n", qlonglong(items));
-    std::printf("  find -type f | wc -l   %8.1f ms (median of %d)\n", findTime * 1000, Rounds);
-    std::printf("  file scanner           %8.1f ms (median of %d)\n", scanTime * 1000, Rounds);
-    std::printf("  ratio                  %8.2fx (target <= 1.5x)\n", scanTime / findTime);
+    const double findProcessorTime = medianOf(findProcessorTimes);
+    const double scanProcessorTime = medianOf(scanProcessorTimes);
+    std::printf("100k files (%lld items: the folders are listed too), medians of %d:\n", qlonglong(items), Rounds);
+    std::printf("  find -type f | wc -l   %8.1f ms (processor %.1f ms)\n", findTime * 1000, findProcessorTime * 1000);
+    std::printf("  file scanner           %8.1f ms (processor %.1f ms)\n", scanTime * 1000, scanProcessorTime * 1000);
+    std::printf("  ratio                  %8.2fx (target <= 1.5x); processor time %.2fx\n", scanTime / findTime,
+                scanProcessorTime / findProcessorTime);
     {
         // Where the time goes: the walk alone, and the walk making items.
         QElapsedTimer timer;
@@ -188,9 +235,10 @@ int main(int argc, char **argv)
         const double walkTime = double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
         QVFileEnumerator walkItems(big, QVFileEnumerator::UnlimitedDepth, QVFileEnumeratorMergeSystemApplications);
+        QVZRPathItem::WalkContext context;
         QVZRItemList made;
         while (const auto file = walkItems.nextObject())
-            made.append(QVZRPathItem::pathItemWithFile(bigRule, **file));
+            made.append(QVZRPathItem::pathItemWithFile(bigRule, **file, context));
         const double itemTime = double(timer.nsecsElapsed()) / 1e9;
         std::printf("  the walk alone         %8.1f ms; the walk making items %.1f ms\n", walkTime * 1000,
                     itemTime * 1000);

@@ -46,6 +46,11 @@ QString unescaped(const QString &raw)
 
 bool QVDesktopEntry::isDesktopEntryPath(const QString &path)
 {
+    return isDesktopEntryPath(QStringView(path));
+}
+
+bool QVDesktopEntry::isDesktopEntryPath(QStringView path)
+{
     return path.endsWith(QLatin1String(".desktop"));
 }
 

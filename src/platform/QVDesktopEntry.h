@@ -33,6 +33,7 @@ public:
 
     // Whether a path names a desktop entry file (by its ".desktop" extension).
     static bool isDesktopEntryPath(const QString &path);
+    static bool isDesktopEntryPath(QStringView path);
 
     const QString &path() const { return m_path; }
 

@@ -15,6 +15,7 @@
 // dates keep milliseconds.
 #include "QVPropertyList.h"
 
+#include "QVBinaryPropertyListWriter.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
@@ -651,25 +652,7 @@ struct Reader
 
 // ---- QVariant -> libplist -------------------------------------------------
 
-// Why a string cannot be stored in a property list, or a null string when it
-// can: libplist holds strings as NUL-terminated UTF-8, which has no form for
-// a NUL or for half of a surrogate pair. `what` names the string in the message.
-QString unstorableString(const QString &text, const QString &what)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isNull())
-            return QStringLiteral("a %1 containing a NUL character cannot be stored in a property list").arg(what);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return QStringLiteral("a %1 containing an unpaired surrogate (U+%2) cannot be stored in a property list")
-                .arg(what, QString::number(c.unicode(), 16).toUpper());
-    }
-    return QString();
-}
+using QVBinaryPropertyListWriter::unstorableString;
 
 plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QString *why)
 {
@@ -706,22 +689,13 @@ plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QS
         return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
     }
     case QMetaType::QDateTime: {
-        const QDateTime date = value.toDateTime();
-        if (!date.isValid()) {
-            *why = QStringLiteral("an invalid date cannot be stored in a property list");
+        qint64 seconds = 0;
+        qint64 microseconds = 0;
+        *why = QVBinaryPropertyListWriter::storableDate(value.toDateTime(), format == QVPropertyList::Format::XML,
+                                                        &seconds, &microseconds);
+        if (!why->isNull())
             return nullptr;
-        }
-        qint64 msecs = referenceDate().msecsTo(date);
-        // XML keeps whole seconds; libplist would round earlier dates up.
-        if (format == QVPropertyList::Format::XML)
-            msecs -= ((msecs % 1000) + 1000) % 1000;
-        const qint64 seconds = msecs / 1000;
-        if (seconds < std::numeric_limits<int32_t>::min() + 1 || seconds > std::numeric_limits<int32_t>::max()) {
-            *why = QStringLiteral("the date %1 is outside the range a property list can store here")
-                       .arg(date.toUTC().toString(Qt::ISODate));
-            return nullptr;
-        }
-        return plist_new_date(int32_t(seconds), int32_t((msecs % 1000) * 1000));
+        return plist_new_date(int32_t(seconds), int32_t(microseconds));
     }
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
@@ -750,8 +724,13 @@ plist_t nodeFromVariant(const QVariant &value, QVPropertyList::Format format, QS
         return dict.release();
     }
     default:
-        if (value.typeId() == qMetaTypeId<QVPropertyListUID>())
-            return plist_new_uid(value.value<QVPropertyListUID>().value);
+        if (value.typeId() == qMetaTypeId<QVPropertyListUID>()) {
+            const quint64 uid = value.value<QVPropertyListUID>().value;
+            *why = QVBinaryPropertyListWriter::unstorableUID(uid);
+            if (!why->isNull())
+                return nullptr;
+            return plist_new_uid(uid);
+        }
         *why = value.isValid() ? QStringLiteral("a value of type %1 cannot be stored in a property list")
                                      .arg(QLatin1String(value.typeName()))
                                : QStringLiteral("a null value cannot be stored in a property list");
@@ -899,7 +878,9 @@ QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat
     return value;
 }
 
-QByteArray toData(const QVariant &value, Format format, QVError *error)
+namespace {
+
+QByteArray libraryData(const QVariant &value, Format format, QVError *error)
 {
     QString why;
     PlistPtr root(nodeFromVariant(value, format, &why));
@@ -931,6 +912,29 @@ QByteArray toData(const QVariant &value, Format format, QVError *error)
     }
     QVSetError(error, QVError());
     return result;
+}
+
+} // namespace
+
+QByteArray toData(const QVariant &value, Format format, QVError *error)
+{
+    if (format == Format::XML)
+        return libraryData(value, format, error);
+    QString why;
+    QByteArray result = QVBinaryPropertyListWriter::write(value, &why);
+    if (!why.isNull()) {
+        QVSetError(error,
+                   QVError(QVPropertyListErrorDomain, WriteInvalidError,
+                           QStringLiteral("The value cannot be written as a property list: %1.").arg(why)));
+        return QByteArray();
+    }
+    QVSetError(error, QVError());
+    return result;
+}
+
+QByteArray toBinaryDataThroughLibrary(const QVariant &value, QVError *error)
+{
+    return libraryData(value, Format::Binary, error);
 }
 
 QVariant readFile(const QString &path, QVError *error, Format *detectedFormat)

@@ -68,6 +68,10 @@ QVariant fromOldStyleText(const QByteArray &data, QVError *error = nullptr);
 // cannot hold are written as they are, as other property-list writers do;
 // fromData reads them back.
 QByteArray toData(const QVariant &value, Format format, QVError *error = nullptr);
+// The binary form as libplist writes it. toData writes binary property lists
+// itself, many times faster for large caches; this stays for the tests and
+// fuzz targets that demand the same values back from both.
+QByteArray toBinaryDataThroughLibrary(const QVariant &value, QVError *error = nullptr);
 
 // The largest file readFile reads: settings, Info.plist files and other
 // applications' property lists stay far below it.

@@ -1,6 +1,7 @@
 // Property lists of other applications and older versions, XML and binary:
 // whatever reads must write and read back to the same value in its format,
-// and reading a file must leave it as it was.
+// our own binary writer must give back what libplist's gives back, and
+// reading a file must leave it as it was.
 #include "FuzzSupport.h"
 #include "QVPropertyList.h"
 
@@ -23,6 +24,23 @@ int fuzzPropertyList(const uint8_t *data, size_t size)
         const QVariant again = QVPropertyList::fromData(written, &readError);
         QVFuzz::check(!readError, "a written property list reads back");
         QVFuzz::check(QVFuzz::sameValue(value, again), "a written property list reads back to the same value");
+    }
+
+    // The own binary writer beside the library's: both refuse the same
+    // values, and libplist reads both to the same value.
+    QVError ownError;
+    QVError libraryError;
+    const QByteArray own = QVPropertyList::toData(value, QVPropertyList::Format::Binary, &ownError);
+    const QByteArray library = QVPropertyList::toBinaryDataThroughLibrary(value, &libraryError);
+    QVFuzz::check(bool(ownError) == bool(libraryError), "both binary writers refuse the same values");
+    if (!ownError) {
+        QVError ownReadError;
+        QVError libraryReadError;
+        const QVariant ownValue = QVPropertyList::fromData(own, &ownReadError);
+        const QVariant libraryValue = QVPropertyList::fromData(library, &libraryReadError);
+        QVFuzz::check(!ownReadError, "the own binary writer's output reads back");
+        QVFuzz::check(libraryReadError || QVFuzz::sameValue(ownValue, libraryValue),
+                      "both binary writers' outputs read back to the same value");
     }
 
     const QString path = QVFuzz::scratchPath(QStringLiteral("input.plist"));

@@ -1,5 +1,6 @@
 #include "ItemTestSupport.h"
 #include "QVBundle.h"
+#include "QVFile.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPathItem.h"
 #include "QVZRPathItemAppInfo.h"
@@ -7,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -183,4 +185,60 @@ TEST_F(PathItem, AFolderIsSpokenWithTheCountOfItsVisibleEntries)
     EXPECT_TRUE(item(folder.filePath(QStringLiteral("one.txt")), QStringLiteral("txt"))
                     ->accessibilityTitleContentDescriptionComponent(nullptr)
                     .isNull());
+}
+
+TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
+{
+    // Home folders below, at and beside the install tree, and the root;
+    // paths at, below and beside each of them.
+    QTemporaryDir tree;
+    ASSERT_TRUE(QDir().mkpath(tree.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(tree.path() + QStringLiteral("/share/zinnor")));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString other = QDir::tempPath();
+    const QStringList homes{savedHome, QStringLiteral("/"), tree.path(), tree.path() + QStringLiteral("/share"),
+                            tree.path() + QStringLiteral("/share/zinnor/Home")};
+    for (const QString &home : homes) {
+        qputenv("HOME", home.toUtf8());
+        const QString cleanHome = QDir::homePath();
+        const QVZRPathItem::WalkContext context;
+        QStringList paths{QStringLiteral("/"), QStringLiteral("/usr/bin/ls"), other + QStringLiteral("/x.txt")};
+        for (const QString &base : {cleanHome, tree.path(), tree.path() + QStringLiteral("/share/zinnor"), other}) {
+            for (const QString &tail :
+                 {QString(), QStringLiteral("/a"), QStringLiteral("x"), QStringLiteral("/a/b.txt"),
+                  QStringLiteral("/share/zinnor/c"), QStringLiteral("/Grüße 😀")})
+                paths.append(QVZRPathItem::normalizedPath(base + tail));
+        }
+        for (const QString &path : paths) {
+            const QVZRItemIdentifier fast = context.identifierForPath(path);
+            const QVZRItemIdentifier simple
+                = QVZRPathItem::itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), path);
+            EXPECT_EQ(fast, simple) << "home " << home.toStdString() << ": " << fast.toString().toStdString() << " vs "
+                                    << simple.toString().toStdString();
+            EXPECT_EQ(&fast.prefix(), &simple.prefix());
+        }
+    }
+    qputenv("HOME", savedHome);
+
+    // Items of real files, the home folder among them.
+    QTemporaryDir folder(QDir::homePath() + QStringLiteral("/walk-XXXXXX"));
+    for (const char *name : {"a.txt", "B.PDF", "tool", "notes", "sub/c.txt", "App.app/Contents/Info.plist"})
+        ASSERT_TRUE(QVTest::writeFile(folder.filePath(QLatin1String(name))));
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("tool"), QFile::ReadOwner | QFile::ExeOwner));
+    QVZRPathItem::WalkContext context;
+    QStringList paths{QDir::homePath(), folder.path(), folder.filePath("sub"), folder.filePath("App.app")};
+    for (const char *name : {"a.txt", "B.PDF", "tool", "notes", "sub/c.txt", "missing"})
+        paths.append(folder.filePath(QLatin1String(name)));
+    for (const QString &path : paths) {
+        const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path);
+        const auto fast = QVZRPathItem::pathItemWithFile(nullptr, *file, context);
+        const auto simple = QVZRPathItem::pathItemWithFile(nullptr, *file);
+        EXPECT_EQ(fast->itemIdentifier(), simple->itemIdentifier()) << path.toStdString();
+        EXPECT_EQ(fast->itemType(), simple->itemType()) << path.toStdString();
+        EXPECT_EQ(fast->path(), simple->path()) << path.toStdString();
+        EXPECT_EQ(fast->isHomeFolder(), simple->isHomeFolder()) << path.toStdString();
+        EXPECT_EQ(fast->isRootFolder(), simple->isRootFolder()) << path.toStdString();
+        EXPECT_EQ(fast->isEssentialApplication(), simple->isEssentialApplication()) << path.toStdString();
+    }
+    QVBundle::setMainBundle(nullptr);
 }

@@ -640,6 +640,8 @@ TEST(PropertyList, RefusesValuesItCannotStore)
         {QVariantMap{{QString("key") + QChar(0xDBFF), 1}}, "unpaired surrogate (U+DBFF)"},
         {QVariantList{QString(QChar(0xDE00)) + QChar(0xD83D)}, "unpaired surrogate (U+DE00)"},
         {std::numeric_limits<quint64>::max(), "too large"},
+        // libplist would keep only the low 32 bits of a larger UID.
+        {QVariant::fromValue(QVPropertyListUID{0x100000000ull}), "UID 4294967296 is too large"},
         {utc(2500, 1, 1, 0, 0, 0), "2500-01-01"},
         {QDateTime(), "invalid date"},
     };
@@ -652,6 +654,187 @@ TEST(PropertyList, RefusesValuesItCannotStore)
             EXPECT_TRUE(error.localizedDescription().contains(c.named)) << error.toString().toStdString();
         }
     }
+}
+
+// Values of every type for the writer comparison: strings of every width
+// (with, now and then, what cannot be stored), numbers at the edges of each
+// encoded size, data and counts around the one-byte and longer forms, dates
+// in and out of range, and containers of them.
+class ValueGenerator
+{
+public:
+    explicit ValueGenerator(quint32 seed)
+        : m_random(seed)
+    { }
+
+    QVariant value(int depth)
+    {
+        const int kind = int(m_random.bounded(depth > 0 ? 12 : 8));
+        switch (kind) {
+        case 0:
+        case 1:
+            return string();
+        case 2:
+            return integer();
+        case 3: {
+            static const QList<double> reals{0.0,
+                                             -0.0,
+                                             0.5,
+                                             -2.5,
+                                             1e300,
+                                             1e-310,
+                                             3.141592653589793,
+                                             std::numeric_limits<double>::infinity(),
+                                             -std::numeric_limits<double>::infinity()};
+            return m_random.bounded(2) ? reals.at(m_random.bounded(reals.size())) : m_random.generateDouble() * 1e6;
+        }
+        case 4:
+            return bool(m_random.bounded(2));
+        case 5: {
+            static const QList<int> sizes{0, 1, 14, 15, 16, 255, 256, 70000};
+            QByteArray bytes(sizes.at(m_random.bounded(sizes.size())), Qt::Uninitialized);
+            for (char &byte : bytes)
+                byte = char(m_random.bounded(256));
+            return bytes;
+        }
+        case 6: {
+            // Milliseconds either side of 2001, a few beyond the 32-bit seconds.
+            const qint64 span = m_random.bounded(10) == 0 ? qint64(5e12) : qint64(2e12);
+            const qint64 msecs = qint64(m_random.generateDouble() * double(2 * span)) - span;
+            return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(msecs);
+        }
+        case 7: {
+            static const QList<quint64> uids{
+                0, 1, 255, 256, 65535, 65536, 0xFFFFFFFFull, 0x100000000ull, std::numeric_limits<quint64>::max()};
+            return QVariant::fromValue(QVPropertyListUID{uids.at(m_random.bounded(uids.size()))});
+        }
+        case 8: {
+            // Strings shared by buffer, as interned ones are, and others.
+            QStringList list;
+            const int count = int(m_random.bounded(40));
+            const QString shared = string();
+            for (int i = 0; i < count; ++i)
+                list.append(m_random.bounded(2) ? shared : string());
+            return list;
+        }
+        case 9:
+        case 10: {
+            QVariantList list;
+            const int count = int(m_random.bounded(depth == 1 && m_random.bounded(4) == 0 ? 300 : 12));
+            for (int i = 0; i < count; ++i)
+                list.append(value(depth - 1));
+            return list;
+        }
+        default: {
+            QVariantMap map;
+            const int count = int(m_random.bounded(12));
+            for (int i = 0; i < count; ++i)
+                map.insert(string(), value(depth - 1));
+            return map;
+        }
+        }
+    }
+
+    QString string()
+    {
+        static const QList<char16_t> alphabet{u'a', u'Z', u'/', u' ', u'.', u'~', 0x7F, 0xE9, 0xFC, 0x4E2D, 0xFFFD};
+        QString text;
+        const int length = int(m_random.bounded(m_random.bounded(8) == 0 ? 300 : 20));
+        for (int i = 0; i < length; ++i) {
+            const quint32 pick = m_random.bounded(100);
+            if (pick < 70)
+                text.append(QChar(char16_t(u'a' + m_random.bounded(26))));
+            else if (pick < 95)
+                text.append(QChar(alphabet.at(m_random.bounded(alphabet.size()))));
+            else if (pick < 98)
+                text.append(QString::fromUtf8("😀"));
+            else if (m_random.bounded(40) == 0)
+                text.append(QChar(m_random.bounded(2) ? char16_t(0) : char16_t(0xD83D))); // cannot be stored
+        }
+        return text;
+    }
+
+    QVariant integer()
+    {
+        static const QList<qint64> edges{0,
+                                         1,
+                                         255,
+                                         256,
+                                         65535,
+                                         65536,
+                                         0xFFFFFFFFll,
+                                         0x100000000ll,
+                                         -1,
+                                         -128,
+                                         -32769,
+                                         std::numeric_limits<qint64>::max(),
+                                         std::numeric_limits<qint64>::min()};
+        switch (m_random.bounded(5)) {
+        case 0:
+            return int(m_random.generate());
+        case 1:
+            return uint(m_random.generate());
+        case 2:
+            // Some beyond what a property list can hold.
+            return quint64(m_random.generate64());
+        default:
+            return edges.at(m_random.bounded(edges.size()));
+        }
+    }
+
+private:
+    QRandomGenerator m_random;
+};
+
+TEST(PropertyList, OwnBinaryWriterGivesBackWhatTheLibrarysWriterDoes)
+{
+    for (quint32 seed = 1; seed <= 1000; ++seed) {
+        const QVariant value = ValueGenerator(seed).value(4);
+        QVError ownError;
+        QVError libraryError;
+        const QByteArray own = QVPropertyList::toData(value, Format::Binary, &ownError);
+        const QByteArray library = QVPropertyList::toBinaryDataThroughLibrary(value, &libraryError);
+        ASSERT_EQ(bool(ownError), bool(libraryError)) << "seed " << seed << ": " << ownError.toString().toStdString()
+                                                      << " / " << libraryError.toString().toStdString();
+        if (ownError) {
+            EXPECT_EQ(ownError.localizedDescription(), libraryError.localizedDescription()) << "seed " << seed;
+            EXPECT_TRUE(own.isEmpty());
+            continue;
+        }
+        // libplist reads both, to the same value.
+        QVError readError;
+        Format format = Format::XML;
+        const QVariant ownValue = QVPropertyList::fromData(own, &readError, &format);
+        ASSERT_FALSE(readError) << "seed " << seed << ": " << readError.toString().toStdString();
+        EXPECT_EQ(format, Format::Binary);
+        const QVariant libraryValue = QVPropertyList::fromData(library);
+        expectSameValue(ownValue, libraryValue, QString("seed %1").arg(seed));
+    }
+}
+
+TEST(PropertyList, OwnBinaryWriterKeepsLargeCachesOfSharedStrings)
+{
+    // The shape of a file scan's cache: many paths and a few shared types,
+    // enough objects for references of more than two bytes.
+    QStringList paths;
+    QStringList types;
+    const QList<QString> typeNames{"txt", "<folder>", QString::fromUtf8("pdf ü")};
+    for (int i = 0; i < 70000; ++i) {
+        paths.append(QString("/home/user/tree/g%1/f%2/document-%3.txt").arg(i / 10000).arg(i / 100).arg(i));
+        types.append(typeNames.at(i % 3));
+    }
+    const QVariantMap cache{{"timestamp", 12345.5}, {"properties", QVariantMap{{"paths", paths}, {"types", types}}}};
+    QVError error;
+    const QByteArray own = QVPropertyList::toData(cache, Format::Binary, &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    const QVariant value = QVPropertyList::fromData(own, &error);
+    ASSERT_FALSE(error) << error.toString().toStdString();
+    const QVariantMap properties = value.toMap().value("properties").toMap();
+    EXPECT_EQ(properties.value("paths").toStringList(), paths);
+    EXPECT_EQ(properties.value("types").toStringList(), types);
+    EXPECT_EQ(value.toMap().value("timestamp"), QVariant(12345.5));
+    // Each type string is written once.
+    EXPECT_LT(own.size(), QVPropertyList::toBinaryDataThroughLibrary(cache).size() * 11 / 10);
 }
 
 TEST(PropertyList, MalformedFileGivesAnErrorAndStaysUntouched)

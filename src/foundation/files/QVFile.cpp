@@ -19,6 +19,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <atomic>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,6 +126,22 @@ const QSet<QString> &hiddenPaths()
     return paths;
 }
 
+// The length of the longest of the hidden paths: a longer path is none of them.
+qsizetype longestHiddenPath()
+{
+    static const qsizetype longest = [] {
+        qsizetype length = 0;
+        for (const QString &path : hiddenPaths())
+            length = std::max(length, path.size());
+        return length;
+    }();
+    return longest;
+}
+
+// Counts the times the kept extension answers were dropped (from 1), so that
+// answers kept elsewhere are known to be stale.
+std::atomic<quint64> extensionAnswersGeneration{1};
+
 struct TypeTables
 {
     QMutex mutex;
@@ -221,7 +238,7 @@ QString systemDescription(const QString &fileType)
 
 // ---------------------------------------------------------------------------
 
-QVFile::QVFile(const QString &path)
+QVFile::QVFile(Key, const QString &path)
     : m_path(path)
 {
     const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
@@ -230,7 +247,7 @@ QVFile::QVFile(const QString &path)
         m_isInvisibleFile = isListedInHiddenFile(resolved);
 }
 
-QVFile::QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames,
+QVFile::QVFile(Key, const QString &path, const QString &resolved, QStringView name, const QStringList *hiddenNames,
                int folderDescriptor)
     : m_path(path)
     , m_isSymlink(false)
@@ -241,11 +258,22 @@ QVFile::QVFile(const QString &path, const QString &resolved, const QString &name
         m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
 }
 
-void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name)
+QVFile::QVFile(Key, const QString &path, QStringView name, const QStringList *hiddenNames)
+    : m_path(path)
+    , m_exists(true)
+    , m_isSymlink(false)
+    , m_isSymlinkValid(true)
+    , m_isPlainFile(true)
+{
+    m_isInvisibleFile = hiddenNames && hiddenNames->contains(name);
+}
+
+void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, QStringView name)
 {
     struct stat status;
-    const int result = folderDescriptor >= 0 ? ::fstatat(folderDescriptor, encoded(name).constData(), &status, 0)
-                                             : ::stat(encoded(resolved).constData(), &status);
+    const int result = folderDescriptor >= 0
+        ? ::fstatat(folderDescriptor, encoded(name.toString()).constData(), &status, 0)
+        : ::stat(encoded(resolved).constData(), &status);
     if (result != 0)
         return; // a broken link or no file: nothing exists
     m_exists = true;
@@ -267,25 +295,38 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
-    return std::shared_ptr<QVFile>(new QVFile(path));
+    return std::make_shared<QVFile>(Key(), path);
 }
 
 std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
-                                                    const QString &name, const QStringList *hiddenNames,
-                                                    int folderDescriptor)
+                                                    QStringView name, const QStringList *hiddenNames,
+                                                    int folderDescriptor, bool listedAsPlainFile)
 {
     // An entry that is no link resolves to its name in the resolved folder;
     // paths near the system's limit take the full resolution, whose failures
     // the snapshot then shares.
-    QString resolved = resolvedFolder == u'/' ? resolvedFolder + name : resolvedFolder + u'/' + name;
-    const auto nearLimit = [](const QString &text) {
-        // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding:
-        // most paths need no encoding to be known short enough.
-        return text.size() * 3 >= PATH_MAX && encoded(text).size() >= PATH_MAX;
+    const auto resolvedPath = [&] {
+        QString resolved = resolvedFolder;
+        if (resolvedFolder != u'/')
+            resolved.append(u'/');
+        resolved.append(name);
+        return resolved;
     };
-    if (path.isEmpty() || name.isEmpty() || name.contains(u'/') || nearLimit(resolved) || nearLimit(path))
+    // A UTF-16 unit takes at most 3 bytes in the local 8-bit encoding: most
+    // paths need no encoding to be known short enough.
+    const auto nearLimit = [](qsizetype length, const auto &text) {
+        return length * 3 >= PATH_MAX && encoded(text()).size() >= PATH_MAX;
+    };
+    if (path.isEmpty() || name.isEmpty() || name.contains(u'/')
+        || nearLimit(resolvedFolder.size() + 1 + name.size(), resolvedPath)
+        || nearLimit(path.size(), [&] { return path; }))
         return fileWithPath(path);
-    return std::shared_ptr<QVFile>(new QVFile(path, resolved, name, hiddenNames, folderDescriptor));
+    // A plain file is all the listing says it is: its snapshot needs no
+    // look-up, unless its contents decide (a desktop entry may be an
+    // application).
+    if (listedAsPlainFile && !QVDesktopEntry::isDesktopEntryPath(name))
+        return std::make_shared<QVFile>(Key(), path, name, hiddenNames);
+    return std::make_shared<QVFile>(Key(), path, resolvedPath(), name, hiddenNames, folderDescriptor);
 }
 
 std::optional<QStringList> QVFile::hiddenNamesInFolder(const QString &folder)
@@ -329,7 +370,7 @@ bool QVFile::isDotFile() const
 bool QVFile::isHiddenFile() const
 {
     if (!m_isHiddenFileValid) {
-        m_isHiddenFile = hiddenPaths().contains(m_path);
+        m_isHiddenFile = m_path.size() <= longestHiddenPath() && hiddenPaths().contains(m_path);
         m_isHiddenFileValid = true;
     }
     return m_isHiddenFile;
@@ -337,8 +378,23 @@ bool QVFile::isHiddenFile() const
 
 QString QVFile::extension() const
 {
+    // A walk asks this of many files of one extension in a row: the thread
+    // keeps its last answer, until the kept extension answers are dropped.
+    struct LastAnswer
+    {
+        QString extension; // as the path has it
+        QString answer;
+        quint64 generation = 0;
+    };
+    thread_local LastAnswer last;
+    const QStringView given = pathExtensionView(m_path);
+    const quint64 generation = extensionAnswersGeneration.load(std::memory_order_relaxed);
+    if (last.generation == generation && !given.isEmpty() && given == last.extension)
+        return last.answer;
     const QString extension = pathExtension(m_path).toLower();
-    return isValidFilenameExtension(extension) ? extension : QString();
+    QString answer = isValidFilenameExtension(extension) ? extension : QString();
+    last = LastAnswer{given.toString(), answer, generation};
+    return answer;
 }
 
 QString QVFile::description() const
@@ -379,9 +435,13 @@ void QVFile::getTypesOfResolvedFile(QString *fileType, QString *secondaryType) c
             *secondaryType = secondary;
     };
 
-    std::shared_ptr<const QVFile> file = shared_from_this();
-    if (file->isSymlink())
-        file = file->fileByResolvingSymlinksInPath();
+    // Held only once it is another file than this one.
+    std::shared_ptr<const QVFile> holder;
+    const QVFile *file = this;
+    if (file->isSymlink()) {
+        holder = file->fileByResolvingSymlinksInPath();
+        file = holder.get();
+    }
     if (!file->exists())
         return store(QString(), QString());
 
@@ -395,8 +455,10 @@ void QVFile::getTypesOfResolvedFile(QString *fileType, QString *secondaryType) c
         != std::end(applicationAliasCodes))
         return store(QVFileTypeApplication, QString());
 
-    if (file->isAliasFile())
-        file = file->fileByResolvingAliasFile();
+    if (file->isAliasFile()) {
+        holder = file->fileByResolvingAliasFile();
+        file = holder.get();
+    }
     if (file->isApplication())
         return store(QVFileTypeApplication, QString());
     if (file->isFolder()) {
@@ -593,6 +655,7 @@ void QVFile::resetCachesForTesting()
 {
     TypeTables &t = tables();
     QMutexLocker locker(&t.mutex);
+    extensionAnswersGeneration.fetch_add(1, std::memory_order_relaxed);
     t.validExtensions.clear();
     t.descriptions.clear();
     t.replacements.clear();

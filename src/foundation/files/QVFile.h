@@ -42,9 +42,12 @@ public:
     // link resolved, name the entry's name, hiddenNames the names the folder's
     // ".hidden" lists (null when it has none), folderDescriptor an open
     // descriptor of that folder, or -1. The walker calls it once per entry.
+    // An entry the listing gave as a plain file (listedAsPlainFile) is taken
+    // as one without looking it up again, as a file that the listing gave
+    // and that is gone by now was there when the folder was read.
     static std::shared_ptr<QVFile> fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
-                                                       const QString &name, const QStringList *hiddenNames,
-                                                       int folderDescriptor = -1);
+                                                       QStringView name, const QStringList *hiddenNames,
+                                                       int folderDescriptor = -1, bool listedAsPlainFile = false);
     // The names listed in the ".hidden" file of a folder, or nothing when it
     // has none.
     static std::optional<QStringList> hiddenNamesInFolder(const QString &folder);
@@ -136,12 +139,24 @@ public:
     static void resetCachesForTesting();
 
 private:
-    explicit QVFile(const QString &path);
-    QVFile(const QString &path, const QString &resolved, const QString &name, const QStringList *hiddenNames,
+    // The constructors' key: only the factories above make file objects
+    // (through make_shared, one allocation each).
+    struct Key
+    {
+        explicit Key() = default;
+    };
+
+public:
+    QVFile(Key, const QString &path);
+    QVFile(Key, const QString &path, const QString &resolved, QStringView name, const QStringList *hiddenNames,
            int folderDescriptor);
+    // A plain file that exists, from a folder listing.
+    QVFile(Key, const QString &path, QStringView name, const QStringList *hiddenNames);
+
+private:
     // The snapshot of the resolved file, all but whether it is hidden; with
     // a descriptor of its folder, the file is looked up there by its name.
-    void takeSnapshot(const QString &resolved, int folderDescriptor, const QString &name);
+    void takeSnapshot(const QString &resolved, int folderDescriptor, QStringView name);
 
     QString m_path;
     quint32 m_filetype = 0;

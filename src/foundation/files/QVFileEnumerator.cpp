@@ -78,8 +78,9 @@ QString QVFileEnumerator::systemApplicationsFolder()
 
 void QVFileEnumerator::readContents()
 {
-    m_contents.clear();
-    m_entryKinds.clear();
+    m_names.clear();
+    m_entries.clear();
+    m_contents.reset();
     m_folderFactsRead = false;
     m_resolvedDirectoryPath.clear();
     m_hiddenNames.reset();
@@ -92,15 +93,38 @@ void QVFileEnumerator::readContents()
         const char *name = entry->d_name;
         if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
-        m_contents.append(QFile::decodeName(name));
-        m_entryKinds.append(entry->d_type);
+        const qsizetype length = qsizetype(qstrlen(name));
+        m_entries.append(Entry{m_names.size(), length, entry->d_type});
+        m_names.append(name, length);
     }
-    if (m_level < MaximumOpenFolderLevels && !m_contents.isEmpty())
+    if (m_level < MaximumOpenFolderLevels && !m_entries.isEmpty())
         m_directoryDescriptor = ::fcntl(::dirfd(folder), F_DUPFD_CLOEXEC, 0);
     ::closedir(folder);
 }
 
-std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, const QString &name, quint8 kind)
+QString QVFileEnumerator::entryPath(qsizetype index, QStringView *name) const
+{
+    const Entry &entry = m_entries.at(index);
+    const QByteArrayView bytes(m_names.constData() + entry.offset, entry.length);
+    const bool slash = !m_directoryPath.endsWith(u'/');
+    QString path;
+    // Most names are ASCII: widened straight into the path.
+    if (QtPrivate::isAscii(QLatin1StringView(bytes))) {
+        path.reserve(m_directoryPath.size() + 1 + entry.length);
+        path.append(m_directoryPath);
+        if (slash)
+            path.append(u'/');
+        path.append(QLatin1StringView(bytes));
+        *name = QStringView(path).sliced(path.size() - entry.length);
+        return path;
+    }
+    const QString decoded = QFile::decodeName(bytes.toByteArray());
+    path = slash ? m_directoryPath + u'/' + decoded : m_directoryPath + decoded;
+    *name = QStringView(path).sliced(path.size() - decoded.size());
+    return path;
+}
+
+std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, QStringView name, quint8 kind)
 {
     // A link, or an entry of unknown kind, takes the full resolution; any
     // other entry lies in the resolved folder under its own name.
@@ -117,7 +141,7 @@ std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, cons
     if (m_resolvedDirectoryPath.isEmpty())
         return QVFile::fileWithPath(path);
     return QVFile::fileWithFolderEntry(path, m_resolvedDirectoryPath, name, m_hiddenNames ? &*m_hiddenNames : nullptr,
-                                       m_directoryDescriptor);
+                                       m_directoryDescriptor, kind == DT_REG);
 }
 
 std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
@@ -134,7 +158,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
             file = std::move(*next);
             fromChild = true;
         } else {
-            if (m_index >= m_contents.size()) {
+            if (m_index >= m_entries.size()) {
                 closeDirectory();
                 if (!m_mergeSystemApplications)
                     return std::nullopt;
@@ -143,18 +167,18 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 readContents();
                 continue;
             }
-            const quint8 kind = m_entryKinds.at(m_index);
-            QString name = m_contents.at(m_index++);
+            const quint8 kind = m_entries.at(m_index).kind;
+            QStringView name;
+            QString entryPath = this->entryPath(m_index++, &name);
             bool validName = true;
             if (name.size() > MaximumNameLength) {
                 qCWarning(lcFoundation).noquote()
                     << QStringLiteral("Internal Error: -[NSFileManager contentsOfDirectoryAtPath:error:] returned "
                                       "invalid filename (length = %1)")
                            .arg(name.size());
-                name = QStringLiteral("INVALID_FILE_NAME");
+                entryPath = joinedPath(m_directoryPath, QStringLiteral("INVALID_FILE_NAME"));
                 validName = false;
             }
-            const QString entryPath = joinedPath(m_directoryPath, name);
             if (m_options & QVFileEnumeratorLogPaths)
                 qCInfo(lcFoundation).noquote() << entryPath;
             file = validName ? fileForEntry(entryPath, name, kind) : QVFile::fileWithPath(entryPath);
@@ -206,5 +230,12 @@ QStringList QVFileEnumerator::currentDirectoryContents() const
 {
     if (m_childEnumerator)
         return m_childEnumerator->currentDirectoryContents();
-    return m_contents;
+    if (!m_contents) {
+        QStringList names;
+        names.reserve(m_entries.size());
+        for (const Entry &entry : m_entries)
+            names.append(QFile::decodeName(QByteArray(m_names.constData() + entry.offset, entry.length)));
+        m_contents = std::move(names);
+    }
+    return *m_contents;
 }

@@ -8,7 +8,9 @@
 //
 // Each folder's names are read once, when its walker is made (a subfolder's
 // when the subfolder itself is handed out), in the order the file system lists
-// them; entries that vanish in the meantime are passed over.
+// them. A plain file is handed out as the listing gave it, without a look-up
+// of its own (that look-up would cost more than the whole listing); entries
+// of other kinds that vanish in the meantime are passed over.
 #pragma once
 
 #include "QVEnumerator.h"
@@ -63,12 +65,25 @@ private:
                      std::shared_ptr<QSet<QString>> resolvedPaths, int level);
     void readContents();
     void closeDirectory();
-    std::shared_ptr<QVFile> fileForEntry(const QString &path, const QString &name, quint8 kind);
+    std::shared_ptr<QVFile> fileForEntry(const QString &path, QStringView name, quint8 kind);
+    // The path of the entry, and its name as the path's last characters.
+    QString entryPath(qsizetype index, QStringView *name) const;
+
+    // One entry of the listing: its name's bytes in m_names and its d_type
+    // (DT_UNKNOWN when the file system gives none). The names stay bytes
+    // until an entry is handed out: its path is then made in one string.
+    struct Entry
+    {
+        qsizetype offset;
+        qsizetype length;
+        quint8 kind;
+    };
 
     std::unique_ptr<QVFileEnumerator> m_childEnumerator;
     QString m_directoryPath;
-    QStringList m_contents; // empty when the folder cannot be read
-    QList<quint8> m_entryKinds; // each name's d_type from the listing (DT_UNKNOWN when the file system gives none)
+    QByteArray m_names;
+    QList<Entry> m_entries; // empty when the folder cannot be read
+    mutable std::optional<QStringList> m_contents; // the names decoded, on first request
     // Read once per folder, at its first entry: the folder with every link
     // resolved (null when that fails) and the names its ".hidden" lists.
     bool m_folderFactsRead = false;

@@ -144,6 +144,23 @@ QString pathExtension(const QString &path)
     return name.sliced(dot + 1);
 }
 
+QStringView pathExtensionView(const QString &path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == u'/')
+        --end;
+    // The root ("/") and an empty path have none; nor has a name that begins
+    // with its only dot or ends with a dot.
+    if (end <= 1)
+        return QStringView();
+    const qsizetype slash = path.lastIndexOf(u'/', end - 1);
+    const QStringView name = QStringView(path).sliced(slash + 1, end - slash - 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return QStringView();
+    return name.sliced(dot + 1);
+}
+
 QString stringByDeletingPathExtension(const QString &path)
 {
     const QString extension = pathExtension(path);

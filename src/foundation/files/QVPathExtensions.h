@@ -25,6 +25,8 @@ QString stringByDeletingLastPathComponent(const QString &path);
 // The extension of the last component, after its last "." (a name that
 // begins with its only "." has none: ".profile"); "" when there is none.
 QString pathExtension(const QString &path);
+// The same characters, without making a string: a view into the path.
+QStringView pathExtensionView(const QString &path);
 // The path without "." and its extension; the path itself when it has none.
 QString stringByDeletingPathExtension(const QString &path);
 // The path with the home folder written as "~"; other paths unchanged.

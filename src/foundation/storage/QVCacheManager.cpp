@@ -13,9 +13,11 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -250,14 +252,27 @@ void QVCacheManager::saveCacheNamed(const QString &name)
     saveCache(owner->provideDataForCacheNamed(name), name);
 }
 
-bool QVCacheManager::writeCache(const QVariant &cache, const QString &path)
+bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability)
 {
     QVError error;
     const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(cache, &error);
     if (error)
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (durability == Durability::Synced) {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    }
+    // The same replacement without the wait for the disk: a reader finds the
+    // old file or the whole new one, and a file a crash damages is moved
+    // aside and made again like any damaged cache.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush())
+        return false;
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false; // the temporary file removes itself
+    file.setAutoRemove(false);
+    return true;
 }
 
 QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType)

@@ -81,8 +81,16 @@ public:
     // owner for the data then; the owner is held until then. Main thread.
     static void noteCacheChanged(const QString &name, std::shared_ptr<QVCacheOwner> owner);
 
-    // Archives and writes atomically.
-    static bool writeCache(const QVariant &cache, const QString &path);
+    // How far a written cache must be on the disk when the write returns.
+    enum class Durability {
+        Synced, // on the disk itself: the cache cannot be made again (the clipboard history)
+        // Replaced atomically, but left to the system to write out: a cache
+        // that is made again when it is lost or damaged (the index caches,
+        // which a scan writes after every walk). Saves the wait for the disk.
+        Rebuildable,
+    };
+    // Archives and writes atomically (write to a temporary file, then rename).
+    static bool writeCache(const QVariant &cache, const QString &path, Durability durability = Durability::Synced);
     // The guarded read of any cache file.
     static QVariant cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType);
 

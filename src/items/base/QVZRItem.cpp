@@ -109,6 +109,12 @@ void QVZRItem::initWithParent(const std::shared_ptr<QVZRObject> &parent, const Q
     m_identifier = createItemIdentifierForResourceLocator(resourceLocator);
 }
 
+void QVZRItem::initWithParent(const std::shared_ptr<QVZRObject> &parent, QVZRItemIdentifier identifier)
+{
+    setParentObject(parent);
+    m_identifier = std::move(identifier);
+}
+
 // ---------------------------------------------------------------------------
 // Identity.
 

@@ -556,6 +556,9 @@ public:
 protected:
     // Sets the parent, then the identifier for the locator (see create()).
     void initWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &resourceLocator);
+    // Sets the parent and an identifier made already, the one the locator
+    // would give.
+    void initWithParent(const std::shared_ptr<QVZRObject> &parent, QVZRItemIdentifier identifier);
 
     // Stores built search characters and computes their mask.
     void setSearchCharacters(const QByteArray &data, bool eightBit) const;

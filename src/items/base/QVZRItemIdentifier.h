@@ -29,6 +29,13 @@ public:
     QVZRItemIdentifier() = default;
     // Interns the prefix; a null suffix stands for "no resource locator".
     QVZRItemIdentifier(const QString &prefix, const QString &suffix);
+    // An identifier of an already interned prefix (internedString) and its
+    // whole characters, which begin with the prefix and ":" — for a maker of
+    // many identifiers with one prefix, which builds the characters at once.
+    QVZRItemIdentifier(const QString *internedPrefix, QString characters)
+        : m_prefix(internedPrefix)
+        , m_string(std::move(characters))
+    { }
 
     // The interned instance of a string: the same object for equal strings,
     // for the life of the process. Safe on any thread.

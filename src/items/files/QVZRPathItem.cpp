@@ -131,6 +131,83 @@ std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_p
     return pathItem(parent, file.path(), type, nullptr);
 }
 
+QVZRPathItem::WalkContext::WalkContext()
+    : m_prefix(QVZRItemIdentifier::internedString(QStringLiteral("QVZRPathItem")))
+    , m_home(homeFolder())
+{
+    const QString tree = installTreePath();
+    if (!tree.isEmpty() && tree != u'/')
+        m_treeLocator = stringByAbbreviatingWithTildeInPath(tree) + u'/';
+}
+
+const QString *QVZRPathItem::WalkContext::internedType(const QString &type)
+{
+    // Files of one folder mostly share their type.
+    if (m_lastType && type == m_lastTypeKey)
+        return m_lastType;
+    const auto found = m_types.constFind(type);
+    const QString *interned = found != m_types.cend() ? *found : ::internedType(type);
+    if (found == m_types.cend())
+        m_types.insert(type, interned);
+    m_lastTypeKey = type;
+    m_lastType = interned;
+    return interned;
+}
+
+QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &path) const
+{
+    // The locator is "~" and the rest of the path below the home folder, or
+    // the path; then "@" and the rest below the install tree. Built in one
+    // string with the prefix.
+    QStringView lead;
+    QStringView rest = path;
+    if (path == m_home) {
+        lead = u"~";
+        rest = QStringView();
+    } else if (m_home != u'/' && hasPathPrefix(path, m_home)) {
+        lead = u"~";
+        rest = QStringView(path).sliced(m_home.size());
+    }
+    if (!m_treeLocator.isNull()) {
+        const QStringView tree = m_treeLocator;
+        const bool below
+            = lead.isEmpty() ? rest.startsWith(tree) : tree.startsWith(u'~') && rest.startsWith(tree.sliced(1));
+        if (below) {
+            rest = rest.sliced(tree.size() - 1 - lead.size());
+            lead = u"@";
+        }
+    }
+    QString characters(m_prefix->size() + 1 + lead.size() + rest.size(), Qt::Uninitialized);
+    QChar *out = characters.data();
+    const auto put = [&out](QStringView part) {
+        std::copy(part.cbegin(), part.cend(), out);
+        out += part.size();
+    };
+    put(*m_prefix);
+    *out++ = u':';
+    put(lead);
+    put(rest);
+    return QVZRItemIdentifier(m_prefix, std::move(characters));
+}
+
+std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
+                                                             const QVFile &file, WalkContext &context)
+{
+    const QString path = normalizedPath(file.path());
+    // A path that is not absolute may read as a locator ("~…", "@…"): the
+    // item's own derivation takes it.
+    if (!path.startsWith(u'/'))
+        return pathItemWithFile(parent, file);
+    QString type = file.typeOfResolvedFile();
+    if (type.isNull())
+        type = QVFileTypeUnknown;
+    auto item = std::make_shared<QVZRPathItem>();
+    item->initWithParent(parent, context.identifierForPath(path));
+    item->m_type = context.internedType(type);
+    item->deriveFlags(path, context.m_home, nullptr);
+    return item;
+}
+
 QString QVZRPathItem::installTreePath()
 {
     const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
@@ -228,7 +305,11 @@ void QVZRPathItem::pathDidChange(const QString &type, const QVZRPathItemAppInfo 
         const QString fileType = file ? file->typeOfResolvedFile() : QString();
         m_type = internedType(fileType.isNull() ? QVFileTypeUnknown : fileType);
     }
+    deriveFlags(itemPath, *m_type == QVFileTypeFolder ? homeFolder() : QString(), appInfo);
+}
 
+void QVZRPathItem::deriveFlags(const QString &itemPath, const QString &home, const QVZRPathItemAppInfo *appInfo)
+{
     m_isHomeFolder = m_isRootFolder = m_isSharedFolder = false;
     m_isEssentialApplication = m_isAppStoreApplication = m_isScriptableApplication = false;
     m_isIOSApplication = m_isSafariWebApplication = false;
@@ -242,7 +323,6 @@ void QVZRPathItem::pathDidChange(const QString &type, const QVZRPathItemAppInfo 
         } else if (slash == 0) {
             m_isRootFolder = itemPath.size() >= 2 && itemPath.at(1) >= u'A' && itemPath.at(1) <= u'Z';
         } else {
-            const QString home = homeFolder();
             m_isHomeFolder = slash == home.size() && itemPath.startsWith(home);
         }
     } else if (*m_type == QVFileTypeApplication) {

@@ -42,6 +42,37 @@ public:
     static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
                                                           const QVFile &file);
 
+    // What the items of one walk share, worked out once for all of them
+    // instead of once per item: the identifier prefix, the home folder, the
+    // install tree's locator and the interned types. A scanner making a
+    // hundred thousand items spends most of its time on these otherwise. The
+    // items are those of pathItemWithFile(parent, file) as long as the home
+    // folder and the install tree stay as they were when it was made. One
+    // thread uses it.
+    class WalkContext
+    {
+    public:
+        WalkContext();
+        // The identifier of a path item of the path (normalized), the same
+        // as itemIdentifierWithPrefix("QVZRPathItem", path).
+        QVZRItemIdentifier identifierForPath(const QString &path) const;
+
+    private:
+        friend class QVZRPathItem;
+        const QString *internedType(const QString &type);
+
+        const QString *m_prefix = nullptr;
+        QString m_home;
+        // The install tree as a locator begins ("~/…/" or "/…/"), or null
+        // when "@" stands for nothing.
+        QString m_treeLocator;
+        QHash<QString, const QString *> m_types;
+        QString m_lastTypeKey;
+        const QString *m_lastType = nullptr;
+    };
+    static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent, const QVFile &file,
+                                                          WalkContext &context);
+
     QString className() const override { return QStringLiteral("QVZRPathItem"); }
     // By the type token (QVZRPathItemBaseRating()): essential applications and
     // folders highest, documents of no special type 0.5.
@@ -176,6 +207,8 @@ protected:
     // Derives the type and the flags (the initializer, setPath() and
     // setTableDetailsString() run it).
     void pathDidChange(const QString &type, const QVZRPathItemAppInfo *appInfo);
+    // The flags of the interned type and the path; home is the home folder.
+    void deriveFlags(const QString &itemPath, const QString &home, const QVZRPathItemAppInfo *appInfo);
     bool isContainer() const;
     bool isAppleScript() const;
     bool isExecutable() const;

@@ -193,6 +193,16 @@ TEST_F(FileEnumeratorTest, HandedOutFilesKnowWhatFilesMadeFromTheirPathsKnow)
     writeFile(path("tool.desktop"), "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n");
     ASSERT_TRUE(QFile::link(path("a.txt"), path("sub/link.txt")));
     ASSERT_TRUE(QFile::link(path("gone"), path("broken")));
+    // Plain files of many kinds, which the walker takes from the listing
+    // alone: extensions in either case, none, executables, desktop entries.
+    const QStringList names{"x.txt", "y.TXT", "z.Pdf", "noext",     "run",       "two.tar.gz",
+                            "dot.",  "ü.txt", "w.txt", "v.desktop", "u.desktop", ".hidden-too"};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        writeFile(path("many/" + names.at(i)), i == 10 ? "[Desktop Entry]\nType=Application\nName=U\nExec=u\n" : "x");
+        if (i % 2) {
+            ASSERT_TRUE(QFile::setPermissions(path("many/" + names.at(i)), QFile::ReadOwner | QFile::ExeOwner));
+        }
+    }
     const auto facts = [](const QVFile &file) {
         QString description = file.description();
         description.remove(QRegularExpression(QStringLiteral("0x[0-9a-f]+ ")));
@@ -212,6 +222,6 @@ TEST_F(FileEnumeratorTest, HandedOutFilesKnowWhatFilesMadeFromTheirPathsKnow)
         throughLink = throughLink || (*file)->path().contains(QLatin1String("/sub/L/"));
         EXPECT_EQ(facts(**file), facts(*QVFile::fileWithPath((*file)->path()))) << (*file)->path().toStdString();
     }
-    EXPECT_GT(count, 15);
+    EXPECT_GT(count, 27);
     EXPECT_TRUE(throughLink);
 }

@@ -47,6 +47,26 @@ TEST(PathComponents, SplitLikeThePlatformPaths)
     EXPECT_EQ(stringWithFileSystemRepresentation("/tmp/\xc3\xa4"), QString::fromUtf8("/tmp/ä"));
 }
 
+TEST(PathComponents, ExtensionViewHasTheExtensionsCharacters)
+{
+    // Every path of up to five characters from an alphabet of the characters
+    // that matter, and some longer ones.
+    const QString alphabet = QStringLiteral("/.aB");
+    QStringList paths{QString(), "/tmp/a.b/", "//", "/x/archive.tar.GZ", QString::fromUtf8("/ü/Grüße.tëxt")};
+    QStringList level{QString()};
+    for (int length = 1; length <= 5; ++length) {
+        QStringList next;
+        for (const QString &prefix : level) {
+            for (const QChar c : alphabet)
+                next.append(prefix + c);
+        }
+        paths += next;
+        level = next;
+    }
+    for (const QString &path : paths)
+        EXPECT_EQ(pathExtensionView(path).toString(), pathExtension(path)) << path.toStdString();
+}
+
 TEST(PathTests, PrefixesTrashBackupsAndCloudDocuments)
 {
     struct

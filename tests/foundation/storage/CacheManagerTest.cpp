@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -84,6 +85,26 @@ TEST_F(CacheManager, CachesRoundTripAndAreCheckedForTheExpectedType)
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Odd.cache")));
     QVCacheManager::removeCacheNamed(QStringLiteral("Icons"));
     EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/Icons.cache")));
+}
+
+TEST_F(CacheManager, BothDurabilitiesReplaceTheWholeFileAndLeaveNoTemporaryFile)
+{
+    const QString path = folder() + QStringLiteral("/Index.cache");
+    for (const auto durability : {QVCacheManager::Durability::Synced, QVCacheManager::Durability::Rebuildable}) {
+        const QVariantMap first{{QStringLiteral("paths"), QVariantList{QStringLiteral("/a"), QStringLiteral("/b")}}};
+        const QVariantMap second{{QStringLiteral("paths"), QVariantList{QStringLiteral("/c")}}};
+        ASSERT_TRUE(QVCacheManager::writeCache(first, path, durability));
+        ASSERT_TRUE(QVCacheManager::writeCache(second, path, durability));
+        EXPECT_EQ(QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantMap), QVariant(second));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Index.cache")});
+        // A value that cannot be archived leaves the file as it was.
+        EXPECT_FALSE(QVCacheManager::writeCache(QVariant::fromValue(QSize(1, 1)), path, durability));
+        EXPECT_EQ(QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantMap), QVariant(second));
+        // A folder that is missing fails the write.
+        EXPECT_FALSE(QVCacheManager::writeCache(first, folder() + QStringLiteral("/missing/Index.cache"), durability));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Index.cache")});
+        QFile::remove(path);
+    }
 }
 
 TEST_F(CacheManager, MissingCacheReadsAsNothingAndLeavesNoGuard)

@@ -1,4 +1,5 @@
 #include "../configuration/ConfigurationTestSupport.h"
+#include "QVFile.h"
 #include "QVUserDefaults.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
@@ -247,6 +248,42 @@ TEST_F(FileScanner, CacheOfEntryDictionariesIsRead)
     EXPECT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
     ASSERT_EQ(relative(reader->items()), (QStringList{"one", "two"}));
     EXPECT_EQ(reader->items().at(1)->itemType(), QStringLiteral("<folder>"));
+}
+
+TEST_F(FileScanner, WalkedItemsAreTheItemsOfTheirPathsAndComeBackFromTheCache)
+{
+    // Below a folder elsewhere and below the home folder (identifiers with
+    // "~"): the items the walk makes quickly are those made from each path,
+    // and reading the cache gives them again.
+    QTemporaryDir inHome(QDir::homePath() + QStringLiteral("/scan-XXXXXX"));
+    for (const QString &base : {root, inHome.path()}) {
+        for (const char *name : {"a.txt", "B.PDF", "noext", "tool", "sub/c.txt", "sub/deeper/d.md", "App.app/x",
+                                 "e.desktop", "Grüße/😀.txt"})
+            ASSERT_TRUE(QVTest::writeFile(base + u'/' + QString::fromUtf8(name)));
+        ASSERT_TRUE(QFile::setPermissions(base + QStringLiteral("/tool"), QFile::ReadOwner | QFile::ExeOwner));
+        ASSERT_TRUE(QFile::link(base + QStringLiteral("/a.txt"), base + QStringLiteral("/sub/link.txt")));
+        auto rule = addRule<QVZRFolderContentsRule>({});
+        rule->setPath(base);
+        rule->setSubfolderLevels(-1);
+        auto walker = scanner(rule);
+        ASSERT_TRUE(walker->scanItems(nullptr, false, nullptr, nullptr));
+        const QVZRItemList walked = walker->items();
+        ASSERT_GE(walked.size(), 13);
+        for (const auto &item : walked) {
+            const auto simple = QVZRPathItem::pathItemWithFile(rule, *QVFile::fileWithPath(item->path()));
+            EXPECT_EQ(item->itemIdentifier(), simple->itemIdentifier()) << item->path().toStdString();
+            EXPECT_EQ(item->itemType(), simple->itemType()) << item->path().toStdString();
+        }
+        auto reader = scanner(rule);
+        ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+        const QVZRItemList cached = reader->items();
+        ASSERT_EQ(cached.size(), walked.size());
+        for (qsizetype i = 0; i < cached.size(); ++i) {
+            EXPECT_EQ(cached.at(i)->itemIdentifier(), walked.at(i)->itemIdentifier());
+            EXPECT_EQ(cached.at(i)->itemType(), walked.at(i)->itemType());
+            EXPECT_EQ(cached.at(i)->path(), walked.at(i)->path());
+        }
+    }
 }
 
 TEST_F(FileScanner, QualifierExpansion)

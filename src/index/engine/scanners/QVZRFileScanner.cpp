@@ -264,6 +264,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         return true;
 
     QVFileEnumerator enumerator(folder, depth, options);
+    QVZRPathItem::WalkContext itemContext;
     QStringList cachePaths;
     QStringList cacheTypes;
     qsizetype count = 0;
@@ -304,8 +305,11 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
             return true;
         }();
         if (listed) {
-            std::shared_ptr<QVZRPathItem> item = QVZRPathItem::pathItemWithFile(rule, file);
-            cachePaths.append(item->path());
+            std::shared_ptr<QVZRPathItem> item = QVZRPathItem::pathItemWithFile(rule, file, itemContext);
+            // An absolute path is the item's path as it stands; no need to
+            // derive it back from the identifier.
+            const QString &filePath = file.path();
+            cachePaths.append(filePath.startsWith(u'/') ? QVZRPathItem::normalizedPath(filePath) : item->path());
             cacheTypes.append(item->itemType());
             addItem(std::move(item));
             ++count;

@@ -120,6 +120,7 @@ void QVZRIndexScannerBase::writeIndexCache(const QVariant &properties, const QSt
 {
     if (name.isEmpty())
         return;
+    // An index cache is made again by the next scan: no wait for the disk.
     QVCacheManager::writeCache(QVariantMap{{TimestampKey, m_indexingStartTimestamp}, {PropertiesKey, properties}},
-                               indexCacheFilePath(name));
+                               indexCacheFilePath(name), QVCacheManager::Durability::Rebuildable);
 }
