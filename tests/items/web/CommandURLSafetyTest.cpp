@@ -2,6 +2,7 @@
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVZRItemFactories.h"
+#include "QVFileType.h"
 #include "QVZRNamedPathItem.h"
 #include "QVZRSearchTemplateItem.h"
 
@@ -82,4 +83,27 @@ TEST_F(CommandURLSafety, RefusedCommandURLFails)
     QVZRScripting::setSharedInstance(nullptr); // the default refuses
     EXPECT_EQ(QVZRURLItem::openURLString(commandURL, QString(), 0, QVZRItemSource::OwnResources),
               QVZRActionResponseFailed);
+}
+
+TEST_F(CommandURLSafety, SendingToAnApplicationNeverHandsItACommandURL)
+{
+    // An application that claims the command scheme and the web.
+    DesktopFixtures::Recorder application(QStringLiteral("viewer"));
+    const QString entry = DesktopFixtures::writeEntry(
+        QStringLiteral("org.test.Viewer"), DesktopFixtures::execOf(application.path, QStringLiteral("%U")),
+        QStringLiteral("MimeType=x-scheme-handler/https;x-scheme-handler/x-zinnor;\n"));
+    const auto target = QVZRPathItem::pathItem(nullptr, entry, QVFileTypeApplication, nullptr);
+    ASSERT_TRUE(target);
+
+    const auto command = QVZRItemFactories::URLItemWithParent(nullptr, QStringLiteral("Bookmark"), commandURL);
+    EXPECT_EQ(target->openInDisplayContext(nullptr, command, 0, nullptr), QVZRActionResponseDone);
+    ASSERT_EQ(scripting->calls.size(), 1);
+    EXPECT_EQ(scripting->calls.first(), qMakePair(commandURL, false)); // unencoded, not local
+    EXPECT_TRUE(application.runs().isEmpty());
+
+    // An ordinary URL reaches the application with its encoding completed.
+    const auto page = QVZRItemFactories::URLItemWithParent(nullptr, QString(), QStringLiteral("https://host/a b"));
+    EXPECT_EQ(target->openInDisplayContext(nullptr, page, 0, nullptr), QVZRActionResponseDone);
+    EXPECT_EQ(application.waitForRuns().value(0).arguments, QStringList{QStringLiteral("https://host/a%20b")});
+    EXPECT_EQ(scripting->calls.size(), 1);
 }
