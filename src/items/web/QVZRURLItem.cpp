@@ -1,5 +1,6 @@
 #include "QVZRURLItem.h"
 
+#include "QVApplicationLauncher.h"
 #include "QVApplicationUtilities.h"
 #include "QVLocalization.h"
 #include "QVObjectWrapper.h"
@@ -7,7 +8,9 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVURLString.h"
+#include "QVSystemFacts.h"
 #include "QVUserDefaults.h"
+#include "QVZRClipboardServices.h"
 #include "QVWorkspace.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
@@ -94,8 +97,9 @@ QVZRActionResponse QVZRURLItem::openItems(const QVZRItemList &items, const QVZRD
     if (urls.isEmpty())
         return QVZRActionResponseFailed;
     const bool hideOthers = options & QVZRLaunchOptionHideOthers;
+    // A refusal was already told to the user by the workspace's alert.
     return QVWorkspace::sharedWorkspace().openURLs(urls, QString(), hideOthers) ? QVZRActionResponseDone
-                                                                                : QVZRActionResponseFailed;
+                                                                                : QVZRActionResponseNone;
 }
 
 QString QVZRURLItem::URLString() const
@@ -169,7 +173,15 @@ QString QVZRURLItem::searchSuffix() const
 QString QVZRURLItem::iconName(bool highlighted) const
 {
     Q_UNUSED(highlighted)
-    // No URL scheme here has an application-specific icon of its own.
+    // A URL of the snippet scheme shows the icon of the application that
+    // opens it. Desktop entries carry no image resources of their own, so
+    // the identifier names the application's icon itself.
+    const QUrl url = URL();
+    if (!url.scheme().isEmpty() && QVZRIsHashedSpecialExtensionForURL(url.scheme())) {
+        const QString application = QVApplicationLauncher::defaultApplicationForURL(url);
+        if (const QString identifier = QVBundleIdentifierOfBundleAtPath(application); !identifier.isEmpty())
+            return identifier;
+    }
     return QStringLiteral("Web/URL");
 }
 

@@ -1,3 +1,4 @@
+#include "QVImage.h"
 #include "QVZREmailItem.h"
 #include "QVZRGenericItemGroup.h"
 #include "QVZRItemFactories.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using ItemFactories = WebItemTest;
@@ -60,20 +62,49 @@ TEST_F(ItemFactories, FragmentsCopyAsTyped)
     EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(item)->URLString(), QStringLiteral("https://site/page"));
 }
 
-TEST_F(ItemFactories, WebURLsWithTitlesNeedTwoArrays)
+TEST_F(ItemFactories, WebURLsWithTitlesBecomeOneBookmarkOrAGroupOfThem)
 {
     EXPECT_FALSE(QVZRItemFactories::itemWithWebURLsWithTitles(QVariantList{QVariantList{}}));
     EXPECT_FALSE(QVZRItemFactories::itemWithWebURLsWithTitles(QStringLiteral("x")));
-    const auto group = QVZRItemFactories::itemWithWebURLsWithTitles(QVariantList{
-        QVariantList{QStringLiteral("https://a/"), QStringLiteral("https://b/"), QStringLiteral("https://c/")},
-        QVariantList{QStringLiteral("A"), QStringLiteral("B")}});
-    const auto bookmarks = std::dynamic_pointer_cast<QVZRGenericItemGroup>(group);
-    ASSERT_TRUE(bookmarks);
-    EXPECT_EQ(bookmarks->displayName(), QStringLiteral("2 Bookmarks"));
-    ASSERT_EQ(bookmarks->items().size(), 2);
-    EXPECT_EQ(bookmarks->items().at(1)->displayName(), QStringLiteral("B"));
-    EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(bookmarks->items().at(1))->URLString(),
-              QStringLiteral("https://b/"));
+    // The program's image of that name, as the bundle would give it.
+    QImage bookmarks(4, 4, QImage::Format_ARGB32);
+    bookmarks.fill(Qt::blue);
+    QVImage::registerImageNamed(QStringLiteral("BookmarkGroup"), QVImage(bookmarks));
+    const struct
+    {
+        QStringList urls;
+        QStringList titles;
+        const char *groupName; // null: the one bookmark itself
+        QStringList madeTitles;
+    } cases[] = {
+        {{}, {}, "0 Bookmarks", {}},
+        {{"https://a/"}, {}, "0 Bookmarks", {}},
+        {{"https://a/"}, {"A"}, nullptr, {"A"}},
+        {{"https://a/", "https://b/", "https://c/"}, {"A", "B"}, "2 Bookmarks", {"A", "B"}},
+        {{"https://a/", "https://b/", "https://c/"}, {"A", "B", "C"}, "3 Bookmarks", {"A", "B", "C"}},
+    };
+    for (const auto &c : cases) {
+        const auto item = QVZRItemFactories::itemWithWebURLsWithTitles(
+            QVariantList{QVariant(c.urls).toList(), QVariant(c.titles).toList()});
+        ASSERT_TRUE(item) << c.titles.size();
+        if (!c.groupName) {
+            EXPECT_EQ(item->displayName(), c.madeTitles.first());
+            EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(item)->URLString(), c.urls.first());
+            continue;
+        }
+        const auto group = std::dynamic_pointer_cast<QVZRGenericItemGroup>(item);
+        ASSERT_TRUE(group) << c.groupName;
+        EXPECT_EQ(group->displayName(), QLatin1String(c.groupName));
+        EXPECT_EQ(group->iconWithSize(QSizeF(32, 32), false).name(), QStringLiteral("BookmarkGroup"));
+        QStringList titles;
+        for (const auto &member : group->items()) {
+            titles.append(member->displayName());
+            EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(member)->URLString(),
+                      c.urls.at(titles.size() - 1));
+        }
+        EXPECT_EQ(titles, c.madeTitles) << c.groupName;
+    }
+    QVImage::registerImageNamed(QStringLiteral("BookmarkGroup"), QVImage());
 }
 
 // The one string factory serves typed text (URLs) and the text splitting of

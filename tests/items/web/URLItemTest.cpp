@@ -105,6 +105,16 @@ TEST_F(URLItem, OpensSeveralURLsAtOnceWithoutCommandURLs)
     EXPECT_EQ(QVZRURLItem::openItems({items.at(1)}, nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
 }
 
+TEST_F(URLItem, SeveralURLsThatNoApplicationOpensAreRefusedAfterTheAlert)
+{
+    const QVZRItemList items{
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zzz-none:a"), QString()),
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zzz-none:b"), QString()),
+    };
+    EXPECT_EQ(QVZRURLItem::openItems(items, nullptr, nullptr, 0, nullptr), QVZRActionResponseNone);
+    EXPECT_FALSE(alerts.isEmpty()); // the workspace told the user
+}
+
 TEST_F(URLItem, WritesLinksWithTitlesToThePasteboard)
 {
     const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/p"), QStringLiteral("P"));
@@ -115,4 +125,14 @@ TEST_F(URLItem, WritesLinksWithTitlesToThePasteboard)
     ASSERT_TRUE(url);
     EXPECT_EQ(url->URLString(), QStringLiteral("https://host/p"));
     EXPECT_EQ(url->displayName(), QStringLiteral("P"));
+}
+
+TEST_F(URLItem, SnippetSchemeShowsTheIconOfItsApplication)
+{
+    const auto snippet = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zinnorsnippet:greeting"), QString());
+    const auto page = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/"), QString());
+    EXPECT_EQ(snippet->iconName(false), QStringLiteral("Web/URL")); // no application takes it yet
+    installBrowser({QStringLiteral("https"), QStringLiteral("zinnorsnippet")});
+    EXPECT_EQ(snippet->iconName(false), QStringLiteral("org.test.Browser"));
+    EXPECT_EQ(page->iconName(false), QStringLiteral("Web/URL"));
 }
