@@ -19,6 +19,7 @@
 #include "QVZRItemStore.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRScripting.h"
+#include "QVZRTextInputHandler.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -244,6 +245,13 @@ QVZRActionResponse QVZRURLItem::openInDisplayContext(const QVZRDisplayContext *c
     if (argument)
         return QVZRActionResponseFailed;
     return openURLString(URLString(), QString(), options, m_source);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRURLItem::defaultTextInputHandler() const
+{
+    const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+    return QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(QStringLiteral("QVZRURLTextInputHandler"),
+                                                                            self);
 }
 
 QStringList QVZRURLItem::availableTypesForPasteboard(const QVPasteboard *pasteboard,

@@ -115,6 +115,10 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
     QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRURLItem"); }
+    // Typing after the item starts Open Location with its address
+    // ("QVZRURLTextInputHandler" of the text input subsystem; null until that
+    // is installed). The item names no handler class: it takes no text itself.
+    std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override;
     QString pasteboardString() const override { return URLString(); }
     QUrl pasteboardURL() const override { return URL(); }
     // The base types, and "WebURLsWithTitlesPboardType" (the URL and the
