@@ -6,13 +6,48 @@
 #include "FuzzSupport.h"
 #include "QVPasteboardVerifiedPaths.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemStore.h"
 #include "QVZRSearchTemplateItem.h"
 #include "QVZRURLItem.h"
 
 #include <QFileInfo>
 
+namespace {
+
+// The configuration as plain text items need it: nothing disabled, no
+// aliases. Installed only for the call when no other store is there.
+class BareItemStore : public QVZRItemStore
+{
+public:
+    QString className() const override { return QStringLiteral("BareItemStore"); }
+    bool isItemEnabled(const QVZRItem &) const override { return true; }
+    void enableItem(const QVZRItem &) override { }
+    void disableItem(const QVZRItem &) override { }
+    QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
+    void setAliasNameForItem(const QString &, const QVZRItem &) override { }
+};
+
+struct StoreScope
+{
+    StoreScope()
+        : installed(!QVZRItemStore::hasSharedStore())
+    {
+        if (installed)
+            QVZRItemStore::setSharedStore(std::make_shared<BareItemStore>());
+    }
+    ~StoreScope()
+    {
+        if (installed)
+            QVZRItemStore::setSharedStore(nullptr);
+    }
+    bool installed;
+};
+
+} // namespace
+
 int fuzzTypedText(const uint8_t *data, size_t size)
 {
+    const StoreScope store;
     const QString text = QVFuzz::text(data, size);
     for (const bool extract : {false, true}) {
         QString processed;

@@ -205,7 +205,8 @@ TEST_F(OpenLocation, SuggestsIndexedAddressesHoldingEveryWordBestFirst)
     EXPECT_EQ(urls(handler.suggestionItemsForString(QStringLiteral("https://www.apple"))),
               (QStringList{"https://www.apple.com/", "https://apple.com/store", "https://www.example.org/apple"}));
     EXPECT_EQ(store->lastOptions, 2); // invisible items too
-    EXPECT_EQ(handler.suggestionItemsForString(QStringLiteral("apple")).first()->displayName(), QStringLiteral("Apple"));
+    EXPECT_EQ(handler.suggestionItemsForString(QStringLiteral("apple")).first()->displayName(),
+              QStringLiteral("Apple"));
     EXPECT_EQ(urls(handler.suggestionItemsForString(QStringLiteral("apple store"))),
               QStringList{"https://apple.com/store"});
     // The selected completion is what the addresses may lack at their end.

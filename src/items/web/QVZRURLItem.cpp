@@ -7,11 +7,11 @@
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
-#include "QVURLString.h"
 #include "QVSystemFacts.h"
+#include "QVURLString.h"
 #include "QVUserDefaults.h"
-#include "QVZRClipboardServices.h"
 #include "QVWorkspace.h"
+#include "QVZRClipboardServices.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
@@ -251,7 +251,7 @@ std::shared_ptr<QVZRTextInputHandler> QVZRURLItem::defaultTextInputHandler() con
 {
     const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
     return QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(QStringLiteral("QVZRURLTextInputHandler"),
-                                                                            self);
+                                                                             self);
 }
 
 QStringList QVZRURLItem::availableTypesForPasteboard(const QVPasteboard *pasteboard,

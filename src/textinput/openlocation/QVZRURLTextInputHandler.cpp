@@ -51,8 +51,7 @@ struct Completion
         completion.webScheme = secure ? QStringLiteral("https") : QStringLiteral("http");
         completion.webPrefix = completion.webScheme + QStringLiteral("://");
         completion.ftpPrefix = secure ? QStringLiteral("sftp://") : QStringLiteral("ftp://");
-        completion.hostPrefix
-            = setting("OpenLocationPrependWWW", true).toBool() ? QStringLiteral("www.") : QString();
+        completion.hostPrefix = setting("OpenLocationPrependWWW", true).toBool() ? QStringLiteral("www.") : QString();
         completion.domainSuffix = u'.' + setting("OpenLocationDefaultTLD", QStringLiteral("com")).toString() + u'/';
         return completion;
     }
@@ -117,9 +116,8 @@ double relevanceOfURL(const QString &url, const QString &tail, const QStringList
         if (offset < 0)
             return 0;
         const double share = std::floor(double(word.size()) / double(significant.size()) * 10000.0 + 1e-9) / 10000.0;
-        const double position = word.size() == significant.size()
-            ? 1.0
-            : 1.0 - double(offset) / double(significant.size() - word.size());
+        const double position
+            = word.size() == significant.size() ? 1.0 : 1.0 - double(offset) / double(significant.size() - word.size());
         const double factor = share + 0.0001 * position;
         relevance = first ? factor : relevance * factor;
         first = false;
@@ -251,7 +249,8 @@ void QVZRURLTextInputHandler::willReplaceCharactersInRange(QVRange &range, const
 
     // Typing over the selected domain suffix: "/" accepts it, ":" starts a
     // port behind it.
-    if (!completion.domainSuffix.isEmpty() && QStringView(text).sliced(range.location, range.length) == completion.domainSuffix) {
+    if (!completion.domainSuffix.isEmpty()
+        && QStringView(text).sliced(range.location, range.length) == completion.domainSuffix) {
         if (typed == QLatin1String("/")) {
             replacement = QString();
             range = QVRange{text.size(), 0};
@@ -304,7 +303,8 @@ void QVZRURLTextInputHandler::textInputDidChange(const QString &string)
 QVZRItemList QVZRURLTextInputHandler::suggestionItemsForString(const QString &string, const QString &tail)
 {
     const QVRange range = significantRange(string, QString());
-    const QStringList words = string.sliced(range.location, range.length).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList words = string.sliced(range.location, range.length)
+                                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty() || !QVZRItemStore::hasSharedStore())
         return {};
 
@@ -361,8 +361,8 @@ QVZRItemList QVZRURLTextInputHandler::suggestionItemsForString(const QString &st
         if (taken.contains(url))
             continue;
         taken.insert(url);
-        suggestions.append(QVZRURLItem::urlItemWithParent<QVZRURLSuggestionItem>(nullptr, url,
-                                                                                 candidates.at(index)->displayName()));
+        suggestions.append(
+            QVZRURLItem::urlItemWithParent<QVZRURLSuggestionItem>(nullptr, url, candidates.at(index)->displayName()));
         if (quint64(suggestions.size()) >= limit)
             break;
     }

@@ -42,8 +42,7 @@ public:
     std::shared_ptr<QVZRItem> handleTabKeyEvent() override;
     // The item of the address in the reference: opened (a command URL also
     // ends text input), or with Command only shown.
-    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
-                                      QVZRItemList *items) override;
+    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
 
     // The ranked suggestions for the field's text; the selected part at its
     // end (the completion) is the tail that URLs may lack.

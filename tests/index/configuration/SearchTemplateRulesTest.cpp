@@ -134,13 +134,16 @@ TEST_F(SearchTemplateRules, RenamingAndEditingATemplateAreSavedAndUndoable)
     QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("AutosaveConfigurationChanges"));
     const auto rule = addRule<QVZRCustomSearchTemplatesRule>(
         {{QStringLiteral("templates"),
-          QVariantList{stored(QStringLiteral("A-1"), QStringLiteral("Docs"), QStringLiteral("https://docs.example/?q=%s"))}}});
+          QVariantList{
+              stored(QStringLiteral("A-1"), QStringLiteral("Docs"), QStringLiteral("https://docs.example/?q=%s"))}}});
     ASSERT_EQ(rule->items().size(), 1);
     const auto item = std::dynamic_pointer_cast<QVZRSearchTemplateItem>(rule->items().first());
     ASSERT_TRUE(item);
     const auto savedTemplate = [] {
-        const QVariantList rules
-            = QVPropertyList::readFile(QVZRConfiguration::configurationPath()).toMap().value(QStringLiteral("rules")).toList();
+        const QVariantList rules = QVPropertyList::readFile(QVZRConfiguration::configurationPath())
+                                       .toMap()
+                                       .value(QStringLiteral("rules"))
+                                       .toList();
         return rules.value(0).toMap().value(QStringLiteral("templates")).toList().value(0).toMap();
     };
 

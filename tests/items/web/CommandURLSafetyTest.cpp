@@ -1,8 +1,8 @@
+#include "QVFileType.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVZRItemFactories.h"
-#include "QVFileType.h"
 #include "QVZRNamedPathItem.h"
 #include "QVZRSearchTemplateItem.h"
 
@@ -28,6 +28,7 @@ TEST_F(CommandURLSafety, OutsideCommandURLsStayURLItemsAndOpenAsNonLocal)
         QVPasteboardTypeWebURLsWithTitles);
     const QList<std::shared_ptr<QVZRItem>> items{
         QVZRItemFactories::URLItemWithParent(nullptr, QStringLiteral("Bookmark"), commandURL),
+        QVZRItemFactories::bookmarkItemWithParent(nullptr, QStringLiteral("Bookmark"), commandURL),
         QVZRItemFactories::itemFromPasteboard(*pasteboard),
         QVZRItemFactories::itemFromString(commandURL, false),
     };
@@ -57,6 +58,26 @@ TEST_F(CommandURLSafety, ScriptsMakeNamedPathItems)
         nullptr, QStringLiteral("Ignored"), QStringLiteral("x-zinnor:item?path=/bin/sh"), QVZRItemSource::Scripts);
     ASSERT_TRUE(std::dynamic_pointer_cast<QVZRPathItem>(plain));
     EXPECT_FALSE(std::dynamic_pointer_cast<QVZRNamedPathItem>(plain));
+    // Without a path the item URL carries the URL and the name to use; a
+    // name passed in is not taken in place of a missing one.
+    const struct
+    {
+        const char *url;
+        const char *URLString;
+        const char *name;
+    } carried[] = {
+        {"x-zinnor:item?url=https://a.org/page", "https://a.org/page", "a.org/page"},
+        {"x-zinnor:item?url=https://a.org/page&name=Page", "https://a.org/page", "Page"},
+        {"x-zinnor:item?url=mailto:ann@example.org&name=Ann", "mailto:ann@example.org", "Ann"},
+    };
+    for (const auto &c : carried) {
+        const auto item = QVZRItemFactories::URLItemWithParent(nullptr, QStringLiteral("Passed in"),
+                                                               QString::fromUtf8(c.url), QVZRItemSource::Scripts);
+        ASSERT_TRUE(item) << c.url;
+        EXPECT_EQ(item->URL().toString(), QString::fromUtf8(c.URLString)) << c.url;
+        EXPECT_EQ(item->displayName(), QString::fromUtf8(c.name)) << c.url;
+    }
+
     // The registry's factory makes the same kind for other libraries.
     const auto registered = QVClassRegistry<QVZRItem, QString, QString>::create(
         QStringLiteral("QVZRNamedPathItem"), QStringLiteral("/bin/sh"), QStringLiteral("Y"));

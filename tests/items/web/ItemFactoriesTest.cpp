@@ -1,8 +1,11 @@
 #include "QVImage.h"
+#include "QVPasteboard.h"
 #include "QVZREmailItem.h"
 #include "QVZRGenericItemGroup.h"
 #include "QVZRItemFactories.h"
+#include "QVZRMultipleSelectionItem.h"
 #include "QVZRNamedPathItem.h"
+#include "QVZRPathItem.h"
 #include "QVZRStringItem.h"
 #include "QVZRURLFragmentItem.h"
 
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 
 using ItemFactories = WebItemTest;
 
@@ -99,8 +103,7 @@ TEST_F(ItemFactories, WebURLsWithTitlesBecomeOneBookmarkOrAGroupOfThem)
         QStringList titles;
         for (const auto &member : group->items()) {
             titles.append(member->displayName());
-            EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(member)->URLString(),
-                      c.urls.at(titles.size() - 1));
+            EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(member)->URLString(), c.urls.at(titles.size() - 1));
         }
         EXPECT_EQ(titles, c.madeTitles) << c.groupName;
     }
@@ -161,4 +164,121 @@ TEST_F(ItemFactories, StringsPathsAndURLsBecomeTheirItems)
     const QVZRItemList items = QVZRItemFactories::itemsWithPaths({file, QString(), QStringLiteral("~")});
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(1)->path(), QDir::homePath());
+}
+
+TEST_F(ItemFactories, URLStringsOfFilesMailAndTheWebBecomeTheirItems)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.html"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString fileURL = QUrl::fromLocalFile(file).toString();
+    const QString goneURL = QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.html"))).toString();
+    enum Kind { NamedPath, Email, URL };
+    const struct
+    {
+        QString string;
+        Kind kind;
+        QString name;
+    } cases[] = {
+        // An existing file is a path item named by its URL, not by the name.
+        {fileURL, NamedPath, fileURL},
+        {goneURL, URL, QStringLiteral("Given")},
+        {QStringLiteral("mailto:ann@example.org"), Email, QStringLiteral("Given")},
+        {QStringLiteral("https://host/"), URL, QStringLiteral("Given")},
+    };
+    for (const auto &c : cases) {
+        const auto item = QVZRItemFactories::itemWithURLString(c.string, QStringLiteral("Given"));
+        ASSERT_TRUE(item) << c.string.toStdString();
+        EXPECT_EQ(item->displayName(), c.name) << c.string.toStdString();
+        switch (c.kind) {
+        case NamedPath:
+            ASSERT_TRUE(std::dynamic_pointer_cast<QVZRNamedPathItem>(item));
+            EXPECT_EQ(item->path(), file);
+            break;
+        case Email:
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVZREmailItem>(item));
+            break;
+        case URL:
+            EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(item)->URLString(), c.string);
+            break;
+        }
+    }
+}
+
+TEST_F(ItemFactories, TypedMailtoTextIsAnEmailItemWhenSomethingSendsMail)
+{
+    const QString typed = QStringLiteral("mailto:ann@example.org");
+    // Without an application for the scheme it is no URL.
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRStringItem>(QVZRItemFactories::itemFromString(typed, false)));
+    installBrowser({QStringLiteral("https"), QStringLiteral("mailto")});
+    QString processed;
+    const auto email
+        = std::dynamic_pointer_cast<QVZREmailItem>(QVZRItemFactories::itemFromString(typed, false, &processed));
+    ASSERT_TRUE(email);
+    EXPECT_EQ(email->emailAddress(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(processed, typed);
+}
+
+TEST_F(ItemFactories, PastedFilesPromisesLinksAndTextBecomeTheirItems)
+{
+    installBrowser();
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("a b.txt"));
+    const QString second = dir.filePath(QStringLiteral("c.txt"));
+    for (const QString &path : {first, second})
+        QFile(path).open(QIODevice::WriteOnly);
+    enum Kind { Selection, Path, URL, Text };
+    const struct
+    {
+        const char *label;
+        std::function<void(QVPasteboard &)> fill;
+        Kind kind;
+        QStringList paths;
+    } cases[] = {
+        {"promised files",
+         [](QVPasteboard &p) { p.setData(QByteArray(), QVPasteboardType::filePromise()); },
+         Selection,
+         {}},
+        {"one file", [&](QVPasteboard &p) { setPaths(p, {first}); }, Path, {first}},
+        {"two files",
+         [&](QVPasteboard &p) {
+             setPaths(p, {first, second});
+         },
+         Selection,
+         {first, second}},
+        {"a list of paths",
+         [&](QVPasteboard &p) { setString(p, u'"' + first + QStringLiteral("\"\n\n ") + second + u' '); },
+         Selection,
+         {first, second}},
+        {"one escaped path",
+         [&](QVPasteboard &p) { setString(p, dir.filePath(QStringLiteral("a\\ b.txt"))); },
+         Path,
+         {first}},
+        {"a link", [](QVPasteboard &p) { setURLs(p, {QUrl(QStringLiteral("https://host/p"))}); }, URL, {}},
+        {"text", [](QVPasteboard &p) { setString(p, QStringLiteral("plain words")); }, Text, {}},
+    };
+    for (const auto &c : cases) {
+        const auto pasteboard = QVPasteboard::temporaryPasteboard();
+        c.fill(*pasteboard);
+        const auto item = QVZRItemFactories::itemFromPasteboard(*pasteboard);
+        ASSERT_TRUE(item) << c.label;
+        switch (c.kind) {
+        case Selection: {
+            const auto selection = std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(item);
+            ASSERT_TRUE(selection) << c.label;
+            EXPECT_EQ(selection->paths(), c.paths) << c.label;
+            break;
+        }
+        case Path:
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVZRPathItem>(item)) << c.label;
+            EXPECT_EQ(item->path(), c.paths.first()) << c.label;
+            break;
+        case URL:
+            EXPECT_EQ(std::dynamic_pointer_cast<QVZRURLItem>(item)->URLString(), QStringLiteral("https://host/p"));
+            break;
+        case Text:
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVZRStringItem>(item)) << c.label;
+            break;
+        }
+    }
 }
