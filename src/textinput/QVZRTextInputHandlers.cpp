@@ -2,12 +2,21 @@
 
 #include "QVZRArithmeticExpressionParser.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRURLItem.h"
+#include "QVZRURLTextInputHandler.h"
 
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassName(const QString &className,
                                                                                  const std::shared_ptr<QVZRItem> &item)
 {
     if (className == QLatin1String("QVZRCalculatorTextInputHandler"))
         return std::make_shared<QVZRCalculatorTextInputHandler>(item);
+    if (className == QLatin1String("QVZRURLTextInputHandler")) {
+        // A URL item's handler edits its address; the Open Location action's
+        // starts empty.
+        if (const auto url = std::dynamic_pointer_cast<QVZRURLItem>(item))
+            return QVZRURLTextInputHandler::handlerWithURLFragment(url->URLString());
+        return std::make_shared<QVZRURLTextInputHandler>(item);
+    }
     return QVZRTextInputHandlerFactory::handlerWithClassName(className, item);
 }
 

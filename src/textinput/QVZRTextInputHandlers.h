@@ -1,5 +1,6 @@
 // The text input library's handler factory: makes the handlers of this
-// library by class name (the item handler and the calculator), answers the
+// library by class name (the item handler, the calculator and Open
+// Location), answers the
 // arithmetic test of the calculator's parser, and has no text services (no
 // services scanner exists on this system). The program installs it at
 // start-up with QVZRInstallTextInputHandlers().

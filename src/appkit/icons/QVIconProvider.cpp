@@ -7,6 +7,7 @@
 #include "QVFile.h"
 #include "QVFontAwesome.h"
 #include "QVIconTheme.h"
+#include "QVPathExtensions.h"
 #include "QVStringExtensions.h"
 #include "QVStringTransformations.h"
 #include "QVUserDefaults.h"
@@ -19,8 +20,6 @@
 #include <QUrlQuery>
 
 #include <mutex>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,25 +38,6 @@ void registerDefaults()
     std::call_once(once, [] {
         QVUserDefaults::standardUserDefaults().registerDefaults({{kCacheFileIconsKey, false}, {kCleanUpKey, true}});
     });
-}
-
-// "~" and "~user" at the start of a path, as the shell expands them.
-QString stringByExpandingTildeInPath(const QString &path)
-{
-    if (!path.startsWith(u'~'))
-        return path;
-    const qsizetype slash = path.indexOf(u'/');
-    const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
-    const QString rest = slash < 0 ? QString() : path.mid(slash);
-    if (user.isEmpty())
-        return QDir::homePath() + rest;
-    const long bufferSize = qMax(16384L, ::sysconf(_SC_GETPW_R_SIZE_MAX));
-    QByteArray buffer(bufferSize, Qt::Uninitialized);
-    struct passwd entry;
-    struct passwd *found = nullptr;
-    if (::getpwnam_r(user.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return path;
-    return QFile::decodeName(found->pw_dir) + rest;
 }
 
 // The icon of a settings pane bundle: the image resource named by the first

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +181,24 @@ QString stringByAbbreviatingWithTildeInPath(const QString &path)
     if (hasPathPrefix(path, home) && home != u'/')
         return u'~' + path.sliced(home.size());
     return path;
+}
+
+QString stringByExpandingTildeInPath(const QString &path)
+{
+    if (!path.startsWith(u'~'))
+        return path;
+    const qsizetype slash = path.indexOf(u'/');
+    const QString user = path.mid(1, slash < 0 ? -1 : slash - 1);
+    const QString rest = slash < 0 ? QString() : path.mid(slash);
+    if (user.isEmpty())
+        return QDir::homePath() + rest;
+    const long bufferSize = qMax(16384L, ::sysconf(_SC_GETPW_R_SIZE_MAX));
+    QByteArray buffer(bufferSize, Qt::Uninitialized);
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    if (::getpwnam_r(user.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return path;
+    return QFile::decodeName(found->pw_dir) + rest;
 }
 
 QString stringWithFileSystemRepresentation(const char *representation)

@@ -31,6 +31,9 @@ QStringView pathExtensionView(const QString &path);
 QString stringByDeletingPathExtension(const QString &path);
 // The path with the home folder written as "~"; other paths unchanged.
 QString stringByAbbreviatingWithTildeInPath(const QString &path);
+// "~" and "~user" at the start of a path expanded as the shell expands
+// them; a path without a leading "~", or of an unknown user, unchanged.
+QString stringByExpandingTildeInPath(const QString &path);
 // The string of a zero-terminated file-system representation.
 QString stringWithFileSystemRepresentation(const char *representation);
 

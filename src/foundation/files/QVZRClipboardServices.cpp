@@ -4,12 +4,19 @@
 #include "QVDesktopEntry.h"
 #include "QVDigest.h"
 
+#include <QFileInfo>
+#include <QMutex>
+
 namespace {
 
 // The SHA-256 digest of the special extension of snippet files (19 characters).
 const QString SpecialExtensionDigest
     = QStringLiteral("7da1c2ca63c8903d99134af507610a195ffa45b4902bf09206d5f377d39994f4");
 constexpr qsizetype SpecialExtensionLength = 19;
+
+// The SHA-256 digest of the snippet property-list extension.
+const QString SnippetExtensionDigest
+    = QStringLiteral("4aee7489d824652bfd2fdd749ecf94691c211bcd53f3a4fcb23c37e6d87fd29d");
 
 } // namespace
 
@@ -21,6 +28,34 @@ QString QVZRStripHashedFileNameSuffix(const QString &fileName)
     if (sha256DigestString(fileName.right(SpecialExtensionLength)) != SpecialExtensionDigest)
         return fileName;
     return fileName.chopped(suffixLength);
+}
+
+bool QVZRIsHashedSpecialExtension(const QString &string)
+{
+    static QMutex lock;
+    static QString matched;
+    if (string.isEmpty())
+        return false;
+    {
+        QMutexLocker locker(&lock);
+        if (!matched.isNull())
+            return string == matched;
+    }
+    if (sha256DigestString(string) != SnippetExtensionDigest)
+        return false;
+    QMutexLocker locker(&lock);
+    matched = string;
+    return true;
+}
+
+bool QVZRPathHasHashedSpecialExtension(const QString &path)
+{
+    return QVZRIsHashedSpecialExtension(QFileInfo(path).suffix());
+}
+
+bool QVZRIsHashedSpecialExtensionForURL(const QString &string)
+{
+    return QVZRIsHashedSpecialExtension(string);
 }
 
 QString QVZRAppNameFromNormalizedAppBundleIdentifier(const QString &bundleIdentifier)

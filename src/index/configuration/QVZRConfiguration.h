@@ -115,7 +115,7 @@ public:
     void addTypeCollections(const QList<std::shared_ptr<QVZRTypeCollection>> &typeCollections);
     void deleteTypeCollections(const QList<std::shared_ptr<QVZRTypeCollection>> &typeCollections);
     // Sets the values; true when anything changed (then undoable and announced).
-    bool updateObject(const std::shared_ptr<QVZRObject> &object, const QVariantMap &values);
+    bool updateObject(const std::shared_ptr<QVZRObject> &object, const QVariantMap &values) override;
 
     // ---------------------------------------------------------------------------
     // Item state (not undoable, not counted, not announced: callers do that).

@@ -124,8 +124,9 @@ public:
     bool isItem() const override { return true; }
     // Equal identifiers, and equal parents where both parents are items.
     virtual bool isEqual(const QVZRItem &other) const;
-    // The hash of the identifier's characters.
-    size_t hash() const { return qHash(m_identifier); }
+    // The hash of the identifier's characters; kinds whose equality is not
+    // the identifier's hash what their equality compares.
+    virtual size_t hash() const { return qHash(m_identifier); }
     // Registers the item (and what it owns) for the merge of a rescan.
     virtual void addToRegisteredObjects(QVZRRegisteredObjects &registeredObjects);
     // Takes over the state of the equal item of a rescan (null: the item itself
@@ -606,7 +607,7 @@ private:
 };
 
 // An item's identity for hash tables of shared items: equality by isEqual(),
-// the hash of the identifier.
+// hashed by hash().
 struct QVZRItemHash
 {
     size_t operator()(const std::shared_ptr<QVZRItem> &item) const noexcept { return item->hash(); }

@@ -11,6 +11,7 @@
 #include "QVZRObject.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
 class QVZRItem;
@@ -34,6 +35,18 @@ public:
     // name removes the entry.
     virtual QString aliasNameForItem(const QVZRItem &item) const = 0;
     virtual void setAliasNameForItem(const QString &name, const QVZRItem &item) = 0;
+
+    // Sets the object's values as a change of the store: the configuration
+    // makes it undoable, announces it and saves it. Here, without undo, the
+    // values are only set. True when anything changed.
+    virtual bool updateObject(const std::shared_ptr<QVZRObject> &object, const QVariantMap &values)
+    {
+        if (!object)
+            return false;
+        const QVariantMap oldValues = object->dictionaryWithValuesForKeys(values.keys());
+        object->setValuesForKeysWithDictionary(values);
+        return object->dictionaryWithValuesForKeys(values.keys()) != oldValues;
+    }
 
     // The category of the name (a group of every indexed item of that
     // category); null here, where there are no categories.

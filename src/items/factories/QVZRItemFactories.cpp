@@ -377,12 +377,11 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithWebURLsWithTitles(const QVa
         if (std::shared_ptr<QVZRItem> item = itemWithURLString(urls.at(i).toString(), titles.at(i).toString(), source))
             items.append(item);
     }
-    if (items.isEmpty())
-        return nullptr;
     if (items.size() == 1)
         return items.first();
     // Counted by the bookmarks made, so the name says what the group holds
-    // even when the lists differ in length.
+    // even when the lists differ in length; with no pair made it is an empty
+    // group.
     return QVZRGenericItemGroup::groupWithName(
         QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu Bookmarks")), {qint64(items.size())}), items,
         QVImage::imageNamed(QStringLiteral("BookmarkGroup")));

@@ -11,12 +11,12 @@
 #include "QVZRPathItem.h"
 
 #include "QVDesktopApplications.h"
-#include "QVFileType.h"
 #include "QVDesktopEntry.h"
 #include "QVEventModifierFlags.h"
-#include "QVFileOperationManager.h"
-#include "QVFileTypeSets.h"
 #include "QVFileBrowserServices.h"
+#include "QVFileOperationManager.h"
+#include "QVFileType.h"
+#include "QVFileTypeSets.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
@@ -26,6 +26,8 @@
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
 #include "QVZRItemsLogging.h"
+#include "QVZRScripting.h"
+#include "QVZRURLItem.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -197,11 +199,28 @@ QVZRActionResponse QVZRPathItem::openApplicationWithArgument(const std::shared_p
     }
     if (urls.isEmpty())
         return QVZRActionResponseFailed;
-    if (urls.size() == 1)
-        return QVWorkspace::sharedWorkspace().openURL(urls.first(), applicationPath, hideOthers(options))
-            ? QVZRActionResponseDone
-            : QVZRActionResponseNone;
-    QVWorkspace::sharedWorkspace().openURLs(urls, applicationPath, hideOthers(options));
+    if (urls.size() == 1) {
+        // One URL opens as a URL item opens it: a command URL goes to the
+        // scripting interface with the trust of the argument's source, never
+        // to the application, and any other URL has its encoding completed.
+        // A URL item's own string is used unencoded, so that a command URL
+        // reaches the scripting interface as it was written.
+        const auto urlItem = std::dynamic_pointer_cast<QVZRURLItem>(argument);
+        const bool ownString = urlItem && urlItem->URL() == urls.first();
+        const QString string = ownString ? urlItem->URLString() : urls.first().toString(QUrl::FullyEncoded);
+        const QVZRItemSource source = urlItem ? urlItem->source() : QVZRItemSource::OutsideData;
+        return QVZRURLItem::openURLString(string, applicationPath, options, source);
+    }
+    // Several URLs go to the application at once; command URLs are never
+    // among them.
+    QList<QUrl> openable;
+    for (const QUrl &url : urls) {
+        if (url.scheme().compare(QVZRScripting::commandURLScheme(), Qt::CaseInsensitive) != 0)
+            openable.append(url);
+    }
+    if (openable.isEmpty())
+        return QVZRActionResponseFailed;
+    QVWorkspace::sharedWorkspace().openURLs(openable, applicationPath, hideOthers(options));
     return QVZRActionResponseDone;
 }
 

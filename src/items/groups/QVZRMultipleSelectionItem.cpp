@@ -318,6 +318,14 @@ bool QVZRMultipleSelectionItem::notePathsDidMove(const QString &oldPath, const Q
     return false;
 }
 
+size_t QVZRMultipleSelectionItem::hash() const
+{
+    size_t seed = 0;
+    for (const std::shared_ptr<QVZRItem> &part : items())
+        seed = qHashMulti(seed, part ? part->hash() : size_t(0));
+    return seed;
+}
+
 bool QVZRMultipleSelectionItem::isEqual(const QVZRItem &other) const
 {
     if (this == &other)

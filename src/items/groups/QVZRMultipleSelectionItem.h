@@ -65,6 +65,8 @@ public:
     bool notePathsDidMove(const QString &oldPath, const QString &newPath) override;
     // The same object, or a selection of element-wise equal parts.
     bool isEqual(const QVZRItem &other) const override;
+    // The hash of the part list, in its order.
+    size_t hash() const override;
 
     // The full title of the parts ("3 Documents in “Docs”"), setting the
     // common fields and the short title on the way.

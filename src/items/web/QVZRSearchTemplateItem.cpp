@@ -3,6 +3,7 @@
 #include "QVLocalization.h"
 #include "QVURLString.h"
 #include "QVUserDefaults.h"
+#include "QVZRItemStore.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRTextInputHandler.h"
 
@@ -111,9 +112,20 @@ bool QVZRSearchTemplateItem::isValid() const
     return !string.isEmpty() && url.isValid() && !url.scheme().isEmpty();
 }
 
+void QVZRSearchTemplateItem::updateValues(const QVariantMap &values)
+{
+    // Through the configuration, so that the change can be undone and the
+    // custom templates rule saves it; an item outside one changes alone.
+    const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+    if (const std::shared_ptr<QVZRItemStore> store = modelObjectStore())
+        store->updateObject(self, values);
+    else
+        setValuesForKeysWithDictionary(values);
+}
+
 void QVZRSearchTemplateItem::setAliasName(const QString &aliasName)
 {
-    setValueForKey(aliasName, QStringLiteral("name"));
+    updateValues({{QStringLiteral("name"), aliasName}});
 }
 
 QString QVZRSearchTemplateItem::tableDetailsString() const
@@ -129,7 +141,7 @@ void QVZRSearchTemplateItem::setTableDetailsString(const QString &string)
         if (!character.isSpace())
             compact.append(character);
     }
-    setValueForKey(compact, QStringLiteral("searchTemplate"));
+    updateValues({{QStringLiteral("searchTemplate"), compact}});
 }
 
 QString QVZRSearchTemplateItem::iconName(bool highlighted) const

@@ -54,10 +54,12 @@ public:
     QUrl URL() const override;
     bool isValid() const override;
     QString aliasName() const override { return QString(); }
-    // A new name is the template's own name, not an alias.
+    // A new name is the template's own name, not an alias; an undoable
+    // change of the configuration.
     void setAliasName(const QString &aliasName) override;
     QString tableDetailsString() const override;
-    // Stores the text with all white space removed.
+    // Stores the text with all white space removed, as an undoable change of
+    // the configuration.
     void setTableDetailsString(const QString &string);
     QString iconName(bool highlighted) const override;
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
@@ -86,5 +88,7 @@ public:
     void setValueForKey(const QVariant &value, const QString &key) override;
 
 private:
+    // Sets the values through the item's model object store.
+    void updateValues(const QVariantMap &values);
     QString m_searchTemplate;
 };

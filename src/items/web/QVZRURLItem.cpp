@@ -1,14 +1,17 @@
 #include "QVZRURLItem.h"
 
+#include "QVApplicationLauncher.h"
 #include "QVApplicationUtilities.h"
 #include "QVLocalization.h"
 #include "QVObjectWrapper.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVSystemFacts.h"
 #include "QVURLString.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
+#include "QVZRClipboardServices.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
@@ -16,6 +19,7 @@
 #include "QVZRItemStore.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRScripting.h"
+#include "QVZRTextInputHandler.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -94,8 +98,9 @@ QVZRActionResponse QVZRURLItem::openItems(const QVZRItemList &items, const QVZRD
     if (urls.isEmpty())
         return QVZRActionResponseFailed;
     const bool hideOthers = options & QVZRLaunchOptionHideOthers;
+    // A refusal was already told to the user by the workspace's alert.
     return QVWorkspace::sharedWorkspace().openURLs(urls, QString(), hideOthers) ? QVZRActionResponseDone
-                                                                                : QVZRActionResponseFailed;
+                                                                                : QVZRActionResponseNone;
 }
 
 QString QVZRURLItem::URLString() const
@@ -169,7 +174,15 @@ QString QVZRURLItem::searchSuffix() const
 QString QVZRURLItem::iconName(bool highlighted) const
 {
     Q_UNUSED(highlighted)
-    // No URL scheme here has an application-specific icon of its own.
+    // A URL of the snippet scheme shows the icon of the application that
+    // opens it. Desktop entries carry no image resources of their own, so
+    // the identifier names the application's icon itself.
+    const QUrl url = URL();
+    if (!url.scheme().isEmpty() && QVZRIsHashedSpecialExtensionForURL(url.scheme())) {
+        const QString application = QVApplicationLauncher::defaultApplicationForURL(url);
+        if (const QString identifier = QVBundleIdentifierOfBundleAtPath(application); !identifier.isEmpty())
+            return identifier;
+    }
     return QStringLiteral("Web/URL");
 }
 
@@ -232,6 +245,13 @@ QVZRActionResponse QVZRURLItem::openInDisplayContext(const QVZRDisplayContext *c
     if (argument)
         return QVZRActionResponseFailed;
     return openURLString(URLString(), QString(), options, m_source);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRURLItem::defaultTextInputHandler() const
+{
+    const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+    return QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(QStringLiteral("QVZRURLTextInputHandler"),
+                                                                             self);
 }
 
 QStringList QVZRURLItem::availableTypesForPasteboard(const QVPasteboard *pasteboard,

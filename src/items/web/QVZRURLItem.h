@@ -70,8 +70,9 @@ public:
     static QVZRActionResponse openURLString(const QString &string, const QString &application,
                                             QVZRLaunchOptions options, QVZRItemSource source);
 
-    // Opens the URLs of the items' multiple selection at once; -1 with an
-    // argument, without URLs or when the workspace fails.
+    // Opens the URLs of the items' multiple selection at once: -1 with an
+    // argument or without URLs, -2 when the workspace refused (and told the
+    // user).
     static QVZRActionResponse openItems(const QVZRItemList &items, const QVZRDisplayContext *context,
                                         const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                         QVZRItemList *returnedItems);
@@ -100,6 +101,8 @@ public:
     QString searchPrefix() const override;
     // The host without "www." with "consider host name" on.
     QString searchSuffix() const override;
+    // "Web/URL"; for the snippet scheme the identifier of the application
+    // that opens the URL, when there is one.
     QString iconName(bool highlighted) const override;
     QString shortTitle() const override;
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
@@ -114,6 +117,10 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
     QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRURLItem"); }
+    // Typing after the item starts Open Location with its address
+    // ("QVZRURLTextInputHandler" of the text input subsystem; null until that
+    // is installed). The item names no handler class: it takes no text itself.
+    std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override;
     QString pasteboardString() const override { return URLString(); }
     QUrl pasteboardURL() const override { return URL(); }
     // The base types, and "WebURLsWithTitlesPboardType" (the URL and the

@@ -298,6 +298,20 @@ TEST(ClipboardServices, StripsOnlyTheSpecialSnippetExtension)
     EXPECT_EQ(QVZRStripHashedFileNameSuffix("short.txt"), "short.txt");
 }
 
+TEST(ClipboardServices, RecognisesTheSnippetExtensionAlone)
+{
+    // Asked twice: the second round is answered by the remembered match.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(QVZRIsHashedSpecialExtension("zinnorsnippet"));
+        EXPECT_TRUE(QVZRIsHashedSpecialExtensionForURL("zinnorsnippet"));
+        EXPECT_TRUE(QVZRPathHasHashedSpecialExtension("/tmp/Greeting.zinnorsnippet"));
+        EXPECT_FALSE(QVZRIsHashedSpecialExtension("zinnorsnippe"));
+        EXPECT_FALSE(QVZRIsHashedSpecialExtension("ZINNORSNIPPET"));
+        EXPECT_FALSE(QVZRIsHashedSpecialExtension(""));
+        EXPECT_FALSE(QVZRPathHasHashedSpecialExtension("/tmp/Greeting.txt"));
+    }
+}
+
 TEST(ClipboardServices, ApplicationNamesOfIdentifiers)
 {
     writeFile(QVDesktopApplications::applicationFolders().at(0) + "/org.example.Mail.desktop",

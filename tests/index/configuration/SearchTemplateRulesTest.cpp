@@ -5,6 +5,7 @@
 #include "QVZRCustomSearchTemplatesRule.h"
 #include "QVZRManagedSearchTemplatesRule.h"
 #include "QVZRSearchTemplateItem.h"
+#include "QVZRUndoManager.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -126,4 +127,40 @@ TEST_F(SearchTemplateRules, NewTemplatesHaveANameAndAPlaceholder)
     EXPECT_NE(first->resourceLocator(), second->resourceLocator());
     EXPECT_EQ(rule->nonLocalizedRuleName(), QStringLiteral("Custom Search Templates"));
     EXPECT_TRUE(rule->allowsMultipleInstances());
+}
+
+TEST_F(SearchTemplateRules, RenamingAndEditingATemplateAreSavedAndUndoable)
+{
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("AutosaveConfigurationChanges"));
+    const auto rule = addRule<QVZRCustomSearchTemplatesRule>(
+        {{QStringLiteral("templates"),
+          QVariantList{
+              stored(QStringLiteral("A-1"), QStringLiteral("Docs"), QStringLiteral("https://docs.example/?q=%s"))}}});
+    ASSERT_EQ(rule->items().size(), 1);
+    const auto item = std::dynamic_pointer_cast<QVZRSearchTemplateItem>(rule->items().first());
+    ASSERT_TRUE(item);
+    const auto savedTemplate = [] {
+        const QVariantList rules = QVPropertyList::readFile(QVZRConfiguration::configurationPath())
+                                       .toMap()
+                                       .value(QStringLiteral("rules"))
+                                       .toList();
+        return rules.value(0).toMap().value(QStringLiteral("templates")).toList().value(0).toMap();
+    };
+
+    item->setAliasName(QStringLiteral("Manual"));
+    QVTest::spinEventLoop();
+    item->setTableDetailsString(QStringLiteral(" https://docs.example/find?\n q=* "));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(item->originalName(), QStringLiteral("Manual"));
+    EXPECT_EQ(item->URLString(), QStringLiteral("https://docs.example/find?q=*"));
+    EXPECT_EQ(savedTemplate().value(QStringLiteral("name")), QStringLiteral("Manual"));
+    EXPECT_EQ(savedTemplate().value(QStringLiteral("templateURL")), QStringLiteral("https://docs.example/find?q=*"));
+
+    ASSERT_TRUE(configuration->undoManager().canUndo());
+    configuration->undoManager().undo();
+    EXPECT_EQ(item->URLString(), QStringLiteral("https://docs.example/?q=%s"));
+    EXPECT_EQ(item->originalName(), QStringLiteral("Manual"));
+    configuration->undoManager().undo();
+    EXPECT_EQ(item->originalName(), QStringLiteral("Docs"));
+    EXPECT_EQ(savedTemplate().value(QStringLiteral("name")), QStringLiteral("Docs"));
 }

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -222,6 +224,17 @@ TEST_F(MultipleSelection, EqualPartsMakeEqualSelectionsAndMovesRenameIt)
     EXPECT_TRUE(item->isEqual(*selection(documents)));
     EXPECT_FALSE(item->isEqual(*selection({documents.at(0), documents.at(1)})));
     EXPECT_FALSE(item->isEqual(*documents.first()));
+    // Equal selections hash alike; other part lists hash apart, so sets of
+    // selections keep them apart.
+    EXPECT_EQ(item->hash(), selection(documentsIn(folder))->hash());
+    const std::unordered_set<std::shared_ptr<QVZRItem>, QVZRItemHash, QVZRItemEqual> selections{
+        item, selection({documents.at(0), documents.at(1)}), selection({documents.at(1), documents.at(2)}),
+        selection({documents.at(2), documents.at(1)}), selection(documents)};
+    std::set<size_t> hashes;
+    for (const auto &each : selections)
+        hashes.insert(each->hash());
+    EXPECT_EQ(selections.size(), 4u);
+    EXPECT_EQ(hashes.size(), 4u);
 
     const QString moved = QDir::home().filePath(QStringLiteral("After"));
     EXPECT_FALSE(item->notePathsDidMove(folder, moved));

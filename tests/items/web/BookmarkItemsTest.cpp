@@ -241,3 +241,58 @@ TEST_F(BookmarkItems, AttributedAndSuggestedURLs)
     EXPECT_EQ(suggestion->URLString(), QStringLiteral("https://x.org"));
     EXPECT_EQ(suggestion->textInputSuggestionReplacementBehavior(), 1);
 }
+
+namespace {
+
+// A rule of a named kind with the options a test sets.
+class OptionRule : public FakeRule
+{
+public:
+    using FakeRule::FakeRule;
+    QVariant valueForKey(const QString &key) const override { return options.value(key); }
+    QVariantMap options;
+};
+
+} // namespace
+
+TEST_F(BookmarkItems, FolderAndHostWordsFollowTheRuleOptions)
+{
+    const struct
+    {
+        const char *rule;
+        bool folderName;
+        bool hostName;
+        bool inFolder;
+        const char *prefix;
+        const char *suffix;
+    } cases[] = {
+        {"QVZRBookmarksRule", true, true, true, "Daily", "news.example"},
+        {"QVZRBookmarksRule", false, false, true, "", ""},
+        {"QVZRBookmarksRule", true, false, false, "", ""},
+        {"QVZRHistoryRule", true, true, false, "", "news.example"},
+        {"QVZRHistoryRule", false, false, false, "", ""},
+        {"QVZRFileSystemRule", true, true, true, "", ""},
+    };
+    for (const auto &c : cases) {
+        auto rule = std::make_shared<OptionRule>(QString::fromLatin1(c.rule));
+        rule->options
+            = {{QStringLiteral("considerFolderName"), c.folderName}, {QStringLiteral("considerHostName"), c.hostName}};
+        const auto daily = folder(QStringLiteral("Daily"), rule);
+        const auto bookmark = QVZRItemFactories::bookmarkItemWithParent(
+            c.inFolder ? std::static_pointer_cast<QVZRObject>(daily) : std::static_pointer_cast<QVZRObject>(rule),
+            QStringLiteral("A"), QStringLiteral("https://www.news.example/a"));
+        EXPECT_EQ(bookmark->searchPrefix(), QString::fromUtf8(c.prefix)) << c.rule << c.folderName << c.inFolder;
+        EXPECT_EQ(bookmark->searchSuffix(), QString::fromUtf8(c.suffix)) << c.rule << c.hostName;
+    }
+}
+
+TEST_F(BookmarkItems, FolderPathStopsInACycleOfFolders)
+{
+    // Damaged bookmark data: two folders that hold each other.
+    const auto first = folder(QStringLiteral("A"));
+    const auto second = folder(QStringLiteral("B"), first);
+    first->setParentObject(second);
+    const QString path = first->pathDescription();
+    EXPECT_EQ(path.count(QStringLiteral(" \u25B8 ")), 256);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("B \u25B8 A")));
+}

@@ -1,4 +1,7 @@
+#include "QVEnumerator.h"
 #include "QVPasteboard.h"
+#include "QVUserDefaults.h"
+#include "QVZRDisplayContext.h"
 #include "QVZRItemFactories.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRURLItem.h"
@@ -105,6 +108,16 @@ TEST_F(URLItem, OpensSeveralURLsAtOnceWithoutCommandURLs)
     EXPECT_EQ(QVZRURLItem::openItems({items.at(1)}, nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
 }
 
+TEST_F(URLItem, SeveralURLsThatNoApplicationOpensAreRefusedAfterTheAlert)
+{
+    const QVZRItemList items{
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zzz-none:a"), QString()),
+        QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zzz-none:b"), QString()),
+    };
+    EXPECT_EQ(QVZRURLItem::openItems(items, nullptr, nullptr, 0, nullptr), QVZRActionResponseNone);
+    EXPECT_FALSE(alerts.isEmpty()); // the workspace told the user
+}
+
 TEST_F(URLItem, WritesLinksWithTitlesToThePasteboard)
 {
     const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/p"), QStringLiteral("P"));
@@ -115,4 +128,111 @@ TEST_F(URLItem, WritesLinksWithTitlesToThePasteboard)
     ASSERT_TRUE(url);
     EXPECT_EQ(url->URLString(), QStringLiteral("https://host/p"));
     EXPECT_EQ(url->displayName(), QStringLiteral("P"));
+}
+
+TEST_F(URLItem, SnippetSchemeShowsTheIconOfItsApplication)
+{
+    const auto snippet = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("zinnorsnippet:greeting"), QString());
+    const auto page = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/"), QString());
+    EXPECT_EQ(snippet->iconName(false), QStringLiteral("Web/URL")); // no application takes it yet
+    installBrowser({QStringLiteral("https"), QStringLiteral("zinnorsnippet")});
+    EXPECT_EQ(snippet->iconName(false), QStringLiteral("org.test.Browser"));
+    EXPECT_EQ(page->iconName(false), QStringLiteral("Web/URL"));
+}
+
+namespace {
+
+// The index as the related URLs see it: the items a test lists and the
+// number of URL items per domain.
+class DomainStore : public FakeItemStore
+{
+public:
+    qint64 numberOfItemsInURLDomain(const QString &domain) const override { return counts.value(domain); }
+    std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) const override
+    {
+        lastOptions = options;
+        return std::make_unique<QVListEnumerator<std::shared_ptr<QVZRItem>>>(items);
+    }
+    QHash<QString, qint64> counts;
+    QVZRItemList items;
+    mutable qint64 lastOptions = -1;
+};
+
+} // namespace
+
+TEST_F(URLItem, InformationLabelsSayHowTheNameRelatesToTheURL)
+{
+    const struct
+    {
+        const char *name;
+        qint64 tag;
+        const char *label;
+    } cases[] = {
+        {"Front page", 0, "Link"},
+        {"https://x.org/p", 1, "URL"},
+        {"x.org", 2, "Host"},
+    };
+    for (const auto &c : cases) {
+        const auto item
+            = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://x.org/p"), QString::fromUtf8(c.name));
+        EXPECT_EQ(item->infoBrowsingTag(), c.tag) << c.name;
+        const auto info = QVZRDisplayContext::displayContextWithParentItem(item, QVZRBrowseOptionInfoItems);
+        QString details;
+        item->getItemListExtraDetails(&details, nullptr, nullptr, info.get());
+        EXPECT_EQ(details, QString::fromUtf8(c.label)) << c.name;
+        // Outside information browsing the labels are not shown.
+        QString plain;
+        item->getItemListExtraDetails(&plain, nullptr, nullptr, nullptr);
+        EXPECT_NE(plain, QString::fromUtf8(c.label)) << c.name;
+    }
+}
+
+TEST_F(URLItem, AHostBrowsesTheIndexedURLsOfItsDomainSameHostFirst)
+{
+    auto domains = std::make_shared<DomainStore>();
+    QVZRItemStore::setSharedStore(domains);
+    const auto url = [](const char *string) {
+        return QVZRURLItem::urlItemWithParent(nullptr, QString::fromLatin1(string), QString());
+    };
+    domains->items
+        = {url("https://www.site.org/b"), url("https://news.site.org/a"), url("https://other.org/"),
+           QVZRItemFactories::itemWithString(QStringLiteral("https://www.site.org/c")), url("https://www.site.org/a")};
+    const auto host = url("https://www.site.org/");
+    ASSERT_EQ(host->infoBrowsingTag(), 2);
+    const auto info = QVZRDisplayContext::displayContextWithParentItem(host, QVZRBrowseOptionInfoItems);
+
+    domains->counts.insert(QStringLiteral("site.org"), 1);
+    EXPECT_FALSE(host->hasChildrenForDisplayContext(info.get(), 0));
+    domains->counts.insert(QStringLiteral("site.org"), 3);
+    EXPECT_TRUE(host->hasChildrenForDisplayContext(info.get(), 0));
+    EXPECT_FALSE(host->hasChildrenForDisplayContext(nullptr, 0));
+    const auto page
+        = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://www.site.org/a"), QStringLiteral("Page"));
+    EXPECT_FALSE(page->hasChildrenForDisplayContext(info.get(), 0)); // no host item
+
+    QStringList related;
+    for (const auto &child : host->children(0, nullptr))
+        related.append(std::dynamic_pointer_cast<QVZRURLItem>(child)->URLString());
+    EXPECT_EQ(related, (QStringList{"https://www.site.org/a", "https://www.site.org/b", "https://news.site.org/a"}));
+    EXPECT_EQ(domains->lastOptions, 2);
+
+    // Space browses them only when the user asked for it.
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    const QVZRSpaceKeyAction base = host->QVZRNamedItem::spaceKeyActionForChildren(true, nullptr);
+    defaults.setBool(false, QStringLiteral("SpaceKeyShowsRelatedURLs"));
+    EXPECT_EQ(host->spaceKeyActionForChildren(true, nullptr), base);
+    defaults.setBool(true, QStringLiteral("SpaceKeyShowsRelatedURLs"));
+    EXPECT_EQ(host->spaceKeyActionForChildren(true, nullptr), QVZRSpaceKeyActionShowChildren);
+    EXPECT_EQ(host->spaceKeyActionForChildren(false, nullptr),
+              host->QVZRNamedItem::spaceKeyActionForChildren(false, nullptr));
+    defaults.removeObjectForKey(QStringLiteral("SpaceKeyShowsRelatedURLs"));
+}
+
+TEST_F(URLItem, ShiftOpensAsReturnDoes)
+{
+    installBrowser();
+    const auto item = QVZRURLItem::urlItemWithParent(nullptr, QStringLiteral("https://host/p"), QString());
+    EXPECT_TRUE(item->shiftOpenActionName().isNull());
+    EXPECT_EQ(item->openInDisplayContext(nullptr, nullptr, QVZRLaunchOptionShift, nullptr), QVZRActionResponseDone);
+    EXPECT_EQ(openedURLs(), QStringList{QStringLiteral("https://host/p")});
 }
