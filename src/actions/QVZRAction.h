@@ -13,6 +13,7 @@
 #pragma once
 
 #include "QVClassRegistry.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRActionDescription.h"
 #include "QVZRItem.h"
 
@@ -32,6 +33,7 @@ public:
     static QString localizeString(const QString &key);
 
     QString categoryName() const override { return QStringLiteral("Action"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::action; }
     QString subcategoryName() const override;
     // The English name through the "Actions" table.
     QString originalName() const override;

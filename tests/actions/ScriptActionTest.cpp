@@ -164,6 +164,13 @@ TEST_F(ScriptAction, BlankCommitsRunNothingAndOthersRunTheDefaultEntry)
     EXPECT_EQ(runs->at(0).argument->pasteboardString(), QStringLiteral("typed"));
 }
 
+TEST_F(ScriptAction, RanksAboveOrdinaryItemsAndBelowSystemItems)
+{
+    // Actions come after rule and bundle items but before web items and documents.
+    const auto fake = action({{"ZRDefaultScript", QVariantMap{{"ZRScriptName", "d.sh"}}}});
+    EXPECT_FLOAT_EQ(fake->baseRatingAdjustment(), 0.905f);
+}
+
 TEST_F(ScriptAction, LiveFeedbackRunsInTheBackgroundWithItsOwnFlag)
 {
     const auto fake = action({{"ZRDefaultScript", QVariantMap{{"ZRScriptName", "d.sh"}, {"ZRRunInBackground", false}}},
