@@ -745,10 +745,13 @@ void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVaria
             continue;
         }
         // A rule entry is made only as a rule kind this program can make:
-        // another model class (a type collection), an abstract kind or a kind
+        // another model class (a type collection), the rule base itself (it
+        // answers no precedence, which sorting the rules asks) or a kind
         // without a maker is as unknown here as a kind of a newer version.
         std::shared_ptr<QVZRModelObject> object;
-        if (!readsRules || QVZRModelObject::isModelClassKindOf(className, QStringLiteral("QVZRIndexingRule"))) {
+        if (!readsRules
+            || (className != QLatin1String("QVZRIndexingRule")
+                && QVZRModelObject::isModelClassKindOf(className, QStringLiteral("QVZRIndexingRule")))) {
             QVariantMap properties = QVZRModelObject::migrateProperties(className, entry, configurationVersion);
             if (readsRules)
                 properties.insert(QStringLiteral("className"), className);

@@ -101,13 +101,15 @@ TEST_F(ConfigurationFile, RoundTripKeepsEverythingAndUnknownKindsAsTheyWere)
 TEST_F(ConfigurationFile, RuleEntriesThatMakeNoRuleAreKeptAsTheyWere)
 {
     // Each names a class that is known here but makes no rule: another model
-    // class, an abstract kind without a maker, nothing at all.
+    // class, an abstract kind without a maker, the rule base, nothing at all.
     const QVariantList unmade{
         QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRTypeCollection")},
                     {QStringLiteral("identifier"), QStringLiteral("7")},
                     {QStringLiteral("name"), QStringLiteral("Stray")}},
         QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRPathRule")},
                     {QStringLiteral("aliasName"), QStringLiteral("Abstract")}},
+        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRIndexingRule")},
+                    {QStringLiteral("aliasName"), QStringLiteral("Base")}},
         QVariantMap{{QStringLiteral("aliasName"), QStringLiteral("No Class")}},
     };
     const QVariantMap known{{QStringLiteral("className"), QStringLiteral("TestRule")},

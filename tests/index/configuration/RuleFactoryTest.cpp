@@ -7,7 +7,9 @@
 #include "RuleKindStandIns.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
