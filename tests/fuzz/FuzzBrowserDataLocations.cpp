@@ -35,9 +35,8 @@ int fuzzBrowserDataLocations(const uint8_t *data, size_t size)
     QVFuzz::check(bookmarks.size() == profiles.size(), "every profile has its bookmarks file");
     for (const QString &path : bookmarks) {
         const QString profile = path.mid(chrome.size() + 1).chopped(QStringLiteral("/Bookmarks").size());
-        QVFuzz::check(path.startsWith(chrome + u'/') && path.endsWith(QLatin1String("/Bookmarks"))
-                          && !profile.isEmpty() && !profile.contains(u'/') && profile != QLatin1String(".")
-                          && profile != QLatin1String(".."),
+        QVFuzz::check(path.startsWith(chrome + u'/') && path.endsWith(QLatin1String("/Bookmarks")) && !profile.isEmpty()
+                          && !profile.contains(u'/') && profile != QLatin1String(".") && profile != QLatin1String(".."),
                       "a profile's file lies in a folder directly in the data folder");
     }
 

@@ -112,8 +112,7 @@ TEST_F(ConfigurationFile, RuleEntriesThatMakeNoRuleAreKeptAsTheyWere)
                     {QStringLiteral("aliasName"), QStringLiteral("Base")}},
         QVariantMap{{QStringLiteral("aliasName"), QStringLiteral("No Class")}},
     };
-    const QVariantMap known{{QStringLiteral("className"), QStringLiteral("TestRule")},
-                            {QStringLiteral("depth"), 4}};
+    const QVariantMap known{{QStringLiteral("className"), QStringLiteral("TestRule")}, {QStringLiteral("depth"), 4}};
     QVariantList rules = unmade;
     rules.insert(1, known);
     // Not even a dictionary: nothing to keep.
@@ -137,21 +136,20 @@ TEST_F(ConfigurationFile, StoredTypeCollectionsAreReadAsCollectionsBesideTheBuil
     ASSERT_NE(documents, builtIn.end());
 
     QVariantMap contents = fileOfVersion(20);
-    contents.insert(
-        QStringLiteral("typeCollections"),
-        QVariantList{
-            QStringLiteral("junk"),
-            QVariantMap{},
-            // A stored copy of a built-in collection, with an old definition.
-            QVariantMap{{QStringLiteral("identifier"), QStringLiteral("@documents")},
-                        {QStringLiteral("name"), QStringLiteral("Documents")},
-                        {QStringLiteral("definition"), QStringLiteral("doc")}},
-            // A stray class name is not consulted.
-            QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
-                        {QStringLiteral("identifier"), QStringLiteral("1")},
-                        {QStringLiteral("name"), QStringLiteral("Notes")},
-                        {QStringLiteral("definition"), QStringLiteral("txt, md")}},
-        });
+    contents.insert(QStringLiteral("typeCollections"),
+                    QVariantList{
+                        QStringLiteral("junk"),
+                        QVariantMap{},
+                        // A stored copy of a built-in collection, with an old definition.
+                        QVariantMap{{QStringLiteral("identifier"), QStringLiteral("@documents")},
+                                    {QStringLiteral("name"), QStringLiteral("Documents")},
+                                    {QStringLiteral("definition"), QStringLiteral("doc")}},
+                        // A stray class name is not consulted.
+                        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                                    {QStringLiteral("identifier"), QStringLiteral("1")},
+                                    {QStringLiteral("name"), QStringLiteral("Notes")},
+                                    {QStringLiteral("definition"), QStringLiteral("txt, md")}},
+                    });
     const auto loaded = loadFile(contents);
     const auto collections = loaded->typeCollections();
     EXPECT_EQ(collections.size(), builtIn.size() + 1);
@@ -445,9 +443,9 @@ TEST_F(ConfigurationRoundTrip, EveryRuleKindSavesAndLoadsUnchanged)
         entry("QVZRSafariTopSitesRule", {{"aliasName", "Favourites"}}),
         entry("QVZRManagedSearchTemplatesRule", {{"enabled", false}}),
         entry("QVZRCustomSearchTemplatesRule",
-              {{"templates", QVariantList{QVariantMap{{"uuid", "T1"},
-                                                      {"name", "Wiki"},
-                                                      {"templateURL", "https://en.wikipedia.org/wiki/*"}}}}}),
+              {{"templates",
+                QVariantList{QVariantMap{
+                    {"uuid", "T1"}, {"name", "Wiki"}, {"templateURL", "https://en.wikipedia.org/wiki/*"}}}}}),
     };
     const QVariantMap future{{QStringLiteral("className"), QStringLiteral("QVZRFutureRule")},
                              {QStringLiteral("wish"), QVariantList{1, QStringLiteral("two")}}};
@@ -462,8 +460,8 @@ TEST_F(ConfigurationRoundTrip, EveryRuleKindSavesAndLoadsUnchanged)
         {QStringLiteral("disabledItems"), QVariantList{QStringLiteral("QVZRPathItem:~/x")}},
         {QStringLiteral("aliasNames"), QVariantMap{{QStringLiteral("QVZRPathItem:~/y"), QStringLiteral("why")}}},
     };
-    ASSERT_TRUE(QVPropertyList::writeFile(QVZRConfiguration::configurationPath(), contents,
-                                          QVPropertyList::Format::XML));
+    ASSERT_TRUE(
+        QVPropertyList::writeFile(QVZRConfiguration::configurationPath(), contents, QVPropertyList::Format::XML));
 
     const auto loaded = QVZRConfiguration::create();
     ASSERT_EQ(loaded->indexingRules().size(), rules.size());

@@ -179,9 +179,8 @@ void collectClassNames(const QVariantList &entries, QStringList &names)
         if (entry.contains(QStringLiteral("className")))
             names.append(entry.value(QStringLiteral("className")).toString());
         const QVariant properties = entry.value(QStringLiteral("properties"));
-        const QVariantList dictionaries = properties.typeId() == QMetaType::QVariantMap
-            ? QVariantList{properties}
-            : properties.toList();
+        const QVariantList dictionaries
+            = properties.typeId() == QMetaType::QVariantMap ? QVariantList{properties} : properties.toList();
         for (const QVariant &dictionary : dictionaries)
             names.append(dictionary.toMap().value(QStringLiteral("className")).toString());
         collectClassNames(entry.value(QStringLiteral("submenuItems")).toList(), names);

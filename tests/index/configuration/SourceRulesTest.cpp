@@ -251,7 +251,8 @@ TEST_F(SnippetsRule, ExampleSnippetsArriveWholeOrNotAtAll)
     QVTest::writeFile(examples + QStringLiteral("/Nested/Inner.txt"), "Inner");
     // A link to nothing cannot be copied, whoever runs the test; it comes
     // after the good files, so part of the copy has happened when it fails.
-    ASSERT_TRUE(QFile::link(application.filePath(QStringLiteral("missing")), examples + QStringLiteral("/Z Broken.txt")));
+    ASSERT_TRUE(
+        QFile::link(application.filePath(QStringLiteral("missing")), examples + QStringLiteral("/Z Broken.txt")));
     // What an earlier, interrupted copy left beside the folder.
     QVTest::writeFile(folder + QStringLiteral(".partial/Stale.txt"), "old");
     QVBundle::setMainBundle(QVBundle::bundleWithPath(application.path()));
