@@ -672,8 +672,14 @@ bool QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList, bo
     m_categoriesRule = QVZRModelObject::create<QVZRCategoriesRule>(selfPointer());
     // The user's collections first, so that a built-in collection of the same
     // name is the one renamed.
-    initModelObjectSet(*m_typeCollections, arrayForKey(propertyList, QStringLiteral("typeCollections")), version,
-                       QStringLiteral("QVZRTypeCollection"));
+    // A built-in collection is read from the bundle at every load: a stored
+    // copy of one would stand beside it with the same identifier, perhaps
+    // with an old definition.
+    QVariantList userCollections = arrayForKey(propertyList, QStringLiteral("typeCollections"));
+    userCollections.removeIf([](const QVariant &entry) {
+        return stringForKey(entry.toMap(), QStringLiteral("identifier")).startsWith(u'@');
+    });
+    initModelObjectSet(*m_typeCollections, userCollections, version, QStringLiteral("QVZRTypeCollection"));
     const QString builtInPath
         = QVBundle::mainBundle()->pathForResource(QStringLiteral("TypeCollections"), QStringLiteral("plist"));
     if (!builtInPath.isEmpty())
@@ -737,11 +743,6 @@ void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVaria
         } else if (entry.isEmpty()) {
             // Nothing to read: an empty collection would only be a nameless
             // entry of the index window.
-            continue;
-        } else if (stringForKey(entry, QStringLiteral("identifier")).startsWith(u'@')) {
-            // A built-in collection is read from the bundle at every load; a
-            // stored copy of one would stand beside it with the same
-            // identifier, perhaps with an old definition.
             continue;
         }
         // A rule entry is made only as a rule kind this program can make:
