@@ -672,8 +672,14 @@ bool QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList, bo
     m_categoriesRule = QVZRModelObject::create<QVZRCategoriesRule>(selfPointer());
     // The user's collections first, so that a built-in collection of the same
     // name is the one renamed.
-    initModelObjectSet(*m_typeCollections, arrayForKey(propertyList, QStringLiteral("typeCollections")), version,
-                       QStringLiteral("QVZRTypeCollection"));
+    // A built-in collection is read from the bundle at every load: a stored
+    // copy of one would stand beside it with the same identifier, perhaps
+    // with an old definition.
+    QVariantList userCollections = arrayForKey(propertyList, QStringLiteral("typeCollections"));
+    userCollections.removeIf([](const QVariant &entry) {
+        return stringForKey(entry.toMap(), QStringLiteral("identifier")).startsWith(u'@');
+    });
+    initModelObjectSet(*m_typeCollections, userCollections, version, QStringLiteral("QVZRTypeCollection"));
     const QString builtInPath
         = QVBundle::mainBundle()->pathForResource(QStringLiteral("TypeCollections"), QStringLiteral("plist"));
     if (!builtInPath.isEmpty())
@@ -726,34 +732,47 @@ bool QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList, bo
 void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVariantList &entries,
                                            qint64 configurationVersion, const QString &memberClass)
 {
+    const bool readsRules = memberClass.isNull();
     const QHash<QString, QString> renamedClasses = QVZRModelMigration::classNameMigrationDictionary();
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const QVariantMap entry = dictionaryAtIndex(entries, index);
+    for (const QVariant &value : entries) {
+        const QVariantMap entry = value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
         QString className = memberClass;
-        if (className.isNull()) {
+        if (readsRules) {
             className = stringForKey(entry, QStringLiteral("className"));
             className = renamedClasses.value(className, className);
+        } else if (entry.isEmpty()) {
+            // Nothing to read: an empty collection would only be a nameless
+            // entry of the index window.
+            continue;
         }
-        if (!QVZRModelObject::isModelClass(className)) {
+        // A rule entry is made only as a rule kind this program can make:
+        // another model class (a type collection), the rule base itself (it
+        // answers no precedence, which sorting the rules asks) or a kind
+        // without a maker is as unknown here as a kind of a newer version.
+        std::shared_ptr<QVZRModelObject> object;
+        if (!readsRules
+            || (className != QLatin1String("QVZRIndexingRule")
+                && QVZRModelObject::isModelClassKindOf(className, QStringLiteral("QVZRIndexingRule")))) {
+            QVariantMap properties = QVZRModelObject::migrateProperties(className, entry, configurationVersion);
+            if (readsRules)
+                properties.insert(QStringLiteral("className"), className);
+            if (readsRules && m_categoriesRule && className == m_categoriesRule->className()) {
+                m_categoriesRule->setPropertyListRepresentation(properties);
+                object = m_categoriesRule;
+            } else {
+                object = QVZRModelObject::modelObjectWithConfiguration(className, selfPointer(), properties);
+            }
+        }
+        const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object);
+        if (readsRules && !rule) {
             qCWarning(lcIndexConfiguration).noquote()
                 << QStringLiteral("Configuration contains unknown class: %1").arg(className);
             // Kept as read, to be written back: losing a rule because this
             // build does not know its kind would lose the user's setting.
-            if (memberClass.isNull() && entries.at(index).typeId() == QMetaType::QVariantMap)
-                m_unknownRuleEntries.append(entries.at(index));
+            if (value.typeId() == QMetaType::QVariantMap)
+                m_unknownRuleEntries.append(value);
             continue;
         }
-        QVariantMap properties = QVZRModelObject::migrateProperties(className, entry, configurationVersion);
-        if (memberClass.isNull())
-            properties.insert(QStringLiteral("className"), className);
-        std::shared_ptr<QVZRModelObject> object;
-        if (m_categoriesRule && className == m_categoriesRule->className()) {
-            m_categoriesRule->setPropertyListRepresentation(properties);
-            object = m_categoriesRule;
-        } else {
-            object = QVZRModelObject::modelObjectWithConfiguration(className, selfPointer(), properties);
-        }
-        const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(object);
         if (!object || (rule && !rule->shouldBeIncludedInUserConfiguration()))
             continue;
         set.addObject(object);

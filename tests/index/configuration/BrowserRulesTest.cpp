@@ -8,6 +8,8 @@
 #include "QVZRFullDiskAccessCheck.h"
 #include "QVZRHistoryItem.h"
 #include "QVZRHistoryRule.h"
+#include "QVZROrderedBookmarkItem.h"
+#include "QVZRSafariTopSitesRule.h"
 
 #include <QFile>
 
@@ -114,6 +116,14 @@ TEST_F(BrowserRules, FirefoxProfileIsFoundThroughTheStoredToken)
 
 TEST_F(BrowserRules, FirefoxProfileFallbacks)
 {
+    // installs.ini: the first installation (by name) that names a profile;
+    // comments and sections without one are passed over.
+    QVTest::writeFile(firefox + QStringLiteral("/installs.ini"),
+                      "; written by Firefox\n[0000]\nLocked=1\n[AAAA]\nDefault = Profiles/a.default-release\n"
+                      "[BBBB]\nDefault=Profiles/b.default-release\n");
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), firefox + QStringLiteral("/Profiles/a.default-release/places.sqlite"));
+    QFile::remove(firefox + QStringLiteral("/installs.ini"));
+
     // profiles.ini: the first "Install" section with a default.
     QVTest::writeFile(firefox + QStringLiteral("/profiles.ini"),
                       "[Profile0]\nPath=old.default\n[InstallABC]\nDefault=/elsewhere/profile\n");
@@ -167,7 +177,8 @@ TEST_F(BrowserRules, ChromeDataFolderListsEveryProfile)
 {
     QVTest::writeFile(chrome + QStringLiteral("/Local State"),
                       R"({"profile":{"info_cache":{"Default":{"name":"Me"},"Profile 1":{"name":"Work"},)"
-                      R"("Profile 2":{"name":"Play"},"Broken":{}}}})");
+                      R"("Profile 2":{"name":"Play"},"Broken":{},"../Elsewhere":{"name":"Out"},)"
+                      R"("..":{"name":"Up"},"":{"name":"None"}}}})");
     const auto rule = addRule<QVZRBookmarksRule>();
     rule->setPath(chrome);
     EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_chromeBookmarksPath"));
@@ -404,4 +415,22 @@ TEST_F(BrowserRules, BookmarksBrowseByTheirTopLevelFolders)
     // Without folders, the items.
     scan(rule, {loose});
     EXPECT_EQ(rule->children(0), QVZRItemList{loose});
+}
+
+TEST_F(BrowserRules, TopSitesListInTheirOwnOrder)
+{
+    const auto rule = addRule<QVZRSafariTopSitesRule>();
+    const auto site = [&rule](const char *url, quint64 order) {
+        auto item = QVZRURLItem::urlItemWithParent<QVZROrderedBookmarkItem>(rule, QString::fromLatin1(url), QString());
+        item->setOrder(order);
+        return item;
+    };
+    const auto third = site("https://c.example/", 2);
+    const auto first = site("https://z.example/", 0);
+    const auto second = site("https://a.example/", 1);
+    const auto unordered = makeItem(rule, QStringLiteral("Other"));
+    // The scan's order is neither the sites' order nor their names'.
+    scan(rule, {third, unordered, first, second});
+    EXPECT_EQ(rule->sortedItems(), (QVZRItemList{first, second, third, unordered}));
+    EXPECT_EQ(rule->children(0), (QVZRItemList{first, second, third, unordered}));
 }

@@ -98,6 +98,81 @@ TEST_F(ConfigurationFile, RoundTripKeepsEverythingAndUnknownKindsAsTheyWere)
     EXPECT_FALSE(QFileInfo::exists(supportFolder + QStringLiteral("/Backup")));
 }
 
+TEST_F(ConfigurationFile, RuleEntriesThatMakeNoRuleAreKeptAsTheyWere)
+{
+    // Each names a class that is known here but makes no rule: another model
+    // class, an abstract kind without a maker, the rule base, nothing at all.
+    const QVariantList unmade{
+        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRTypeCollection")},
+                    {QStringLiteral("identifier"), QStringLiteral("7")},
+                    {QStringLiteral("name"), QStringLiteral("Stray")}},
+        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRPathRule")},
+                    {QStringLiteral("aliasName"), QStringLiteral("Abstract")}},
+        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRIndexingRule")},
+                    {QStringLiteral("aliasName"), QStringLiteral("Base")}},
+        QVariantMap{{QStringLiteral("aliasName"), QStringLiteral("No Class")}},
+    };
+    const QVariantMap known{{QStringLiteral("className"), QStringLiteral("TestRule")}, {QStringLiteral("depth"), 4}};
+    QVariantList rules = unmade;
+    rules.insert(1, known);
+    // Not even a dictionary: nothing to keep.
+    rules.append(QStringLiteral("junk"));
+    const auto loaded = loadFile(fileOfVersion(20, rules));
+    EXPECT_EQ(classNames(loaded->indexingRules()), QStringList{QStringLiteral("TestRule")});
+    for (const auto &collection : loaded->typeCollections())
+        EXPECT_NE(collection->name(), QStringLiteral("Stray"));
+
+    ASSERT_TRUE(loaded->save());
+    QVariantList expected{known};
+    expected += unmade;
+    EXPECT_EQ(readFile(path()).value(QStringLiteral("rules")).toList(), expected);
+}
+
+TEST_F(ConfigurationFile, StoredTypeCollectionsAreReadAsCollectionsBesideTheBuiltInOnes)
+{
+    const auto builtIn = QVZRConfiguration::create()->typeCollections();
+    const auto documents = std::ranges::find_if(
+        builtIn, [](const auto &collection) { return collection->identifier() == QStringLiteral("@documents"); });
+    ASSERT_NE(documents, builtIn.end());
+
+    QVariantMap contents = fileOfVersion(20);
+    contents.insert(QStringLiteral("typeCollections"),
+                    QVariantList{
+                        QStringLiteral("junk"),
+                        QVariantMap{},
+                        // A stored copy of a built-in collection, with an old definition.
+                        QVariantMap{{QStringLiteral("identifier"), QStringLiteral("@documents")},
+                                    {QStringLiteral("name"), QStringLiteral("Documents")},
+                                    {QStringLiteral("definition"), QStringLiteral("doc")}},
+                        // A stray class name is not consulted.
+                        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                                    {QStringLiteral("identifier"), QStringLiteral("1")},
+                                    {QStringLiteral("name"), QStringLiteral("Notes")},
+                                    {QStringLiteral("definition"), QStringLiteral("txt, md")}},
+                    });
+    const auto loaded = loadFile(contents);
+    const auto collections = loaded->typeCollections();
+    EXPECT_EQ(collections.size(), builtIn.size() + 1);
+    QStringList identifiers;
+    for (const auto &collection : collections)
+        identifiers.append(collection->identifier());
+    EXPECT_EQ(identifiers.count(QStringLiteral("@documents")), 1);
+    EXPECT_FALSE(identifiers.contains(QString()));
+    for (const auto &collection : collections) {
+        if (collection->identifier() == QStringLiteral("@documents")) {
+            EXPECT_EQ(collection->definition(), (*documents)->definition());
+            EXPECT_EQ(collection->name(), QStringLiteral("Documents"));
+        }
+    }
+    QList<std::shared_ptr<QVZRTypeCollection>> notes;
+    std::ranges::copy_if(collections, std::back_inserter(notes),
+                         [](const auto &collection) { return collection->isEditable(); });
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first()->name(), QStringLiteral("Notes"));
+    EXPECT_EQ(notes.first()->definition(), QStringLiteral("md, txt"));
+    EXPECT_TRUE(loaded->indexingRules().isEmpty());
+}
+
 TEST_F(ConfigurationFile, RenamedKindsAreReadAsTheirNewClass)
 {
     const auto loaded
@@ -296,4 +371,141 @@ TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
     ASSERT_FALSE(error.isNull());
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("“Bookmarks”")));
     EXPECT_EQ(error.userInfo().value(QVZRLocalizedRecoveryOptionsErrorKey).toStringList().size(), 1);
+}
+
+// The configuration file with the program's own rule kinds.
+class ConfigurationRoundTrip : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        for (const char *folder : {"/Notes", "/Apps"})
+            ASSERT_TRUE(QDir().mkpath(QDir::homePath() + QLatin1String(folder)));
+    }
+    void TearDown() override
+    {
+        for (const char *folder : {"/Notes", "/Apps"})
+            QDir(QDir::homePath() + QLatin1String(folder)).removeRecursively();
+        ConfigurationTest::TearDown();
+    }
+};
+
+TEST_F(ConfigurationRoundTrip, EveryRuleKindSavesAndLoadsUnchanged)
+{
+    const auto entry = [](const char *className, QVariantMap properties = {}) {
+        properties.insert(QStringLiteral("className"), QString::fromLatin1(className));
+        return QVariant(properties);
+    };
+    // Every kind, each persisted property of its own away from its default,
+    // and every property of the rule base on one rule or another.
+    const QVariantList rules{
+        entry("QVZRCategoriesRule", {{"aliasName", "Kinds"}}),
+        entry("QVZRFolderContentsRule",
+              {{"abbreviatedPath", "~/Notes"},
+               {"subfolderLevels", 3},
+               {"searchFilePackageContents", true},
+               {"excludeAliases", true},
+               {"typeCollectionIdentifier", "1"},
+               {"skipQualifiers", QVariantList{"*.tmp", "cache"}},
+               {"excludeQualifiers", QVariantList{"build"}}}),
+        entry("QVZRApplicationsRule",
+              {{"scope", 1},
+               {"useSpotlightIndex", true},
+               {"useLaunchServicesDatabase", true},
+               {"includeLibraryApps", true},
+               {"abbreviatedSpecificPlaces", QVariantList{"~/Apps"}}}),
+        entry("QVZRActionsRule",
+              {{"includeBuiltInActions", false},
+               {"includeCustomActions", false},
+               {"includeSharingServices", true},
+               {"allowsActionURLs", true},
+               {"isCodeSignatureRequired", true}}),
+        entry("QVZRSnippetsRule", {{"abbreviatedCustomSnippetsFolders", QVariantList{"~/More Snippets"}}}),
+        entry("QVZRListRule", {{"aliasName", "Reading"}, {"list", QVariantList{"~/Notes"}}}),
+        entry("QVZRPrefPanesRule", {{"subsearchOnly", true}}),
+        entry("QVZRThemesRule", {{"enabled", false}}),
+        entry("QVZRMountedVolumesRule", {{"updateIndexPeriodically", true}, {"periodicIndexUpdateInterval", 60}}),
+        entry("QVZRDockRule", {{"includeApplications", true}}),
+        entry("QVZRWorkflowsRule", {{"periodicIndexUpdateDayOfWeek", 5}, {"periodicIndexUpdateHourOfDay", 22}}),
+        entry("QVZRBookmarksRule",
+              {{"abbreviatedPath", "_firefoxBookmarksPath"},
+               {"considerHostName", true},
+               {"considerFolderName", true},
+               {"detectSearchTemplates", false},
+               {"scope", 1}}),
+        entry("QVZRHistoryRule",
+              {{"abbreviatedPath", "_chromeHistoryPath"},
+               {"considerHostName", true},
+               {"includeQueryItems", true},
+               {"includeFileItems", true},
+               {"scope", 7}}),
+        entry("QVZRSafariTopSitesRule", {{"aliasName", "Favourites"}}),
+        entry("QVZRManagedSearchTemplatesRule", {{"enabled", false}}),
+        entry("QVZRCustomSearchTemplatesRule",
+              {{"templates",
+                QVariantList{QVariantMap{
+                    {"uuid", "T1"}, {"name", "Wiki"}, {"templateURL", "https://en.wikipedia.org/wiki/*"}}}}}),
+    };
+    const QVariantMap future{{QStringLiteral("className"), QStringLiteral("QVZRFutureRule")},
+                             {QStringLiteral("wish"), QVariantList{1, QStringLiteral("two")}}};
+    const QVariantList collections{QVariantMap{{QStringLiteral("identifier"), QStringLiteral("1")},
+                                               {QStringLiteral("name"), QStringLiteral("Notes")},
+                                               {QStringLiteral("definition"), QStringLiteral("md, txt")}}};
+    const QVariantMap contents{
+        {QStringLiteral("version"), 20},
+        {QStringLiteral("itemIdentifierVersion"), QVZRModelMigration::itemIdentifierVersion()},
+        {QStringLiteral("typeCollections"), collections},
+        {QStringLiteral("rules"), QVariantList(rules) << QVariant(future)},
+        {QStringLiteral("disabledItems"), QVariantList{QStringLiteral("QVZRPathItem:~/x")}},
+        {QStringLiteral("aliasNames"), QVariantMap{{QStringLiteral("QVZRPathItem:~/y"), QStringLiteral("why")}}},
+    };
+    ASSERT_TRUE(
+        QVPropertyList::writeFile(QVZRConfiguration::configurationPath(), contents, QVPropertyList::Format::XML));
+
+    const auto loaded = QVZRConfiguration::create();
+    ASSERT_EQ(loaded->indexingRules().size(), rules.size());
+    // Each kind's own properties and the rule base's all differ from their
+    // defaults somewhere, so that a property lost on the way shows.
+    QSet<QString> baseKeys;
+    for (const auto &rule : loaded->indexingRules()) {
+        SCOPED_TRACE(rule->className().toStdString());
+        const QVariantMap stored = rule->propertyListRepresentation();
+        const QVariantMap base = QVZRModelObject::propertiesOfClass(QStringLiteral("QVZRIndexingRule"));
+        for (const QString &key : QVZRModelObject::propertiesOfClass(rule->className()).keys()) {
+            if (base.contains(key))
+                continue;
+            EXPECT_TRUE(stored.contains(key)) << key.toStdString();
+        }
+        for (const QString &key : stored.keys())
+            baseKeys.insert(key);
+    }
+    for (const QString &key : QVZRModelObject::propertiesOfClass(QStringLiteral("QVZRIndexingRule")).keys())
+        EXPECT_TRUE(baseKeys.contains(key)) << key.toStdString();
+
+    ASSERT_TRUE(loaded->save());
+    const QVariantMap written = QVPropertyList::readFile(QVZRConfiguration::configurationPath()).toMap();
+    // What was read is written as it was: the same non-default values, the
+    // unknown kind after the known ones, only the user's collections.
+    EXPECT_EQ(written, contents);
+    const QVariantList writtenRules = written.value(QStringLiteral("rules")).toList();
+    ASSERT_EQ(writtenRules.size(), rules.size() + 1);
+    for (qsizetype index = 0; index < rules.size(); ++index)
+        EXPECT_EQ(writtenRules.at(index), rules.at(index)) << index;
+
+    // Read again, it is the same configuration, rule by rule.
+    const auto reloaded = QVZRConfiguration::create();
+    EXPECT_EQ(reloaded->propertyListRepresentation(), loaded->propertyListRepresentation());
+    const auto before = loaded->indexingRules();
+    const auto after = reloaded->indexingRules();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype index = 0; index < before.size(); ++index) {
+        EXPECT_EQ(after.at(index)->className(), before.at(index)->className());
+        EXPECT_EQ(after.at(index)->name(), before.at(index)->name());
+        EXPECT_EQ(after.at(index)->isEnabled(), before.at(index)->isEnabled());
+        EXPECT_EQ(after.at(index)->propertyListRepresentation(), before.at(index)->propertyListRepresentation());
+    }
+    EXPECT_EQ(reloaded->disabledItemIdentifiers(), loaded->disabledItemIdentifiers());
+    EXPECT_EQ(reloaded->aliasNames(), loaded->aliasNames());
+    EXPECT_FALSE(QFileInfo::exists(supportFolder + QStringLiteral("/Backup")));
 }

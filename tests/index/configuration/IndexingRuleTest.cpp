@@ -1,4 +1,5 @@
 #include "ConfigurationTestSupport.h"
+#include "QVStringsFile.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexingRuleGroup.h"
 #include "QVZRItemSorting.h"
@@ -275,6 +276,29 @@ TEST_F(IndexingRule, TextsComeFromTheRuleTableOrTheirKey)
     EXPECT_EQ(rule->sidebarExtraIconName(), QStringLiteral("DisabledRuleTemplate"));
     rule->reveal();
     EXPECT_EQ(manager->revealed, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
+}
+
+TEST_F(IndexingRule, GermanRuleTextsCoverTheEnglishOnes)
+{
+    const auto table = [](const char *language) {
+        QVError error;
+        const QHash<QString, QString> entries = QVStringsFile::readFile(
+            QStringLiteral(ZINNOR_RESOURCE_DIR "/%1.lproj/IndexingRule.strings").arg(QLatin1String(language)), &error);
+        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+        return entries;
+    };
+    const QHash<QString, QString> english = table("en");
+    const QHash<QString, QString> german = table("de");
+    ASSERT_FALSE(english.isEmpty());
+    for (auto entry = english.cbegin(); entry != english.cend(); ++entry) {
+        SCOPED_TRACE(entry.key().toStdString());
+        ASSERT_TRUE(german.contains(entry.key()));
+        const QString translated = german.value(entry.key());
+        EXPECT_FALSE(translated.isEmpty());
+        // A format keeps its placeholder, or the text would lose its subject.
+        EXPECT_EQ(translated.count(QStringLiteral("%@")), entry.value().count(QStringLiteral("%@")));
+    }
+    EXPECT_EQ(german.size(), english.size());
 }
 
 TEST_F(IndexingRule, RulesSortByPrecedenceThenName)

@@ -1,8 +1,15 @@
+#include "QVDesktopApplications.h"
+#include "QVZRBookmarksRule.h"
+#include "QVZRBrowserDataLocations.h"
+#include "QVZRHistoryRule.h"
+#include "QVZRInitialConfiguration.h"
 #include "QVZRUndoManager.h"
 #include "RuleKindStandIns.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -159,4 +166,179 @@ TEST_F(RuleFactory, APathRuleWithoutPathAsksAndACancelledChoiceAddsNothing)
     const auto folders = configuration->rulesOfClass<FolderRule>();
     ASSERT_EQ(folders.size(), 1);
     EXPECT_EQ(folders.first()->abbreviatedPath, QStringLiteral("~/Projects"));
+}
+
+namespace {
+
+// Every rule dictionary of the entries and their submenus, and every class
+// an entry names for its availability.
+void collectClassNames(const QVariantList &entries, QStringList &names)
+{
+    for (const QVariant &value : entries) {
+        const QVariantMap entry = value.toMap();
+        if (entry.contains(QStringLiteral("className")))
+            names.append(entry.value(QStringLiteral("className")).toString());
+        const QVariant properties = entry.value(QStringLiteral("properties"));
+        const QVariantList dictionaries
+            = properties.typeId() == QMetaType::QVariantMap ? QVariantList{properties} : properties.toList();
+        for (const QVariant &dictionary : dictionaries)
+            names.append(dictionary.toMap().value(QStringLiteral("className")).toString());
+        collectClassNames(entry.value(QStringLiteral("submenuItems")).toList(), names);
+    }
+}
+
+} // namespace
+
+// The factory with the program's own rule kinds and the shipped file.
+class ShippedRuleFactory : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        QVZRRuleFactory::setFactoryEntries(QVariant());
+        controller = std::make_shared<TestWindowController>(configuration);
+        factory = std::make_unique<QVZRRuleFactory>(controller);
+        firefox = QDir::homePath() + QStringLiteral("/.mozilla/firefox");
+        chrome = QVZRChromeDataFolderPath();
+    }
+    void TearDown() override
+    {
+        QDir(firefox).removeRecursively();
+        QDir(chrome).removeRecursively();
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
+        QDir(QDir::homePath() + QStringLiteral("/.local/share/applications")).removeRecursively();
+        QVDesktopApplications::invalidateCache();
+        QVZRRuleFactory::setFactoryEntries(QVariantList());
+        ConfigurationTest::TearDown();
+    }
+
+    // The abbreviated paths of the configuration's rules of the kind.
+    static QStringList abbreviatedPathsOf(const std::shared_ptr<QVZRConfiguration> &configuration,
+                                          const QString &className)
+    {
+        QStringList paths;
+        for (const auto &rule : configuration->indexingRules()) {
+            if (rule->className() == className)
+                paths.append(rule->valueForKey(QStringLiteral("abbreviatedPath")).toString());
+        }
+        paths.sort();
+        return paths;
+    }
+
+    std::shared_ptr<TestWindowController> controller;
+    std::unique_ptr<QVZRRuleFactory> factory;
+    QString firefox;
+    QString chrome;
+};
+
+TEST_F(ShippedRuleFactory, EveryKindTheFileNamesIsMadeAndOffered)
+{
+    const QVariantList entries = QVZRRuleFactory::factoryEntries();
+    ASSERT_FALSE(entries.isEmpty());
+    QStringList names;
+    collectClassNames(entries, names);
+    names.removeDuplicates();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : std::as_const(names)) {
+        SCOPED_TRACE(name.toStdString());
+        const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(
+            QVZRModelObject::modelObjectWithConfiguration(name, configuration, {}));
+        ASSERT_TRUE(rule);
+        EXPECT_EQ(rule->className(), name);
+    }
+    // Every entry of the menu is there: none is hidden for want of its kind.
+    std::function<qsizetype(const QVariantList &)> countEntries = [&countEntries](const QVariantList &list) {
+        qsizetype count = 0;
+        for (const QVariant &value : list) {
+            const QVariantMap entry = value.toMap();
+            count += 1 + countEntries(entry.value(QStringLiteral("submenuItems")).toList());
+        }
+        return count;
+    };
+    std::function<qsizetype(const QList<QVZRRuleFactoryMenuItem> &)> countItems
+        = [&countItems](const QList<QVZRRuleFactoryMenuItem> &menu) {
+              qsizetype count = 0;
+              for (const QVZRRuleFactoryMenuItem &item : menu)
+                  count += 1 + countItems(item.submenu);
+              return count;
+          };
+    EXPECT_EQ(countItems(factory->ruleFactoryMenu()), countEntries(entries));
+}
+
+TEST_F(ShippedRuleFactory, FirstRunConfigurationHasTheRulesOfTheBrowsersWithData)
+{
+    QVTest::writeFile(firefox + QStringLiteral("/installs.ini"), "[4F96D1932A9F858E]\nDefault=Profiles/a.default\n");
+    QVTest::writeFile(firefox + QStringLiteral("/Profiles/a.default/places.sqlite"));
+    QDir().mkpath(chrome + QStringLiteral("/Default"));
+    QVDesktopApplications::invalidateCache();
+
+    // No default browser that decides: the rules of every browser with data.
+    const auto fresh = QVZRConfiguration::create(std::make_shared<QVZRInitialConfiguration>());
+    EXPECT_EQ(abbreviatedPathsOf(fresh, QStringLiteral("QVZRBookmarksRule")),
+              (QStringList{QStringLiteral("_chromeBookmarksPath"), QStringLiteral("_firefoxBookmarksPath")}));
+    EXPECT_EQ(abbreviatedPathsOf(fresh, QStringLiteral("QVZRHistoryRule")),
+              (QStringList{QStringLiteral("_chromeHistoryPath"), QStringLiteral("_firefoxHistoryPath")}));
+    for (const auto &rule : fresh->indexingRules()) {
+        SCOPED_TRACE(rule->className().toStdString());
+        EXPECT_TRUE(rule->isEnabled());
+    }
+    const QStringList kinds = [&fresh] {
+        QStringList names;
+        for (const auto &rule : fresh->indexingRules())
+            names.append(rule->className());
+        return names;
+    }();
+    for (const char *kind : {"QVZRApplicationsRule", "QVZRActionsRule", "QVZRSnippetsRule",
+                             "QVZRManagedSearchTemplatesRule", "QVZRFolderContentsRule"})
+        EXPECT_EQ(kinds.count(QString::fromLatin1(kind)), 1) << kind;
+    EXPECT_FALSE(kinds.contains(QStringLiteral("QVZRListRule")));
+
+    // Firefox as the default browser: only its rules.
+    QVTest::writeFile(QDir::homePath() + QStringLiteral("/.local/share/applications/firefox.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Firefox\nExec=true %u\n"
+                      "MimeType=x-scheme-handler/http;\n");
+    QVTest::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                      "[Default Applications]\nx-scheme-handler/http=firefox.desktop\n");
+    QVDesktopApplications::invalidateCache();
+    const auto withFirefox = QVZRConfiguration::create(std::make_shared<QVZRInitialConfiguration>());
+    EXPECT_EQ(abbreviatedPathsOf(withFirefox, QStringLiteral("QVZRBookmarksRule")),
+              QStringList{QStringLiteral("_firefoxBookmarksPath")});
+    EXPECT_EQ(abbreviatedPathsOf(withFirefox, QStringLiteral("QVZRHistoryRule")),
+              QStringList{QStringLiteral("_firefoxHistoryPath")});
+
+    // No browser data at all: no browser rules.
+    QDir(firefox).removeRecursively();
+    QDir(chrome).removeRecursively();
+    const auto without = QVZRConfiguration::create(std::make_shared<QVZRInitialConfiguration>());
+    EXPECT_TRUE(abbreviatedPathsOf(without, QStringLiteral("QVZRBookmarksRule")).isEmpty());
+    EXPECT_TRUE(abbreviatedPathsOf(without, QStringLiteral("QVZRHistoryRule")).isEmpty());
+}
+
+TEST_F(ShippedRuleFactory, ADroppedFolderIsStoredByItsResolvedPathAndNamedAsDropped)
+{
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const QString real = place.filePath(QStringLiteral("Real Projects"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, place.filePath(QStringLiteral("Projects"))));
+    const QString resolved = QFileInfo(real).canonicalFilePath();
+
+    const auto rules = factory->addIndexingRulesForPaths({place.filePath(QStringLiteral("Projects"))});
+    QVTest::spinEventLoop();
+    ASSERT_EQ(rules.size(), 1);
+    const auto rule = rules.first();
+    EXPECT_EQ(rule->className(), QStringLiteral("QVZRFolderContentsRule"));
+    EXPECT_EQ(rule->valueForKey(QStringLiteral("abbreviatedPath")).toString(), resolved);
+    EXPECT_EQ(rule->valueForKey(QStringLiteral("path")).toString(), resolved);
+    EXPECT_EQ(rule->aliasName(), QStringLiteral("Projects"));
+    EXPECT_TRUE(rule->isEnabled());
+    // The file keeps the resolved folder, which the rule reads back.
+    const QVariantMap stored = rule->propertyListRepresentation();
+    EXPECT_EQ(stored.value(QStringLiteral("abbreviatedPath")).toString(), resolved);
+    const auto reread = std::dynamic_pointer_cast<QVZRIndexingRule>(
+        QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRFolderContentsRule"), configuration, stored));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->valueForKey(QStringLiteral("path")).toString(), resolved);
+    EXPECT_TRUE(reread->isSimilarToRule(*rule));
 }

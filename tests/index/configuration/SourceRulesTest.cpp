@@ -12,6 +12,8 @@
 #include "QVZRWorkflowsRule.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -236,6 +238,38 @@ TEST_F(SnippetsRule, ExampleSnippetsOnlyIntoAMissingFolder)
     QDir().mkpath(folder);
     QVZRSnippetsRule::installExampleSnippets();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SnippetsRule, ExampleSnippetsArriveWholeOrNotAtAll)
+{
+    const QString folder = QVZRApplicationSupport::sharedInstance().snippetsFolder();
+    QDir(folder).removeRecursively();
+    QTemporaryDir application;
+    ASSERT_TRUE(application.isValid());
+    const QString examples = application.filePath(QStringLiteral("Contents/Resources/Example Snippets"));
+    QVTest::writeFile(examples + QStringLiteral("/A Greeting.txt"), "Hello");
+    QVTest::writeFile(examples + QStringLiteral("/Nested/Inner.txt"), "Inner");
+    // A link to nothing cannot be copied, whoever runs the test; it comes
+    // after the good files, so part of the copy has happened when it fails.
+    ASSERT_TRUE(
+        QFile::link(application.filePath(QStringLiteral("missing")), examples + QStringLiteral("/Z Broken.txt")));
+    // What an earlier, interrupted copy left beside the folder.
+    QVTest::writeFile(folder + QStringLiteral(".partial/Stale.txt"), "old");
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(application.path()));
+    const auto restoreBundle = qScopeGuard([] { QVBundle::setMainBundle(nullptr); });
+
+    QVZRSnippetsRule::installExampleSnippets();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".partial")));
+
+    // Once the copy can succeed, the next start installs everything, and
+    // nothing of the interrupted copy.
+    QVTest::writeFile(folder + QStringLiteral(".partial/Stale.txt"), "old");
+    ASSERT_TRUE(QFile::remove(examples + QStringLiteral("/Z Broken.txt")));
+    QVZRSnippetsRule::installExampleSnippets();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("A Greeting.txt")});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Nested/Inner.txt")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral(".partial")));
 }
 
 TEST_F(SnippetsRule, FoldersAndAddedSnippets)

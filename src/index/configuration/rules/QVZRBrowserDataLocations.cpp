@@ -1,6 +1,7 @@
 #include "QVZRBrowserDataLocations.h"
 
 #include "QVDesktopApplications.h"
+#include "QVIniFile.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRMutablePathRule.h"
 
@@ -68,26 +69,20 @@ bool isDataFolder(const QString &path, const QString &folder, const QString &nam
     return cleaned == QDir::cleanPath(folder) || cleaned.endsWith(QStringLiteral("/.config/") + name);
 }
 
-// The sections of an INI file in the file's order, each with its keys.
-QList<std::pair<QString, QHash<QString, QString>>> readIniSections(const QString &path)
+// The "Default" of the first section (in name order) whose name begins with
+// the prefix and that names one; null when none does or the file cannot be
+// read.
+QString defaultProfileOfIniFile(const QString &path, QLatin1String sectionPrefix)
 {
-    QList<std::pair<QString, QHash<QString, QString>>> sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return sections;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+    const QVariantMap sections = dictionaryWithContentsOfIniFile(path).value_or(QVariantMap());
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        if (!section.key().startsWith(sectionPrefix))
             continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            sections.append({line.mid(1, line.size() - 2), {}});
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals > 0 && !sections.isEmpty())
-            sections.last().second.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        const QString profile = section.value().toMap().value(QStringLiteral("Default")).toString();
+        if (!profile.isEmpty())
+            return profile;
     }
-    return sections;
+    return QString();
 }
 
 } // namespace
@@ -177,18 +172,11 @@ QString QVZRFirefoxProfileFolderWithSuffix(const QString &subfolder, const QStri
 QString QVZRFirefoxPlacesDatabasePath()
 {
     const QString folder = QVZRFirefoxSupportFolderPath();
-    QString profile;
-    const auto installs = readIniSections(folder + QStringLiteral("/installs.ini"));
-    if (!installs.isEmpty())
-        profile = installs.first().second.value(QStringLiteral("Default"));
-    if (profile.isEmpty()) {
-        for (const auto &[name, keys] : readIniSections(folder + QStringLiteral("/profiles.ini"))) {
-            if (name.startsWith(QLatin1String("Install")) && !keys.value(QStringLiteral("Default")).isEmpty()) {
-                profile = keys.value(QStringLiteral("Default"));
-                break;
-            }
-        }
-    }
+    // installs.ini names the profile of each installation; profiles.ini names
+    // it in its "Install…" sections when there is no installs.ini.
+    QString profile = defaultProfileOfIniFile(folder + QStringLiteral("/installs.ini"), QLatin1String(""));
+    if (profile.isEmpty())
+        profile = defaultProfileOfIniFile(folder + QStringLiteral("/profiles.ini"), QLatin1String("Install"));
     if (profile.isEmpty()) {
         // No profile named: the first profile folder of the usual names.
         QString places = QVZRFirefoxProfileFolderWithSuffix(QString(), QStringLiteral(".default-release"));
@@ -212,6 +200,12 @@ QList<std::pair<QString, QString>> QVZRChromeProfileNames(const QString &dataFol
                                           .value(QStringLiteral("info_cache"))
                                           .toObject();
         for (auto it = infoCache.constBegin(); it != infoCache.constEnd(); ++it) {
+            // A profile is a folder directly in the data folder: a key that
+            // would lead elsewhere names no profile.
+            const QString &folder = it.key();
+            if (folder.isEmpty() || folder.contains(u'/') || folder == QLatin1String(".")
+                || folder == QLatin1String(".."))
+                continue;
             const QJsonValue name = it.value().toObject().value(QStringLiteral("name"));
             if (name.isString())
                 profiles.append({it.key(), name.toString()});

@@ -6,8 +6,10 @@
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRFullDiskAccessCheck.h"
+#include "QVZROrderedBookmarkItem.h"
 
 #include <QUrl>
+#include <algorithm>
 
 QString QVZRSafariTopSitesRule::ruleIconName(const QVariant &variant) const
 {
@@ -45,4 +47,17 @@ QString QVZRSafariTopSitesRule::revealActionName() const
 void QVZRSafariTopSitesRule::reveal()
 {
     QVWorkspace::sharedWorkspace().openURL(QUrl(QStringLiteral("topsites:")), associatedApplication());
+}
+
+QVZRItemList QVZRSafariTopSitesRule::sortedItems() const
+{
+    QVZRItemList sorted = items();
+    std::ranges::stable_sort(sorted, [](const std::shared_ptr<QVZRItem> &a, const std::shared_ptr<QVZRItem> &b) {
+        const auto first = std::dynamic_pointer_cast<QVZROrderedBookmarkItem>(a);
+        const auto second = std::dynamic_pointer_cast<QVZROrderedBookmarkItem>(b);
+        if (!first || !second)
+            return first && !second;
+        return first->compareOrder(*second) < 0;
+    });
+    return sorted;
 }

@@ -27,6 +27,7 @@ public:
     QString revealActionName() const override;
     // Opens "topsites:" with the browser.
     void reveal() override;
-    // The items in the order of the top sites (the scan's order).
-    QVZRItemList sortedItems() const override { return items(); }
+    // The items in the order of the top sites (their order numbers, ascending);
+    // an item without one keeps its place after them.
+    QVZRItemList sortedItems() const override;
 };
