@@ -62,7 +62,7 @@ public:
 
 private:
     QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                     std::shared_ptr<QSet<QString>> resolvedPaths, int level);
+                     std::shared_ptr<QSet<QString>> resolvedPaths, int level, QString resolvedPath);
     void readContents();
     void closeDirectory();
     std::shared_ptr<QVFile> fileForEntry(const QString &path, QStringView name, quint8 kind);
