@@ -902,8 +902,8 @@ TEST(PropertyList, OwnBinaryWriterReportsADeviceThatFails)
     for (const qint64 room : {qint64(0), qint64(200000)}) {
         FailingDevice device(room);
         QString why;
-        EXPECT_FALSE(QVBinaryPropertyListWriter::write(QVariantList{QString(300000, u'z'), QString(100, u'a')},
-                                                       &device, &why));
+        EXPECT_FALSE(
+            QVBinaryPropertyListWriter::write(QVariantList{QString(300000, u'z'), QString(100, u'a')}, &device, &why));
         EXPECT_TRUE(why.isNull());
         EXPECT_LE(device.taken, room);
     }

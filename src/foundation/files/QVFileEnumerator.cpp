@@ -203,8 +203,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 childResolvedPath = joinedPath(m_resolvedDirectoryPath, name.toString());
                 // One the system could not resolve is resolved (and fails)
                 // by the subfolder's walker itself.
-                if (childResolvedPath.size() * 3 >= PATH_MAX
-                    && QFile::encodeName(childResolvedPath).size() >= PATH_MAX)
+                if (childResolvedPath.size() * 3 >= PATH_MAX && QFile::encodeName(childResolvedPath).size() >= PATH_MAX)
                     childResolvedPath.clear();
             }
         }
@@ -229,9 +228,8 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 && (!examined->isPackage() || (m_options & QVFileEnumeratorEnterPackages));
             if (enter) {
                 const quint64 childDepth = m_depth == UnlimitedDepth ? UnlimitedDepth : m_depth - 1;
-                m_childEnumerator.reset(
-                    new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths, m_level + 1,
-                                         std::move(childResolvedPath)));
+                m_childEnumerator.reset(new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths,
+                                                             m_level + 1, std::move(childResolvedPath)));
                 m_lastEntered = true;
             }
         }

@@ -324,10 +324,10 @@ TEST_F(FileScanner, ScanGivesTheItemsAndCacheOfEveryPathTakenOneByOne)
     ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/.hidden"), "listed\nnothing\n"));
     ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/Pkg.bundle/Contents/Info.plist"),
                                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"));
-    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/e.desktop"),
-                                  "[Desktop Entry]\nType=Application\nName=E\nExec=e\n"));
-    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/l.desktop"),
-                                  "[Desktop Entry]\nType=Link\nName=L\nURL=file:///\n"));
+    ASSERT_TRUE(
+        QVTest::writeFile(root + QStringLiteral("/e.desktop"), "[Desktop Entry]\nType=Application\nName=E\nExec=e\n"));
+    ASSERT_TRUE(
+        QVTest::writeFile(root + QStringLiteral("/l.desktop"), "[Desktop Entry]\nType=Link\nName=L\nURL=file:///\n"));
     for (const char *name : {"tool", "run.sh"})
         ASSERT_TRUE(QFile::setPermissions(root + u'/' + QLatin1String(name), QFile::ReadOwner | QFile::ExeOwner));
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("empty")));
@@ -376,8 +376,8 @@ TEST_F(FileScanner, ScanGivesTheItemsAndCacheOfEveryPathTakenOneByOne)
     }
     EXPECT_TRUE(sawHome);
     // Every kind of type token the tree holds.
-    for (const QString &type : {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework,
-                                QVFileTypeExecutable, QVFileTypePlainFile})
+    for (const QString &type :
+         {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework, QVFileTypeExecutable, QVFileTypePlainFile})
         EXPECT_TRUE(expectedTypes.contains(type)) << type.toStdString();
 
     const QVariantMap cache = walker->indexCacheNamed(walker->cacheName()).toMap();
