@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QStringList>
 #include <QtEndian>
 
@@ -49,10 +50,22 @@ int neededBytes(quint64 value)
 }
 
 // The bytes being written: grown in large steps, written through a pointer,
-// since a cache is a hundred thousand small objects.
+// since a cache is a hundred thousand small objects. With a device, the
+// bytes go to it whenever a chunk is full, so that a large property list
+// never lies in memory whole: touching megabytes of new memory costs more
+// than writing them.
 class Buffer
 {
 public:
+    // The chunk a device is written in.
+    static constexpr qsizetype ChunkSize = 64 * 1024;
+
+    explicit Buffer(QIODevice *device = nullptr)
+        : m_device(device)
+    {
+        if (m_device)
+            reserve(ChunkSize);
+    }
     void reserve(qsizetype capacity)
     {
         if (capacity > m_bytes.size()) {
@@ -63,8 +76,12 @@ public:
     // Room for n more bytes, returned for writing.
     char *grow(qsizetype n)
     {
-        if (m_size + n > m_bytes.size())
-            reserve(std::max(m_bytes.size() * 2, m_size + n));
+        if (m_size + n > m_bytes.size()) {
+            if (m_device && m_size > 0)
+                flush();
+            if (m_size + n > m_bytes.size())
+                reserve(std::max(m_bytes.size() * 2, m_size + n));
+        }
         char *start = m_data + m_size;
         m_size += n;
         return start;
@@ -72,8 +89,17 @@ public:
     void append(char byte) { *grow(1) = byte; }
     void append(const char *bytes, qsizetype n)
     {
-        if (n > 0)
-            std::memcpy(grow(n), bytes, size_t(n));
+        if (n <= 0)
+            return;
+        // Long runs go to the device as they are.
+        if (m_device && n >= ChunkSize) {
+            flush();
+            if (m_failed || m_device->write(bytes, n) != n)
+                m_failed = true;
+            m_written += n;
+            return;
+        }
+        std::memcpy(grow(n), bytes, size_t(n));
     }
     void appendBigEndian(quint64 value, int n)
     {
@@ -83,7 +109,20 @@ public:
             value >>= 8;
         }
     }
-    qsizetype size() const { return m_size; }
+    // The bytes so far, those already on the device included.
+    qsizetype size() const { return m_written + m_size; }
+    // Hands the bytes held to the device.
+    void flush()
+    {
+        if (!m_device || m_size == 0)
+            return;
+        if (m_failed || m_device->write(m_data, m_size) != m_size)
+            m_failed = true;
+        m_written += m_size;
+        m_size = 0;
+    }
+    // Whether writing to the device failed.
+    bool failed() const { return m_failed; }
     QByteArray take()
     {
         m_bytes.resize(m_size);
@@ -93,9 +132,12 @@ public:
     }
 
 private:
+    QIODevice *m_device = nullptr;
     QByteArray m_bytes; // its size is the capacity
     char *m_data = nullptr;
     qsizetype m_size = 0;
+    qsizetype m_written = 0; // handed to the device
+    bool m_failed = false;
 };
 
 // Copies ASCII UTF-16 units into bytes.
@@ -118,17 +160,27 @@ class Writer
 public:
     QString why;
 
+    explicit Writer(QIODevice *device = nullptr)
+        : m_out(device)
+        , m_toDevice(device != nullptr)
+    { }
+
+    // The whole property list (nothing when it goes to a device); a null
+    // array when the value cannot be stored.
     QByteArray run(const QVariant &root)
     {
         m_refSize = neededBytes(objectBound(root));
-        m_out.reserve(qsizetype(m_byteEstimate + m_objectBound * quint64(m_refSize + 4)) + 64);
+        m_offsets.reserve(size_t(m_objectBound));
+        if (!m_toDevice)
+            m_out.reserve(qsizetype(m_byteEstimate + m_objectBound * quint64(m_refSize + 4)) + 64);
         m_out.append("bplist00", 8);
         const quint64 top = write(root);
         if (!why.isNull())
             return QByteArray();
         const quint64 tableOffset = quint64(m_out.size());
         const int offsetSize = neededBytes(tableOffset);
-        m_out.reserve(m_out.size() + qsizetype(m_offsets.size()) * offsetSize + 32);
+        if (!m_toDevice)
+            m_out.reserve(m_out.size() + qsizetype(m_offsets.size()) * offsetSize + 32);
         for (const quint64 offset : m_offsets)
             m_out.appendBigEndian(offset, offsetSize);
         const char unused[6] = {};
@@ -138,7 +190,19 @@ public:
         m_out.appendBigEndian(m_offsets.size(), 8);
         m_out.appendBigEndian(top, 8);
         m_out.appendBigEndian(tableOffset, 8);
+        if (m_toDevice) {
+            m_out.flush();
+            return QByteArray();
+        }
         return m_out.take();
+    }
+
+    // Writes the property list to the device; false (with why, unless it was
+    // the device that failed) when it cannot be stored or written.
+    bool runToDevice(const QVariant &root)
+    {
+        run(root);
+        return why.isNull() && !m_out.failed();
     }
 
 private:
@@ -252,13 +316,19 @@ private:
 
     void appendReferences(const std::vector<quint64> &references)
     {
-        char *p = m_out.grow(qsizetype(references.size()) * m_refSize);
-        for (quint64 reference : references) {
-            for (int i = m_refSize - 1; i >= 0; --i) {
-                p[i] = char(reference & 0xFF);
-                reference >>= 8;
+        // In pieces, so that a device's chunk holds them.
+        constexpr size_t Piece = 4096;
+        for (size_t start = 0; start < references.size(); start += Piece) {
+            const size_t end = std::min(references.size(), start + Piece);
+            char *p = m_out.grow(qsizetype(end - start) * m_refSize);
+            for (size_t index = start; index < end; ++index) {
+                quint64 reference = references[index];
+                for (int i = m_refSize - 1; i >= 0; --i) {
+                    p[i] = char(reference & 0xFF);
+                    reference >>= 8;
+                }
+                p += m_refSize;
             }
-            p += m_refSize;
         }
     }
 
@@ -399,6 +469,7 @@ private:
     static constexpr qsizetype ShortString = 24;
 
     Buffer m_out;
+    bool m_toDevice = false;
     std::vector<quint64> m_offsets;
     // Strings written lately, by their buffer (which the value keeps alive).
     WrittenString m_seen[SeenStrings];
@@ -418,6 +489,15 @@ QByteArray write(const QVariant &value, QString *why)
     if (why)
         *why = writer.why;
     return bytes;
+}
+
+bool write(const QVariant &value, QIODevice *device, QString *why)
+{
+    Writer writer(device);
+    const bool written = writer.runToDevice(value);
+    if (why)
+        *why = writer.why;
+    return written;
 }
 
 QString unstorableString(const QString &text, const QString &what)

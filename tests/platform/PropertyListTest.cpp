@@ -1,5 +1,7 @@
+#include "QVBinaryPropertyListWriter.h"
 #include "QVPropertyList.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -835,6 +837,76 @@ TEST(PropertyList, OwnBinaryWriterKeepsLargeCachesOfSharedStrings)
     EXPECT_EQ(value.toMap().value("timestamp"), QVariant(12345.5));
     // Each type string is written once.
     EXPECT_LT(own.size(), QVPropertyList::toBinaryDataThroughLibrary(cache).size() * 11 / 10);
+}
+
+TEST(PropertyList, OwnBinaryWriterWritesTheSameBytesToADevice)
+{
+    // Written to a device in chunks, the bytes are those of the whole list:
+    // for random values, for runs longer than a chunk, and for a cache with
+    // more objects than two-byte references reach.
+    QList<QVariant> values;
+    for (quint32 seed = 1; seed <= 300; ++seed)
+        values.append(ValueGenerator(seed).value(4));
+    QStringList paths;
+    QStringList types;
+    for (int i = 0; i < 70000; ++i) {
+        paths.append(QString("/home/user/tree/g%1/f%2/document-%3.txt").arg(i / 10000).arg(i / 100).arg(i));
+        types.append(i % 2 ? "txt" : "<folder>");
+    }
+    values.append(QVariantMap{{"paths", paths}, {"types", types}});
+    values.append(QVariantList{QByteArray(200000, 'x'), QString(100000, u'y'), QString(70000, QChar(0x00FC)), 1});
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QVError error;
+        const QByteArray whole = QVPropertyList::toData(values.at(i), Format::Binary, &error);
+        QBuffer device;
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        QString why;
+        const bool written = QVBinaryPropertyListWriter::write(values.at(i), &device, &why);
+        EXPECT_EQ(written, !error) << "value " << i;
+        EXPECT_EQ(why.isNull(), !error) << "value " << i;
+        if (error)
+            EXPECT_TRUE(error.localizedDescription().contains(why)) << why.toStdString();
+        else
+            EXPECT_EQ(device.data(), whole) << "value " << i;
+    }
+}
+
+// A device that takes a given number of bytes, then refuses every write.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 room)
+        : m_room(room)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        if (taken + length > m_room)
+            return -1;
+        taken += length;
+        return length;
+    }
+
+private:
+    qint64 m_room;
+};
+
+TEST(PropertyList, OwnBinaryWriterReportsADeviceThatFails)
+{
+    // At once, and after some chunks: a failure, but not of the value.
+    for (const qint64 room : {qint64(0), qint64(200000)}) {
+        FailingDevice device(room);
+        QString why;
+        EXPECT_FALSE(
+            QVBinaryPropertyListWriter::write(QVariantList{QString(300000, u'z'), QString(100, u'a')}, &device, &why));
+        EXPECT_TRUE(why.isNull());
+        EXPECT_LE(device.taken, room);
+    }
 }
 
 TEST(PropertyList, MalformedFileGivesAnErrorAndStaysUntouched)

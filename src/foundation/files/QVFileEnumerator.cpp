@@ -28,7 +28,7 @@ QString joinedPath(const QString &folder, const QString &name)
 } // namespace
 
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options)
-    : QVFileEnumerator(path, depth, options, nullptr, 0)
+    : QVFileEnumerator(path, depth, options, nullptr, 0, QString())
 { }
 
 QVFileEnumerator::~QVFileEnumerator()
@@ -45,7 +45,7 @@ void QVFileEnumerator::closeDirectory()
 }
 
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                                   std::shared_ptr<QSet<QString>> resolvedPaths, int level)
+                                   std::shared_ptr<QSet<QString>> resolvedPaths, int level, QString resolvedPath)
     : m_directoryPath(path)
     , m_level(level)
     , m_resolvedPaths(std::move(resolvedPaths))
@@ -53,6 +53,9 @@ QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned 
     , m_options(options)
 {
     readContents();
+    // A subfolder that its parent listed as a folder lies in the parent's
+    // resolved folder under its own name: no need to resolve it again.
+    m_resolvedDirectoryPath = std::move(resolvedPath);
     if ((options & QVFileEnumeratorMergeSystemApplications) && !systemApplicationsFolder().isEmpty()
         && QDir::cleanPath(path) == QLatin1String("/Applications")) {
         m_mergeSystemApplications = true;
@@ -86,20 +89,33 @@ void QVFileEnumerator::readContents()
     m_hiddenNames.reset();
     closeDirectory();
     m_index = 0;
-    DIR *folder = ::opendir(QFile::encodeName(m_directoryPath).constData());
-    if (!folder)
+    // The listing is read straight from the descriptor, which then stays
+    // open for looking the entries up: no directory stream, and no second
+    // descriptor to keep.
+    const int folder
+        = ::open(QFile::encodeName(m_directoryPath).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (folder < 0)
         return;
-    while (const dirent *entry = ::readdir(folder)) {
-        const char *name = entry->d_name;
-        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
-            continue;
-        const qsizetype length = qsizetype(qstrlen(name));
-        m_entries.append(Entry{m_names.size(), length, entry->d_type});
-        m_names.append(name, length);
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t read = ::getdents64(folder, buffer, sizeof buffer);
+        if (read <= 0)
+            break;
+        for (ssize_t offset = 0; offset < read;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            const qsizetype length = qsizetype(qstrlen(name));
+            m_entries.append(Entry{m_names.size(), length, entry->d_type});
+            m_names.append(name, length);
+        }
     }
     if (m_level < MaximumOpenFolderLevels && !m_entries.isEmpty())
-        m_directoryDescriptor = ::fcntl(::dirfd(folder), F_DUPFD_CLOEXEC, 0);
-    ::closedir(folder);
+        m_directoryDescriptor = folder;
+    else
+        ::close(folder);
 }
 
 QString QVFileEnumerator::entryPath(qsizetype index, QStringView *name) const
@@ -133,10 +149,10 @@ std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, QStr
     if (!m_folderFactsRead) {
         m_folderFactsRead = true;
         char resolved[PATH_MAX];
-        if (::realpath(QFile::encodeName(m_directoryPath).constData(), resolved)) {
+        if (m_resolvedDirectoryPath.isEmpty() && ::realpath(QFile::encodeName(m_directoryPath).constData(), resolved))
             m_resolvedDirectoryPath = QFile::decodeName(resolved);
+        if (!m_resolvedDirectoryPath.isEmpty())
             m_hiddenNames = QVFile::hiddenNamesInFolder(m_resolvedDirectoryPath);
-        }
     }
     if (m_resolvedDirectoryPath.isEmpty())
         return QVFile::fileWithPath(path);
@@ -149,6 +165,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
     for (;;) {
         std::shared_ptr<QVFile> file;
         bool fromChild = false;
+        QString childResolvedPath; // of an entry listed as a folder, when known
         if (m_childEnumerator) {
             std::optional<std::shared_ptr<QVFile>> next = m_childEnumerator->nextObject();
             if (!next) {
@@ -182,6 +199,13 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
             if (m_options & QVFileEnumeratorLogPaths)
                 qCInfo(lcFoundation).noquote() << entryPath;
             file = validName ? fileForEntry(entryPath, name, kind) : QVFile::fileWithPath(entryPath);
+            if (validName && kind == DT_DIR && !m_resolvedDirectoryPath.isEmpty() && m_depth != 0) {
+                childResolvedPath = joinedPath(m_resolvedDirectoryPath, name.toString());
+                // One the system could not resolve is resolved (and fails)
+                // by the subfolder's walker itself.
+                if (childResolvedPath.size() * 3 >= PATH_MAX && QFile::encodeName(childResolvedPath).size() >= PATH_MAX)
+                    childResolvedPath.clear();
+            }
         }
 
         if (!file->exists())
@@ -204,8 +228,8 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 && (!examined->isPackage() || (m_options & QVFileEnumeratorEnterPackages));
             if (enter) {
                 const quint64 childDepth = m_depth == UnlimitedDepth ? UnlimitedDepth : m_depth - 1;
-                m_childEnumerator.reset(
-                    new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths, m_level + 1));
+                m_childEnumerator.reset(new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths,
+                                                             m_level + 1, std::move(childResolvedPath)));
                 m_lastEntered = true;
             }
         }

@@ -61,8 +61,8 @@ public:
     static QString systemApplicationsFolder();
 
 private:
-    QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                     std::shared_ptr<QSet<QString>> resolvedPaths, int level);
+    QVFileEnumerator(const QString &path, quint64 depth, unsigned options, std::shared_ptr<QSet<QString>> resolvedPaths,
+                     int level, QString resolvedPath);
     void readContents();
     void closeDirectory();
     std::shared_ptr<QVFile> fileForEntry(const QString &path, QStringView name, quint8 kind);

@@ -1,5 +1,6 @@
 #include "QVCacheManager.h"
 
+#include "QVBinaryPropertyListWriter.h"
 #include "QVCollectionExtensions.h"
 #include "QVFoundationLogging.h"
 #include "QVKeyedArchive.h"
@@ -254,19 +255,21 @@ void QVCacheManager::saveCacheNamed(const QString &name)
 
 bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability)
 {
-    QVError error;
-    const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(cache, &error);
-    if (error)
-        return false;
+    // The archive goes to the file as it is made: a large cache never lies
+    // in memory whole. A value that cannot be archived leaves the old file.
     if (durability == Durability::Synced) {
         QSaveFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+        if (!file.open(QIODevice::WriteOnly) || !QVBinaryPropertyListWriter::write(cache, &file, nullptr)) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
     }
     // The same replacement without the wait for the disk: a reader finds the
     // old file or the whole new one, and a file a crash damages is moved
     // aside and made again like any damaged cache.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(data) != data.size() || !file.flush())
+    if (!file.open() || !QVBinaryPropertyListWriter::write(cache, &file, nullptr) || !file.flush())
         return false;
     file.close();
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)

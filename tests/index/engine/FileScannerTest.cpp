@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +285,105 @@ TEST_F(FileScanner, WalkedItemsAreTheItemsOfTheirPathsAndComeBackFromTheCache)
             EXPECT_EQ(cached.at(i)->path(), walked.at(i)->path());
         }
     }
+}
+
+// The entries below a folder in the order the file system lists them,
+// each made by the per-path file object: the visible ones, entering folders
+// that are neither links nor packages.
+void walkOneByOne(const QString &folder, QStringList *paths)
+{
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    ASSERT_NE(listing, nullptr) << folder.toStdString();
+    QStringList names;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(listing);
+    for (const QString &name : names) {
+        const QString path = folder + u'/' + name;
+        const auto file = QVFile::fileWithPath(path);
+        if (!file->exists() || file->isInvisible())
+            continue;
+        paths->append(path);
+        if (file->isDirectory() && !file->isPackage())
+            walkOneByOne(path, paths);
+    }
+}
+
+TEST_F(FileScanner, ScanGivesTheItemsAndCacheOfEveryPathTakenOneByOne)
+{
+    // A tree of every kind of entry, with the home folder inside it: the
+    // scan's items and its cache are those of each path looked up alone, in
+    // the walk's order, with the same types and flags.
+    const QString home = root + QStringLiteral("/home");
+    for (const char *name : {"plain.txt", "Report.PDF", "noext", "tool", "run.sh", ".dot", "listed", "sub/a.md",
+                             "sub/deeper/b.png", "sub/.inner/c.txt", "App.app/Contents/x", "Kit.framework/h",
+                             "home/doc.txt", "home/Grüße/😀.txt", "home/sub/notes.ini"})
+        ASSERT_TRUE(QVTest::writeFile(root + u'/' + QString::fromUtf8(name)));
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/.hidden"), "listed\nnothing\n"));
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/Pkg.bundle/Contents/Info.plist"),
+                                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"));
+    ASSERT_TRUE(
+        QVTest::writeFile(root + QStringLiteral("/e.desktop"), "[Desktop Entry]\nType=Application\nName=E\nExec=e\n"));
+    ASSERT_TRUE(
+        QVTest::writeFile(root + QStringLiteral("/l.desktop"), "[Desktop Entry]\nType=Link\nName=L\nURL=file:///\n"));
+    for (const char *name : {"tool", "run.sh"})
+        ASSERT_TRUE(QFile::setPermissions(root + u'/' + QLatin1String(name), QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("empty")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/plain.txt"), root + QStringLiteral("/sub/link.txt")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/sub"), root + QStringLiteral("/linked-folder")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/missing"), root + QStringLiteral("/broken")));
+
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    struct RestoreHome
+    {
+        QByteArray value;
+        ~RestoreHome() { qputenv("HOME", value); }
+    } restoreHome{savedHome};
+
+    QStringList expectedPaths;
+    walkOneByOne(root, &expectedPaths);
+    ASSERT_GE(expectedPaths.size(), 20);
+    auto rule = folderRule();
+    auto walker = scanner(rule);
+    ASSERT_TRUE(walker->scanItems(nullptr, false, nullptr, nullptr));
+    const QVZRItemList walked = walker->items();
+    ASSERT_EQ(walked.size(), expectedPaths.size());
+    QStringList expectedTypes;
+    bool sawHome = false;
+    for (qsizetype i = 0; i < walked.size(); ++i) {
+        const auto expected = QVZRPathItem::pathItem(rule, expectedPaths.at(i), QString(), nullptr);
+        const auto item = std::dynamic_pointer_cast<QVZRPathItem>(walked.at(i));
+        ASSERT_NE(item, nullptr);
+        const std::string where = expectedPaths.at(i).toStdString();
+        EXPECT_EQ(item->className(), expected->className()) << where;
+        EXPECT_EQ(item->itemIdentifier(), expected->itemIdentifier()) << where;
+        EXPECT_EQ(item->path(), expected->path()) << where;
+        EXPECT_EQ(item->itemType(), expected->itemType()) << where;
+        EXPECT_EQ(item->parentObject(), rule) << where;
+        const auto flags = [](const QVZRPathItem &pathItem) {
+            return QList<bool>{pathItem.isHomeFolder(),          pathItem.isRootFolder(),
+                               pathItem.isSharedFolder(),        pathItem.isEssentialApplication(),
+                               pathItem.isAppStoreApplication(), pathItem.isScriptableApplication(),
+                               pathItem.isIOSApplication(),      pathItem.isSafariWebApplication()};
+        };
+        EXPECT_EQ(flags(*item), flags(*expected)) << where;
+        EXPECT_EQ(item->baseRatingAdjustment(), expected->baseRatingAdjustment()) << where;
+        sawHome = sawHome || item->isHomeFolder();
+        expectedTypes.append(expected->itemType());
+    }
+    EXPECT_TRUE(sawHome);
+    // Every kind of type token the tree holds.
+    for (const QString &type :
+         {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework, QVFileTypeExecutable, QVFileTypePlainFile})
+        EXPECT_TRUE(expectedTypes.contains(type)) << type.toStdString();
+
+    const QVariantMap cache = walker->indexCacheNamed(walker->cacheName()).toMap();
+    EXPECT_EQ(cache.keys(), (QStringList{QStringLiteral("paths"), QStringLiteral("types")}));
+    EXPECT_EQ(cache.value(QStringLiteral("paths")).toStringList(), expectedPaths);
+    EXPECT_EQ(cache.value(QStringLiteral("types")).toStringList(), expectedTypes);
 }
 
 TEST_F(FileScanner, QualifierExpansion)
