@@ -1,12 +1,11 @@
 #include "QVZRSearchCharactersProvider.h"
 
 namespace {
-constexpr qsizetype ShortAbbreviationLength = 9;
 constexpr qsizetype CharactersComparedForShortAbbreviations = 48;
 } // namespace
 
 void QVZRSearchCharactersProvider::adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const
 {
-    if (abbreviationLength < ShortAbbreviationLength && count > CharactersComparedForShortAbbreviations)
+    if (abbreviationLength < AllCharactersComparedFromLength && count > CharactersComparedForShortAbbreviations)
         count = CharactersComparedForShortAbbreviations;
 }
