@@ -27,23 +27,6 @@ public:
     // end of long names; kinds of items may override it.
     virtual void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const;
 
-    // The abbreviation lengths from which kinds of items compare more of their
-    // characters: a path item its file-name extension from 3 on, every item
-    // all of them from 9 on. Every adjustSearchCharacterCount() changes the
-    // count only where an abbreviation reaches one of these lengths, so that a
-    // search may narrow itself to the matches of a shorter abbreviation when
-    // no such length lies between the two.
-    static constexpr qsizetype ExtensionSearchedFromLength = 3;
-    static constexpr qsizetype AllCharactersComparedFromLength = 9;
-    static bool comparesSameCharacters(qsizetype shorterLength, qsizetype longerLength)
-    {
-        for (const qsizetype step : {ExtensionSearchedFromLength, AllCharactersComparedFromLength}) {
-            if (shorterLength < step && longerLength >= step)
-                return false;
-        }
-        return true;
-    }
-
 protected:
     QVZRSearchCharactersProvider() = default;
     QVZRSearchCharactersProvider(const QVZRSearchCharactersProvider &) = default;

@@ -15,6 +15,7 @@
 #include "QVAbbreviationRelevance.h"
 #include "QVSearchCharacters.h"
 #include "QVWeightedArray.h"
+#include "QVZRSearchCharacterCountSteps.h"
 #include "QVZRSearchCharactersProvider.h"
 
 #include <QHash>
@@ -496,7 +497,7 @@ std::optional<std::iter_value_t<Iterator>> objectForAbbreviation(Iterator &posit
 template<typename Pointer> void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &options)
 {
     options.readsSearchCharactersProviders = true;
-    options.charactersAgreeForLengths = &QVZRSearchCharactersProvider::comparesSameCharacters;
+    options.charactersAgreeForLengths = &QVZRComparesSameSearchCharacters;
     options.characterFilter = [](const Pointer &object, qsizetype abbreviationLength) {
         const QVZRSearchCharactersProvider &provider = *object;
         QVSearchCharacterRun run = provider.getSearchCharacters();

@@ -42,7 +42,7 @@ public:
     quint64 aasHash() const override { return m_mask; }
     void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const override
     {
-        if (abbreviationLength < QVZRSearchCharactersProvider::ExtensionSearchedFromLength)
+        if (abbreviationLength < QVZRExtensionSearchedFromLength)
             count = std::max<qsizetype>(count - m_extensionLength, 0);
         QVZRSearchCharactersProvider::adjustSearchCharacterCount(count, abbreviationLength);
     }

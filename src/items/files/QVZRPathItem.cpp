@@ -1,5 +1,7 @@
 #include "QVZRPathItem.h"
 
+#include "QVZRSearchCharacterCountSteps.h"
+
 #include "QVApplicationUtilities.h"
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr qsizetype extensionScanLength = 33;
 // Abbreviations shorter than this never match inside the extension (the
 // search relies on the length: see QVZRSearchCharactersProvider).
-constexpr qsizetype shortAbbreviationLength = QVZRSearchCharactersProvider::ExtensionSearchedFromLength;
+constexpr qsizetype shortAbbreviationLength = QVZRExtensionSearchedFromLength;
 
 QString homeFolder()
 {
