@@ -191,6 +191,33 @@ BENCHMARK(MatcherScattered)
     ->ArgsProduct({{100000}, {1, 2, 3, 6}})
     ->Unit(benchmark::kMillisecond);
 
+// A keystroke while typing "arcs" letter by letter: the search for its first
+// `chars` characters given the candidates kept from the search for one
+// character fewer, as a search field narrows its searches.
+void MatcherTyped(benchmark::State &state)
+{
+    const auto pointers = index(int(state.range(0))).pointers();
+    const QString typed = QStringLiteral("arcs").left(state.range(1));
+    const auto options = searchCandidateOptions(64);
+    QVAbbreviationCandidates<const SearchCandidate *> kept;
+    qsizetype results = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept.clear();
+        if (typed.size() > 1)
+            objectsForAbbreviation(pointers, typed.chopped(1), options, kept);
+        state.ResumeTiming();
+        const auto found = objectsForAbbreviation(pointers, typed, options, kept);
+        results = found->size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["results"] = benchmark::Counter(double(results));
+}
+BENCHMARK(MatcherTyped)
+    ->ArgNames({"names", "chars"})
+    ->ArgsProduct({{100000, 1000000}, {1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

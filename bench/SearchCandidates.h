@@ -93,6 +93,8 @@ inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptio
     QVAbbreviationSearchOptions<const SearchCandidate *> options;
     options.characterFilter = [](const SearchCandidate *const &candidate, qsizetype) { return candidate->run(); };
     options.hashFilter = [](const SearchCandidate *const &candidate) { return candidate->mask; };
+    // A candidate's characters do not depend on the abbreviation's length.
+    options.charactersAgreeForLengths = [](qsizetype, qsizetype) { return true; };
     options.maxCount = maxCount;
     // No habits and base rating 1: the switches do not matter, and the user's
     // settings are not read.

@@ -1,12 +1,13 @@
 #include "QVZRSearchCharactersProvider.h"
 
+#include "QVZRSearchCharacterCountSteps.h"
+
 namespace {
-constexpr qsizetype ShortAbbreviationLength = 9;
 constexpr qsizetype CharactersComparedForShortAbbreviations = 48;
 } // namespace
 
 void QVZRSearchCharactersProvider::adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const
 {
-    if (abbreviationLength < ShortAbbreviationLength && count > CharactersComparedForShortAbbreviations)
+    if (abbreviationLength < QVZRAllCharactersComparedFromLength && count > CharactersComparedForShortAbbreviations)
         count = CharactersComparedForShortAbbreviations;
 }

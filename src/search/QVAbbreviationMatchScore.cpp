@@ -227,6 +227,18 @@ void findLatestPositions(const ItemCharacters<Unit> &item, const char16_t *abbre
     }
 }
 
+// The score of chosen positions whose weights sum to weightSum and whose
+// distances from the ideal positions sum to spread - 1.
+inline float finalScore(qint64 weightSum, qint64 spread, qsizetype m, qsizetype n)
+{
+    const qint64 bestSum = m < RunningAbbreviationLength ? (1 + WordStartBonus) * m : (m + WordStartBonus) * m;
+    // The precision of every step is part of the ranking.
+    const float matched = float(1.0 / double(spread) + double(weightSum - 1));
+    const float normalized = matched / float(bestSum);
+    const float coverage = float(m) / float(n);
+    return float(double(normalized) - (1.0 - double(coverage)) / ItemLengthPenaltyDivisor);
+}
+
 // Pass 3: choose a position for every abbreviation character and compute the
 // score. No position beyond the latest one of the last abbreviation character
 // is ever chosen or joined to a run.
@@ -281,18 +293,34 @@ float chooseAndScore(const ItemCharacters<Unit> &item, const char16_t *abbreviat
         lowerBound = chosen + 1;
     }
 
-    const qint64 bestSum = m < RunningAbbreviationLength ? (1 + WordStartBonus) * m : (m + WordStartBonus) * m;
-    // The precision of every step is part of the ranking.
-    const float matched = float(1.0 / double(spread) + double(weightSum - 1));
-    const float normalized = matched / float(bestSum);
-    const float coverage = float(m) / float(item.n);
-    return float(double(normalized) - (1.0 - double(coverage)) / ItemLengthPenaltyDivisor);
+    return finalScore(weightSum, spread, m, item.n);
+}
+
+// A single character needs no runs: its weight is 1 plus the word-start bonus
+// at a word start, and 1 elsewhere (an inner bonus needs the word's start to be
+// an occurrence too, and that occurrence outweighs it). So the first
+// occurrence at a word start wins, and without one the first occurrence; one
+// forward scan that stops at the first word start finds it.
+template<typename Unit> float scoreOfOneCharacter(const ItemCharacters<Unit> &item, char16_t wanted)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < item.n; ++i) {
+        if (item.folded(i) != wanted)
+            continue;
+        if (item.isWordStart(i))
+            return finalScore(1 + WordStartBonus, 1 + i, 1, item.n);
+        if (first < 0)
+            first = i;
+    }
+    return first < 0 ? 0.0f : finalScore(1, 1 + first, 1, item.n);
 }
 
 template<typename Unit>
 float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizetype n, unsigned options)
 {
     const ItemCharacters<Unit> item{units, n, tables().entry[(options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0]};
+    if (m == 1)
+        return scoreOfOneCharacter(item, abbreviation[0]);
     State state;
     if (!findEarliestPositions(item, abbreviation, m, state))
         return 0.0f;

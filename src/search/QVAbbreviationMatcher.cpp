@@ -72,16 +72,6 @@ QVPreparedAbbreviation QVPreparedAbbreviation::prepare(const QString &abbreviati
     return prepared;
 }
 
-int QVPreparedAbbreviation::overflowBand(float weight)
-{
-    // Relevance weights are not negative; a base rating below 0 (or NaN) from a
-    // priority filter lands in the lowest band rather than outside the bands.
-    const float scaled = weight * 10.0f;
-    if (!(scaled >= 0.0f))
-        return 0;
-    return scaled >= 9.0f ? 9 : int(scaled);
-}
-
 qint64 QVPreparedAbbreviation::currentTimestamp()
 {
     return QDateTime::currentSecsSinceEpoch() - ReferenceDateOffset;

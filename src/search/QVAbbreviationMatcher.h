@@ -15,6 +15,7 @@
 #include "QVAbbreviationRelevance.h"
 #include "QVSearchCharacters.h"
 #include "QVWeightedArray.h"
+#include "QVZRSearchCharacterCountSteps.h"
 #include "QVZRSearchCharactersProvider.h"
 
 #include <QHash>
@@ -97,6 +98,83 @@ template<typename T> struct QVAbbreviationSearchOptions
     quint64 testBreakConditionEach = 0;
     // The switches; absent: read from the user defaults at the start of the search.
     std::optional<QVAbbreviationSearchSwitches> switches;
+    // Set by QVUseSearchCharactersProviderFilters: the candidates point to
+    // search-character providers, and the matcher reads their characters and
+    // masks itself, as the two filters would, without calling the filters (a
+    // caller that replaces those filters clears it).
+    bool readsSearchCharactersProviders = false;
+    // Whether the characterFilter gives every candidate the same characters
+    // for abbreviations of both lengths (the shorter first). A search narrowed
+    // to the candidates of a shorter abbreviation relies on it; without it, a
+    // search with a characterFilter is never narrowed. Characters from a
+    // stringFilter or the text itself do not depend on the length.
+    std::function<bool(qsizetype shorterLength, qsizetype longerLength)> charactersAgreeForLengths;
+};
+
+// Candidates that point to search-character providers (items).
+template<typename T>
+concept QVPointsToSearchCharactersProvider = requires(const T &object) {
+    { *object } -> std::convertible_to<const QVZRSearchCharactersProvider &>;
+};
+
+// The lesser matches of one search in the order they were met, with their
+// bands; placed band by band behind the best matches when the search ends.
+// The buffer keeps its capacity from search to search (main thread only, so
+// one per kind of candidate suffices); a search started while another holds it
+// gets a fresh one.
+template<typename T> class QVOverflowBuffer
+{
+public:
+    struct Entry
+    {
+        T object;
+        int band;
+    };
+
+    QVOverflowBuffer() { m_entries.swap(spare()); }
+    ~QVOverflowBuffer()
+    {
+        m_entries.clear();
+        if (m_entries.capacity() > spare().capacity())
+            m_entries.swap(spare());
+    }
+    QVOverflowBuffer(const QVOverflowBuffer &) = delete;
+    QVOverflowBuffer &operator=(const QVOverflowBuffer &) = delete;
+
+    void append(T object, int band)
+    {
+        m_entries.push_back(Entry{std::move(object), band});
+        ++m_bandCounts[size_t(band)];
+    }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+
+    // Appends the entries to the list, from band 9 down to 0, each band in
+    // the order its entries arrived.
+    void moveInto(QList<T> &list)
+    {
+        if (m_entries.empty())
+            return;
+        std::array<qsizetype, 10> next;
+        qsizetype offset = list.size();
+        for (int band = 9; band >= 0; --band) {
+            next[size_t(band)] = offset;
+            offset += m_bandCounts[size_t(band)];
+        }
+        list.resize(offset);
+        T *places = list.data();
+        for (Entry &entry : m_entries)
+            places[next[size_t(entry.band)]++] = std::move(entry.object);
+    }
+
+private:
+    static std::vector<Entry> &spare()
+    {
+        static std::vector<Entry> buffer;
+        return buffer;
+    }
+
+    std::vector<Entry> m_entries;
+    std::array<qsizetype, 10> m_bandCounts{};
 };
 
 // What the matcher works out from the abbreviation before the walk.
@@ -111,10 +189,102 @@ struct QVPreparedAbbreviation
 
     static QVPreparedAbbreviation prepare(const QString &abbreviation, bool withMask);
     // The band of a weight pushed out of or refused by the weighted array.
-    static int overflowBand(float weight);
+    static int overflowBand(float weight)
+    {
+        // Relevance weights are not negative; a base rating below 0 (or NaN) from
+        // a priority filter lands in the lowest band rather than outside the bands.
+        const float scaled = weight * 10.0f;
+        if (!(scaled >= 0.0f))
+            return 0;
+        return scaled >= 9.0f ? 9 : int(scaled);
+    }
     // Now, in whole seconds since 1 January 2001 UTC.
     static qint64 currentTimestamp();
 };
+
+// The candidates of one search, kept for the next keystroke. Typing mostly
+// adds characters at the end of the abbreviation, and an object that does not
+// contain the shorter abbreviation in order cannot contain the longer one: the
+// next search walks only the objects the last one found to contain it (every
+// one of them, not only those it kept as results), in the order they were
+// met, and so gives exactly what a walk over all candidates would give.
+//
+// The caller keeps one per place it searches and clears it whenever the
+// candidates can have changed: another index or subsearch, other filters,
+// other habit tables or switches. A search abandoned by its break condition,
+// or stopped by a break count, leaves it empty. Main thread only.
+template<typename T> class QVAbbreviationCandidates
+{
+public:
+    // Forgets the kept candidates: the next search walks all of them.
+    void clear()
+    {
+        m_valid = false;
+        m_abbreviation.clear();
+        m_objects.clear();
+    }
+
+    // Whether candidates are kept.
+    bool isValid() const { return m_valid; }
+    // The abbreviation (precomposed) they were kept for.
+    const QString &abbreviation() const { return m_abbreviation; }
+    // The objects that contained it in order, in the order they were met.
+    const std::vector<T> &objects() const { return m_objects; }
+
+    // Whether the kept candidates hold every match of the prepared
+    // abbreviation: it extends theirs at the end, compares with the same
+    // folding, and the candidates' characters are the same for both lengths.
+    // An empty abbreviation matches nothing and so says nothing of the rest.
+    bool cover(const QVPreparedAbbreviation &prepared, const QVAbbreviationSearchOptions<T> &options) const
+    {
+        return m_valid && !m_abbreviation.isEmpty() && prepared.scoreOptions == m_scoreOptions && prepared.characters.startsWith(m_abbreviation)
+            && charactersAgree(options, m_abbreviation.size(), prepared.characters.size());
+    }
+
+    // Whether the characters a search reads do not depend on the abbreviation's
+    // length between these two.
+    static bool charactersAgree(const QVAbbreviationSearchOptions<T> &options, qsizetype shorter, qsizetype longer)
+    {
+        if (!options.characterFilter)
+            return true;
+        return options.charactersAgreeForLengths && options.charactersAgreeForLengths(shorter, longer);
+    }
+
+    // Used by the search: starts keeping the candidates of a search, and
+    // marks the kept ones complete once the search has walked them all.
+    void begin(const QVPreparedAbbreviation &prepared)
+    {
+        clear();
+        m_abbreviation = prepared.characters;
+        m_scoreOptions = prepared.scoreOptions;
+    }
+    void add(const T &object) { m_objects.push_back(object); }
+    void complete() { m_valid = true; }
+    // Hands the kept objects over for a search that walks them (and keeps
+    // its own); nothing is kept afterwards.
+    std::vector<T> take()
+    {
+        std::vector<T> objects = std::move(m_objects);
+        clear();
+        return objects;
+    }
+
+private:
+    QString m_abbreviation;
+    unsigned m_scoreOptions = 0;
+    bool m_valid = false;
+    std::vector<T> m_objects;
+};
+
+namespace QVAbbreviationSearchDetail {
+
+template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
+std::optional<QList<std::iter_value_t<Iterator>>>
+search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
+       const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options,
+       QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept);
+
+} // namespace QVAbbreviationSearchDetail
 
 // Searches the candidates from `position` to `end` and returns the matches best
 // first: the maxCount best by weight, then the lesser ones of the admitted
@@ -130,13 +300,56 @@ std::optional<QList<std::iter_value_t<Iterator>>>
 objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &abbreviation,
                        const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options = {})
 {
+    const bool prefilters = options.hashFilter
+        || (QVPointsToSearchCharactersProvider<std::iter_value_t<Iterator>> && options.readsSearchCharactersProviders);
+    return QVAbbreviationSearchDetail::search(position, end, QVPreparedAbbreviation::prepare(abbreviation, prefilters),
+                                              options, nullptr);
+}
+
+// The same over a whole range, narrowed by the candidates kept from the last
+// search when they hold every possible match (see QVAbbreviationCandidates),
+// and keeping this search's candidates for the next one. The results are
+// those of the search over the whole range.
+template<std::ranges::input_range Range>
+std::optional<QList<std::ranges::range_value_t<Range>>>
+objectsForAbbreviation(Range &&candidates, const QString &abbreviation,
+                       const QVAbbreviationSearchOptions<std::ranges::range_value_t<Range>> &options,
+                       QVAbbreviationCandidates<std::ranges::range_value_t<Range>> &kept)
+{
+    using T = std::ranges::range_value_t<Range>;
+    const bool prefilters
+        = options.hashFilter || (QVPointsToSearchCharactersProvider<T> && options.readsSearchCharactersProviders);
+    const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, prefilters);
+    // What a counted search did not reach is not known; characters that change
+    // with every length can never be narrowed.
+    QVAbbreviationCandidates<T> *keeps
+        = options.breakCount == 0 && QVAbbreviationCandidates<T>::charactersAgree(options, 0, 0) ? &kept : nullptr;
+    if (keeps && kept.cover(prepared, options)) {
+        const std::vector<T> previous = kept.take();
+        auto position = previous.cbegin();
+        return QVAbbreviationSearchDetail::search(position, previous.cend(), prepared, options, keeps);
+    }
+    kept.clear();
+    auto position = std::ranges::begin(candidates);
+    return QVAbbreviationSearchDetail::search(position, std::ranges::end(candidates), prepared, options, keeps);
+}
+
+template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
+std::optional<QList<std::iter_value_t<Iterator>>>
+QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
+                                   const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options,
+                                   QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept)
+{
     using T = std::iter_value_t<Iterator>;
 
     const QVAbbreviationSearchSwitches switches
         = options.switches ? *options.switches : QVAbbreviationSearchSwitches::fromUserDefaults();
     const qint64 now = QVPreparedAbbreviation::currentTimestamp();
     QVWeightedArray<T> weighted(options.maxCount);
-    const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, bool(options.hashFilter));
+    const bool readsProviders = QVPointsToSearchCharactersProvider<T> && options.readsSearchCharactersProviders;
+    const bool prefilters = readsProviders || options.hashFilter;
+    if (kept)
+        kept->begin(prepared);
     const auto *abbreviationCharacters = reinterpret_cast<const char16_t *>(prepared.characters.utf16());
     const qsizetype m = prepared.characters.size();
 
@@ -149,33 +362,52 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
     const QVHabitTable *lastAccess = tableIfUsed(switches.useLastAccess, options.lastAccessTimestamps);
     const bool usesHabits = objectHabits || abbreviationHabits || lastAccess;
 
-    std::array<QList<T>, 10> overflow;
-    qsizetype overflowCount = 0;
+    QVOverflowBuffer<T> overflow;
     quint64 breakConditionCounter = 0;
     quint64 remaining = options.breakCount;
+
+    // The candidate's mask and characters, read directly from a provider when
+    // the options say so: the filters would do the same, one indirection away.
+    auto maskOf = [&options, readsProviders](const T &candidate) -> quint64 {
+        if constexpr (QVPointsToSearchCharactersProvider<T>) {
+            if (readsProviders)
+                return (*candidate).aasHash();
+        }
+        return options.hashFilter(candidate);
+    };
+    auto charactersOf = [&options, readsProviders, m](const T &candidate, QString &text) -> QVSearchCharacterRun {
+        if constexpr (QVPointsToSearchCharactersProvider<T>) {
+            if (readsProviders) {
+                const auto &provider = *candidate;
+                QVSearchCharacterRun run = provider.getSearchCharacters();
+                provider.adjustSearchCharacterCount(run.count, m);
+                return run;
+            }
+        }
+        if (options.characterFilter)
+            return options.characterFilter(candidate, m);
+        if (options.stringFilter)
+            text = options.stringFilter(candidate);
+        else if constexpr (std::is_convertible_v<const T &, QString>)
+            text = QString(candidate);
+        else
+            throw std::logic_error("objectsForAbbreviation: candidates without a text need a filter");
+        text = precomposedPrefix(text).characters;
+        return {text.utf16(), text.size(), false};
+    };
 
     for (; position != end;) {
         decltype(auto) object = *position;
         const T &candidate = object;
-        const bool prefiltered = options.hashFilter && (options.hashFilter(candidate) & prepared.mask) != prepared.mask;
+        const bool prefiltered = prefilters && (maskOf(candidate) & prepared.mask) != prepared.mask;
         if (!prefiltered) {
-            QVSearchCharacterRun run;
             QString text;
-            if (options.characterFilter) {
-                run = options.characterFilter(candidate, m);
-            } else {
-                if (options.stringFilter)
-                    text = options.stringFilter(candidate);
-                else if constexpr (std::is_convertible_v<const T &, QString>)
-                    text = QString(candidate);
-                else
-                    throw std::logic_error("objectsForAbbreviation: candidates without a text need a filter");
-                text = precomposedPrefix(text).characters;
-                run = {text.utf16(), text.size(), false};
-            }
+            const QVSearchCharacterRun run = charactersOf(candidate, text);
             const float score = QVAbbreviationMatchScore(abbreviationCharacters, m, run.characters, run.count,
                                                          run.eightBit, prepared.scoreOptions);
             if (score != 0.0f) {
+                if (kept)
+                    kept->add(candidate);
                 const float baseRating = usesPriority ? options.priorityFilter(candidate) : 1.0f;
                 qint64 useCount = 0, place = 0, seconds = -1;
                 if (usesHabits) {
@@ -196,12 +428,15 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
                     }
                 }
                 const float weight = QVAbbreviationRelevance(useCount, place, seconds, score, baseRating);
-                if (auto lost = weighted.addObject(candidate, weight)) {
+                if (!weighted.wouldKeep(weight)) {
+                    // Refused: straight to the lesser matches, without a detour through the array.
+                    const int band = QVPreparedAbbreviation::overflowBand(weight);
+                    if (band >= prepared.lowestOverflowBand)
+                        overflow.append(candidate, band);
+                } else if (auto lost = weighted.addObject(candidate, weight)) {
                     const int band = QVPreparedAbbreviation::overflowBand(lost->weight);
-                    if (band >= prepared.lowestOverflowBand) {
-                        overflow[size_t(band)].append(std::move(lost->object));
-                        ++overflowCount;
-                    }
+                    if (band >= prepared.lowestOverflowBand)
+                        overflow.append(std::move(lost->object), band);
                 }
             }
         }
@@ -209,8 +444,11 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
 
         if (options.breakCondition) {
             if (breakConditionCounter > options.testBreakConditionEach) {
-                if (options.breakCondition())
+                if (options.breakCondition()) {
+                    if (kept)
+                        kept->clear();
                     return std::nullopt;
+                }
                 breakConditionCounter = 0;
             } else {
                 ++breakConditionCounter;
@@ -219,11 +457,12 @@ objectsForAbbreviation(Iterator &position, const Sentinel &end, const QString &a
         if (options.breakCount != 0 && --remaining == 0)
             break;
     }
+    // Only an uncounted search keeps candidates, and it has walked them all.
+    if (kept)
+        kept->complete();
 
-    QList<T> result = weighted.objects();
-    result.reserve(result.size() + overflowCount);
-    for (int band = 9; band >= 0; --band)
-        result.append(overflow[size_t(band)]);
+    QList<T> result = weighted.objects(overflow.size());
+    overflow.moveInto(result);
     return result;
 }
 
@@ -257,6 +496,8 @@ std::optional<std::iter_value_t<Iterator>> objectForAbbreviation(Iterator &posit
 // its mask.
 template<typename Pointer> void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &options)
 {
+    options.readsSearchCharactersProviders = true;
+    options.charactersAgreeForLengths = &QVZRComparesSameSearchCharacters;
     options.characterFilter = [](const Pointer &object, qsizetype abbreviationLength) {
         const QVZRSearchCharactersProvider &provider = *object;
         QVSearchCharacterRun run = provider.getSearchCharacters();

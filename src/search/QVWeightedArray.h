@@ -41,7 +41,7 @@ public:
     // one when it was pushed out; nothing when nothing was lost.
     std::optional<Entry> addObject(T object, float weight)
     {
-        if (!(weight > m_lowestWeight) || m_capacity == 0)
+        if (!wouldKeep(weight))
             return Entry{std::move(object), weight};
         std::optional<Entry> lost;
         if (m_list.size() < m_capacity) {
@@ -57,8 +57,13 @@ public:
         return lost;
     }
 
-    // The kept objects, highest weight first (equal weights in no defined order).
-    QList<T> objects()
+    // Whether addObject() would take an object of this weight (rather than
+    // hand it back at once).
+    bool wouldKeep(float weight) const { return weight > m_lowestWeight && m_capacity != 0; }
+
+    // The kept objects, highest weight first (equal weights in no defined
+    // order), in a list with room for `extraCapacity` more.
+    QList<T> objects(qsizetype extraCapacity = 0)
     {
         if (!m_isSorted) {
             std::sort(m_list.begin(), m_list.end(), [](const Entry &a, const Entry &b) { return a.weight > b.weight; });
@@ -69,7 +74,7 @@ public:
                 findLowestWeight();
         }
         QList<T> result;
-        result.reserve(qsizetype(m_list.size()));
+        result.reserve(qsizetype(m_list.size()) + extraCapacity);
         for (const Entry &entry : m_list)
             result.append(entry.object);
         return result;

@@ -224,74 +224,140 @@ TEST(MatchScore, PrefersWordStartsOverLettersInsideWords)
               scoreUtf16(QStringLiteral("p2"), QStringLiteral("P12")));
 }
 
+namespace {
+
+// Generated item characters for the equivalence tests: mixed text, with
+// characters that fold to a space (¨ ´), a title-case letter (ǅ), and letters
+// whose lower case is longer (İ); long lower-case words; capital runs before
+// lower case; now and then characters from 1280 up. Mostly short, a few longer
+// than the score reads.
+struct GeneratedItem
+{
+    std::vector<char16_t> characters;
+    bool eightBitOnly = false;
+};
+
+const std::u16string generatedAlphabet
+    = u"aabbcdeefghilmnoprsstuxyzAABCDEFGHLMSTZ    --_.0123456789ÄäÖöéÉèßıŁłĐħſƒµ½Жж¨´ǅİ";
+
+GeneratedItem generatedItem(QRandomGenerator &random, int round)
+{
+    const std::u16string words = u"aaaaaaaabbbbcdeeeeeeefghhhiiiillllmnnnnoooprsssssttux ";
+    const std::u16string capitals = u"aabcdefhilmnorsstABCDEFHILMSTT";
+    const std::u16string wide = u"\u4E2D\u6587\u1E9E\uFF21\u2126";
+    GeneratedItem item;
+    const int length = random.bounded(100) < 2 ? 1000 + random.bounded(200) : random.bounded(60);
+    item.eightBitOnly = random.bounded(2) == 0;
+    for (int i = 0; i < length; ++i) {
+        if (!item.eightBitOnly && random.bounded(20) == 0)
+            item.characters.push_back(wide[size_t(random.bounded(int(wide.size())))]);
+        else {
+            const std::u16string &source = round % 3 == 0 ? generatedAlphabet : round % 3 == 1 ? words : capitals;
+            item.characters.push_back(source[size_t(random.bounded(int(source.size())))]);
+        }
+    }
+    if (item.eightBitOnly)
+        std::erase_if(item.characters, [](char16_t c) { return c >= 256; });
+    return item;
+}
+
+// The item character at a position as the abbreviation would hold it.
+char16_t foldedForAbbreviation(char16_t c, unsigned options)
+{
+    if (c < 1280)
+        c = QVLowerCaseTable()[c];
+    if (options && c < 1280)
+        c = QVBaseCharacterTable()[c];
+    return c;
+}
+
+// Compares the real score, from UTF-16 and (where the item allows) 8-bit
+// characters, with the one-pass description; true when the score is above 0.
+bool expectSameScore(const std::vector<char16_t> &abbreviation, const GeneratedItem &generated, unsigned options,
+                     int round)
+{
+    const std::vector<char16_t> &item = generated.characters;
+    const float expected = referenceScore(abbreviation, item, options);
+    const float actual = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()), item.data(),
+                                                  qsizetype(item.size()), false, options);
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(float)), 0)
+        << "round " << round << ": " << actual << " != " << expected << " for "
+        << QString::fromUtf16(abbreviation.data(), qsizetype(abbreviation.size())).toStdString() << " / "
+        << QString::fromUtf16(item.data(), qsizetype(item.size())).toStdString();
+    if (generated.eightBitOnly) {
+        std::vector<unsigned char> bytes(item.begin(), item.end());
+        const float narrow = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()),
+                                                      bytes.data(), qsizetype(bytes.size()), true, options);
+        EXPECT_EQ(std::memcmp(&narrow, &expected, sizeof(float)), 0) << "round " << round << " (8-bit)";
+    }
+    return expected > 0.0f;
+}
+
+} // namespace
+
 // The real score works in separate passes with narrow arrays and combined
 // tables; over many generated names and abbreviations it must give exactly
 // what the one-pass description gives.
 TEST(MatchScore, AgreesWithTheOnePassDescriptionOnGeneratedInputs)
 {
     QRandomGenerator random(20240611);
-    // Mixed text, with characters that fold to a space (¨ ´), a title-case
-    // letter (ǅ), and letters whose lower case is longer (İ).
-    const std::u16string alphabet = u"aabbcdeefghilmnoprsstuxyzAABCDEFGHLMSTZ    --_.0123456789ÄäÖöéÉèßıŁłĐħſƒµ½Жж¨´ǅİ";
-    // Long lower-case words, and capital runs before lower case.
-    const std::u16string words = u"aaaaaaaabbbbcdeeeeeeefghhhiiiillllmnnnnoooprsssssttux ";
-    const std::u16string capitals = u"aabcdefhilmnorsstABCDEFHILMSTT";
-    const std::u16string wide = u"\u4E2D\u6587\u1E9E\uFF21\u2126";
     int compared = 0, matching = 0;
     for (int round = 0; round < 20000; ++round) {
-        const int length = random.bounded(100) < 2 ? 1000 + random.bounded(200) : random.bounded(60);
-        const bool eightBitOnly = random.bounded(2) == 0;
-        std::vector<char16_t> item;
-        for (int i = 0; i < length; ++i) {
-            if (!eightBitOnly && random.bounded(20) == 0)
-                item.push_back(wide[size_t(random.bounded(int(wide.size())))]);
-            else {
-                const std::u16string &source = round % 3 == 0 ? alphabet : round % 3 == 1 ? words : capitals;
-                item.push_back(source[size_t(random.bounded(int(source.size())))]);
-            }
-        }
-        if (eightBitOnly)
-            std::erase_if(item, [](char16_t c) { return c >= 256; });
+        const GeneratedItem generated = generatedItem(random, round);
+        const std::vector<char16_t> &item = generated.characters;
 
         // Mostly subsequences of the folded item (so that they match), sometimes random text.
         std::vector<char16_t> abbreviation;
         const int abbreviationLength = random.bounded(100) < 2 ? 66 : 1 + random.bounded(8);
         const unsigned options = random.bounded(2);
         if (random.bounded(4) != 0 && !item.empty()) {
-            const char16_t *lower = QVLowerCaseTable();
-            const char16_t *base = QVBaseCharacterTable();
             size_t position = size_t(random.bounded(int(item.size())));
             for (int i = 0; i < abbreviationLength && position < item.size(); ++i) {
-                char16_t c = item[position];
-                if (c < 1280)
-                    c = lower[c];
-                if (options && c < 1280)
-                    c = base[c];
-                abbreviation.push_back(c);
+                abbreviation.push_back(foldedForAbbreviation(item[position], options));
                 position += 1 + size_t(random.bounded(random.bounded(3) == 0 ? 6 : 2));
             }
         } else {
             for (int i = 0; i < abbreviationLength; ++i)
-                abbreviation.push_back(alphabet[size_t(random.bounded(int(alphabet.size())))]);
+                abbreviation.push_back(generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))]);
         }
 
-        const float expected = referenceScore(abbreviation, item, options);
-        const float actual = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()), item.data(),
-                                                      qsizetype(item.size()), false, options);
-        ASSERT_EQ(std::memcmp(&actual, &expected, sizeof(float)), 0)
-            << "round " << round << ": " << actual << " != " << expected << " for "
-            << QString::fromUtf16(abbreviation.data(), qsizetype(abbreviation.size())).toStdString() << " / "
-            << QString::fromUtf16(item.data(), qsizetype(item.size())).toStdString();
-        if (eightBitOnly) {
-            std::vector<unsigned char> bytes(item.begin(), item.end());
-            const float narrow = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()),
-                                                          bytes.data(), qsizetype(bytes.size()), true, options);
-            ASSERT_EQ(std::memcmp(&narrow, &expected, sizeof(float)), 0) << "round " << round << " (8-bit)";
-        }
+        matching += expectSameScore(abbreviation, generated, options, round);
         ++compared;
-        matching += expected > 0.0f;
+        if (::testing::Test::HasFailure())
+            return;
     }
     EXPECT_EQ(compared, 20000);
     // The generator must exercise the matching path, not only rejections.
     EXPECT_GT(matching, 8000);
+}
+
+// A single character is scored by one forward scan that stops at the first
+// word start; it must agree with the full description too: characters at word
+// starts, inside words only, after capital runs, at both ends, and absent.
+TEST(MatchScore, AgreesWithTheOnePassDescriptionOnOneCharacter)
+{
+    QRandomGenerator random(29);
+    int matching = 0, notMatching = 0;
+    for (int round = 0; round < 30000; ++round) {
+        const GeneratedItem generated = generatedItem(random, round);
+        const std::vector<char16_t> &item = generated.characters;
+        const unsigned options = random.bounded(2);
+        char16_t c;
+        if (random.bounded(5) != 0 && !item.empty()) {
+            // Often the first or last character, to reach the ends.
+            const int pick = random.bounded(4);
+            const size_t position = pick == 0 ? 0 : pick == 1 ? item.size() - 1 : size_t(random.bounded(int(item.size())));
+            c = foldedForAbbreviation(item[position], options);
+        } else {
+            c = generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))];
+        }
+        if (expectSameScore({c}, generated, options, round))
+            ++matching;
+        else
+            ++notMatching;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(matching, 15000);
+    EXPECT_GT(notMatching, 1000);
 }

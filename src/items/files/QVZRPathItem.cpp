@@ -1,5 +1,7 @@
 #include "QVZRPathItem.h"
 
+#include "QVZRSearchCharacterCountSteps.h"
+
 #include "QVApplicationUtilities.h"
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
@@ -29,8 +31,9 @@ namespace {
 // At most this many characters at the end of the search characters are
 // scanned for a file-name extension (a dot and up to 32 letters and digits).
 constexpr qsizetype extensionScanLength = 33;
-// Abbreviations shorter than this never match inside the extension.
-constexpr qsizetype shortAbbreviationLength = 3;
+// Abbreviations shorter than this never match inside the extension (the
+// search relies on the length: see QVZRSearchCharactersProvider).
+constexpr qsizetype shortAbbreviationLength = QVZRExtensionSearchedFromLength;
 
 QString homeFolder()
 {

@@ -1,0 +1,260 @@
+// The search narrowed to the candidates of the previous keystroke must give
+// exactly what a search over every candidate gives: over generated keystroke
+// sequences (typing letter by letter, deleting, retyping, typing a
+// diacritic, passing the lengths at which items compare more characters) and
+// with the candidates changed in between.
+#include "QVAbbreviationMatcher.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// An item as the index holds one: precomposed characters, their mask, and a
+// count that changes with the abbreviation's length as a path item's does
+// (its extension only from 3 characters on, its first 48 characters only
+// below 9). It counts how often the search reads its characters.
+class CountingItem : public QVZRSearchCharactersProvider
+{
+public:
+    explicit CountingItem(const QString &name)
+        : m_name(name)
+    {
+        const QString normalized = precomposedPrefix(name).characters;
+        m_eightBit = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
+        m_characters = m_eightBit
+            ? normalized.toLatin1()
+            : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2);
+        m_count = normalized.size();
+        const qsizetype dot = normalized.lastIndexOf(u'.');
+        m_extensionLength = dot > 0 && normalized.size() - dot <= 6 ? normalized.size() - dot : 0;
+        m_mask = QVSearchCharacterMask(m_characters.constData(), m_count, m_eightBit);
+    }
+    QVSearchCharacterRun getSearchCharacters() const override
+    {
+        ++reads;
+        return {m_characters.constData(), m_count, m_eightBit};
+    }
+    quint64 aasHash() const override { return m_mask; }
+    void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const override
+    {
+        if (abbreviationLength < QVZRExtensionSearchedFromLength)
+            count = std::max<qsizetype>(count - m_extensionLength, 0);
+        QVZRSearchCharactersProvider::adjustSearchCharacterCount(count, abbreviationLength);
+    }
+    const QString &name() const { return m_name; }
+
+    static inline quint64 reads = 0;
+
+private:
+    QString m_name;
+    QByteArray m_characters;
+    qsizetype m_count = 0;
+    qsizetype m_extensionLength = 0;
+    bool m_eightBit = false;
+    quint64 m_mask = 0;
+};
+using ItemRef = const CountingItem *;
+
+QString generatedName(QRandomGenerator &random)
+{
+    static const char *const syllables[] = {"sa", "fa", "ri", "sys", "tem", "set", "tin", "gs", "pre", "view",
+                                            "doc", "arc", "hiv", "e",  "te",  "ka",  "lo",  "mi", "ne",  "pdf"};
+    static const char16_t *const others[] = {u"é", u"É", u"ß", u"ж", u" ", u"-", u".", u"_", u"2", u"中"};
+    QString name;
+    const int parts = 1 + int(random.bounded(8));
+    for (int p = 0; p < parts; ++p) {
+        if (random.bounded(4) == 0)
+            name += QString::fromUtf16(others[random.bounded(int(std::size(others)))]);
+        QString syllable = QLatin1String(syllables[random.bounded(int(std::size(syllables)))]);
+        if (random.bounded(3) == 0)
+            syllable[0] = syllable[0].toUpper();
+        name += syllable;
+    }
+    // Some names reach beyond the 48 characters short abbreviations compare.
+    if (random.bounded(8) == 0)
+        name = QString(44 + int(random.bounded(10)), QLatin1Char('x')) + u' ' + name;
+    if (random.bounded(3) == 0)
+        name += QLatin1String(random.bounded(2) ? ".pdf" : ".txt");
+    return name;
+}
+
+class Index
+{
+public:
+    void add(const QString &name)
+    {
+        m_storage.push_back(std::make_unique<CountingItem>(name));
+        m_refs.push_back(m_storage.back().get());
+    }
+    void removeAt(size_t index) { m_refs.erase(m_refs.begin() + qsizetype(index)); }
+    const std::vector<ItemRef> &refs() const { return m_refs; }
+
+private:
+    std::deque<std::unique_ptr<CountingItem>> m_storage;
+    std::vector<ItemRef> m_refs;
+};
+
+QVAbbreviationSearchOptions<ItemRef> itemOptions(quint64 maxCount)
+{
+    QVAbbreviationSearchOptions<ItemRef> options;
+    QVUseSearchCharactersProviderFilters(options);
+    options.priorityFilter = [](const ItemRef &item) { return item->name().size() % 3 == 0 ? 0.8f : 1.0f; };
+    options.maxCount = maxCount;
+    options.switches = QVAbbreviationSearchSwitches{};
+    return options;
+}
+
+// What the user types next: mostly a letter of some name (so that the search
+// goes on finding things), sometimes a deletion, a diacritic, a fresh start.
+QString nextAbbreviation(QRandomGenerator &random, const QString &current, const Index &index)
+{
+    const int what = int(random.bounded(20));
+    if (what == 0)
+        return QString();
+    if (what <= 2 && !current.isEmpty())
+        return current.chopped(1 + int(random.bounded(qMin<qsizetype>(current.size(), 3))));
+    if (what == 3)
+        return current + QChar(random.bounded(2) ? u'é' : u'ß');
+    const QString &name = index.refs()[random.bounded(int(index.refs().size()))]->name();
+    return current + name.at(random.bounded(int(name.size())));
+}
+
+} // namespace
+
+TEST(NarrowedSearch, GivesWhatTheFullSearchGivesOverTypedSequences)
+{
+    QRandomGenerator random(2904);
+    Index index;
+    for (int i = 0; i < 3000; ++i)
+        index.add(generatedName(random));
+    QVAbbreviationCandidates<ItemRef> kept;
+    QString abbreviation;
+    int narrowed = 0, steps = 0;
+    for (int step = 0; step < 1500; ++step, ++steps) {
+        // Now and then the index changes, and the caller drops what it kept.
+        if (step % 97 == 96) {
+            if (random.bounded(2))
+                index.add(generatedName(random));
+            else
+                index.removeAt(random.bounded(int(index.refs().size())));
+            kept.clear();
+        }
+        abbreviation = abbreviationString(nextAbbreviation(random, abbreviation, index));
+        const auto options = itemOptions(random.bounded(4) == 0 ? 5 : 64);
+
+        const quint64 readsBefore = CountingItem::reads;
+        const auto fromKept = objectsForAbbreviation(index.refs(), abbreviation, options, kept);
+        const quint64 narrowedReads = CountingItem::reads - readsBefore;
+        const auto full = objectsForAbbreviation(index.refs(), abbreviation, options);
+        const quint64 fullReads = CountingItem::reads - readsBefore - narrowedReads;
+        ASSERT_TRUE(fromKept && full);
+        ASSERT_EQ(*fromKept, *full) << "step " << step << ": " << abbreviation.toStdString();
+        narrowed += narrowedReads < fullReads;
+    }
+    // Most keystrokes add a letter: most searches must have been narrowed.
+    EXPECT_GT(narrowed, steps / 3);
+}
+
+TEST(NarrowedSearch, WalksOnlyTheMatchesOfTheShorterAbbreviation)
+{
+    Index index;
+    for (const char *name : {"Safari", "System Settings", "Notes", "Mail", "Screen Sharing", "Calendar"})
+        index.add(QString::fromUtf8(name));
+    QVAbbreviationCandidates<ItemRef> kept;
+    const auto options = itemOptions(64);
+    ASSERT_TRUE(objectsForAbbreviation(index.refs(), QStringLiteral("s"), options, kept));
+    ASSERT_TRUE(kept.isValid());
+    // Every object that contains "s", in order: more than the results alone would be.
+    QStringList names;
+    for (ItemRef item : kept.objects())
+        names << item->name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Safari"), QStringLiteral("System Settings"), QStringLiteral("Notes"),
+                                  QStringLiteral("Screen Sharing")}));
+
+    const quint64 readsBefore = CountingItem::reads;
+    const auto found = objectsForAbbreviation(index.refs(), QStringLiteral("ss"), options, kept);
+    EXPECT_EQ(CountingItem::reads - readsBefore, 4u);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->size(), 2);
+}
+
+TEST(NarrowedSearch, WalksEverythingWhereNarrowingCouldMissMatches)
+{
+    Index index;
+    index.add(QStringLiteral("Report.pdf"));
+    index.add(QString(50, QLatin1Char('x')) + QStringLiteral(" Quartz Viewer"));
+    index.add(QStringLiteral("Cafe"));
+    const auto options = itemOptions(64);
+    const struct
+    {
+        const char *first;
+        const char *then;
+        int found;
+    } cases[] = {
+        // From 3 characters on a path-like item's extension is searched too.
+        {"pd", "pdf", 1},
+        // From 9 characters on the whole name is compared, not its first 48 characters.
+        {"quartzvi", "quartzvie", 1},
+        // Deleting gives a shorter abbreviation: more can match.
+        {"cafx", "caf", 1},
+        // An empty abbreviation matches nothing and narrows nothing.
+        {"", "ca", 1},
+        // Not an extension at the end.
+        {"cf", "xcf", 0},
+    };
+    for (const auto &c : cases) {
+        QVAbbreviationCandidates<ItemRef> kept;
+        ASSERT_TRUE(objectsForAbbreviation(index.refs(), QString::fromUtf8(c.first), options, kept));
+        const auto found = objectsForAbbreviation(index.refs(), QString::fromUtf8(c.then), options, kept);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->size(), c.found) << c.first << " then " << c.then;
+    }
+}
+
+TEST(NarrowedSearch, KeepsNothingAfterAnAbandonedOrCountedSearch)
+{
+    Index index;
+    for (int i = 0; i < 1000; ++i)
+        index.add(QStringLiteral("Safari %1").arg(i));
+    QVAbbreviationCandidates<ItemRef> kept;
+    auto options = itemOptions(64);
+    ASSERT_TRUE(objectsForAbbreviation(index.refs(), QStringLiteral("s"), options, kept));
+    ASSERT_TRUE(kept.isValid());
+
+    auto abandoned = options;
+    abandoned.breakCondition = [] { return true; };
+    EXPECT_FALSE(objectsForAbbreviation(index.refs(), QStringLiteral("sa"), abandoned, kept));
+    EXPECT_FALSE(kept.isValid());
+
+    ASSERT_TRUE(objectsForAbbreviation(index.refs(), QStringLiteral("s"), options, kept));
+    auto counted = options;
+    counted.breakCount = 10;
+    const auto first = objectsForAbbreviation(index.refs(), QStringLiteral("sa"), counted, kept);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 10);
+    EXPECT_FALSE(kept.isValid());
+}
+
+TEST(NarrowedSearch, CharacterFiltersWithoutALengthRuleAreNeverNarrowed)
+{
+    const QStringList names{QStringLiteral("Safari"), QStringLiteral("Notes")};
+    QVAbbreviationSearchOptions<QString> options;
+    options.characterFilter = [](const QString &name, qsizetype) {
+        return QVSearchCharacterRun{name.utf16(), name.size(), false};
+    };
+    options.switches = QVAbbreviationSearchSwitches{};
+    QVAbbreviationCandidates<QString> kept;
+    ASSERT_TRUE(objectsForAbbreviation(names, QStringLiteral("s"), options, kept));
+    EXPECT_FALSE(kept.isValid());
+    // A string filter gives the same characters for every length.
+    QVAbbreviationSearchOptions<QString> byText;
+    byText.stringFilter = [](const QString &name) { return name; };
+    byText.switches = QVAbbreviationSearchSwitches{};
+    ASSERT_TRUE(objectsForAbbreviation(names, QStringLiteral("s"), byText, kept));
+    EXPECT_TRUE(kept.isValid());
+}
