@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
@@ -84,6 +85,8 @@ struct CacheState
 
 QMutex stateMutex;
 std::shared_ptr<CacheState> currentState;
+// Names of the caches written for the user alone (guarded by stateMutex).
+QSet<QString> ownerOnlyCaches;
 
 QString guardFilePath(const CacheState &state)
 {
@@ -223,12 +226,42 @@ QVariant QVCacheManager::cacheNamed(const QString &name, QMetaType::Type expecte
 
 bool QVCacheManager::saveCache(const QVariant &cache, const QString &name)
 {
-    return writeCache(cache, cacheFilePath(name));
+    bool ownerOnly = false;
+    {
+        QMutexLocker locker(&stateMutex);
+        ownerOnly = ownerOnlyCaches.contains(name);
+    }
+    return writeCache(cache, cacheFilePath(name), Durability::Synced, ownerOnly);
 }
 
 void QVCacheManager::removeCacheNamed(const QString &name)
 {
+    cancelPendingSave(name);
     QFile::remove(cacheFilePath(name));
+}
+
+void QVCacheManager::setCacheOwnerOnly(const QString &name)
+{
+    QMutexLocker locker(&stateMutex);
+    ownerOnlyCaches.insert(name);
+}
+
+void QVCacheManager::cancelPendingSave(const QString &name)
+{
+    const auto current = state();
+    current->pendingSaves.remove(name);
+    if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend()) {
+        current->clock->cancel(*scheduled);
+        current->scheduledSaves.remove(name);
+    }
+}
+
+void QVCacheManager::savePendingCache(const QString &name)
+{
+    const auto current = state();
+    if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend())
+        current->clock->cancel(*scheduled);
+    saveCacheNamed(name);
 }
 
 void QVCacheManager::noteCacheChanged(const QString &name, std::shared_ptr<QVCacheOwner> owner)
@@ -252,7 +285,7 @@ void QVCacheManager::saveCacheNamed(const QString &name)
     saveCache(owner->provideDataForCacheNamed(name), name);
 }
 
-bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability)
+bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability, bool ownerOnly)
 {
     QVError error;
     const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(cache, &error);
@@ -260,7 +293,15 @@ bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Dura
         return false;
     if (durability == Durability::Synced) {
         QSaveFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        // Restricted before anything is written, so no copy of the data is
+        // ever readable by others, not even the temporary one.
+        if (ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.write(data) == data.size() && file.commit();
     }
     // The same replacement without the wait for the disk: a reader finds the
     // old file or the whole new one, and a file a crash damages is moved
