@@ -160,7 +160,7 @@ QVZRClipboardHistoryStore::QVZRClipboardHistoryStore(Environment environment, QO
             QVCacheManager::removeCacheNamed(cacheName());
     });
     setEnabled(userDefaults.boolForKey(QStringLiteral("ClipboardHistoryEnabled")));
-    if (m_environment.canSample)
+    if (m_environment.canSample && m_environment.installsHooks)
         QTimer::singleShot(0, this, [this] { m_requirements->runModalAccessibilityAlertIfNecessary(); });
     QVNotificationCenter::defaultCenter().addObserver(QVTransientDataWillBeWrittenToPasteboardNotification, this,
                                                       [this](const QVNotification &) { ignoreNextChange(); });
@@ -175,7 +175,7 @@ QVZRClipboardHistoryStore::~QVZRClipboardHistoryStore()
         QVCacheManager::cancelPendingSave(cacheName());
         delete m_timer;
         m_timer = nullptr;
-        if (m_environment.canSample) {
+        if (m_environment.canSample && m_environment.installsHooks) {
             QVHotKeyCenter::defaultCenter().unregisterHotKeyResponder(this);
             QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);
             QVKeyDownEventMonitor::defaultMonitor().removeObserver(this);
@@ -246,6 +246,8 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
                 }
             });
             m_timer->start();
+        }
+        if (m_environment.canSample && m_environment.installsHooks) {
             QVNotificationCenter::defaultCenter().addObserver(
                 QVZRKeyWindowProcessDidChangeNotification, this,
                 [this](const QVNotification &notification) {
@@ -257,7 +259,8 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
             QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this](const QVNotification &) { mouseUp(); });
             for (const QString &key : {ShowKey, SelectKey, PasteKey})
                 QVHotKeyCenter::defaultCenter().registerManagedHotKeyWithUserDefaultsKey(key, this);
-        } else {
+        }
+        if (!m_environment.canSample) {
             // Wayland: the clipboard is ours to read only while we have the focus.
             if (!m_loggedWayland) {
                 qCInfo(lcClipboard, "Clipboard History: this desktop gives the clipboard to Zinnor only while it has "
@@ -281,7 +284,7 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
         m_keyDownCopyFrontProcess.reset();
         QVNotificationCenter::defaultCenter().removeObserver(this, QVZRKeyWindowProcessDidChangeNotification);
         QVNotificationCenter::defaultCenter().removeObserver(this, QVModifierFlagsChangedNotification);
-        if (m_environment.canSample) {
+        if (m_environment.canSample && m_environment.installsHooks) {
             QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);
             QVHotKeyCenter::defaultCenter().unregisterHotKeyResponder(this);
         } else if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -297,7 +300,8 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
 
 void QVZRClipboardHistoryStore::updateCopyObservation()
 {
-    const bool observe = m_enabled && m_environment.canSample && m_requirements->isReriZazerEnabled();
+    const bool observe = m_enabled && m_environment.canSample && m_environment.installsHooks
+        && m_requirements->isReriZazerEnabled();
     if (observe == m_observingCopyEvents)
         return;
     if (observe) {

@@ -54,6 +54,10 @@ public:
         // Whether the desktop lets the history watch the clipboard and the
         // keys (X11), or only look while it has the focus (Wayland).
         bool canSample = true;
+        // Whether the store hooks itself to the desktop: hot keys, the key
+        // and mouse monitors, key-window changes and the trust alert. Tests
+        // drive those by hand.
+        bool installsHooks = true;
 
         static Environment system();
     };
