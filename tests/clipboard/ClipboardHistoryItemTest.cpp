@@ -216,8 +216,8 @@ TEST(ClipboardHistoryItem, PreviewFilesAreTheUsersAlone)
     ASSERT_EQ(urls.size(), 1);
     const QFileInfo file(urls.first().toLocalFile());
     EXPECT_EQ(QVTest::readFile(file.filePath()), QByteArray("preview"));
-    EXPECT_EQ(file.permissions() & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    EXPECT_EQ(QFileInfo(file.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_FALSE(QFileInfo(file.path()).permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
     QVZRClipboardHistoryItem::emptyQuickLookCache();
     EXPECT_FALSE(file.exists());
 }

@@ -63,6 +63,7 @@ protected:
         QVZRReriZazerRequirementsController::setAlertPresenterForTesting([] { });
         // Something on the clipboard before the store starts.
         copy(QStringLiteral("before"));
+        store();
     }
     void TearDown() override
     {
@@ -232,7 +233,7 @@ TEST_F(ClipboardHistoryStore, SavedAfterAChangeReadUserAloneAndSurvivesAKill)
     m_cacheClock->advance(QVCacheManager::SaveDelay);
     const QString path = QVCacheManager::cacheFolderPath() + QStringLiteral("/ClipboardHistory.cache");
     ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(QFileInfo(path).permissions() & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QFileInfo(path).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     // No quit: the next start reads what the delayed save wrote, and reading
     // leaves the file in place.
