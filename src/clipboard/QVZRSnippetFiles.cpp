@@ -248,7 +248,8 @@ QString QVZRSnippetPlainTextAtPath(const QString &path)
             return text;
         }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not a pending state.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text.isNull() ? QStringLiteral("") : text;
