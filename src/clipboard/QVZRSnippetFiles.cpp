@@ -215,6 +215,12 @@ QString QVZRSnippetTextAtPath(const QString &path)
     return QVZRSnippetTextOfString(string);
 }
 
+QString QVZRSnippetStringAtPath(const QString &path)
+{
+    const std::optional<QVariantMap> dictionary = snippetDictionary(path);
+    return dictionary ? stringValue(*dictionary, QStringLiteral("string")) : QString();
+}
+
 QStringList QVZRSnippetSectionsSeparatedByPlusLines(const QString &text)
 {
     const QString body = QVZRSnippetBodyAfterSeparator(text);

@@ -25,6 +25,9 @@ QString QVZRSnippetTitleAtPath(const QString &path);
 // The text of a property-list snippet file (see the .cpp); null when the
 // file gives none.
 QString QVZRSnippetTextAtPath(const QString &path);
+// The "string" value of a property-list snippet file as written; null when
+// the file has none.
+QString QVZRSnippetStringAtPath(const QString &path);
 // The part after the first "\n===\n", else the whole text.
 QString QVZRSnippetBodyAfterSeparator(const QString &text);
 // The sections of a text split by lines beginning with "+++"; the last

@@ -279,8 +279,10 @@ QVZRActionResponse QVZRSnippetItem::openInDisplayContext(const QVZRDisplayContex
 
 QVZRItemList QVZRSnippetFileItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
-    const QString text = QVZRSnippetTextAtPath(path());
-    if (text.isNull())
+    // The sections of the snippet's text as written: a "+++" line that
+    // ends the pasted text starts the next section here.
+    const QString text = QVZRSnippetStringAtPath(path());
+    if (text.isEmpty())
         return QVZRSnippetItem::children(browseOptions, preferred);
     auto self = std::const_pointer_cast<QVZRObject>(shared_from_this());
     const QStringList sections = QVZRSnippetSectionsSeparatedByPlusLines(text);

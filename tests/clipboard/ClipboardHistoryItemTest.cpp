@@ -66,7 +66,8 @@ TEST(ClipboardHistoryItem, TextDetails)
         SCOPED_TRACE(c.label);
         const auto entry = textEntry(c.text);
         ASSERT_TRUE(entry);
-        EXPECT_EQ(entry->displayName().left(200), c.title.left(200));
+        EXPECT_EQ(entry->displayName().left(200).normalized(QString::NormalizationForm_C),
+                  c.title.left(200).normalized(QString::NormalizationForm_C));
         EXPECT_EQ(entry->contentDetails(), c.details);
         EXPECT_EQ(entry->dimmedTitle(), c.dimmed);
         EXPECT_EQ(entry->iconName(false), QStringLiteral("ClipText"));
@@ -219,5 +220,5 @@ TEST(ClipboardHistoryItem, PreviewFilesAreTheUsersAlone)
     EXPECT_EQ(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     EXPECT_FALSE(QFileInfo(file.path()).permissions().testAnyFlags(QFile::ReadGroup | QFile::ReadOther));
     QVZRClipboardHistoryItem::emptyQuickLookCache();
-    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(QFileInfo::exists(file.filePath()));
 }

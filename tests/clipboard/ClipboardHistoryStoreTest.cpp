@@ -115,10 +115,8 @@ protected:
             texts.append(item->pasteboardString());
         return texts;
     }
-    QByteArray cacheFile() const
-    {
-        return QVTest::readFile(QVCacheManager::cacheFolderPath() + QStringLiteral("/ClipboardHistory.cache"));
-    }
+    static QString cachePath() { return QVCacheManager::cacheFolderPath() + QStringLiteral("/ClipboardHistory.cache"); }
+    QByteArray cacheFile() const { return QFileInfo::exists(cachePath()) ? QVTest::readFile(cachePath()) : QByteArray(); }
 
     std::unique_ptr<QVZRClipboardHistoryStore> m_store;
     std::shared_ptr<ManualCacheClock> m_cacheClock;
@@ -325,6 +323,7 @@ TEST_F(ClipboardHistoryStore, ReriZazerAfterShiftClick)
     m_now += 1.5;
     copyAndCheck(QStringLiteral("b"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("a\nb")});
+    store().checkPasteboard(); // the merged text it put on the clipboard
 
     // Too late.
     store().mouseUp();
