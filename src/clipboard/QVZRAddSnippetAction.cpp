@@ -151,7 +151,12 @@ QVZRActionResponse QVZRAddSnippetAction::openInDisplayContext(const QVZRDisplayC
     const QString path = createSnippetFile(name, QVZRApplicationSupport::sharedInstance().snippetsFolder(), text);
     if (path.isNull())
         return QVZRActionResponseFailed;
-    if (const auto rule = QVZRIndexingRule::firstExistingRule<QVZRSnippetsRule>()) {
+    // Without a configuration (tests, a start that failed) the file is made
+    // and the next scan finds it.
+    const auto rule = QVZRConfiguration::isConfigurationInitialized()
+        ? QVZRIndexingRule::firstExistingRule<QVZRSnippetsRule>()
+        : nullptr;
+    if (rule) {
         const auto snippets = rule->addSnippetsAtPaths({path});
         if (items) {
             for (const auto &snippet : snippets)
