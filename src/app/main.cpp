@@ -10,6 +10,7 @@
 #include "QVZRAppDelegate.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRClipboard.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRItemFactories.h"
@@ -44,6 +45,9 @@ int main(int argc, char **argv)
     QVZRItemFactories::install();
     // Items make their text input handlers (and the calculator) from here on.
     QVZRInstallTextInputHandlers();
+    // The clipboard history starts sampling; snippet items and the Add
+    // Snippet action are made by class name from here on.
+    QVZRClipboard::install();
 
     QVZRSingleInstance singleInstance;
     QVZRAppDelegate::Options options;

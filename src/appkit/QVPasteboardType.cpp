@@ -29,6 +29,7 @@ const QList<Mapping> &mappings()
         {QVPasteboardTypePNG, QStringLiteral("image/png")},
         {QStringLiteral("public.jpeg"), QStringLiteral("image/jpeg")},
         {QVPasteboardTypeTIFF, QStringLiteral("image/tiff")},
+        {QVPasteboardTypeKDEPasswordManagerHint, QVPasteboardTypeKDEPasswordManagerHint},
     };
     return table;
 }

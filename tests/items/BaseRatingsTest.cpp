@@ -12,7 +12,7 @@
 #include "QVZRPathItemAppInfo.h"
 #include "QVZRRuleItem.h"
 #include "QVZRSearchTemplateItem.h"
-#include "QVZRSnippetItem.h"
+#include "QVZRSnippetItemBase.h"
 #include "QVZRURLItem.h"
 
 #include <QDir>
@@ -123,7 +123,7 @@ TEST_F(BaseRatings, EveryKindAnswersItsRating)
         {"e-mail item",
          QVZREmailItem::emailItemWithParent(nullptr, QString(), QStringLiteral("a@example.org"), QString()), 0.885f},
         {"snippet item (not by its type)",
-         QVZRPathItem::pathItem<QVZRSnippetItem>(nullptr, snippet, QStringLiteral("txt"), nullptr), 0.865f},
+         QVZRPathItem::pathItem<QVZRSnippetItemBase>(nullptr, snippet, QStringLiteral("txt"), nullptr), 0.865f},
         {"attributed header",
          QVZRAttributedPathItem::attributedPathItem(nullptr, header, QStringLiteral("h"), QStringLiteral("Header"),
                                                     QStringLiteral("a.h")),

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
@@ -85,6 +86,8 @@ struct CacheState
 
 QMutex stateMutex;
 std::shared_ptr<CacheState> currentState;
+// Names of the caches written for the user alone (guarded by stateMutex).
+QSet<QString> ownerOnlyCaches;
 
 QString guardFilePath(const CacheState &state)
 {
@@ -224,12 +227,42 @@ QVariant QVCacheManager::cacheNamed(const QString &name, QMetaType::Type expecte
 
 bool QVCacheManager::saveCache(const QVariant &cache, const QString &name)
 {
-    return writeCache(cache, cacheFilePath(name));
+    bool ownerOnly = false;
+    {
+        QMutexLocker locker(&stateMutex);
+        ownerOnly = ownerOnlyCaches.contains(name);
+    }
+    return writeCache(cache, cacheFilePath(name), Durability::Synced, ownerOnly);
 }
 
 void QVCacheManager::removeCacheNamed(const QString &name)
 {
+    cancelPendingSave(name);
     QFile::remove(cacheFilePath(name));
+}
+
+void QVCacheManager::setCacheOwnerOnly(const QString &name)
+{
+    QMutexLocker locker(&stateMutex);
+    ownerOnlyCaches.insert(name);
+}
+
+void QVCacheManager::cancelPendingSave(const QString &name)
+{
+    const auto current = state();
+    current->pendingSaves.remove(name);
+    if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend()) {
+        current->clock->cancel(*scheduled);
+        current->scheduledSaves.remove(name);
+    }
+}
+
+void QVCacheManager::savePendingCache(const QString &name)
+{
+    const auto current = state();
+    if (const auto scheduled = current->scheduledSaves.constFind(name); scheduled != current->scheduledSaves.cend())
+        current->clock->cancel(*scheduled);
+    saveCacheNamed(name);
 }
 
 void QVCacheManager::noteCacheChanged(const QString &name, std::shared_ptr<QVCacheOwner> owner)
@@ -253,13 +286,18 @@ void QVCacheManager::saveCacheNamed(const QString &name)
     saveCache(owner->provideDataForCacheNamed(name), name);
 }
 
-bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability)
+bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability, bool ownerOnly)
 {
     // The archive goes to the file as it is made: a large cache never lies
     // in memory whole. A value that cannot be archived leaves the old file.
     if (durability == Durability::Synced) {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !QVBinaryPropertyListWriter::write(cache, &file, nullptr)) {
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        // Restricted before anything is written, so no copy of the data is
+        // ever readable by others, not even the temporary one.
+        if ((ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+            || !QVBinaryPropertyListWriter::write(cache, &file, nullptr)) {
             file.cancelWriting();
             return false;
         }

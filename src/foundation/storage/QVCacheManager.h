@@ -76,7 +76,15 @@ public:
     static QVariant cacheNamed(const QString &name, QMetaType::Type expectedType);
     // Writes at once; false when the value cannot be stored or written.
     static bool saveCache(const QVariant &cache, const QString &name);
+    // Removes the file and cancels a pending save of it.
     static void removeCacheNamed(const QString &name);
+    // The named cache is written readable by the user alone (mode 0600, its
+    // temporary file too): caches that hold what the user copied.
+    static void setCacheOwnerOnly(const QString &name);
+    // Drops a pending delayed save of the cache, if any.
+    static void cancelPendingSave(const QString &name);
+    // Runs a pending delayed save of the cache now, if any (at quit).
+    static void savePendingCache(const QString &name);
     // Saves the cache SaveDelay seconds after the last change, asking the
     // owner for the data then; the owner is held until then. Main thread.
     static void noteCacheChanged(const QString &name, std::shared_ptr<QVCacheOwner> owner);
@@ -90,7 +98,8 @@ public:
         Rebuildable,
     };
     // Archives and writes atomically (write to a temporary file, then rename).
-    static bool writeCache(const QVariant &cache, const QString &path, Durability durability = Durability::Synced);
+    static bool writeCache(const QVariant &cache, const QString &path, Durability durability = Durability::Synced,
+                           bool ownerOnly = false);
     // The guarded read of any cache file.
     static QVariant cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType);
 

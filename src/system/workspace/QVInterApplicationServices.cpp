@@ -284,7 +284,7 @@ bool QVInterApplicationServices::canTypeIntoOtherApplications()
     return QVKeySynthesizer::shared() || QVPortalRemoteDesktop::shared().isAvailable();
 }
 
-bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string)
+bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &string, double *pasteDelay)
 {
     QVPasteboard &general = QVPasteboard::generalPasteboard();
     Restoration &pending = restoration();
@@ -310,6 +310,8 @@ bool QVInterApplicationServices::pasteInFrontmostApplication(const QString &stri
     general.setData(data, QVPasteboardTypeString);
 
     const double delay = hideAndPaste();
+    if (pasteDelay)
+        *pasteDelay = delay;
     const double restorationDelay = delay
         + std::max(kMinimumRestorationDelay, defaults().doubleForKey(QStringLiteral("ClipboardRestorationDelay")));
     scheduleRestoration(restorationDelay, QVPortalRemoteDesktop::shared().droppedKeyPresses());

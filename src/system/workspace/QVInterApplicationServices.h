@@ -67,7 +67,8 @@ public:
     // and false is returned. Should the user refuse the desktop's question
     // whether Zinnor may type, which comes after this returns, the string
     // also stays and the user is told.
-    static bool pasteInFrontmostApplication(const QString &string);
+    // The paste key is sent pasteDelay seconds from now (when asked for).
+    static bool pasteInFrontmostApplication(const QString &string, double *pasteDelay = nullptr);
     // Whether keys can be typed into other applications: XTEST on X11, or
     // the desktop portal's remote desktop (the user may still refuse).
     static bool canTypeIntoOtherApplications();

@@ -6,7 +6,7 @@
 #include "QVZRListRule.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRPathItem.h"
-#include "QVZRSnippetItem.h"
+#include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRUndoManager.h"
 #include "QVZRWorkflowsRule.h"
@@ -296,7 +296,7 @@ TEST_F(SnippetsRule, SelectionFollowsTheSnippetAcrossARescan)
     const QString folder = QDir::homePath() + QStringLiteral("/Snips");
     const auto rule = addRule<QVZRSnippetsRule>();
     const auto snippetAt = [&](const std::shared_ptr<QVZRObject> &parent, const QString &name) {
-        return QVZRPathItem::pathItem<QVZRSnippetItem>(parent, folder + u'/' + name, QString(), nullptr);
+        return QVZRPathItem::pathItem<QVZRSnippetItemBase>(parent, folder + u'/' + name, QString(), nullptr);
     };
     QVTest::writeFile(folder + QStringLiteral("/Kept.txt"));
     QVTest::writeFile(folder + QStringLiteral("/Converted.rtf"));

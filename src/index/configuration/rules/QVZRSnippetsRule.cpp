@@ -4,7 +4,7 @@
 #include "QVPathExtensions.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRMutablePathRule.h"
-#include "QVZRSnippetItem.h"
+#include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRuleItem.h"
 
 #include <QDir>
@@ -85,12 +85,12 @@ QStringList QVZRSnippetsRule::snippetsFolders() const
     return folders;
 }
 
-QList<std::shared_ptr<QVZRSnippetItem>> QVZRSnippetsRule::addSnippetsAtPaths(const QStringList &paths)
+QList<std::shared_ptr<QVZRSnippetItemBase>> QVZRSnippetsRule::addSnippetsAtPaths(const QStringList &paths)
 {
-    QList<std::shared_ptr<QVZRSnippetItem>> snippets;
+    QList<std::shared_ptr<QVZRSnippetItemBase>> snippets;
     QVZRItemList items;
     for (const QString &path : paths) {
-        auto snippet = QVZRPathItem::pathItem<QVZRSnippetItem>(shared_from_this(), path, QString(), nullptr);
+        auto snippet = QVZRSnippetItemBase::snippetItem(shared_from_this(), path);
         snippets.append(snippet);
         items.append(snippet);
     }
@@ -101,7 +101,7 @@ QList<std::shared_ptr<QVZRSnippetItem>> QVZRSnippetsRule::addSnippetsAtPaths(con
 std::shared_ptr<QVZRItem>
 QVZRSnippetsRule::replacementItemForSelectedItemAfterIndexUpdate(const std::shared_ptr<QVZRItem> &selectedItem) const
 {
-    if (!std::dynamic_pointer_cast<QVZRSnippetItem>(selectedItem))
+    if (!std::dynamic_pointer_cast<QVZRSnippetItemBase>(selectedItem))
         return nullptr;
     const QString selectedPath = selectedItem->path();
     if (QFileInfo::exists(selectedPath)) {

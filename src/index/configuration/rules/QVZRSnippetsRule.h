@@ -14,7 +14,7 @@
 
 #include "QVZRIndexingRule.h"
 
-class QVZRSnippetItem;
+class QVZRSnippetItemBase;
 
 class QVZRSnippetsRule : public QVZRIndexingRule
 {
@@ -52,7 +52,7 @@ public:
     QStringList snippetsFolders() const;
 
     // Adds a snippet item per path to the rule; the items in the given order.
-    QList<std::shared_ptr<QVZRSnippetItem>> addSnippetsAtPaths(const QStringList &paths);
+    QList<std::shared_ptr<QVZRSnippetItemBase>> addSnippetsAtPaths(const QStringList &paths);
 
     // Copies the bundle's "Example Snippets" folder to the snippets folder
     // when nothing exists there (an emptied folder is left alone). Failures

@@ -12,4 +12,7 @@ public:
     // The action registered as "QVZRAddSnippetAction" in
     // QVClassRegistry<QVZRItem> by the actions subsystem; null while none is.
     std::shared_ptr<QVZRItem> createNewContentAction() const override;
+    // A text sent to the item makes a snippet of it (the Add Snippet action).
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
+                                            QVZRLaunchOptions options, QVZRItemList *items) override;
 };

@@ -1,0 +1,37 @@
+// The built-in action "Add Snippet": turns a text (typed, or sent to it) into
+// a new snippet file in the support folder's "Snippets" folder, named after
+// its first line, and adds it to the index at once. It is the new-content
+// action of every snippet and of the snippets rule's item.
+//
+// A file is only ever created, never replaced: the name gets " 1", " 2", …
+// until the creation succeeds, and names are cut to fit the file system's
+// 255 bytes with room for that number.
+#pragma once
+
+#include "QVZRAction.h"
+
+class QVZRAddSnippetAction : public QVZRAction
+{
+public:
+    QString className() const override { return QStringLiteral("QVZRAddSnippetAction"); }
+    // Registers the action with the action factory and the item registry.
+    static void registerClass();
+
+    QString nonLocalizedActionName() const override { return QStringLiteral("Add Snippet"); }
+    QVZRActionDescription actionDescription() const override;
+    QString iconName(bool highlighted) const override;
+    QString textSearchTitle() const override;
+    QString defaultTextInputHandlerClass() const override { return QStringLiteral("QVZRItemTextInputHandler"); }
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
+                                            QVZRLaunchOptions options, QVZRItemList *items) override;
+    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
+
+    // The file name (without ".txt") a text gives; null when it gives none.
+    static QString snippetNameForText(const QString &text);
+    // Creates a new empty-named file for the snippet in the folder and
+    // writes the text; the path, or null when it could not be written.
+    static QString createSnippetFile(const QString &name, const QString &folder, const QString &text);
+    // The response for a text whose snippet was made: rename (11) unless the
+    // text is just its short name (1).
+    static QVZRActionResponse responseForText(const QString &name, const QString &text);
+};

@@ -1,0 +1,589 @@
+#include "QVZRClipboardHistoryStore.h"
+
+#include "QVApplicationUtilities.h"
+#include "QVCacheManager.h"
+#include "QVCompletionSound.h"
+#include "QVHotKey.h"
+#include "QVHotKeyCenter.h"
+#include "QVInterApplicationServices.h"
+#include "QVKeyDownEventMonitor.h"
+#include "QVKeySynthesizer.h"
+#include "QVLocalization.h"
+#include "QVModifierTaps.h"
+#include "QVMouseUpEventMonitor.h"
+#include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
+#include "QVUserDefaults.h"
+#include "QVX11RawInput.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRClipboardClock.h"
+#include "QVZRClipboardHistoryItem.h"
+#include "QVZRClipboardLogging.h"
+#include "QVZRHabits.h"
+#include "QVZRKeyWindowProcessObserver.h"
+#include "QVZRReriZazerRequirementsController.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+QVUserDefaults &defaults()
+{
+    return QVUserDefaults::standardUserDefaults();
+}
+
+bool isWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void debugLog(const char *format, const QString &a = QString(), const QString &b = QString())
+{
+    if (!QVZRClipboardDebugLogging())
+        return;
+    QString message = QString::fromUtf8(format);
+    if (!a.isNull())
+        message.replace(message.indexOf(QLatin1String("%@")), 2, a);
+    if (!b.isNull() && message.contains(QLatin1String("%@")))
+        message.replace(message.indexOf(QLatin1String("%@")), 2, b);
+    qCInfo(lcClipboard).noquote() << message;
+}
+
+// The cache holds what the user copied: written by the store for itself
+// (after changes and at quit), readable by the user alone.
+class CacheOwner : public QVCacheOwner
+{
+public:
+    explicit CacheOwner(QPointer<QVZRClipboardHistoryStore> store)
+        : m_store(std::move(store))
+    {
+    }
+    QVariant provideDataForCacheNamed(const QString &) override
+    {
+        QVariantList list;
+        if (m_store) {
+            for (const auto &entry : m_store->entries())
+                list.append(entry->encoded());
+        }
+        return list;
+    }
+
+private:
+    QPointer<QVZRClipboardHistoryStore> m_store;
+};
+
+const QString ShowKey = QStringLiteral("ShowClipboardHistoryHotKey");
+const QString SelectKey = QStringLiteral("SelectFromClipboardHistoryHotKey");
+const QString PasteKey = QStringLiteral("PasteClipboardHistoryHotKey");
+
+} // namespace
+
+QVZRClipboardHistoryStore::Environment QVZRClipboardHistoryStore::Environment::system()
+{
+    Environment environment;
+    environment.frontProcess = [] {
+        // The application itself while one of its windows has the keyboard.
+        if (QGuiApplication::focusWindow())
+            return QVProcess::currentProcess();
+        return QVProcess::frontProcess();
+    };
+    environment.originator = [front = environment.frontProcess](const QVProcessPtr &process) {
+        return QVZROriginatorOfProcess(process ? process : front());
+    };
+    environment.modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    environment.triggerPaste = [] { QVInterApplicationServices::triggerPasteInFrontProcess(); };
+    environment.playMergeSound = [] {
+        QVPlaySoundEffect(QVZRSoundPathForDefaultsKey(QStringLiteral("ReriZazerSoundEffect"), QStringLiteral("ReriZazer")),
+                          "complete");
+    };
+    environment.canSample = !isWayland();
+    return environment;
+}
+
+QVariantMap QVZRClipboardHistoryStore::registeredDefaults()
+{
+    const QString sounds = QVZRApplicationSupport::sharedInstance().soundsFolder();
+    return {
+        {QStringLiteral("ClipboardHistoryAction"), 1},
+        {QStringLiteral("ClipboardHistoryPreferPlainText"), false},
+        {QStringLiteral("ClipboardHistoryCapacity"), -1},
+        {QStringLiteral("ClipboardHistoryEnabled"), true},
+        {QStringLiteral("ClipboardHistoryIgnoreApplications"), QVariant(QVZRInstalledPasswordManagerIdentifiers())},
+        {QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"), false},
+        {QStringLiteral("ClipboardHistoryMaxDataSize"), 0},
+        {QStringLiteral("ClipboardHistorySampleInterval"), 500},
+        {QStringLiteral("ReriZazerEnabled"), true},
+        {QStringLiteral("PersistentClipboardHistory"), true},
+        {ShowKey, QStringLiteral("Option-Command-42")},
+        {SelectKey, QStringLiteral("Command-42")},
+        {PasteKey, QStringLiteral("Control-Option-Command-9")},
+        {ShowKey + QStringLiteral("Enabled"), true},
+        {SelectKey + QStringLiteral("Enabled"), true},
+        {PasteKey + QStringLiteral("Enabled"), true},
+        {QStringLiteral("ReriZazerSoundEffect"),
+         sounds.isEmpty() ? QString(QStringLiteral("")) : sounds + QStringLiteral("/ReriZazer")},
+    };
+}
+
+void QVZRClipboardHistoryStore::registerDefaults()
+{
+    QVUserDefaults &userDefaults = defaults();
+    userDefaults.registerDefaults(registeredDefaults());
+    const QStringList stored = userDefaults.stringArrayForKey(QStringLiteral("ClipboardHistoryIgnoreApplications"));
+    QSet<QString> normalized;
+    for (const QString &identifier : stored)
+        normalized.insert(QVZRNormalizeAppBundleIdentifier(identifier));
+    if (normalized != QSet<QString>(stored.cbegin(), stored.cend()))
+        userDefaults.setObject(QVariant(QStringList(normalized.cbegin(), normalized.cend())),
+                               QStringLiteral("ClipboardHistoryIgnoreApplications"));
+}
+
+QVZRClipboardHistoryStore::QVZRClipboardHistoryStore(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+    , m_requirements(std::make_unique<QVZRReriZazerRequirementsController>())
+{
+    registerDefaults();
+    QVCacheManager::setCacheOwnerOnly(cacheName());
+    QVUserDefaults &userDefaults = defaults();
+    userDefaults.observe(QStringLiteral("ClipboardHistoryCapacity"), this, [this] { trimToCapacity(); });
+    userDefaults.observe(QStringLiteral("ClipboardHistoryEnabled"), this, [this] {
+        setEnabled(defaults().boolForKey(QStringLiteral("ClipboardHistoryEnabled")));
+    });
+    userDefaults.observe(QStringLiteral("ReriZazerEnabled"), this, [this] { updateCopyObservation(); });
+    // Persistence switched off: what is stored goes at once.
+    userDefaults.observe(QStringLiteral("PersistentClipboardHistory"), this, [] {
+        if (!defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
+            QVCacheManager::removeCacheNamed(cacheName());
+    });
+    setEnabled(userDefaults.boolForKey(QStringLiteral("ClipboardHistoryEnabled")));
+    if (m_environment.canSample && m_environment.installsHooks)
+        QTimer::singleShot(0, this, [this] { m_requirements->runModalAccessibilityAlertIfNecessary(); });
+    QVNotificationCenter::defaultCenter().addObserver(QVTransientDataWillBeWrittenToPasteboardNotification, this,
+                                                      [this](const QVNotification &) { ignoreNextChange(); });
+    connect(m_requirements.get(), &QVZRReriZazerRequirementsController::accessibilityEnabledChanged, this,
+            [this] { updateCopyObservation(); });
+}
+
+QVZRClipboardHistoryStore::~QVZRClipboardHistoryStore()
+{
+    if (m_enabled) {
+        // Leaves the stored list as it is: only quitting and the settings change it.
+        QVCacheManager::cancelPendingSave(cacheName());
+        delete m_timer;
+        m_timer = nullptr;
+        if (m_environment.canSample && m_environment.installsHooks) {
+            QVHotKeyCenter::defaultCenter().unregisterHotKeyResponder(this);
+            QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);
+            QVKeyDownEventMonitor::defaultMonitor().removeObserver(this);
+        }
+    }
+    QVNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QList<std::shared_ptr<QVZRItem>> QVZRClipboardHistoryStore::items() const
+{
+    QList<std::shared_ptr<QVZRItem>> items;
+    items.reserve(m_items.size());
+    for (auto it = m_items.crbegin(); it != m_items.crend(); ++it)
+        items.append(*it);
+    return items;
+}
+
+qint64 QVZRClipboardHistoryStore::capacity() const
+{
+    return defaults().integerForKey(QStringLiteral("ClipboardHistoryCapacity"));
+}
+
+bool QVZRClipboardHistoryStore::isReriZazerEnabled() const
+{
+    return m_environment.canSample && m_requirements->isReriZazerEnabled();
+}
+
+bool QVZRClipboardHistoryStore::isAccessibilityEnabled() const
+{
+    return m_requirements->isAccessibilityEnabled();
+}
+
+QString QVZRClipboardHistoryStore::limitations() const
+{
+    if (m_environment.canSample)
+        return QString();
+    return QVLocalizedString(QStringLiteral("_clipboardHistory.waylandLimitations"));
+}
+
+void QVZRClipboardHistoryStore::readCache()
+{
+    const QVariant cache = QVCacheManager::cacheNamed(cacheName(), QMetaType::QVariantList);
+    for (const QVariant &value : cache.toList()) {
+        if (auto entry = QVZRClipboardHistoryItem::decoded(value)) {
+            if (indexOfEqualEntry(*entry) < 0)
+                m_items.append(std::move(entry));
+        }
+    }
+}
+
+void QVZRClipboardHistoryStore::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    if (enabled) {
+        m_changeCount = QVPasteboard::generalPasteboard().changeCount();
+        m_items.clear();
+        if (defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
+            readCache();
+        if (m_environment.canSample) {
+            m_timer = new QTimer(this);
+            m_timer->setInterval(int(defaults().integerForKey(QStringLiteral("ClipboardHistorySampleInterval"))));
+            connect(m_timer, &QTimer::timeout, this, [this] {
+                try {
+                    checkPasteboard();
+                } catch (const std::exception &exception) {
+                    qCWarning(lcClipboard, "Exception raised while reading pasteboard contents: %s", exception.what());
+                }
+            });
+            m_timer->start();
+        }
+        if (m_environment.canSample && m_environment.installsHooks) {
+            QVNotificationCenter::defaultCenter().addObserver(
+                QVZRKeyWindowProcessDidChangeNotification, this,
+                [this](const QVNotification &notification) {
+                    checkPasteboard(notification.userInfo.value(QStringLiteral("oldKeyWindowProcess")).value<QVProcessPtr>());
+                },
+                QVZRKeyWindowProcessObserver::classObject());
+            QVNotificationCenter::defaultCenter().addObserver(QVModifierFlagsChangedNotification, this,
+                                                              [this](const QVNotification &) { modifierFlagsChanged(); });
+            QVMouseUpEventMonitor::defaultMonitor().addObserver(this, [this](const QVNotification &) { mouseUp(); });
+            for (const QString &key : {ShowKey, SelectKey, PasteKey})
+                QVHotKeyCenter::defaultCenter().registerManagedHotKeyWithUserDefaultsKey(key, this);
+        }
+        if (!m_environment.canSample) {
+            // Wayland: the clipboard is ours to read only while we have the focus.
+            if (!m_loggedWayland) {
+                qCInfo(lcClipboard, "Clipboard History: this desktop gives the clipboard to Zinnor only while it has "
+                                    "the focus; copies are recorded when its window is shown");
+                m_loggedWayland = true;
+            }
+            if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+                connect(application, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
+                    if (window && m_enabled)
+                        checkPasteboard();
+                });
+            }
+        }
+        m_enabled = true;
+        debugLog("Clipboard History: On");
+    } else {
+        delete m_timer;
+        m_timer = nullptr;
+        m_items.clear();
+        emit itemsChanged();
+        m_keyDownCopyFrontProcess.reset();
+        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRKeyWindowProcessDidChangeNotification);
+        QVNotificationCenter::defaultCenter().removeObserver(this, QVModifierFlagsChangedNotification);
+        if (m_environment.canSample && m_environment.installsHooks) {
+            QVMouseUpEventMonitor::defaultMonitor().removeObserver(this);
+            QVHotKeyCenter::defaultCenter().unregisterHotKeyResponder(this);
+        } else if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            disconnect(application, &QGuiApplication::focusWindowChanged, this, nullptr);
+        }
+        // Switching the history off discards it, stored copy included.
+        QVCacheManager::removeCacheNamed(cacheName());
+        m_enabled = false;
+        debugLog("Clipboard History: Off");
+    }
+    updateCopyObservation();
+}
+
+void QVZRClipboardHistoryStore::updateCopyObservation()
+{
+    const bool observe = m_enabled && m_environment.canSample && m_environment.installsHooks
+        && m_requirements->isReriZazerEnabled();
+    if (observe == m_observingCopyEvents)
+        return;
+    if (observe) {
+        QVKeyDownEventMonitor::defaultMonitor().addObserver(
+            this,
+            [this](const QVNotification &notification) {
+                copyKeyPressed(notification.userInfo.value(QStringLiteral("isARepeat")).toBool());
+            },
+            QVKeyDownCopyEventNotification);
+    } else {
+        QVKeyDownEventMonitor::defaultMonitor().removeObserver(this);
+    }
+    m_observingCopyEvents = observe;
+}
+
+QVZRClipboardOriginator QVZRClipboardHistoryStore::currentOriginator(const QVProcessPtr &process) const
+{
+    if (!m_environment.canSample)
+        return {QStringLiteral(""), QString()}; // no originator to be had
+    QVProcessPtr source = process ? process : m_keyDownCopyFrontProcess;
+    if (m_environment.originator)
+        return m_environment.originator(source);
+    return QVZROriginatorOfProcess(source);
+}
+
+void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
+{
+    QVPasteboard &general = QVPasteboard::generalPasteboard();
+    const qint64 changeCount = general.changeCount();
+    const bool pending = m_reriZazerPending;
+    m_reriZazerPending = false;
+    if (changeCount <= m_changeCount)
+        return;
+    if (QVZRClipboardDebugLogging()) {
+        const QString shift = m_shiftClickTimestamp > 0
+            ? QStringLiteral(" (%1 seconds after Shift-click)").arg(QVZRClipboardNow() - m_shiftClickTimestamp, 0, 'f', 6)
+            : QString();
+        qCInfo(lcClipboard, "Clipboard History: Clipboard changeCount did change from %lld to %lld%s",
+               qint64(m_changeCount), qint64(changeCount), qUtf8Printable(shift));
+    }
+    m_changeCount = changeCount;
+    if (m_ignoreNextChange) {
+        m_ignoreNextChange = false;
+        m_keyDownCopyFrontProcess.reset();
+        debugLog("Clipboard History: Ignoring clipboard change");
+        return;
+    }
+    m_reriZazerPending = pending;
+    const QVZRClipboardOriginator originator = currentOriginator(process);
+    const auto finish = [this] {
+        m_keyDownCopyFrontProcess.reset();
+        m_reriZazerPending = false;
+    };
+    // Password managers first, before any of the content is read.
+    if (originator.name.isNull() || QVZRIsPasswordManager(originator.bundleIdentifier)
+        || (!originator.bundleIdentifier.isEmpty()
+            && defaults().boolForKey(QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"))
+            && defaults()
+                   .stringArrayForKey(QStringLiteral("ClipboardHistoryIgnoreApplications"))
+                   .contains(originator.bundleIdentifier))) {
+        debugLog("Clipboard History: Ignoring data from: %@ (%@)", originator.name, originator.bundleIdentifier);
+        finish();
+        return;
+    }
+    std::shared_ptr<QVZRClipboardHistoryItem> entry
+        = QVZRClipboardHistoryItem::itemWithPasteboard(general, originator.name);
+    if (!entry) {
+        finish();
+        return;
+    }
+    entry = reriZazer(std::move(entry), originator.bundleIdentifier);
+    const qsizetype existing = indexOfEqualEntry(*entry);
+    if (existing >= 0) {
+        debugLog("Clipboard History: Duplicate clipboard data detected");
+        if (entry->marker() == u"local") {
+            std::shared_ptr<QVZRClipboardHistoryItem> kept = m_items.at(existing);
+            kept->touch();
+            entry = kept;
+        }
+        m_items.removeAt(existing);
+        m_indexOfMostRecentDuplicate = existing;
+    } else {
+        m_indexOfMostRecentDuplicate = -1;
+    }
+    debugLog("Clipboard History: Adding data from %@", originator.bundleIdentifier);
+    m_items.append(entry);
+    trimToCapacity();
+    noteChanged();
+    finish();
+}
+
+std::shared_ptr<QVZRClipboardHistoryItem>
+QVZRClipboardHistoryStore::reriZazer(std::shared_ptr<QVZRClipboardHistoryItem> entry, const QString &bundleIdentifier)
+{
+    Q_UNUSED(bundleIdentifier)
+    if (!isReriZazerEnabled() || m_items.isEmpty())
+        return entry;
+    std::shared_ptr<QVZRClipboardHistoryItem> target;
+    if (m_reriZazerPending) {
+        const std::shared_ptr<QVZRClipboardHistoryItem> newest = m_items.last();
+        if (newest->timestamp() > m_copyTimestamp) {
+            // The first copy of this sequence made an entry already.
+            if (!newest->isEqual(*entry))
+                return entry;
+            // A repeat goes back where it stood before it was moved to the front.
+            if (m_indexOfMostRecentDuplicate >= 0 && m_indexOfMostRecentDuplicate < m_items.size())
+                m_items.insert(m_indexOfMostRecentDuplicate, newest);
+            m_items.removeLast();
+            if (m_items.isEmpty())
+                return entry;
+        }
+        target = m_items.last();
+    } else {
+        if (m_shiftClickTimestamp == 0)
+            return entry;
+        const double elapsed = QVZRClipboardNow() - m_shiftClickTimestamp;
+        m_shiftClickTimestamp = 0;
+        if (elapsed >= 2.0) {
+            if (QVZRClipboardDebugLogging())
+                qCInfo(lcClipboard, "Clipboard History: Ignoring ReriZazer %f seconds after Shift-click", elapsed);
+            return entry;
+        }
+        if (QVZRClipboardDebugLogging())
+            qCInfo(lcClipboard, "Clipboard History: ReriZazer %f seconds after Shift-click", elapsed);
+        target = m_items.last();
+    }
+    std::shared_ptr<QVZRClipboardHistoryItem> merged = target->itemByAppendingItem(*entry);
+    if (!merged)
+        return entry;
+    m_items.removeOne(target);
+    m_ignoreNextChange = true;
+    merged->restoreGeneralPasteboardWithTypes({});
+    if (m_environment.playMergeSound)
+        m_environment.playMergeSound();
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("ReriZazer"));
+    return merged;
+}
+
+qsizetype QVZRClipboardHistoryStore::indexOfEqualEntry(const QVZRClipboardHistoryItem &entry) const
+{
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        if (m_items.at(index)->isEqual(entry))
+            return index;
+    }
+    return -1;
+}
+
+void QVZRClipboardHistoryStore::trimToCapacity()
+{
+    const qint64 limit = capacity();
+    const qsizetype before = m_items.size();
+    if (limit >= 0) {
+        while (m_items.size() > limit)
+            m_items.removeFirst();
+    } else {
+        const double oldest = QVZRClipboardNow() - double(-limit) * 86400.0;
+        m_items.removeIf([oldest](const auto &entry) { return entry->timestamp() < oldest; });
+    }
+    if (m_items.size() != before)
+        noteChanged();
+}
+
+void QVZRClipboardHistoryStore::noteChanged()
+{
+    emit itemsChanged();
+    if (m_enabled && defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
+        QVCacheManager::noteCacheChanged(cacheName(), std::make_shared<CacheOwner>(this));
+}
+
+void QVZRClipboardHistoryStore::copyKeyPressed(bool isARepeat)
+{
+    if (isARepeat) {
+        if (++m_copyEventRepeatCount > 1)
+            return;
+    } else {
+        m_copyEventRepeatCount = 0;
+    }
+    const double now = QVZRClipboardNow();
+    const double elapsed = now - m_copyTimestamp;
+    if (elapsed >= 0.5) {
+        m_copyTimestamp = now;
+        m_keyDownCopyFrontProcess = m_environment.frontProcess ? m_environment.frontProcess() : nullptr;
+    } else if (elapsed > 0.07) {
+        m_reriZazerPending = true;
+        QTimer::singleShot(200, this, [this] { checkPasteboard(); });
+    }
+}
+
+void QVZRClipboardHistoryStore::mouseUp()
+{
+    const Qt::KeyboardModifiers modifiers = m_environment.modifiers ? m_environment.modifiers() : Qt::NoModifier;
+    const Qt::KeyboardModifiers relevant
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (relevant == Qt::ShiftModifier) {
+        m_shiftClickTimestamp = QVZRClipboardNow();
+        debugLog("Clipboard History: Shift-click detected");
+    }
+}
+
+void QVZRClipboardHistoryStore::modifierFlagsChanged()
+{
+    if (m_shiftClickTimestamp == 0)
+        return;
+    m_shiftClickTimestamp = 0;
+    debugLog("Clipboard History: Shift-click ignored due to modifier change");
+}
+
+void QVZRClipboardHistoryStore::pasteAndRemoveLastItemFromHistory()
+{
+    if (m_items.isEmpty()) {
+        QVBeep();
+        return;
+    }
+    m_ignoreNextChange = true;
+    const bool plain = defaults().boolForKey(QStringLiteral("ClipboardHistoryPreferPlainText"));
+    m_items.last()->restoreGeneralPasteboardWithTypes(plain ? QStringList{QVPasteboardTypeString} : QStringList());
+    if (m_environment.triggerPaste)
+        m_environment.triggerPaste();
+    m_items.removeLast();
+    noteChanged();
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("ClipboardHistory"));
+}
+
+void QVZRClipboardHistoryStore::clearHistory()
+{
+    m_items.clear();
+    emit itemsChanged();
+    QVCacheManager::removeCacheNamed(cacheName());
+}
+
+void QVZRClipboardHistoryStore::removeItems(const QList<std::shared_ptr<QVZRItem>> &items)
+{
+    const qsizetype before = m_items.size();
+    m_items.removeIf([&](const auto &entry) {
+        return std::any_of(items.cbegin(), items.cend(), [&](const auto &item) { return item.get() == entry.get(); });
+    });
+    if (m_items.size() != before)
+        noteChanged();
+}
+
+void QVZRClipboardHistoryStore::promoteItem(const std::shared_ptr<QVZRItem> &item)
+{
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        if (m_items.at(index).get() == item.get()) {
+            m_items.move(index, m_items.size() - 1);
+            noteChanged();
+            return;
+        }
+    }
+}
+
+void QVZRClipboardHistoryStore::applicationWillTerminate()
+{
+    QVCacheManager::cancelPendingSave(cacheName());
+    QVZRClipboardHistoryItem::emptyQuickLookCache();
+    if (!m_enabled)
+        return;
+    if (!defaults().boolForKey(QStringLiteral("PersistentClipboardHistory"))) {
+        QVCacheManager::removeCacheNamed(cacheName());
+        return;
+    }
+    QVariantList list;
+    for (const auto &entry : std::as_const(m_items))
+        list.append(entry->encoded());
+    QVCacheManager::saveCache(list, cacheName());
+}
+
+void QVZRClipboardHistoryStore::hotKeyDown(QVHotKey &hotKey)
+{
+    QVZRClipboardHistoryHotKeyResponder *responder = hotKeyResponder();
+    if (!responder)
+        return;
+    if (hotKey.identifier() == ShowKey)
+        responder->showClipboardHistory();
+    else if (hotKey.identifier() == SelectKey)
+        responder->selectFromClipboardHistory();
+}
+
+void QVZRClipboardHistoryStore::hotKeyUp(QVHotKey &hotKey)
+{
+    if (hotKey.identifier() != PasteKey)
+        return;
+    if (QVZRClipboardHistoryHotKeyResponder *responder = hotKeyResponder())
+        responder->pasteAndRemoveFromClipboardHistory();
+}

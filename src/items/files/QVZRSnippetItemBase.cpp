@@ -1,0 +1,13 @@
+#include "QVZRSnippetItemBase.h"
+
+#include "QVClassRegistry.h"
+
+std::shared_ptr<QVZRSnippetItemBase> QVZRSnippetItemBase::snippetItem(const std::shared_ptr<QVZRObject> &parent,
+                                                                      const QString &path, const QString &type)
+{
+    using Factory = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
+    if (auto item = std::dynamic_pointer_cast<QVZRSnippetItemBase>(
+            Factory::create(QStringLiteral("QVZRSnippetItem"), parent, path, type)))
+        return item;
+    return QVZRPathItem::pathItem<QVZRSnippetItemBase>(parent, path, type, nullptr);
+}

@@ -1,0 +1,373 @@
+#include "QVCacheManager.h"
+#include "QVKeySynthesizer.h"
+#include "QVPasteboard.h"
+#include "QVUserDefaults.h"
+#include "QVZRClipboardClock.h"
+#include "QVZRClipboardHistoryItem.h"
+#include "QVZRClipboardHistoryStore.h"
+#include "QVZRReriZazerRequirementsController.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Delayed cache saves run when the test says so.
+class ManualCacheClock : public QVCacheManager::Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    Timer schedule(double seconds, std::function<void()> function) override
+    {
+        m_pending.insert(++m_last, {seconds, std::move(function)});
+        return m_last;
+    }
+    void cancel(Timer timer) override { m_pending.remove(timer); }
+    // Runs what is due within the seconds.
+    void advance(double seconds)
+    {
+        const auto pending = m_pending;
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+            if (it->first <= seconds && m_pending.remove(it.key()))
+                it->second();
+        }
+    }
+    qsizetype pendingCount() const { return m_pending.size(); }
+
+private:
+    Timer m_last = 0;
+    QMap<Timer, std::pair<double, std::function<void()>>> m_pending;
+};
+
+const QStringList StoreKeys{
+    QStringLiteral("ClipboardHistoryCapacity"),     QStringLiteral("ClipboardHistoryEnabled"),
+    QStringLiteral("ReriZazerEnabled"),             QStringLiteral("PersistentClipboardHistory"),
+    QStringLiteral("ClipboardHistoryIgnoreApplications"), QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"),
+    QStringLiteral("ClipboardHistoryPreferPlainText"), QStringLiteral("ClipboardHistoryMaxDataSize"),
+};
+
+class ClipboardHistoryStore : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const QString &key : StoreKeys)
+            defaults().removeObjectForKey(key);
+        m_cacheClock = std::make_shared<ManualCacheClock>();
+        QVCacheManager::relaunchForTesting(m_cacheClock);
+        QVCacheManager::removeCacheNamed(QVZRClipboardHistoryStore::cacheName());
+        m_now = 800000000;
+        QVZRSetClipboardClockForTesting([this] { return m_now; });
+        QVZRReriZazerRequirementsController::setAlertPresenterForTesting([] { });
+        // Something on the clipboard before the store starts.
+        copy(QStringLiteral("before"));
+        store();
+    }
+    void TearDown() override
+    {
+        m_store.reset();
+        QVZRSetClipboardClockForTesting(nullptr);
+        QVZRReriZazerRequirementsController::setAlertPresenterForTesting(nullptr);
+        QVCacheManager::relaunchForTesting();
+    }
+
+    static QVUserDefaults &defaults() { return QVUserDefaults::standardUserDefaults(); }
+
+    QVZRClipboardHistoryStore &store()
+    {
+        if (!m_store) {
+            QVZRClipboardHistoryStore::Environment environment;
+            environment.originator = [this](const QVProcessPtr &) { return m_originator; };
+            environment.frontProcess = [] { return QVProcessPtr(); };
+            environment.modifiers = [this] { return m_modifiers; };
+            environment.triggerPaste = [this] { ++m_pastes; };
+            environment.playMergeSound = [this] { ++m_sounds; };
+            environment.installsHooks = false;
+            m_store = std::make_unique<QVZRClipboardHistoryStore>(environment);
+        }
+        return *m_store;
+    }
+    void restart()
+    {
+        m_store.reset();
+        store();
+    }
+
+    static void copy(const QString &text, const QList<std::pair<QString, QByteArray>> &extra = {})
+    {
+        QVPasteboard &general = QVPasteboard::generalPasteboard();
+        general.clearContents();
+        general.setData(text.toUtf8(), QVPasteboardTypeString);
+        for (const auto &[type, data] : extra)
+            general.setData(data, type);
+    }
+    void copyAndCheck(const QString &text, const QList<std::pair<QString, QByteArray>> &extra = {})
+    {
+        copy(text, extra);
+        store().checkPasteboard();
+    }
+    QStringList texts() const
+    {
+        QStringList texts;
+        for (const auto &item : m_store->items())
+            texts.append(item->pasteboardString());
+        return texts;
+    }
+    static QString cachePath() { return QVCacheManager::cacheFolderPath() + QStringLiteral("/ClipboardHistory.cache"); }
+    QByteArray cacheFile() const { return QFileInfo::exists(cachePath()) ? QVTest::readFile(cachePath()) : QByteArray(); }
+
+    std::unique_ptr<QVZRClipboardHistoryStore> m_store;
+    std::shared_ptr<ManualCacheClock> m_cacheClock;
+    QVZRClipboardOriginator m_originator{QStringLiteral("Editor"), QStringLiteral("org.example.Editor")};
+    Qt::KeyboardModifiers m_modifiers = Qt::NoModifier;
+    double m_now = 0;
+    int m_pastes = 0;
+    int m_sounds = 0;
+};
+
+} // namespace
+
+TEST_F(ClipboardHistoryStore, ContentPresentAtEnablingIsNotRecorded)
+{
+    store().checkPasteboard();
+    EXPECT_TRUE(store().items().isEmpty());
+    copyAndCheck(QStringLiteral("after"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("after")});
+}
+
+TEST_F(ClipboardHistoryStore, RepeatedContentMovesToTheFront)
+{
+    copyAndCheck(QStringLiteral("a"));
+    copyAndCheck(QStringLiteral("b"));
+    m_now += 10;
+    copyAndCheck(QStringLiteral("a"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(store().entries().last()->timestamp(), m_now);
+}
+
+TEST_F(ClipboardHistoryStore, RestoredEntryKeepsItsObjectWithANewTimestamp)
+{
+    copyAndCheck(QStringLiteral("a"));
+    copyAndCheck(QStringLiteral("b"));
+    const auto original = store().entries().first();
+    m_now += 30;
+    original->restoreGeneralPasteboardWithTypes({});
+    store().checkPasteboard();
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(store().entries().last(), original);
+    EXPECT_EQ(original->timestamp(), m_now);
+}
+
+TEST_F(ClipboardHistoryStore, Capacity)
+{
+    defaults().setInteger(3, QStringLiteral("ClipboardHistoryCapacity"));
+    for (const char *text : {"1", "2", "3", "4"})
+        copyAndCheck(QString::fromLatin1(text));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2")}));
+
+    defaults().setInteger(0, QStringLiteral("ClipboardHistoryCapacity"));
+    EXPECT_TRUE(store().items().isEmpty());
+    copyAndCheck(QStringLiteral("5"));
+    EXPECT_TRUE(store().items().isEmpty());
+
+    // Two days: entries over 48 hours old go at the next addition.
+    defaults().setInteger(-2, QStringLiteral("ClipboardHistoryCapacity"));
+    copyAndCheck(QStringLiteral("old"));
+    m_now += 47 * 3600;
+    copyAndCheck(QStringLiteral("newer"));
+    EXPECT_EQ(store().items().size(), 2);
+    m_now += 2 * 3600;
+    copyAndCheck(QStringLiteral("newest"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("newest"), QStringLiteral("newer")}));
+}
+
+TEST_F(ClipboardHistoryStore, SecretsAreNeverRecordedNorStored)
+{
+    const QList<std::pair<QString, QByteArray>> markers[] = {
+        {{QStringLiteral("x-kde-passwordManagerHint"), "secret"}},
+        {{QVPasteboardTypeTransient, ""}},
+        {{QVZRClipboardHistoryItem::markerType(), "ignore"}},
+    };
+    for (const auto &extra : markers)
+        copyAndCheck(QStringLiteral("hunter2"), extra);
+    m_originator = {QStringLiteral("KeePassXC"), QStringLiteral("org.keepassxc.KeePassXC")};
+    copyAndCheck(QStringLiteral("hunter2"));
+    EXPECT_TRUE(store().items().isEmpty());
+
+    m_originator = {QStringLiteral("Editor"), QStringLiteral("org.example.Editor")};
+    copyAndCheck(QStringLiteral("public"));
+    m_cacheClock->advance(QVCacheManager::SaveDelay);
+    const QByteArray stored = cacheFile();
+    EXPECT_TRUE(stored.contains("public"));
+    EXPECT_FALSE(stored.contains("hunter2"));
+}
+
+TEST_F(ClipboardHistoryStore, IgnoredApplications)
+{
+    defaults().setObject(QStringList{QStringLiteral("org.example.Editor")},
+                         QStringLiteral("ClipboardHistoryIgnoreApplications"));
+    copyAndCheck(QStringLiteral("listed but list off"));
+    defaults().setBool(true, QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"));
+    copyAndCheck(QStringLiteral("ignored"));
+    m_originator = {QString(), QString()};
+    copyAndCheck(QStringLiteral("nobody"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("listed but list off")});
+}
+
+TEST_F(ClipboardHistoryStore, TheHistorySkipsWhatItWasToldTo)
+{
+    store().ignoreNextChange();
+    copyAndCheck(QStringLiteral("own"));
+    copyAndCheck(QStringLiteral("user"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("user")});
+}
+
+TEST_F(ClipboardHistoryStore, SavedAfterAChangeReadUserAloneAndSurvivesAKill)
+{
+    copyAndCheck(QStringLiteral("kept"));
+    EXPECT_EQ(m_cacheClock->pendingCount(), 1);
+    m_cacheClock->advance(QVCacheManager::SaveDelay);
+    const QString path = QVCacheManager::cacheFolderPath() + QStringLiteral("/ClipboardHistory.cache");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    // No quit: the next start reads what the delayed save wrote, and reading
+    // leaves the file in place.
+    restart();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("kept")});
+    EXPECT_TRUE(QFileInfo::exists(path));
+    restart();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(ClipboardHistoryStore, QuitSavesAndClearingOrSwitchingOffDeletes)
+{
+    copyAndCheck(QStringLiteral("one"));
+    store().applicationWillTerminate();
+    EXPECT_EQ(m_cacheClock->pendingCount(), 0);
+    restart();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("one")});
+
+    store().clearHistory();
+    EXPECT_TRUE(cacheFile().isEmpty());
+    copyAndCheck(QStringLiteral("two"));
+    defaults().setBool(false, QStringLiteral("ClipboardHistoryEnabled"));
+    EXPECT_FALSE(store().isEnabled());
+    EXPECT_TRUE(store().items().isEmpty());
+    EXPECT_EQ(m_cacheClock->pendingCount(), 0);
+    EXPECT_TRUE(cacheFile().isEmpty());
+
+    defaults().setBool(true, QStringLiteral("ClipboardHistoryEnabled"));
+    copyAndCheck(QStringLiteral("three"));
+    defaults().setBool(false, QStringLiteral("PersistentClipboardHistory"));
+    store().applicationWillTerminate();
+    restart();
+    EXPECT_TRUE(store().items().isEmpty());
+}
+
+TEST_F(ClipboardHistoryStore, ReriZazerQuickSecondCopyMergesIntoThePreviousEntry)
+{
+    copyAndCheck(QStringLiteral("first"));
+    m_now += 5;
+    store().copyKeyPressed(false);
+    m_now += 0.1;
+    copyAndCheck(QStringLiteral("second"));
+    m_now += 0.2;
+    store().copyKeyPressed(false);
+    m_now += 0.1;
+    copyAndCheck(QStringLiteral("second"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("first\nsecond")});
+    EXPECT_EQ(m_sounds, 1);
+    // The merged text is on the clipboard, and not recorded again.
+    EXPECT_EQ(string(QVPasteboard::generalPasteboard()), QStringLiteral("first\nsecond"));
+    store().checkPasteboard();
+    EXPECT_EQ(store().items().size(), 1);
+}
+
+TEST_F(ClipboardHistoryStore, ReriZazerWithAnotherSelectionKeepsBoth)
+{
+    copyAndCheck(QStringLiteral("first"));
+    m_now += 5;
+    store().copyKeyPressed(false);
+    m_now += 0.1;
+    copyAndCheck(QStringLiteral("second"));
+    m_now += 0.2;
+    store().copyKeyPressed(false);
+    m_now += 0.1;
+    copyAndCheck(QStringLiteral("third"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}));
+    EXPECT_EQ(m_sounds, 0);
+}
+
+TEST_F(ClipboardHistoryStore, ReriZazerIgnoresPressesTooCloseTogether)
+{
+    copyAndCheck(QStringLiteral("first"));
+    m_now += 5;
+    store().copyKeyPressed(false);
+    m_now += 0.02;
+    copyAndCheck(QStringLiteral("second"));
+    m_now += 0.03;
+    store().copyKeyPressed(false);
+    m_now += 0.1;
+    copyAndCheck(QStringLiteral("second"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+}
+
+TEST_F(ClipboardHistoryStore, ReriZazerAfterShiftClick)
+{
+    copyAndCheck(QStringLiteral("a"));
+    m_modifiers = Qt::ShiftModifier;
+    store().mouseUp();
+    m_now += 1.5;
+    copyAndCheck(QStringLiteral("b"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("a\nb")});
+    store().checkPasteboard(); // the merged text it put on the clipboard
+
+    // Too late.
+    store().mouseUp();
+    m_now += 2.0;
+    copyAndCheck(QStringLiteral("c"));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("c"), QStringLiteral("a\nb")}));
+
+    // A modifier change in between cancels it.
+    store().mouseUp();
+    store().modifierFlagsChanged();
+    copyAndCheck(QStringLiteral("d"));
+    EXPECT_EQ(store().items().size(), 3);
+
+    // Shift with another modifier is no Shift-click.
+    m_modifiers = Qt::ShiftModifier | Qt::ControlModifier;
+    store().mouseUp();
+    copyAndCheck(QStringLiteral("e"));
+    EXPECT_EQ(store().items().size(), 4);
+}
+
+TEST_F(ClipboardHistoryStore, PasteAndRemoveTheNewestEntry)
+{
+    copyAndCheck(QStringLiteral("a"));
+    copyAndCheck(QStringLiteral("b"));
+    store().pasteAndRemoveLastItemFromHistory();
+    EXPECT_EQ(m_pastes, 1);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(string(QVPasteboard::generalPasteboard()), QStringLiteral("b"));
+    store().checkPasteboard(); // its own write is not recorded
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("a")});
+
+    store().removeItems(store().items());
+    int beeps = 0;
+    const auto previous = QVSetBeepHandler([&beeps] { ++beeps; });
+    store().pasteAndRemoveLastItemFromHistory();
+    QVSetBeepHandler(previous);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(m_pastes, 1);
+}
+
+TEST_F(ClipboardHistoryStore, PromoteMovesAnEntryToTheFront)
+{
+    copyAndCheck(QStringLiteral("a"));
+    copyAndCheck(QStringLiteral("b"));
+    store().promoteItem(store().items().last());
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}

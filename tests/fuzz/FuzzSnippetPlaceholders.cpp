@@ -1,0 +1,33 @@
+// Snippet placeholders: the snippet's text, then after a NUL the text sent
+// to it (and so also clipboard text, which lands in the snippet unchanged).
+#include "FuzzSupport.h"
+#include "QVZRSnippetExpansion.h"
+
+int fuzzSnippetPlaceholders(const uint8_t *data, size_t size)
+{
+    const QString input = QVFuzz::text(data, size);
+    const qsizetype nul = input.indexOf(QChar(0));
+    const QString text = nul < 0 ? input : input.left(nul);
+    const QString sent = nul < 0 ? QString() : input.mid(nul + 1);
+    QVZRSnippetExpansionSources sources;
+    sources.clipboardString = [sent] { return sent; };
+    sources.historyEntryString = [sent](qint64 number) { return number == 1 ? sent : QStringLiteral(""); };
+    sources.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
+    sources.me = [] { return QVZRSnippetUserNameFromFullName(QStringLiteral("Ann Lee")); };
+    sources.uuid = [] { return QStringLiteral("11111111-2222-3333-4444-555555555555"); };
+    const QVZRSnippetExpansion expansion = QVZRExpandSnippetPlaceholders(text, sent, sources);
+    if (expansion.selectionLocation >= 0) {
+        QVFuzz::check(expansion.selectionLength >= 0
+                          && expansion.selectionLocation + expansion.selectionLength <= expansion.string.size(),
+                      "the selection lies in the text");
+    }
+    // Inserted text is never expanded again: a snippet that is only a
+    // clipboard placeholder gives the clipboard text as it stands.
+    if (!sent.contains(QChar(0))) {
+        QVZRSnippetExpansionSources none = sources;
+        const QString pasted = QVZRExpandSnippetPlaceholders(QStringLiteral("<clipboard>"), QString(), none).string;
+        QVFuzz::check(pasted == sent, "clipboard text is pasted verbatim");
+    }
+    QVFuzz::check(QVZRGraphemeCount(expansion.string) <= expansion.string.size(), "characters as seen");
+    return 0;
+}
