@@ -15,6 +15,12 @@ namespace {
 // start as a path's arc does.
 void appendArc(QPainterPath &path, const QPointF &center, qreal radius, qreal startAngle, qreal endAngle)
 {
+    // An arc of no radius is its corner; the painter path would drop the
+    // empty arc together with the line to it and leave no outline at all.
+    if (!(radius > 0)) {
+        path.lineTo(center);
+        return;
+    }
     qreal sweep = std::fmod(endAngle - startAngle, 360.0);
     if (sweep <= 0)
         sweep += 360.0;

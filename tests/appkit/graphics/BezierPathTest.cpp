@@ -52,6 +52,16 @@ TEST(RoundedCorners, MaskNamesCornersInTheChosenOrientation)
     EXPECT_EQ(cutCorners(bezierPathWithRoundedRect(rect, 10)), (std::array<bool, 4>{true, true, true, true}));
 }
 
+TEST(RoundedCorners, NoRadiusGivesTheWholeRectangle)
+{
+    const QRectF rect(0, 0, 100, 100);
+    for (const QPainterPath &path : {bezierPathWithRoundedRect(rect, 0), bezierPathWithRoundedCorners(15, rect, false, 0)}) {
+        EXPECT_EQ(cutCorners(path), (std::array<bool, 4>{false, false, false, false}));
+        EXPECT_TRUE(path.contains(QPointF(50, 50)));
+        EXPECT_EQ(path.boundingRect(), rect);
+    }
+}
+
 TEST(GradientAngle, AxisAnglesAndTheRotationRoad)
 {
     QPainterPath square;
