@@ -74,14 +74,14 @@ TEST_F(Approvals, ApprovedActionsRunUntilTheyChange)
 
 TEST_F(Approvals, LiveFeedbackStopsWhenTheApprovedBundleChanges)
 {
-    const QString path
-        = writeBundle(userFolder + QStringLiteral("/Live.zraction"),
-                      {{"CFBundleName", "Live"},
-                       {"ZRScripts",
-                        defaultScript(QStringLiteral("run.sh"), {{"ZRLiveFeedbackEnabled", true},
-                                                                 {"ZRAcceptedArgumentTypes", QVariantList{"string"}},
-                                                                 {"ZRReturnsResult", true}})}},
-                      {{"run.sh", "#!/bin/sh\ntouch \"$HOME/ran-$1\"\necho \"$1\"\n"}});
+    const QString path = writeBundle(userFolder + QStringLiteral("/Live.zraction"),
+                                     {{"CFBundleName", "Live"},
+                                      {"ZRScripts",
+                                       defaultScript(QStringLiteral("run.sh"),
+                                                     {{"ZRLiveFeedbackEnabled", true},
+                                                      {"ZRAcceptedArgumentTypes", QVariantList{"string"}},
+                                                      {"ZRReturnsResult", true}})}},
+                                     {{"run.sh", "#!/bin/sh\ntouch \"$HOME/ran-$1\"\necho \"$1\"\n"}});
     ASSERT_TRUE(QVZRActionApprovals::sharedInstance().approveBundleAtPath(QStringLiteral("test.Live"), path));
     const auto action = load(path, true);
     ASSERT_TRUE(action);

@@ -253,16 +253,17 @@ TEST_F(ShellRunner, AnInterpreterLineRunsTheInterpreterItsSwitchesTheScriptThenT
 {
     if (!QFileInfo(QStringLiteral("/usr/bin/perl")).isExecutable())
         GTEST_SKIP() << "perl is not installed";
-    const QString path = writeBundle(
-        userFolder + QStringLiteral("/Perl.zraction"),
-        {{"ZRScripts", defaultScript(QStringLiteral("args.pl"), {{"ZRReturnsResult", true}})}},
-        {{"args.pl", "#!/usr/bin/perl -w\nprint \"$0\\n\";\nprint \"$_\\n\" for @ARGV;\n"}});
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Perl.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("args.pl"), {{"ZRReturnsResult", true}})}},
+                      {{"args.pl", "#!/usr/bin/perl -w\nprint \"$0\\n\";\nprint \"$_\\n\" for @ARGV;\n"}});
     // Not executable itself: its "#!" line says what runs it.
     const QString script = path + QStringLiteral("/Contents/Scripts/args.pl");
     ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser));
     ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/a b.txt")));
     ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/c.txt")));
-    const QStringList files{QVTest::homePath() + QStringLiteral("/a b.txt"), QVTest::homePath() + QStringLiteral("/c.txt")};
+    const QStringList files{QVTest::homePath() + QStringLiteral("/a b.txt"),
+                            QVTest::homePath() + QStringLiteral("/c.txt")};
     const auto action = load(path);
     ASSERT_TRUE(action);
 

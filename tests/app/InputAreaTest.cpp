@@ -265,9 +265,9 @@ QImage referenceBadge(const QString &text, int side, const QColor &fill, const Q
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
     const QPointF origin = square.center() - QPointF(size.width() / 2, size.height() / 2);
-    painter.drawText(QRectF(std::round(origin.x()), std::round(origin.y()), std::ceil(size.width()),
-                            std::ceil(size.height())),
-                     Qt::AlignCenter, text);
+    painter.drawText(
+        QRectF(std::round(origin.x()), std::round(origin.y()), std::ceil(size.width()), std::ceil(size.height())),
+        Qt::AlignCenter, text);
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
@@ -318,8 +318,7 @@ TEST_F(InputAreaTest, TheBadgeShowsTheStagedCountAbbreviated)
         ASSERT_EQ(badge.size(), QSize(side, side));
         const QColor fill(0, 0, 255);
         const QColor ink(255, 255, 255);
-        EXPECT_EQ(differingPixels(badge, referenceBadge(QString::fromUtf8(c.shown), side, fill, ink)), 0)
-            << c.count;
+        EXPECT_EQ(differingPixels(badge, referenceBadge(QString::fromUtf8(c.shown), side, fill, ink)), 0) << c.count;
         // The comparison sees the text: another text differs.
         EXPECT_GT(differingPixels(badge, referenceBadge(QString::fromUtf8(c.notShown), side, fill, ink)), 10)
             << c.count;

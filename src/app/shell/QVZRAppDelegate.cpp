@@ -241,7 +241,8 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
     QString error;
     const std::optional<QVZRHandOffMessage> message
         = QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
-    m_options.singleInstance->setHandler([this](const QVZRHandOffMessage &received) { return handleHandOff(received); });
+    m_options.singleInstance->setHandler(
+        [this](const QVZRHandOffMessage &received) { return handleHandOff(received); });
     bool answer = false;
     const QVZRHandOffMessage handed = message.value_or(QVZRHandOffMessage{});
     const QVZRSingleInstance::Role role = m_options.singleInstance->start(handed, &answer);

@@ -224,9 +224,9 @@ TEST_F(AppDelegate, AFailedSaveOnASignalIsLoggedAndQuitsWithFailure)
     EXPECT_TRUE(never.asked.isEmpty());
     EXPECT_EQ(exitCodes, QList<int>{1});
     EXPECT_TRUE(configuration.hasChanges()) << "the changes are still unsaved";
-    EXPECT_EQ(log.count(QStringLiteral(
-                  "Quitting without the unsaved index changes: the configuration could not be saved")),
-              1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("Quitting without the unsaved index changes: the configuration could not be saved")),
+        1);
 
     ASSERT_TRUE(QDir(path).removeRecursively());
     EXPECT_TRUE(configuration.save());

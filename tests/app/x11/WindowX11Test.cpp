@@ -76,7 +76,8 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
 TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
 {
     const std::function<bool()> buttonDown = QVZRWindow::defaultEnvironment().mouseButtonDown;
-    auto xdotool = [](const QStringList &arguments) { return X11TestDisplay::run(QStringLiteral("xdotool"), arguments); };
+    auto xdotool
+        = [](const QStringList &arguments) { return X11TestDisplay::run(QStringLiteral("xdotool"), arguments); };
     // The pointer rests where no window is.
     ASSERT_EQ(xdotool({QStringLiteral("mousemove"), QStringLiteral("635"), QStringLiteral("475")}), 0);
     EXPECT_FALSE(buttonDown());
