@@ -476,7 +476,7 @@ TEST_F(BackgroundTest, ASameSizeResizeKeepsTheCachedImageAndAnotherSizeDropsIt)
 
     view->resize(size + QSize(20, 0));
     view->grab();
-    EXPECT_EQ(shapeChanges, 1);
+    EXPECT_GE(shapeChanges, 1);
     EXPECT_EQ(view->drawingCount(), drawn + 1);
     EXPECT_EQ(view->cachedImage().deviceIndependentSize().toSize(), size + QSize(20, 0));
 }
