@@ -279,6 +279,13 @@ void QVZRScriptAction::liveFeedbackItemsForTextInputString(const QString &string
 {
     if (!m_textInputLiveFeedbackScriptRunner)
         return;
+    // Every keystroke runs the bundle as it is now: one changed since the
+    // user approved it is refused like any other run, and the live feedback
+    // ends with that one alert.
+    if (!mayRun()) {
+        cleanUpAfterTextInputLiveFeedback();
+        return;
+    }
     m_textInputLiveFeedbackScriptRunner->runWithArgument(
         QVZRItemFactories::itemWithString(string),
         QVZRScriptRunnerOptionLiveFeedback | QVZRScriptRunnerOptionRunInBackground,

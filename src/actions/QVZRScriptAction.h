@@ -74,7 +74,10 @@ public:
     void prepareForTextInputLiveFeedback();
     using LiveFeedbackHandler = std::function<void(const QVZRItemList &items, const QVError &error)>;
     // Runs the live-feedback entry with the text; the handler gets the
-    // result on the main thread (never without a runner).
+    // result on the main thread (never without a runner). With approvals
+    // required, the bundle is checked before each run: a refused one shows
+    // the alert and drops the runner, so nothing runs until the next text
+    // input.
     void liveFeedbackItemsForTextInputString(const QString &string, LiveFeedbackHandler completionHandler);
     void cleanUpAfterTextInputLiveFeedback();
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;

@@ -1,6 +1,6 @@
 // Which actions may run with the actions rule's approval switch on: built-in
 // ones, and those the user approved at install as long as they are
-// unchanged. The approvals file itself.
+// unchanged, also while they give live feedback. The approvals file itself.
 #include "ActionsTestSupport.h"
 #include "QVZRItemFactories.h"
 
@@ -70,6 +70,73 @@ TEST_F(Approvals, ApprovedActionsRunUntilTheyChange)
     EXPECT_FALSE(ran(QStringLiteral("b")));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("“Approved” has changed since it was approved."));
+}
+
+TEST_F(Approvals, LiveFeedbackStopsWhenTheApprovedBundleChanges)
+{
+    const QString path = writeBundle(userFolder + QStringLiteral("/Live.zraction"),
+                                     {{"CFBundleName", "Live"},
+                                      {"ZRScripts",
+                                       defaultScript(QStringLiteral("run.sh"),
+                                                     {{"ZRLiveFeedbackEnabled", true},
+                                                      {"ZRAcceptedArgumentTypes", QVariantList{"string"}},
+                                                      {"ZRReturnsResult", true}})}},
+                                     {{"run.sh", "#!/bin/sh\ntouch \"$HOME/ran-$1\"\necho \"$1\"\n"}});
+    ASSERT_TRUE(QVZRActionApprovals::sharedInstance().approveBundleAtPath(QStringLiteral("test.Live"), path));
+    const auto action = load(path, true);
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(action->canProvideTextInputLiveFeedback());
+    action->prepareForTextInputLiveFeedback();
+    int answers = 0;
+    auto type = [&](const QString &string) {
+        action->liveFeedbackItemsForTextInputString(string, [&](const QVZRItemList &, const QVError &) { ++answers; });
+    };
+    type(QStringLiteral("a"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return answers == 1; }, 20000));
+    EXPECT_TRUE(ran(QStringLiteral("a")));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // One byte of the script changes while the user types on.
+    QFile script(path + QStringLiteral("/Contents/Scripts/run.sh"));
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    script.seek(script.size() - 1);
+    script.write(" ");
+    script.close();
+    type(QStringLiteral("ab"));
+    type(QStringLiteral("abc"));
+    QVTest::spinEventLoop(500);
+    EXPECT_FALSE(ran(QStringLiteral("ab")));
+    EXPECT_FALSE(ran(QStringLiteral("abc")));
+    EXPECT_EQ(answers, 1);
+    ASSERT_EQ(alerts.size(), 1) << "one alert, not one a keystroke";
+    EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("“Live” has changed since it was approved."));
+    action->cleanUpAfterTextInputLiveFeedback();
+}
+
+TEST_F(Approvals, AppleScriptActionsThatMayRunSayAppleScriptIsNotAvailable)
+{
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Compiled.zraction"),
+                      {{"CFBundleName", "Compiled"},
+                       {"ZRScripts", defaultScript(QStringLiteral("run.scpt"), {{"ZRReturnsResult", true}})}},
+                      {{"run.scpt", "compiled"}});
+    // Not approved: the approval alert, and no runner is asked.
+    const auto unapproved = load(path, true);
+    ASSERT_TRUE(unapproved);
+    EXPECT_EQ(open(unapproved, text(QStringLiteral("x"))).response, QVZRActionResponseNone);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("“Compiled” was not approved when it was installed."));
+
+    // Approved: it may run, and the run says why it cannot.
+    ASSERT_TRUE(QVZRActionApprovals::sharedInstance().approveBundleAtPath(QStringLiteral("test.Compiled"), path));
+    const auto approved = load(path, true);
+    ASSERT_TRUE(approved);
+    EXPECT_TRUE(approved->isValid());
+    open(approved, text(QStringLiteral("x")));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return alerts.size() == 2; }));
+    EXPECT_EQ(alerts.at(1).messageText, QStringLiteral("An error occurred while running “Compiled”"));
+    EXPECT_TRUE(alerts.at(1).informativeText.contains(QStringLiteral("AppleScript is not available on this system")))
+        << alerts.at(1).informativeText.toStdString();
 }
 
 TEST_F(Approvals, BuiltInActionsRunWithoutApproval)

@@ -155,10 +155,13 @@ TEST_F(ScriptAction, BlankCommitsRunNothingAndOthersRunTheDefaultEntry)
     const auto fake = action({{"ZRDefaultScript", QVariantMap{{"ZRScriptName", "d.sh"}}},
                               {"ZRSuggestionsScript", QVariantMap{{"ZRScriptName", "s.sh"}}}});
     QVZRItemList items;
+    QVTest::LogCapture log;
     EXPECT_EQ(fake->commitTextInputWithString(QStringLiteral("  \t "), 0, &items), 1u);
     EXPECT_TRUE(runs->isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("beep")), 1) << "a blank commit beeps";
 
     EXPECT_EQ(fake->commitTextInputWithString(QStringLiteral(" typed "), 0, &items), 64u);
+    EXPECT_EQ(log.count(QStringLiteral("beep")), 1);
     ASSERT_EQ(runs->size(), 1);
     EXPECT_EQ(runs->at(0).type, QVZRScriptTypeDefault);
     EXPECT_EQ(runs->at(0).argument->pasteboardString(), QStringLiteral("typed"));

@@ -249,6 +249,48 @@ TEST_F(ShellRunner, ScriptsAreFoundOnlyInsideTheScriptsFolder)
     EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran")));
 }
 
+TEST_F(ShellRunner, AnInterpreterLineRunsTheInterpreterItsSwitchesTheScriptThenTheArguments)
+{
+    if (!QFileInfo(QStringLiteral("/usr/bin/perl")).isExecutable())
+        GTEST_SKIP() << "perl is not installed";
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Perl.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("args.pl"), {{"ZRReturnsResult", true}})}},
+                      {{"args.pl", "#!/usr/bin/perl -w\nprint \"$0\\n\";\nprint \"$_\\n\" for @ARGV;\n"}});
+    // Not executable itself: its "#!" line says what runs it.
+    const QString script = path + QStringLiteral("/Contents/Scripts/args.pl");
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser));
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/a b.txt")));
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/c.txt")));
+    const QStringList files{QVTest::homePath() + QStringLiteral("/a b.txt"),
+                            QVTest::homePath() + QStringLiteral("/c.txt")};
+    const auto action = load(path);
+    ASSERT_TRUE(action);
+
+    QVError error;
+    const auto runner = std::dynamic_pointer_cast<QVZRShellScriptRunner>(
+        QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error));
+    ASSERT_TRUE(runner) << error.localizedDescription().toStdString();
+    const auto task = runner->taskWithArgument(QVZRItemFactories::itemWithPaths(files), 0, &error);
+    ASSERT_TRUE(task) << error.localizedDescription().toStdString();
+    const QString canonicalScript = QFileInfo(script).canonicalFilePath();
+    EXPECT_EQ(task->program, QStringLiteral("/usr/bin/perl"));
+    ASSERT_EQ(task->arguments.size(), 4);
+    EXPECT_EQ(task->arguments.at(0), QStringLiteral("-w"));
+    EXPECT_EQ(QFileInfo(task->arguments.at(1)).canonicalFilePath(), canonicalScript);
+    EXPECT_EQ(task->arguments.mid(2), files);
+
+    // Run, the script sees itself as the script and the files in order.
+    QVZRItemList items;
+    EXPECT_TRUE(runDirectly(action, QVZRItemFactories::itemWithPaths(files), &items).isNull());
+    QStringList printed;
+    for (const auto &item : std::as_const(items))
+        printed.append(item->displayName());
+    ASSERT_EQ(printed.size(), 3) << printed.join(u'|').toStdString();
+    EXPECT_EQ(QFileInfo(printed.at(0)).canonicalFilePath(), canonicalScript);
+    EXPECT_EQ(printed.mid(1), files);
+}
+
 TEST_F(ShellRunner, ExecutableJavaScriptFilesAreNeverExecuted)
 {
     const QString path

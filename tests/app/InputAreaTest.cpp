@@ -1,13 +1,16 @@
 // The input area: the title line's layout in a fixed-width test font, the
 // abbreviation's room, the staged-items badge, the text field's frame and
 // insertion point, and the background drawn behind it.
+#include "QVBezierPath.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRMultipleSelectionItem.h"
 #include "QVZRTextInputFieldEditor.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextMetrics.h"
 #include "WindowTestSupport.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace {
 
@@ -240,6 +243,89 @@ TEST_F(InputAreaTest, StagedCountsAbbreviateThousands)
     EXPECT_EQ(badge.pixelColor(5, 16), QColor(0, 0, 255));
 }
 
+namespace {
+
+// The badge as its rule draws it: a rounded square of the fill inset by 1/16
+// of the side, and the text in the ink, centred, in Helvetica at 0.625,
+// 0.5625 or 0.4375 of the side for one, two or more characters.
+QImage referenceBadge(const QString &text, int side, const QColor &fill, const QColor &ink)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = side / 16.0;
+    const QRectF square = QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset);
+    painter.fillPath(bezierPathWithRoundedRect(square, side / 8.0), fill);
+    const double factor = text.size() == 1 ? 0.625 : text.size() == 2 ? 0.5625 : 0.4375;
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(int(std::lround(side * factor)));
+    painter.setFont(font);
+    painter.setPen(ink);
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    const QPointF origin = square.center() - QPointF(size.width() / 2, size.height() / 2);
+    painter.drawText(
+        QRectF(std::round(origin.x()), std::round(origin.y()), std::ceil(size.width()), std::ceil(size.height())),
+        Qt::AlignCenter, text);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// How many pixels of two images of one size differ clearly in a channel.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48
+                || std::abs(qBlue(p) - qBlue(q)) > 48 || std::abs(qAlpha(p) - qAlpha(q)) > 48)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(InputAreaTest, TheBadgeShowsTheStagedCountAbbreviated)
+{
+    QVariantMap values = themeValues();
+    values.insert(QStringLiteral("itemListSelectionHighlightColor"), QStringLiteral("0 0 1"));
+    values.insert(QStringLiteral("itemListSelectedTitleTextColor"), QStringLiteral("1 1 1"));
+    m_view->setTheme(userTheme(QStringLiteral("BadgeText"), values));
+    QVZRItemList items;
+    for (int i = 0; i < 10000; ++i)
+        items.append(makeWindowItem(QStringLiteral("Staged %1").arg(i)));
+
+    const struct
+    {
+        qsizetype count;
+        const char *shown;
+        const char *notShown;
+    } cases[] = {
+        {999, "999", "99"}, {1000, "1k", "1000"}, {1999, "1k9", "2k"}, {9999, "9k9", "9k"}, {10000, "∞", "10k"},
+    };
+    constexpr int side = 64;
+    for (const auto &c : cases) {
+        m_view->setMultipleSelectionItem(
+            QVZRItem::create<QVZRMultipleSelectionItem>(nullptr, QString(), items.mid(0, c.count)));
+        const QImage badge = m_view->stagedItemsIconWithSize(QSizeF(side, side), m_view->theme())
+                                 .toImage(1.0)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(badge.size(), QSize(side, side));
+        const QColor fill(0, 0, 255);
+        const QColor ink(255, 255, 255);
+        EXPECT_EQ(differingPixels(badge, referenceBadge(QString::fromUtf8(c.shown), side, fill, ink)), 0) << c.count;
+        // The comparison sees the text: another text differs.
+        EXPECT_GT(differingPixels(badge, referenceBadge(QString::fromUtf8(c.notShown), side, fill, ink)), 10)
+            << c.count;
+    }
+    m_view->setMultipleSelectionItem(nullptr);
+}
+
 TEST_F(InputAreaTest, TextInputShowsAFieldInPlaceOfTheTitle)
 {
     const auto item = makeWindowItem(QStringLiteral("Search"));
@@ -364,6 +450,35 @@ TEST_F(BackgroundTest, OrdinaryRedrawsCopyTheCachedImage)
     view->setBackgroundColor(Qt::green);
     view->themeDidChange();
     EXPECT_FALSE(view->backgroundColor().isValid());
+}
+
+TEST_F(BackgroundTest, ASameSizeResizeKeepsTheCachedImageAndAnotherSizeDropsIt)
+{
+    QVZRBackgroundView *view = window().backgroundView();
+    view->grab();
+    ASSERT_FALSE(view->cachedImage().isNull());
+    const quint64 drawn = view->drawingCount();
+    int shapeChanges = 0;
+    QObject::connect(view, &QVZRBackgroundView::shapeDidChange, view, [&] { ++shapeChanges; });
+
+    // Told its own size again, as a hidden widget is before it paints, or
+    // after a size that the cached image already has.
+    const QSize size = view->size();
+    QResizeEvent same(size, size);
+    QCoreApplication::sendEvent(view, &same);
+    QResizeEvent back(size, size + QSize(10, 0));
+    QCoreApplication::sendEvent(view, &back);
+    view->resize(size);
+    view->grab();
+    EXPECT_FALSE(view->cachedImage().isNull());
+    EXPECT_EQ(view->drawingCount(), drawn);
+    EXPECT_EQ(shapeChanges, 0);
+
+    view->resize(size + QSize(20, 0));
+    view->grab();
+    EXPECT_GE(shapeChanges, 1);
+    EXPECT_EQ(view->drawingCount(), drawn + 1);
+    EXPECT_EQ(view->cachedImage().deviceIndependentSize().toSize(), size + QSize(20, 0));
 }
 
 TEST_F(BackgroundTest, HandlesOfAWindowAtItsMinimumWidthPointOutward)

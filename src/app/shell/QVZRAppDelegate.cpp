@@ -241,10 +241,11 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
     QString error;
     const std::optional<QVZRHandOffMessage> message
         = QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
-    m_options.singleInstance->setHandler([this](const QVZRHandOffMessage &handed) { return handleHandOff(handed); });
+    m_options.singleInstance->setHandler(
+        [this](const QVZRHandOffMessage &received) { return handleHandOff(received); });
     bool answer = false;
-    const QVZRSingleInstance::Role role
-        = m_options.singleInstance->start(message.value_or(QVZRHandOffMessage{}), &answer);
+    const QVZRHandOffMessage handed = message.value_or(QVZRHandOffMessage{});
+    const QVZRSingleInstance::Role role = m_options.singleInstance->start(handed, &answer);
     switch (role) {
     case QVZRSingleInstance::Role::Primary:
         if (!message) {
@@ -277,6 +278,17 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
         QTimer::singleShot(0, this, [this] { m_options.exit(1); });
         return true;
     }
+    case QVZRSingleInstance::Role::TooLarge:
+        // Running beside the instance that is there would be a second one.
+        qCCritical(lcApp).noquote()
+            << QStringLiteral("Zinnor is already running, and this start's %1 files and %2 URLs are more than can "
+                              "be handed to it (at most %3 of each, %4 KiB in all): nothing was opened")
+                   .arg(handed.files.size())
+                   .arg(handed.urls.size())
+                   .arg(QVZRHandOffMessage::maximumEntries)
+                   .arg(QVZRHandOffMessage::maximumSize / 1024);
+        QTimer::singleShot(0, this, [this] { m_options.exit(1); });
+        return true;
     case QVZRSingleInstance::Role::Failed:
         qCWarning(lcApp) << "Running without the single-instance check";
         return false;
@@ -317,10 +329,15 @@ void QVZRAppDelegate::terminate()
 
 void QVZRAppDelegate::terminateWithoutQuestions()
 {
+    bool saved = true;
     if (QVZRConfiguration::isConfigurationInitialized() && QVZRConfiguration::sharedConfiguration().hasChanges())
-        QVZRConfiguration::sharedConfiguration().save();
+        saved = QVZRConfiguration::sharedConfiguration().save();
+    // Nobody is there to ask: the lost changes are logged, and the exit code
+    // tells whoever sent the signal.
+    if (!saved)
+        qCCritical(lcApp) << "Quitting without the unsaved index changes: the configuration could not be saved";
     applicationWillTerminate();
-    m_options.exit(0);
+    m_options.exit(saved ? 0 : 1);
 }
 
 void QVZRAppDelegate::installTerminationSignalHandlers()

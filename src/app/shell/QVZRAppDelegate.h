@@ -76,7 +76,8 @@ public:
     void applicationWillTerminate();
     // The Quit command after the application object's question.
     void terminate();
-    // A signal asked to quit: unsaved index changes are saved, nothing is asked.
+    // A signal asked to quit: unsaved index changes are saved, nothing is asked;
+    // a failed save is logged and makes the exit code 1.
     void terminateWithoutQuestions();
 
     // Shows the main window; answers false as the desktop expects.

@@ -67,6 +67,9 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::fromArguments(const QStrin
 
 QByteArray QVZRHandOffMessage::encode() const
 {
+    // What the receiver would refuse is not sent at all.
+    if (files.size() > maximumEntries || urls.size() > maximumEntries)
+        return {};
     QVariantMap dictionary{{KindKey, kind == Kind::Open ? OpenKind : ReopenKind}};
     if (!files.isEmpty())
         dictionary.insert(FilesKey, files);

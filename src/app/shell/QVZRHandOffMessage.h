@@ -32,7 +32,8 @@ struct QVZRHandOffMessage
     static std::optional<QVZRHandOffMessage> fromArguments(const QStringList &arguments, const QString &folder,
                                                            QString *error = nullptr);
 
-    // The message as sent: length and property list. Empty when too large.
+    // The message as sent: length and property list. Empty when too large
+    // (more than maximumEntries in a list, or more than maximumSize bytes).
     QByteArray encode() const;
     // The message of a property list (without its length); nothing for
     // anything else than a message of this form (error says why).

@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVZRAppLogging.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -118,22 +119,43 @@ QVZRSingleInstance::Role QVZRSingleInstance::start(const QVZRHandOffMessage &mes
 
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (socket.waitForConnected(1000)) {
+    if (socket.waitForConnected(connectTimeoutMs)) {
         const QByteArray data = message.encode();
-        if (data.isEmpty())
-            return Role::Failed;
+        if (data.isEmpty()) {
+            qCWarning(lcApp) << "The files and URLs of this start are too many to hand to the running instance";
+            return Role::TooLarge;
+        }
+        // One deadline for sending and for the answer together.
+        const QDeadlineTimer deadline(handOffTimeoutMs);
         socket.write(data);
-        socket.waitForBytesWritten(answerTimeoutMs);
-        if (!socket.waitForReadyRead(answerTimeoutMs))
+        while (socket.bytesToWrite() > 0) {
+            if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime())))
+                return Role::NoAnswer;
+        }
+        if (socket.bytesAvailable() == 0
+            && (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))))
             return Role::NoAnswer;
         const QByteArray reply = socket.read(1);
         if (answer)
             *answer = reply == answerByte(true);
         return Role::HandedOver;
     }
-    // Nobody listens: what is there is left from an instance that ended.
-    QLocalServer::removeServer(socketPath());
-    return listen() ? Role::Primary : Role::Failed;
+    switch (socket.error()) {
+    case QLocalSocket::ConnectionRefusedError:
+    case QLocalSocket::ServerNotFoundError:
+        // Nobody listens: what is there is left from an instance that ended.
+        QLocalServer::removeServer(socketPath());
+        return listen() ? Role::Primary : Role::Failed;
+    default:
+        // Still connecting when the time ran out: an instance is there but
+        // busy; its socket stays.
+        if (socket.state() == QLocalSocket::ConnectingState) {
+            qCWarning(lcApp) << "The running instance did not accept the connection in time";
+            return Role::NoAnswer;
+        }
+        qCWarning(lcApp).noquote() << "Cannot reach the running instance:" << socket.errorString();
+        return Role::Failed;
+    }
 }
 
 bool QVZRSingleInstance::listen()

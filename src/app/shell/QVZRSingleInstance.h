@@ -7,8 +7,9 @@
 // name carries the display, so that each display has its own instance; the
 // socket itself is 0600, and a connection from another user is closed
 // unread. A lock file beside it serialises starts, so that two starts at once
-// leave one server; a socket nobody listens on (its instance was killed) is
-// removed and replaced. Main thread only.
+// leave one server; a socket nobody listens on (its instance was killed: the
+// connection is refused, or the socket is gone) is removed and replaced, while
+// one whose instance is merely slow to accept is left alone. Main thread only.
 #pragma once
 
 #include "QVZRHandOffMessage.h"
@@ -28,12 +29,17 @@ public:
         Primary, // this start listens now
         HandedOver, // the running instance took the message and answered
         NoAnswer, // an instance is there but did not answer
+        TooLarge, // an instance is there, but this start's message is too large to hand over
         Failed, // neither listening nor handing over was possible
     };
 
-    // How long a start waits for the lock and for the running one's answer.
-    static constexpr int lockTimeoutMs = 10'000;
-    static constexpr int answerTimeoutMs = 10'000;
+    // How long a start waits for the running one to accept its connection,
+    // and then for the whole hand-off: sending the message and its answer.
+    static constexpr int connectTimeoutMs = 1'000;
+    static constexpr int handOffTimeoutMs = 5'000;
+    // How long a start waits for the lock: longer than another start may hold
+    // it, so that starts queued behind a hand-off still reach the instance.
+    static constexpr int lockTimeoutMs = connectTimeoutMs + handOffTimeoutMs + 1'000;
     // How long the running one waits for a message after a connection.
     static constexpr int messageTimeoutMs = 5'000;
 

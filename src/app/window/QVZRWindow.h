@@ -68,7 +68,7 @@ public:
         std::function<QRectF(const QScreen *)> visibleFrame;
         // The main screen: the screen under the pointer.
         std::function<QScreen *()> mainScreen;
-        // Whether a mouse button is held (the X server's pointer state).
+        // Whether the left mouse button is held (the X server's pointer state).
         std::function<bool()> mouseButtonDown;
         // Whether this application is the front application (EWMH).
         std::function<bool()> isFrontApplication;

@@ -10,6 +10,7 @@
 #include "QVZRBackgroundView.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRLargeType.h"
+#include "QVZRPointerState.h"
 #include "QVZRTextInputTextField.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowDelegate.h"
@@ -65,18 +66,13 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-bool x11MouseButtonDown()
+// Whether the left button is held: the X server's pointer state, else what
+// Qt saw of the application's own windows. Other buttons never count.
+bool leftMouseButtonDown()
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection)
-        return QGuiApplication::mouseButtons() != Qt::NoButton;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen)
-        return false;
-    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> reply(
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr), &free);
-    constexpr uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3;
-    return reply && (reply->mask & buttons);
+    if (const std::optional<bool> down = QVZRLeftMouseButtonIsDown())
+        return *down;
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
 }
 
 bool x11Compositing()
@@ -120,7 +116,7 @@ QVZRWindow::Environment QVZRWindow::defaultEnvironment()
         QScreen *screen = screenOfPointer();
         return screen ? screen : QGuiApplication::primaryScreen();
     };
-    environment.mouseButtonDown = x11MouseButtonDown;
+    environment.mouseButtonDown = leftMouseButtonDown;
     environment.isFrontApplication = [] {
         const QVProcessPtr front = QVProcess::frontProcess();
         const QVProcessPtr current = QVProcess::currentProcess();

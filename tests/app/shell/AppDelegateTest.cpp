@@ -1,6 +1,6 @@
 // The start-up and termination: the Trash check, files handed in before
 // start-up ends, URLs handed in, reopening, the window at login and the
-// time of quitting.
+// time of quitting, and a save that fails when a signal asks to quit.
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVZRAppDelegate.h"
@@ -10,6 +10,7 @@
 #include "QVZRScripting.h"
 #include "QVZRUserDefaults.h"
 #include "ShellTestSupport.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,5 +200,35 @@ TEST_F(AppDelegate, UnsavedIndexChangesAreAskedAboutButSavedOnASignal)
         EXPECT_FALSE(configuration.hasChanges());
         EXPECT_EQ(exitCodes, QList<int>{0});
     }
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("AutosaveConfigurationChanges"));
+}
+
+TEST_F(AppDelegate, AFailedSaveOnASignalIsLoggedAndQuitsWithFailure)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("AutosaveConfigurationChanges"));
+    QVZRAppDelegate delegate(options);
+    ASSERT_TRUE(delegate.runStartUp());
+    QVZRConfiguration &configuration = QVZRConfiguration::sharedConfiguration();
+    const std::shared_ptr<QVZRIndexingRule> rule = configuration.indexingRules().first();
+    ASSERT_TRUE(configuration.updateObject(rule, {{QStringLiteral("enabled"), !rule->isEnabled()}}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(configuration.hasChanges());
+    // A folder where the file belongs: no write can replace it.
+    const QString path = QVZRConfiguration::configurationPath();
+    QFile::remove(path);
+    ASSERT_TRUE(QVTest::writeFile(path + QStringLiteral("/blocking")));
+
+    QVTest::LogCapture log;
+    AnsweringAlerts never(0);
+    delegate.terminateWithoutQuestions();
+    EXPECT_TRUE(never.asked.isEmpty());
+    EXPECT_EQ(exitCodes, QList<int>{1});
+    EXPECT_TRUE(configuration.hasChanges()) << "the changes are still unsaved";
+    EXPECT_EQ(
+        log.count(QStringLiteral("Quitting without the unsaved index changes: the configuration could not be saved")),
+        1);
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(configuration.save());
     QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("AutosaveConfigurationChanges"));
 }

@@ -1,11 +1,12 @@
 // The message of a second start and the single-instance server that takes
-// it: what is accepted, what is refused, and a socket left by a killed
-// instance.
+// it: what is accepted, what is refused, a socket left by a killed instance,
+// an instance too busy to accept, and a peer that never answers.
 #include "QVPropertyList.h"
 #include "QVZRHandOffMessage.h"
 #include "QVZRSingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -30,6 +31,35 @@ QByteArray framed(const QByteArray &data)
 QByteArray binaryPlist(const QVariant &value)
 {
     return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
+}
+
+// An open message of count URLs, each of the length.
+QVZRHandOffMessage urlMessage(int count, int length)
+{
+    QVZRHandOffMessage message;
+    message.kind = QVZRHandOffMessage::Kind::Open;
+    for (int i = 0; i < count; ++i) {
+        const QString url = QStringLiteral("https://example.org/%1/").arg(i);
+        message.urls.append(url + QString(length - url.size(), u'a'));
+    }
+    return message;
+}
+
+// A socket bound at the path that listens with the backlog but never
+// accepts; -1 when it cannot be made.
+int listeningSocket(const QString &path, int backlog)
+{
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof(address.sun_path) - 1);
+    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+        || ::listen(descriptor, backlog) != 0) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -102,10 +132,25 @@ TEST(HandOffMessage, AnythingButAMessageOfItsFormIsRefused)
         EXPECT_FALSE(QVZRHandOffMessage::decode(c.data)) << c.what;
 }
 
+TEST(HandOffMessage, WhatTheReceiverWouldRefuseIsNotEncoded)
+{
+    EXPECT_FALSE(urlMessage(10, 100).encode().isEmpty());
+    EXPECT_TRUE(urlMessage(300, 1000).encode().isEmpty()) << "more than the largest message";
+    EXPECT_TRUE(urlMessage(int(QVZRHandOffMessage::maximumEntries) + 1, 30).encode().isEmpty())
+        << "more entries than a list may hold";
+}
+
 class SingleInstance : public ::testing::Test
 {
 protected:
     QString folder() const { return m_folder.filePath(QStringLiteral("instance")); }
+    // The private folder, made as the server makes it.
+    QString preparedFolder() const
+    {
+        EXPECT_TRUE(QDir().mkpath(folder()));
+        ::chmod(QFile::encodeName(folder()).constData(), 0700);
+        return folder();
+    }
 
     // Sends raw bytes to the server and waits for its answer byte (empty: none).
     QByteArray send(QVZRSingleInstance &server, const QByteArray &bytes)
@@ -203,4 +248,77 @@ TEST_F(SingleInstance, FolderOfOthersIsNotUsed)
     };
     ASSERT_EQ(stat(QFile::encodeName(folder()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST_F(SingleInstance, AMessageTooLargeToHandOverIsNotSentAndSaysSo)
+{
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    int handled = 0;
+    server.setHandler([&](const QVZRHandOffMessage &) { return ++handled, true; });
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+
+    QVZRSingleInstance second(folder(), QStringLiteral("instance-test"));
+    bool answer = true;
+    EXPECT_EQ(second.start(urlMessage(300, 1000), &answer), QVZRSingleInstance::Role::TooLarge);
+    EXPECT_FALSE(second.isListening());
+    QTest::qWait(100);
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(server.isListening());
+}
+
+TEST_F(SingleInstance, TheSocketOfAnInstanceTooBusyToAcceptIsKept)
+{
+    const QString path = QDir(preparedFolder()).filePath(QStringLiteral("instance-test"));
+    const int listener = listeningSocket(path, 0);
+    ASSERT_GE(listener, 0);
+    // Fill the backlog: further connections must wait.
+    QList<int> waiting;
+    for (int i = 0; i < 16; ++i) {
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof(address.sun_path) - 1);
+        const bool queued = ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        waiting.append(client);
+        if (!queued) {
+            ASSERT_EQ(errno, EAGAIN);
+            break;
+        }
+    }
+
+    QVZRSingleInstance server(folder(), QStringLiteral("instance-test"));
+    EXPECT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::NoAnswer);
+    EXPECT_FALSE(server.isListening());
+    struct stat status
+    {
+    };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << "the socket is still there";
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+
+    // Once its instance has gone, the socket is stale and replaced.
+    for (const int client : std::as_const(waiting))
+        ::close(client);
+    ::close(listener);
+    QVZRSingleInstance next(folder(), QStringLiteral("instance-test"));
+    EXPECT_EQ(next.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    EXPECT_TRUE(next.isListening());
+}
+
+TEST_F(SingleInstance, APeerThatNeverReadsOrAnswersEndsTheHandOffAtItsOneDeadline)
+{
+    const QString path = QDir(preparedFolder()).filePath(QStringLiteral("instance-test"));
+    const int listener = listeningSocket(path, 8);
+    ASSERT_GE(listener, 0);
+    // Larger than a socket buffer holds: sending alone has to wait for the peer.
+    const QVZRHandOffMessage message = urlMessage(240, 1000);
+    ASSERT_FALSE(message.encode().isEmpty());
+
+    QVZRSingleInstance start(folder(), QStringLiteral("instance-test"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(start.start(message, nullptr), QVZRSingleInstance::Role::NoAnswer);
+    // Sending and waiting for the answer share one deadline.
+    EXPECT_LT(timer.elapsed(), QVZRSingleInstance::handOffTimeoutMs + QVZRSingleInstance::connectTimeoutMs + 3000);
+    EXPECT_TRUE(QFileInfo::exists(path)) << "a socket that accepted is not stale";
+    ::close(listener);
 }

@@ -1,6 +1,11 @@
 // The program itself in a home folder of its own: one instance per user and
-// display, the hand-off of a second start, a socket left by a killed
-// instance, and a copy started from the Trash.
+// display, the hand-off of a second start (refused files, a message too
+// large), a socket left by a killed instance, and a copy started from the
+// Trash.
+#include "QVZRAppDelegate.h"
+#include "QVZRSingleInstance.h"
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -163,4 +168,54 @@ TEST_F(Program, CopyInTheTrashQuitsBeforeTheIndexAndHabitsLoad)
     EXPECT_EQ(exitCode(start({}, copy)), 0);
     EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("Configuration.plist"))));
     EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("Habits.plist"))));
+}
+
+TEST_F(Program, AHandOffTooLargeEndsTheSecondStartWithFailureAndSaysWhy)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForStartUp(first));
+    // 300 URLs of 1000 characters: more than one message may carry.
+    QStringList urls;
+    for (int i = 0; i < 300; ++i) {
+        const QString url = QStringLiteral("https://example.org/%1/").arg(i);
+        urls.append(url + QString(1000 - url.size(), u'a'));
+    }
+    QProcess *second = start(urls);
+    EXPECT_EQ(exitCode(second), 1);
+    const QByteArray output = s_output[second] + second->readAll();
+    EXPECT_TRUE(output.contains("more than can be handed to it")) << output.constData();
+    EXPECT_FALSE(output.contains("instance:")) << "no second instance ran";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(exitCode(start()), 0) << "the first still answers";
+}
+
+TEST_F(Program, ASecondStartWhoseFilesAreRefusedEndsWithFailure)
+{
+    // The running instance here is this test's own, still in its start-up:
+    // it holds the first files handed in and refuses any further ones.
+    QVZRAppDelegate::Options options;
+    options.exit = [](int) {};
+    QVZRAppDelegate running(options);
+    QVZRSingleInstance server(m_home.filePath(QStringLiteral("run/zinnor")), QStringLiteral("instance-_shelltest"));
+    server.setHandler([&](const QVZRHandOffMessage &message) { return running.handleHandOff(message); });
+    ASSERT_EQ(server.start(QVZRHandOffMessage{}, nullptr), QVZRSingleInstance::Role::Primary);
+    QFile note(m_home.filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+
+    // Waits for the process while the server answers on this thread's loop.
+    auto finished = [](QProcess *process) {
+        return QVTest::waitUntil([process] { return process->state() == QProcess::NotRunning; }, 60'000)
+            && process->exitStatus() == QProcess::NormalExit;
+    };
+    QProcess *held = start({QStringLiteral("note.txt")});
+    ASSERT_TRUE(finished(held));
+    EXPECT_EQ(held->exitCode(), 0);
+    ASSERT_EQ(running.heldFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(running.heldFiles().first()).canonicalFilePath(), QFileInfo(note).canonicalFilePath());
+
+    QProcess *refused = start({QStringLiteral("note.txt")});
+    ASSERT_TRUE(finished(refused));
+    EXPECT_NE(refused->exitCode(), 0);
+    EXPECT_EQ(running.heldFiles().size(), 1);
 }

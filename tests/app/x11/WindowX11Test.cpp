@@ -1,6 +1,6 @@
 // The main window on a real (virtual) X11 display: shown, it has the
 // keyboard focus and typed keys reach its controller; when another window
-// is activated, it goes.
+// is activated, it goes, unless the left button is held.
 #include "QVKeyboardInputSourceManager.h"
 #include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
@@ -71,6 +71,39 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 5000);
+}
+
+TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
+{
+    const std::function<bool()> buttonDown = QVZRWindow::defaultEnvironment().mouseButtonDown;
+    auto xdotool
+        = [](const QStringList &arguments) { return X11TestDisplay::run(QStringLiteral("xdotool"), arguments); };
+    // The pointer rests where no window is.
+    ASSERT_EQ(xdotool({QStringLiteral("mousemove"), QStringLiteral("635"), QStringLiteral("475")}), 0);
+    EXPECT_FALSE(buttonDown());
+    for (const char *button : {"2", "3"}) {
+        ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QString::fromLatin1(button)}), 0);
+        EXPECT_FALSE(buttonDown()) << "button " << button;
+        ASSERT_EQ(xdotool({QStringLiteral("mouseup"), QString::fromLatin1(button)}), 0);
+    }
+    ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
+    EXPECT_TRUE(buttonDown());
+    ASSERT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), 0);
+    EXPECT_FALSE(buttonDown());
+
+    // The right button held while another window takes the focus: the window goes.
+    m_window->makeKeyAndOrderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 5000);
+    ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("3")}), 0);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Other"));
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 5000);
+    EXPECT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("3")}), 0);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The mouse buttons and modifier keys held now, asked of the X server (the
-// application's own connection): instant send does nothing while the left
-// button is held, and the application waits for Alt to be released. Without
-// X11 (Wayland, offscreen) nothing can be asked. Main thread only.
+// application's own connection): the main window stays up when it loses the
+// focus while the left button is held, instant send does nothing then, and
+// the application waits for Alt to be released. Without X11 (Wayland,
+// offscreen) nothing can be asked. Main thread only.
 #pragma once
 
 #include <QtGlobal>
