@@ -13,7 +13,10 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
+#include "QVHotKeyCenter.h"
 #include "QVZRItemFactories.h"
+#include "QVZRMainWindowController.h"
+#include "QVZRMainWindowManager.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
@@ -59,6 +62,12 @@ int main(int argc, char **argv)
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
         QVZRActions::install();
+    };
+    options.installWindowManager = [] {
+        QVZRMainWindowController::install();
+        QVZRMainWindowManager::installWindowManager();
+        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
+            controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));

@@ -84,8 +84,8 @@ void QVZRMigratePreferenceFiles(const QString &folder)
                 if (found == defaults.constEnd())
                     continue;
                 const QVariant value = moved.oldKey == intervalKey
-                                           ? QVariant(QVZRSoftwareUpdateCheckIntervalFromOldValue(*found))
-                                           : *found;
+                    ? QVariant(QVZRSoftwareUpdateCheckIntervalFromOldValue(*found))
+                    : *found;
                 defaults.remove(moved.oldKey);
                 defaults.insert(moved.newKey, value);
                 changed = true;

@@ -56,16 +56,17 @@ TEST_F(PreferencesMigration, SoftwareUpdateKeysMoveToTheirPresentNames)
         qint64 seconds;
     };
     const Case cases[] = {
-        {1, 604800}, {2, 2592000}, {5, 86400}, {QStringLiteral("2"), 2592000}, {QStringLiteral("weekly"), 86400},
+        {1, 604800}, {2, 2592000},   {5, 86400}, {QStringLiteral("2"), 2592000}, {QStringLiteral("weekly"), 86400},
         {0, 86400},  {2.0, 2592000},
     };
     const QDateTime lastCheck(QDate(2020, 5, 4), QTime(3, 2, 1), QTimeZone::utc());
     for (const Case &c : cases) {
-        write(current(), {{QStringLiteral("UserDefaultsVersion"), 6},
-                          {QStringLiteral("SUCheckInterval"), c.interval},
-                          {QStringLiteral("SUCheckAutomatically"), true},
-                          {QStringLiteral("SULastCheck"), lastCheck},
-                          {QStringLiteral("Other"), QStringLiteral("kept")}});
+        write(current(),
+              {{QStringLiteral("UserDefaultsVersion"), 6},
+               {QStringLiteral("SUCheckInterval"), c.interval},
+               {QStringLiteral("SUCheckAutomatically"), true},
+               {QStringLiteral("SULastCheck"), lastCheck},
+               {QStringLiteral("Other"), QStringLiteral("kept")}});
         migrate();
         const QVariantMap migrated = read(current());
         const QString what = c.interval.toString();
@@ -153,6 +154,7 @@ TEST(PreferencesFolder, FollowsXdgConfigHome)
     qputenv("XDG_CONFIG_HOME", "/some/where");
     EXPECT_EQ(QVZRPreferencesFolder(), QStringLiteral("/some/where"));
     qputenv("XDG_CONFIG_HOME", "relative");
-    EXPECT_EQ(QVZRPreferencesFolder(), QDir(QString::fromLocal8Bit(qgetenv("HOME"))).filePath(QStringLiteral(".config")));
+    EXPECT_EQ(QVZRPreferencesFolder(),
+              QDir(QString::fromLocal8Bit(qgetenv("HOME"))).filePath(QStringLiteral(".config")));
     qputenv("XDG_CONFIG_HOME", saved);
 }
