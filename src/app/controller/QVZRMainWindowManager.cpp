@@ -180,6 +180,11 @@ QVZRMainWindowManager *QVZRMainWindowManager::existingWindowManager()
     return sharedManager().get();
 }
 
+QVZRWindow *QVZRMainWindowManager::zinnorWindow() const
+{
+    return m_window;
+}
+
 QVZRWindowDelegate *QVZRMainWindowManager::zinnorWindowDelegate() const
 {
     return m_window ? m_window->delegate() : nullptr;

@@ -72,7 +72,7 @@ public:
     // The installed manager, or null; never makes one.
     static QVZRMainWindowManager *existingWindowManager();
 
-    QVZRWindow *zinnorWindow() const { return m_window; }
+    QVZRWindow *zinnorWindow() const;
     QVZRWindowDelegate *zinnorWindowDelegate() const;
 
     // Shows the window; with log, refused or deferred requests are logged.
