@@ -10,6 +10,7 @@
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "QVZRAppLogging.h"
+#include "QVZRApplicationEvents.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRHabits.h"
 #include "QVZRMainItemListManager.h"
@@ -174,6 +175,9 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
         modifierTap(quint64(notification.userInfo.value(QStringLiteral("modifierFlags")).toLongLong()),
                     notification.userInfo.value(QStringLiteral("tapCount")).toLongLong());
     });
+    // Any click or key in the application ends what the last gesture
+    // waited for.
+    center.addObserver(QVZRUserInputNotification, this, [this](const QVNotification &) { resetAwaitFlags(); });
     m_observations << connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
         if (kTapSettings.contains(key))
             updateModifierTaps();
