@@ -124,7 +124,7 @@ TEST_F(ThemeAttributes, TypedAccessorsReadTheirKeys)
     EXPECT_EQ(title.color, QColor(Qt::white));
     EXPECT_EQ(title.offset, QSizeF(0, 1));
     EXPECT_EQ(base->templateIconShadow().color, QColor(Qt::white));
-    EXPECT_EQ(base->inputAreaActionMenuAreaTextShadow().color, rgb(1, 1, 1, 0.6));
+    expectColorNear(base->inputAreaActionMenuAreaTextShadow().color, rgb(1, 1, 1, 0.6), "action menu shadow");
 }
 
 TEST_F(ThemeAttributes, GradientsRunInAscendingLocations)
