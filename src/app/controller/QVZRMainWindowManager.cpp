@@ -215,13 +215,15 @@ void QVZRMainWindowManager::showZinnorWindow(bool log)
     }
     if (!m_preventMakeKey) {
         makeKeyAndOrderFront();
+        // In answer to a key: the key's time lets the window take the focus
+        // past the desktop's focus-stealing prevention.
+        if (userTime)
+            m_environment.requestActivation(m_window, userTime);
     } else {
         m_window->updateLocationOnScreen();
         m_window->orderFront();
         m_preventMakeKey = false;
     }
-    if (userTime && !m_preventMakeKey)
-        m_environment.requestActivation(m_window, userTime);
 }
 
 void QVZRMainWindowManager::makeKeyAndOrderFront()
