@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -116,8 +119,18 @@ QVZRMainWindowManager::Environment QVZRMainWindowManager::defaultEnvironment()
         return front && front->isBackgroundOnly();
     };
     environment.requestActivation = [](QWidget *window, quint32 userTime) {
-        if (QVEWMHWindowManager *manager = ewmh(); manager && window)
-            manager->activateWindow(quint32(window->winId()), userTime);
+        QVEWMHWindowManager *manager = ewmh();
+        if (!manager || !window)
+            return;
+        // Qt maps the window and stamps it with the last time it saw itself
+        // (older than the hot key, whose events come on another
+        // connection): a round trip lets those requests land first, so that
+        // the key's time is the one the window manager reads.
+        if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (xcb_connection_t *connection = x11->connection())
+                free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        }
+        manager->activateWindow(quint32(window->winId()), userTime);
     };
     return environment;
 }
