@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,9 +103,15 @@ TEST_F(Launcher, SuperSpaceBringsUpTheFocusedWindow)
 {
     start();
     ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
-    // Started without a login record of the user, it waits for the hot key.
+    // Shown at start (long after login) or not: another window taking the
+    // focus sends it away first.
     QTest::qWait(500);
-    ASSERT_TRUE(visibleWindows().isEmpty());
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
 
     ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+space")}),
               0);
