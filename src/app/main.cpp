@@ -1,4 +1,5 @@
-// Entry point of the launcher: the application object (which prepares the
+// Entry point of the launcher: the migration of earlier preference files,
+// the application object (which prepares the
 // support folder and the settings before anything else), then the start-up
 // of QVZRAppDelegate one pass of the event loop later, and the event loop
 // until the user quits. A second start hands its files and URLs to the
@@ -13,7 +14,11 @@
 #include "QVZRClipboard.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
+#include "QVHotKeyCenter.h"
 #include "QVZRItemFactories.h"
+#include "QVZRMainWindowController.h"
+#include "QVZRMainWindowManager.h"
+#include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
 
@@ -22,6 +27,10 @@
 
 int main(int argc, char **argv)
 {
+    // Earlier generations' preference files take their present form before
+    // anything reads a user default.
+    QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
+
     // Without any display Qt would abort; start without a window instead and
     // say so, so the program stays usable from a plain terminal.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -57,6 +66,12 @@ int main(int argc, char **argv)
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
         QVZRActions::install();
+    };
+    options.installWindowManager = [] {
+        QVZRMainWindowController::install();
+        QVZRMainWindowManager::installWindowManager();
+        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
+            controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));

@@ -158,7 +158,7 @@ public:
     quint64 accessCountForFeature(const QString &featureKey) const;
     // Arms the activation count: the next feature use counts one activation.
     void incrementInvocationCountAtNextFeatureAccess();
-    void resetAccessCountIncrementSuspension();
+    void resetAccessCountIncrementSuspension() override;
     // Local calendar day to the activations counted that day, over the last
     // 28 days and today; brought up to date first.
     QMap<QDate, quint64> invocationCountsByDay();

@@ -125,6 +125,10 @@ protected:
                               {{QStringLiteral("itemListRowHeight"), 30},
                                {QStringLiteral("itemListEdgeInsets"), QStringLiteral("0 0 0 0")},
                                {QStringLiteral("itemListTitleFontSize"), 20},
+                               // A selected title in the plain title's face
+                               // (the base theme's is demi-bold at scale 1).
+                               {QStringLiteral("itemListSelectedTitleFontName"),
+                                QStringLiteral("@itemListTitleFontName")},
                                {QStringLiteral("itemListTitleTextColor"), QStringLiteral("#110000")},
                                {QStringLiteral("itemListSelectedTitleTextColor"), QStringLiteral("#220000")},
                                {QStringLiteral("itemListTitleDimmedTextColor"), QStringLiteral("#330000")},

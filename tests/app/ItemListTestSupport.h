@@ -160,7 +160,9 @@ protected:
         m_theme = userTheme(QStringLiteral("List"),
                             {{QStringLiteral("itemListRowHeight"), 30},
                              {QStringLiteral("itemListEdgeInsets"), QStringLiteral("0 0 0 0")},
-                             {QStringLiteral("itemListIconSize"), 16},
+                             {QStringLiteral("itemListIconSize"), QStringLiteral("16 16")},
+                             // The rows of these tests keep the subtitle beside the title.
+                             {QStringLiteral("itemListSubtitleInSeparateLine"), false},
                              {QStringLiteral("itemListTitleFontSize"), 14},
                              {QStringLiteral("itemListGridLineHeight"), 1},
                              {QStringLiteral("itemListGridLineShadowHeight"), 0},

@@ -243,19 +243,19 @@ TEST_F(ThemeBundles, OverlongParentChainIsRefused)
 TEST_F(ThemeBundles, LookupsAreCachedUntilSynchronize)
 {
     const auto theme
-        = userTheme(QStringLiteral("Cached"), {{QStringLiteral("size"), QStringLiteral("@itemListIconSize * 2")}});
+        = userTheme(QStringLiteral("Cached"), {{QStringLiteral("size"), QStringLiteral("@windowMinimumWidth * 2")}});
     ASSERT_TRUE(theme);
-    EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 64);
+    EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 800);
     const quint64 reads = QVZRTheme::dictionaryReadCount();
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 64);
-        EXPECT_EQ(theme->stringForKey(QStringLiteral("itemListIconSize")), QStringLiteral("32"));
+        EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 800);
+        EXPECT_EQ(theme->stringForKey(QStringLiteral("windowMinimumWidth")), QStringLiteral("400"));
     }
     EXPECT_EQ(QVZRTheme::dictionaryReadCount(), reads);
 
     ASSERT_TRUE(QVPropertyList::writeFile(theme->bundlePath() + QStringLiteral("/Contents/Resources/Properties.plist"),
                                           QVariantMap{{QStringLiteral("size"), 7}}, QVPropertyList::Format::XML));
-    EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 64);
+    EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 800);
     theme->synchronize();
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 7);
 }
@@ -279,7 +279,7 @@ TEST_F(ThemeBundles, SynchronizeKeepsTheDictionaryWhenARereadFails)
         ASSERT_TRUE(spoil()) << name;
         theme->synchronize();
         EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 5) << name;
-        EXPECT_EQ(theme->stringForKey(QStringLiteral("itemListIconSize")), QStringLiteral("32")) << name;
+        EXPECT_EQ(theme->stringForKey(QStringLiteral("windowMinimumWidth")), QStringLiteral("400")) << name;
     }
     ASSERT_TRUE(
         QVPropertyList::writeFile(properties, QVariantMap{{QStringLiteral("size"), 7}}, QVPropertyList::Format::XML));

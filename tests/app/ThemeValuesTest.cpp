@@ -155,7 +155,7 @@ TEST_F(ThemeValues, FontsComposeNameAndSize)
     EXPECT_EQ(theme->fontForKey(QStringLiteral("named")).pixelSize(), systemSize);
     const QFont bold = theme->fontForKey(QStringLiteral("bold"));
     EXPECT_TRUE(bold.bold());
-    EXPECT_EQ(bold.pixelSize(), 28);
+    EXPECT_EQ(bold.pixelSize(), 32); // twice the base theme's title size, 16
     EXPECT_EQ(theme->fontForKey(QStringLiteral("alias")), bold);
     // A full name: family and style.
     const QFont face = theme->fontForKey(QStringLiteral("face"));

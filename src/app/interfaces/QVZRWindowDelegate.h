@@ -85,6 +85,11 @@ public:
     virtual bool shouldPreserveKeyWindow() { return false; }
     // Told before the window removes the text input handler.
     virtual void windowWillDetachTextInputHandler() { }
+    // Made once with the window manager: the list's first content.
+    virtual void createInitialSelection() { }
+    // Closes the result list and leaves the special lists (the window
+    // manager calls it when the window hides).
+    virtual void closeItemListAndResetMode() { }
     // Whether the abbreviation collector is collecting typed characters (a
     // search is pending).
     virtual bool isCollectingAbbreviations() { return false; }

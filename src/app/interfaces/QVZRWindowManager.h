@@ -76,6 +76,14 @@ public:
     // Key, and no text input handler attached.
     virtual bool zinnorWindowExpectsAbbreviationInput() const { return false; }
 
+    // The X time of the key press that asks for the coming show, so that the
+    // desktop lets the window take the focus; nothing by default.
+    virtual void setUserTimeForNextShow(quint32 userTime) { Q_UNUSED(userTime) }
+    // Whether a busy wait runs, and its end as cancelled (the launcher hot
+    // key ends it so); the default wait cannot be cancelled.
+    virtual bool isShowingIndeterminateProgressIndicator() const { return m_busy->loop != nullptr; }
+    virtual void cancelIndeterminateProgressIndicator() { }
+
     // Hides the main window for a drag of result rows that has just begun
     // (on the next pass of the event loop, so the drag starts from a shown
     // window); there is none to hide by default.

@@ -154,7 +154,7 @@ QVZRItemListCell::Layout QVZRItemListCell::layout(QPainter *painter, const QRect
     }
 
     // Icon.
-    const qreal iconSize = number("itemListIconSize");
+    const qreal iconSize = theme->itemListIconSize().width();
     QVImage icon = item->iconWithSize(QSizeF(iconSize, iconSize), iconHighlighted);
     if (icon.isNull())
         icon = QVZRItem::placeholderIconWithSize(QSizeF(iconSize, iconSize));

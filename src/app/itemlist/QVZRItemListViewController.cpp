@@ -341,7 +341,7 @@ void QVZRItemListViewController::buildImageComponents(DraggingItem &item, const 
     if (!theme || !item.drawnObject)
         return;
     const QRectF rect(QPointF(0, 0), frameSize);
-    const qreal iconSize = theme->floatForKey(QStringLiteral("itemListIconSize"));
+    const qreal iconSize = theme->itemListIconSize().width();
     item.iconFrame = QRectF(rect.left() + theme->floatForKey(QStringLiteral("itemListIconPaddingLeft")),
                             std::floor(rect.center().y() - iconSize / 2), iconSize, iconSize);
     const qreal scale = m_tableView->devicePixelRatioF();

@@ -195,6 +195,8 @@ bool QVZRAppDelegate::runStartUp()
     // 9. The habits.
     QVZRHabitsStore::sharedStore();
     // 10. The main window.
+    if (m_options.installWindowManager)
+        m_options.installWindowManager();
     QVZRWindowManager &windowManager = QVZRWindowManager::windowManager();
     windowManager.preventShowingZinnorWindowWhenAppBecomesActive();
     // 11. Started at login, the window waits for the hot key.

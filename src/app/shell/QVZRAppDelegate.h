@@ -51,6 +51,9 @@ public:
         std::function<bool(const QUrl &url)> openURL;
         // Seconds since the user logged in.
         std::function<double()> timeIntervalSinceLogin;
+        // Makes the main window with its manager and controller (before the
+        // shared window manager is asked for); none: the inert manager.
+        std::function<void()> installWindowManager;
         // The hot-key conflict check with the desktop's launcher.
         std::function<void()> checkHotKeyConflict;
     };

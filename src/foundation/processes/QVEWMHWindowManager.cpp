@@ -11,6 +11,7 @@
 namespace {
 
 constexpr quint32 IconicState = 3; // ICCCM
+constexpr quint32 SourceIndicationApplication = 1; // EWMH: an application asks for its own window
 constexpr quint32 SourceIndicationPager = 2; // EWMH: a request on the user's behalf
 
 } // namespace
@@ -24,6 +25,7 @@ struct QVEWMHWindowManager::Atoms
     xcb_atom_t wmState = XCB_ATOM_NONE;
     xcb_atom_t wmStateHidden = XCB_ATOM_NONE;
     xcb_atom_t wmChangeState = XCB_ATOM_NONE;
+    xcb_atom_t wmUserTime = XCB_ATOM_NONE;
 };
 
 std::unique_ptr<QVEWMHWindowManager> QVEWMHWindowManager::connectToDisplay()
@@ -43,6 +45,7 @@ QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int scree
 
     QVXcbInternAtoms(connection, {
         {&m_atoms->activeWindow, "_NET_ACTIVE_WINDOW"},
+        {&m_atoms->wmUserTime, "_NET_WM_USER_TIME"},
         {&m_atoms->wmPid, "_NET_WM_PID"},
         {&m_atoms->clientListStacking, "_NET_CLIENT_LIST_STACKING"},
         {&m_atoms->supportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
@@ -206,6 +209,18 @@ bool QVEWMHWindowManager::activate(pid_t processIdentifier)
     }
     xcb_flush(m_connection);
     return sent;
+}
+
+bool QVEWMHWindowManager::activateWindow(quint32 window, quint32 userTime)
+{
+    if (!window || m_atoms->activeWindow == XCB_ATOM_NONE)
+        return false;
+    if (userTime != XCB_CURRENT_TIME && m_atoms->wmUserTime != XCB_ATOM_NONE)
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_atoms->wmUserTime, XCB_ATOM_CARDINAL, 32, 1,
+                            &userTime);
+    sendClientMessage(window, m_atoms->activeWindow, {SourceIndicationApplication, userTime, 0, 0, 0});
+    xcb_flush(m_connection);
+    return true;
 }
 
 void QVEWMHWindowManager::iconify(const QSet<pid_t> &processIdentifiers)

@@ -47,6 +47,12 @@ public:
     // top (source: a pager, that is the user), so all of them come forward and
     // the topmost ends up active. False when it has no managed window.
     bool activate(pid_t processIdentifier);
+    // Asks for one of this application's own windows to become the active
+    // window, as a response to the user's input at userTime (an X server
+    // time; 0 for none): the window's _NET_WM_USER_TIME is set to it first,
+    // so that focus-stealing prevention lets the request through. False
+    // without the protocol.
+    bool activateWindow(quint32 window, quint32 userTime);
     // Asks for the windows of the processes to be iconified (ICCCM
     // WM_CHANGE_STATE).
     void iconify(const QSet<pid_t> &processIdentifiers);

@@ -39,6 +39,8 @@ public:
 
     // Counts one use of a feature for the usage statistics.
     virtual void incrementAccessCountForFeature(const QString &featureKey) { Q_UNUSED(featureKey) }
+    // Counting of accesses resumes (a new activation of the main window).
+    virtual void resetAccessCountIncrementSuspension() { }
 
     // The identifiers of the items the item was sent to, most preferred first.
     virtual QStringList registeredSendToTargetItemIdentifiersForSourceItem(const QVZRItem &item) const

@@ -302,6 +302,20 @@ bool QVX11Keyboard::xCombination(int keyCode, int modifiers, quint8 *xKeycode, q
     return true;
 }
 
+int QVX11Keyboard::currentModifiers()
+{
+    QVX11Reply<xcb_xkb_get_state_reply_t> state(xcb_xkb_get_state_reply(
+        connection(), xcb_xkb_get_state(connection(), xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    return state ? modifiersForState(state->mods) : 0;
+}
+
+double QVX11Keyboard::repeatDelay()
+{
+    QVX11Reply<xcb_xkb_get_controls_reply_t> controls(xcb_xkb_get_controls_reply(
+        connection(), xcb_xkb_get_controls(connection(), xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    return controls && controls->repeatDelay > 0 ? controls->repeatDelay / 1000.0 : 0.5;
+}
+
 int QVX11Keyboard::modifiersForState(quint16 state) const
 {
     int modifiers = 0;
@@ -449,6 +463,7 @@ void QVX11Keyboard::handleEvent(const void *generic)
     switch (type) {
     case XCB_KEY_PRESS: {
         const auto *press = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        m_lastEventTime = press->time;
         const int keyCode = keyCodeForXKeycode(press->detail);
         if (m_pressedKeys.contains(press->detail)) {
             emit hotKeyPressed(keyCode, modifiersForState(press->state), true);
@@ -463,6 +478,7 @@ void QVX11Keyboard::handleEvent(const void *generic)
     }
     case XCB_KEY_RELEASE: {
         const auto *release = reinterpret_cast<const xcb_key_release_event_t *>(event);
+        m_lastEventTime = release->time;
         if (m_pressedKeys.remove(release->detail))
             emit hotKeyReleased(keyCodeForXKeycode(release->detail));
         return;

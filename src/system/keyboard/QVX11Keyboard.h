@@ -95,6 +95,16 @@ public:
     void setGrabsSuspended(bool suspended);
     bool grabsSuspended() const { return m_suspended; }
 
+    // The server time of the last grabbed key's press or release (0 before
+    // any): the user time of a window shown in answer to a hot key.
+    quint32 lastEventTime() const { return m_lastEventTime; }
+    // The modifiers (stored modifier bits) held now, read from the server:
+    // while a grab holds the keyboard, the application's windows hear of no
+    // modifier release.
+    int currentModifiers();
+    // The keyboard's repeat delay in seconds; 0.5 when the server does not say.
+    double repeatDelay();
+
     // Whether the server marks held keys' repeats (detectable auto-repeat).
     bool hasDetectableAutoRepeat() const { return m_detectableAutoRepeat; }
 
@@ -156,4 +166,5 @@ private:
     };
     QHash<quint64, Grab> m_grabs;
     QSet<quint8> m_pressedKeys; // X key codes pressed as grabbed combinations
+    quint32 m_lastEventTime = 0;
 };

@@ -1,0 +1,32 @@
+// The preference files of earlier generations of Zinnor, brought into the
+// form this one reads. main() runs it first of all, before the application
+// object exists and before any user default is read or registered:
+//
+// - "org.zinnor.Zinnor.plist" (the current file) that carries
+//   "UserDefaultsVersion" gets the software updater's three old keys moved to
+//   their present names (the check interval mapped to seconds) and is written
+//   back only when one of them was there;
+// - a current file without that key (the third generation's, or one that is
+//   no readable dictionary) is moved aside as "org.zinnor.Zinnor3.plist";
+//   taken names are never replaced;
+// - without a current file, the previous generation's "org.zinnor.Zinnor4.plist"
+//   is copied in; that file itself is never changed. A copied file is
+//   migrated on the next start, and the registered defaults' own migration
+//   takes care of the rest of its values.
+//
+// Failures are ignored: the program starts in every case.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The folder of the preference files: $XDG_CONFIG_HOME, else ~/.config.
+// Read from the environment, without the application object.
+QString QVZRPreferencesFolder();
+
+// Migrates the preference files in the folder.
+void QVZRMigratePreferenceFiles(const QString &folder);
+
+// "SUCheckInterval" as seconds: 1 → one week, 2 → thirty days, anything else
+// one day. The old value is read as an integer (numbers and numeric text).
+qint64 QVZRSoftwareUpdateCheckIntervalFromOldValue(const QVariant &value);

@@ -1,0 +1,141 @@
+// The built zinnor on the virtual display, in a home folder of its own: the
+// launcher hot key Super+Space brings up its window with the keyboard focus;
+// with Super+Space taken by another client it says so and runs on.
+#include "QVKeyCodes.h"
+#include "QVPropertyList.h"
+#include "QVX11Keyboard.h"
+#include "X11TestDisplay.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Launcher : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_X11_DISPLAY();
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("run")));
+        // Windows come and go without animation.
+        ASSERT_TRUE(QVPropertyList::writeFile(m_home.filePath(QStringLiteral(".config/org.zinnor.Zinnor.plist")),
+                                              QVariantMap{{QStringLiteral("_AutohideAnimation"), 0}},
+                                              QVPropertyList::Format::XML));
+    }
+    void TearDown() override
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(10000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    void start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = m_home.path();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(m_home.path());
+        m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        ASSERT_TRUE(m_process.waitForStarted(10000));
+    }
+
+    // Reads standard output until the start-up says where its instance
+    // listens; whether it did.
+    bool waitForStartUp()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000 && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(200);
+            m_output += m_process.readAllStandardOutput();
+            m_errors += m_process.readAllStandardError();
+            if (m_output.contains("instance: "))
+                return true;
+        }
+        return false;
+    }
+
+    // The output of an xdotool query.
+    static QString xdotool(const QStringList &arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(10000);
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The visible windows of zinnor.
+    QStringList visibleWindows() const
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(m_process.processId()), QStringLiteral("")})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_errors;
+};
+
+} // namespace
+
+TEST_F(Launcher, SuperSpaceBringsUpTheFocusedWindow)
+{
+    start();
+    ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
+    // Shown at start (long after login) or not: another window taking the
+    // focus sends it away first.
+    QTest::qWait(500);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
+
+    ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+space")}),
+              0);
+    QStringList windows;
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindows()).isEmpty(), 10000);
+    QString focus;
+    QTRY_VERIFY_WITH_TIMEOUT(windows.contains(focus = xdotool({QStringLiteral("getwindowfocus")})), 10000);
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+    m_errors += m_process.readAllStandardError();
+    EXPECT_FALSE(m_errors.contains("ZinnorHotKey")) << m_errors.toStdString();
+}
+
+TEST_F(Launcher, TakenHotKeyIsReportedAndZinnorRunsOn)
+{
+    const std::unique_ptr<QVX11Keyboard> other = QVX11Keyboard::connectToDisplay(qEnvironmentVariable("DISPLAY"));
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->grabKey(49, QVCarbonModifier::command), QVX11Keyboard::GrabResult::grabbed);
+    start();
+    ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT((m_errors += m_process.readAllStandardError()).contains("ZinnorHotKey"), 10000);
+    const QList<QByteArray> lines = m_errors.split('\n');
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](const QByteArray &text) { return text.contains("the hot key ZinnorHotKey"); });
+    ASSERT_NE(line, lines.end()) << m_errors.toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+}
