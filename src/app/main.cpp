@@ -13,6 +13,8 @@
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRItemFactories.h"
+#include "QVZRLargeTypeDisplay.h"
+#include "QVZRThemeRowDrawing.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
 
@@ -44,6 +46,11 @@ int main(int argc, char **argv)
     QVZRItemFactories::install();
     // Items make their text input handlers (and the calculator) from here on.
     QVZRInstallTextInputHandlers();
+    // Large Type requests show the shared panel.
+    QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
+    // The result list and the input area draw icons, tags and badges in the
+    // theme's style.
+    QVZRThemeDrawing::setSharedInstance(std::make_shared<QVZRThemeRowDrawing>());
 
     QVZRSingleInstance singleInstance;
     QVZRAppDelegate::Options options;
