@@ -18,6 +18,7 @@
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +102,32 @@ std::optional<QFont> namedFont(const QString &name)
 QFont withPixelSize(QFont font, qreal size)
 {
     font.setPixelSize(qMax(1, qRound(size)));
+    return font;
+}
+
+// The system font in the weight that a face's name ends with ("Avenir Next
+// Demi Bold" gives a demi-bold system font), so that a theme whose fonts are
+// not installed keeps the contrast between its faces.
+QFont systemFontWithWeightOfName(const QString &name)
+{
+    static const QList<std::pair<QLatin1String, QFont::Weight>> weights = {
+        {QLatin1String("ultralight"), QFont::ExtraLight}, {QLatin1String("extralight"), QFont::ExtraLight},
+        {QLatin1String("thin"), QFont::Thin},             {QLatin1String("light"), QFont::Light},
+        {QLatin1String("regular"), QFont::Normal},        {QLatin1String("medium"), QFont::Medium},
+        {QLatin1String("demibold"), QFont::DemiBold},     {QLatin1String("semibold"), QFont::DemiBold},
+        {QLatin1String("extrabold"), QFont::ExtraBold},   {QLatin1String("ultrabold"), QFont::ExtraBold},
+        {QLatin1String("heavy"), QFont::Black},           {QLatin1String("black"), QFont::Black},
+        {QLatin1String("bold"), QFont::Bold},
+    };
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QString compact = name.toLower();
+    compact.remove(u' ').remove(u'-');
+    for (const auto &[word, weight] : weights) {
+        if (compact.endsWith(word)) {
+            font.setWeight(weight);
+            break;
+        }
+    }
     return font;
 }
 
@@ -985,7 +1012,7 @@ QFont QVZRTheme::fontForKey(const QString &key)
                     << QStringLiteral(
                            "Theme \"%1\", key \"%2\": Unable to load font with name \"%3\", reverting to system font")
                            .arg(identifier(), key, name);
-            font = withPixelSize(QFontDatabase::systemFont(QFontDatabase::GeneralFont), size);
+            font = withPixelSize(systemFontWithWeightOfName(name), size);
         }
     }
     if (leave(token))
@@ -1047,6 +1074,10 @@ QGradientStops QVZRTheme::gradientForKey(const QString &key)
             stops.append({entry.key().toDouble(), color});
         }
     }
+    // Stops go in ascending order of location, whatever the text of the keys.
+    std::stable_sort(stops.begin(), stops.end(), [](const QGradientStop &a, const QGradientStop &b) {
+        return a.first < b.first;
+    });
     if (leave(token))
         stops.clear();
     if (!stops.isEmpty())

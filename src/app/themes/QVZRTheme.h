@@ -196,6 +196,175 @@ public:
     QVShadow shadowForKey(const QString &key);
     QGradientStops gradientForKey(const QString &key);
 
+    // The theme's attributes, one accessor per key, each the typed look-up of
+    // its key (fonts read the key's "Name" and "Size", shadows its "Color",
+    // "Offset" and "BlurRadius" or the shadow it refers to). The drawing code
+    // calls them for every row it draws: each is one cached look-up.
+    // Boolean
+    bool inputAreaShouldSmoothFonts() { return boolForKey(QStringLiteral("inputAreaShouldSmoothFonts")); }
+    bool itemListShouldSmoothFonts() { return boolForKey(QStringLiteral("itemListShouldSmoothFonts")); }
+    bool itemListSubtitleInSeparateLine() { return boolForKey(QStringLiteral("itemListSubtitleInSeparateLine")); }
+    bool textInputShouldSmoothFonts() { return boolForKey(QStringLiteral("textInputShouldSmoothFonts")); }
+    bool windowBackgroundIsDark() { return boolForKey(QStringLiteral("windowBackgroundIsDark")); }
+    bool windowHasInnerShadow() { return boolForKey(QStringLiteral("windowHasInnerShadow")); }
+    // Signed integer
+    qint64 windowBackgroundMaterial() { return integerForKey(QStringLiteral("windowBackgroundMaterial")); }
+    qint64 windowInnerShadowRepeat() { return integerForKey(QStringLiteral("windowInnerShadowRepeat")); }
+    qint64 windowShadowStyle() { return integerForKey(QStringLiteral("windowShadowStyle")); }
+    // Real number in points or a factor
+    double inputAreaAbbreviationBaselineOffset() { return floatForKey(QStringLiteral("inputAreaAbbreviationBaselineOffset")); }
+    double inputAreaAbbreviationInputProgressIndicationAlpha() { return floatForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationAlpha")); }
+    double inputAreaAbbreviationInputProgressIndicationOffset() { return floatForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationOffset")); }
+    double inputAreaAbbreviationInputProgressIndicationRadius() { return floatForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationRadius")); }
+    double inputAreaAbbreviationInputProgressIndicationThickness() { return floatForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationThickness")); }
+    double inputAreaAbbreviationInputSubsearchProgressIndicationAlpha() { return floatForKey(QStringLiteral("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha")); }
+    double inputAreaActionMenuAreaHighlightCornerRadius() { return floatForKey(QStringLiteral("inputAreaActionMenuAreaHighlightCornerRadius")); }
+    double inputAreaActionMenuAreaHighlightOffsetX() { return floatForKey(QStringLiteral("inputAreaActionMenuAreaHighlightOffsetX")); }
+    double inputAreaActionMenuAreaImagePaddingLeft() { return floatForKey(QStringLiteral("inputAreaActionMenuAreaImagePaddingLeft")); }
+    double inputAreaActionMenuAreaImagePaddingRight() { return floatForKey(QStringLiteral("inputAreaActionMenuAreaImagePaddingRight")); }
+    double inputAreaActionMenuAreaSeparatorBaselineOffset() { return floatForKey(QStringLiteral("inputAreaActionMenuAreaSeparatorBaselineOffset")); }
+    double inputAreaAutohideOffImagePaddingLeft() { return floatForKey(QStringLiteral("inputAreaAutohideOffImagePaddingLeft")); }
+    double inputAreaAutohideOffImagePaddingRight() { return floatForKey(QStringLiteral("inputAreaAutohideOffImagePaddingRight")); }
+    double inputAreaDefocusedItemBaselineOffset() { return floatForKey(QStringLiteral("inputAreaDefocusedItemBaselineOffset")); }
+    double inputAreaDimmedIconAlpha() { return floatForKey(QStringLiteral("inputAreaDimmedIconAlpha")); }
+    double inputAreaFocusedItemBaselineOffset() { return floatForKey(QStringLiteral("inputAreaFocusedItemBaselineOffset")); }
+    double inputAreaHeight() { return floatForKey(QStringLiteral("inputAreaHeight")); }
+    double inputAreaKeyCapImagePaddingRight() { return floatForKey(QStringLiteral("inputAreaKeyCapImagePaddingRight")); }
+    double inputAreaMenuButtonPaddingRight() { return floatForKey(QStringLiteral("inputAreaMenuButtonPaddingRight")); }
+    double inputAreaNonKeyWindowTextColorOffsetLevel() { return floatForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel")); }
+    double inputAreaPaddingLeft() { return floatForKey(QStringLiteral("inputAreaPaddingLeft")); }
+    double inputAreaPaddingRight() { return floatForKey(QStringLiteral("inputAreaPaddingRight")); }
+    double inputAreaResizingHandleWidthLeft() { return floatForKey(QStringLiteral("inputAreaResizingHandleWidthLeft")); }
+    double inputAreaResizingHandleWidthRight() { return floatForKey(QStringLiteral("inputAreaResizingHandleWidthRight")); }
+    double inputAreaTitlePaddingLeft() { return floatForKey(QStringLiteral("inputAreaTitlePaddingLeft")); }
+    double inputAreaTitlePaddingRight() { return floatForKey(QStringLiteral("inputAreaTitlePaddingRight")); }
+    double itemListExtraDetailsBaselineOffset() { return floatForKey(QStringLiteral("itemListExtraDetailsBaselineOffset")); }
+    double itemListExtraDetailsPadding() { return floatForKey(QStringLiteral("itemListExtraDetailsPadding")); }
+    double itemListGridLineHeight() { return floatForKey(QStringLiteral("itemListGridLineHeight")); }
+    double itemListGridLineShadowHeight() { return floatForKey(QStringLiteral("itemListGridLineShadowHeight")); }
+    double itemListIconPaddingLeft() { return floatForKey(QStringLiteral("itemListIconPaddingLeft")); }
+    double itemListIconPaddingRight() { return floatForKey(QStringLiteral("itemListIconPaddingRight")); }
+    double itemListLabelCircleDiameter() { return floatForKey(QStringLiteral("itemListLabelCircleDiameter")); }
+    double itemListLabelCircleStrokeShadowLevel() { return floatForKey(QStringLiteral("itemListLabelCircleStrokeShadowLevel")); }
+    double itemListLabelCircleStrokeWidth() { return floatForKey(QStringLiteral("itemListLabelCircleStrokeWidth")); }
+    double itemListLabeledExtraDetailsBadgeCornerRadius() { return floatForKey(QStringLiteral("itemListLabeledExtraDetailsBadgeCornerRadius")); }
+    double itemListLabeledExtraDetailsBadgeHeight() { return floatForKey(QStringLiteral("itemListLabeledExtraDetailsBadgeHeight")); }
+    double itemListLabeledExtraDetailsBaselineOffset() { return floatForKey(QStringLiteral("itemListLabeledExtraDetailsBaselineOffset")); }
+    double itemListLabeledExtraDetailsBorderWidth() { return floatForKey(QStringLiteral("itemListLabeledExtraDetailsBorderWidth")); }
+    double itemListLabeledExtraDetailsDeemphasizedBaselineOffset() { return floatForKey(QStringLiteral("itemListLabeledExtraDetailsDeemphasizedBaselineOffset")); }
+    double itemListLabeledExtraDetailsPadding() { return floatForKey(QStringLiteral("itemListLabeledExtraDetailsPadding")); }
+    double itemListNavigationArrowAreaWidth() { return floatForKey(QStringLiteral("itemListNavigationArrowAreaWidth")); }
+    double itemListNavigationArrowPaddingRight() { return floatForKey(QStringLiteral("itemListNavigationArrowPaddingRight")); }
+    double itemListRowHeight() { return floatForKey(QStringLiteral("itemListRowHeight")); }
+    double itemListScrollerPadding() { return floatForKey(QStringLiteral("itemListScrollerPadding")); }
+    double itemListScrollerWidth() { return floatForKey(QStringLiteral("itemListScrollerWidth")); }
+    double itemListSelectionCornerRadius() { return floatForKey(QStringLiteral("itemListSelectionCornerRadius")); }
+    double itemListSeparatorLowerLineThickness() { return floatForKey(QStringLiteral("itemListSeparatorLowerLineThickness")); }
+    double itemListSeparatorUpperLineThickness() { return floatForKey(QStringLiteral("itemListSeparatorUpperLineThickness")); }
+    double itemListStagedItemHighlightLevel() { return floatForKey(QStringLiteral("itemListStagedItemHighlightLevel")); }
+    double itemListStagedItemSubsearchHighlightLevel() { return floatForKey(QStringLiteral("itemListStagedItemSubsearchHighlightLevel")); }
+    double itemListSubtitleBaselineOffset() { return floatForKey(QStringLiteral("itemListSubtitleBaselineOffset")); }
+    double itemListTitleBaselineOffset() { return floatForKey(QStringLiteral("itemListTitleBaselineOffset")); }
+    double itemListTitleDecreasedFontSize() { return floatForKey(QStringLiteral("itemListTitleDecreasedFontSize")); }
+    double itemListTitleIncreasedFontSize() { return floatForKey(QStringLiteral("itemListTitleIncreasedFontSize")); }
+    double textInputCornerRadius() { return floatForKey(QStringLiteral("textInputCornerRadius")); }
+    double textInputCursorRoundness() { return floatForKey(QStringLiteral("textInputCursorRoundness")); }
+    double textInputCursorThickness() { return floatForKey(QStringLiteral("textInputCursorThickness")); }
+    double textInputFocusRingLineWidth() { return floatForKey(QStringLiteral("textInputFocusRingLineWidth")); }
+    double textInputProgressIndicatorInset() { return floatForKey(QStringLiteral("textInputProgressIndicatorInset")); }
+    double textInputProgressIndicatorPadding() { return floatForKey(QStringLiteral("textInputProgressIndicatorPadding")); }
+    double windowCornerRadius() { return floatForKey(QStringLiteral("windowCornerRadius")); }
+    double windowDefaultWidth() { return floatForKey(QStringLiteral("windowDefaultWidth")); }
+    double windowMinimumWidth() { return floatForKey(QStringLiteral("windowMinimumWidth")); }
+    double windowDefaultHorizontalPosition() { return floatForKey(QStringLiteral("windowDefaultHorizontalPosition")); }
+    double windowDefaultVerticalPosition() { return floatForKey(QStringLiteral("windowDefaultVerticalPosition")); }
+    // Size, width and height
+    QSizeF inputAreaMenuButtonImageSize() { return sizeForKey(QStringLiteral("inputAreaMenuButtonImageSize")); }
+    QSizeF inputAreaAutohideOffImageSize() { return sizeForKey(QStringLiteral("inputAreaAutohideOffImageSize")); }
+    QSizeF inputAreaIconSize() { return sizeForKey(QStringLiteral("inputAreaIconSize")); }
+    QSizeF inputAreaKeyCapImageSize() { return sizeForKey(QStringLiteral("inputAreaKeyCapImageSize")); }
+    QSizeF itemListIconSize() { return sizeForKey(QStringLiteral("itemListIconSize")); }
+    QSizeF textInputFieldTextContainerInset() { return sizeForKey(QStringLiteral("textInputFieldTextContainerInset")); }
+    // Edge insets, top, left, bottom, right
+    QMarginsF itemListEdgeInsets() { return edgeInsetsForKey(QStringLiteral("itemListEdgeInsets")); }
+    QMarginsF textInputEdgeInsets() { return edgeInsetsForKey(QStringLiteral("textInputEdgeInsets")); }
+    QMarginsF textInputFieldEditorEdgeInsets() { return edgeInsetsForKey(QStringLiteral("textInputFieldEditorEdgeInsets")); }
+    QMarginsF inputAreaActionMenuAreaEdgeInsets() { return edgeInsetsForKey(QStringLiteral("inputAreaActionMenuAreaEdgeInsets")); }
+    // Colour
+    QBrush inputAreaAbbreviationTextColor() { return colorForKey(QStringLiteral("inputAreaAbbreviationTextColor")); }
+    QBrush inputAreaActionMenuAreaBackgroundColor() { return colorForKey(QStringLiteral("inputAreaActionMenuAreaBackgroundColor")); }
+    QBrush inputAreaDimmedTextColor() { return colorForKey(QStringLiteral("inputAreaDimmedTextColor")); }
+    QBrush inputAreaTextColor() { return colorForKey(QStringLiteral("inputAreaTextColor")); }
+    QBrush itemListExtraDetailsTextColor() { return colorForKey(QStringLiteral("itemListExtraDetailsTextColor")); }
+    QBrush itemListLabelCircleHighlightStrokeColor() { return colorForKey(QStringLiteral("itemListLabelCircleHighlightStrokeColor")); }
+    QBrush itemListLabeledExtraDetailsBackgroundColor() { return colorForKey(QStringLiteral("itemListLabeledExtraDetailsBackgroundColor")); }
+    QBrush itemListLabeledExtraDetailsBorderColor() { return colorForKey(QStringLiteral("itemListLabeledExtraDetailsBorderColor")); }
+    QBrush itemListLabeledExtraDetailsSelectedBackgroundColor() { return colorForKey(QStringLiteral("itemListLabeledExtraDetailsSelectedBackgroundColor")); }
+    QBrush itemListLabeledExtraDetailsSelectedBorderColor() { return colorForKey(QStringLiteral("itemListLabeledExtraDetailsSelectedBorderColor")); }
+    QBrush itemListLabeledExtraDetailsSelectedTextColor() { return colorForKey(QStringLiteral("itemListLabeledExtraDetailsSelectedTextColor")); }
+    QBrush itemListLabeledExtraDetailsTextColor() { return colorForKey(QStringLiteral("itemListLabeledExtraDetailsTextColor")); }
+    QBrush itemListNavigationArrowTintColor() { return colorForKey(QStringLiteral("itemListNavigationArrowTintColor")); }
+    QBrush itemListScrollerColor() { return colorForKey(QStringLiteral("itemListScrollerColor")); }
+    QBrush itemListSelectedExtraDetailsTextColor() { return colorForKey(QStringLiteral("itemListSelectedExtraDetailsTextColor")); }
+    QBrush itemListSelectedNavigationArrowTintColor() { return colorForKey(QStringLiteral("itemListSelectedNavigationArrowTintColor")); }
+    QBrush itemListSelectedSubtitleTextColor() { return colorForKey(QStringLiteral("itemListSelectedSubtitleTextColor")); }
+    QBrush itemListSelectedTitleTextColor() { return colorForKey(QStringLiteral("itemListSelectedTitleTextColor")); }
+    QBrush itemListSelectionHighlightColor() { return colorForKey(QStringLiteral("itemListSelectionHighlightColor")); }
+    QBrush itemListSelectionSubsearchHighlightColor() { return colorForKey(QStringLiteral("itemListSelectionSubsearchHighlightColor")); }
+    QBrush itemListSeparatorLowerLineColor() { return colorForKey(QStringLiteral("itemListSeparatorLowerLineColor")); }
+    QBrush itemListSeparatorUpperLineColor() { return colorForKey(QStringLiteral("itemListSeparatorUpperLineColor")); }
+    QBrush itemListSubtitleEmphasizedTextColor() { return colorForKey(QStringLiteral("itemListSubtitleEmphasizedTextColor")); }
+    QBrush itemListSubtitleTextColor() { return colorForKey(QStringLiteral("itemListSubtitleTextColor")); }
+    QBrush itemListTitleDeemphasizedTextColor() { return colorForKey(QStringLiteral("itemListTitleDeemphasizedTextColor")); }
+    QBrush itemListTitleDimmedTextColor() { return colorForKey(QStringLiteral("itemListTitleDimmedTextColor")); }
+    QBrush itemListTitleEmphasizedTextColor() { return colorForKey(QStringLiteral("itemListTitleEmphasizedTextColor")); }
+    QBrush itemListTitleTextColor() { return colorForKey(QStringLiteral("itemListTitleTextColor")); }
+    QBrush templateIconSelectedTintColor() { return colorForKey(QStringLiteral("templateIconSelectedTintColor")); }
+    QBrush templateIconTintColor() { return colorForKey(QStringLiteral("templateIconTintColor")); }
+    QBrush textInputBackgroundColor() { return colorForKey(QStringLiteral("textInputBackgroundColor")); }
+    QBrush textInputCursorColor() { return colorForKey(QStringLiteral("textInputCursorColor")); }
+    QBrush textInputFocusRingColor() { return colorForKey(QStringLiteral("textInputFocusRingColor")); }
+    QBrush textInputInactiveFocusRingColor() { return colorForKey(QStringLiteral("textInputInactiveFocusRingColor")); }
+    QBrush textInputPlaceholderTextColor() { return colorForKey(QStringLiteral("textInputPlaceholderTextColor")); }
+    QBrush textInputSelectedTextBackgroundColor() { return colorForKey(QStringLiteral("textInputSelectedTextBackgroundColor")); }
+    QBrush textInputSelectedTextColor() { return colorForKey(QStringLiteral("textInputSelectedTextColor")); }
+    QBrush textInputTextColor() { return colorForKey(QStringLiteral("textInputTextColor")); }
+    QBrush windowBackgroundColor() { return colorForKey(QStringLiteral("windowBackgroundColor")); }
+    // Image
+    QVImage inputAreaActionMenuAreaPullDownTriangleImage() { return imageForKey(QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage")); }
+    QVImage inputAreaAutoActivationImage() { return imageForKey(QStringLiteral("inputAreaAutoActivationImage")); }
+    QVImage inputAreaAutohideOffImage() { return imageForKey(QStringLiteral("inputAreaAutohideOffImage")); }
+    QVImage inputAreaInstantSendImage() { return imageForKey(QStringLiteral("inputAreaInstantSendImage")); }
+    QVImage inputAreaMenuButtonImage() { return imageForKey(QStringLiteral("inputAreaMenuButtonImage")); }
+    // Font
+    QFont inputAreaAbbreviationFont() { return fontForKey(QStringLiteral("inputAreaAbbreviationFont")); }
+    QFont inputAreaDefocusedItemFont() { return fontForKey(QStringLiteral("inputAreaDefocusedItemFont")); }
+    QFont inputAreaFocusedItemFont() { return fontForKey(QStringLiteral("inputAreaFocusedItemFont")); }
+    QFont inputAreaTitleSeparatorFont() { return fontForKey(QStringLiteral("inputAreaTitleSeparatorFont")); }
+    QFont itemListExtraDetailsFont() { return fontForKey(QStringLiteral("itemListExtraDetailsFont")); }
+    QFont itemListLabeledExtraDetailsFont() { return fontForKey(QStringLiteral("itemListLabeledExtraDetailsFont")); }
+    QFont itemListLabeledExtraDetailsDeemphasizedFont() { return fontForKey(QStringLiteral("itemListLabeledExtraDetailsDeemphasizedFont")); }
+    QFont itemListSelectedSubtitleFont() { return fontForKey(QStringLiteral("itemListSelectedSubtitleFont")); }
+    QFont itemListSelectedTitleFont() { return fontForKey(QStringLiteral("itemListSelectedTitleFont")); }
+    QFont itemListSubtitleFont() { return fontForKey(QStringLiteral("itemListSubtitleFont")); }
+    QFont itemListTitleEmphasizedFont() { return fontForKey(QStringLiteral("itemListTitleEmphasizedFont")); }
+    QFont itemListTitleFont() { return fontForKey(QStringLiteral("itemListTitleFont")); }
+    QFont textInputFont() { return fontForKey(QStringLiteral("textInputFont")); }
+    // Shadow
+    QVShadow inputAreaActionMenuAreaTextShadow() { return shadowForKey(QStringLiteral("inputAreaActionMenuAreaTextShadow")); }
+    QVShadow inputAreaNonKeyWindowTextShadow() { return shadowForKey(QStringLiteral("inputAreaNonKeyWindowTextShadow")); }
+    QVShadow inputAreaTextShadow() { return shadowForKey(QStringLiteral("inputAreaTextShadow")); }
+    QVShadow itemListSelectedTitleShadow() { return shadowForKey(QStringLiteral("itemListSelectedTitleShadow")); }
+    QVShadow itemListSubtitleShadow() { return shadowForKey(QStringLiteral("itemListSubtitleShadow")); }
+    QVShadow itemListTitleShadow() { return shadowForKey(QStringLiteral("itemListTitleShadow")); }
+    QVShadow templateIconSelectedShadow() { return shadowForKey(QStringLiteral("templateIconSelectedShadow")); }
+    QVShadow templateIconShadow() { return shadowForKey(QStringLiteral("templateIconShadow")); }
+    QVShadow windowInnerShadow() { return shadowForKey(QStringLiteral("windowInnerShadow")); }
+    // Gradient
+    QGradientStops inputAreaBackgroundGradient() { return gradientForKey(QStringLiteral("inputAreaBackgroundGradient")); }
+    QGradientStops itemListGridLineGradient() { return gradientForKey(QStringLiteral("itemListGridLineGradient")); }
+    QGradientStops itemListGridLineShadowGradient() { return gradientForKey(QStringLiteral("itemListGridLineShadowGradient")); }
+
     // The colour syntax alone: a null colour when the text is none.
     QColor colorWithString(const QString &string);
     // The expression syntax alone ("@" operands are this theme's numbers).

@@ -1,179 +1,252 @@
 // The built-in values of the base theme, the end of every theme's parent
-// chain: one value for every key that the application reads (for a font its
+// chain: one value for every attribute the window draws with (for a font its
 // "Name" and "Size", for a shadow its "Color", "Offset" and "BlurRadius", for
 // a gradient its dictionary), so that every look-up ends in a value. Other
 // themes override what they like; values that refer to "@defaultTextColor"
-// and kin follow a child's redefinition of those keys.
+// and kin follow a child's redefinition of those keys. Numbers are reals
+// except the five that count or enumerate (material, shadow style, widths,
+// inner-shadow repeat), which are integers.
 #include "QVZRTheme.h"
+
+namespace {
+
+QVariantMap buildBaseThemeDictionary()
+{
+    QVariantMap d;
+    const auto text
+        = [&d](const char *key, const char *value) { d.insert(QString::fromLatin1(key), QString::fromLatin1(value)); };
+    const auto real = [&d](const char *key, double value) { d.insert(QString::fromLatin1(key), value); };
+    const auto integer = [&d](const char *key, qint64 value) { d.insert(QString::fromLatin1(key), value); };
+    const auto flag = [&d](const char *key, bool value) { d.insert(QString::fromLatin1(key), value); };
+    // Location (a number from 0 to 1, as text) to colour.
+    const auto gradient
+        = [&d](const char *key, const QVariantMap &stops) { d.insert(QString::fromLatin1(key), stops); };
+
+    // Shared values that other keys refer to; a theme overrides these to
+    // restyle many attributes at once.
+    text("defaultTextColor", "0.29 0.32 0.35");
+    text("defaultTextColor@1x", "0.19 0.22 0.25");
+    text("defaultSelectedTextColor", "whiteColor");
+    text("defaultTextShadowColor", "whiteColor");
+    text("defaultTextShadowOffset", "0 -1");
+    real("defaultTextShadowBlurRadius", 0.0);
+    text("defaultSelectedTextShadowColor", "#00000015");
+    text("defaultSelectedTextShadowColor@1x", "#00000030");
+    text("defaultSelectedTextShadowOffset", "@defaultTextShadowOffset");
+    text("defaultSelectedTextShadowOffset@1x", "1 -1");
+    text("defaultSelectedTextShadowBlurRadius", "@defaultTextShadowBlurRadius");
+    text("clearShadowColor", "clearColor");
+    text("clearShadowOffset", "0 0");
+    real("clearShadowBlurRadius", 0.0);
+
+    // The window.
+    integer("windowBackgroundMaterial", 21);
+    text("windowBackgroundColor", "whiteColor");
+    flag("windowBackgroundIsDark", false);
+    integer("windowShadowStyle", 2);
+    flag("windowHasInnerShadow", true);
+    integer("windowMinimumWidth", 400);
+    integer("windowDefaultWidth", 500);
+    real("windowDefaultHorizontalPosition", 0.5);
+    real("windowDefaultVerticalPosition", 0.82);
+    real("windowCornerRadius", 8.0);
+    text("windowInnerShadowColor", "#ffffff99");
+    text("windowInnerShadowOffset", "0 0");
+    real("windowInnerShadowBlurRadius", 1.0);
+    integer("windowInnerShadowRepeat", 5);
+
+    // Template icons.
+    text("templateIconSelectedTintColor", "@defaultSelectedTextColor");
+    text("templateIconTintColor", "@defaultTextColor + 0.1");
+    text("templateIconSelectedShadow", "@defaultSelectedTextShadow");
+    text("templateIconShadow", "@defaultTextShadow");
+
+    // The input area.
+    real("inputAreaActionMenuAreaHighlightCornerRadius", 4.0);
+    real("inputAreaActionMenuAreaHighlightOffsetX", 6.0);
+    real("inputAreaActionMenuAreaImagePaddingLeft", 5.0);
+    real("inputAreaActionMenuAreaImagePaddingRight", 10.0);
+    real("inputAreaActionMenuAreaSeparatorBaselineOffset", -1.5);
+    real("inputAreaAutohideOffImagePaddingLeft", 9.0);
+    real("inputAreaAutohideOffImagePaddingRight", 12.0);
+    text("inputAreaAutohideOffImageSize", "20.0 20.0");
+    real("inputAreaDefocusedItemBaselineOffset", 0.0);
+    real("inputAreaFocusedItemBaselineOffset", 0.0);
+    real("inputAreaHeight", 50.0);
+    text("inputAreaIconSize", "32 32");
+    real("inputAreaKeyCapImagePaddingRight", 9.0);
+    text("inputAreaKeyCapImageSize", "26 26");
+    real("inputAreaMenuButtonPaddingRight", 12.0);
+    text("inputAreaMenuButtonImageSize", "20.0 20.0");
+    real("inputAreaPaddingLeft", 13.0);
+    real("inputAreaPaddingRight", 25.0);
+    real("inputAreaResizingHandleWidthLeft", 8.0);
+    real("inputAreaResizingHandleWidthRight", 6.0);
+    real("inputAreaTitlePaddingLeft", 10.0);
+    real("inputAreaTitlePaddingRight", 14.0);
+    text("inputAreaActionMenuAreaEdgeInsets", "0.0 0.0 0.0 0.0");
+    flag("inputAreaShouldSmoothFonts", false);
+    text("inputAreaFocusedItemFontName", "Avenir Next Demi Bold");
+    real("inputAreaFocusedItemFontSize", 22.0);
+    text("inputAreaDefocusedItemFontName", "Avenir Next Medium");
+    real("inputAreaDefocusedItemFontSize", 14.0);
+    text("inputAreaTitleSeparatorFontName", "Lucida Grande");
+    real("inputAreaTitleSeparatorFontSize", 14.0);
+    gradient(
+        "inputAreaBackgroundGradient",
+        {{QStringLiteral("0.0"), QStringLiteral("1 1 1 0.06")}, {QStringLiteral("1.0"), QStringLiteral("0 0 0 0.06")}});
+    real("inputAreaDimmedIconAlpha", 0.5);
+    real("inputAreaNonKeyWindowTextColorOffsetLevel", 0.3);
+    text("inputAreaTextColor", "@defaultTextColor");
+    text("inputAreaDimmedTextColor", "0.58 0.61 0.65");
+    text("inputAreaActionMenuAreaBackgroundColor", "0 0 0 0.06");
+    text("inputAreaTextShadow", "@defaultTextShadow");
+    text("inputAreaNonKeyWindowTextShadowOffset", "@defaultTextShadowOffset");
+    text("inputAreaNonKeyWindowTextShadowBlurRadius", "@defaultTextShadowBlurRadius");
+    text("inputAreaNonKeyWindowTextShadowColor", "1 1 1 0.5");
+    text("inputAreaActionMenuAreaTextShadowOffset", "@defaultTextShadowOffset");
+    text("inputAreaActionMenuAreaTextShadowBlurRadius", "@defaultTextShadowBlurRadius");
+    text("inputAreaActionMenuAreaTextShadowColor", "1 1 1 0.6");
+    text("inputAreaMenuButtonImage", "ZinnorMenuButtonTemplate");
+    text("inputAreaAutoActivationImage", "AutoActivation");
+    text("inputAreaInstantSendImage", "InstantSend");
+    text("inputAreaActionMenuAreaPullDownTriangleImage", "ActionMenuPullDownTriangle");
+    text("inputAreaAutohideOffImage", "AutohideOffTemplate");
+    text("inputAreaAbbreviationFontName", "Avenir Next Regular");
+    real("inputAreaAbbreviationFontSize", 12.0);
+    real("inputAreaAbbreviationBaselineOffset", 0.0);
+    text("inputAreaAbbreviationTextColor", "0.34 0.36 0.4");
+    real("inputAreaAbbreviationInputProgressIndicationOffset", 0.0);
+    real("inputAreaAbbreviationInputProgressIndicationThickness", 2.0);
+    text("inputAreaAbbreviationInputProgressIndicationRadius",
+         "@inputAreaAbbreviationInputProgressIndicationThickness / 2");
+    real("inputAreaAbbreviationInputProgressIndicationAlpha", 0.7);
+    real("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha", 0.9);
+
+    // The text input field.
+    text("textInputEdgeInsets", "6 0 6 12");
+    text("textInputFieldEditorEdgeInsets", "0 -4 2 0");
+    text("textInputFieldTextContainerInset", "0 0");
+    flag("textInputShouldSmoothFonts", false);
+    text("textInputFontName", "Avenir Next Demi Bold");
+    real("textInputFontSize", 22.0);
+    text("textInputTextColor", "@defaultTextColor");
+    text("textInputPlaceholderTextColor", "disabledControlTextColor");
+    text("textInputBackgroundColor", "clearColor");
+    text("textInputFocusRingColor", "clearColor");
+    text("textInputInactiveFocusRingColor", "clearColor");
+    text("textInputSelectedTextColor", "@defaultTextColor");
+    text("textInputSelectedTextBackgroundColor", "@itemListSelectionHighlightColor + 0.5");
+    real("textInputCornerRadius", 4.0);
+    real("textInputFocusRingLineWidth", 0.0);
+    real("textInputProgressIndicatorInset", 2.0);
+    real("textInputProgressIndicatorPadding", 8.0);
+    real("textInputCursorThickness", 3.0);
+    real("textInputCursorRoundness", 1.0);
+    text("textInputCursorColor", "#3490FF");
+
+    // The result list.
+    real("itemListRowHeight", 40.0);
+    text("itemListEdgeInsets", "5.0 5.0 5.0 5.0");
+    text("itemListIconSize", "32 32");
+    real("itemListIconPaddingLeft", 8.0);
+    real("itemListIconPaddingRight", 9.0);
+    real("itemListNavigationArrowAreaWidth", 30.0);
+    real("itemListNavigationArrowPaddingRight", 7.0);
+    flag("itemListShouldSmoothFonts", false);
+    text("itemListTitleFontName", "Avenir Next Medium");
+    real("itemListTitleFontSize", 16.0);
+    text("itemListTitleTextColor", "@defaultTextColor");
+    text("itemListTitleDimmedTextColor", "@defaultTextColor * 0.5");
+    text("itemListTitleDeemphasizedTextColor", "@defaultTextColor + 0.5");
+    text("itemListTitleEmphasizedTextColor", "@defaultTextColor");
+    text("itemListTitleEmphasizedFontName", "Avenir Next Bold");
+    text("itemListTitleEmphasizedFontSize", "@itemListTitleFontSize");
+    real("itemListTitleBaselineOffset", -2.0);
+    text("itemListTitleIncreasedFontSize", "@itemListTitleFontSize * 1.4");
+    text("itemListTitleDecreasedFontSize", "@itemListTitleFontSize * 0.9");
+    text("itemListTitleShadow", "@defaultTextShadow");
+    text("itemListSelectedTitleTextColor", "@defaultSelectedTextColor");
+    text("itemListSelectedTitleShadow", "@defaultSelectedTextShadow");
+    text("itemListSelectedTitleFontName", "@itemListTitleFontName");
+    text("itemListSelectedTitleFontName@1x", "Avenir Next Demi Bold");
+    text("itemListSelectedTitleFontSize", "@itemListTitleFontSize");
+    flag("itemListSubtitleInSeparateLine", true);
+    text("itemListSubtitleFontName", "Avenir Next Medium");
+    real("itemListSubtitleFontSize", 12.0);
+    text("itemListSubtitleTextColor", "0.541 0.564 0.6");
+    text("itemListSubtitleShadow", "@defaultTextShadow");
+    real("itemListSubtitleBaselineOffset", 0.0);
+    text("itemListSubtitleEmphasizedTextColor", "#f00000");
+    text("itemListSelectedSubtitleTextColor", "@defaultSelectedTextColor");
+    text("itemListSelectedSubtitleFontName", "@itemListSubtitleFontName");
+    text("itemListSelectedSubtitleFontName@1x", "Avenir Next Demi Bold");
+    text("itemListSelectedSubtitleFontSize", "@itemListSubtitleFontSize");
+    text("itemListExtraDetailsFontName", "Avenir Next");
+    real("itemListExtraDetailsFontSize", 14.0);
+    real("itemListExtraDetailsPadding", 16.0);
+    text("itemListExtraDetailsTextColor", "@defaultTextColor");
+    real("itemListExtraDetailsBaselineOffset", 1.0);
+    text("itemListSelectedExtraDetailsTextColor", "@defaultSelectedTextColor");
+    text("itemListLabeledExtraDetailsFontName", "Avenir Next");
+    real("itemListLabeledExtraDetailsFontSize", 16.0);
+    text("itemListLabeledExtraDetailsTextColor", "@defaultTextColor");
+    text("itemListLabeledExtraDetailsSelectedTextColor", "@defaultSelectedTextColor");
+    real("itemListLabeledExtraDetailsBadgeCornerRadius", 6.0);
+    real("itemListLabeledExtraDetailsBadgeHeight", 22.0);
+    real("itemListLabeledExtraDetailsPadding", 7.0);
+    real("itemListLabeledExtraDetailsBaselineOffset", 0.0);
+    text("itemListLabeledExtraDetailsBackgroundColor", "#00000016");
+    text("itemListLabeledExtraDetailsSelectedBackgroundColor", "@itemListLabeledExtraDetailsBackgroundColor");
+    text("itemListLabeledExtraDetailsBorderColor", "clearColor");
+    text("itemListLabeledExtraDetailsSelectedBorderColor", "clearColor");
+    real("itemListLabeledExtraDetailsBorderWidth", 0.0);
+    text("itemListLabeledExtraDetailsDeemphasizedFontName", "@itemListLabeledExtraDetailsFontName");
+    real("itemListLabeledExtraDetailsDeemphasizedFontSize", 14.0);
+    real("itemListLabeledExtraDetailsDeemphasizedBaselineOffset", 1.0);
+    real("itemListSelectionCornerRadius", 4.0);
+    text("itemListSelectionHighlightColor", "#76a0d4");
+    text("itemListSelectionSubsearchHighlightColor", "#f4be47");
+    real("itemListStagedItemHighlightLevel", 0.25);
+    text("itemListStagedItemSubsearchHighlightLevel", "@itemListStagedItemHighlightLevel");
+    real("itemListGridLineHeight", 1.0);
+    real("itemListGridLineShadowHeight", 0.5);
+    real("itemListGridLineShadowHeight@1x", 0.0);
+    gradient("itemListGridLineGradient",
+             {{QStringLiteral("0.0"), QStringLiteral("#dadada00")},
+              {QStringLiteral("0.1"), QStringLiteral("#dadada99")},
+              {QStringLiteral("0.9"), QStringLiteral("#dadada99")},
+              {QStringLiteral("1.0"), QStringLiteral("#dadada00")}});
+    gradient("itemListGridLineShadowGradient",
+             {{QStringLiteral("0.0"), QStringLiteral("1 1 1 0")},
+              {QStringLiteral("0.1"), QStringLiteral("1 1 1 0.5")},
+              {QStringLiteral("0.9"), QStringLiteral("1 1 1 0.5")},
+              {QStringLiteral("1.0"), QStringLiteral("1 1 1 0")}});
+    real("itemListSeparatorUpperLineThickness", 1.0);
+    real("itemListSeparatorLowerLineThickness", 0.5);
+    real("itemListSeparatorLowerLineThickness@1x", 0.0);
+    text("itemListSeparatorUpperLineColor", "0 0 0 0.14");
+    text("itemListSeparatorLowerLineColor", "whiteColor");
+    real("itemListLabelCircleDiameter", 14.0);
+    real("itemListLabelCircleStrokeShadowLevel", 0.2);
+    text("itemListLabelCircleHighlightStrokeColor", "whiteColor");
+    real("itemListLabelCircleStrokeWidth", 1.0);
+    text("itemListNavigationArrowImage", "NavigationArrow");
+    text("itemListNavigationArrowTintColor", "#808080");
+    text("itemListSelectedNavigationArrowImage", "NavigationArrowH");
+    text("itemListSelectedNavigationArrowTintColor", "@defaultSelectedTextColor");
+    text("itemListScrollerColor", "#00000030");
+    real("itemListScrollerWidth", 4.0);
+    real("itemListScrollerPadding", 4.0);
+    return d;
+}
+
+} // namespace
 
 const QVariantMap &QVZRTheme::baseThemeDictionary()
 {
-    static const QVariantMap dictionary = [] {
-        QVariantMap d;
-        auto set = [&d](const char *key, const QVariant &value) { d.insert(QString::fromLatin1(key), value); };
-
-        // Shared values.
-        set("defaultTextColor", QStringLiteral("0.13 0.13 0.13"));
-        set("defaultTextColor@1x", QStringLiteral("0.1 0.1 0.1"));
-        set("selectedTextColor", QStringLiteral("whiteColor"));
-        set("selectionColor", QStringLiteral("#3490FF"));
-        set("windowBackgroundIsDark", false);
-
-        // Rows.
-        set("itemListRowHeight", 42);
-        set("itemListEdgeInsets", QStringLiteral("0 6 0 6"));
-        set("itemListScrollerPadding", 2);
-        set("itemListScrollerWidth", 8);
-        set("itemListShouldSmoothFonts", true);
-        set("itemListSelectionCornerRadius", 5);
-        set("itemListSelectionHighlightColor", QStringLiteral("@selectionColor"));
-        set("itemListSelectionSubsearchHighlightColor", QStringLiteral("@selectionColor - 0.25"));
-        set("itemListStagedItemHighlightLevel", 0.25);
-        set("itemListStagedItemSubsearchHighlightLevel", 0.25);
-        set("itemListNavigationArrowAreaWidth", 22);
-        set("itemListNavigationArrowPaddingRight", 8);
-
-        // Grid lines.
-        set("itemListGridLineHeight", 1);
-        set("itemListGridLineShadowHeight", 1);
-        set("itemListGridLineGradient",
-            QVariantMap{{QStringLiteral("0"), QStringLiteral("0 0 0 0")},
-                        {QStringLiteral("0.5"), QStringLiteral("0 0 0 0.1")},
-                        {QStringLiteral("1"), QStringLiteral("0 0 0 0")}});
-        set("itemListGridLineShadowGradient",
-            QVariantMap{{QStringLiteral("0"), QStringLiteral("1 1 1 0")},
-                        {QStringLiteral("0.5"), QStringLiteral("1 1 1 0.5")},
-                        {QStringLiteral("1"), QStringLiteral("1 1 1 0")}});
-
-        // Icons.
-        set("itemListIconSize", 32);
-        set("itemListIconPaddingLeft", 6);
-        set("itemListIconPaddingRight", 8);
-
-        // Titles.
-        // "itemListTitleFont" is composed of its "Name" and "Size".
-        set("itemListTitleFontName", QStringLiteral("systemFont"));
-        set("itemListTitleFontSize", 14);
-        set("itemListSelectedTitleFont", QStringLiteral("@itemListTitleFont"));
-        set("itemListTitleEmphasizedFontName", QStringLiteral("boldSystemFont"));
-        set("itemListTitleEmphasizedFontSize", QStringLiteral("@itemListTitleFontSize"));
-        set("itemListTitleDecreasedFontSize", QStringLiteral("@itemListTitleFontSize * 0.9"));
-        set("itemListTitleIncreasedFontSize", QStringLiteral("@itemListTitleFontSize * 1.4"));
-        set("itemListTitleTextColor", QStringLiteral("@defaultTextColor"));
-        set("itemListSelectedTitleTextColor", QStringLiteral("@selectedTextColor"));
-        set("itemListTitleDimmedTextColor", QStringLiteral("@defaultTextColor * 0.5"));
-        set("itemListTitleDeemphasizedTextColor", QStringLiteral("@defaultTextColor * 0.6"));
-        set("itemListTitleEmphasizedTextColor", QStringLiteral("@defaultTextColor"));
-        set("itemListTitleBaselineOffset", 0);
-        set("itemListTitleShadowColor", QStringLiteral("1 1 1 0.5"));
-        set("itemListTitleShadowOffset", QStringLiteral("0 -1"));
-        set("itemListTitleShadowBlurRadius", 0);
-        set("itemListSelectedTitleShadowColor", QStringLiteral("0 0 0 0.25"));
-        set("itemListSelectedTitleShadowOffset", QStringLiteral("0 -1"));
-        set("itemListSelectedTitleShadowBlurRadius", 1);
-
-        // Subtitles.
-        set("itemListSubtitleFontName", QStringLiteral("systemFont"));
-        set("itemListSubtitleFontSize", QStringLiteral("@itemListTitleFontSize * 0.8"));
-        set("itemListSelectedSubtitleFont", QStringLiteral("@itemListSubtitleFont"));
-        set("itemListSubtitleTextColor", QStringLiteral("@defaultTextColor * 0.6"));
-        set("itemListSelectedSubtitleTextColor", QStringLiteral("@selectedTextColor * 0.8"));
-        set("itemListSubtitleEmphasizedTextColor", QStringLiteral("@defaultTextColor"));
-        set("itemListSubtitleInSeparateLine", false);
-        set("itemListSubtitleBaselineOffset", 0);
-        set("itemListSubtitleShadow", QStringLiteral("@itemListTitleShadow"));
-
-        // Extra details.
-        set("itemListExtraDetailsFontName", QStringLiteral("systemFont"));
-        set("itemListExtraDetailsFontSize", QStringLiteral("@itemListTitleFontSize * 0.8"));
-        set("itemListExtraDetailsTextColor", QStringLiteral("@defaultTextColor * 0.5"));
-        set("itemListSelectedExtraDetailsTextColor", QStringLiteral("@selectedTextColor * 0.8"));
-        set("itemListExtraDetailsPadding", 8);
-        set("itemListExtraDetailsBaselineOffset", 0);
-        // The main window.
-        set("windowMinimumWidth", 400);
-        set("windowDefaultWidth", 680);
-        set("windowDefaultHorizontalPosition", 0.5);
-        set("windowDefaultVerticalPosition", 0.75);
-        set("windowCornerRadius", 10);
-        set("windowBackgroundColor", QStringLiteral("0.96 0.96 0.96 0.94"));
-        set("windowBackgroundMaterial", 0);
-        set("windowShadowStyle", 0);
-        set("windowHasInnerShadow", false);
-        set("windowInnerShadowColor", QStringLiteral("1 1 1 0.6"));
-        set("windowInnerShadowOffset", QStringLiteral("0 -1"));
-        set("windowInnerShadowBlurRadius", 1);
-        set("windowInnerShadowRepeat", 1);
-        set("inputAreaBackgroundGradient",
-            QVariantMap{{QStringLiteral("0"), QStringLiteral("1 1 1 0.35")},
-                        {QStringLiteral("1"), QStringLiteral("1 1 1 0")}});
-        set("itemListSeparatorLowerLineThickness", 1);
-        set("itemListSeparatorLowerLineColor", QStringLiteral("0 0 0 0.12"));
-        set("itemListSeparatorUpperLineThickness", 1);
-        set("itemListSeparatorUpperLineColor", QStringLiteral("1 1 1 0.4"));
-        set("inputAreaResizingHandleWidthLeft", 6);
-        set("inputAreaResizingHandleWidthRight", 6);
-
-        // The input area.
-        set("inputAreaHeight", 64);
-        set("inputAreaPaddingLeft", 12);
-        set("inputAreaPaddingRight", 16);
-        set("inputAreaIconSize", QStringLiteral("40 40"));
-        set("inputAreaTitlePaddingLeft", 10);
-        set("inputAreaTitlePaddingRight", 10);
-        set("inputAreaShouldSmoothFonts", true);
-        set("inputAreaFocusedItemFontName", QStringLiteral("systemFont"));
-        set("inputAreaFocusedItemFontSize", 22);
-        set("inputAreaDefocusedItemFontName", QStringLiteral("systemFont"));
-        set("inputAreaDefocusedItemFontSize", 17);
-        set("inputAreaTitleSeparatorFontName", QStringLiteral("systemFont"));
-        set("inputAreaTitleSeparatorFontSize", 17);
-        set("inputAreaFocusedItemBaselineOffset", 0);
-        set("inputAreaDefocusedItemBaselineOffset", 0);
-        set("inputAreaTextColor", QStringLiteral("@defaultTextColor"));
-        set("inputAreaDimmedTextColor", QStringLiteral("@defaultTextColor * 0.55"));
-        set("inputAreaNonKeyWindowTextColorOffsetLevel", 0.4);
-        set("inputAreaTextShadowColor", QStringLiteral("1 1 1 0.5"));
-        set("inputAreaTextShadowOffset", QStringLiteral("0 -1"));
-        set("inputAreaTextShadowBlurRadius", 0);
-        set("inputAreaNonKeyWindowTextShadow", QStringLiteral("@inputAreaTextShadow"));
-        set("inputAreaDimmedIconAlpha", 0.5);
-        set("inputAreaAbbreviationFontName", QStringLiteral("systemFont"));
-        set("inputAreaAbbreviationFontSize", 15);
-        set("inputAreaAbbreviationTextColor", QStringLiteral("@defaultTextColor * 0.6"));
-        set("inputAreaAbbreviationBaselineOffset", 0);
-        set("inputAreaAbbreviationInputProgressIndicationOffset", 4);
-        set("inputAreaAbbreviationInputProgressIndicationThickness", 2);
-        set("inputAreaAbbreviationInputProgressIndicationRadius", 1);
-        set("inputAreaAbbreviationInputProgressIndicationAlpha", 0.8);
-        set("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha", 0.8);
-        set("inputAreaKeyCapImageSize", QStringLiteral("24 24"));
-        set("inputAreaKeyCapImagePaddingRight", 14);
-        set("inputAreaAutohideOffImageSize", QStringLiteral("16 16"));
-        set("inputAreaAutohideOffImagePaddingLeft", 6);
-        set("inputAreaAutohideOffImagePaddingRight", 14);
-        set("inputAreaMenuButtonImageSize", QStringLiteral("16 16"));
-        set("inputAreaMenuButtonPaddingRight", 12);
-        set("inputAreaActionMenuAreaImagePaddingLeft", 6);
-        set("inputAreaActionMenuAreaImagePaddingRight", 6);
-        set("inputAreaActionMenuAreaHighlightOffsetX", 6);
-        set("inputAreaActionMenuAreaHighlightCornerRadius", 5);
-        set("inputAreaActionMenuAreaEdgeInsets", QStringLiteral("-4 0 -4 0"));
-        set("inputAreaActionMenuAreaBackgroundColor", QStringLiteral("0 0 0 0.08"));
-        set("inputAreaActionMenuAreaSeparatorBaselineOffset", 0);
-        set("inputAreaActionMenuAreaTextShadow", QStringLiteral("@inputAreaTextShadow"));
-
-        // The text input field.
-        set("textInputFontName", QStringLiteral("systemFont"));
-        set("textInputFontSize", 22);
-        set("textInputTextColor", QStringLiteral("@defaultTextColor"));
-        set("textInputPlaceholderTextColor", QStringLiteral("@defaultTextColor * 0.4"));
-        set("textInputEdgeInsets", QStringLiteral("0 0 0 0"));
-        set("textInputShouldSmoothFonts", true);
-        set("textInputCursorThickness", 2);
-        set("textInputCursorRoundness", 1);
-        set("textInputCursorColor", QStringLiteral("@selectionColor"));
-        return d;
-    }();
+    // A function-local static is built exactly once, also when several
+    // threads ask first at the same time.
+    static const QVariantMap dictionary = buildBaseThemeDictionary();
     return dictionary;
 }
