@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <cmath>
+#include <typeinfo>
 
 QVZRItemListScroller::QVZRItemListScroller()
     : QProxyStyle(QApplication::style() ? QApplication::style()->name() : QString())
@@ -16,7 +17,7 @@ QVZRItemListScroller::QVZRItemListScroller()
 
 bool QVZRItemListScroller::isCompatibleWithOverlayScrollers() const
 {
-    return metaObject() == &QVZRItemListScroller::staticMetaObject;
+    return typeid(*this) == typeid(QVZRItemListScroller);
 }
 
 namespace {
