@@ -1,7 +1,6 @@
 #include "QVZRLargeTypeView.h"
 
 #include "QVFont.h"
-#include "QVStringExtensions.h"
 #include "QVUserDefaults.h"
 
 #include <QFontInfo>
@@ -25,11 +24,6 @@ qreal sizeDefault(const QString &key, qreal fallback)
 {
     const QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     return defaults.objectForKey(key).isValid() ? defaults.doubleForKey(key) : fallback;
-}
-
-QString trimmed(const QString &string)
-{
-    return string.trimmed();
 }
 
 // The text as the layout reads it: newlines become line separators, one unit
@@ -180,8 +174,8 @@ QSizeF QVZRLargeTypeView::setString(const QString &text, const QString &title, c
                                     const QSizeF &maxSize)
 {
     const qreal size = sizeDefault(QStringLiteral("LargeTypeMaximumFontSize"), defaultMaximumFontSize);
-    const QString body = trimmed(text);
-    const QString heading = title.isNull() ? QString() : trimmed(title);
+    const QString body = text.trimmed();
+    const QString heading = title.isNull() ? QString() : title.trimmed();
     QString whole = body;
     std::optional<QVRange> titleRange;
     if (!heading.isEmpty()) {
@@ -264,7 +258,8 @@ void QVZRLargeTypeView::paintEvent(QPaintEvent *event)
             // The last line that fits ends in an ellipsis for what is left out.
             const qsizetype start = line.textStart();
             const QVZRStyledText::Run *run = m_attributedString.runAt(start);
-            const QFont font = run ? drawingFont(run->font) : baseFontOf(m_attributedString);
+            QFont font = run ? drawingFont(run->font) : baseFontOf(m_attributedString);
+            font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoSubpixelAntialias));
             const QString rest = layoutString(m_attributedString.text().mid(start)).replace(QChar::LineSeparator, u' ');
             painter.setFont(font);
             painter.setPen(run ? run->color : QColor(Qt::white));
