@@ -203,7 +203,7 @@ protected:
     void press(int key, Qt::KeyboardModifiers modifiers, const QString &text)
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(panel().largeTypeView(), &event);
+        QCoreApplication::sendEvent(&panel(), &event);
     }
 
     std::optional<QRect> m_frame = QRect(0, 0, 1280, 800);
@@ -274,8 +274,18 @@ TEST_F(LargeTypePanelTest, AKeyWithoutCharactersLeavesThemOut)
     m_display.displayString(QStringLiteral("hello"), QString(), QString(), QString());
     press(Qt::Key_Left, Qt::NoModifier, QString());
     ASSERT_EQ(m_notifications.size(), 1);
+    EXPECT_EQ(m_notifications[0].value(QStringLiteral("reason")), QStringLiteral("keyDown"));
     EXPECT_FALSE(m_notifications[0].contains(QStringLiteral("characters")));
     EXPECT_EQ(m_notifications[0].value(QStringLiteral("modifierFlags")).toULongLong(), 0u);
+}
+
+TEST_F(LargeTypePanelTest, TabClosesLikeAnyKey)
+{
+    m_display.displayString(QStringLiteral("hello"), QString(), QString(), QString());
+    press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_FALSE(panel().isVisible());
+    ASSERT_EQ(m_notifications.size(), 1);
+    EXPECT_EQ(m_notifications[0].value(QStringLiteral("characters")), QStringLiteral("\t"));
 }
 
 TEST_F(LargeTypePanelTest, ANewRequestReplacesTheShownOneAndOnlyItCloses)

@@ -119,7 +119,8 @@ QFont largeTypeFont(const QString &fontName, qreal size)
 QVZRLargeTypeView::QVZRLargeTypeView(QWidget *parent)
     : QWidget(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // The panel takes the keys: Tab must close it too, not move the focus.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleDescription(QString());
 }

@@ -151,7 +151,7 @@ void QVZRLargeTypeViewerWindow::presentContentOfSize(const QSizeF &size, const Q
     show();
     raise();
     activateWindow();
-    m_largeTypeView->setFocus(Qt::OtherFocusReason);
+    setFocus(Qt::OtherFocusReason);
     m_context = context;
     // The pointer would cover the text: hidden until the mouse moves.
     setCursor(Qt::BlankCursor);
@@ -189,8 +189,21 @@ void QVZRLargeTypeViewerWindow::copy()
 
 bool QVZRLargeTypeViewerWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate)
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
         closeWithReason(QStringLiteral("resignKeyWindow"), nullptr);
+        break;
+    case QEvent::ShortcutOverride:
+        // Every key is the panel's, none a shortcut of another window.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        // Before QWidget's own handling, which would take Tab for the focus.
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
