@@ -61,7 +61,7 @@ TEST_F(LargeTypeViewTest, ShortTextStaysAtTheLargestSizeOnOneLine)
 
 TEST_F(LargeTypeViewTest, ALongLineShrinksBeforeItWraps)
 {
-    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    const QString text = QStringLiteral("The quick brown fox jumps");
     const QSizeF size = show(text);
     const qreal fontSize = fontSizeAt(m_view, 0);
     EXPECT_LT(fontSize, 160);
@@ -127,7 +127,7 @@ TEST_F(LargeTypeViewTest, ShrinkingForHeightStopsAtHalfTheSize)
 TEST_F(LargeTypeViewTest, AMinimumAboveTheMaximumEnlargesATooWideText)
 {
     defaults().setDouble(200, QStringLiteral("LargeTypeMinimumFontSize"));
-    show(QStringLiteral("The quick brown fox jumps over the lazy dog"));
+    show(QStringLiteral("The quick brown fox jumps"));
     EXPECT_EQ(fontSizeAt(m_view, 0), 200);
 }
 
