@@ -97,7 +97,7 @@ TEST_F(LargeTypeViewTest, AWordWiderThanTheScreenBreaksAnywhere)
 TEST_F(LargeTypeViewTest, TextTallerThanTheScreenShrinksKeepingItsLineBreaks)
 {
     QString text;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 50; ++i)
         text += QStringLiteral("tall text ");
     // The same text fitted without a height limit gives the line breaks.
     QVZRLargeTypeView unlimited;
@@ -112,6 +112,7 @@ TEST_F(LargeTypeViewTest, TextTallerThanTheScreenShrinksKeepingItsLineBreaks)
     EXPECT_NEAR(fontSizeAt(m_view, 0), std::floor(60 * factor), 1);
     EXPECT_EQ(m_view.drawnLineStarts(), breaks);
     EXPECT_LE(size.height(), 570 + 20);
+    EXPECT_LE(size.width(), 1770 * factor + 1);
 }
 
 TEST_F(LargeTypeViewTest, ShrinkingForHeightStopsAtHalfTheSize)

@@ -66,28 +66,54 @@ QList<QTextLayout::FormatRange> formatsOf(const QVZRStyledText &text, bool smoot
     return formats;
 }
 
-// Lays the text out at the width (wrapping at words, else anywhere), or on
-// lines broken only at newlines; answers the size of the lines.
-QSizeF layOut(QTextLayout &layout, const QVZRStyledText &text, std::optional<qreal> width, bool smoothing = true)
+// How the lines of a text break: at a width (at words, else anywhere), at
+// given positions, or (neither) only at its newlines.
+struct LineBreaking
+{
+    std::optional<qreal> width;
+    QList<qsizetype> lineStarts;
+};
+
+// Lays the text out; answers the size of its lines.
+QSizeF layOut(QTextLayout &layout, const QVZRStyledText &text, const LineBreaking &breaking, bool smoothing = true)
 {
     layout.setText(layoutString(text.text()));
     layout.setFont(baseFontOf(text));
     layout.setFormats(formatsOf(text, smoothing));
     QTextOption option;
-    option.setWrapMode(width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(breaking.width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
     qreal widest = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    int index = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
         line.setLeadingIncluded(true);
-        line.setLineWidth(width ? qMax<qreal>(0, *width) : unlimitedWidth);
+        if (!breaking.lineStarts.isEmpty()) {
+            const qsizetype end = index + 1 < breaking.lineStarts.size() ? breaking.lineStarts.at(index + 1)
+                                                                         : text.text().size();
+            line.setNumColumns(int(qMax<qsizetype>(1, end - line.textStart())));
+        } else {
+            line.setLineWidth(breaking.width ? qMax<qreal>(0, *breaking.width) : unlimitedWidth);
+        }
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = qMax(widest, line.naturalTextWidth());
     }
     layout.endLayout();
     return {widest, y};
+}
+
+QList<qsizetype> lineStartsOf(const QVZRStyledText &text, const LineBreaking &breaking)
+{
+    QList<qsizetype> starts;
+    if (text.isEmpty())
+        return starts;
+    QTextLayout layout;
+    layOut(layout, text, breaking);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        starts.append(layout.lineAt(i).textStart());
+    return starts;
 }
 
 // Every font of the text at factor times its size.
@@ -160,7 +186,7 @@ QSizeF QVZRLargeTypeView::naturalSize(const QVZRStyledText &text)
     if (text.isEmpty())
         return {};
     QTextLayout layout;
-    return layOut(layout, text, std::nullopt);
+    return layOut(layout, text, {});
 }
 
 QSizeF QVZRLargeTypeView::boundingSize(const QVZRStyledText &text, qreal width)
@@ -168,7 +194,7 @@ QSizeF QVZRLargeTypeView::boundingSize(const QVZRStyledText &text, qreal width)
     if (text.isEmpty())
         return {};
     QTextLayout layout;
-    return layOut(layout, text, width);
+    return layOut(layout, text, {width, {}});
 }
 
 QSizeF QVZRLargeTypeView::setString(const QString &text, const QString &title, const QString &fontName,
@@ -208,21 +234,34 @@ QSizeF QVZRLargeTypeView::setAttributedString(const QVZRStyledText &text, const 
 QSizeF QVZRLargeTypeView::fitAttributedString(QVZRStyledText &text, std::optional<QVRange> titleRange,
                                               qreal verticalPadding, const QSizeF &maxSize)
 {
+    std::optional<qreal> wrapWidth;
+    QList<qsizetype> lineStarts;
     QSizeF size = naturalSize(text);
-    if (size.width() > maxSize.width())
+    if (size.width() > maxSize.width()) {
+        wrapWidth = maxSize.width();
         size = boundingSize(text, maxSize.width());
+    }
     if (size.height() > maxSize.height() && size.height() > 0) {
         const qreal factor = qMax(0.5, maxSize.height() / size.height());
+        // The lines keep the breaks they had before the text shrank.
+        if (wrapWidth)
+            lineStarts = lineStartsOf(text, {wrapWidth, {}});
         scaleFonts(text, factor);
         size = naturalSize(text);
-        if (size.width() > factor * maxSize.width()) {
-            size = boundingSize(text, factor * maxSize.width());
+        if (wrapWidth && size.width() > factor * maxSize.width()) {
+            QTextLayout layout;
+            size = layOut(layout, text, {std::nullopt, lineStarts});
             size.setHeight(qMin(size.height(), maxSize.height()));
+        } else {
+            wrapWidth.reset();
+            lineStarts.clear();
         }
     }
     m_verticalPadding = verticalPadding;
     m_titleRange = titleRange;
     m_attributedString = text;
+    m_wrapWidth = wrapWidth;
+    m_lineStarts = lineStarts;
     setAccessibleName(string());
     update();
     return {std::ceil(size.width()), std::ceil(size.height() + 2 * verticalPadding)};
@@ -230,14 +269,7 @@ QSizeF QVZRLargeTypeView::fitAttributedString(QVZRStyledText &text, std::optiona
 
 QList<qsizetype> QVZRLargeTypeView::drawnLineStarts() const
 {
-    QList<qsizetype> starts;
-    if (m_attributedString.isEmpty())
-        return starts;
-    QTextLayout layout;
-    layOut(layout, m_attributedString, qreal(width()));
-    for (int i = 0; i < layout.lineCount(); ++i)
-        starts.append(layout.lineAt(i).textStart());
-    return starts;
+    return lineStartsOf(m_attributedString, {m_wrapWidth, m_lineStarts});
 }
 
 void QVZRLargeTypeView::paintEvent(QPaintEvent *event)
@@ -248,7 +280,7 @@ void QVZRLargeTypeView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRectF frame = QRectF(rect()).adjusted(0, m_verticalPadding, 0, -m_verticalPadding);
     QTextLayout layout;
-    layOut(layout, m_attributedString, frame.width(), false);
+    layOut(layout, m_attributedString, {m_wrapWidth, m_lineStarts}, false);
     painter.setClipRect(frame);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);

@@ -51,7 +51,7 @@ public:
     // to the width.
     static QSizeF naturalSize(const QVZRStyledText &text);
     static QSizeF boundingSize(const QVZRStyledText &text, qreal width);
-    // Where the lines start when the text is drawn in the view.
+    // Where the lines start as the view draws them.
     QList<qsizetype> drawnLineStarts() const;
 
     // A font's size in logical pixels, and the font at another size.
@@ -65,4 +65,8 @@ private:
     QVZRStyledText m_attributedString;
     std::optional<QVRange> m_titleRange;
     qreal m_verticalPadding = 0;
+    // Where the fitting broke the lines: at a width, at fixed positions (a
+    // text shrunk for its height), or only at newlines (neither).
+    std::optional<qreal> m_wrapWidth;
+    QList<qsizetype> m_lineStarts;
 };
