@@ -169,7 +169,8 @@ TEST_F(TextInputFieldTest, TheRingLiesWithinTheFrameInTheFocusColour)
     field->setFocus();
     ASSERT_TRUE(QVTest::waitUntil([field] { return field->hasFocus(); }));
     const QImage focused = rendered(*field);
-    EXPECT_EQ(focused.pixelColor(0, 20), QColor(Qt::blue));
+    EXPECT_EQ(focused.pixelColor(199, 20), QColor(Qt::blue));
+    EXPECT_EQ(focused.pixelColor(100, 0), QColor(Qt::blue));
 }
 
 TEST_F(TextInputFieldTest, AThemeChangeWhileEditingRecoloursTheSelectionAtOnce)
