@@ -86,6 +86,11 @@ QRectF QVZRTextInputTextField::insertionPointRect() const
     return QVZRTextInputFieldEditor::customInsertionPointRect(bar, m_style.cursorThickness, devicePixelRatioF());
 }
 
+QVZRTheme *QVZRTextInputTextField::theme() const
+{
+    return m_theme.data();
+}
+
 QMarginsF QVZRTextInputTextField::fieldEditorEdgeInsets() const
 {
     // Stored as top, left, bottom, right.

@@ -31,7 +31,7 @@ public:
     void applyTheme(QVZRTheme &theme);
     void themeDidChange(QVZRTheme &theme) { applyTheme(theme); }
     // The theme last applied; null before.
-    QVZRTheme *theme() const { return m_theme; }
+    QVZRTheme *theme() const;
 
     // The spinner: made when asked for (an existing one is kept), dropped
     // when no longer wanted; it turns only while running.
