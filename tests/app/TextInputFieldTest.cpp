@@ -28,7 +28,7 @@ protected:
     {
         QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        widget.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         return image;
     }
 
@@ -65,6 +65,7 @@ TEST_F(TextInputFieldTest, ResizingMovesAndResizesTheSpinner)
     QVZRTextInputTextField field;
     field.applyTheme(*t);
     field.resize(300, 40);
+    field.show();
     field.setHasProgressIndicator(true);
     field.resize(200, 20);
     EXPECT_EQ(field.progressIndicator()->geometry(), QRect(188, 5, 10, 10));
@@ -146,7 +147,7 @@ TEST_F(TextInputFieldTest, TheBaseThemeDrawsNothingVisible)
 TEST_F(TextInputFieldTest, TheRingLiesWithinTheFrameInTheFocusColour)
 {
     const auto t = theme({{QStringLiteral("textInputFocusRingLineWidth"), 2},
-                          {QStringLiteral("textInputCornerRadius"), 0},
+                          {QStringLiteral("textInputCornerRadius"), 4},
                           {QStringLiteral("textInputBackgroundColor"), QStringLiteral("#00ff00")},
                           {QStringLiteral("textInputFocusRingColor"), QStringLiteral("#0000ff")},
                           {QStringLiteral("textInputInactiveFocusRingColor"), QStringLiteral("#ff0000")}});

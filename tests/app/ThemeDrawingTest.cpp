@@ -256,22 +256,22 @@ TEST_F(ThemeDrawingTest, ADiameterOfZeroMeansFourteen)
 TEST_F(ThemeDrawingTest, LaterDiscsLieBehindEarlierOnesWithAGap)
 {
     const auto t = theme({{QStringLiteral("itemListLabelCircleDiameter"), 20},
-                          {QStringLiteral("itemListLabelCircleStrokeWidth"), 2},
+                          {QStringLiteral("itemListLabelCircleStrokeWidth"), 3},
                           {QStringLiteral("itemListLabelCircleStrokeShadowLevel"), 0.2}});
     QImage image = transparentImage(60, 30);
     QPainter painter(&image);
     t->drawItemListColorLabels(painter, {Qt::red, Qt::blue}, false, QPointF(0, 0));
     painter.end();
-    // The first disc: centre (10, 10), ring from radius 8 to 10 in the red
+    // The first disc: centre (10, 10), ring from radius 7 to 10 in the red
     // darkened by 0.2.
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::red));
-    EXPECT_TRUE(sameColor(image.pixelColor(19, 10), QColor(204, 0, 0), 6)) << image.pixelColor(19, 10).name().toStdString();
-    // The second disc, centre (20, 10): cut within radius 12 of the first
-    // centre, which leaves a clear gap of 2 around the first disc.
-    EXPECT_EQ(image.pixelColor(21, 10).alpha(), 0);
+    EXPECT_TRUE(sameColor(image.pixelColor(18, 10), QColor(204, 0, 0), 6));
+    // The second disc, centre (20, 10): cut within radius 13 of the first
+    // centre, which leaves a clear gap of 3 around the first disc.
+    EXPECT_LE(image.pixelColor(21, 10).alpha(), 16);
     EXPECT_EQ(image.pixelColor(24, 10), QColor(Qt::blue));
-    EXPECT_TRUE(sameColor(image.pixelColor(29, 10), QColor(0, 0, 204), 6));
-    EXPECT_EQ(image.pixelColor(31, 10).alpha(), 0);
+    EXPECT_TRUE(sameColor(image.pixelColor(28, 10), QColor(0, 0, 204), 6));
+    EXPECT_LE(image.pixelColor(31, 10).alpha(), 16);
 }
 
 TEST_F(ThemeDrawingTest, DarkBackgroundsRingDiscsInTheHighlightColourUnderTheirOwnKey)

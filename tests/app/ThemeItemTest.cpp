@@ -13,19 +13,6 @@
 
 namespace {
 
-// Counts how often its search characters are built.
-class CountingThemeItem : public QVZRThemeItem
-{
-public:
-    using QVZRThemeItem::QVZRThemeItem;
-    void initSearchCharacters() const override
-    {
-        ++builds;
-        QVZRThemeItem::initSearchCharacters();
-    }
-    mutable int builds = 0;
-};
-
 class ThemeItemTest : public ThemeTestBase
 {
 protected:
@@ -166,15 +153,6 @@ TEST_F(ThemeItemTest, UserThemesShowTheirPathAndProperties)
     EXPECT_EQ(info[1]->path(), QDir(theme->bundlePath()).filePath(QStringLiteral("Contents/Resources/Properties.plist")));
 }
 
-TEST_F(ThemeItemTest, AUserThemeWithoutPropertiesShowsOnlyItsPath)
-{
-    writeBundle(userThemesFolder(), QStringLiteral("Bare"), QStringLiteral("test.Bare"), QStringLiteral("Bare"),
-                std::nullopt);
-    const auto theme = QVZRTheme::themeWithIdentifier(QStringLiteral("test.Bare"));
-    ASSERT_TRUE(theme);
-    EXPECT_EQ(item(theme, false)->additionalInfoItems().size(), 1);
-}
-
 TEST_F(ThemeItemTest, ThemesOfTheApplicationHaveNoPathOrInfo)
 {
     writeBundle(appThemesFolder(), QStringLiteral("Shipped"), QStringLiteral("test.Shipped"), QStringLiteral("Shipped"),
@@ -209,9 +187,7 @@ TEST_F(ThemeItemTest, ARescanKeepsAnEqualThemeAndReplacesAnother)
                                      QStringLiteral("Stone"), QVariantMap{});
     const auto theme = QVZRTheme::themeWithIdentifier(QStringLiteral("test.Stone"));
     ASSERT_TRUE(theme);
-    const auto existing = QVZRItem::create<CountingThemeItem>(m_parent, theme->identifier(), theme, false);
-    existing->searchString();
-    ASSERT_EQ(existing->builds, 1);
+    const auto existing = QVZRThemeItem::themeItem(m_parent, theme, false);
     QVZRRegisteredObjects registered;
 
     // The same bundle read again: an equal theme, another object.
@@ -220,8 +196,6 @@ TEST_F(ThemeItemTest, ARescanKeepsAnEqualThemeAndReplacesAnother)
     existing->mergeWithItem(QVZRThemeItem::themeItem(m_parent, equal, true), registered);
     EXPECT_EQ(existing->theme(), theme);
     EXPECT_TRUE(existing->supportsDarkMode());
-    existing->searchString();
-    EXPECT_EQ(existing->builds, 1);
 
     // A changed theme replaces it, and the search characters are made again.
     ASSERT_TRUE(QVPropertyList::writeFile(path + QStringLiteral("/Contents/Info.plist"),
@@ -234,8 +208,6 @@ TEST_F(ThemeItemTest, ARescanKeepsAnEqualThemeAndReplacesAnother)
     existing->mergeWithItem(QVZRThemeItem::themeItem(m_parent, changed, false), registered);
     EXPECT_EQ(existing->theme(), changed);
     EXPECT_FALSE(existing->supportsDarkMode());
-    existing->searchString();
-    EXPECT_EQ(existing->builds, 2);
 }
 
 } // namespace

@@ -81,7 +81,10 @@ QSizeF layOut(QTextLayout &layout, const QVZRStyledText &text, const LineBreakin
     layout.setFont(baseFontOf(text));
     layout.setFormats(formatsOf(text, smoothing));
     QTextOption option;
-    option.setWrapMode(breaking.width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    if (!breaking.lineStarts.isEmpty())
+        option.setWrapMode(QTextOption::WrapAnywhere);
+    else
+        option.setWrapMode(breaking.width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
@@ -92,7 +95,7 @@ QSizeF layOut(QTextLayout &layout, const QVZRStyledText &text, const LineBreakin
         if (!breaking.lineStarts.isEmpty()) {
             const qsizetype end = index + 1 < breaking.lineStarts.size() ? breaking.lineStarts.at(index + 1)
                                                                          : text.text().size();
-            line.setNumColumns(int(qMax<qsizetype>(1, end - line.textStart())));
+            line.setNumColumns(int(qMax<qsizetype>(1, end - line.textStart())), unlimitedWidth);
         } else {
             line.setLineWidth(breaking.width ? qMax<qreal>(0, *breaking.width) : unlimitedWidth);
         }
