@@ -15,10 +15,13 @@
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVHotKeyCenter.h"
+#include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRMainWindowManager.h"
 #include "QVZRPreferencesMigration.h"
+#include "QVZRLargeTypeDisplay.h"
+#include "QVZRThemeRowDrawing.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
 
@@ -38,6 +41,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No display found: starting without a window.\n");
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The stored settings are checked (while the application starts) against the installed themes, so a
+    // deleted theme falls back to the default one and a present one is kept.
+    QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
     QVZRApplication app(argc, argv);
     // The libraries' alerts appear as alerts from now on. On a platform
     // without a screen nobody could answer them: they stay logged and unconfirmed.
@@ -57,6 +63,11 @@ int main(int argc, char **argv)
     // The clipboard history starts sampling; snippet items and the Add
     // Snippet action are made by class name from here on.
     QVZRClipboard::install();
+    // Large Type requests show the shared panel.
+    QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
+    // The result list and the input area draw icons, tags and badges in the
+    // theme's style.
+    QVZRThemeDrawing::setSharedInstance(std::make_shared<QVZRThemeRowDrawing>());
 
     QVZRSingleInstance singleInstance;
     QVZRAppDelegate::Options options;

@@ -211,3 +211,18 @@ TEST_F(ItemListTable, NoGridLineTouchesTheSelectedRow)
     // The selection highlight is drawn in its row.
     EXPECT_EQ(image.pixelColor(160, 3 * pitch + 2), QColor(Qt::blue));
 }
+
+TEST_F(ItemListTable, AShorterListKeepsTheSelectedRowInView)
+{
+    fill(30, 400);
+    table()->selectRow(9);
+    const auto visible = [this](int row) {
+        const QVRange rows = table()->rowsInVisibleRect();
+        return row >= rows.location && row < rows.end();
+    };
+    ASSERT_TRUE(visible(9));
+    table()->resize(320, 100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible(9));
+    EXPECT_TRUE(table()->viewport()->rect().contains(table()->rectOfRow(9).toAlignedRect()));
+}

@@ -1,11 +1,14 @@
 #include "QVZRTextInputTextField.h"
 
+#include "QVBezierPath.h"
+#include "QVZRProgressSpinner.h"
 #include "QVZRTheme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionFrame>
+#include <cmath>
 
 namespace {
 
@@ -46,12 +49,25 @@ QVZRTextInputTextField::~QVZRTextInputTextField() = default;
 
 void QVZRTextInputTextField::applyTheme(QVZRTheme &theme)
 {
+    m_theme = &theme;
     setFont(theme.fontForKey(QStringLiteral("textInputFont")));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, theme.colorForKey(QStringLiteral("textInputTextColor")).color());
     palette.setColor(QPalette::PlaceholderText, theme.colorForKey(QStringLiteral("textInputPlaceholderTextColor")).color());
     palette.setColor(QPalette::Base, Qt::transparent);
+    // Selections in the theme's colours, in the active and inactive groups
+    // alike: the field is edited while its window is key.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, theme.textInputSelectedTextBackgroundColor().color());
+        palette.setColor(group, QPalette::HighlightedText, theme.textInputSelectedTextColor().color());
+    }
     setPalette(palette);
+    if (m_progressIndicator) {
+        m_progressIndicator->setColor(theme.textInputTextColor().color());
+        m_progressIndicatorWidthAndPadding = m_progressIndicator->width() + theme.textInputProgressIndicatorPadding();
+        updateProgressIndicatorFrame();
+    }
+    updateTextMargins();
     m_style.cursorThickness = theme.numberForKey(QStringLiteral("textInputCursorThickness"));
     m_style.cursorRoundness = theme.numberForKey(QStringLiteral("textInputCursorRoundness"));
     m_style.cursorColor = theme.colorForKey(QStringLiteral("textInputCursorColor")).color();
@@ -70,8 +86,95 @@ QRectF QVZRTextInputTextField::insertionPointRect() const
     return QVZRTextInputFieldEditor::customInsertionPointRect(bar, m_style.cursorThickness, devicePixelRatioF());
 }
 
+QVZRTheme *QVZRTextInputTextField::theme() const
+{
+    return m_theme.data();
+}
+
+QMarginsF QVZRTextInputTextField::fieldEditorEdgeInsets() const
+{
+    // Stored as top, left, bottom, right.
+    return m_theme ? m_theme->textInputFieldEditorEdgeInsets() : QMarginsF();
+}
+
+void QVZRTextInputTextField::updateTextMargins()
+{
+    // The text's rectangle moves down by the theme's bottom inset and ends
+    // its top inset short of the field's bottom (themes were drawn so).
+    const QMarginsF insets = fieldEditorEdgeInsets();
+    const auto whole = [](qreal value) { return int(std::lround(value)); };
+    setTextMargins(whole(insets.left()), whole(insets.bottom()),
+                   whole(insets.right() + m_progressIndicatorWidthAndPadding), whole(insets.top()));
+}
+
+void QVZRTextInputTextField::setHasProgressIndicator(bool hasIndicator)
+{
+    if (!hasIndicator) {
+        delete m_progressIndicator;
+        m_progressIndicator = nullptr;
+        m_progressIndicatorAnimationRunning = false;
+    } else if (!m_progressIndicator) {
+        m_progressIndicator = new QVZRProgressSpinner(this);
+        if (m_theme)
+            m_progressIndicator->setColor(m_theme->textInputTextColor().color());
+        updateProgressIndicatorFrame();
+    }
+    const qreal padding = m_theme ? m_theme->textInputProgressIndicatorPadding() : 0;
+    m_progressIndicatorWidthAndPadding = (m_progressIndicator ? m_progressIndicator->width() : 0) + padding;
+    updateTextMargins();
+    update();
+}
+
+void QVZRTextInputTextField::setProgressIndicatorAnimationRunning(bool running)
+{
+    if (running == m_progressIndicatorAnimationRunning)
+        return;
+    m_progressIndicatorAnimationRunning = running;
+    if (!m_progressIndicator)
+        return;
+    if (running)
+        m_progressIndicator->startAnimation();
+    else
+        m_progressIndicator->stopAnimation();
+}
+
+void QVZRTextInputTextField::updateProgressIndicatorFrame()
+{
+    if (!m_progressIndicator)
+        return;
+    m_progressIndicator->setControlSize(height() < 32 ? QVZRProgressSpinner::Mini : QVZRProgressSpinner::Small);
+    m_progressIndicator->sizeToFit();
+    const qreal inset = m_theme ? m_theme->textInputProgressIndicatorInset() : 0;
+    const QSize size = m_progressIndicator->size();
+    m_progressIndicator->move(int(std::lround(width() - size.width() - inset)),
+                              int(std::lround((height() - size.height()) * 0.5)));
+}
+
+void QVZRTextInputTextField::resizeEvent(QResizeEvent *event)
+{
+    QVSingleLineTextField::resizeEvent(event);
+    updateProgressIndicatorFrame();
+}
+
+void QVZRTextInputTextField::drawBackground(QPainter &painter)
+{
+    if (!m_theme)
+        return;
+    const qreal lineWidth = m_theme->textInputFocusRingLineWidth();
+    const QRectF frame = rect();
+    const QRectF ring = frame.adjusted(lineWidth * 0.5, lineWidth * 0.5, -lineWidth * 0.5, -lineWidth * 0.5);
+    const QPainterPath path = bezierPathWithRoundedRect(ring, m_theme->textInputCornerRadius());
+    const QColor ringColor =
+        (hasFocus() ? m_theme->textInputFocusRingColor() : m_theme->textInputInactiveFocusRingColor()).color();
+    drawWithFillColor(painter, path, m_theme->textInputBackgroundColor().color(), ringColor, frame, lineWidth);
+}
+
 void QVZRTextInputTextField::paintEvent(QPaintEvent *event)
 {
+    {
+        QPainter painter(this);
+        drawBackground(painter);
+    }
     if (text().isEmpty() && !hasMarkedText() && m_style.cursorThickness != 0) {
         // Only the placeholder: no selection and no background of the text.
         QPainter painter(this);

@@ -17,13 +17,17 @@ QVZRTitleComponent::QVZRTitleComponent(const QString &string, const QFont &font,
 QRectF QVZRTitleComponent::componentFrame() const
 {
     const QVZRTextMetrics &metrics = QVZRTextMetrics::sharedMetrics();
-    const double width = metrics.width(m_string, m_font);
-    const double ascent = metrics.ascent(m_font);
-    const double descent = metrics.descent(m_font);
+    // An empty text has no font to measure: a frame of no size at the
+    // view's middle.
+    const bool empty = m_string.isEmpty();
+    const double width = empty ? 0 : metrics.width(m_string, m_font);
+    const double ascent = empty ? 0 : metrics.ascent(m_font);
+    const double descent = empty ? 0 : metrics.descent(m_font);
+    const double capHeight = empty ? 0 : metrics.capHeight(m_font);
     const double viewHeight = m_parentView ? m_parentView->height() : 0;
     // Counted from the bottom, as the font's baseline sits: the cap height
     // centred on the view, the frame's bottom one descent below the baseline.
-    const double bottomUp = std::floor(viewHeight * 0.5 - metrics.capHeight(m_font) * 0.5 - descent);
+    const double bottomUp = std::floor(viewHeight * 0.5 - capHeight * 0.5 - descent);
     const double height = ascent + descent;
     return QRectF(m_originX, viewHeight - bottomUp - height, width, height);
 }

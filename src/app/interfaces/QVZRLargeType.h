@@ -25,6 +25,22 @@ public:
     static QString stringKey() { return QStringLiteral("string"); }
     static QString attributedStringKey() { return QStringLiteral("attributedString"); }
     static QString titleKey() { return QStringLiteral("title"); }
+    static QString fontNameKey() { return QStringLiteral("fontName"); }
+    // The caller's context (a string), handed back when the panel closes.
+    static QString contextKey() { return QStringLiteral("context"); }
+
+    // Posted when the panel closes, with this object (classObject()) and the
+    // user info: "string" (the text without its title), "reason" ("keyDown",
+    // "mouseDown", "resignKeyWindow" or "copy"), for "keyDown" "characters"
+    // (when the key has any) and "modifierFlags" (the key's
+    // Qt::KeyboardModifiers as an unsigned number), and "context" when the
+    // request had one.
+    static QString didCloseNotification() { return QStringLiteral("QVZRLargeTypeDidCloseNotification"); }
+    static const void *classObject()
+    {
+        static const char object = 0;
+        return &object;
+    }
 
     // An attributed text is a map: the text under attributedTextKey() and its
     // runs, in order and without overlap, under attributedRunsKey(); a run is
@@ -54,6 +70,21 @@ public:
     {
         m_lastProperties = properties;
         qCInfo(logging()).noquote() << "Large Type:" << properties.value(stringKey()).toString();
+    }
+
+    // Shows plain text with an optional title, font name (both null: none)
+    // and context; the default records them as properties.
+    virtual void displayString(const QString &string, const QString &title, const QString &fontName,
+                               const QString &context)
+    {
+        QVariantMap properties{{stringKey(), string}};
+        if (!title.isNull())
+            properties.insert(titleKey(), title);
+        if (!fontName.isNull())
+            properties.insert(fontNameKey(), fontName);
+        if (!context.isNull())
+            properties.insert(contextKey(), context);
+        displayLargeTypeProperties(properties);
     }
 
     // Whether the window is the Large Type panel (the main window stays up

@@ -3,6 +3,7 @@
 #include "QVDelayedCall.h"
 #include "QVZRItemListCell.h"
 #include "QVZRItemListModel.h"
+#include "QVZRItemListScroller.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRTheme.h"
 
@@ -50,6 +51,9 @@ QVZRItemListTableView::QVZRItemListTableView(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_cell = new QVZRItemListCell(this);
     setItemDelegate(m_cell);
+    auto *scroller = new QVZRItemListScroller;
+    scroller->setParent(verticalScrollBar());
+    verticalScrollBar()->setStyle(scroller);
     m_redisplay = new QVDelayedCall(this);
 }
 
@@ -529,4 +533,12 @@ void QVZRItemListTableView::dropEvent(QDropEvent *event)
     } else {
         event->ignore();
     }
+}
+
+void QVZRItemListTableView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // A list made shorter keeps its selected row in view.
+    if (m_selectedRow >= 0 && model() && m_selectedRow < model()->rowCount())
+        scrollTo(model()->index(m_selectedRow, 0));
 }

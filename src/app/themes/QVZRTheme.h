@@ -56,7 +56,9 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QVBundle;
+struct QVRange;
 
 class QVZRTheme : public QObject
 {
@@ -140,6 +142,34 @@ public:
     void synchronize();
     // Drawn colour-label images, kept with the theme.
     QHash<QString, QVImage> &colorLabelImageCache() { return m_colorLabelImages; }
+
+    // Drawing in the theme's style, for the input area and the result list's
+    // rows (QVZRThemeItemListDrawing.cpp, QVZRThemeColorLabels.cpp). The
+    // painter's coordinates grow downward; rectangles are in its units.
+    //
+    // An icon through the shared image cell: template images in the theme's
+    // tint and shadow (the selected ones when highlighted), others as they
+    // are, at the opacity.
+    void drawIcon(QPainter &painter, const QVImage &image, bool highlighted, const QRectF &rect, qreal fraction);
+    // A row's icon, placed by itemListIconFrameInRect() in the row.
+    void drawItemListIcon(QPainter &painter, const QVImage &image, bool highlighted, const QRectF &rowRect);
+    // The icon's place in a row: the theme's icon size, its left padding,
+    // centred vertically on whole points.
+    QRectF itemListIconFrameInRect(const QRectF &rowRect);
+    // The arrow of an item that can be browsed into, at the right end of the
+    // row; a dark background is a selected row.
+    void drawItemListNavigationArrowImageOnDarkBackground(QPainter &painter, bool onDarkBackground,
+                                                          const QRectF &rowRect);
+    // The labelled extra details as a rounded badge at the right end of the
+    // rectangle, the deemphasized range in the smaller font. Draws only with a
+    // painter; answers the badge's width either way.
+    qreal drawItemListLabeledExtraDetails(QPainter *painter, const QString &text, bool highlighted,
+                                          const QVRange &deemphasizedRange, const QRectF &rect);
+    // Tag colours as a row of overlapping discs (at most three): the row's
+    // size, and the row drawn with its first disc's corner at the point.
+    QSizeF sizeOfItemListColorLabels(const QList<QColor> &colors);
+    void drawItemListColorLabels(QPainter &painter, const QList<QColor> &colors, bool onDarkBackground,
+                                 const QPointF &point);
 
     // The resolved value of a key (variants, parent chain and references
     // applied); invalid when no theme of the chain has it.

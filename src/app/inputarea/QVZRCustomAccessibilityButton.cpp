@@ -1,0 +1,14 @@
+#include "QVZRCustomAccessibilityButton.h"
+
+#include <QMouseEvent>
+
+QVZRCustomAccessibilityButton::QVZRCustomAccessibilityButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
+
+void QVZRCustomAccessibilityButton::mousePressEvent(QMouseEvent *event)
+{
+    // Not taken: Qt hands the press on to the parent widget.
+    event->ignore();
+}

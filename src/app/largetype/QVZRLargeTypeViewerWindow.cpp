@@ -1,0 +1,251 @@
+#include "QVZRLargeTypeViewerWindow.h"
+
+#include "QVKeySynthesizer.h"
+#include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
+#include "QVStringExtensions.h"
+#include "QVZRAppLogging.h"
+#include "QVZRLargeType.h"
+#include "QVZRLargeTypeView.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+QVZRLargeTypeViewerWindow::VisibleFrameSource &visibleFrameSource()
+{
+    static QVZRLargeTypeViewerWindow::VisibleFrameSource source;
+    return source;
+}
+
+// The caller's attributed text (QVZRLargeType's map form) as styled text;
+// nothing when the value is no such map.
+std::optional<QVZRStyledText> styledTextOfProperty(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = value.toMap();
+    const QVariant text = map.value(QVZRLargeType::attributedTextKey());
+    if (text.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString string = text.toString();
+    const QFont fallbackFont = QVZRLargeTypeView::fontWithPixelSize(QFont(), 160);
+    QVZRStyledText styled(string, fallbackFont, Qt::white);
+    const QVariantList runs = map.value(QVZRLargeType::attributedRunsKey()).toList();
+    for (const QVariant &entry : runs) {
+        const QVariantMap run = entry.toMap();
+        const qsizetype location = run.value(QVZRLargeType::runLocationKey()).toLongLong();
+        const qsizetype length = run.value(QVZRLargeType::runLengthKey()).toLongLong();
+        if (location < 0 || length <= 0 || location >= string.size())
+            continue;
+        const QVariant font = run.value(QVZRLargeType::runFontKey());
+        if (font.typeId() == QMetaType::QFont)
+            styled.setFont(location, length, font.value<QFont>());
+        const QVariant color = run.value(QVZRLargeType::runForegroundColorKey());
+        if (color.typeId() == QMetaType::QColor)
+            styled.setColor(location, length, color.value<QColor>());
+    }
+    return styled;
+}
+
+QString stringProperty(const QVariantMap &properties, const QString &key)
+{
+    const QVariant value = properties.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+} // namespace
+
+QVZRLargeTypeViewerWindow::QVZRLargeTypeViewerWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setObjectName(QStringLiteral("QVZRLargeTypeViewerWindow"));
+    m_largeTypeView = new QVZRLargeTypeView(this);
+    m_largeTypeView->setMouseTracking(true);
+    resize(100, 100);
+}
+
+QVZRLargeTypeViewerWindow::~QVZRLargeTypeViewerWindow() = default;
+
+void QVZRLargeTypeViewerWindow::setVisibleFrameSource(VisibleFrameSource source)
+{
+    visibleFrameSource() = std::move(source);
+}
+
+std::optional<QRect> QVZRLargeTypeViewerWindow::mainScreenVisibleFrame()
+{
+    if (const VisibleFrameSource &source = visibleFrameSource())
+        return source();
+    QScreen *screen = nullptr;
+    if (QWindow *focus = QGuiApplication::focusWindow())
+        screen = focus->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->availableGeometry();
+}
+
+void QVZRLargeTypeViewerWindow::showString(const QString &string, const QString &title, const QString &fontName,
+                                           const QString &context)
+{
+    if (!containsVisibleCharacters(string) && (title.isNull() || !containsVisibleCharacters(title))) {
+        QVBeep();
+        return;
+    }
+    const std::optional<QRect> frame = mainScreenVisibleFrame();
+    if (!frame) {
+        // Nowhere to show it: the request ends here, and nothing will close.
+        qCWarning(lcApp) << "Large Type: no screen to show the text on";
+        QVBeep();
+        return;
+    }
+    const QSizeF size = m_largeTypeView->setString(string, title, fontName,
+                                                   QSizeF(frame->width() - horizontalMargin, maximumHeight));
+    presentContentOfSize(size, context);
+}
+
+void QVZRLargeTypeViewerWindow::showLargeTypeProperties(const QVariantMap &properties)
+{
+    if (const std::optional<QVZRStyledText> styled =
+            styledTextOfProperty(properties.value(QVZRLargeType::attributedStringKey()))) {
+        const std::optional<QRect> frame = mainScreenVisibleFrame();
+        if (!frame) {
+            qCWarning(lcApp) << "Large Type: no screen to show the text on";
+            QVBeep();
+            return;
+        }
+        const QSizeF size =
+            m_largeTypeView->setAttributedString(*styled, QSizeF(frame->width() - horizontalMargin, maximumHeight));
+        presentContentOfSize(size, stringProperty(properties, QVZRLargeType::contextKey()));
+        return;
+    }
+    const QVariant string = properties.value(QVZRLargeType::stringKey());
+    if (string.typeId() != QMetaType::QString)
+        return;
+    showString(string.toString(), stringProperty(properties, QVZRLargeType::titleKey()),
+               stringProperty(properties, QVZRLargeType::fontNameKey()),
+               stringProperty(properties, QVZRLargeType::contextKey()));
+}
+
+void QVZRLargeTypeViewerWindow::presentContentOfSize(const QSizeF &size, const QString &context)
+{
+    const std::optional<QRect> frame = mainScreenVisibleFrame();
+    if (!frame)
+        return;
+    const int width = int(std::ceil(size.width()));
+    const int height = int(std::ceil(size.height()));
+    m_largeTypeView->setGeometry(int(std::floor((frame->width() - width) * 0.5)), 0, width, height);
+    // Halfway down the visible frame of the screen, whatever its place among
+    // the screens.
+    setGeometry(frame->x(), frame->y() + int(std::floor((frame->height() - height) * 0.5)), frame->width(), height);
+    show();
+    raise();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    m_context = context;
+    // The pointer would cover the text: hidden until the mouse moves.
+    setCursor(Qt::BlankCursor);
+    update();
+}
+
+void QVZRLargeTypeViewerWindow::closeWithReason(const QString &reason, const QKeyEvent *event)
+{
+    if (!isVisible() || m_closing)
+        return;
+    m_closing = true;
+    hide();
+    m_closing = false;
+    QVariantMap userInfo{{QStringLiteral("string"), m_largeTypeView->string()},
+                         {QStringLiteral("reason"), reason}};
+    if (event) {
+        if (!event->text().isEmpty())
+            userInfo.insert(QStringLiteral("characters"), event->text());
+        userInfo.insert(QStringLiteral("modifierFlags"), QVariant::fromValue(quint64(event->modifiers().toInt())));
+    }
+    if (!m_context.isNull())
+        userInfo.insert(QStringLiteral("context"), m_context);
+    QVNotificationCenter::defaultCenter().post(QVZRLargeType::didCloseNotification(), QVZRLargeType::classObject(),
+                                               userInfo);
+    m_context = QString();
+}
+
+void QVZRLargeTypeViewerWindow::copy()
+{
+    QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    pasteboard.clearContents();
+    pasteboard.setString(m_largeTypeView->string(), QVPasteboardTypeString);
+    closeWithReason(QStringLiteral("copy"), nullptr);
+}
+
+bool QVZRLargeTypeViewerWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        closeWithReason(QStringLiteral("resignKeyWindow"), nullptr);
+        break;
+    case QEvent::ShortcutOverride:
+        // Every key is the panel's, none a shortcut of another window.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        // Before QWidget's own handling, which would take Tab for the focus.
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void QVZRLargeTypeViewerWindow::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 191));
+}
+
+void QVZRLargeTypeViewerWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        // A modifier alone is no key press yet: it goes with the next key.
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Copy))
+        copy();
+    else
+        closeWithReason(QStringLiteral("keyDown"), event);
+    event->accept();
+}
+
+void QVZRLargeTypeViewerWindow::mousePressEvent(QMouseEvent *event)
+{
+    closeWithReason(QStringLiteral("mouseDown"), nullptr);
+    event->accept();
+}
+
+void QVZRLargeTypeViewerWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    unsetCursor();
+    QWidget::mouseMoveEvent(event);
+}
