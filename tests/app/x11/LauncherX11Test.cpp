@@ -139,3 +139,31 @@ TEST_F(Launcher, TakenHotKeyIsReportedAndZinnorRunsOn)
     QTest::qWait(500);
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+TEST_F(Launcher, ASecondStartShowsTheRunningOnesWindowAndEndsAtOnce)
+{
+    // Where the desktop lets no application take a global hot key, a desktop
+    // shortcut that runs zinnor brings the window up this way.
+    start();
+    ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
+    QTest::qWait(500);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows().isEmpty(), 10000);
+
+    QProcess second;
+    second.setProcessEnvironment(m_process.processEnvironment());
+    second.setWorkingDirectory(m_home.path());
+    second.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    QStringList windows;
+    QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindows()).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(windows.contains(xdotool({QStringLiteral("getwindowfocus")})), 10000);
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+}
