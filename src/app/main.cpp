@@ -104,5 +104,7 @@ int main(int argc, char **argv)
     });
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    QVZRMainWindowManager::uninstallWindowManager();
+    return status;
 }

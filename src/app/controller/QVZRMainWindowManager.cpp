@@ -188,6 +188,15 @@ QVZRMainWindowManager &QVZRMainWindowManager::installWindowManager()
     return *manager;
 }
 
+void QVZRMainWindowManager::uninstallWindowManager()
+{
+    std::shared_ptr<QVZRMainWindowManager> &manager = sharedManager();
+    if (!manager)
+        return;
+    QVZRWindowManager::setSharedInstance(nullptr);
+    manager.reset();
+}
+
 QVZRMainWindowManager *QVZRMainWindowManager::existingWindowManager()
 {
     return sharedManager().get();

@@ -71,6 +71,9 @@ public:
     static QVZRMainWindowManager &installWindowManager();
     // The installed manager, or null; never makes one.
     static QVZRMainWindowManager *existingWindowManager();
+    // Takes the manager and its window down while the application still
+    // exists: widgets must not outlive it into the exit handlers.
+    static void uninstallWindowManager();
 
     QVZRWindow *zinnorWindow() const;
     QVZRWindowDelegate *zinnorWindowDelegate() const;
