@@ -181,6 +181,9 @@ TEST_F(IndexEnumeration, SearchStoppedByBreakCountContinuesWithTheNextItem)
         examined.append(item->displayName());
         return mask(item);
     };
+    // A replaced filter is called only when the matcher does not read the
+    // providers directly.
+    options.readsSearchCharactersProviders = false;
 
     const auto enumerator = configuration->indexEnumeratorWithOptions(0);
     QList<QStringList> walks;
