@@ -12,7 +12,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRClipboardHistoryStore.h"
-#include "QVZRItemStore.h"
+#include "QVZRPlainItemStore.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,18 +24,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Entries' items ask a configuration for their enabled state: all are.
-class PlainItemStore : public QVZRItemStore
-{
-public:
-    QString className() const override { return QStringLiteral("PlainItemStore"); }
-    bool isItemEnabled(const QVZRItem &) const override { return true; }
-    void enableItem(const QVZRItem &) override { }
-    void disableItem(const QVZRItem &) override { }
-    QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
-    void setAliasNameForItem(const QString &, const QVZRItem &) override { }
-};
 
 qint64 statusKilobytes(const char *field)
 {
@@ -194,7 +182,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QVZRItemStore::setSharedStore(std::make_shared<PlainItemStore>());
+    QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,27 +2,13 @@
 // GUI) on the offscreen platform, whose clipboard lives in the process, in a
 // temporary home. Items ask a configuration for their enabled state and
 // aliases: a plain store answers for all of them.
-#include "QVZRItemStore.h"
+#include "QVZRPlainItemStore.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-class PlainItemStore : public QVZRItemStore
-{
-public:
-    QString className() const override { return QStringLiteral("PlainItemStore"); }
-    bool isItemEnabled(const QVZRItem &) const override { return true; }
-    void enableItem(const QVZRItem &) override { }
-    void disableItem(const QVZRItem &) override { }
-    QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
-    void setAliasNameForItem(const QString &, const QVZRItem &) override { }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -32,7 +18,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QVTest::nameTestApplication();
-    QVZRItemStore::setSharedStore(std::make_shared<PlainItemStore>());
+    QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

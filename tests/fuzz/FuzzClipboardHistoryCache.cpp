@@ -2,29 +2,12 @@
 #include "FuzzSupport.h"
 #include "QVKeyedArchive.h"
 #include "QVZRClipboardHistoryItem.h"
-#include "QVZRItemStore.h"
-
-namespace {
-
-// Items ask a configuration for their enabled state and aliases; at launch
-// the history is read with one in place, so a plain store answers here.
-class PlainItemStore : public QVZRItemStore
-{
-public:
-    QString className() const override { return QStringLiteral("PlainItemStore"); }
-    bool isItemEnabled(const QVZRItem &) const override { return true; }
-    void enableItem(const QVZRItem &) override { }
-    void disableItem(const QVZRItem &) override { }
-    QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
-    void setAliasNameForItem(const QString &, const QVZRItem &) override { }
-};
-
-} // namespace
+#include "QVZRPlainItemStore.h"
 
 int fuzzClipboardHistoryCache(const uint8_t *data, size_t size)
 {
     static const bool storeInstalled = [] {
-        QVZRItemStore::setSharedStore(std::make_shared<PlainItemStore>());
+        QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
         return true;
     }();
     (void)storeInstalled;
