@@ -10,6 +10,8 @@
 #include "QVZRWindowManager.h"
 #include "WindowTestSupport.h"
 
+#include "TestSupport.h"
+
 #include <QTest>
 
 namespace {
@@ -291,7 +293,7 @@ TEST_F(WindowTest, AClickIntoAnotherApplicationHidesAfterATenthOfASecond)
     QTest::qWait(150);
     EXPECT_TRUE(window().isVisible());
     window().mouseButtonReleased();
-    QTRY_VERIFY_WITH_TIMEOUT(!window().isVisible(), 1000);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !window().isVisible(); }, 1000));
 }
 
 TEST_F(WindowTest, HandlesResizeFromTheirEdgeOrAroundTheCentre)

@@ -58,7 +58,7 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
 {
     m_window->makeKeyAndOrderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 5000);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
     EXPECT_TRUE(m_window->isVisible());
 
     ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ab")}), 0);
@@ -70,7 +70,7 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 5000);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 5000));
 }
 
 TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
@@ -94,7 +94,7 @@ TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
     // The right button held while another window takes the focus: the window goes.
     m_window->makeKeyAndOrderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 5000);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("3")}), 0);
     QWidget other;
     other.setWindowTitle(QStringLiteral("Other"));
@@ -102,7 +102,7 @@ TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 5000);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 5000));
     EXPECT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("3")}), 0);
 }
 
