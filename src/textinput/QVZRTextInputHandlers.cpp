@@ -20,6 +20,17 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassNam
     return QVZRTextInputHandlerFactory::handlerWithClassName(className, item);
 }
 
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::calculatorHandlerWithString(const QString &string,
+                                                                                        bool selected)
+{
+    return QVZRCalculatorTextInputHandler::handlerWithString(string, selected);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::urlHandlerWithURLFragment(const QString &fragment)
+{
+    return QVZRURLTextInputHandler::handlerWithURLFragment(fragment);
+}
+
 bool QVZRTextInputHandlers::isBasicArithmeticExpression(const QString &string, bool allowPartialExpression)
 {
     return QVZRArithmeticExpressionParser::isBasicArithmeticExpression(string, allowPartialExpression);

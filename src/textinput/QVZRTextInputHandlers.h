@@ -1,8 +1,8 @@
 // The text input library's handler factory: makes the handlers of this
 // library by class name (the item handler, the calculator and Open
-// Location), answers the
-// arithmetic test of the calculator's parser, and has no text services (no
-// services scanner exists on this system). The program installs it at
+// Location) and the calculator and Open Location inputs preset with text,
+// answers the arithmetic test of the calculator's parser, and has no text
+// services (no services scanner exists on this system). The program installs it at
 // start-up with QVZRInstallTextInputHandlers().
 #pragma once
 
@@ -15,6 +15,8 @@ public:
 
     std::shared_ptr<QVZRTextInputHandler> handlerWithClassName(const QString &className,
                                                                 const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler> calculatorHandlerWithString(const QString &string, bool selected) override;
+    std::shared_ptr<QVZRTextInputHandler> urlHandlerWithURLFragment(const QString &fragment) override;
     bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression) override;
     bool isNumber(const QString &string) override;
 };

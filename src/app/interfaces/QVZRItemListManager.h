@@ -145,12 +145,14 @@ public:
     virtual bool isSubsearchInProgress() const { return false; }
     virtual ItemList subsearchItems() const { return {}; }
     virtual void resetSubsearch() { }
-    // Shows the item's children as a subsearch with the browse options.
-    virtual void showChildrenOfItem(const std::shared_ptr<QVZRItem> &item, quint64 options, bool subsearch)
+    // Shows the item's children as a subsearch with the browse options;
+    // false when it has none (nothing changes).
+    virtual bool showChildrenOfItem(const std::shared_ptr<QVZRItem> &item, quint64 options, bool subsearch)
     {
         Q_UNUSED(item)
         Q_UNUSED(options)
         Q_UNUSED(subsearch)
+        return false;
     }
     // A send-to chooses a target for the source item.
     virtual bool isSendToInProgress() const { return false; }

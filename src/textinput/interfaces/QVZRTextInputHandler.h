@@ -343,6 +343,23 @@ public:
         return nullptr;
     }
 
+    // The calculator's input preset with the string (null: empty), all of it
+    // selected or the insertion point at its end; null when there is no
+    // calculator, and the window searches the text instead.
+    virtual std::shared_ptr<QVZRTextInputHandler> calculatorHandlerWithString(const QString &string, bool selected)
+    {
+        Q_UNUSED(string)
+        Q_UNUSED(selected)
+        return nullptr;
+    }
+    // The Open Location input preset with the fragment of an address (null:
+    // empty); null when there is none, and the window searches instead.
+    virtual std::shared_ptr<QVZRTextInputHandler> urlHandlerWithURLFragment(const QString &fragment)
+    {
+        Q_UNUSED(fragment)
+        return nullptr;
+    }
+
     // Whether the text is arithmetic (the window switches to the calculator
     // for it) and whether it is one number. The default knows neither.
     virtual bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression)

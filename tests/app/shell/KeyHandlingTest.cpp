@@ -383,10 +383,11 @@ TEST_F(KeyHandling, SpaceStartsTheItemsTextInputAsAUseOrBrowsesItsChildren)
     {
     public:
         QList<quint64> shown;
-        void showChildrenOfItem(const std::shared_ptr<QVZRItem> &, quint64 options, bool subsearch) override
+        bool showChildrenOfItem(const std::shared_ptr<QVZRItem> &, quint64 options, bool subsearch) override
         {
             if (subsearch)
                 shown.append(options);
+            return true;
         }
     };
     auto browsing = std::make_shared<BrowsingManager>();

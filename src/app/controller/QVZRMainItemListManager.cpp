@@ -1,0 +1,688 @@
+#include "QVZRMainItemListManager.h"
+
+#include "QVNotificationCenter.h"
+#include "QVUserDefaults.h"
+#include "QVZRDisplayContext.h"
+#include "QVZRHabits.h"
+#include "QVZRItemFactories.h"
+#include "QVZRMultipleSelectionHandler.h"
+#include "QVZRMultipleSelectionItem.h"
+#include "QVZRWindowManager.h"
+
+namespace {
+
+// Stands for "no subtitle" in the table of subtitles seen per title, where a
+// null and an empty string would otherwise fall together.
+const QString &noSubtitleMarker()
+{
+    static const QString marker = QStringLiteral("\u0000<no subtitle>");
+    return marker;
+}
+
+bool implicitStagingOfSelectedItem()
+{
+    const QVariant value
+        = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("ImplicitStagingOfSelectedItem"));
+    return value.isValid() ? value.toBool() : true;
+}
+
+} // namespace
+
+QVZRMainItemListManager::QVZRMainItemListManager(QVZRItemListManagerDelegate *delegate)
+    : m_sourceList(std::make_unique<QVZRItemListNavigator>(QStringLiteral("source")))
+    , m_targetList(std::make_unique<QVZRItemListNavigator>(QStringLiteral("target")))
+    , m_textInputOverlayList(std::make_unique<QVZRItemListNavigator>(QStringLiteral("text input overlay")))
+    , m_textInputResultList(std::make_unique<QVZRItemListNavigator>(QStringLiteral("text input result")))
+    , m_delegate(delegate ? delegate->weakDelegate() : std::weak_ptr<QVZRItemListManagerDelegate>())
+    , m_showZinnorWindow([] { QVZRWindowManager::windowManager().showZinnorWindow(); })
+{
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    center.addObserver(QVZRItemListController::contentDidChangeNotification(), this,
+                       [this](const QVNotification &notification) {
+                           itemListControllerDidChange(notification.object, true);
+                       });
+    center.addObserver(QVZRItemListController::selectionDidChangeNotification(), this,
+                       [this](const QVNotification &notification) {
+                           itemListControllerDidChange(notification.object, false);
+                       });
+}
+
+QVZRMainItemListManager::~QVZRMainItemListManager()
+{
+    QVNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ----------------------------------------------------------------------
+// The focused list.
+
+QVZRItemListNavigator &QVZRMainItemListManager::focusedList() const
+{
+    if (m_textInputOverlayList->hasItems())
+        return *m_textInputOverlayList;
+    if (m_textInputResultIsSet)
+        return *m_textInputResultList;
+    if (m_targetList->hasItems())
+        return *m_targetList;
+    return *m_sourceList;
+}
+
+QVZRItemListManager::ItemList QVZRMainItemListManager::items() const
+{
+    return focusedList().itemListController().items();
+}
+
+qsizetype QVZRMainItemListManager::numberOfItems() const
+{
+    return focusedList().itemListController().numberOfItems();
+}
+
+qsizetype QVZRMainItemListManager::indexOfSelectedItem() const
+{
+    return focusedList().itemListController().indexOfSelectedItem();
+}
+
+std::shared_ptr<QVZRItem> QVZRMainItemListManager::selectedItem() const
+{
+    return focusedList().selectedItem();
+}
+
+void QVZRMainItemListManager::selectItemAtIndex(qsizetype index)
+{
+    focusedList().itemListController().selectItemAtIndex(index);
+}
+
+void QVZRMainItemListManager::selectItemByOffset(qint64 offset)
+{
+    focusedList().itemListController().selectItemByOffset(offset);
+}
+
+void QVZRMainItemListManager::selectNextItem()
+{
+    focusedList().itemListController().selectNextItem();
+}
+
+void QVZRMainItemListManager::selectPreviousItem()
+{
+    focusedList().itemListController().selectPreviousItem();
+}
+
+void QVZRMainItemListManager::selectNextItemWrapAround()
+{
+    focusedList().itemListController().selectNextItemWrapAround();
+}
+
+void QVZRMainItemListManager::selectPreviousItemWrapAround()
+{
+    focusedList().itemListController().selectPreviousItemWrapAround();
+}
+
+void QVZRMainItemListManager::selectFirstItem()
+{
+    focusedList().itemListController().selectFirstItem();
+}
+
+void QVZRMainItemListManager::selectLastItem()
+{
+    focusedList().itemListController().selectLastItem();
+}
+
+void QVZRMainItemListManager::replaceSelectedItemWithItems(const ItemList &items)
+{
+    focusedList().itemListController().replaceSelectedItemWithItems(items);
+}
+
+QString QVZRMainItemListManager::selectedPath() const
+{
+    const std::shared_ptr<QVZRItem> item = selectedItem();
+    return item ? item->path() : QString();
+}
+
+QStringList QVZRMainItemListManager::selectedPaths() const
+{
+    const std::shared_ptr<QVZRItem> item = multipleSelectionItem();
+    return item ? item->paths() : QStringList();
+}
+
+std::shared_ptr<QVZRItem> QVZRMainItemListManager::selectedSourceItem() const
+{
+    return m_transientSendToSourceItem ? m_transientSendToSourceItem : m_sourceList->selectedItem();
+}
+
+std::shared_ptr<QVZRDisplayContext> QVZRMainItemListManager::displayContext() const
+{
+    return focusedList().lastBrowsingPathComponent();
+}
+
+quint64 QVZRMainItemListManager::displayContextOptions() const
+{
+    const std::shared_ptr<QVZRDisplayContext> context = displayContext();
+    return context ? context->options() : 0;
+}
+
+bool QVZRMainItemListManager::allowsSelectionChanges() const
+{
+    const QVZRItemListController &controller = focusedList().itemListController();
+    const qsizetype count = controller.numberOfItems();
+    if (count >= 2)
+        return true;
+    if (count == 1) {
+        const std::shared_ptr<QVZRItem> &item = controller.items().first();
+        return !item || item->singleItemListBehavior() != 2;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------
+// Notifications.
+
+void QVZRMainItemListManager::itemListControllerDidChange(const void *sender, bool content)
+{
+    if (sender != &focusedList().itemListController())
+        return;
+    recomputeSelectedItems();
+    if (content)
+        postFocusedContentDidChange();
+    else
+        postFocusedSelectionDidChange();
+}
+
+void QVZRMainItemListManager::postFocusedContentDidChange()
+{
+    QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), notificationObject());
+}
+
+void QVZRMainItemListManager::postFocusedSelectionDidChange()
+{
+    QVNotificationCenter::defaultCenter().post(focusedItemListSelectionDidChangeNotification(),
+                                               notificationObject());
+}
+
+// ----------------------------------------------------------------------
+// Content.
+
+void QVZRMainItemListManager::setContent(const Content &content)
+{
+    if (m_allowDeferredItemListContentChanges && m_deferItemListContentChanges) {
+        m_deferredItems = content.items;
+        return;
+    }
+    m_enforcedSubtitleDisplayInfo.clear();
+    m_itemListMode = content.mode;
+    m_abbreviation = content.abbreviation;
+    const bool overlayWasInFront = isShowingTextInputOverlay();
+
+    bool open = content.open;
+    if (content.items && content.items->size() == 1 && content.items->first()) {
+        const qint64 behavior = content.items->first()->singleItemListBehavior();
+        if (behavior == 2)
+            open = false;
+        else if (behavior == 1)
+            open = true;
+    }
+    QVZRItemListManagerDelegate *listDelegate = delegate();
+    if (!open && listDelegate)
+        listDelegate->closeItemList();
+
+    if (!content.preserveSubsearchItems)
+        replaceSubsearchItems(content.subsearch && !overlayWasInFront ? content.items : std::nullopt);
+
+    QVZRItemListNavigator &navigator = *content.navigator;
+    if (content.resetBrowsingPath)
+        navigator.setBrowsingPath({});
+
+    const QVZRItemListNavigator *focusedBefore = &focusedList();
+    if (&navigator == m_textInputResultList.get())
+        m_textInputResultIsSet = content.items.has_value();
+    navigator.itemListController().setItems(content.items.value_or(ItemList()), content.index);
+    QVZRItemListNavigator &focusedNow = focusedList();
+    if (&focusedNow != focusedBefore && &focusedNow != &navigator) {
+        // The list was emptied and another came to the front, whose own
+        // controller posted nothing.
+        recomputeSelectedItems();
+        postFocusedContentDidChange();
+    }
+
+    listDelegate = delegate();
+    if (open) {
+        if (listDelegate)
+            listDelegate->openItemListAfterDelay(content.delay);
+    } else if (&focusedList() == &navigator && content.items && !content.items->isEmpty() && listDelegate
+               && !listDelegate->isZinnorWindowVisible() && m_preventShowingDepth == 0 && m_showZinnorWindow) {
+        m_showZinnorWindow();
+    }
+}
+
+void QVZRMainItemListManager::setItemListContent(const OptionalItemList &items, qsizetype index, qint64 mode,
+                                                 bool openItemList, double delay, const QString &abbreviation,
+                                                 bool subsearch, bool preserveSubsearchItems)
+{
+    setContent({.items = items,
+                .navigator = &focusedList(),
+                .index = index,
+                .mode = mode,
+                .open = openItemList,
+                .delay = delay,
+                .abbreviation = abbreviation,
+                .subsearch = subsearch,
+                .preserveSubsearchItems = preserveSubsearchItems,
+                .resetBrowsingPath = mode != BrowsingMode});
+}
+
+void QVZRMainItemListManager::setItemListContent(const OptionalItemList &items, qsizetype index, qint64 mode,
+                                                 bool openItemList, const QString &abbreviation, bool subsearch,
+                                                 bool preserveSubsearchItems)
+{
+    setItemListContent(items, index, mode, openItemList, 0, abbreviation, subsearch, preserveSubsearchItems);
+}
+
+void QVZRMainItemListManager::setItemListContent(const ItemList &items, qsizetype index, qint64 mode,
+                                                 bool openItemList)
+{
+    setItemListContent(OptionalItemList(items), index, mode, openItemList, 0, QString(), false, false);
+}
+
+void QVZRMainItemListManager::setItemListContent(const ItemList &items, qsizetype selectedIndex)
+{
+    QVZRItemListManagerDelegate *listDelegate = delegate();
+    setItemListContent(OptionalItemList(items), selectedIndex, m_itemListMode,
+                       listDelegate && listDelegate->isItemListOpen(), 0, m_abbreviation, false, true);
+}
+
+void QVZRMainItemListManager::setItemListContentToSingleItem(const std::shared_ptr<QVZRItem> &item)
+{
+    setContent({.items = item ? ItemList{item} : ItemList(),
+                .navigator = &focusedList(),
+                .index = 0,
+                .mode = DefaultMode,
+                .open = false,
+                .resetBrowsingPath = true});
+}
+
+void QVZRMainItemListManager::preventShowingZinnorOnItemListContentChangeWhileExecutingBlock(
+    const std::function<void()> &block)
+{
+    ++m_preventShowingDepth;
+    struct Restore
+    {
+        int &depth;
+        ~Restore() { --depth; }
+    } restore{m_preventShowingDepth};
+    if (block)
+        block();
+}
+
+void QVZRMainItemListManager::deferItemListContentChanges(bool defer)
+{
+    m_deferItemListContentChanges = defer;
+    m_deferredItems.reset();
+}
+
+// ----------------------------------------------------------------------
+// Text input.
+
+void QVZRMainItemListManager::setTextInputResult(const ItemList &items, bool asSuggestions, bool selectable)
+{
+    m_isShowingTextInputSuggestions = asSuggestions;
+    QVZRItemListController &controller = m_textInputResultList->itemListController();
+    if (!selectable)
+        controller.setSelectionBehavior(QVZRItemListController::NeverSelected);
+    else
+        controller.setSelectionBehavior(asSuggestions ? QVZRItemListController::NothingSelectedInFront
+                                                      : QVZRItemListController::AlwaysSelected);
+    setContent({.items = items,
+                .navigator = m_textInputResultList.get(),
+                .index = asSuggestions ? -1 : 0,
+                .mode = DefaultMode,
+                .open = !items.isEmpty(),
+                .resetBrowsingPath = true});
+}
+
+void QVZRMainItemListManager::beginTextInput()
+{
+    resetSubsearch();
+    setTextInputResult(ItemList());
+}
+
+void QVZRMainItemListManager::endTextInput()
+{
+    resetTextInputOverlayAndRestoreVisibility(false);
+    if (!m_textInputResultIsSet)
+        return;
+    // Handing the front back: the result list is set to nothing.
+    m_isShowingTextInputSuggestions = false;
+    m_textInputResultList->itemListController().setSelectionBehavior(QVZRItemListController::AlwaysSelected);
+    setContent({.items = std::nullopt,
+                .navigator = m_textInputResultList.get(),
+                .index = 0,
+                .mode = DefaultMode,
+                .open = false,
+                .resetBrowsingPath = true});
+}
+
+void QVZRMainItemListManager::setTextInputResult(const ItemList &items)
+{
+    setTextInputResult(items, false, true);
+}
+
+void QVZRMainItemListManager::setTextInputSuggestions(const ItemList &items, bool selectable)
+{
+    setTextInputResult(items, true, selectable);
+}
+
+void QVZRMainItemListManager::setTextInputOverlay(const ItemList &items, qsizetype index, qint64 mode)
+{
+    if (!m_textInputOverlayList->hasItems()) {
+        QVZRItemListManagerDelegate *listDelegate = delegate();
+        m_preOverlayItemListWasOpen = listDelegate && listDelegate->isItemListOpen();
+        m_preOverlayItemListMode = m_itemListMode;
+    }
+    setContent({.items = items,
+                .navigator = m_textInputOverlayList.get(),
+                .index = index,
+                .mode = mode,
+                .open = true,
+                .resetBrowsingPath = true});
+}
+
+void QVZRMainItemListManager::resetTextInputOverlayAndRestoreVisibility(bool restore)
+{
+    if (!m_textInputOverlayList->hasItems())
+        return;
+    const bool open = restore && m_preOverlayItemListWasOpen;
+    if (!open)
+        if (QVZRItemListManagerDelegate *listDelegate = delegate())
+            listDelegate->closeItemList();
+    setContent({.items = std::nullopt,
+                .navigator = m_textInputOverlayList.get(),
+                .index = -1,
+                .mode = m_preOverlayItemListMode,
+                .open = open,
+                .resetBrowsingPath = true});
+}
+
+bool QVZRMainItemListManager::isShowingTextInputOverlay() const
+{
+    return &focusedList() == m_textInputOverlayList.get();
+}
+
+bool QVZRMainItemListManager::isShowingTextInputResultOrSuggestions() const
+{
+    return &focusedList() == m_textInputResultList.get() && m_textInputResultList->hasItems();
+}
+
+bool QVZRMainItemListManager::isShowingTextInputResult() const
+{
+    return isShowingTextInputResultOrSuggestions() && !m_isShowingTextInputSuggestions;
+}
+
+bool QVZRMainItemListManager::isShowingTextInputSuggestions() const
+{
+    return isShowingTextInputResultOrSuggestions() && m_isShowingTextInputSuggestions;
+}
+
+// ----------------------------------------------------------------------
+// Subsearch.
+
+void QVZRMainItemListManager::replaceSubsearchItems(const OptionalItemList &items)
+{
+    m_subsearchItems = items;
+    m_numberOfPreferredSubsearchItems = 0;
+    if (QVZRItemListManagerDelegate *listDelegate = delegate())
+        listDelegate->setShowsSubsearchIndication(items.has_value());
+}
+
+void QVZRMainItemListManager::performSubsearchWithinItems(const OptionalItemList &items)
+{
+    // The list kept already (the same items in the same order) changes
+    // nothing, not even the preferred count.
+    if (items == m_subsearchItems)
+        return;
+    if (!items) {
+        const ItemList all = *m_subsearchItems;
+        const std::shared_ptr<QVZRItem> selected = selectedItem();
+        QVZRItemListManagerDelegate *listDelegate = delegate();
+        setItemListContent(all, selected ? all.indexOf(selected) : -1, m_itemListMode,
+                           listDelegate && listDelegate->isItemListOpen());
+        replaceSubsearchItems(std::nullopt);
+        return;
+    }
+    replaceSubsearchItems(items);
+}
+
+// ----------------------------------------------------------------------
+// Send-to.
+
+void QVZRMainItemListManager::setSendToTargetItems(const ItemList &targets,
+                                                   const std::shared_ptr<QVZRItem> &transientSourceItem,
+                                                   const QString &abbreviation, bool subsearch)
+{
+    m_transientSendToSourceItem = transientSourceItem;
+    if (QVZRItemListManagerDelegate *listDelegate = delegate())
+        listDelegate->setSendToTargetItem(targets.isEmpty() ? nullptr : targets.first(), transientSourceItem);
+    qint64 mode = BrowsingMode;
+    if (transientSourceItem)
+        mode = SendToTransientSourceMode;
+    else if (!abbreviation.isNull())
+        mode = DefaultMode;
+    setContent({.items = targets,
+                .navigator = m_targetList.get(),
+                .index = 0,
+                .mode = mode,
+                .open = targets.size() >= 2,
+                .abbreviation = abbreviation,
+                .subsearch = subsearch,
+                .resetBrowsingPath = true});
+}
+
+void QVZRMainItemListManager::setSendToTargetItems(const ItemList &targets, const QString &abbreviation)
+{
+    setSendToTargetItems(targets, nullptr, abbreviation, false);
+}
+
+void QVZRMainItemListManager::resetSendTo()
+{
+    if (isSendToInProgress())
+        setSendToTargetItems(ItemList(), QString());
+}
+
+bool QVZRMainItemListManager::isSendToInProgress() const
+{
+    return m_targetList->hasItems();
+}
+
+// ----------------------------------------------------------------------
+// Staging.
+
+QVZRItemListManager::ItemList QVZRMainItemListManager::unwrappedItems(const std::shared_ptr<QVZRItem> &item)
+{
+    if (!item)
+        return {};
+    if (const auto selection = std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(item))
+        return selection->items();
+    return {item};
+}
+
+bool QVZRMainItemListManager::stagedItemsContain(const QVZRItem &item) const
+{
+    return std::any_of(m_stagedItems.cbegin(), m_stagedItems.cend(), [&](const std::shared_ptr<QVZRItem> &staged) {
+        return staged.get() == &item || (staged && staged->isEqual(item));
+    });
+}
+
+void QVZRMainItemListManager::changeStagedItems(const std::function<void()> &change)
+{
+    change();
+    emit stagedItemsChanged();
+    recomputeSelectedItems();
+}
+
+void QVZRMainItemListManager::stageItems(const ItemList &items)
+{
+    if (isSendToInProgress()) {
+        // Every staged target must be opened by one handler that takes the
+        // source as its argument.
+        QString handlerClass = m_stagedItems.isEmpty() || !m_stagedItems.first()
+                                   ? QString()
+                                   : m_stagedItems.first()->actionHandlerClassForMultipleSelection();
+        for (const std::shared_ptr<QVZRItem> &item : items) {
+            for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(item)) {
+                const QString partClass = part ? part->actionHandlerClassForMultipleSelection() : QString();
+                if (handlerClass.isEmpty())
+                    handlerClass = partClass;
+                else if (partClass != handlerClass)
+                    return;
+            }
+        }
+        if (handlerClass.isEmpty() || !QVZRMultipleSelectionHandler::handlerForClass(handlerClass).acceptsArgument)
+            return;
+    }
+    if (isShowingTextInputSuggestions())
+        return;
+    changeStagedItems([&] {
+        for (const std::shared_ptr<QVZRItem> &item : items) {
+            for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(item)) {
+                if (part && !stagedItemsContain(*part))
+                    m_stagedItems.append(part);
+            }
+        }
+    });
+}
+
+void QVZRMainItemListManager::stageItem(const std::shared_ptr<QVZRItem> &item)
+{
+    stageItems(item ? ItemList{item} : ItemList());
+}
+
+void QVZRMainItemListManager::stageSelectedItem()
+{
+    stageItem(selectedItem());
+}
+
+void QVZRMainItemListManager::stageAllItems()
+{
+    stageItems(items());
+}
+
+void QVZRMainItemListManager::unstageItems(const ItemList &items)
+{
+    changeStagedItems([&] {
+        for (const std::shared_ptr<QVZRItem> &item : items) {
+            for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(item)) {
+                if (!part)
+                    continue;
+                m_stagedItems.removeIf([&](const std::shared_ptr<QVZRItem> &staged) {
+                    return staged == part || (staged && staged->isEqual(*part));
+                });
+            }
+        }
+    });
+}
+
+void QVZRMainItemListManager::unstageItem(const std::shared_ptr<QVZRItem> &item)
+{
+    unstageItems(item ? ItemList{item} : ItemList());
+}
+
+void QVZRMainItemListManager::unstageSelectedItem()
+{
+    unstageItem(selectedItem());
+}
+
+void QVZRMainItemListManager::unstageAllItems()
+{
+    if (m_stagedItems.isEmpty())
+        return;
+    changeStagedItems([this] { m_stagedItems.clear(); });
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("Staging"));
+}
+
+void QVZRMainItemListManager::dismissStagedItems()
+{
+    if (m_stagedItems.isEmpty())
+        return;
+    changeStagedItems([this] { m_stagedItems.clear(); });
+}
+
+void QVZRMainItemListManager::toggleStagingOfSelectedItem()
+{
+    const std::shared_ptr<QVZRItem> item = selectedItem();
+    if (isStagedItem(item))
+        unstageItem(item);
+    else
+        stageItem(item);
+}
+
+bool QVZRMainItemListManager::isStagedItem(const QVZRItem &item) const
+{
+    if (const auto *selection = dynamic_cast<const QVZRMultipleSelectionItem *>(&item)) {
+        const ItemList parts = selection->items();
+        return std::all_of(parts.cbegin(), parts.cend(), [this](const std::shared_ptr<QVZRItem> &part) {
+            return !part || stagedItemsContain(*part);
+        });
+    }
+    return stagedItemsContain(item);
+}
+
+bool QVZRMainItemListManager::isStagedItem(const std::shared_ptr<QVZRItem> &item) const
+{
+    return !item || isStagedItem(*item);
+}
+
+qsizetype QVZRMainItemListManager::numberOfStagedItems() const
+{
+    return m_stagedItems.isEmpty() ? 0 : m_selectedItems.size();
+}
+
+void QVZRMainItemListManager::recomputeSelectedItems()
+{
+    ItemList selected = m_stagedItems;
+    if (m_stagedItems.isEmpty() || implicitStagingOfSelectedItem()) {
+        for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(selectedItem())) {
+            const bool present = std::any_of(selected.cbegin(), selected.cend(), [&](const auto &item) {
+                return item == part || (item && part && item->isEqual(*part));
+            });
+            if (part && !present)
+                selected.append(part);
+        }
+    }
+    m_selectedItems = selected;
+    emit selectedItemsChanged();
+}
+
+std::shared_ptr<QVZRItem> QVZRMainItemListManager::multipleSelectionItem() const
+{
+    return QVZRItemFactories::multipleSelectionItemWithItems(m_selectedItems);
+}
+
+// ----------------------------------------------------------------------
+// Subtitles.
+
+bool QVZRMainItemListManager::itemListItemShouldEnforceDisplayOfSubtitle(const QVZRItem &item,
+                                                                        const QString &subtitle,
+                                                                        const QString &title)
+{
+    const QString key = title + QLatin1Char('/') + item.itemListSubtitleVisibilityDiscriminator();
+    const QString value = subtitle.isNull() ? noSubtitleMarker() : subtitle;
+    auto found = m_enforcedSubtitleDisplayInfo.find(key);
+    if (found == m_enforcedSubtitleDisplayInfo.end()) {
+        m_enforcedSubtitleDisplayInfo.insert(key, QSet<QString>{value});
+        return false;
+    }
+    found->insert(value);
+    return found->size() >= 2;
+}
+
+void QVZRMainItemListManager::precalculateEnforcedDisplayOfSubtitlesForItemsInRange(QVRange range)
+{
+    const ItemList list = items();
+    const std::shared_ptr<QVZRDisplayContext> context = displayContext();
+    const qsizetype end = std::min(range.end(), list.size());
+    for (qsizetype i = std::max<qsizetype>(range.location, 0); i < end; ++i) {
+        const std::shared_ptr<QVZRItem> &item = list.at(i);
+        if (!item)
+            continue;
+        const QString title = item->itemListTitleForDisplayContext(context.get(), 0);
+        const QString subtitle = item->itemListSubtitleForDisplayContext(context.get(), nullptr);
+        itemListItemShouldEnforceDisplayOfSubtitle(*item, subtitle, title);
+    }
+}
