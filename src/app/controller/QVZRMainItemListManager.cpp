@@ -651,6 +651,9 @@ void QVZRMainItemListManager::recomputeSelectedItems()
 
 std::shared_ptr<QVZRItem> QVZRMainItemListManager::multipleSelectionItem() const
 {
+    // Nothing selected stands for nothing, not for an empty selection.
+    if (m_selectedItems.isEmpty())
+        return nullptr;
     return QVZRItemFactories::multipleSelectionItemWithItems(m_selectedItems);
 }
 

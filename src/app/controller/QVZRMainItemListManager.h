@@ -219,7 +219,8 @@ public:
     // or with "ImplicitStagingOfSelectedItem" on) the selected item's parts
     // not staged already.
     const ItemList &selectedItems() const { return m_selectedItems; }
-    // The item standing for selectedItems().
+    // The item standing for selectedItems(): the item itself for one, a
+    // multiple selection for more; null when nothing is selected.
     std::shared_ptr<QVZRItem> multipleSelectionItem() const override;
 
     // ------------------------------------------------------------------

@@ -276,8 +276,19 @@ TEST_F(ItemListManagerTest, SelectedItemsAreTheStagedItemsAndTheSelectionWithImp
         EXPECT_EQ(titles(manager->selectedItems()), t.selectedItems);
         EXPECT_EQ(manager->numberOfStagedItems(), t.numberOfStagedItems);
         EXPECT_GE(selected.count(), 1);
-        EXPECT_EQ(manager->multipleSelectionItem() == nullptr, t.selectedItems.isEmpty());
+        const auto standing = manager->multipleSelectionItem();
+        ASSERT_NE(standing, nullptr);
+        if (t.selectedItems.size() == 1)
+            EXPECT_EQ(standing->displayName(), t.selectedItems.first());
+        else
+            EXPECT_EQ(titles(std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(standing)->items()),
+                      t.selectedItems);
     }
+    // An empty list selects nothing.
+    manager->dismissStagedItems();
+    showResults({}, u"x"_qs);
+    EXPECT_TRUE(manager->selectedItems().isEmpty());
+    EXPECT_EQ(manager->multipleSelectionItem(), nullptr);
 }
 
 TEST_F(ItemListManagerTest, MultipleSelectionStagesItsPartsAndCountsAsStagedWhenAllAre)
