@@ -24,6 +24,12 @@ struct SearchCandidate
     quint32 eightBit : 1 = 0;
 
     QVSearchCharacterRun run() const { return {characters, count, bool(eightBit)}; }
+
+    // What the matcher reads of an item, read the same way here (directly,
+    // inline): the characters, all of them for every abbreviation, and the mask.
+    QVSearchCharacterRun getSearchCharacters() const { return run(); }
+    quint64 aasHash() const { return mask; }
+    void adjustSearchCharacterCount(qsizetype &, qsizetype) const { }
 };
 
 // Holds candidates and the converted characters of those that are not plain ASCII.
@@ -91,8 +97,7 @@ private:
 inline QVAbbreviationSearchOptions<const SearchCandidate *> searchCandidateOptions(quint64 maxCount)
 {
     QVAbbreviationSearchOptions<const SearchCandidate *> options;
-    options.characterFilter = [](const SearchCandidate *const &candidate, qsizetype) { return candidate->run(); };
-    options.hashFilter = [](const SearchCandidate *const &candidate) { return candidate->mask; };
+    QVUseSearchCharactersProviderFilters(options);
     // A candidate's characters do not depend on the abbreviation's length.
     options.charactersAgreeForLengths = [](qsizetype, qsizetype) { return true; };
     options.maxCount = maxCount;

@@ -49,16 +49,19 @@
 // order is rejected after one folding pass that stores nothing. For a match,
 // the latest positions are found from the right first, and the folding and
 // word positions stop where no chosen position can lie beyond. One table
-// look-up gives a character's folded form and classes. The tests hold this
+// look-up gives a character's folded form and classes. A single character,
+// the commonest search of all (every first keystroke), takes one forward scan
+// to its deciding occurrence, eight 8-bit characters at a time, and a table
+// gives its score. The tests hold this
 // against a plain one-pass transcription over many generated inputs.
 
 #include "QVAbbreviationMatchScore.h"
 
 #include "QVSearchCharacters.h"
 
+#include <QSysInfo>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -92,18 +95,41 @@ enum CharacterClass : quint32 {
 constexpr quint32 FoldedMask = 0xFFFF;
 constexpr quint32 UnfoldedEntryClasses = Letter;
 
+// The 8-bit characters that fold to one character, for scanning 8-bit items
+// eight characters at a time: the ASCII ones (at most two, a letter and its
+// capital), repeated in every byte, and whether any from 128 up folds to it.
+struct EightBitSources
+{
+    quint64 asciiPatterns[2] = {0, 0};
+    bool fromHighHalf = false;
+    // False when more ASCII characters fold to it than the patterns hold.
+    bool scannable = true;
+};
+
+// The final score of a single character (see finalScore()), which depends on
+// whether it lies at a word start, its position and the item's length only:
+// the weight term by word start and position + 1, the length term by length.
+struct OneCharacterScores
+{
+    float normalized[2][MaxItemLength + 1];
+    double lengthTerm[MaxItemLength + 1];
+};
+
 // One table for each value of the diacritics option.
 struct ScoreTables
 {
     quint32 entry[2][QVSearchFoldingTableSize];
+    EightBitSources eightBitSources[2][256];
+    OneCharacterScores oneCharacter;
 };
 
 ScoreTables scoreTables;
-std::once_flag scoreTablesBuilt;
 
-const ScoreTables &tables()
+void buildOneCharacterScores(OneCharacterScores &scores);
+
+void buildScoreTables()
 {
-    std::call_once(scoreTablesBuilt, [] {
+    {
         const char16_t *lowerCase = QVLowerCaseTable();
         const char16_t *base = QVBaseCharacterTable();
         for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
@@ -121,7 +147,38 @@ const ScoreTables &tables()
             for (int option = 0; option < 2; ++option)
                 scoreTables.entry[option][c] = folded[option] | classes | (folded[option] == u' ' ? FoldsToSpace : 0u);
         }
-    });
+    }
+    for (int option = 0; option < 2; ++option) {
+        int asciiCount[256] = {};
+        for (int c = 0; c < 256; ++c) {
+            const quint32 folded = scoreTables.entry[option][c] & 0xFFFF;
+            if (folded >= 256)
+                continue;
+            EightBitSources &sources = scoreTables.eightBitSources[option][folded];
+            if (c >= 128) {
+                sources.fromHighHalf = true;
+            } else {
+                // A letter and its capital; with one source both patterns
+                // hold it.
+                const quint64 pattern = quint64(c) * 0x0101010101010101ull;
+                const int count = asciiCount[folded]++;
+                if (count == 0)
+                    sources.asciiPatterns[0] = sources.asciiPatterns[1] = pattern;
+                else if (count == 1)
+                    sources.asciiPatterns[1] = pattern;
+                else
+                    sources.scannable = false;
+            }
+        }
+    }
+    buildOneCharacterScores(scoreTables.oneCharacter);
+}
+
+// The tables are built on first use, by whichever thread scores first.
+const ScoreTables &tables()
+{
+    static const bool built = (buildScoreTables(), true);
+    (void)built;
     return scoreTables;
 }
 
@@ -228,15 +285,37 @@ void findLatestPositions(const ItemCharacters<Unit> &item, const char16_t *abbre
 }
 
 // The score of chosen positions whose weights sum to weightSum and whose
-// distances from the ideal positions sum to spread - 1.
-inline float finalScore(qint64 weightSum, qint64 spread, qsizetype m, qsizetype n)
+// distances from the ideal positions sum to spread - 1: the weight term less
+// the length term. The precision of every step is part of the ranking.
+inline float weightTerm(qint64 weightSum, qint64 spread, qsizetype m)
 {
     const qint64 bestSum = m < RunningAbbreviationLength ? (1 + WordStartBonus) * m : (m + WordStartBonus) * m;
-    // The precision of every step is part of the ranking.
     const float matched = float(1.0 / double(spread) + double(weightSum - 1));
-    const float normalized = matched / float(bestSum);
+    return matched / float(bestSum);
+}
+inline double lengthTerm(qsizetype m, qsizetype n)
+{
     const float coverage = float(m) / float(n);
-    return float(double(normalized) - (1.0 - double(coverage)) / ItemLengthPenaltyDivisor);
+    return (1.0 - double(coverage)) / ItemLengthPenaltyDivisor;
+}
+inline float finalScore(float weightTerm, double lengthTerm)
+{
+    return float(double(weightTerm) - lengthTerm);
+}
+inline float finalScore(qint64 weightSum, qint64 spread, qsizetype m, qsizetype n)
+{
+    return finalScore(weightTerm(weightSum, spread, m), lengthTerm(m, n));
+}
+
+void buildOneCharacterScores(OneCharacterScores &scores)
+{
+    scores.lengthTerm[0] = 0.0;
+    for (qsizetype i = 1; i <= MaxItemLength; ++i) {
+        scores.normalized[0][i] = weightTerm(1, i, 1);
+        scores.normalized[1][i] = weightTerm(1 + WordStartBonus, i, 1);
+        scores.lengthTerm[i] = lengthTerm(1, i);
+    }
+    scores.normalized[0][0] = scores.normalized[1][0] = 0.0f;
 }
 
 // Pass 3: choose a position for every abbreviation character and compute the
@@ -301,26 +380,68 @@ float chooseAndScore(const ItemCharacters<Unit> &item, const char16_t *abbreviat
 // an occurrence too, and that occurrence outweighs it). So the first
 // occurrence at a word start wins, and without one the first occurrence; one
 // forward scan that stops at the first word start finds it.
-template<typename Unit> float scoreOfOneCharacter(const ItemCharacters<Unit> &item, char16_t wanted)
+//
+// The score then depends on that position and the item's length alone, and
+// comes from a table. 8-bit items are scanned eight characters at a time for
+// the characters that can fold to the wanted one; each found is checked
+// through the table as the plain scan would.
+inline float oneCharacterScore(bool atWordStart, qsizetype position, qsizetype n)
+{
+    const OneCharacterScores &scores = scoreTables.oneCharacter;
+    return finalScore(scores.normalized[atWordStart][position + 1], scores.lengthTerm[n]);
+}
+
+template<typename Unit> float scoreOfOneCharacter(const ItemCharacters<Unit> &item, char16_t wanted, unsigned option)
 {
     qsizetype first = -1;
-    for (qsizetype i = 0; i < item.n; ++i) {
-        if (item.folded(i) != wanted)
-            continue;
+    // Looks at one occurrence; true when it decides the score.
+    auto occurrence = [&item, &first](qsizetype i) {
         if (item.isWordStart(i))
-            return finalScore(1 + WordStartBonus, 1 + i, 1, item.n);
+            return true;
         if (first < 0)
             first = i;
+        return false;
+    };
+    qsizetype i = 0;
+    if constexpr (sizeof(Unit) == 1) {
+        const EightBitSources *sources = wanted < 256 ? &scoreTables.eightBitSources[option][wanted] : nullptr;
+        if (sources && !sources->scannable)
+            sources = nullptr;
+        constexpr quint64 Low7 = 0x7F7F7F7F7F7F7F7Full;
+        constexpr quint64 High = ~Low7;
+        // 0x80 in exactly the bytes of x that are 0.
+        auto zeroBytes = [](quint64 x) { return ~(((x & Low7) + Low7) | x | Low7); };
+        const quint64 highHalf = sources && sources->fromHighHalf ? High : 0;
+        for (; sources && i + 8 <= item.n; i += 8) {
+            quint64 word;
+            memcpy(&word, item.units + i, 8);
+            // Little-endian order: the lowest byte is the first character.
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+                word = __builtin_bswap64(word);
+            quint64 hits = zeroBytes(word ^ sources->asciiPatterns[0]) | zeroBytes(word ^ sources->asciiPatterns[1])
+                | (word & highHalf);
+            while (hits) {
+                const qsizetype j = i + (__builtin_ctzll(hits) >> 3);
+                hits &= hits - 1;
+                if (item.folded(j) == wanted && occurrence(j))
+                    return oneCharacterScore(true, j, item.n);
+            }
+        }
     }
-    return first < 0 ? 0.0f : finalScore(1, 1 + first, 1, item.n);
+    for (; i < item.n; ++i) {
+        if (item.folded(i) == wanted && occurrence(i))
+            return oneCharacterScore(true, i, item.n);
+    }
+    return first < 0 ? 0.0f : oneCharacterScore(false, first, item.n);
 }
 
 template<typename Unit>
 float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizetype n, unsigned options)
 {
-    const ItemCharacters<Unit> item{units, n, tables().entry[(options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0]};
+    const unsigned option = (options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0;
+    const ItemCharacters<Unit> item{units, n, tables().entry[option]};
     if (m == 1)
-        return scoreOfOneCharacter(item, abbreviation[0]);
+        return scoreOfOneCharacter(item, abbreviation[0], option);
     State state;
     if (!findEarliestPositions(item, abbreviation, m, state))
         return 0.0f;

@@ -111,10 +111,16 @@ template<typename T> struct QVAbbreviationSearchOptions
     std::function<bool(qsizetype shorterLength, qsizetype longerLength)> charactersAgreeForLengths;
 };
 
-// Candidates that point to search-character providers (items).
+// Candidates that point to search-character providers: items, or any object
+// that answers the provider's three questions with the same names (the light
+// candidates of zinnor-filter and the benchmarks). Through a pointer to a
+// concrete type the matcher's reads are direct calls, inline where the type
+// makes them so.
 template<typename T>
-concept QVPointsToSearchCharactersProvider = requires(const T &object) {
-    { *object } -> std::convertible_to<const QVZRSearchCharactersProvider &>;
+concept QVPointsToSearchCharactersProvider = requires(const T &object, qsizetype &count) {
+    { (*object).getSearchCharacters() } -> std::convertible_to<QVSearchCharacterRun>;
+    { (*object).aasHash() } -> std::convertible_to<quint64>;
+    (*object).adjustSearchCharacterCount(count, qsizetype(0));
 };
 
 // The lesser matches of one search in the order they were met, with their
@@ -494,16 +500,16 @@ std::optional<std::iter_value_t<Iterator>> objectForAbbreviation(Iterator &posit
 // characters (pointers to items), as the window controller passes them: the
 // item's characters, shortened by the item for the abbreviation's length, and
 // its mask.
-template<typename Pointer> void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &options)
+template<QVPointsToSearchCharactersProvider Pointer>
+void QVUseSearchCharactersProviderFilters(QVAbbreviationSearchOptions<Pointer> &options)
 {
     options.readsSearchCharactersProviders = true;
     options.charactersAgreeForLengths = &QVZRComparesSameSearchCharacters;
     options.characterFilter = [](const Pointer &object, qsizetype abbreviationLength) {
-        const QVZRSearchCharactersProvider &provider = *object;
+        const auto &provider = *object;
         QVSearchCharacterRun run = provider.getSearchCharacters();
         provider.adjustSearchCharacterCount(run.count, abbreviationLength);
         return run;
     };
-    options.hashFilter
-        = [](const Pointer &object) { return static_cast<const QVZRSearchCharactersProvider &>(*object).aasHash(); };
+    options.hashFilter = [](const Pointer &object) { return quint64((*object).aasHash()); };
 }

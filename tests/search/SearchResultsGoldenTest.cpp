@@ -55,6 +55,11 @@ struct GoldenItem
     qsizetype index = 0;
 
     QVSearchCharacterRun run() const { return {characters.constData(), count, eightBit}; }
+
+    // Read as the matcher reads items, for the launcher's search read directly.
+    QVSearchCharacterRun getSearchCharacters() const { return run(); }
+    quint64 aasHash() const { return mask; }
+    void adjustSearchCharacterCount(qsizetype &, qsizetype) const { }
 };
 using GoldenRef = const GoldenItem *;
 
@@ -290,6 +295,9 @@ enum class Way {
     Plain, // characters only, no prefilter, no habits, 10 results (much overflow)
     Preferred, // as Launcher, but in two calls: the first 700 candidates, then the rest
     Text, // the string filter instead of the character filter
+    // Not written to the file: the Launcher search with the characters and
+    // masks read from the candidates directly, which must give what Launcher gives.
+    LauncherReadDirectly,
 };
 constexpr Way allWays[] = {Way::Scores, Way::Launcher, Way::Plain, Way::Preferred, Way::Text};
 const char *nameOf(Way way)
@@ -305,6 +313,8 @@ const char *nameOf(Way way)
         return "preferred";
     case Way::Text:
         return "text";
+    case Way::LauncherReadDirectly:
+        return "launcher";
     }
     return "";
 }
@@ -315,11 +325,14 @@ QVAbbreviationSearchOptions<GoldenRef> optionsOf(Way way, const GoldenHabits &ha
     QVAbbreviationSearchSwitches switches;
     if (way == Way::Text) {
         options.stringFilter = [](const GoldenRef &item) { return item->name; };
+    } else if (way == Way::LauncherReadDirectly) {
+        QVUseSearchCharactersProviderFilters(options);
     } else {
         options.characterFilter = [](const GoldenRef &item, qsizetype) { return item->run(); };
     }
     if (way != Way::Plain) {
-        options.hashFilter = [](const GoldenRef &item) { return item->mask; };
+        if (way != Way::LauncherReadDirectly)
+            options.hashFilter = [](const GoldenRef &item) { return item->mask; };
         options.priorityFilter = [](const GoldenRef &item) { return item->rating; };
         options.habitsKeyFilter = [](const GoldenRef &item) { return item->key; };
         options.objectHabits = &habits.objectHabits;
@@ -482,6 +495,36 @@ TEST(SearchResultsGolden, ScoresAndResultsAreThoseFixedInTheFile)
         if (lines[i] != expected[i] && ++differing <= 10)
             ADD_FAILURE() << "expected " << expected[i].left(300).toStdString() << "\n     got "
                           << lines[i].left(300).toStdString();
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// The matcher reads the characters and masks of candidates that provide them
+// itself, past the filters; the launcher's search must come out the same.
+TEST(SearchResultsGolden, SearchReadingCandidatesDirectlyGivesTheFixedResults)
+{
+    QFile file(QStringLiteral(ZINNOR_TEST_DATA_DIR "/search-golden.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QHash<QString, QString> launcherLines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("launcher ")))
+            launcherLines.insert(line.section(u' ', 1, 1), line);
+    }
+    const std::vector<GoldenItem> items = goldenCorpus();
+    const std::vector<GoldenRef> refs = refsOf(items);
+    const QStringList abbreviations = goldenAbbreviations(items);
+    ASSERT_GE(abbreviations.size(), 390);
+    int differing = 0;
+    for (const QString &abbreviation : abbreviations) {
+        ASSERT_TRUE(launcherLines.contains(hexOf(abbreviation))) << abbreviation.toStdString();
+        const auto pairs = outcome(Way::LauncherReadDirectly, items, refs, abbreviation);
+        const QString line = QStringLiteral("launcher %1 %2 %3")
+                                 .arg(hexOf(abbreviation))
+                                 .arg(pairs.size())
+                                 .arg(digestOf(pairs), 16, 16, QLatin1Char('0'));
+        if (line != launcherLines.value(hexOf(abbreviation)) && ++differing <= 10)
+            ADD_FAILURE() << "expected " << launcherLines.value(hexOf(abbreviation)).toStdString() << "\n     got "
+                          << line.toStdString();
     }
     EXPECT_EQ(differing, 0);
 }

@@ -18,6 +18,17 @@ public:
     // The next object, or an empty optional at the end.
     virtual std::optional<T> nextObject() = 0;
 
+    // The next object without a copy: valid until the next call or until the
+    // enumerator goes away; null at the end. Walks that only look at the
+    // objects (the search over every item) read them this way. Enumerators
+    // that hold their objects override it; this one keeps a copy of
+    // nextObject()'s answer.
+    virtual const T *nextObjectPointer()
+    {
+        m_current = nextObject();
+        return m_current ? &*m_current : nullptr;
+    }
+
     // The objects not yet handed out, in order; the enumerator is at its end
     // afterwards.
     QList<T> allObjects()
@@ -27,6 +38,10 @@ public:
             objects.append(std::move(*object));
         return objects;
     }
+
+private:
+    // The object nextObjectPointer() handed out last.
+    std::optional<T> m_current;
 };
 
 // An enumerator over the elements of a list, in order.
@@ -42,6 +57,12 @@ public:
         if (m_next >= m_objects.size())
             return std::nullopt;
         return m_objects.at(m_next++);
+    }
+    const T *nextObjectPointer() override
+    {
+        if (m_next >= m_objects.size())
+            return nullptr;
+        return &m_objects.at(m_next++);
     }
 
 private:

@@ -23,27 +23,36 @@ QVZRIndexingRuleEnumerator::QVZRIndexingRuleEnumerator(std::shared_ptr<QVZRIndex
 
 std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRuleEnumerator::nextObject()
 {
+    if (const std::shared_ptr<QVZRItem> *item = nextObjectPointer())
+        return *item;
+    return std::nullopt;
+}
+
+const std::shared_ptr<QVZRItem> *QVZRIndexingRuleEnumerator::nextObjectPointer()
+{
     for (;;) {
-        std::shared_ptr<QVZRItem> candidate;
+        const std::shared_ptr<QVZRItem> *candidate = nullptr;
         if (m_options & QVZRIndexEnumerationRuleItem) {
             m_options &= ~qint64(QVZRIndexEnumerationRuleItem);
-            candidate = m_rule->ruleItem();
+            m_ruleItem = m_rule->ruleItem();
+            if (m_ruleItem)
+                candidate = &m_ruleItem;
             if (m_subsearchOnly) {
                 // The rule item stands for the rule's items, enabled or not.
                 if (!candidate)
-                    return std::nullopt;
-                if (!m_sendToTargetItemsOnly || candidate->isPotentialSendToTargetItem())
+                    return nullptr;
+                if (!m_sendToTargetItemsOnly || m_ruleItem->isPotentialSendToTargetItem())
                     return candidate;
                 continue;
             }
         } else if (m_subsearchOnly) {
-            return std::nullopt;
+            return nullptr;
         }
 
-        while (!candidate || !candidate->isEnabled()) {
+        while (!candidate || !(*candidate)->isEnabled()) {
             if (m_next >= m_items.size()) {
                 if (!(m_options & QVZRIndexEnumerationInvisibleItems))
-                    return std::nullopt;
+                    return nullptr;
                 m_options &= ~qint64(QVZRIndexEnumerationInvisibleItems);
                 m_items = m_rule->invisibleItems();
                 m_next = 0;
@@ -66,10 +75,10 @@ std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRuleEnumerator::nextObject(
                 candidate = nullptr;
                 continue;
             }
-            candidate = element;
+            candidate = &element;
         }
 
-        if (m_sendToTargetItemsOnly && !candidate->isPotentialSendToTargetItem())
+        if (m_sendToTargetItemsOnly && !(*candidate)->isPotentialSendToTargetItem())
             continue;
         return candidate;
     }
@@ -98,10 +107,19 @@ std::unique_ptr<QVZRItemEnumerator> QVZRIndexingRulesEnumerator::nextItemEnumera
 
 std::optional<std::shared_ptr<QVZRItem>> QVZRIndexingRulesEnumerator::nextObject()
 {
+    if (const std::shared_ptr<QVZRItem> *item = nextObjectPointer())
+        return *item;
+    return std::nullopt;
+}
+
+const std::shared_ptr<QVZRItem> *QVZRIndexingRulesEnumerator::nextObjectPointer()
+{
+    // A rule's enumerator is dropped only when it has nothing more to give,
+    // so the item handed out before stays valid until the next call.
     while (m_itemEnumerator) {
-        if (std::optional<std::shared_ptr<QVZRItem>> item = m_itemEnumerator->nextObject())
+        if (const std::shared_ptr<QVZRItem> *item = m_itemEnumerator->nextObjectPointer())
             return item;
         m_itemEnumerator = nextItemEnumerator();
     }
-    return std::nullopt;
+    return nullptr;
 }

@@ -16,7 +16,8 @@
 // only rule gives under 16 with 1. The abbreviation search walks it with 21
 // (53 while choosing a send-to target), QVZRConfiguration::member() with 5.
 // A rule's item array that a rescan replaces during the walk is not seen: the
-// enumerator walks the array it took. Nothing is allocated per item.
+// enumerator walks the array it took. Nothing is allocated per item, and
+// nextObjectPointer() hands out the held items without copying them.
 //
 // Both enumerators are QVEnumerators; QVZRItemsOfEnumerator() makes one a range, so the
 // abbreviation matcher can walk it directly. Main thread only.
@@ -52,9 +53,12 @@ public:
     QVZRIndexingRuleEnumerator(std::shared_ptr<QVZRIndexingRule> rule, qint64 options);
 
     std::optional<std::shared_ptr<QVZRItem>> nextObject() override;
+    const std::shared_ptr<QVZRItem> *nextObjectPointer() override;
 
 private:
     std::shared_ptr<QVZRIndexingRule> m_rule;
+    // The rule item once handed out, for the pointer to it.
+    std::shared_ptr<QVZRItem> m_ruleItem;
     QVZRItemList m_items;
     qsizetype m_next = 0;
     qint64 m_options;
@@ -71,6 +75,7 @@ public:
     // The enumerator of the next rule that passes, or null.
     std::unique_ptr<QVZRItemEnumerator> nextItemEnumerator();
     std::optional<std::shared_ptr<QVZRItem>> nextObject() override;
+    const std::shared_ptr<QVZRItem> *nextObjectPointer() override;
 
 private:
     QList<std::shared_ptr<QVZRIndexingRule>> m_rules;
@@ -80,7 +85,9 @@ private:
 };
 
 // An enumerator as an input range: iterating hands out the objects the
-// enumerator has not handed out yet, once. An iterator asks the enumerator for
+// enumerator has not handed out yet, once, as references to what the
+// enumerator holds (nextObjectPointer()): a reference stays valid until the
+// iterator steps on. An iterator asks the enumerator for
 // an object only when that object is looked at (or stepped over), never ahead:
 // a walk that stops early, such as a search with a break count, leaves the
 // enumerator right after the last object it examined, and a new range over
@@ -106,7 +113,7 @@ public:
         iterator &operator++()
         {
             fetch();
-            m_current.reset();
+            m_current = nullptr;
             m_fetched = false;
             return *this;
         }
@@ -121,14 +128,14 @@ public:
         void fetch() const
         {
             if (!m_fetched) {
-                m_current = m_enumerator->nextObject();
+                m_current = m_enumerator->nextObjectPointer();
                 m_fetched = true;
             }
         }
 
         QVEnumerator<T> *m_enumerator = nullptr;
-        // The object at this position once asked for.
-        mutable std::optional<T> m_current;
+        // The object at this position once asked for; null at the end.
+        mutable const T *m_current = nullptr;
         mutable bool m_fetched = false;
     };
 

@@ -24,10 +24,6 @@ namespace {
 const char recentUsageDateKey = 0;
 const char storedDisplayNameKey = 0;
 
-// Bumped by every reload of the configuration; an enabled flag read in an
-// earlier generation is asked again.
-std::atomic<quint16> enabledStateGeneration{0};
-
 // Where removable and network volumes are mounted. Items on them that no rule
 // indexes are not learnt unless the user asks for it.
 bool isOnMountedVolume(const QString &path)
@@ -227,11 +223,11 @@ bool QVZRItem::shouldAddToRecentItems() const
     return true;
 }
 
-bool QVZRItem::isEnabled() const
+std::atomic<quint16> QVZRItem::s_enabledStateGeneration{0};
+
+bool QVZRItem::readEnabledState() const
 {
-    const quint16 generation = enabledStateGeneration.load(std::memory_order_relaxed);
-    if ((m_flags & EnabledFlagIsValidFlag) && m_enabledGeneration == generation)
-        return m_flags & EnabledFlag;
+    const quint16 generation = s_enabledStateGeneration.load(std::memory_order_relaxed);
     const bool enabled = configuration()->isItemEnabled(*this);
     m_flags = (m_flags & ~quint32(EnabledFlag)) | EnabledFlagIsValidFlag | (enabled ? EnabledFlag : 0u);
     m_enabledGeneration = generation;
@@ -246,12 +242,12 @@ void QVZRItem::setEnabled(bool enabled)
     else
         store->disableItem(*this);
     m_flags = (m_flags & ~quint32(EnabledFlag)) | EnabledFlagIsValidFlag | (enabled ? EnabledFlag : 0u);
-    m_enabledGeneration = enabledStateGeneration.load(std::memory_order_relaxed);
+    m_enabledGeneration = s_enabledStateGeneration.load(std::memory_order_relaxed);
 }
 
 void QVZRItem::invalidateAllEnabledStates()
 {
-    enabledStateGeneration.fetch_add(1, std::memory_order_relaxed);
+    s_enabledStateGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::shared_ptr<QVZRItemStore> QVZRItem::configuration() const
@@ -588,22 +584,6 @@ void QVZRItem::setStoredDisplayName(const QString &displayName) const
         QVAssociatedObjects::set(this, &storedDisplayNameKey, displayName);
         m_associatedValues |= HasStoredDisplayName;
     }
-}
-
-QVSearchCharacterRun QVZRItem::getSearchCharacters() const
-{
-    if (!(m_associatedValues & SearchCharactersBuilt))
-        initSearchCharacters();
-    const bool eightBit = m_flags & EightBitFlag;
-    const qsizetype count = eightBit ? m_searchCharacterData.size() : m_searchCharacterData.size() / 2;
-    return {m_searchCharacterData.constData(), count, eightBit};
-}
-
-quint64 QVZRItem::aasHash() const
-{
-    if (!(m_associatedValues & SearchCharactersBuilt))
-        initSearchCharacters();
-    return m_aasHash;
 }
 
 QString QVZRItem::displayName() const

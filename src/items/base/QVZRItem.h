@@ -36,6 +36,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,7 +113,15 @@ public:
     virtual bool shouldAddToRecentItems() const;
     // Whether the user left the item switched on; asked of the configuration
     // once and cached until setEnabled() or a reload of the configuration.
-    virtual bool isEnabled() const;
+    // Every walk over the index asks it of every item: the cached answer is
+    // read inline.
+    bool isEnabled() const
+    {
+        if ((m_flags & EnabledFlagIsValidFlag)
+            && m_enabledGeneration == s_enabledStateGeneration.load(std::memory_order_relaxed)) [[likely]]
+            return m_flags & EnabledFlag;
+        return readEnabledState();
+    }
     virtual void setEnabled(bool enabled);
     QString notificationClassName() const override { return QStringLiteral("QVZRItem"); }
     // The parent's configuration, else the shared one.
@@ -179,10 +188,23 @@ public:
     virtual QString searchSuffix() const;
     // Builds the search characters when none are stored.
     virtual void initSearchCharacters() const;
-    // The stored characters (built when needed), their count and width.
-    QVSearchCharacterRun getSearchCharacters() const override;
+    // The stored characters (built when needed), their count and width. The
+    // search reads both of every candidate, so they are inline.
+    QVSearchCharacterRun getSearchCharacters() const final
+    {
+        if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
+            initSearchCharacters();
+        const bool eightBit = m_flags & EightBitFlag;
+        const qsizetype size = m_searchCharacterData.size();
+        return {m_searchCharacterData.constData(), eightBit ? size : size / 2, eightBit};
+    }
     // The presence mask of the search characters (built when needed).
-    quint64 aasHash() const override;
+    quint64 aasHash() const final
+    {
+        if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
+            initSearchCharacters();
+        return m_aasHash;
+    }
     // The name shown for the item: the name part of the search characters, or
     // the name as given where precomposition changed it.
     virtual QString displayName() const;
@@ -586,7 +608,13 @@ private:
         HasRecentUsageDate = 1u << 2,
     };
 
+    // Asks the configuration whether the item is enabled and caches the answer.
+    bool readEnabledState() const;
     void setDisplayNameRange(qsizetype location, qsizetype length) const;
+
+    // Bumped by every reload of the configuration; an enabled flag read in an
+    // earlier generation is asked again.
+    static std::atomic<quint16> s_enabledStateGeneration;
     void setStoredDisplayName(const QString &displayName) const;
 
     // What the search reads of every item comes first, next to the object's

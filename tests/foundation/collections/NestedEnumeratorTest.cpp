@@ -45,3 +45,41 @@ TEST(NestedEnumerator, EmptyAndMissingInnerEnumeratorsDoNotEndTheWalk)
     for (const auto &c : cases)
         EXPECT_EQ(nestedOver(c.inner)->allObjects(), c.objects) << c.name;
 }
+
+// A walk may take objects by pointer (no copy) and by value in any mix: both
+// advance the same position, and the end answers null or nothing for good.
+// The nested enumerator hands out pointers through the default (a kept copy),
+// the list enumerator through its own override.
+TEST(NestedEnumerator, PointerAndCopyWalksShareOnePosition)
+{
+    const QList<int> expected{1, 2, 3, 4, 5};
+    const std::function<std::shared_ptr<QVEnumerator<int>>()> makers[] = {
+        [] {
+            return nestedOver(
+                {objectEnumerator<int>({1, 2}), objectEnumerator<int>({}), objectEnumerator<int>({3, 4, 5})});
+        },
+        [] {
+            return objectEnumerator<int>({1, 2, 3, 4, 5});
+        },
+    };
+    for (const auto &make : makers) {
+        const auto enumerator = make();
+        QList<int> walked;
+        for (int step = 0;; ++step) {
+            if (step % 2 == 0) {
+                const int *object = enumerator->nextObjectPointer();
+                if (!object)
+                    break;
+                walked.append(*object);
+            } else {
+                const std::optional<int> object = enumerator->nextObject();
+                if (!object)
+                    break;
+                walked.append(*object);
+            }
+        }
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(enumerator->nextObjectPointer(), nullptr);
+        EXPECT_EQ(enumerator->nextObject(), std::nullopt);
+    }
+}

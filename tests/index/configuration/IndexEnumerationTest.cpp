@@ -75,8 +75,28 @@ TEST_F(IndexEnumerationOptions, OptionBitsChooseTheItems)
         {64, {"Plain", "Target", "Inside"}},
         {15, {"Main", "Plain", "Target", "Hidden", "Disabled", "Dormant", "Inside", "Categories", "Category"}},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(walk(c.options), c.names) << "options " << c.options;
+        // The same walk taking copies, and taking copies and references in turn.
+        for (const bool alternate : {false, true}) {
+            const auto enumerator = configuration->indexEnumeratorWithOptions(c.options);
+            QStringList names;
+            for (int step = 0;; ++step) {
+                std::shared_ptr<QVZRItem> item;
+                if (alternate && step % 2 == 1) {
+                    const std::shared_ptr<QVZRItem> *held = enumerator->nextObjectPointer();
+                    item = held ? *held : nullptr;
+                } else {
+                    item = enumerator->nextObject().value_or(nullptr);
+                }
+                if (!item)
+                    break;
+                names.append(item->displayName());
+            }
+            EXPECT_EQ(names, c.names) << "options " << c.options
+                                      << (alternate ? ", copies and references" : ", copies");
+        }
+    }
 }
 
 TEST_F(IndexEnumerationOptions, SubsearchOnlyRuleWhoseRuleItemTakesNothingGivesNothing)
