@@ -30,6 +30,17 @@ bool QVZRTextInputHandlers::isNumber(const QString &string)
     return QVZRArithmeticExpressionParser::isNumber(string);
 }
 
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::calculatorHandlerWithString(const QString &string,
+                                                                                         bool selected)
+{
+    return QVZRCalculatorTextInputHandler::handlerWithString(string, selected);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::urlHandlerWithURLFragment(const QString &fragment)
+{
+    return QVZRURLTextInputHandler::handlerWithURLFragment(fragment);
+}
+
 void QVZRInstallTextInputHandlers()
 {
     QVZRTextInputHandlerFactory::setSharedFactory(std::make_shared<QVZRTextInputHandlers>());

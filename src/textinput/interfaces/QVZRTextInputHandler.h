@@ -357,6 +357,23 @@ public:
         return false;
     }
 
+    // The inputs that typed and pasted text switches to: the calculator
+    // preset with the string (null: empty), all of it selected or the caret
+    // at its end, and Open Location preset with a URL fragment (null:
+    // empty). Null when the program has none; the window then searches the
+    // text instead.
+    virtual std::shared_ptr<QVZRTextInputHandler> calculatorHandlerWithString(const QString &string, bool selected)
+    {
+        Q_UNUSED(string)
+        Q_UNUSED(selected)
+        return nullptr;
+    }
+    virtual std::shared_ptr<QVZRTextInputHandler> urlHandlerWithURLFragment(const QString &fragment)
+    {
+        Q_UNUSED(fragment)
+        return nullptr;
+    }
+
 protected:
     QVZRTextInputHandlerFactory() = default;
 
