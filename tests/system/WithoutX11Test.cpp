@@ -7,6 +7,7 @@
 #include "QVKeyCodes.h"
 #include "QVKeyboardInputSourceManager.h"
 #include "QVKeyboardShortcut.h"
+#include "QVTypedKeyPeek.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "TestSupport.h"
@@ -72,4 +73,10 @@ TEST(WithoutX11, KeyboardServicesAnswerEmpty)
     EXPECT_EQ(commandA.displayName(), QString::fromUtf8("⌘ (#0)"));
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, QVCarbonModifier::command).displayName(),
               QString::fromUtf8("⌘ Space"));
+}
+
+TEST(WithoutX11, NoKeyIsEverSeenWaiting)
+{
+    // The search then runs to its end at every keystroke.
+    EXPECT_EQ(QVTypedKeyPeek::shared(), nullptr);
 }

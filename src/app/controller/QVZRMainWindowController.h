@@ -25,8 +25,11 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVHotKey;
+class QVZRAbbreviationCollector;
+class QVZRTextInputHandler;
 class QVHotKeyCenter;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
@@ -165,4 +168,66 @@ private:
     bool m_enforceShowSubtitles = false;
     bool m_modifierKeyActionInProgress = false;
     bool m_shiftWasDown = false;
+
+    // Abbreviation search and pasted text.
+public:
+    // Starts a break condition for a search that begins now: the search
+    // polls what it returns every 200 candidates and gives way when it
+    // answers true (a key that changes the abbreviation went down since).
+    // An empty function: the search runs to its end.
+    using SearchBreakConditionFactory = std::function<std::function<bool()>()>;
+    // The default polls the display's raw key presses (QVTypedKeyPeek);
+    // without X11 the search is never broken.
+    static SearchBreakConditionFactory defaultSearchBreakConditionFactory();
+    void setSearchBreakConditionFactory(SearchBreakConditionFactory factory);
+
+    // The abbreviation collector whose abbreviation is typed; reset when a
+    // text input takes over the field.
+    void setAbbreviationCollector(QVZRAbbreviationCollector *collector);
+    // Whether the instant-send indication is shown: the next result becomes
+    // the send-to targets.
+    bool showsInstantSendIndication() const { return m_showsInstantSendIndication; }
+
+    // Every change of the collector's abbreviation: pasteString() as typed.
+    void pasteAbbreviation(const QString &abbreviation);
+    // Typed (isAbbreviation) or pasted text: an e-mail address shows its
+    // item, arithmetic starts the calculator, a host name or URL Open
+    // Location (as the settings say), anything else is searched.
+    void pasteString(const QString &string, bool isAbbreviation);
+    // The ranked search over the index (or the subsearch items); the items
+    // given to the list (possibly none), or nothing when the search gave
+    // way to a waiting key.
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string);
+    // The Paste command: the general pasteboard's files or text.
+    void paste();
+    // One item made of the argument as the whole list, with the instant-send
+    // indication; an empty string or no paths do nothing.
+    void pasteString(const QString &string);
+    void pastePaths(const QStringList &paths);
+    void pasteURLString(const QString &URLString, const QString &name);
+    // Gives the window the text input handler (nothing for null or one that
+    // cannot begin) and shows the window.
+    void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
+
+    // Made by other parts of the controller.
+    void speakSelectedItem();
+    void dropItem(const std::shared_ptr<QVZRItem> &item);
+
+protected:
+    // The list the search and the paste commands fill (tests give their own
+    // through itemListManager() and this).
+    virtual std::shared_ptr<QVZRItemListManager> sharedItemListManager() const;
+
+private:
+    struct SearchState;
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable);
+    void showPastedItem(const std::shared_ptr<QVZRItem> &item);
+    bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
+    void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
+
+    SearchState &searchState();
+
+    std::shared_ptr<SearchState> m_search;
+    SearchBreakConditionFactory m_searchBreakConditionFactory = defaultSearchBreakConditionFactory();
+    QPointer<QVZRAbbreviationCollector> m_abbreviationCollector;
 };

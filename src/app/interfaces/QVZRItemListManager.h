@@ -199,6 +199,36 @@ public:
     virtual void dismissStagedItems() { unstageAllItems(); }
     virtual ItemList stagedItems() const { return m_staged; }
 
+    // ------------------------------------------------------------------
+    // What the abbreviation search uses. The defaults are those of a plain
+    // list without subsearch or send-to.
+
+    // Shows the search result (or other content) with the row selected, in
+    // the list mode, with the abbreviation it was found for; the list opens
+    // after the delay when asked (a negative delay: when the key that changed
+    // the abbreviation is released). With subsearch the items become the
+    // subsearch's items; with preserveSubsearchItems a running subsearch goes
+    // on over its own items.
+    virtual void setItemListContent(const ItemList &items, qsizetype index, qint64 mode, bool openItemList,
+                                    double afterDelay, const QString &abbreviation, bool subsearch,
+                                    bool preserveSubsearchItems)
+    {
+        Q_UNUSED(afterDelay)
+        Q_UNUSED(subsearch)
+        Q_UNUSED(preserveSubsearchItems)
+        setItemListContent(items, index, mode, openItemList);
+        setAbbreviation(abbreviation);
+    }
+    // How many leading items of the subsearch items their item declared
+    // preferred; the search ranks them among themselves, before the rest.
+    virtual qsizetype numberOfPreferredSubsearchItems() const { return 0; }
+    // Makes the items the targets of a send-to (null abbreviation: none).
+    virtual void setSendToTargetItems(const ItemList &items, const QString &abbreviation)
+    {
+        setItemListContent(items, 0);
+        setAbbreviation(abbreviation);
+    }
+
 private:
     void clearTextInputResult()
     {

@@ -1,0 +1,507 @@
+// The step between a typed abbreviation (or pasted text) and the result
+// list: the text decision and the ranked search over the index.
+//
+// The text decision. Typed and pasted text first becomes an item of the item
+// factories; an e-mail address is shown as its item alone. Outside a
+// subsearch or send-to, arithmetic switches to the calculator (typed: from
+// two characters on, "0x" excepted; each direction has its setting), a typed
+// "=" to an empty calculator when its setting is on, typed text with a point
+// in it to Open Location ("OpenLocationMode" 2: any; 1: only text that begins
+// with the point), and a pasted URL always. Everything else is searched;
+// pasted text is searched only when it looks like an abbreviation (32
+// characters at most, one space at most, no other white space) and shows as
+// its own item when nothing matches.
+//
+// The search. The matcher ranks the candidates: the index's items (the
+// enumeration options 21, or 53 while a send-to is in progress) or, in a
+// subsearch, the subsearch items, whose leading preferred items are ranked
+// among themselves and stay in front. Typing mostly extends the abbreviation,
+// so each place searched keeps the candidates that contained the last
+// abbreviation (QVAbbreviationCandidates): the next, longer one walks only
+// those, with the same result as a walk over all. Duplicates (one item from
+// two rules) are listed once. The search runs on the main thread at every
+// keystroke and gives way to the next one: every 200 candidates it asks the
+// break condition whether a key that changes the abbreviation went down, and
+// a search abandoned so leaves the list as it was. A key that changed
+// nothing after all (or went to another window) would leave that list stale:
+// when no newer search has started by the next pass of the event loop, the
+// abandoned text is searched again, to its end.
+#include "QVZRMainWindowController.h"
+
+#include "QVAbbreviationMatcher.h"
+#include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
+#include "QVPasteboardType.h"
+#include "QVSearchCharacters.h"
+#include "QVTypedKeyPeek.h"
+#include "QVUserDefaults.h"
+#include "QVZRAbbreviationCollector.h"
+#include "QVZRApplicationEvents.h"
+#include "QVZRConfiguration.h"
+#include "QVZRHabits.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRItem.h"
+#include "QVZRItemFactories.h"
+#include "QVZRItemStore.h"
+#include "QVZRMainItemListManager.h"
+#include "QVZRTextInputHandler.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QSet>
+#include <QTimer>
+#include <iterator>
+#include <ranges>
+
+namespace {
+
+using ItemPointer = std::shared_ptr<QVZRItem>;
+using ItemList = QVZRItemListManager::ItemList;
+using Candidates = QVAbbreviationCandidates<ItemPointer>;
+
+// The settings the search and the text decision read, with their registered
+// values.
+constexpr qint64 defaultResultLimit = 64; // "AAS_ResultLimit"
+constexpr qint64 defaultPriorityFilterThreshold = 3; // "AAS_PriorityFilterThreshold"
+constexpr qint64 defaultShowItemListAfterDelay = 1; // "ShowItemListAfterDelay"
+constexpr qint64 defaultOpenLocationMode = 2; // "OpenLocationMode"
+// The list opens this long after the result when "ShowItemListAfterDelay" is 2.
+constexpr double itemListDelay = 0.7;
+// The break condition is asked every this many candidates.
+constexpr quint64 breakConditionInterval = 200;
+// Index enumeration options: the searchable items, and those of a send-to.
+constexpr qint64 searchEnumerationOptions = 21;
+constexpr qint64 sendToEnumerationOptions = 53;
+// Pasted text longer than this is shown as text, never searched.
+constexpr qsizetype longestSearchedPaste = 32;
+
+QVUserDefaults &defaults()
+{
+    return QVUserDefaults::standardUserDefaults();
+}
+
+qint64 integerDefault(const QString &key, qint64 fallback)
+{
+    const QVariant value = defaults().objectForKey(key);
+    return value.isValid() ? value.toLongLong() : fallback;
+}
+
+bool boolDefault(const QString &key, bool fallback)
+{
+    const QVariant value = defaults().objectForKey(key);
+    return value.isValid() ? value.toBool() : fallback;
+}
+
+// An enumerator as a range that the matcher walks once.
+class EnumeratedItems
+{
+public:
+    struct End
+    { };
+    class Iterator
+    {
+    public:
+        using value_type = ItemPointer;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        explicit Iterator(QVZRItemEnumerator *enumerator)
+            : m_enumerator(enumerator)
+        {
+            advance();
+        }
+        const ItemPointer &operator*() const { return m_current; }
+        Iterator &operator++()
+        {
+            advance();
+            return *this;
+        }
+        void operator++(int) { advance(); }
+        friend bool operator==(const Iterator &iterator, End) { return iterator.m_atEnd; }
+
+    private:
+        void advance()
+        {
+            std::optional<ItemPointer> next = m_enumerator ? m_enumerator->nextObject() : std::nullopt;
+            m_atEnd = !next;
+            m_current = next ? std::move(*next) : nullptr;
+        }
+
+        QVZRItemEnumerator *m_enumerator = nullptr;
+        ItemPointer m_current;
+        bool m_atEnd = true;
+    };
+
+    explicit EnumeratedItems(std::unique_ptr<QVZRItemEnumerator> enumerator)
+        : m_enumerator(std::move(enumerator))
+    { }
+    Iterator begin() { return Iterator(m_enumerator.get()); }
+    End end() const { return {}; }
+
+private:
+    std::unique_ptr<QVZRItemEnumerator> m_enumerator;
+};
+
+bool isMailtoItem(const QVZRItem &item)
+{
+    return item.URL().scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
+
+bool hasURL(const QVZRItem &item)
+{
+    const QUrl url = item.URL();
+    return url.isValid() && !url.isEmpty();
+}
+
+// Pasted text that could be an abbreviation: short, at most one space, no
+// other white space or line break.
+bool looksLikeAbbreviation(const QString &string)
+{
+    if (string.size() > longestSearchedPaste || string.count(QLatin1Char(' ')) > 1)
+        return false;
+    return std::none_of(string.cbegin(), string.cend(),
+                        [](QChar c) { return c != QLatin1Char(' ') && (c.isSpace() || c == QChar(0x2028)); });
+}
+
+ItemList withoutDuplicates(const QList<ItemPointer> &items)
+{
+    ItemList unique;
+    unique.reserve(items.size());
+    QSet<QString> identifiers;
+    identifiers.reserve(items.size());
+    for (const ItemPointer &item : items) {
+        if (!item)
+            continue;
+        const QString &identifier = item->itemIdentifier().toString();
+        if (identifiers.contains(identifier))
+            continue;
+        identifiers.insert(identifier);
+        unique.append(item);
+    }
+    return unique;
+}
+
+} // namespace
+
+// What the search keeps from one keystroke to the next.
+struct QVZRMainWindowController::SearchState
+{
+    // The candidates of the last search of each place, with what they were
+    // found in: the index (its enumeration options and the index's
+    // generation), or the subsearch items (preferred and the rest apart).
+    Candidates index;
+    qint64 indexOptions = -1;
+    quint64 indexGeneration = 0;
+    Candidates preferredSubsearchItems;
+    Candidates otherSubsearchItems;
+    ItemList subsearchItems;
+    qsizetype numberOfPreferredSubsearchItems = -1;
+
+    // Bumped by every change of the index: the kept candidates are stale.
+    quint64 generation = 0;
+    // Bumped by every search; an abandoned search is repeated only while it
+    // is still the last one.
+    quint64 searchCount = 0;
+    // The repeat of an abandoned search runs to its end.
+    bool unbreakable = false;
+};
+
+QVZRMainWindowController::SearchState &QVZRMainWindowController::searchState()
+{
+    if (!m_search) {
+        m_search = std::make_shared<SearchState>();
+        // Rescans, edits of rules and of the configuration's objects (items
+        // switched off) change what the index enumerates.
+        QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+        for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification,
+                                    QStringLiteral("QVZRIndexingCompletedNotification")}) {
+            center.addObserver(name, this, [state = m_search](const QVNotification &) { ++state->generation; });
+        }
+    }
+    return *m_search;
+}
+
+QVZRMainWindowController::SearchBreakConditionFactory QVZRMainWindowController::defaultSearchBreakConditionFactory()
+{
+    return []() -> std::function<bool()> {
+        QVTypedKeyPeek *peek = QVTypedKeyPeek::shared();
+        if (!peek)
+            return {};
+        peek->begin();
+        return [peek] { return peek->keyTypedSinceBegin(); };
+    };
+}
+
+std::shared_ptr<QVZRItemListManager> QVZRMainWindowController::sharedItemListManager() const
+{
+    return m_itemListManager;
+}
+
+void QVZRMainWindowController::setSearchBreakConditionFactory(SearchBreakConditionFactory factory)
+{
+    m_searchBreakConditionFactory = std::move(factory);
+}
+
+void QVZRMainWindowController::setAbbreviationCollector(QVZRAbbreviationCollector *collector)
+{
+    m_abbreviationCollector = collector;
+}
+
+// ----------------------------------------------------------------------
+// The text decision.
+
+void QVZRMainWindowController::pasteAbbreviation(const QString &abbreviation)
+{
+    pasteString(abbreviation, true);
+}
+
+void QVZRMainWindowController::pasteString(const QString &string, bool isAbbreviation)
+{
+    QString processed;
+    const ItemPointer item = QVZRItemFactories::itemFromString(string, true, &processed);
+    if (!item)
+        return;
+    const QString text = processed.isNull() ? string : processed;
+    const std::shared_ptr<QVZRItemListManager> list = sharedItemListManager();
+    if (isMailtoItem(*item)) {
+        list->setItemListContentToSingleItem(item);
+        return;
+    }
+
+    // Inside a subsearch or a send-to everything is searched.
+    if (!list->isSendToInProgress() && !list->isSubsearchInProgress()) {
+        QVZRTextInputHandlerFactory &handlers = QVZRTextInputHandlerFactory::sharedFactory();
+        if (handlers.isBasicArithmeticExpression(text, true)) {
+            const bool switches = isAbbreviation
+                ? boolDefault(QStringLiteral("SwitchToCalculatorAutomatically"), true) && text.size() >= 2
+                    && text != QLatin1String("0x")
+                : boolDefault(QStringLiteral("SwitchToCalculatorAutomaticallyOnPaste"), true);
+            if (switches && attachSwitchedTextInputHandler(handlers.calculatorHandlerWithString(text, false)))
+                return;
+        } else if (isAbbreviation) {
+            if (text == QLatin1String("=")) {
+                if (boolDefault(QStringLiteral("SwitchToCalculatorWithEqualsSign"), false)
+                    && attachSwitchedTextInputHandler(handlers.calculatorHandlerWithString(QString(), true)))
+                    return;
+            } else if (text.contains(QLatin1Char('.'))) {
+                const qint64 mode = integerDefault(QStringLiteral("OpenLocationMode"), defaultOpenLocationMode);
+                if ((mode >= 2 || (mode == 1 && text.startsWith(QLatin1Char('.'))))
+                    && attachSwitchedTextInputHandler(handlers.urlHandlerWithURLFragment(text)))
+                    return;
+            }
+        } else if (hasURL(*item) && attachSwitchedTextInputHandler(handlers.urlHandlerWithURLFragment(text))) {
+            return;
+        }
+    }
+
+    if (isAbbreviation) {
+        if (!performAbbreviationSearch(text, !searchState().unbreakable)) {
+            QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
+            searchAgainUnlessSuperseded(string, true);
+        }
+        return;
+    }
+    if (!looksLikeAbbreviation(text)) {
+        list->setItemListContentToSingleItem(item);
+        return;
+    }
+    const std::optional<ItemList> result = performAbbreviationSearch(text, !searchState().unbreakable);
+    if (!result) {
+        QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
+        searchAgainUnlessSuperseded(string, false);
+    } else if (result->isEmpty()) {
+        list->setItemListContentToSingleItem(item);
+    }
+}
+
+bool QVZRMainWindowController::attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler)
+{
+    // A program without the handler searches the text instead.
+    if (!handler)
+        return false;
+    attachTextInputHandler(handler);
+    return true;
+}
+
+void QVZRMainWindowController::searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation)
+{
+    const quint64 abandoned = searchState().searchCount;
+    QTimer::singleShot(0, this, [this, string, isAbbreviation, abandoned] {
+        SearchState &state = searchState();
+        if (state.searchCount != abandoned)
+            return;
+        state.unbreakable = true;
+        pasteString(string, isAbbreviation);
+        state.unbreakable = false;
+    });
+}
+
+// ----------------------------------------------------------------------
+// The search.
+
+std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(const QString &string)
+{
+    return performAbbreviationSearch(string, !searchState().unbreakable);
+}
+
+std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(const QString &string, bool breakable)
+{
+    SearchState &state = searchState();
+    ++state.searchCount;
+    const std::shared_ptr<QVZRItemListManager> list = sharedItemListManager();
+    const bool subsearch = list->isSubsearchInProgress();
+    const QString abbreviation = abbreviationString(string);
+
+    if (boolDefault(QStringLiteral("SpeechSynthesisEnabled"), false))
+        speakSelectedItem();
+
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(subsearch ? QStringLiteral("Subsearch")
+                                                                         : QStringLiteral("FullIndexSearch"));
+
+    QVAbbreviationSearchOptions<ItemPointer> options;
+    QVUseSearchCharactersProviderFilters(options);
+    if (abbreviation.size() <= integerDefault(QStringLiteral("AAS_PriorityFilterThreshold"),
+                                              defaultPriorityFilterThreshold))
+        options.priorityFilter = [](const ItemPointer &item) { return item->baseRatingAdjustment(); };
+    options.habitsKeyFilter = [](const ItemPointer &item) { return item->itemIdentifier().toString(); };
+    QVZRHabitsStore &habits = QVZRHabitsStore::sharedStore();
+    const QVHabitTable lastAccess = habits.lastAccessTimestamps();
+    options.objectHabits = &habits.objectHabits();
+    options.abbreviationHabits = habits.abbreviationHabitsForAbbreviation(abbreviation);
+    options.lastAccessTimestamps = &lastAccess;
+    options.maxCount = quint64(std::max<qint64>(0, integerDefault(QStringLiteral("AAS_ResultLimit"),
+                                                                  defaultResultLimit)));
+    if (breakable) {
+        if (std::function<bool()> condition = m_searchBreakConditionFactory ? m_searchBreakConditionFactory()
+                                                                            : std::function<bool()>()) {
+            options.breakCondition = std::move(condition);
+            options.testBreakConditionEach = breakConditionInterval;
+        }
+    }
+
+    std::optional<QList<ItemPointer>> found;
+    if (subsearch) {
+        // The preferred items lead the subsearch items; each part keeps its
+        // own candidates, so the preferred stay ranked among themselves.
+        const ItemList items = list->subsearchItems();
+        const qsizetype preferred = std::clamp<qsizetype>(list->numberOfPreferredSubsearchItems(), 0, items.size());
+        if (items != state.subsearchItems || preferred != state.numberOfPreferredSubsearchItems) {
+            state.preferredSubsearchItems.clear();
+            state.otherSubsearchItems.clear();
+            state.subsearchItems = items;
+            state.numberOfPreferredSubsearchItems = preferred;
+        }
+        found = QList<ItemPointer>();
+        if (preferred > 0) {
+            found = objectsForAbbreviation(std::ranges::subrange(items.cbegin(), items.cbegin() + preferred),
+                                           abbreviation, options, state.preferredSubsearchItems);
+        }
+        if (found) {
+            const std::optional<QList<ItemPointer>> others
+                = objectsForAbbreviation(std::ranges::subrange(items.cbegin() + preferred, items.cend()),
+                                         abbreviation, options, state.otherSubsearchItems);
+            if (others)
+                found->append(*others);
+            else
+                found.reset();
+        }
+    } else {
+        const qint64 enumerationOptions
+            = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
+        if (enumerationOptions != state.indexOptions || state.generation != state.indexGeneration) {
+            state.index.clear();
+            state.indexOptions = enumerationOptions;
+            state.indexGeneration = state.generation;
+        }
+        std::unique_ptr<QVZRItemEnumerator> enumerator = QVZRItemStore::hasSharedStore()
+            ? QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions)
+            : QVZREmptyItemEnumerator();
+        // Narrowed by the last keystroke's candidates, the enumerator is not
+        // walked at all.
+        EnumeratedItems candidates(std::move(enumerator));
+        found = objectsForAbbreviation(candidates, abbreviation, options, state.index);
+    }
+
+    if (!found)
+        return std::nullopt;
+    if (found->isEmpty())
+        return ItemList();
+    const ItemList result = withoutDuplicates(*found);
+
+    if (m_showsInstantSendIndication) {
+        list->setSendToTargetItems(result, abbreviation);
+        setShowsInstantSendIndication(false);
+        return result;
+    }
+    qint64 showAfterDelay
+        = integerDefault(QStringLiteral("ShowItemListAfterDelay"), defaultShowItemListAfterDelay);
+    if (subsearch && showAfterDelay == 0)
+        showAfterDelay = 1;
+    const double delay = showAfterDelay == 1 ? -1.0 : showAfterDelay == 2 ? itemListDelay : 0.0;
+    list->setItemListContent(result, 0, subsearch ? list->itemListMode() : 0, delay != 0.0, delay, abbreviation, false,
+                             true);
+    return result;
+}
+
+// ----------------------------------------------------------------------
+// Pasting.
+
+void QVZRMainWindowController::paste()
+{
+    const ItemPointer item = QVZRItemFactories::itemFromPasteboard(QVPasteboard::generalPasteboard());
+    if (item && !item->paths().isEmpty()) {
+        const ItemPointer selected = sharedItemListManager()->selectedItem();
+        if (!selected || selected->path().isNull())
+            showPastedItem(item);
+        else
+            dropItem(item);
+        return;
+    }
+    pasteString(QVPasteboard::generalPasteboard().stringForType(QVPasteboardTypeString).trimmed(), false);
+}
+
+void QVZRMainWindowController::showPastedItem(const ItemPointer &item)
+{
+    if (!item)
+        return;
+    setShowsInstantSendIndication(true);
+    sharedItemListManager()->setItemListContentToSingleItem(item);
+}
+
+void QVZRMainWindowController::pasteString(const QString &string)
+{
+    if (string.isEmpty())
+        return;
+    showPastedItem(QVZRItemFactories::itemFromStringOrURLString(string));
+}
+
+void QVZRMainWindowController::pastePaths(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    showPastedItem(QVZRItemFactories::itemWithPaths(paths));
+}
+
+void QVZRMainWindowController::pasteURLString(const QString &URLString, const QString &name)
+{
+    showPastedItem(QVZRItemFactories::itemWithURLString(URLString, name));
+}
+
+// ----------------------------------------------------------------------
+// Text input.
+
+void QVZRMainWindowController::attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler)
+{
+    if (!handler || !handler->canBeginTextInput())
+        return;
+    const std::shared_ptr<QVZRItemListManager> list = sharedItemListManager();
+    if (handler->shouldCloseItemList()) {
+        closeItemListAndResetMode();
+        list->beginTextInput();
+    }
+    handler->setItemListManager(list);
+    if (window().attachTextInputHandler(handler) && m_abbreviationCollector)
+        m_abbreviationCollector->reset();
+    QVZRWindowManager::windowManager().showZinnorWindow();
+}

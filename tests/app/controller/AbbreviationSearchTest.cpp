@@ -1,0 +1,712 @@
+// The main window controller's text decision and abbreviation search: typed
+// and pasted text against an index of named items, a result list that
+// records what it is given, text input handlers that record what they were
+// made for, and a break condition the tests answer.
+#include "QVKeyEvent.h"
+#include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
+#include "QVPasteboardType.h"
+#include "QVUserDefaults.h"
+#include "QVZRAbbreviationCollector.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRItemFactories.h"
+#include "QVZRMainWindowController.h"
+#include "QVZRPlainItemStore.h"
+#include "QVZRTextInputHandlers.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ItemList = QVZRItemListManager::ItemList;
+
+class NamedItem : public QVZRItem
+{
+public:
+    QString name;
+    float rating = 0.5f;
+    QString originalName() const override { return name; }
+    float baseRatingAdjustment() const override { return rating; }
+};
+
+std::shared_ptr<NamedItem> makeItem(const QString &name, const QString &locator = QString())
+{
+    auto item = QVZRItem::create<NamedItem>(nullptr, QStringLiteral("searchtest:")
+                                                         + (locator.isEmpty() ? name : locator));
+    item->name = name;
+    return item;
+}
+
+QStringList namesOf(const ItemList &items)
+{
+    QStringList names;
+    for (const auto &item : items)
+        names.append(item->originalName());
+    return names;
+}
+
+// Hands out the index's items and counts what it handed out.
+class CountingEnumerator : public QVEnumerator<std::shared_ptr<QVZRItem>>
+{
+public:
+    CountingEnumerator(ItemList items, qint64 *handedOut)
+        : m_items(std::move(items))
+        , m_handedOut(handedOut)
+    { }
+    std::optional<std::shared_ptr<QVZRItem>> nextObject() override
+    {
+        if (m_next >= m_items.size())
+            return std::nullopt;
+        ++*m_handedOut;
+        return m_items.at(m_next++);
+    }
+
+private:
+    ItemList m_items;
+    qint64 *m_handedOut;
+    qsizetype m_next = 0;
+};
+
+class IndexStore : public QVZRPlainItemStore
+{
+public:
+    ItemList items;
+    mutable QList<qint64> askedOptions;
+    mutable qint64 handedOut = 0;
+    std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64 options) const override
+    {
+        askedOptions.append(options);
+        return std::make_unique<CountingEnumerator>(items, &handedOut);
+    }
+};
+
+// What the search gave the list.
+struct Content
+{
+    ItemList items;
+    qsizetype index = -2;
+    qint64 mode = -1;
+    bool open = false;
+    double delay = 0;
+    QString abbreviation;
+    bool subsearch = true;
+    bool preserve = false;
+};
+
+class RecordingList : public QVZRItemListManager
+{
+public:
+    using QVZRItemListManager::setItemListContent;
+
+    QList<Content> contents;
+    QList<ItemList> singleItems;
+    QList<std::pair<ItemList, QString>> sendToTargets;
+    int textInputsBegun = 0;
+    bool subsearchInProgress = false;
+    bool sendToInProgress = false;
+    ItemList subsearch;
+    qsizetype preferred = 0;
+    qint64 mode = 0;
+
+    void setItemListContent(const ItemList &items, qsizetype index, qint64 listMode, bool open, double delay,
+                            const QString &abbreviation, bool subsearchFlag, bool preserve) override
+    {
+        contents.append({items, index, listMode, open, delay, abbreviation, subsearchFlag, preserve});
+        QVZRItemListManager::setItemListContent(items, index);
+    }
+    void setItemListContentToSingleItem(const std::shared_ptr<QVZRItem> &item) override
+    {
+        singleItems.append({item});
+        QVZRItemListManager::setItemListContentToSingleItem(item);
+    }
+    void setSendToTargetItems(const ItemList &items, const QString &abbreviation) override
+    {
+        sendToTargets.append({items, abbreviation});
+    }
+    void beginTextInput() override { ++textInputsBegun; }
+    bool isSubsearchInProgress() const override { return subsearchInProgress; }
+    ItemList subsearchItems() const override { return subsearch; }
+    qsizetype numberOfPreferredSubsearchItems() const override { return preferred; }
+    bool isSendToInProgress() const override { return sendToInProgress; }
+    qint64 itemListMode() const override { return mode; }
+
+    bool untouched() const { return contents.isEmpty() && singleItems.isEmpty() && sendToTargets.isEmpty(); }
+};
+
+class SearchController : public QVZRMainWindowController
+{
+public:
+    SearchController(QVZRWindow &window, std::shared_ptr<RecordingList> list)
+        : QVZRMainWindowController(window, {}, testEnvironment())
+        , m_list(std::move(list))
+    { }
+    QVZRItemListManager *itemListManager() override { return m_list.get(); }
+
+protected:
+    std::shared_ptr<QVZRItemListManager> sharedItemListManager() const override { return m_list; }
+
+private:
+    static Environment testEnvironment()
+    {
+        Environment environment;
+        environment.heldModifiers = [] { return Qt::KeyboardModifiers(); };
+        environment.keyRepeatDelay = [] { return 0.5; };
+        environment.screenLocked = [] { return false; };
+        return environment;
+    }
+    std::shared_ptr<RecordingList> m_list;
+};
+
+// A handler that says what it was made for.
+class RecordedHandler : public QVZRTextInputHandler
+{
+public:
+    RecordedHandler(QString description, bool canBegin = true)
+        : QVZRTextInputHandler(nullptr)
+        , description(std::move(description))
+        , canBegin(canBegin)
+    { }
+    bool canBeginTextInput() const override { return canBegin; }
+    QString description;
+    bool canBegin;
+};
+
+// The real arithmetic test, with handlers that record.
+class RecordingHandlers : public QVZRTextInputHandlers
+{
+public:
+    bool provides = true;
+    std::shared_ptr<QVZRTextInputHandler> calculatorHandlerWithString(const QString &string, bool selected) override
+    {
+        if (!provides)
+            return nullptr;
+        return std::make_shared<RecordedHandler>(QStringLiteral("calculator \"%1\"%2")
+                                                     .arg(string, selected ? QStringLiteral(" selected") : QString()));
+    }
+    std::shared_ptr<QVZRTextInputHandler> urlHandlerWithURLFragment(const QString &fragment) override
+    {
+        if (!provides)
+            return nullptr;
+        return std::make_shared<RecordedHandler>(QStringLiteral("location \"%1\"").arg(fragment));
+    }
+};
+
+class RecordingWindowManager : public QVZRWindowManager
+{
+public:
+    int shows = 0;
+    void showZinnorWindow() override { ++shows; }
+};
+
+const QStringList kSettings
+    = {QStringLiteral("SwitchToCalculatorAutomatically"), QStringLiteral("SwitchToCalculatorAutomaticallyOnPaste"),
+       QStringLiteral("SwitchToCalculatorWithEqualsSign"), QStringLiteral("OpenLocationMode"),
+       QStringLiteral("ShowItemListAfterDelay"), QStringLiteral("AAS_ResultLimit"),
+       QStringLiteral("AAS_PriorityFilterThreshold"), QStringLiteral("SpeechSynthesisEnabled")};
+
+class AbbreviationSearch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const QString &key : kSettings)
+            defaults().removeObjectForKey(key);
+        m_store = std::make_shared<IndexStore>();
+        QVZRItemStore::setSharedStore(m_store);
+        m_handlers = std::make_shared<RecordingHandlers>();
+        QVZRTextInputHandlerFactory::setSharedFactory(m_handlers);
+        m_windowManager = std::make_shared<RecordingWindowManager>();
+        QVZRWindowManager::setSharedInstance(m_windowManager);
+        m_list = std::make_shared<RecordingList>();
+        QVZRWindowDelegate::setFactory([list = m_list](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {
+            return std::make_unique<SearchController>(window, list);
+        });
+        m_window = std::make_unique<QVZRWindow>();
+        m_controller = dynamic_cast<SearchController *>(m_window->delegate());
+        ASSERT_TRUE(m_controller);
+        m_controller->setSearchBreakConditionFactory({});
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        QVZRWindowDelegate::setFactory(nullptr);
+        QVZRWindowManager::setSharedInstance(nullptr);
+        QVZRTextInputHandlerFactory::setSharedFactory(nullptr);
+        QVZRItemStore::setSharedStore(nullptr);
+        for (const QString &key : kSettings)
+            defaults().removeObjectForKey(key);
+    }
+
+    static QVUserDefaults &defaults() { return QVUserDefaults::standardUserDefaults(); }
+
+    void index(const QStringList &names)
+    {
+        for (const QString &name : names)
+            m_store->items.append(makeItem(name));
+    }
+    // The description of the handler the window holds, empty without one.
+    QString attachedHandler() const
+    {
+        const auto *handler = dynamic_cast<const RecordedHandler *>(m_window->textInputHandler());
+        return handler ? handler->description : QString();
+    }
+
+    std::shared_ptr<IndexStore> m_store;
+    std::shared_ptr<RecordingHandlers> m_handlers;
+    std::shared_ptr<RecordingWindowManager> m_windowManager;
+    std::shared_ptr<RecordingList> m_list;
+    std::unique_ptr<QVZRWindow> m_window;
+    SearchController *m_controller = nullptr;
+};
+
+// ----------------------------------------------------------------------
+// The text decision.
+
+struct DecisionCase
+{
+    const char *text;
+    bool typed;
+    std::vector<std::pair<const char *, QVariant>> settings;
+    // The handler attached, or "" when the text was searched.
+    const char *expected;
+};
+
+TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
+{
+    const std::vector<DecisionCase> cases = {
+        {"2+3", true, {}, "calculator \"2+3\""},
+        {"2", true, {}, ""},
+        {"0x", true, {}, ""},
+        {"2+3", true, {{"SwitchToCalculatorAutomatically", false}}, ""},
+        {"=", true, {}, ""},
+        {"=", true, {{"SwitchToCalculatorWithEqualsSign", true}}, "calculator \"\" selected"},
+        {"example.org", true, {}, "location \"example.org\""},
+        {"example.org", true, {{"OpenLocationMode", 1}}, ""},
+        {"example.org", true, {{"OpenLocationMode", 0}}, ""},
+        {".org", true, {{"OpenLocationMode", 1}}, "location \".org\""},
+        {"2*4", false, {}, "calculator \"2*4\""},
+        {"2*4", false, {{"SwitchToCalculatorAutomaticallyOnPaste", false}}, ""},
+    };
+    index({QStringLiteral("Example Organizer"), QStringLiteral("Twelve")});
+    for (const DecisionCase &test : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(test.text), test.typed ? "typed" : "pasted").toStdString());
+        for (const auto &[key, value] : test.settings)
+            defaults().setObject(value, QLatin1String(key));
+        m_window->detachTextInputHandler();
+        const qsizetype searchesBefore = m_store->askedOptions.size();
+        m_controller->pasteString(QLatin1String(test.text), test.typed);
+        EXPECT_EQ(attachedHandler(), QLatin1String(test.expected));
+        EXPECT_EQ(m_store->askedOptions.size() > searchesBefore, QLatin1String(test.expected).isEmpty());
+        for (const auto &[key, value] : test.settings)
+            defaults().removeObjectForKey(QLatin1String(key));
+    }
+}
+
+TEST_F(AbbreviationSearch, AttachedInputClosesTheListAndShowsTheWindow)
+{
+    QVZRAbbreviationCollector collector;
+    m_controller->setAbbreviationCollector(&collector);
+    collector.takeAbbreviationCharacterFromEvent(QVKeyEvent::keyDown(QStringLiteral("2")));
+    ASSERT_TRUE(collector.isCollecting());
+    m_controller->pasteAbbreviation(QStringLiteral("2+3"));
+    EXPECT_EQ(attachedHandler(), QStringLiteral("calculator \"2+3\""));
+    EXPECT_EQ(m_list->textInputsBegun, 1);
+    EXPECT_EQ(m_window->textInputHandler()->itemListManager().get(), m_list.get());
+    EXPECT_FALSE(collector.isCollecting());
+    EXPECT_EQ(m_windowManager->shows, 1);
+    EXPECT_TRUE(m_list->untouched());
+}
+
+TEST_F(AbbreviationSearch, HandlerThatCannotBeginIsNotAttached)
+{
+    m_controller->attachTextInputHandler(nullptr);
+    m_controller->attachTextInputHandler(std::make_shared<RecordedHandler>(QStringLiteral("refusing"), false));
+    EXPECT_EQ(m_window->textInputHandler(), nullptr);
+    EXPECT_EQ(m_list->textInputsBegun, 0);
+    EXPECT_EQ(m_windowManager->shows, 0);
+}
+
+TEST_F(AbbreviationSearch, SubsearchAndSendToSearchEverything)
+{
+    index({QStringLiteral("Example Organizer")});
+    for (const bool sendTo : {false, true}) {
+        m_list->subsearchInProgress = !sendTo;
+        m_list->subsearch = m_store->items;
+        m_list->sendToInProgress = sendTo;
+        for (const char *text : {"2+3", "example.org"}) {
+            SCOPED_TRACE(std::string(text) + (sendTo ? " in send-to" : " in subsearch"));
+            m_controller->pasteString(QLatin1String(text), true);
+            EXPECT_EQ(attachedHandler(), QString());
+        }
+    }
+}
+
+TEST_F(AbbreviationSearch, ProgramWithoutHandlersSearchesInstead)
+{
+    index({QStringLiteral("Two Plus Three")});
+    m_handlers->provides = false;
+    m_controller->pasteString(QStringLiteral("2+3"), true);
+    EXPECT_EQ(m_window->textInputHandler(), nullptr);
+    EXPECT_EQ(m_store->askedOptions.size(), 1);
+}
+
+TEST_F(AbbreviationSearch, PastedEmailAddressShowsOneMailItem)
+{
+    index({QStringLiteral("someone")});
+    m_controller->pasteString(QStringLiteral("someone@example.org"), false);
+    ASSERT_EQ(m_list->singleItems.size(), 1);
+    ASSERT_EQ(m_list->singleItems.first().size(), 1);
+    EXPECT_EQ(m_list->singleItems.first().first()->URL().scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(m_list->contents.isEmpty());
+    EXPECT_TRUE(m_store->askedOptions.isEmpty());
+}
+
+TEST_F(AbbreviationSearch, PastedURLOpensLocation)
+{
+    m_controller->pasteString(QStringLiteral("https://example.org/page"), false);
+    EXPECT_TRUE(attachedHandler().startsWith(QStringLiteral("location \"")));
+    EXPECT_TRUE(attachedHandler().contains(QStringLiteral("example.org/page")));
+    EXPECT_TRUE(m_store->askedOptions.isEmpty());
+}
+
+TEST_F(AbbreviationSearch, PastedTextIsSearchedOnlyWhenShort)
+{
+    index({QStringLiteral("Two Wheels")});
+    struct Case
+    {
+        const char *text;
+        bool searched;
+        // The list shows the text as an item of its own.
+        bool textItem;
+    } cases[] = {
+        {"two words", true, true}, // searched, nothing matches
+        {"two whe", true, false}, // searched, found
+        {"a sentence of forty characters in length", false, true},
+        {"one two three", false, true}, // two spaces
+        {"tab\there", false, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.text);
+        *m_list = RecordingList();
+        m_store->askedOptions.clear();
+        m_controller->pasteString(QLatin1String(test.text), false);
+        EXPECT_EQ(!m_store->askedOptions.isEmpty(), test.searched);
+        if (test.textItem) {
+            ASSERT_EQ(m_list->singleItems.size(), 1);
+            EXPECT_TRUE(m_list->singleItems.first().first()->URL().isEmpty());
+            EXPECT_TRUE(m_list->contents.isEmpty());
+        } else {
+            EXPECT_TRUE(m_list->singleItems.isEmpty());
+            ASSERT_EQ(m_list->contents.size(), 1);
+            EXPECT_EQ(namesOf(m_list->contents.first().items), QStringList{QStringLiteral("Two Wheels")});
+        }
+    }
+}
+
+TEST_F(AbbreviationSearch, EmptyTextChangesNothing)
+{
+    index({QStringLiteral("Anything")});
+    m_controller->pasteAbbreviation(QString());
+    m_controller->pasteString(QStringLiteral(""), false);
+    EXPECT_TRUE(m_list->untouched());
+    EXPECT_TRUE(m_store->askedOptions.isEmpty());
+}
+
+// ----------------------------------------------------------------------
+// The search.
+
+TEST_F(AbbreviationSearch, ResultBecomesTheListContent)
+{
+    index({QStringLiteral("Safari"), QStringLiteral("Calendar"), QStringLiteral("Sample")});
+    const QVZRHabitsStore &habits = QVZRHabitsStore::sharedStore();
+    const quint64 counted = habits.accessCountForFeature(QStringLiteral("FullIndexSearch"));
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("SA"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(QSet<QString>(namesOf(*result).cbegin(), namesOf(*result).cend()),
+              (QSet<QString>{QStringLiteral("Safari"), QStringLiteral("Sample")}));
+    ASSERT_EQ(m_list->contents.size(), 1);
+    const Content &content = m_list->contents.first();
+    EXPECT_EQ(namesOf(content.items), namesOf(*result));
+    EXPECT_EQ(content.index, 0);
+    EXPECT_EQ(content.mode, 0);
+    EXPECT_EQ(content.abbreviation, QStringLiteral("sa"));
+    EXPECT_FALSE(content.subsearch);
+    EXPECT_TRUE(content.preserve);
+    EXPECT_EQ(m_store->askedOptions, QList<qint64>{21});
+    EXPECT_EQ(habits.accessCountForFeature(QStringLiteral("FullIndexSearch")), counted + 1);
+}
+
+TEST_F(AbbreviationSearch, NothingFoundLeavesTheListAlone)
+{
+    index({QStringLiteral("Safari")});
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("zq"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isEmpty());
+    EXPECT_TRUE(m_list->untouched());
+}
+
+TEST_F(AbbreviationSearch, ItemOfTwoRulesIsListedOnce)
+{
+    m_store->items = {makeItem(QStringLiteral("Notes"), QStringLiteral("notes")),
+                      makeItem(QStringLiteral("Notes"), QStringLiteral("notes")),
+                      makeItem(QStringLiteral("Notebook"))};
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("note"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->size(), 2);
+    EXPECT_EQ(namesOf(*result).count(QStringLiteral("Notes")), 1);
+}
+
+TEST_F(AbbreviationSearch, SendToSearchesTheSendToEnumeration)
+{
+    index({QStringLiteral("Mail")});
+    m_list->sendToInProgress = true;
+    m_controller->performAbbreviationSearch(QStringLiteral("ma"));
+    EXPECT_EQ(m_store->askedOptions, QList<qint64>{53});
+}
+
+TEST_F(AbbreviationSearch, PreferredSubsearchItemsStayFirst)
+{
+    // "Docs" matches "do" far better than "Random Dot", yet the preferred
+    // item leads.
+    m_list->subsearch = {makeItem(QStringLiteral("Random Dot")), makeItem(QStringLiteral("Other")),
+                         makeItem(QStringLiteral("Docs")), makeItem(QStringLiteral("Dome"))};
+    m_list->preferred = 2;
+    m_list->subsearchInProgress = true;
+    m_list->mode = 1;
+    const quint64 counted = QVZRHabitsStore::sharedStore().accessCountForFeature(QStringLiteral("Subsearch"));
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("do"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->size(), 3);
+    EXPECT_EQ(result->first()->originalName(), QStringLiteral("Random Dot"));
+    EXPECT_EQ(m_list->contents.first().mode, 1);
+    EXPECT_TRUE(m_store->askedOptions.isEmpty());
+    EXPECT_EQ(QVZRHabitsStore::sharedStore().accessCountForFeature(QStringLiteral("Subsearch")), counted + 1);
+}
+
+TEST_F(AbbreviationSearch, InstantSendIndicationMakesResultsTargets)
+{
+    index({QStringLiteral("Mail"), QStringLiteral("Maps")});
+    m_list->setItemListContentToSingleItem(makeItem(QStringLiteral("Source")));
+    m_list->singleItems.clear();
+    m_controller->setShowsInstantSendIndication(true);
+    ASSERT_TRUE(m_controller->showsInstantSendIndication());
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("MA"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(m_list->sendToTargets.size(), 1);
+    EXPECT_EQ(namesOf(m_list->sendToTargets.first().first), namesOf(*result));
+    EXPECT_EQ(m_list->sendToTargets.first().second, QStringLiteral("ma"));
+    EXPECT_TRUE(m_list->contents.isEmpty());
+    EXPECT_FALSE(m_controller->showsInstantSendIndication());
+}
+
+TEST_F(AbbreviationSearch, ShowItemListAfterDelayDecidesWhenTheListOpens)
+{
+    index({QStringLiteral("Finder")});
+    struct Case
+    {
+        QVariant setting;
+        bool subsearch;
+        bool open;
+        double delay;
+    } cases[] = {
+        {QVariant(), false, true, -1.0}, {0, false, false, 0.0}, {0, true, true, -1.0},
+        {1, false, true, -1.0},          {2, false, true, 0.7},  {5, false, false, 0.0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(test.setting.toString()).arg(test.subsearch).toStdString());
+        if (test.setting.isValid())
+            defaults().setObject(test.setting, QStringLiteral("ShowItemListAfterDelay"));
+        else
+            defaults().removeObjectForKey(QStringLiteral("ShowItemListAfterDelay"));
+        m_list->subsearchInProgress = test.subsearch;
+        m_list->subsearch = m_store->items;
+        m_list->contents.clear();
+        m_controller->performAbbreviationSearch(QStringLiteral("fi"));
+        ASSERT_EQ(m_list->contents.size(), 1);
+        EXPECT_EQ(m_list->contents.first().open, test.open);
+        EXPECT_DOUBLE_EQ(m_list->contents.first().delay, test.delay);
+    }
+}
+
+TEST_F(AbbreviationSearch, BaseRatingsCountOnlyForShortAbbreviations)
+{
+    auto exact = makeItem(QStringLiteral("Map"));
+    exact->rating = 0.1f;
+    auto longer = makeItem(QStringLiteral("Maple Syrup"));
+    longer->rating = 1.0f;
+    m_store->items = {exact, longer};
+    struct Case
+    {
+        QVariant threshold;
+        const char *first;
+    } cases[] = {{QVariant(), "Maple Syrup"}, {3, "Maple Syrup"}, {2, "Map"}};
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.threshold.toString().toStdString());
+        if (test.threshold.isValid())
+            defaults().setObject(test.threshold, QStringLiteral("AAS_PriorityFilterThreshold"));
+        const auto result = m_controller->performAbbreviationSearch(QStringLiteral("map"));
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->size(), 2);
+        EXPECT_EQ(result->first()->originalName(), QLatin1String(test.first));
+    }
+}
+
+// ----------------------------------------------------------------------
+// Giving way to the next key.
+
+class BreakingSearch : public AbbreviationSearch
+{
+protected:
+    void SetUp() override
+    {
+        AbbreviationSearch::SetUp();
+        QStringList names;
+        for (int i = 0; i < 1000; ++i)
+            names.append(QStringLiteral("Alpine %1").arg(i));
+        index(names);
+        m_controller->setSearchBreakConditionFactory([this]() -> std::function<bool()> {
+            ++m_searchesBegun;
+            return [this] {
+                ++m_polls;
+                return m_keyWaiting;
+            };
+        });
+    }
+
+    bool m_keyWaiting = false;
+    int m_searchesBegun = 0;
+    int m_polls = 0;
+};
+
+TEST_F(BreakingSearch, WaitingKeyAbandonsTheSearchAndTheListStays)
+{
+    m_keyWaiting = true;
+    EXPECT_FALSE(m_controller->performAbbreviationSearch(QStringLiteral("al")));
+    EXPECT_EQ(m_polls, 1);
+    EXPECT_TRUE(m_list->untouched());
+}
+
+TEST_F(BreakingSearch, NoKeyWaitingPollsEveryTwoHundredCandidates)
+{
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("al"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->size(), 1000);
+    EXPECT_GE(m_polls, 4);
+    EXPECT_LE(m_polls, 5);
+}
+
+TEST_F(BreakingSearch, AbandonedAbbreviationIsSearchedAgainWhenNothingNewCame)
+{
+    m_keyWaiting = true;
+    m_controller->pasteAbbreviation(QStringLiteral("al"));
+    EXPECT_TRUE(m_list->untouched());
+    // The key changed nothing: the next pass of the event loop searches to
+    // the end although the break condition still answers yes.
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_list->contents.isEmpty(); }, 2000));
+    EXPECT_EQ(m_list->contents.size(), 1);
+    EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("al"));
+    EXPECT_EQ(m_list->contents.first().items.size(), 1000);
+}
+
+TEST_F(BreakingSearch, NewerAbbreviationSupersedesTheAbandonedOne)
+{
+    m_keyWaiting = true;
+    m_controller->pasteAbbreviation(QStringLiteral("al"));
+    m_keyWaiting = false;
+    m_controller->pasteAbbreviation(QStringLiteral("alp"));
+    QVTest::spinEventLoop(50);
+    ASSERT_EQ(m_list->contents.size(), 1);
+    EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("alp"));
+}
+
+// ----------------------------------------------------------------------
+// Narrowing to the last keystroke's candidates.
+
+TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSameResult)
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        names.append(QStringLiteral("Alpine %1").arg(i));
+        names.append(QStringLiteral("Aster %1").arg(i));
+        names.append(QStringLiteral("Binder %1").arg(i));
+    }
+    index(names);
+    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    const qint64 walkedFirst = m_store->handedOut;
+    EXPECT_EQ(walkedFirst, 900);
+    const auto narrowed = m_controller->performAbbreviationSearch(QStringLiteral("alp"));
+    ASSERT_TRUE(narrowed);
+    EXPECT_EQ(m_store->handedOut, walkedFirst);
+
+    // A controller without kept candidates walks everything to the same result.
+    auto otherList = std::make_shared<RecordingList>();
+    QVZRWindowDelegate::setFactory([otherList](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {
+        return std::make_unique<SearchController>(window, otherList);
+    });
+    QVZRWindow otherWindow;
+    auto *fresh = dynamic_cast<SearchController *>(otherWindow.delegate());
+    ASSERT_TRUE(fresh);
+    fresh->setSearchBreakConditionFactory({});
+    const auto full = fresh->performAbbreviationSearch(QStringLiteral("alp"));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(namesOf(*narrowed), namesOf(*full));
+}
+
+TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
+{
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
+    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    m_store->items.append(makeItem(QStringLiteral("Alps")));
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("alp"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(namesOf(*result).contains(QStringLiteral("Alps")));
+}
+
+TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)
+{
+    index({QStringLiteral("Alpine"), QStringLiteral("Lamp"), QStringLiteral("Palm")});
+    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("alp")));
+    const auto shorter = m_controller->performAbbreviationSearch(QStringLiteral("l"));
+    ASSERT_TRUE(shorter);
+    EXPECT_EQ(shorter->size(), 3);
+    const auto other = m_controller->performAbbreviationSearch(QStringLiteral("pa"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(namesOf(*other), QStringList{QStringLiteral("Palm")});
+}
+
+// ----------------------------------------------------------------------
+// Pasting items.
+
+TEST_F(AbbreviationSearch, PastedArgumentsShowOneItemWithTheInstantSendIndication)
+{
+    m_controller->pasteString(QString());
+    m_controller->pastePaths({});
+    EXPECT_TRUE(m_list->untouched());
+
+    m_controller->pastePaths({QDir::tempPath()});
+    ASSERT_EQ(m_list->singleItems.size(), 1);
+    EXPECT_EQ(m_list->singleItems.first().first()->path(), QDir::tempPath());
+    EXPECT_TRUE(m_controller->showsInstantSendIndication());
+
+    m_controller->pasteURLString(QStringLiteral("https://example.org/"), QStringLiteral("Example"));
+    ASSERT_EQ(m_list->singleItems.size(), 2);
+    EXPECT_EQ(m_list->singleItems.last().first()->URL(), QUrl(QStringLiteral("https://example.org/")));
+}
+
+TEST_F(AbbreviationSearch, PasteCommandTakesThePasteboardsText)
+{
+    setString(QVPasteboard::generalPasteboard(), QStringLiteral("  someone@example.org\n"));
+    m_controller->paste();
+    ASSERT_EQ(m_list->singleItems.size(), 1);
+    EXPECT_EQ(m_list->singleItems.first().first()->URL().scheme(), QStringLiteral("mailto"));
+}
+
+} // namespace
