@@ -87,6 +87,7 @@ void BM_Keystroke(benchmark::State &state)
     std::vector<double> samples;
     std::array<std::vector<double>, 4> byLength;
     qsizetype next = 0;
+    double shown = 0;
     for (auto _ : state) {
         const QString &word = abbreviations().at(next++ % abbreviations().size());
         collector.reset();
@@ -100,11 +101,13 @@ void BM_Keystroke(benchmark::State &state)
             samples.push_back(ms);
             byLength[size_t(i)].push_back(ms);
             total += ms;
+            shown += double(benchController->itemListManager()->numberOfItems());
         }
         state.SetIterationTime(total / 1000.0);
     }
     benchController->setAbbreviationCollector(nullptr);
     state.counters["keystrokes"] = double(samples.size());
+    state.counters["rows_per_keystroke"] = samples.empty() ? 0 : shown / double(samples.size());
     reportPercentiles(state, samples, byLength);
 }
 BENCHMARK(BM_Keystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -361,3 +361,52 @@ TEST(MatchScore, AgreesWithTheOnePassDescriptionOnOneCharacter)
     EXPECT_GT(matching, 15000);
     EXPECT_GT(notMatching, 1000);
 }
+
+// 8-bit items are scanned for one character eight at a time; the occurrence
+// that decides the score must be found wherever it lies: in the first or a
+// later group of eight, at the edge of a group, or in the characters after the
+// last whole group; inside a word or at a word start, behind an earlier inner
+// occurrence; as itself, as its capital, and as an accented letter that folds
+// to it only with the diacritics option.
+TEST(MatchScore, OneCharacterIsFoundAtEveryPlaceOfAnEightBitItem)
+{
+    struct Shape
+    {
+        const char *name;
+        QString occurrence; // written at the position
+        QString before; // an earlier occurrence inside a word, or nothing
+    };
+    const Shape shapes[] = {
+        {"inside a word", QStringLiteral("s"), QString()},
+        {"at a word start", QStringLiteral(" s"), QString()},
+        {"capital at a word start", QStringLiteral(" S"), QString()},
+        {"word start after an inner one", QStringLiteral("-s"), QStringLiteral("s")},
+        {"accented inside a word", QStringLiteral("\u00E9"), QString()},
+        {"accented capital at a word start", QStringLiteral(" \u00C9"), QStringLiteral("e")},
+    };
+    int compared = 0;
+    for (const Shape &shape : shapes) {
+        for (int length = 1; length <= 26; ++length) {
+            for (int position = 0; position + shape.occurrence.size() <= length; ++position) {
+                QString item(length, u'x');
+                item.replace(position, shape.occurrence.size(), shape.occurrence);
+                if (!shape.before.isEmpty() && position >= 2)
+                    item.replace(1, 1, shape.before);
+                const std::vector<char16_t> characters(item.utf16(), item.utf16() + item.size());
+                const char16_t wanted = shape.occurrence.back().toLower().unicode();
+                const std::vector<char16_t> abbreviations[] = {{u's'}, {u'e'}, {wanted}};
+                for (const auto &abbreviation : abbreviations) {
+                    for (unsigned options : {0u, 1u}) {
+                        const float expected = referenceScore(abbreviation, characters, options);
+                        const float narrow = scoreLatin1(QString(QChar(abbreviation[0])), item, options);
+                        EXPECT_EQ(std::memcmp(&narrow, &expected, sizeof(float)), 0)
+                            << shape.name << ": " << item.toStdString() << " for "
+                            << QString(QChar(abbreviation[0])).toStdString() << ", options " << options;
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 4000);
+}

@@ -252,7 +252,7 @@ void QVZRMainItemListManager::setContent(const Content &content)
     }
 }
 
-void QVZRMainItemListManager::setItemListContent(const OptionalItemList &items, qsizetype index, qint64 mode,
+void QVZRMainItemListManager::setItemListContent(const ItemList &items, qsizetype index, qint64 mode,
                                                  bool openItemList, double delay, const QString &abbreviation,
                                                  bool subsearch, bool preserveSubsearchItems)
 {
@@ -268,7 +268,7 @@ void QVZRMainItemListManager::setItemListContent(const OptionalItemList &items, 
                 .resetBrowsingPath = mode != BrowsingMode});
 }
 
-void QVZRMainItemListManager::setItemListContent(const OptionalItemList &items, qsizetype index, qint64 mode,
+void QVZRMainItemListManager::setItemListContent(const ItemList &items, qsizetype index, qint64 mode,
                                                  bool openItemList, const QString &abbreviation, bool subsearch,
                                                  bool preserveSubsearchItems)
 {
@@ -278,13 +278,13 @@ void QVZRMainItemListManager::setItemListContent(const OptionalItemList &items, 
 void QVZRMainItemListManager::setItemListContent(const ItemList &items, qsizetype index, qint64 mode,
                                                  bool openItemList)
 {
-    setItemListContent(OptionalItemList(items), index, mode, openItemList, 0, QString(), false, false);
+    setItemListContent(items, index, mode, openItemList, 0, QString(), false, false);
 }
 
 void QVZRMainItemListManager::setItemListContent(const ItemList &items, qsizetype selectedIndex)
 {
     QVZRItemListManagerDelegate *listDelegate = delegate();
-    setItemListContent(OptionalItemList(items), selectedIndex, m_itemListMode,
+    setItemListContent(items, selectedIndex, m_itemListMode,
                        listDelegate && listDelegate->isItemListOpen(), 0, m_abbreviation, false, true);
 }
 

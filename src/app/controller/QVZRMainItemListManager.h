@@ -118,9 +118,8 @@ public:
     // negative: on key release). An item alone decides itself whether its
     // list opens (single-item behaviour 1 opens, 2 never does).
 
-    void setItemListContent(const OptionalItemList &items, qsizetype index, qint64 mode, bool openItemList,
-                            double delay, const QString &abbreviation, bool subsearch, bool preserveSubsearchItems);
-    void setItemListContent(const OptionalItemList &items, qsizetype index, qint64 mode, bool openItemList,
+    void setItemListContent(const ItemList &items, qsizetype index, qint64 mode, bool openItemList, double delay, const QString &abbreviation, bool subsearch, bool preserveSubsearchItems);
+    void setItemListContent(const ItemList &items, qsizetype index, qint64 mode, bool openItemList,
                             const QString &abbreviation, bool subsearch, bool preserveSubsearchItems);
     void setItemListContent(const ItemList &items, qsizetype index, qint64 mode, bool openItemList) override;
     // The full list of a subsearch back in place: the current mode and
@@ -171,6 +170,7 @@ public:
     // selected item still selected; the list already kept changes nothing;
     // any other list is kept for the caller to search in.
     void performSubsearchWithinItems(const OptionalItemList &items);
+    void performSubsearchWithinItems(const ItemList &items) { performSubsearchWithinItems(OptionalItemList(items)); }
     void resetSubsearch() override { performSubsearchWithinItems(std::nullopt); }
     ItemList subsearchItems() const override { return m_subsearchItems.value_or(ItemList()); }
     bool isSubsearchInProgress() const override { return m_subsearchItems.has_value(); }

@@ -160,7 +160,7 @@ void QVZRMainItemListManager::showParentHierarchyForItem(const std::shared_ptr<Q
     if (chain.size() < 2)
         return;
     focusedList().setBrowsingPath({});
-    setItemListContent(OptionalItemList(chain), 0, BrowsingMode, true, QString(), true, false);
+    setItemListContent(chain, 0, BrowsingMode, true, QString(), true, false);
 }
 
 void QVZRMainItemListManager::showParentsOfSelectedItem(quint64 modifierFlags, bool subsearch, bool openItemList)
@@ -266,7 +266,7 @@ void QVZRMainItemListManager::showParentsOfSelectedItem(quint64 modifierFlags, b
         return;
     const qsizetype found = indexOfEqualItem(*list, itemToSelect);
     const qint64 mode = isBrowsingRoot(parent) ? m_browsingRootItemListMode : qint64(BrowsingMode);
-    setItemListContent(list, found >= 0 ? found : 0, mode, openItemList, abbreviation, subsearch,
+    setItemListContent(*list, found >= 0 ? found : 0, mode, openItemList, abbreviation, subsearch,
                        usedSubsearchResult);
     m_numberOfPreferredSubsearchItems = preferredCount;
 }
@@ -326,7 +326,7 @@ void QVZRMainItemListManager::refreshItemListContent(const ItemList &items)
         const qsizetype found = indexOfEqualItem(items, selectedItem());
         const qsizetype index = found >= 0 ? found : indexOfSelectedItem();
         QVZRItemListManagerDelegate *listDelegate = delegate();
-        setItemListContent(OptionalItemList(items), index, m_itemListMode,
+        setItemListContent(items, index, m_itemListMode,
                            listDelegate && listDelegate->isItemListOpen(), QString(), isSubsearchInProgress(),
                            false);
     });

@@ -465,8 +465,9 @@ void QVZRMainWindowController::showPastedItem(const ItemPointer &item)
 {
     if (!item)
         return;
-    setShowsInstantSendIndication(true);
+    // The indication is for the selected item: the new one.
     sharedItemListManager()->setItemListContentToSingleItem(item);
+    setShowsInstantSendIndication(true);
 }
 
 void QVZRMainWindowController::pasteString(const QString &string)

@@ -61,11 +61,14 @@ const std::shared_ptr<QVZRItem> *QVZRIndexingRuleEnumerator::nextObjectPointer()
             }
             // Items lie apart on the heap, and reading each one's flags waits
             // for memory: ask for the ones a little ahead while this one is
-            // looked at.
+            // looked at. The third line holds the first fields of a kind of
+            // item, where a path item keeps the extension length that shortens
+            // its characters for the search.
             if (m_next + PrefetchDistance < m_items.size()) {
                 const char *ahead = reinterpret_cast<const char *>(m_items.at(m_next + PrefetchDistance).get());
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
             }
             if (m_next + PrefetchDistance / 2 < m_items.size())
                 m_items.at(m_next + PrefetchDistance / 2)->prefetchSearchCharacters();

@@ -11,6 +11,7 @@
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
+#include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRPlainItemStore.h"
 #include "QVZRTextInputHandlers.h"
@@ -231,6 +232,9 @@ protected:
         m_controller = dynamic_cast<SearchController *>(m_window->delegate());
         ASSERT_TRUE(m_controller);
         m_controller->setSearchBreakConditionFactory({});
+        // The instant-send indication is shown only for a selected item that
+        // can be sent.
+        m_controller->mainItemListManager().setItemListContentToSingleItem(makeItem(QStringLiteral("Selected")));
     }
 
     void TearDown() override
@@ -425,11 +429,13 @@ TEST_F(AbbreviationSearch, EmptyTextChangesNothing)
 TEST_F(AbbreviationSearch, ResultBecomesTheListContent)
 {
     index({QStringLiteral("Safari"), QStringLiteral("Calendar"), QStringLiteral("Sample")});
-    const QVZRHabitsStore &habits = QVZRHabitsStore::sharedStore();
+    QVZRHabitsStore &habits = QVZRHabitsStore::sharedStore();
+    habits.resetAccessCountIncrementSuspension();
     const quint64 counted = habits.accessCountForFeature(QStringLiteral("FullIndexSearch"));
     const auto result = m_controller->performAbbreviationSearch(QStringLiteral("SA"));
     ASSERT_TRUE(result);
-    EXPECT_EQ(QSet<QString>(namesOf(*result).cbegin(), namesOf(*result).cend()),
+    const QStringList names = namesOf(*result);
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()),
               (QSet<QString>{QStringLiteral("Safari"), QStringLiteral("Sample")}));
     ASSERT_EQ(m_list->contents.size(), 1);
     const Content &content = m_list->contents.first();
@@ -480,6 +486,7 @@ TEST_F(AbbreviationSearch, PreferredSubsearchItemsStayFirst)
     m_list->preferred = 2;
     m_list->subsearchInProgress = true;
     m_list->mode = 1;
+    QVZRHabitsStore::sharedStore().resetAccessCountIncrementSuspension();
     const quint64 counted = QVZRHabitsStore::sharedStore().accessCountForFeature(QStringLiteral("Subsearch"));
     const auto result = m_controller->performAbbreviationSearch(QStringLiteral("do"));
     ASSERT_TRUE(result);
@@ -633,30 +640,39 @@ TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSa
 {
     QStringList names;
     for (int i = 0; i < 300; ++i) {
-        names.append(QStringLiteral("Alpine %1").arg(i));
+        names.append(QStringLiteral("Alpine %1.txt").arg(i));
         names.append(QStringLiteral("Aster %1").arg(i));
         names.append(QStringLiteral("Binder %1").arg(i));
     }
     index(names);
-    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
-    const qint64 walkedFirst = m_store->handedOut;
-    EXPECT_EQ(walkedFirst, 900);
-    const auto narrowed = m_controller->performAbbreviationSearch(QStringLiteral("alp"));
-    ASSERT_TRUE(narrowed);
-    EXPECT_EQ(m_store->handedOut, walkedFirst);
+    // Items compare their extension only from three characters on: the third
+    // letter walks the whole index again.
+    const struct
+    {
+        const char *abbreviation;
+        qint64 walked;
+    } steps[] = {{"a", 900}, {"al", 0}, {"alp", 900}, {"alpi", 0}, {"alpin", 0}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.abbreviation);
+        const qint64 before = m_store->handedOut;
+        const auto narrowed = m_controller->performAbbreviationSearch(QLatin1String(step.abbreviation));
+        ASSERT_TRUE(narrowed);
+        EXPECT_EQ(m_store->handedOut - before, step.walked);
 
-    // A controller without kept candidates walks everything to the same result.
-    auto otherList = std::make_shared<RecordingList>();
-    QVZRWindowDelegate::setFactory([otherList](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {
-        return std::make_unique<SearchController>(window, otherList);
-    });
-    QVZRWindow otherWindow;
-    auto *fresh = dynamic_cast<SearchController *>(otherWindow.delegate());
-    ASSERT_TRUE(fresh);
-    fresh->setSearchBreakConditionFactory({});
-    const auto full = fresh->performAbbreviationSearch(QStringLiteral("alp"));
-    ASSERT_TRUE(full);
-    EXPECT_EQ(namesOf(*narrowed), namesOf(*full));
+        // A controller without kept candidates walks everything to the same result.
+        auto otherList = std::make_shared<RecordingList>();
+        QVZRWindowDelegate::setFactory([otherList](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {
+            return std::make_unique<SearchController>(window, otherList);
+        });
+        QVZRWindow otherWindow;
+        auto *fresh = dynamic_cast<SearchController *>(otherWindow.delegate());
+        ASSERT_TRUE(fresh);
+        fresh->setSearchBreakConditionFactory({});
+        const auto full = fresh->performAbbreviationSearch(QLatin1String(step.abbreviation));
+        ASSERT_TRUE(full);
+        EXPECT_FALSE(full->isEmpty());
+        EXPECT_EQ(namesOf(*narrowed), namesOf(*full));
+    }
 }
 
 TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
@@ -664,8 +680,9 @@ TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
     index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
     ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
     m_store->items.append(makeItem(QStringLiteral("Alps")));
+    // "al" would be narrowed to what "a" found, were the change not heard.
     QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("alp"));
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("al"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(namesOf(*result).contains(QStringLiteral("Alps")));
 }

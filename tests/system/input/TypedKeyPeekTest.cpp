@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <xkbcommon/xkbcommon.h>
 
 namespace {
@@ -26,6 +28,20 @@ protected:
     void type(const QString &arguments)
     {
         ASSERT_EQ(X11TestDisplay::run("xdotool", arguments.split(' ')), 0) << arguments.toStdString();
+    }
+
+    // Asks the peek until it sees a typed key, without running the event
+    // loop: as a search on the main thread asks it.
+    bool seenWithoutEventLoop()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 2000) {
+            if (peek->keyTypedSinceBegin())
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
     }
 
     QVTypedKeyPeek *peek = nullptr;
@@ -51,10 +67,9 @@ TEST_F(TypedKeyPeek, TellsTypingKeysFromChordsAndCommandKeys)
         peek->begin();
         EXPECT_FALSE(peek->keyTypedSinceBegin());
         type(QString::fromLatin1(test.typed));
-        // The events may still be on their way: ask until they came.
-        if (test.typing)
-            EXPECT_TRUE(QVTest::waitUntil([this] { return peek->keyTypedSinceBegin(); }, 2000));
-        else {
+        if (test.typing) {
+            EXPECT_TRUE(seenWithoutEventLoop());
+        } else {
             QVX11RawInput::shared()->synchronize();
             EXPECT_FALSE(peek->keyTypedSinceBegin());
         }
@@ -68,7 +83,7 @@ TEST_F(TypedKeyPeek, BeginForgetsKeysTypedBefore)
     peek->begin();
     EXPECT_FALSE(peek->keyTypedSinceBegin());
     type(QStringLiteral("key c"));
-    EXPECT_TRUE(QVTest::waitUntil([this] { return peek->keyTypedSinceBegin(); }, 2000));
+    EXPECT_TRUE(seenWithoutEventLoop());
 }
 
 TEST(TypedKeyClassification, ControlOrSuperMakesAnyKeyAChord)
