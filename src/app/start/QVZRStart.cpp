@@ -20,6 +20,7 @@
 #include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
 #include "QVZRThemeRowDrawing.h"
+#include "QVZRThemesScanner.h"
 
 #include <QDir>
 #include <cstdio>
@@ -73,6 +74,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
         QVZRActions::install();
+        // The themes rule lists the installed themes.
+        QVZRThemesScanner::install();
     };
     options.installWindowManager = [] {
         QVZRMainWindowController::install();

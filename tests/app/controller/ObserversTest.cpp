@@ -7,6 +7,7 @@
 #include "QVFileBrowserServices.h"
 #include "QVFileOperationManager.h"
 #include "QVNotificationCenter.h"
+#include "QVSingleLineTextField.h"
 #include "QVZRItemFactories.h"
 #include "QVZRLargeType.h"
 #include "QVZRRecentItems.h"
