@@ -15,13 +15,13 @@ class ThemesScannerTest : public ThemeTestBase
 
 TEST_F(ThemesScannerTest, ListsThemesWithoutDarkVariantsAndMarksThoseThatHaveOne)
 {
-    writeBundle(userThemesFolder(), QStringLiteral("Night"), QStringLiteral("test.Night"), QStringLiteral("Night"), {});
+    writeBundle(userThemesFolder(), QStringLiteral("Night"), QStringLiteral("test.Night"), QStringLiteral("Night"), QVariantMap());
     writeBundle(userThemesFolder(), QStringLiteral("NightDark"), QStringLiteral("test.Night.dark"),
-                QStringLiteral("Night (dark)"), {});
-    writeBundle(userThemesFolder(), QStringLiteral("Day"), QStringLiteral("test.Day"), QStringLiteral("Day"), {});
+                QStringLiteral("Night (dark)"), QVariantMap());
+    writeBundle(userThemesFolder(), QStringLiteral("Day"), QStringLiteral("test.Day"), QStringLiteral("Day"), QVariantMap());
     // A dark variant alone marks nothing and is not listed.
     writeBundle(userThemesFolder(), QStringLiteral("Lone"), QStringLiteral("test.Lone.dark"), QStringLiteral("Lone"),
-                {});
+                QVariantMap());
     const auto rule = QVZRModelObject::create<QVZRThemesRule>(nullptr, {});
     const auto scanner = QVZRIndexScannerBase::make<QVZRThemesScanner>(rule);
     const std::atomic<bool> stop{false};
@@ -32,7 +32,7 @@ TEST_F(ThemesScannerTest, ListsThemesWithoutDarkVariantsAndMarksThoseThatHaveOne
         const auto theme = std::dynamic_pointer_cast<QVZRThemeItem>(item);
         ASSERT_TRUE(theme);
         EXPECT_EQ(theme->parentObject(), rule);
-        dark.insert(theme->resourceLocator(), theme->supportsDarkMode());
+        dark.insert(theme->theme()->identifier(), theme->supportsDarkMode());
     }
     const QMap<QString, bool> expected{{QStringLiteral("org.zinnor.Zinnor.theme.Base"), false},
                                        {QStringLiteral("test.Day"), false},
@@ -42,7 +42,7 @@ TEST_F(ThemesScannerTest, ListsThemesWithoutDarkVariantsAndMarksThoseThatHaveOne
 
 TEST_F(ThemesScannerTest, StoppedScanFails)
 {
-    writeBundle(userThemesFolder(), QStringLiteral("Day"), QStringLiteral("test.Day"), QStringLiteral("Day"), {});
+    writeBundle(userThemesFolder(), QStringLiteral("Day"), QStringLiteral("test.Day"), QStringLiteral("Day"), QVariantMap());
     const auto scanner = QVZRIndexScannerBase::make<QVZRThemesScanner>(QVZRModelObject::create<QVZRThemesRule>(nullptr, {}));
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(scanner->scanItems(nullptr, false, nullptr, &stop));

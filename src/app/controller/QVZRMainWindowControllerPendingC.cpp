@@ -35,7 +35,12 @@ void QVZRMainWindowController::removeItemsFromList(const QVZRItemList &items, bo
 {
     Q_UNUSED(fromIndex)
     QVZRItemList remaining = m_itemListManager->items();
-    remaining.removeIf([&](const std::shared_ptr<QVZRItem> &item) { return items.contains(item); });
+    // Items made anew of the same files are the listed ones.
+    remaining.removeIf([&](const std::shared_ptr<QVZRItem> &listed) {
+        return std::any_of(items.cbegin(), items.cend(), [&](const std::shared_ptr<QVZRItem> &item) {
+            return item == listed || (item && listed && item->isEqual(*listed));
+        });
+    });
     m_itemListManager->refreshItemListContent(remaining);
 }
 

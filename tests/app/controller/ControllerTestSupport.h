@@ -9,6 +9,7 @@
 #include "QVZRHabits.h"
 #include "QVZRItem.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRPlainItemStore.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -126,6 +127,11 @@ class ControllerFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Items made of text read their store; none is loaded here.
+        if (!QVZRItemStore::hasSharedStore()) {
+            m_store = std::make_shared<QVZRPlainItemStore>();
+            QVZRItemStore::setSharedStore(m_store);
+        }
         m_manager = std::make_shared<RecordingWindowManager>();
         QVZRWindowManager::setSharedInstance(m_manager);
         m_habits = std::make_shared<RecordingHabits>();
@@ -176,6 +182,8 @@ protected:
         QVZRWindowManager::setSharedInstance(nullptr);
         QVZRHabits::setDefaultHabits(nullptr);
         QVSetBeepHandler(m_previousBeep);
+        if (m_store)
+            QVZRItemStore::setSharedStore(nullptr);
         for (const char *key : {"ItemListVisibleRows", "ItemListVisibleRowsWhileBrowsing", "Autohide",
                                 "SpeechSynthesisEnabled", "InstantOpenDuringSubsearch", "KeepItemListOpen"})
             QVUserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
@@ -190,6 +198,7 @@ protected:
         list().setItemListContent(items, selected, mode, true);
     }
 
+    std::shared_ptr<QVZRPlainItemStore> m_store;
     std::shared_ptr<RecordingWindowManager> m_manager;
     std::shared_ptr<RecordingHabits> m_habits;
     std::function<void()> m_previousBeep;

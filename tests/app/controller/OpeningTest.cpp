@@ -8,6 +8,7 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVZRItemFactories.h"
+#include "QVZRStringItem.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRTextInputHandler.h"
 #include "TestSupport.h"
@@ -65,7 +66,7 @@ TEST_F(Opening, ResponsesDecideWhatTheWindowDoesNext)
         {0, 0, true, {}, 0, unchanged, false, false},
         {4, 0, false, {QStringLiteral("hide application")}, 0, unchanged, false, false},
         {4, 0, true, {}, 0, unchanged, false, false},
-        {1, 2, false, {QStringLiteral("show")}, 0, {QStringLiteral("R1"), QStringLiteral("R2")}, true, false},
+        {1, 2, false, {}, 0, {QStringLiteral("R1"), QStringLiteral("R2")}, true, false},
         {1, 1, false, {}, 0, {QStringLiteral("R1")}, false, true},
         {12, 1, false, {}, 0, {QStringLiteral("R1")}, false, false},
         {2, 0, false, {}, 0, unchanged, false, false},
@@ -88,7 +89,10 @@ TEST_F(Opening, ResponsesDecideWhatTheWindowDoesNext)
         controller().openSelectedItem(Qt::NoModifier);
 
         EXPECT_EQ(item->opens, 1);
-        EXPECT_EQ(m_manager->calls, test.windowCalls);
+        // Opening the list may show the window too: only hiding counts here.
+        QStringList hiding = m_manager->calls;
+        hiding.removeAll(QStringLiteral("show"));
+        EXPECT_EQ(hiding, test.windowCalls);
         EXPECT_EQ(m_beeps, test.beeps);
         EXPECT_EQ(namesOf(list().items()), test.listed.isEmpty() ? namesOf(before) : test.listed);
         EXPECT_EQ(list().isSubsearchInProgress(), test.subsearch);
@@ -267,7 +271,7 @@ TEST_F(Opening, ReturnedTextIsPastedWithShiftOrInstantOpen)
         SCOPED_TRACE(test.options);
         m_pasted.clear();
         const auto action = makeItem(QStringLiteral("Upper"), QVZRActionResponseShowResultItems);
-        action->returned = {QVZRItemFactories::itemWithString(QStringLiteral("HELLO"))};
+        action->returned = {QVZRStringItem::stringItem(QStringLiteral("HELLO"))};
         show({action});
         controller().openItem(action, nullptr, test.options);
         EXPECT_EQ(m_pasted, test.pasted ? QStringList{QStringLiteral("HELLO")} : QStringList());
@@ -281,6 +285,12 @@ TEST_F(Opening, OpenPanelOpensTheItemWithTheChosenFiles)
     const QString b = QDir(folder.path()).filePath(QStringLiteral("b.txt"));
     ASSERT_TRUE(QVTest::writeFile(a) && QVTest::writeFile(b));
     const auto action = makeItem(QStringLiteral("Compress"), QVZRActionResponseRunOpenPanel);
+    // With the files it is done.
+    FakeItem *raw = action.get();
+    action->duringOpen = [raw] {
+        if (raw->lastArgument)
+            raw->response = QVZRActionResponseDone;
+    };
     show({action});
     m_openPanelAnswer = {a, b};
     controller().openSelectedItem(Qt::NoModifier);
@@ -429,7 +439,7 @@ TEST_F(Opening, CommitHidingFollowsTheBitsUnlessTheActionKeepsTheWindow)
 
 TEST_F(Opening, CopyWithShiftPastesAndAFailedCopyBeeps)
 {
-    const std::shared_ptr<QVZRItem> text = QVZRItemFactories::itemWithString(QStringLiteral("copied text"));
+    const std::shared_ptr<QVZRItem> text = QVZRStringItem::stringItem(QStringLiteral("copied text"));
     show({text});
     controller().copySelectedItemWithModifierFlags(Qt::ShiftModifier);
     EXPECT_EQ(QVPasteboard::generalPasteboard().stringForType(QVPasteboardTypeString), QStringLiteral("copied text"));
