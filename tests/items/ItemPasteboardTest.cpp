@@ -118,3 +118,11 @@ TEST_F(ItemPasteboard, EmptyTextHasNoLargeTypeAndSpaceKeyPrefersTextInput)
     EXPECT_EQ(item->spaceKeyActionForChildren(true, nullptr), QVZRSpaceKeyActionShowChildren);
     EXPECT_EQ(item->spaceKeyActionForChildren(false, nullptr), QVZRSpaceKeyActionQuickLook);
 }
+
+TEST_F(ItemPasteboard, WritingWithoutTypesWritesEveryTypeTheItemHas)
+{
+    const auto item = makeProtocolItem(QStringLiteral("Copied"));
+    const auto pasteboard = QVPasteboard::temporaryPasteboardWithString(QStringLiteral("before"));
+    ASSERT_TRUE(item->writeToPasteboard(*pasteboard, {}));
+    EXPECT_EQ(string(*pasteboard), QStringLiteral("Copied"));
+}

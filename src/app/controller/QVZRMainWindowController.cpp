@@ -7,12 +7,14 @@
 #include "QVModifierTaps.h"
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
+#include "QVQuickLookPreviewPanel.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "QVZRAppLogging.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRHabits.h"
+#include "QVZRItemListViewControllerDelegate.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRPathItem.h"
 #include "QVZRWindow.h"
@@ -184,6 +186,13 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     });
     updateModifierTaps();
 
+    // Opening items, the result list and the observers.
+    if (!m_targets.openSelectedItem)
+        m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
+            openSelectedItemWithModifierFlags(modifiers);
+        };
+    installObservers();
+
     QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(this);
     m_applicationController = std::make_shared<ApplicationWindowController>(*this);
     QVZRApplicationWindowController::setSharedInstance(m_applicationController);
@@ -195,6 +204,7 @@ QVZRMainWindowController::~QVZRMainWindowController()
     if (sharedControllerPointer() == this)
         sharedControllerPointer() = nullptr;
     QVNotificationCenter::defaultCenter().removeObserver(this);
+    removeObservers();
     if (QVZRClipboardHistory::clipboardHistory().hotKeyResponder() == this)
         QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(nullptr);
     if (&QVZRApplicationWindowController::sharedInstance() == m_applicationController.get())

@@ -17,7 +17,9 @@
 #pragma once
 
 #include "QVHotKeyResponder.h"
+#include "QVRange.h"
 #include "QVZRClipboardHistory.h"
+#include "QVZRLaunchOptions.h"
 #include "QVZRWindowDelegate.h"
 
 #include <QObject>
@@ -31,6 +33,11 @@ class QVHotKey;
 class QVZRAbbreviationCollector;
 class QVZRTextInputHandler;
 class QVHotKeyCenter;
+class QVPasteboard;
+class QVZRItemListViewControllerDelegate;
+class QVZRIndexingRule;
+class QVQuickLookPreviewPanelDelegate;
+class QVZRTextInputHandler;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
 
@@ -135,6 +142,128 @@ public:
     static quint64 modifierOfTapSetting(qint64 setting);
     static qint64 tapCountOfTapSetting(qint64 setting) { return setting / 10; }
 
+    // Opening items and their responses.
+    //
+    // Return (or a double click, a switcher gesture's release, a committed
+    // text input) opens the selected item, the staged items or a send-to
+    // target with its source; the item answers with a response code
+    // (QVZRActionResponse) that says what the window does next.
+
+    // What opening and the observers ask of the desktop; tests replace
+    // members, a null member is the desktop's own.
+    struct DesktopServices
+    {
+        // Records a use of the item (habits, recent items, feature counts).
+        std::function<void(const std::shared_ptr<QVZRItem> &item, quint64 reason)> registerHabits;
+        // Records the target chosen for the source of a send-to.
+        std::function<void(const std::shared_ptr<QVZRItem> &target, const std::shared_ptr<QVZRItem> &source)>
+            registerSendToTarget;
+        // Pastes the text into the application in front.
+        std::function<bool(const QString &text)> pasteInFrontmostApplication;
+        // Hides the launcher and pastes the clipboard into the application in front.
+        std::function<void()> hideAndPaste;
+        // Asks for files and folders; the chosen paths, none when cancelled.
+        std::function<QStringList(const QString &title, const QString &prompt)> runOpenPanel;
+        // Brings the running application of the path (a desktop entry) to
+        // the front unless it is the file manager.
+        std::function<void(const QString &applicationPath)> activateApplication;
+        // Plays a sound file.
+        std::function<void(const QString &path)> playSound;
+        // Speaks the text; finished runs when the speech ends (not when
+        // it is stopped or cannot start).
+        std::function<void(const QString &text, std::function<void()> finished)> speak;
+        std::function<void()> stopSpeaking;
+    };
+    static void setDesktopServices(DesktopServices services);
+    static const DesktopServices &desktopServices();
+
+    // Return with the modifiers: commits an attached text input, else opens
+    // the selection.
+    void openSelectedItem(Qt::KeyboardModifiers modifiers);
+    void openSelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen = false);
+    void performSelectedItemInstantOpen(Qt::KeyboardModifiers modifiers);
+    void openItem(const std::shared_ptr<QVZRItem> &item, const std::shared_ptr<QVZRItem> &argument,
+                  QVZRLaunchOptions options);
+    bool prepareToOpenItem(const std::shared_ptr<QVZRItem> &item);
+    void handleActionResponse(qint64 response, std::shared_ptr<QVZRItem> item,
+                              const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                              const QVZRItemList &returnedItems);
+    void commitTextInput(QVZRTextInputHandler &handler, const QString &string, QVZRLaunchOptions options);
+    void runOpenPanelForItem(const std::shared_ptr<QVZRItem> &item);
+    void copy();
+    void copySelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers);
+    bool copyItem(const std::shared_ptr<QVZRItem> &item, Qt::KeyboardModifiers modifiers);
+    bool openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen);
+    void playInstantOpenSoundEffect();
+    void registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason);
+    // Keeps the window after the action being run (cleared by the next open
+    // or commit).
+    void preventHidingZinnorForCurrentAction() { m_preventHidingZinnorForCurrentAction = true; }
+    bool shouldPreventHidingZinnorForCurrentAction() const { return m_preventHidingZinnorForCurrentAction; }
+    void resetPreventHiding() { m_preventHidingZinnorForCurrentAction = false; }
+    // The window takes the key status back whenever it loses it in the next
+    // seconds.
+    void preserveKeyWindow(double seconds);
+    bool shouldPreserveKeyWindow() override { return m_preserveKeyWindow; }
+    void resetPreserveKeyWindow() { m_preserveKeyWindow = false; }
+    // A response asked to browse the next volume mounted.
+    bool isAwaitingMountedVolume() const { return m_awaitMountedVolume; }
+
+    // The result list: the services its model asks of the window, and the
+    // rows, clicks, staging and drags of its view.
+    QVZRItemListViewControllerDelegate *itemListViewControllerDelegate() override;
+    qint64 maxVisibleItemListRows() override;
+    bool isZinnorWindowVisible() const;
+    bool isItemListOpen() const;
+    void openItemListAfterDelay(double delay);
+    void closeItemList();
+    void setShowsSubsearchIndication(bool shows);
+    void setSendToTargetItem(const std::shared_ptr<QVZRItem> &target, const std::shared_ptr<QVZRItem> &transientSource);
+    void itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers);
+    // A click on row (the previously selected row, negative for none).
+    void itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers, qint64 previousRow, qint64 row);
+    bool canDragItemListRows() const;
+    void willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange);
+    void dragSelectRowsInRange(const QVRange &rows);
+    void didEndDragSelectingRange(const QVRange &rows);
+    std::shared_ptr<QVZRItem> beginDraggingSelectedItems();
+    std::shared_ptr<QVZRItem> beginDraggingSelectedItemsWithPasteboard(QVPasteboard &pasteboard);
+    void noteDragOperationDidEnd(Qt::DropAction action);
+    void itemListViewControllerDidOrderOut();
+    // Removes the selected path items that no longer exist.
+    void removeInvalidSelectedItems();
+
+    // Observers and window events: keeping the window in step with the list,
+    // the desktop (mounts, quits, file operations, the trash), Large Type,
+    // Quick Look and speech.
+    void focusedItemListSelectionDidChange();
+    void focusedItemListContentDidChange();
+    void applicationWillHide();
+    void applicationDidTerminate();
+    void fileOperationDidComplete(const QVariantMap &userInfo);
+    void fileBrowserServicesDidMoveToTrash(const QStringList &paths);
+    void fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths);
+    // A volume was mounted (or unmounted) at the path.
+    void mountedVolumesDidChange(bool mounted, const QString &devicePath);
+    void indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule);
+    void largeTypeDidClose(const QVariantMap &userInfo);
+    void windowWillOrderOut();
+    void windowDidOrderOut();
+    void windowDidBecomeKey() override;
+    void windowDidResignKey(QWidget *newKeyWindow) override;
+    void speakSelectedItem();
+    void sharedSpeechSynthesizerDidFinishSpeaking();
+    // The attached text input handler's row limit, -1 without one.
+    qint64 maxVisibleTextInputResultItems() const;
+
+    // Browsing and list upkeep that opening and the observers call.
+    void reloadItemList();
+    void noteSelectedItemDidChange();
+    void removeItemsFromList(const QVZRItemList &items, bool fromIndex);
+    void unstageAllItems();
+    void fetchStagedItems();
+    void updateRunningApps();
+
 private:
     void zinnorHotKeyDown(QVHotKey &hotKey);
     void zinnorHotKeyUp();
@@ -210,7 +339,6 @@ public:
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
 
     // Made by other parts of the controller.
-    void speakSelectedItem();
     void dropItem(const std::shared_ptr<QVZRItem> &item);
 
 protected:
@@ -230,4 +358,24 @@ private:
     std::shared_ptr<SearchState> m_search;
     SearchBreakConditionFactory m_searchBreakConditionFactory = defaultSearchBreakConditionFactory();
     QPointer<QVZRAbbreviationCollector> m_abbreviationCollector;
+
+private:
+    // Opening items and their responses; the result list; observers.
+    void installObservers();
+    void removeObservers();
+    void speakSelectedItemNow();
+    void refreshAllItems();
+    bool m_preventHidingZinnorForCurrentAction = false;
+    bool m_preserveKeyWindow = false;
+    QTimer m_preserveKeyWindowTimer;
+    std::unique_ptr<QVZRItemListViewControllerDelegate> m_itemListDelegate;
+    QVZRItemList m_itemsStagedBeforeDragSelection;
+    QVZRItemList m_dragSelectedItems;
+    bool m_dragSelectStagesItems = false;
+    qint64 m_maxVisibleTextInputResultItems = -1;
+    QTimer m_speakTimer;
+    QTimer m_removeInvalidSelectedItemsTimer;
+    std::unique_ptr<QVQuickLookPreviewPanelDelegate> m_previewPanelDelegate;
+    std::shared_ptr<QVZRItem> m_recentClipboardHistoryItem;
+    std::shared_ptr<QVZRItem> m_recentSnippetItem;
 };

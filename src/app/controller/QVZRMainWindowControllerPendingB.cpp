@@ -1,8 +1,6 @@
 // Operations of the controller that its other parts provide; inert here.
 #include "QVZRMainWindowController.h"
 
-void QVZRMainWindowController::speakSelectedItem() { }
-
 void QVZRMainWindowController::dropItem(const std::shared_ptr<QVZRItem> &item)
 {
     Q_UNUSED(item)

@@ -1,6 +1,7 @@
 #include "QVZRMainWindowManager.h"
 
 #include "QVEWMHWindowManager.h"
+#include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
@@ -269,6 +270,7 @@ void QVZRMainWindowManager::hideZinnorWindowForDraggingSession()
 
 void QVZRMainWindowManager::hideZinnorApplication()
 {
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVZRApplicationWillHideNotification"), this);
     hideZinnorWindow();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget != m_window && widget->isVisible())

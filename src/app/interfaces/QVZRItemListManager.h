@@ -11,12 +11,14 @@
 #pragma once
 
 #include "QVNotificationCenter.h"
+#include "QVZRItem.h"
 
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <memory>
 
+class QVZRDisplayContext;
 class QVZRItem;
 
 class QVZRItemListManager
@@ -142,22 +144,37 @@ public:
 
     // A subsearch shows the children of an item (list mode 7 keeps it on
     // Escape); its items are all the children, the list may show fewer.
-    virtual bool isSubsearchInProgress() const { return false; }
-    virtual ItemList subsearchItems() const { return {}; }
-    virtual void resetSubsearch() { }
+    virtual bool isSubsearchInProgress() const { return !m_subsearchItemsOfOpening.isEmpty(); }
+    virtual ItemList subsearchItems() const { return m_subsearchItemsOfOpening; }
+    virtual void resetSubsearch() { m_subsearchItemsOfOpening.clear(); }
     // Shows the item's children as a subsearch with the browse options;
-    // false when it has none (nothing changes).
+    // false when it has none (nothing changes). The default shows them as a
+    // browsed list.
     virtual bool showChildrenOfItem(const std::shared_ptr<QVZRItem> &item, quint64 options, bool subsearch)
     {
-        Q_UNUSED(item)
-        Q_UNUSED(options)
-        Q_UNUSED(subsearch)
-        return false;
+        if (!item)
+            return false;
+        const ItemList children = item->children(options);
+        if (children.isEmpty())
+            return false;
+        setItemListContent(children, 0, 1, true);
+        if (subsearch)
+            m_subsearchItemsOfOpening = children;
+        return !children.isEmpty();
     }
     // A send-to chooses a target for the source item.
-    virtual bool isSendToInProgress() const { return false; }
-    virtual void resetSendTo() { }
-    virtual std::shared_ptr<QVZRItem> selectedSourceItem() const { return nullptr; }
+    virtual bool isSendToInProgress() const { return !m_sendToTargets.isEmpty(); }
+    virtual void resetSendTo()
+    {
+        m_sendToTargets.clear();
+        m_transientSource.reset();
+        m_sendToSource.reset();
+    }
+    // The item whose targets are shown while sending, else the selected item.
+    virtual std::shared_ptr<QVZRItem> selectedSourceItem() const
+    {
+        return isSendToInProgress() ? m_sendToSource : selectedItem();
+    }
     // The options of the list's display context (0x200: a list of staged items).
     virtual quint64 displayContextOptions() const { return 0; }
     // A text input overlay over the list, and the text input's own rows.
@@ -229,6 +246,76 @@ public:
         setAbbreviation(abbreviation);
     }
 
+    // Opening items: what the controller asks while an item opens and when
+    // it shows what the item returned. The defaults are a plain list: the
+    // deferral keeps what is set meanwhile, siblings are the item's own,
+    // send-to targets and results replace the content.
+
+    // While deferral is requested (and allowed, which a scripted selection
+    // does), content set on the list is kept aside as the deferred items
+    // instead of being shown. Requesting or ending it drops them.
+    virtual void deferItemListContentChanges(bool defer)
+    {
+        m_deferRequested = defer;
+        m_deferredItems.clear();
+    }
+    virtual void allowDeferredItemListContentChanges(bool allow) { m_deferAllowed = allow; }
+    virtual ItemList deferredItems() const { return m_deferredItems; }
+    // The context the list's items are shown in (the browsed item), null at
+    // the top.
+    virtual std::shared_ptr<QVZRDisplayContext> displayContext() const { return nullptr; }
+    // An opened item's returned items as the new content.
+    virtual void setActionResultItems(const ItemList &items, qsizetype index, qint64 mode, bool openItemList,
+                                      bool subsearch)
+    {
+        if (deferContent(items) || items.isEmpty())
+            return;
+        m_subsearchItemsOfOpening = subsearch ? items : ItemList();
+        setItemListContent(items, index, mode, openItemList);
+    }
+    // The items become the targets the selected item (or the transient
+    // source, which is in no list) can be sent to.
+    virtual void setSendToTargetItems(const ItemList &targets, const std::shared_ptr<QVZRItem> &transientSource,
+                                      const QString &abbreviation, bool subsearch)
+    {
+        Q_UNUSED(abbreviation)
+        if (deferContent(targets))
+            return;
+        m_sendToSource = transientSource ? transientSource : selectedSourceItem();
+        m_sendToTargets = targets;
+        m_transientSource = transientSource;
+        m_subsearchItemsOfOpening = subsearch ? targets : ItemList();
+        setItemListContent(targets, 0, transientSource ? 7 : 1, targets.size() > 1);
+    }
+    // The item among its siblings (the list mode is browsing).
+    virtual void showSiblingsOfItem(const std::shared_ptr<QVZRItem> &item, bool openItemList, bool resetBrowsingPath);
+    // The returned items become a step of the browsing path.
+    virtual void appendActionResultItemsToBrowsingPath(const ItemList &items) { Q_UNUSED(items) }
+    // The selected item gives way to the items, which take its row.
+    virtual void replaceSelectedItemWithItems(const ItemList &replacement)
+    {
+        const qsizetype index = indexOfSelectedItem();
+        if (index < 0)
+            return;
+        ItemList list = items();
+        list.remove(index);
+        for (qsizetype i = 0; i < replacement.size(); ++i)
+            list.insert(index + i, replacement.at(i));
+        setItemListContent(list, index);
+    }
+    // Drops the text input overlay; the list's visibility before it is
+    // restored only when asked (not when the list has closed already).
+    virtual void resetTextInputOverlayAndRestoreVisibility(bool restoreVisibility)
+    {
+        Q_UNUSED(restoreVisibility)
+        resetTextInputOverlayAndRestoreVisibility();
+    }
+    // The rows about to be drawn decide together which must show subtitles.
+    virtual void precalculateEnforcedDisplayOfSubtitlesForItemsInRange(qsizetype location, qsizetype length)
+    {
+        Q_UNUSED(location)
+        Q_UNUSED(length)
+    }
 private:
     void clearTextInputResult()
     {
@@ -243,4 +330,37 @@ private:
     qsizetype m_selectedIndex = -1;
     QString m_abbreviation;
     ItemList m_staged;
+
+    // Opening items (the default list).
+    bool deferContent(const ItemList &items)
+    {
+        if (!(m_deferRequested && m_deferAllowed))
+            return false;
+        m_deferredItems = items;
+        return true;
+    }
+    bool m_deferRequested = false;
+    bool m_deferAllowed = false;
+    ItemList m_deferredItems;
+    ItemList m_sendToTargets;
+    std::shared_ptr<QVZRItem> m_transientSource;
+    std::shared_ptr<QVZRItem> m_sendToSource;
+    ItemList m_subsearchItemsOfOpening;
 };
+
+inline void QVZRItemListManager::showSiblingsOfItem(const std::shared_ptr<QVZRItem> &item, bool openItemList,
+                                                    bool resetBrowsingPath)
+{
+    Q_UNUSED(resetBrowsingPath)
+    if (!item)
+        return;
+    ItemList siblings = item->siblings(0);
+    if (siblings.isEmpty())
+        siblings = {item};
+    qsizetype index = siblings.indexOf(item);
+    if (index < 0)
+        index = std::find_if(siblings.cbegin(), siblings.cend(),
+                             [&](const std::shared_ptr<QVZRItem> &sibling) { return sibling->isEqual(*item); })
+            - siblings.cbegin();
+    setItemListContent(siblings, index < siblings.size() ? index : 0, 1, openItemList);
+}

@@ -21,6 +21,7 @@
 #include <memory>
 
 class QVZRWindow;
+class QWidget;
 class QVZRItemListViewControllerDelegate;
 
 class QVZRWindowDelegate
@@ -93,6 +94,10 @@ public:
     // Whether the abbreviation collector is collecting typed characters (a
     // search is pending).
     virtual bool isCollectingAbbreviations() { return false; }
+    // The window became the key window; it lost the key status to the
+    // window (null: another application's).
+    virtual void windowDidBecomeKey() { }
+    virtual void windowDidResignKey(QWidget *newKeyWindow) { Q_UNUSED(newKeyWindow) }
 
 private:
     static Factory &installedFactory()

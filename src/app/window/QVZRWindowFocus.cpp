@@ -356,9 +356,12 @@ void QVZRWindow::changeEvent(QEvent *event)
     if (active && !m_wasActive) {
         m_wasActive = true;
         becomeKeyWindow();
+        m_delegate->windowDidBecomeKey();
     } else if (!active && m_wasActive) {
         m_wasActive = false;
-        resignKeyWindow(QApplication::activeWindow());
+        QWidget *newKeyWindow = QApplication::activeWindow();
+        resignKeyWindow(newKeyWindow);
+        m_delegate->windowDidResignKey(newKeyWindow);
     }
 }
 

@@ -221,7 +221,9 @@ bool QVZRItem::providesPasteboardDataForType(const QString &type) const
 
 bool QVZRItem::writeToPasteboard(QVPasteboard &pasteboard, const QStringList &types) const
 {
-    const QStringList available = availableTypesForPasteboard(&pasteboard, types);
+    // No types asked for: every type the item has (a copy, a drag).
+    const QStringList available
+        = availableTypesForPasteboard(&pasteboard, types.isEmpty() ? std::nullopt : std::optional(types));
     if (available.isEmpty())
         return false;
     pasteboard.clearContents();

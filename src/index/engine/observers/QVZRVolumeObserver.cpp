@@ -1,5 +1,7 @@
 #include "QVZRVolumeObserver.h"
 
+#include "QVNotificationCenter.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,11 +79,17 @@ QSet<QString> QVZRVolumeObserver::readMountPoints() const
 void QVZRVolumeObserver::mountTableDidChange()
 {
     const QSet<QString> now = readMountPoints();
-    const bool mounted = !(now - m_mountPoints).isEmpty();
-    const bool unmounted = !(m_mountPoints - now).isEmpty();
+    const QSet<QString> appeared = now - m_mountPoints;
+    const QSet<QString> went = m_mountPoints - now;
     m_mountPoints = now;
-    if (mounted)
+    if (!appeared.isEmpty())
         updateIndexForReason(QStringLiteral("VolumeObserver received %1").arg(DidMountName));
-    if (unmounted)
+    if (!went.isEmpty())
         updateIndexForReason(QStringLiteral("VolumeObserver received %1").arg(DidUnmountName));
+    // The main window follows each volume: the mount point under "NSDevicePath".
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    for (const QString &path : appeared)
+        center.post(DidMountName, this, {{QStringLiteral("NSDevicePath"), path}});
+    for (const QString &path : went)
+        center.post(DidUnmountName, this, {{QStringLiteral("NSDevicePath"), path}});
 }

@@ -1,0 +1,361 @@
+// The result list as the controller serves it: what the list's model asks of
+// the window (visibility, opening and closing the list, indications, the
+// number of rows to show) and what the list's view asks (rows, their height,
+// selection and double clicks, staging by Shift- and Super-clicks, staging by
+// dragging over rows, dragging items out of the window).
+//
+// Window managers often keep Super-clicks for themselves, so a Control-click
+// toggles staging as a Super-click does.
+#include "QVZRMainWindowController.h"
+
+#include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
+#include "QVUserDefaults.h"
+#include "QVZRHabitRegistration.h"
+#include "QVZRItemFactories.h"
+#include "QVZRItemListViewController.h"
+#include "QVZRItemListViewControllerDelegate.h"
+#include "QVZRMainItemListManager.h"
+#include "QVZRTheme.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers keyEquivalentMask
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// Lists whose rows are all worth seeing at once.
+constexpr qint64 maxRowsOfLongLists = 32;
+
+qint64 integerDefault(const QString &key, qint64 fallback)
+{
+    const QVariant value = QVUserDefaults::standardUserDefaults().objectForKey(key);
+    return value.isValid() ? value.toLongLong() : fallback;
+}
+
+// The list's view hands everything to the controller.
+class ItemListDelegate : public QVZRItemListViewControllerDelegate
+{
+public:
+    explicit ItemListDelegate(QVZRMainWindowController &controller)
+        : m_controller(controller)
+    { }
+
+    qreal itemListRowHeight(QVZRItemListViewController &) override
+    {
+        const std::shared_ptr<QVZRTheme> &theme = m_controller.window().theme();
+        return theme ? theme->numberForKey(QStringLiteral("itemListRowHeight")) : 0;
+    }
+    qint64 numberOfItems(QVZRItemListViewController &) override { return list().items().size(); }
+    std::shared_ptr<QVZRItem> itemAtIndex(QVZRItemListViewController &, qint64 index) override
+    {
+        const QVZRItemList items = list().items();
+        return index >= 0 && index < items.size() ? items.at(index) : nullptr;
+    }
+    void selectionDidChange(QVZRItemListViewController &controller) override
+    {
+        list().selectItemAtIndex(controller.selectedRow());
+    }
+    void doubleClick(QVZRItemListViewController &) override
+    {
+        m_controller.itemListViewControllerDoubleClick(QGuiApplication::keyboardModifiers());
+    }
+    void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &rows) override
+    {
+        list().precalculateEnforcedDisplayOfSubtitlesForItemsInRange(rows.location, rows.length);
+    }
+    bool canDragRowsWithIndexes(QVZRItemListViewController &, const QList<qint64> &) override
+    {
+        return m_controller.canDragItemListRows();
+    }
+    void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row, const QVRange &initialRange) override
+    {
+        m_controller.willBeginDragSelectionFromRow(row, initialRange);
+    }
+    void dragSelectRowsInRange(QVZRItemListViewController &, const QVRange &rows) override
+    {
+        m_controller.dragSelectRowsInRange(rows);
+    }
+    void didEndDragSelectingRange(QVZRItemListViewController &, const QVRange &rows) override
+    {
+        m_controller.didEndDragSelectingRange(rows);
+    }
+    std::shared_ptr<QVZRItem> beginDraggingSelectedItems(QVZRItemListViewController &) override
+    {
+        return m_controller.beginDraggingSelectedItems();
+    }
+    void noteDragOperationDidEnd(QVZRItemListViewController &, Qt::DropAction action) override
+    {
+        m_controller.noteDragOperationDidEnd(action);
+    }
+    void leftMouseDown(QVZRItemListViewController &, const QMouseEvent &event, qint64 previousRow,
+                       qint64 row) override
+    {
+        m_controller.itemListViewControllerLeftMouseDown(event.modifiers(), previousRow, row);
+    }
+
+private:
+    QVZRMainItemListManager &list() const { return m_controller.mainItemListManager(); }
+
+    QVZRMainWindowController &m_controller;
+};
+
+QVZRItemList itemsInRange(const QVZRItemList &items, const QVRange &range)
+{
+    if (range.location == QVNotFound || range.location < 0)
+        return {};
+    return items.mid(range.location, std::min(range.length, items.size() - range.location));
+}
+
+bool containsItem(const QVZRItemList &items, const std::shared_ptr<QVZRItem> &item)
+{
+    return items.contains(item);
+}
+
+} // namespace
+
+QVZRItemListViewControllerDelegate *QVZRMainWindowController::itemListViewControllerDelegate()
+{
+    if (!m_itemListDelegate)
+        m_itemListDelegate = std::make_unique<ItemListDelegate>(*this);
+    return m_itemListDelegate.get();
+}
+
+// ----------------------------------------------------------------------
+// What the list's model asks of the window.
+
+qint64 QVZRMainWindowController::maxVisibleItemListRows()
+{
+    if (m_maxVisibleTextInputResultItems >= 0 && !m_itemListManager->isShowingTextInputOverlay())
+        return m_maxVisibleTextInputResultItems;
+    const qint64 mode = m_itemListManager->itemListMode();
+    if (mode == QVZRMainItemListManager::RunningApplicationsMode
+        || mode == QVZRMainItemListManager::SendToTransientSourceMode)
+        return maxRowsOfLongLists;
+    if (mode != QVZRMainItemListManager::DefaultMode)
+        return integerDefault(QStringLiteral("ItemListVisibleRowsWhileBrowsing"), 13);
+    return integerDefault(QStringLiteral("ItemListVisibleRows"), 7);
+}
+
+bool QVZRMainWindowController::isZinnorWindowVisible() const
+{
+    return QVZRWindowManager::windowManager().isZinnorWindowVisible();
+}
+
+bool QVZRMainWindowController::isItemListOpen() const
+{
+    return window().isItemListOpen();
+}
+
+void QVZRMainWindowController::openItemListAfterDelay(double delay)
+{
+    // Files dropped on the running applications open with the one dropped on.
+    if (m_itemListManager->itemListMode() == QVZRMainItemListManager::RunningApplicationsMode)
+        window().becomeDraggingDestination();
+    window().openItemListAfterDelay(delay);
+    QVZRWindowManager::windowManager().showZinnorWindow();
+}
+
+void QVZRMainWindowController::closeItemList()
+{
+    window().closeItemList();
+}
+
+void QVZRMainWindowController::setShowsSubsearchIndication(bool shows)
+{
+    window().setShowsSubsearchIndication(shows);
+    if (QVZRItemListViewController *view = window().itemListViewController())
+        view->setShowsSubsearchIndication(shows);
+}
+
+void QVZRMainWindowController::setSendToTargetItem(const std::shared_ptr<QVZRItem> &target,
+                                                   const std::shared_ptr<QVZRItem> &transientSource)
+{
+    window().setSendToTargetItem(target, transientSource);
+}
+
+void QVZRMainWindowController::refreshAllItems()
+{
+    if (QVZRItemListViewController *view = window().itemListViewController())
+        view->refreshAllItems();
+}
+
+// ----------------------------------------------------------------------
+// Clicks and staging.
+
+void QVZRMainWindowController::itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers keys = modifiers & keyEquivalentMask;
+    // Those clicks stage; the second click of them stages again.
+    if (keys == Qt::ShiftModifier || keys == Qt::MetaModifier || keys == Qt::ControlModifier)
+        return;
+    openSelectedItem(modifiers);
+}
+
+void QVZRMainWindowController::itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers,
+                                                                   qint64 previousRow, qint64 row)
+{
+    if (isAutoActivationInProgress())
+        return;
+    QVZRMainItemListManager &list = *m_itemListManager;
+    const QVZRItemList items = list.items();
+    if (row < 0 || row >= items.size())
+        return;
+    const qint64 from = previousRow < 0 || previousRow >= items.size() ? row : previousRow;
+    const std::shared_ptr<QVZRItem> &fromItem = items.at(from);
+    const std::shared_ptr<QVZRItem> &toItem = items.at(row);
+    const bool stage = !(list.isStagedItem(*fromItem) && list.isStagedItem(*toItem));
+    m_dragSelectStagesItems = stage;
+
+    const Qt::KeyboardModifiers keys = modifiers & keyEquivalentMask;
+    bool changed = false;
+    if (keys == Qt::ShiftModifier) {
+        if (from != row) {
+            for (qint64 index = std::min(from, row); index <= std::max(from, row); ++index) {
+                if (stage)
+                    list.stageItem(items.at(index));
+                else
+                    list.unstageItem(items.at(index));
+            }
+            changed = true;
+        }
+    } else if (keys == Qt::MetaModifier || keys == Qt::ControlModifier) {
+        if (list.isStagedItem(*toItem)) {
+            list.unstageItem(toItem);
+        } else {
+            list.stageItem(fromItem);
+            list.stageItem(toItem);
+        }
+        changed = true;
+    }
+    if (changed)
+        refreshAllItems();
+}
+
+// ----------------------------------------------------------------------
+// Drag selection.
+
+void QVZRMainWindowController::willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange)
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    const QVZRItemList items = list.items();
+    m_dragSelectedItems.clear();
+    if (initialRange.location != QVNotFound) {
+        m_dragSelectedItems = itemsInRange(items, initialRange);
+        m_itemsStagedBeforeDragSelection.clear();
+        for (const std::shared_ptr<QVZRItem> &staged : list.stagedItems())
+            if (!containsItem(m_dragSelectedItems, staged))
+                m_itemsStagedBeforeDragSelection.append(staged);
+    } else {
+        const std::shared_ptr<QVZRItem> item = row >= 0 && row < items.size() ? items.at(row) : nullptr;
+        m_dragSelectStagesItems = item && !list.isStagedItem(*item);
+        m_itemsStagedBeforeDragSelection = list.stagedItems();
+    }
+}
+
+void QVZRMainWindowController::dragSelectRowsInRange(const QVRange &rows)
+{
+    if (isAutoActivationInProgress())
+        return;
+    QVZRMainItemListManager &list = *m_itemListManager;
+    const QVZRItemList inRange = itemsInRange(list.items(), rows);
+    if (m_dragSelectStagesItems) {
+        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_dragSelectedItems))
+            list.unstageItem(item);
+        if (rows.length >= 2) {
+            list.stageItems(inRange);
+            for (const std::shared_ptr<QVZRItem> &item : inRange)
+                if (!containsItem(m_dragSelectedItems, item))
+                    m_dragSelectedItems.append(item);
+            m_dragSelectedItems.removeIf([this](const std::shared_ptr<QVZRItem> &item) {
+                return containsItem(m_itemsStagedBeforeDragSelection, item);
+            });
+        }
+    } else {
+        list.stageItems(m_itemsStagedBeforeDragSelection);
+        if (rows.length >= 2)
+            for (const std::shared_ptr<QVZRItem> &item : inRange)
+                list.unstageItem(item);
+    }
+    refreshAllItems();
+}
+
+void QVZRMainWindowController::didEndDragSelectingRange(const QVRange &rows)
+{
+    if (rows.length == 1) {
+        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_dragSelectedItems))
+            m_itemListManager->unstageItem(item);
+        refreshAllItems();
+    }
+    m_dragSelectedItems.clear();
+    m_itemsStagedBeforeDragSelection.clear();
+}
+
+bool QVZRMainWindowController::canDragItemListRows() const
+{
+    const QVZRMainItemListManager &list = *m_itemListManager;
+    return !list.isSendToInProgress() && !list.isShowingTextInputSuggestions()
+        && list.itemListMode() != QVZRMainItemListManager::SendToTransientSourceMode;
+}
+
+// ----------------------------------------------------------------------
+// Dragging out.
+
+std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItems()
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    std::shared_ptr<QVZRItem> item = list.multipleSelectionItem();
+    if (!item && list.numberOfStagedItems() > 0)
+        item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
+    if (!item)
+        item = list.selectedItem();
+    registerHabitsForItem(item, QVZRHabitReasonDrag);
+    resetAutoActivation();
+    return item;
+}
+
+std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItemsWithPasteboard(QVPasteboard &pasteboard)
+{
+    const std::shared_ptr<QVZRItem> item = beginDraggingSelectedItems();
+    if (item)
+        item->writeToPasteboard(pasteboard, {});
+    return item;
+}
+
+void QVZRMainWindowController::noteDragOperationDidEnd(Qt::DropAction action)
+{
+    if (action == Qt::IgnoreAction)
+        return;
+    // A move took the files away: their rows go once the destination has
+    // finished with them.
+    m_removeInvalidSelectedItemsTimer.setSingleShot(true);
+    m_removeInvalidSelectedItemsTimer.start(500);
+    unstageAllItems();
+    if (!(m_environment.heldModifiers() & Qt::ShiftModifier))
+        QVZRWindowManager::windowManager().hideZinnorWindow();
+}
+
+void QVZRMainWindowController::removeInvalidSelectedItems()
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRItemList selected = list.stagedItems();
+    if (selected.isEmpty())
+        if (const std::shared_ptr<QVZRItem> item = list.selectedItem())
+            selected = {item};
+    QVZRItemList invalid;
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(selected))
+        if (!item->path().isEmpty() && !item->isValid())
+            invalid.append(item);
+    if (!invalid.isEmpty())
+        removeItemsFromList(invalid, true);
+}
+
+void QVZRMainWindowController::itemListViewControllerDidOrderOut()
+{
+    window().resignDraggingDestination();
+    static_cast<QVZRItemListManager &>(*m_itemListManager).resetTextInputOverlayAndRestoreVisibility(false);
+}

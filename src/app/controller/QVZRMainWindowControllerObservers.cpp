@@ -1,0 +1,577 @@
+// Keeping the main window in step with the rest of the system: the result
+// list's selection and content, settings, quits of other applications, file
+// operations and the trash, mounted volumes, finished index scans, the end of
+// a Large Type display (which continues a calculation), the window's own key
+// and ordering events, the preview panel, and speech of the selected item.
+// Everything arrives on the main thread.
+//
+// Mounts and unmounts come from the mounted-volumes observer of the index,
+// which reads the kernel's mount table, with the mount point under
+// "NSDevicePath"; speech is the speech dispatcher's "spd-say".
+#include "QVZRMainWindowController.h"
+
+#include "QVEventModifierFlags.h"
+#include "QVFileBrowserServices.h"
+#include "QVFileOperationManager.h"
+#include "QVInterApplicationServices.h"
+#include "QVNotificationCenter.h"
+#include "QVPathExtensions.h"
+#include "QVQuickLookPreviewPanel.h"
+#include "QVUserDefaults.h"
+#include "QVZRAppLogging.h"
+#include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRConfiguration.h"
+#include "QVZRHabits.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRIndexingCenter.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRItemFactories.h"
+#include "QVZRItemListViewController.h"
+#include "QVZRLargeType.h"
+#include "QVZRMainItemListManager.h"
+#include "QVZRRecentItems.h"
+#include "QVZRTextInputHandler.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+// The names the mounted-volumes observer posts under, with "NSDevicePath".
+const QString kDidMount = QStringLiteral("QVWorkspaceDidMountNotification");
+const QString kDidUnmount = QStringLiteral("QVWorkspaceDidUnmountNotification");
+const QString kApplicationDidTerminate = QStringLiteral("QVZRApplicationDidTerminateNotification");
+const QString kApplicationWillHide = QStringLiteral("QVZRApplicationWillHideNotification");
+
+constexpr int speakDelayMilliseconds = 300;
+constexpr int lastSpokenMemoryMilliseconds = 1500;
+// The part of modifier flags that keys answer to.
+constexpr quint64 keyEquivalentFlags = 0x1e0000;
+// Browse options of the index enumerator over all items, hidden ones too.
+constexpr qint64 allIndexItemsOptions = 15;
+constexpr qint64 indexItemsOptions = 2;
+
+QVUserDefaults &defaults()
+{
+    return QVUserDefaults::standardUserDefaults();
+}
+
+bool boolDefault(const QString &key, bool fallback)
+{
+    const QVariant value = defaults().objectForKey(key);
+    return value.isValid() ? value.toBool() : fallback;
+}
+
+QVZRWindowManager &manager()
+{
+    return QVZRWindowManager::windowManager();
+}
+
+bool isVolume(const QVZRItem &item)
+{
+    const QString type = item.itemType();
+    return type == QLatin1String("<volume>") || type == QLatin1String("<removable-volume>");
+}
+
+// The item spoken last, for the whole process: the same item is not spoken
+// twice in a row within a short time.
+struct LastSpoken
+{
+    std::weak_ptr<QVZRItem> item;
+    quint64 generation = 0;
+};
+LastSpoken &lastSpoken()
+{
+    static LastSpoken last;
+    return last;
+}
+
+// Speech through the speech dispatcher; one utterance at a time.
+class SpeechDispatcher
+{
+public:
+    static SpeechDispatcher &shared()
+    {
+        static SpeechDispatcher dispatcher;
+        return dispatcher;
+    }
+    void speak(const QString &text, std::function<void()> finished)
+    {
+        stop();
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("spd-say"));
+        if (program.isEmpty()) {
+            if (!m_reportedMissing) {
+                m_reportedMissing = true;
+                qCWarning(lcApp) << "Speech is not available: spd-say was not found";
+            }
+            return;
+        }
+        m_process = new QProcess;
+        QProcess *process = m_process;
+        QObject::connect(process, &QProcess::finished, process, [this, process, finished](int, QProcess::ExitStatus) {
+            const bool current = process == m_process;
+            if (current)
+                m_process = nullptr;
+            process->deleteLater();
+            if (current && finished)
+                finished();
+        });
+        // The title goes as one argument after "--": never read as an option.
+        process->start(program, {QStringLiteral("--wait"), QStringLiteral("--"), text});
+    }
+    void stop()
+    {
+        if (QProcess *process = m_process) {
+            m_process = nullptr;
+            process->kill();
+        }
+    }
+
+private:
+    QPointer<QProcess> m_process;
+    bool m_reportedMissing = false;
+};
+
+void speak(const QString &text, std::function<void()> finished)
+{
+    const auto &services = QVZRMainWindowController::desktopServices();
+    if (services.speak)
+        services.speak(text, std::move(finished));
+    else
+        SpeechDispatcher::shared().speak(text, std::move(finished));
+}
+
+void stopSpeaking()
+{
+    const auto &services = QVZRMainWindowController::desktopServices();
+    if (services.stopSpeaking)
+        services.stopSpeaking();
+    else
+        SpeechDispatcher::shared().stop();
+}
+
+// The preview panel's questions, answered by the main window.
+class PreviewPanelDelegate : public QVQuickLookPreviewPanelDelegate
+{
+public:
+    explicit PreviewPanelDelegate(QVZRMainWindowController &controller)
+        : m_controller(controller)
+    { }
+    // Keys go to the main window, so the arrows keep moving the list's
+    // selection while the preview is open.
+    std::optional<bool> previewPanelShouldHandleEvent(QVQuickLookPreviewPanel &, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            QCoreApplication::sendEvent(&m_controller.window(), event);
+            return false;
+        default:
+            return true;
+        }
+    }
+    std::optional<QRect> previewPanelFrameForURL(QVQuickLookPreviewPanel &, const QUrl &) override
+    {
+        QVZRWindow &window = m_controller.window();
+        const QRectF frame = window.iconFrame();
+        return QRect(window.mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+    }
+    void previewPanelWillClose(QVQuickLookPreviewPanel &) override
+    {
+        QWidget *key = QApplication::activeWindow();
+        if (key != &m_controller.window() && !QVQuickLookPreviewPanel::isQuickLookWindow(key))
+            manager().hideZinnorWindow();
+    }
+
+private:
+    QVZRMainWindowController &m_controller;
+};
+
+} // namespace
+
+void QVZRMainWindowController::installObservers()
+{
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    const void *list = m_itemListManager.get();
+    center.addObserver(QVZRItemListManager::focusedItemListSelectionDidChangeNotification(), this,
+                       [this, list](const QVNotification &notification) {
+                           if (notification.object == list)
+                               focusedItemListSelectionDidChange();
+                       });
+    center.addObserver(QVZRItemListManager::focusedItemListContentDidChangeNotification(), this,
+                       [this, list](const QVNotification &notification) {
+                           if (notification.object == list)
+                               focusedItemListContentDidChange();
+                       });
+    center.addObserver(kApplicationWillHide, this, [this](const QVNotification &) { applicationWillHide(); });
+    center.addObserver(kApplicationDidTerminate, this, [this](const QVNotification &) { applicationDidTerminate(); });
+    center.addObserver(QVFileOperation_DidCompleteNotification, this,
+                       [this](const QVNotification &notification) { fileOperationDidComplete(notification.userInfo); });
+    center.addObserver(QVFileBrowserServicesDidMoveToTrashNotification, this,
+                       [this](const QVNotification &notification) {
+                           fileBrowserServicesDidMoveToTrash(
+                               notification.userInfo.value(QStringLiteral("paths")).toStringList());
+                       });
+    center.addObserver(QVFileBrowserServicesDidUndoMoveToTrashNotification, this,
+                       [this](const QVNotification &notification) {
+                           fileBrowserServicesDidUndoMoveToTrash(
+                               notification.userInfo.value(QStringLiteral("paths")).toStringList());
+                       });
+    for (const bool mounted : {true, false})
+        center.addObserver(mounted ? kDidMount : kDidUnmount, this, [this, mounted](const QVNotification &notification) {
+            mountedVolumesDidChange(mounted, notification.userInfo.value(QStringLiteral("NSDevicePath")).toString());
+        });
+    center.addObserver(QVZRIndexingCompletedNotification, this, [this](const QVNotification &notification) {
+        indexingCompleted(
+            notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>());
+    });
+    center.addObserver(QVZRLargeType::didCloseNotification(), this,
+                       [this](const QVNotification &notification) { largeTypeDidClose(notification.userInfo); });
+    const void *windowObject = &window();
+    center.addObserver(QVZRWindow::willOrderOutNotification(), this,
+                       [this, windowObject](const QVNotification &notification) {
+                           if (notification.object == windowObject)
+                               windowWillOrderOut();
+                       });
+    center.addObserver(QVZRWindow::didOrderOutNotification(), this,
+                       [this, windowObject](const QVNotification &notification) {
+                           if (notification.object == windowObject)
+                               windowDidOrderOut();
+                       });
+    center.addObserver(QVZRWindow::itemListDidCloseNotification(), this,
+                       [this, windowObject](const QVNotification &notification) {
+                           if (notification.object == windowObject)
+                               itemListViewControllerDidOrderOut();
+                       });
+
+    m_observations << connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
+        if (key == QLatin1String("ShowAbbreviation")) {
+            QTimer::singleShot(0, this, [this] { noteSelectedItemDidChange(); });
+        } else if (key == QLatin1String("AppendEnglishFilename")) {
+            if (QVZRConfiguration::isConfigurationInitialized()) {
+                const std::unique_ptr<QVZRItemEnumerator> items
+                    = QVZRConfiguration::sharedConfiguration().indexEnumeratorWithOptions(allIndexItemsOptions);
+                while (const std::optional<std::shared_ptr<QVZRItem>> item = items->nextObject())
+                    if (*item)
+                        (*item)->invalidateSearchCharacters();
+            }
+            for (const std::shared_ptr<QVZRItem> &item : m_itemListManager->items())
+                item->invalidateSearchCharacters();
+            invalidateLocalizedFilenames();
+        }
+    });
+
+    m_speakTimer.setSingleShot(true);
+    connect(&m_speakTimer, &QTimer::timeout, this, [this] { speakSelectedItemNow(); });
+    m_removeInvalidSelectedItemsTimer.setSingleShot(true);
+    connect(&m_removeInvalidSelectedItemsTimer, &QTimer::timeout, this, [this] { removeInvalidSelectedItems(); });
+
+    m_previewPanelDelegate = std::make_unique<PreviewPanelDelegate>(*this);
+    QVQuickLookPreviewPanel::sharedPreviewPanel().setDelegate(m_previewPanelDelegate.get());
+}
+
+void QVZRMainWindowController::removeObservers()
+{
+    if (QVQuickLookPreviewPanel::sharedPreviewPanel().delegate() == m_previewPanelDelegate.get())
+        QVQuickLookPreviewPanel::sharedPreviewPanel().setDelegate(nullptr);
+}
+
+// ----------------------------------------------------------------------
+// The list's selection and content.
+
+qint64 QVZRMainWindowController::maxVisibleTextInputResultItems() const
+{
+    const QVZRTextInputHandler *handler = window().textInputHandler();
+    return handler ? handler->maxVisibleTextInputResultItems() : -1;
+}
+
+void QVZRMainWindowController::focusedItemListSelectionDidChange()
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    if (QVZRItemListViewController *view = window().itemListViewController())
+        view->selectItemAtIndex(list.indexOfSelectedItem());
+    noteSelectedItemDidChange();
+
+    const qint64 maxRows = maxVisibleTextInputResultItems();
+    if (maxRows != m_maxVisibleTextInputResultItems) {
+        m_maxVisibleTextInputResultItems = maxRows;
+        window().updateWindowHeightAndDisplay(true);
+    }
+    if (boolDefault(QStringLiteral("SpeechSynthesisEnabled"), false))
+        speakSelectedItem();
+
+    QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
+    if (panel.isOpen()) {
+        const std::shared_ptr<QVZRItem> item
+            = list.isShowingTextInputResultOrSuggestions() ? list.selectedItem() : list.selectedSourceItem();
+        const QList<QUrl> urls = item ? item->quickLookURLs() : QList<QUrl>();
+        if (!urls.isEmpty())
+            panel.setURLs(urls);
+    }
+
+    const std::shared_ptr<QVZRItem> source = list.selectedSourceItem();
+    if (source && list.itemListMode() == QVZRMainItemListManager::ClipboardHistoryMode
+        && source->className() == QLatin1String("QVZRClipboardHistoryItem"))
+        m_recentClipboardHistoryItem = source;
+    else if (source && list.itemListMode() == QVZRMainItemListManager::SnippetsMode
+             && source->className() == QLatin1String("QVZRSnippetItem"))
+        m_recentSnippetItem = source;
+}
+
+void QVZRMainWindowController::focusedItemListContentDidChange()
+{
+    focusedItemListSelectionDidChange();
+    reloadItemList();
+}
+
+// ----------------------------------------------------------------------
+// Simple reactions.
+
+void QVZRMainWindowController::applicationWillHide()
+{
+    closeItemListAndResetMode();
+}
+
+void QVZRMainWindowController::applicationDidTerminate()
+{
+    updateRunningApps();
+}
+
+void QVZRMainWindowController::windowDidBecomeKey()
+{
+    QVZRHabits::defaultHabits().resetAccessCountIncrementSuspension();
+    if (QVZRHabits *habits = &QVZRHabits::defaultHabits(); auto *store = dynamic_cast<QVZRHabitsStore *>(habits))
+        store->incrementInvocationCountAtNextFeatureAccess();
+}
+
+void QVZRMainWindowController::windowWillOrderOut()
+{
+    QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
+    if (panel.isOpen())
+        panel.close();
+}
+
+void QVZRMainWindowController::windowDidOrderOut()
+{
+    QVZRItem::refreshIconsIfNeeded();
+}
+
+void QVZRMainWindowController::indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+    if (!rule || !selected)
+        return;
+    if (const std::shared_ptr<QVZRItem> replacement = rule->replacementItemForSelectedItemAfterIndexUpdate(selected))
+        m_itemListManager->replaceSelectedItemWithItems({replacement});
+}
+
+// ----------------------------------------------------------------------
+// The window lost the key status.
+
+void QVZRMainWindowController::windowDidResignKey(QWidget *newKeyWindow)
+{
+    if (shouldPreserveKeyWindow()) {
+        window().makeKeyAndOrderFront();
+        return;
+    }
+    // The preview of the selected item keeps the list as it is.
+    if (newKeyWindow && QVQuickLookPreviewPanel::isQuickLookWindow(newKeyWindow))
+        return;
+    QVZRMainItemListManager &list = *m_itemListManager;
+    m_zinnorHotKeyCount = 0;
+    closeItemListAndResetMode();
+    list.resetSubsearch();
+    list.resetSendTo();
+    if (list.numberOfStagedItems() > 0) {
+        std::shared_ptr<QVZRItem> item = list.multipleSelectionItem();
+        if (!item)
+            item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
+        if (item)
+            QVZRRecentItems::sharedInstance().addItem(item);
+        list.dismissStagedItems();
+        refreshAllItems();
+    }
+    // With "Autohide" on the window hides itself and takes the indication
+    // with it.
+    const bool autohide = boolDefault(QStringLiteral("Autohide"), true);
+    autoActivateWithModifierFlags(Qt::NoModifier, !autohide);
+    if (!autohide)
+        setShowsInstantSendIndication(false);
+}
+
+// ----------------------------------------------------------------------
+// Files and volumes.
+
+void QVZRMainWindowController::fileOperationDidComplete(const QVariantMap &userInfo)
+{
+    if (userInfo.value(QStringLiteral("operation")).toLongLong() != 1)
+        return;
+    const QStringList sources = userInfo.value(QStringLiteral("sourcePaths")).toStringList();
+    const QString destination = userInfo.value(QStringLiteral("destinationFolder")).toString();
+    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedSourceItem();
+    bool changed = false;
+    for (const QString &source : sources)
+        if (selected && selected->notePathsDidMove(source, destination))
+            changed = true;
+    if (QVZRConfiguration::isConfigurationInitialized()) {
+        const std::unique_ptr<QVZRItemEnumerator> items
+            = QVZRConfiguration::sharedConfiguration().indexEnumeratorWithOptions(indexItemsOptions);
+        while (const std::optional<std::shared_ptr<QVZRItem>> item = items->nextObject())
+            if (*item && *item != selected)
+                for (const QString &source : sources)
+                    (*item)->notePathsDidMove(source, destination);
+    }
+    if (changed)
+        m_itemListManager->showSiblingsOfItem(selected, false, true);
+}
+
+void QVZRMainWindowController::fileBrowserServicesDidMoveToTrash(const QStringList &paths)
+{
+    removeItemsFromList(QVZRItemFactories::itemsWithPaths(paths), true);
+    unstageAllItems();
+}
+
+void QVZRMainWindowController::fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths)
+{
+    const QVZRItemList items = QVZRItemFactories::itemsWithPaths(paths);
+    if (items.isEmpty())
+        return;
+    m_itemListManager->showSiblingsOfItem(items.first(), true, true);
+    if (items.size() >= 2) {
+        unstageAllItems();
+        // The siblings are new items of the same files: stage those.
+        const QVZRItemList listed = m_itemListManager->items();
+        for (const std::shared_ptr<QVZRItem> &item : items) {
+            const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const std::shared_ptr<QVZRItem> &other) {
+                return other == item || other->isEqual(*item) || (!item->path().isEmpty() && other->path() == item->path());
+            });
+            m_itemListManager->stageItem(found != listed.cend() ? *found : item);
+        }
+        refreshAllItems();
+    }
+}
+
+void QVZRMainWindowController::mountedVolumesDidChange(bool mounted, const QString &devicePath)
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    const QVZRItemList items = list.items();
+    if (std::all_of(items.cbegin(), items.cend(),
+                    [](const std::shared_ptr<QVZRItem> &item) { return item && isVolume(*item); })) {
+        list.refreshItemListContent(QVZRItemFactories::volumeItemsWithParent(nullptr, true));
+        return;
+    }
+    if (!mounted) {
+        const auto gone = std::find_if(items.cbegin(), items.cend(), [&](const std::shared_ptr<QVZRItem> &item) {
+            return item->path() == devicePath;
+        });
+        if (gone != items.cend())
+            removeItemsFromList({*gone}, true);
+        return;
+    }
+    if (m_awaitMountedVolume) {
+        m_awaitMountedVolume = false;
+        if (const std::shared_ptr<QVZRItem> volume = QVZRItemFactories::itemWithPath(devicePath)) {
+            // The volume is browsed from the top of the file system.
+            list.setItemListContentToSingleItem(QVZRItemFactories::filesystemRootItemWithParent(nullptr));
+            list.showChildrenOfItem(volume, 0, true);
+        }
+    }
+}
+
+// ----------------------------------------------------------------------
+// Large Type closed: a calculator's result goes on with the key that closed it.
+
+void QVZRMainWindowController::largeTypeDidClose(const QVariantMap &userInfo)
+{
+    const QString characters = userInfo.value(QStringLiteral("characters")).toString();
+    const QChar key = characters.size() == 1 ? characters.at(0) : QChar();
+    const quint64 modifiers = userInfo.value(QStringLiteral("modifierFlags")).toULongLong() & keyEquivalentFlags;
+    const QString result = userInfo.value(QStringLiteral("string")).toString();
+    const bool returnKey = key == QChar(13) || key == QChar(3);
+
+    if (modifiers == QVEventModifierFlag::shift && returnKey) {
+        if (desktopServices().pasteInFrontmostApplication)
+            desktopServices().pasteInFrontmostApplication(result);
+        else
+            QVInterApplicationServices::pasteInFrontmostApplication(result);
+        return;
+    }
+    if (userInfo.value(QStringLiteral("context")).toString() != QLatin1String("Calculator"))
+        return;
+    const QString reason = userInfo.value(QStringLiteral("reason")).toString();
+    if (reason == QLatin1String("copy")) {
+        manager().hideZinnorApplication();
+        return;
+    }
+    if (reason != QLatin1String("keyDown"))
+        return;
+
+    QVZRTextInputHandler *handler = window().textInputHandler();
+    QString text;
+    bool selected = false;
+    if (QStringLiteral("+*-/").contains(key) && !key.isNull()) {
+        text = result + key;
+    } else if (key == QLatin1Char('x')) {
+        text = result + QLatin1Char('*');
+    } else if (key == QLatin1Char('=')) {
+        text = result + QLatin1Char('+');
+    } else if ((key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char('a')) {
+        text = key;
+    } else if (QStringLiteral("()[]").contains(key) && !key.isNull()) {
+        text = QStringLiteral("(%1)").arg(result);
+    } else if (key == QChar(9) || key == QChar(32)) {
+        text = result;
+        selected = true;
+    } else if (handler && returnKey) {
+        text = result;
+        selected = true;
+    } else {
+        manager().hideZinnorApplication();
+        return;
+    }
+    const QVRange range = selected ? QVRange{0, text.size()} : QVRange{text.size(), 0};
+    if (handler)
+        handler->setString(text, range);
+    else
+        attachTextInputHandler(QVZRCalculatorTextInputHandler::handlerWithString(text, selected));
+}
+
+// ----------------------------------------------------------------------
+// Speech of the selected item.
+
+void QVZRMainWindowController::speakSelectedItem()
+{
+    stopSpeaking();
+    m_speakTimer.start(speakDelayMilliseconds);
+}
+
+void QVZRMainWindowController::speakSelectedItemNow()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item || lastSpoken().item.lock() == item)
+        return;
+    QPointer<QVZRMainWindowController> self(this);
+    speak(item->accessibilityTitle(), [self] {
+        if (self)
+            self->sharedSpeechSynthesizerDidFinishSpeaking();
+    });
+    lastSpoken().item = item;
+    const quint64 generation = ++lastSpoken().generation;
+    QTimer::singleShot(lastSpokenMemoryMilliseconds, [generation] {
+        if (lastSpoken().generation == generation)
+            lastSpoken().item.reset();
+    });
+}
+
+void QVZRMainWindowController::sharedSpeechSynthesizerDidFinishSpeaking()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (item && item->className() == QLatin1String("QVZRStopSpeakingAction") && !item->parentItem())
+        manager().hideZinnorApplication();
+}

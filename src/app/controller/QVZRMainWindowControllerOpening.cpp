@@ -1,0 +1,629 @@
+// Opening items and their responses: what Return, a double click, a committed
+// text input or a switcher gesture's release does in the main window. The
+// controller chooses what to open (the selected item, the staged items, or
+// a send-to target with its source), derives the launch options from the
+// modifier keys, records the use, lets the item open itself, and then acts
+// on the item's response code: hide the window or the application, show the
+// returned items, start a text input, show children or siblings, wait for a
+// volume, or keep the window up.
+#include "QVZRMainWindowController.h"
+
+#include "QVDesktopApplications.h"
+#include "QVFileType.h"
+#include "QVInterApplicationServices.h"
+#include "QVKeySynthesizer.h"
+#include "QVPasteboard.h"
+#include "QVProcess.h"
+#include "QVQuickLookPreviewPanel.h"
+#include "QVSingleLineTextField.h"
+#include "QVUserDefaults.h"
+#include "QVZRActionCodeSignature.h"
+#include "QVZRAppLogging.h"
+#include "QVZRApplicationEvents.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRHabitRegistration.h"
+#include "QVZRHabits.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRItemFactories.h"
+#include "QVZRKeyHandlingTarget.h"
+#include "QVZRLargeType.h"
+#include "QVZRMainItemListManager.h"
+#include "QVZRMultipleSelectionItem.h"
+#include "QVZRStringItem.h"
+#include "QVZRTextInputHandler.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers keyEquivalentMask
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// Bits of a text input's commit result.
+enum CommitResult : quint64 {
+    CommitDetachHandler = 0x1,
+    CommitOpenFirstReturnedItem = 0x2,
+    CommitOpenSelectedItem = 0x4,
+    CommitShowLastAmongSiblings = 0x8,
+    CommitReloadList = 0x10,
+    CommitHideWindow = 0x20,
+    CommitHideApplication = 0x40,
+    CommitResetAbbreviation = 0x80,
+    CommitKeepBrowsingPath = 0x100,
+    CommitRegisterFirstReturnedItem = 0x200,
+    CommitHideWhenPanel = 0x400,
+};
+
+// Browse options of children shown for an instant open (a rule's children
+// also show their descendants).
+constexpr quint64 instantChildrenOptions = 128;
+constexpr quint64 instantRuleChildrenOptions = 160;
+
+QVZRMainWindowController::DesktopServices &installedServices()
+{
+    static QVZRMainWindowController::DesktopServices services;
+    return services;
+}
+
+QVZRWindowManager &manager()
+{
+    return QVZRWindowManager::windowManager();
+}
+
+QVUserDefaults &defaults()
+{
+    return QVUserDefaults::standardUserDefaults();
+}
+
+bool boolDefault(const QString &key, bool fallback)
+{
+    const QVariant value = defaults().objectForKey(key);
+    return value.isValid() ? value.toBool() : fallback;
+}
+
+void countFeature(const QString &feature)
+{
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(feature);
+}
+
+QStringList runDesktopOpenPanel(const QString &title, const QString &prompt)
+{
+    QFileDialog dialog(nullptr, title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setLabelText(QFileDialog::Accept, prompt);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+// The running application of the desktop entry comes to the front; the file
+// manager never does (it would cover what was just opened in it).
+void activateDesktopApplication(const QString &applicationPath)
+{
+    if (applicationPath == QVDesktopApplications::defaultApplicationPathForMimeType(QStringLiteral("inode/directory")))
+        return;
+    if (const QVProcessPtr process = QVProcess::processWithPath(applicationPath))
+        process->activateAndHideOtherApplications(false);
+}
+
+void playSoundFile(const QString &path)
+{
+    for (const char *player : {"pw-play", "paplay", "aplay"}) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
+        if (!program.isEmpty()) {
+            QProcess::startDetached(program, {path});
+            return;
+        }
+    }
+}
+
+// The file a sound setting names: the file itself, or one file of the folder.
+QString soundFileForSetting(const QString &setting)
+{
+    const QFileInfo info(setting);
+    if (info.isFile())
+        return info.absoluteFilePath();
+    if (!info.isDir())
+        return QString();
+    const QFileInfoList files = QDir(setting).entryInfoList(QDir::Files, QDir::Name);
+    return files.isEmpty() ? QString() : files.first().absoluteFilePath();
+}
+
+// The habit registration's view of the controller: the instant-send
+// indication, the beep and text input.
+class HabitTarget : public QVZRKeyHandlingTarget
+{
+public:
+    explicit HabitTarget(QVZRMainWindowController &controller)
+        : m_controller(controller)
+    { }
+    void setShowsInstantSendIndication(bool shows) override { m_controller.setShowsInstantSendIndication(shows); }
+    void beep() override { QVBeep(); }
+    void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
+    {
+        m_controller.attachTextInputHandler(handler);
+    }
+
+private:
+    QVZRMainWindowController &m_controller;
+};
+
+} // namespace
+
+void QVZRMainWindowController::setDesktopServices(DesktopServices services)
+{
+    installedServices() = std::move(services);
+}
+
+const QVZRMainWindowController::DesktopServices &QVZRMainWindowController::desktopServices()
+{
+    return installedServices();
+}
+
+void QVZRMainWindowController::registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason)
+{
+    if (installedServices().registerHabits) {
+        installedServices().registerHabits(item, reason);
+        return;
+    }
+    HabitTarget target(*this);
+    QVZRHabitRegistration(target, m_itemListManager).registerHabitsForItem(item, reason);
+}
+
+// ----------------------------------------------------------------------
+// Return and the choice of what to open.
+
+void QVZRMainWindowController::openSelectedItem(Qt::KeyboardModifiers modifiers)
+{
+    QVZRTextInputHandler *handler = window().textInputHandler();
+    if (handler && !m_itemListManager->isShowingTextInputResult()) {
+        if (m_itemListManager->isShowingTextInputOverlay()) {
+            // An emoji, snippet or clipboard entry offered over a text input
+            // goes into the text at the insertion point.
+            const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+            const QString text = selected ? selected->pasteboardString() : QString();
+            QVSingleLineTextField *field = window().textInputTextField();
+            if (!text.isEmpty() && field)
+                field->insert(text);
+            else
+                QVBeep();
+            m_itemListManager->resetTextInputOverlayAndRestoreVisibility();
+            return;
+        }
+        QVSingleLineTextField *field = window().textInputTextField();
+        commitTextInput(*handler, field ? field->text() : QString(), QVZRItem::launchOptionsForModifierFlags(modifiers));
+        return;
+    }
+    openSelectedItemWithModifierFlags(modifiers);
+}
+
+void QVZRMainWindowController::openSelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen)
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    const bool sending = list.isSendToInProgress();
+    const Qt::KeyboardModifiers keys = modifiers & keyEquivalentMask;
+
+    std::shared_ptr<QVZRItem> item;
+    if (keys == Qt::ShiftModifier || sending) {
+        fetchStagedItems();
+        item = list.selectedItem();
+    } else if (list.numberOfStagedItems() > 0) {
+        item = list.multipleSelectionItem();
+        if (!item)
+            item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
+        const auto *multiple = dynamic_cast<const QVZRMultipleSelectionItem *>(item.get());
+        if (multiple && !(multiple->launchOptionsForModifierFlags(modifiers, instantOpen) & QVZRLaunchOptionReveal)
+            && !multiple->canBeOpenedDirectlyWithModifierFlags(modifiers))
+            item = list.selectedItem();
+    } else {
+        item = list.selectedItem();
+    }
+    unstageAllItems();
+    if (!item)
+        return;
+
+    const QVZRLaunchOptions options = item->launchOptionsForModifierFlags(modifiers, instantOpen);
+    if (options & QVZRLaunchOptionInstantOpen)
+        countFeature(QStringLiteral("InstantOpen"));
+    if (list.itemListMode() == QVZRMainItemListManager::RunningApplicationsMode)
+        countFeature(QStringLiteral("ApplicationSwitching"));
+    if (list.itemListMode() == QVZRMainItemListManager::RecentItemsMode)
+        countFeature(QStringLiteral("RecentItems"));
+
+    std::shared_ptr<QVZRItem> argument;
+    if (sending) {
+        registerHabitsForItem(item, QVZRHabitReasonSendToTarget);
+        countFeature(QStringLiteral("SendTo"));
+        argument = list.selectedSourceItem();
+        if (argument) {
+            if (installedServices().registerSendToTarget)
+                installedServices().registerSendToTarget(item, argument);
+            else
+                QVZRHabitsStore::sharedStore().registerSendToTargetItem(*item, *argument);
+        }
+    } else {
+        registerHabitsForItem(item, (options & QVZRLaunchOptionReveal) ? quint64(16) : quint64(QVZRHabitReasonOpen));
+        if ((options & QVZRLaunchOptionShift) && item->allowsInstantReuseOfLastTextInputString()) {
+            const QString last = QVZRTextInputHandler::lastTextInputString();
+            if (!last.isEmpty())
+                argument = QVZRItemFactories::itemFromStringOrURLString(last);
+        }
+    }
+    window().applyOrderOutDelay();
+    openItem(item, argument, options);
+}
+
+void QVZRMainWindowController::performSelectedItemInstantOpen(Qt::KeyboardModifiers modifiers)
+{
+    if (m_itemListManager->isSubsearchInProgress() && !boolDefault(QStringLiteral("InstantOpenDuringSubsearch"), true))
+        return;
+    playInstantOpenSoundEffect();
+    openSelectedItemWithModifierFlags(modifiers, true);
+}
+
+void QVZRMainWindowController::playInstantOpenSoundEffect()
+{
+    QString setting = defaults().stringForKey(QStringLiteral("InstantOpenSoundEffect"));
+    if (setting.isEmpty())
+        setting = QDir(QVZRApplicationSupport::sharedInstance().applicationSupportFolder())
+                      .filePath(QStringLiteral("Sounds/Instant Open"));
+    const QString file = soundFileForSetting(setting);
+    if (file.isEmpty())
+        return;
+    if (installedServices().playSound)
+        installedServices().playSound(file);
+    else
+        playSoundFile(file);
+}
+
+// ----------------------------------------------------------------------
+// Opening one item.
+
+bool QVZRMainWindowController::prepareToOpenItem(const std::shared_ptr<QVZRItem> &item)
+{
+    if (!item || !item->prepareToOpen())
+        return false;
+    // The window is a panel of its own: taking the key status back needs no
+    // activation of the application.
+    return true;
+}
+
+void QVZRMainWindowController::openItem(const std::shared_ptr<QVZRItem> &item,
+                                        const std::shared_ptr<QVZRItem> &givenArgument, QVZRLaunchOptions options)
+{
+    if (!item)
+        return;
+    // An action whose signature fails its check has told the user; it does not run.
+    if (!QVZRActionCodeSignature::sharedInstance().passesCheck(*item))
+        return;
+
+    QVZRMainItemListManager &list = *m_itemListManager;
+    const std::shared_ptr<QVZRDisplayContext> context = list.displayContext();
+    m_preventHidingZinnorForCurrentAction = false;
+    list.deferItemListContentChanges(true);
+
+    std::shared_ptr<QVZRItem> argument = givenArgument;
+    QVZRItemList returned;
+    qint64 response = QVZRActionResponseFailed;
+    if (argument) {
+        response = item->openInDisplayContext(context.get(), argument, options, &returned);
+    } else {
+        const QString application = item->preferredApplication();
+        if (list.isShowingTextInputOverlay())
+            options |= QVZRLaunchOptionTextInputOverlay;
+        if (options & QVZRLaunchOptionReveal) {
+            response = item->canBeRevealed() || !item->controlRevealActionName().isNull()
+                ? item->revealWithOptions(options)
+                : QVZRActionResponseFailed;
+        } else if (!prepareToOpenItem(item) || !item->shouldOpenWithApplication(application, options)) {
+            response = QVZRActionResponseNone;
+        } else {
+            if (!application.isNull()) {
+                argument = item->sendToArgumentForTargetApplication(application);
+                const std::shared_ptr<QVZRItem> applicationItem
+                    = argument ? QVZRItem::itemWithPath(application, QVFileTypeApplication) : nullptr;
+                response = applicationItem
+                    ? applicationItem->openInDisplayContext(context.get(), argument, options, &returned)
+                    : QVZRActionResponseFailed;
+            } else {
+                response = item->openInDisplayContext(context.get(), nullptr, options, &returned);
+            }
+            if (response >= 0)
+                item->didOpenWithApplication(application);
+        }
+    }
+    if (returned.isEmpty())
+        returned = list.deferredItems();
+    list.deferItemListContentChanges(false);
+    handleActionResponse(response, item, argument, options, returned);
+}
+
+// ----------------------------------------------------------------------
+// The response.
+
+void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared_ptr<QVZRItem> item,
+                                                    const std::shared_ptr<QVZRItem> &argument,
+                                                    QVZRLaunchOptions options, const QVZRItemList &returnedItems)
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRItemList items = returnedItems;
+    if (items.size() == 1)
+        item = items.first();
+
+    std::shared_ptr<QVZRTextInputHandler> textInput;
+    bool subsearch = false;
+    qsizetype selectedIndex = 0;
+    qint64 mode = QVZRMainItemListManager::DefaultMode;
+    switch (response) {
+    case QVZRActionResponseFailed:
+        QVBeep();
+        break;
+    case QVZRActionResponseDone:
+        if (argument && item && !item->path().isEmpty() && item->itemType() == QVFileTypeApplication) {
+            if (installedServices().activateApplication)
+                installedServices().activateApplication(item->path());
+            else
+                activateDesktopApplication(item->path());
+        }
+        break;
+    case QVZRActionResponseShowResultItems:
+        subsearch = items.size() >= 2;
+        break;
+    case QVZRActionResponseReloadList:
+        reloadItemList();
+        noteSelectedItemDidChange();
+        break;
+    case QVZRActionResponseEnterText:
+        textInput = item ? item->defaultTextInputHandler() : nullptr;
+        break;
+    case QVZRActionResponseRunOpenPanel: {
+        QPointer<QVZRMainWindowController> self(this);
+        QTimer::singleShot(0, this, [self, item] {
+            if (self)
+                self->runOpenPanelForItem(item);
+        });
+        break;
+    }
+    case QVZRActionResponseBrowseChildren:
+        if (items.size() <= 1) {
+            quint64 browseOptions = 0;
+            if (options & QVZRLaunchOptionInstantOpen)
+                browseOptions = item && item->isRuleItem() ? instantRuleChildrenOptions : instantChildrenOptions;
+            list.showChildrenOfItem(item, browseOptions, true);
+            return;
+        }
+        qCWarning(lcApp).noquote() << QStringLiteral("Internal Inconsistency: %1")
+                                          .arg(QStringLiteral("Request to show children with items count > 1!"));
+        break;
+    case QVZRActionResponseShowSiblings:
+        if (item) {
+            items = item->siblings(0);
+            if (items.isEmpty())
+                items = {item};
+            selectedIndex = std::max<qsizetype>(0, items.indexOf(item));
+        }
+        mode = QVZRMainItemListManager::BrowsingMode;
+        break;
+    case QVZRActionResponseAwaitMountedVolume:
+        // The click or key that follows would end the wait at once: this
+        // event does not count as the user's.
+        m_awaitMountedVolume = true;
+        QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
+        break;
+    case QVZRActionResponseShowVolumes:
+        items = QVZRItemFactories::volumeItemsWithParent(nullptr, true);
+        break;
+    case QVZRActionResponseRename:
+        textInput = QVZRTextInputHandlerFactory::sharedFactory().renameHandlerForItem(item);
+        break;
+    default:
+        break;
+    }
+
+    const bool preventHiding = m_preventHidingZinnorForCurrentAction;
+    bool openList = items.size() >= 2;
+    if (!openList)
+        openList = (preventHiding && list.isSendToInProgress())
+            || (response == QVZRActionResponseReloadList && isItemListOpen())
+            || response == QVZRActionResponseShowVolumes;
+
+    if (textInput) {
+        const QVZRItemList before = list.items();
+        attachTextInputHandler(textInput);
+        if (list.items() != before)
+            return;
+    } else if (response != QVZRActionResponseDone && window().textInputHandler()) {
+        window().detachTextInputHandler();
+    }
+
+    if (response == QVZRActionResponseShowSendToTargets) {
+        list.setSendToTargetItems(items, (options & QVZRLaunchOptionDrop) ? argument : nullptr, QString(), true);
+    } else {
+        list.setActionResultItems(items, selectedIndex, mode, openList, subsearch);
+    }
+
+    // Lists that clear themselves return their own item: no indication.
+    if (response != 12 && response != QVZRActionResponseShowSendToTargets && items.size() == 1)
+        setShowsInstantSendIndication(true);
+
+    window().update();
+
+    if (items.isEmpty() && !preventHiding) {
+        if (response == QVZRActionResponseDone)
+            manager().hideZinnorWindow();
+        else if (response == QVZRActionResponseDoneHideApplication)
+            manager().hideZinnorApplication();
+    } else if (items.size() == 1 && dynamic_cast<const QVZRStringItem *>(items.first().get())
+               && (options & (QVZRLaunchOptionInstantOpen | QVZRLaunchOptionShift))) {
+        const QString text = items.first()->pasteboardString();
+        if (installedServices().pasteInFrontmostApplication)
+            installedServices().pasteInFrontmostApplication(text);
+        else
+            QVInterApplicationServices::pasteInFrontmostApplication(text);
+    }
+}
+
+void QVZRMainWindowController::runOpenPanelForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    if (!item)
+        return;
+    const QString name = item->displayName();
+    const QString title = name;
+    const QString prompt = QStringLiteral(" %1 ").arg(name);
+    const QStringList paths = installedServices().runOpenPanel ? installedServices().runOpenPanel(title, prompt)
+                                                               : runDesktopOpenPanel(title, prompt);
+    if (paths.isEmpty())
+        return;
+    if (const std::shared_ptr<QVZRItem> argument = QVZRItemFactories::itemWithPaths(paths))
+        openItem(item, argument, 0);
+}
+
+// ----------------------------------------------------------------------
+// Committing a text input.
+
+void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, const QString &string,
+                                               QVZRLaunchOptions options)
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    m_preventHidingZinnorForCurrentAction = false;
+    handler.registerTextInputHistoryString(string);
+
+    QVZRItemList returned;
+    bool returnedList = false;
+    const quint64 result = handler.commitTextInputWithString(string, options, &returned);
+    // The handler may be released by what follows; its answer is all that
+    // is needed of it from here on.
+    returnedList = !returned.isEmpty() || (result & (CommitOpenFirstReturnedItem | CommitShowLastAmongSiblings));
+
+    if (returned.isEmpty()) {
+        if (result & CommitReloadList)
+            reloadItemList();
+        if (returnedList)
+            QVBeep();
+    } else {
+        window().detachTextInputHandler();
+        unstageAllItems();
+        if (result & CommitShowLastAmongSiblings) {
+            list.showSiblingsOfItem(returned.last(), isItemListOpen(), false);
+        } else {
+            if (!(result & CommitKeepBrowsingPath))
+                list.appendActionResultItemsToBrowsingPath(returned);
+            if (returned.size() == 1)
+                list.setItemListContent(returned, 0, QVZRMainItemListManager::BrowsingMode, false);
+            else
+                list.setActionResultItems(returned, 0, QVZRMainItemListManager::BrowsingMode, true, true);
+        }
+    }
+    if ((result & CommitDetachHandler) && window().textInputHandler())
+        window().detachTextInputHandler();
+    if (result & CommitResetAbbreviation) {
+        list.resetAbbreviation();
+        noteSelectedItemDidChange();
+    }
+
+    bool hide = false;
+    if (result & CommitHideWhenPanel)
+        hide = QVZRWindow::isNonactivatingPanel();
+    else
+        hide = result & (CommitHideWindow | CommitHideApplication);
+    if (hide) {
+        if (m_preventHidingZinnorForCurrentAction) {
+            if (window().textInputHandler())
+                window().detachTextInputHandler();
+        } else if (result & CommitHideApplication) {
+            manager().hideZinnorApplication();
+        } else {
+            manager().hideZinnorWindow();
+        }
+    }
+
+    if (!returned.isEmpty()) {
+        if (result & CommitRegisterFirstReturnedItem)
+            registerHabitsForItem(returned.first(), QVZRHabitReasonTextInputCommitted);
+        if (result & CommitOpenFirstReturnedItem)
+            openItem(returned.first(), nullptr, options);
+    } else if (result & CommitOpenSelectedItem) {
+        openItem(list.selectedItem(), nullptr, options);
+    }
+}
+
+// ----------------------------------------------------------------------
+// Copy, Quick Look and the time-limited flags.
+
+bool QVZRMainWindowController::copyItem(const std::shared_ptr<QVZRItem> &item, Qt::KeyboardModifiers modifiers)
+{
+    QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    const bool copied = item
+        && ((modifiers & Qt::AltModifier) ? item->writeAlternateContentToPasteboard(pasteboard)
+                                          : item->writeToPasteboard(pasteboard, {}));
+    if (!copied) {
+        QVBeep();
+        return false;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        if (installedServices().hideAndPaste)
+            installedServices().hideAndPaste();
+        else
+            QVInterApplicationServices::hideAndPaste();
+    }
+    return true;
+}
+
+void QVZRMainWindowController::copySelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers)
+{
+    QVZRMainItemListManager &list = *m_itemListManager;
+    std::shared_ptr<QVZRItem> item = list.multipleSelectionItem();
+    if (!item && list.numberOfStagedItems() > 0)
+        item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
+    if (!item)
+        item = list.selectedItem();
+    unstageAllItems();
+    if (item) {
+        registerHabitsForItem(item, QVZRHabitReasonCopy);
+        copyItem(item, modifiers);
+    }
+    if (list.isSubsearchInProgress() && list.subsearchItems() == list.items())
+        list.resetSubsearch();
+}
+
+void QVZRMainWindowController::copy()
+{
+    copySelectedItemWithModifierFlags(Qt::NoModifier);
+    if (isAutoActivationInProgress())
+        manager().hideZinnorApplication();
+}
+
+bool QVZRMainWindowController::openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen)
+{
+    countFeature(QStringLiteral("QuickLook"));
+    if (!item)
+        return false;
+    const QList<QUrl> urls = item->quickLookURLs();
+    if (!urls.isEmpty()) {
+        QVQuickLookPreviewPanel::sharedPreviewPanel().setURLs(urls, fullscreen);
+        return true;
+    }
+    const QVariantMap largeType = item->quickLookLargeTypeProperties();
+    if (largeType.isEmpty())
+        return false;
+    QVZRLargeType::sharedInstance().displayLargeTypeProperties(largeType);
+    return true;
+}
+
+void QVZRMainWindowController::preserveKeyWindow(double seconds)
+{
+    m_preserveKeyWindow = true;
+    m_preserveKeyWindowTimer.setSingleShot(true);
+    m_preserveKeyWindowTimer.disconnect(this);
+    connect(&m_preserveKeyWindowTimer, &QTimer::timeout, this, [this] { resetPreserveKeyWindow(); });
+    m_preserveKeyWindowTimer.start(std::max(0, int(seconds * 1000)));
+}

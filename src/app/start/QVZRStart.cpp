@@ -1,0 +1,111 @@
+#include "QVZRStart.h"
+
+#include "QVAlertPresenters.h"
+#include "QVBundle.h"
+#include "QVHotKeyCenter.h"
+#include "QVUserDefaults.h"
+#include "QVZRActions.h"
+#include "QVZRAppDelegate.h"
+#include "QVZRApplication.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRClipboard.h"
+#include "QVZRHotkey.h"
+#include "QVZRIndexingEngine.h"
+#include "QVZRInstalledThemeLookup.h"
+#include "QVZRItemFactories.h"
+#include "QVZRLargeTypeDisplay.h"
+#include "QVZRMainWindowController.h"
+#include "QVZRMainWindowManager.h"
+#include "QVZRPreferencesMigration.h"
+#include "QVZRSingleInstance.h"
+#include "QVZRTextInputHandlers.h"
+#include "QVZRThemeRowDrawing.h"
+#include "QVZRThemesScanner.h"
+
+#include <QDir>
+#include <cstdio>
+
+int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
+{
+    // Earlier generations' preference files take their present form before
+    // anything reads a user default.
+    QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
+
+    // Without any display Qt would abort; start without a window instead and
+    // say so, so the program stays usable from a plain terminal.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "No display found: starting without a window.\n");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The stored settings are checked (while the application starts) against the installed themes, so a
+    // deleted theme falls back to the default one and a present one is kept.
+    QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
+    QVZRApplication app(argc, argv);
+    // The libraries' alerts appear as alerts from now on. On a platform
+    // without a screen nobody could answer them: they stay logged and unconfirmed.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QVInstallAlertPresenters();
+    const auto bundle = QVBundle::mainBundle();
+    const QString name = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    const QString version = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    QApplication::setApplicationName(name.isEmpty() ? QStringLiteral("Zinnor") : name);
+    QApplication::setApplicationVersion(version.isEmpty() ? QStringLiteral(ZINNOR_VERSION) : version);
+
+    // The item model makes path items through the factories.
+    QVZRItemFactories::install();
+    // Items make their text input handlers (and the calculator) from here on.
+    QVZRInstallTextInputHandlers();
+    // The clipboard history starts sampling; snippet items and the Add
+    // Snippet action are made by class name from here on.
+    QVZRClipboard::install();
+    // Large Type requests show the shared panel.
+    QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
+    // The result list and the input area draw icons, tags and badges in the
+    // theme's style.
+    QVZRThemeDrawing::setSharedInstance(std::make_shared<QVZRThemeRowDrawing>());
+
+    QVZRSingleInstance singleInstance;
+    QVZRAppDelegate::Options options;
+    options.arguments = QApplication::arguments().mid(1);
+    options.singleInstance = &singleInstance;
+    options.installIndexingEngine = [] {
+        QVZRInstallIndexingEngine();
+        // The actions rule scans action bundles with the actions' own scanner.
+        QVZRActions::install();
+        // The themes rule lists the installed themes.
+        QVZRThemesScanner::install();
+    };
+    options.installWindowManager = [] {
+        QVZRMainWindowController::install();
+        QVZRMainWindowManager::installWindowManager();
+        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
+            controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
+    };
+    options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
+    QVZRAppDelegate delegate(std::move(options));
+    delegate.installTerminationSignalHandlers();
+    app.setTerminationHandler([&delegate] { delegate.terminate(); });
+    QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] {
+        if (delegate.isLaunchFinished())
+            delegate.applicationWillTerminate();
+    });
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&singleInstance, started] {
+        std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
+                    qPrintable(QApplication::applicationVersion()));
+        std::printf(
+            "support folder: %s\n",
+            qPrintable(QDir::toNativeSeparators(QVZRApplicationSupport::sharedInstance().applicationSupportFolder())));
+        std::printf("settings: %s\n", qPrintable(QVUserDefaults::standardUserDefaults().filePath()));
+        std::printf("instance: %s\n", qPrintable(singleInstance.socketPath()));
+        std::fflush(stdout);
+        if (started)
+            started();
+    });
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+    QVZRMainWindowManager::uninstallWindowManager();
+    return status;
+}

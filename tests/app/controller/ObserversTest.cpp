@@ -1,0 +1,219 @@
+// The main window keeping in step with the system: losing the key status,
+// Large Type closing on a calculator result, mounts and unmounts, the
+// trash and its undo, and speech.
+#include "ControllerTestSupport.h"
+
+#include "QVEventModifierFlags.h"
+#include "QVFileBrowserServices.h"
+#include "QVFileOperationManager.h"
+#include "QVNotificationCenter.h"
+#include "QVSingleLineTextField.h"
+#include "QVZRItemFactories.h"
+#include "QVZRLargeType.h"
+#include "QVZRRecentItems.h"
+#include "QVZRTextInputHandler.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace QVControllerTest;
+
+namespace {
+
+class Observers : public ControllerFixture
+{
+protected:
+    void closeLargeType(const QString &characters, quint64 modifierFlags = 0,
+                        const QString &context = QStringLiteral("Calculator"),
+                        const QString &reason = QStringLiteral("keyDown"))
+    {
+        QVNotificationCenter::defaultCenter().post(QVZRLargeType::didCloseNotification(), QVZRLargeType::classObject(),
+                                                   {{QStringLiteral("string"), QStringLiteral("42")},
+                                                    {QStringLiteral("characters"), characters},
+                                                    {QStringLiteral("modifierFlags"), modifierFlags},
+                                                    {QStringLiteral("context"), context},
+                                                    {QStringLiteral("reason"), reason}});
+    }
+    QStringList mountPaths(const QVZRItemList &items) const
+    {
+        QStringList paths;
+        for (const std::shared_ptr<QVZRItem> &item : items)
+            paths.append(item->path());
+        return paths;
+    }
+};
+
+// A handler that keeps the string set on it, with its selection.
+class RecordingHandler : public QVZRTextInputHandler
+{
+public:
+    RecordingHandler()
+        : QVZRTextInputHandler(nullptr)
+    { }
+};
+
+} // namespace
+
+TEST_F(Observers, FocusLostToAnotherApplicationResetsTheListAndRecordsStagedItems)
+{
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Autohide"));
+    const QVZRItemList items = makeItems(QStringLiteral("I"), 3);
+    list().setActionResultItems(items, 0, 0, true, true);
+    list().stageItems({items.at(0), items.at(2)});
+    ASSERT_TRUE(list().isSubsearchInProgress());
+    const qsizetype recentBefore = QVZRRecentItems::sharedInstance().items().size();
+
+    controller().windowDidResignKey(nullptr);
+
+    EXPECT_FALSE(list().isSubsearchInProgress());
+    EXPECT_EQ(list().numberOfStagedItems(), 0);
+    EXPECT_FALSE(controller().isItemListOpen());
+    EXPECT_EQ(controller().zinnorHotKeyCount(), 0u);
+    EXPECT_EQ(QVZRRecentItems::sharedInstance().items().size(), recentBefore + 1);
+}
+
+TEST_F(Observers, FocusKeptWhilePreservedAndSendToEndsOnFocusLoss)
+{
+    show(makeItems(QStringLiteral("I"), 2));
+    list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
+    controller().preserveKeyWindow(5);
+    controller().windowDidResignKey(nullptr);
+    EXPECT_TRUE(list().isSendToInProgress());
+    controller().resetPreserveKeyWindow();
+    controller().windowDidResignKey(nullptr);
+    EXPECT_FALSE(list().isSendToInProgress());
+}
+
+TEST_F(Observers, LargeTypeOfACalculatorResultContinuesTheCalculation)
+{
+    struct Case
+    {
+        QString key;
+        QString text;
+        bool selected;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("+"), QStringLiteral("42+"), false}, {QStringLiteral("/"), QStringLiteral("42/"), false},
+        {QStringLiteral("x"), QStringLiteral("42*"), false}, {QStringLiteral("="), QStringLiteral("42+"), false},
+        {QStringLiteral("7"), QStringLiteral("7"), false},   {QStringLiteral("a"), QStringLiteral("a"), false},
+        {QStringLiteral("("), QStringLiteral("(42)"), false}, {QStringLiteral("]"), QStringLiteral("(42)"), false},
+        {QStringLiteral("\t"), QStringLiteral("42"), true},  {QStringLiteral(" "), QStringLiteral("42"), true},
+        {QStringLiteral("\r"), QStringLiteral("42"), true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.key.toStdString());
+        auto handler = std::make_shared<RecordingHandler>();
+        controller().attachTextInputHandler(handler);
+        ASSERT_EQ(m_window->textInputHandler(), handler.get());
+        m_manager->calls.clear();
+        closeLargeType(test.key);
+        QVSingleLineTextField *field = m_window->textInputTextField();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), test.text);
+        EXPECT_EQ(field->selectedText(), test.selected ? test.text : QString());
+        EXPECT_FALSE(m_manager->calls.contains(QStringLiteral("hide application")));
+        m_window->detachTextInputHandler();
+    }
+}
+
+TEST_F(Observers, LargeTypeClosedWithoutCalculationHidesOrPastes)
+{
+    // Another key hides the application.
+    closeLargeType(QStringLiteral("q"));
+    EXPECT_EQ(m_manager->calls, QStringList{QStringLiteral("hide application")});
+    // Return without a text input: the same.
+    m_manager->calls.clear();
+    closeLargeType(QStringLiteral("\r"));
+    EXPECT_EQ(m_manager->calls, QStringList{QStringLiteral("hide application")});
+    // Copying the result hides the application.
+    m_manager->calls.clear();
+    closeLargeType(QString(), 0, QStringLiteral("Calculator"), QStringLiteral("copy"));
+    EXPECT_EQ(m_manager->calls, QStringList{QStringLiteral("hide application")});
+    // Shift-Return pastes the result, whatever showed it.
+    m_manager->calls.clear();
+    closeLargeType(QStringLiteral("\r"), QVEventModifierFlag::shift, QStringLiteral("Other"));
+    EXPECT_EQ(m_pasted, QStringList{QStringLiteral("42")});
+    EXPECT_TRUE(m_manager->calls.isEmpty());
+    // Large Type of anything else closed with a key: nothing.
+    closeLargeType(QStringLiteral("+"), 0, QStringLiteral("Other"));
+    EXPECT_TRUE(m_manager->calls.isEmpty());
+    EXPECT_EQ(m_window->textInputHandler(), nullptr);
+}
+
+TEST_F(Observers, UnmountedVolumeLeavesAMixedList)
+{
+    QTemporaryDir volume;
+    const std::shared_ptr<QVZRItem> volumeItem = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
+    ASSERT_TRUE(volumeItem);
+    const auto other = makeItem(QStringLiteral("Other"));
+    show({other, volumeItem});
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidUnmountNotification"), nullptr,
+                                               {{QStringLiteral("NSDevicePath"), QStringLiteral("/elsewhere")}});
+    EXPECT_EQ(list().items().size(), 2);
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidUnmountNotification"), nullptr,
+                                               {{QStringLiteral("NSDevicePath"), volume.path()}});
+    EXPECT_EQ(list().items(), QVZRItemList{other});
+}
+
+TEST_F(Observers, AListOfVolumesOnlyIsRebuilt)
+{
+    QTemporaryDir volume;
+    const std::shared_ptr<QVZRItem> gone = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
+    ASSERT_TRUE(gone);
+    show({gone});
+    QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidUnmountNotification"), nullptr,
+                                               {{QStringLiteral("NSDevicePath"), volume.path()}});
+    EXPECT_EQ(mountPaths(list().items()), mountPaths(QVZRItemFactories::volumeItemsWithParent(nullptr, true)));
+}
+
+TEST_F(Observers, UndoneTrashingShowsTheFilesStaged)
+{
+    QTemporaryDir folder;
+    QStringList paths;
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+        paths.append(QDir(folder.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(QVTest::writeFile(paths.last()));
+    }
+    show({makeItem(QStringLiteral("Other"))});
+    QVNotificationCenter::defaultCenter().post(QVFileBrowserServicesDidUndoMoveToTrashNotification, nullptr,
+                                               {{QStringLiteral("paths"), paths.mid(0, 3)}});
+    QStringList staged;
+    for (const std::shared_ptr<QVZRItem> &item : list().stagedItems())
+        staged.append(item->path());
+    staged.sort();
+    EXPECT_EQ(staged, paths.mid(0, 3));
+    for (const std::shared_ptr<QVZRItem> &item : list().stagedItems())
+        EXPECT_TRUE(list().items().contains(item));
+}
+
+TEST_F(Observers, TrashedFilesLeaveTheList)
+{
+    QTemporaryDir folder;
+    const QString a = QDir(folder.path()).filePath(QStringLiteral("a.txt"));
+    const QString b = QDir(folder.path()).filePath(QStringLiteral("b.txt"));
+    ASSERT_TRUE(QVTest::writeFile(a) && QVTest::writeFile(b));
+    const QVZRItemList items = QVZRItemFactories::itemsWithPaths({a, b});
+    show(items);
+    list().stageItem(items.at(1));
+    QVNotificationCenter::defaultCenter().post(QVFileBrowserServicesDidMoveToTrashNotification, nullptr,
+                                               {{QStringLiteral("paths"), QStringList{b}}});
+    EXPECT_EQ(mountPaths(list().items()), QStringList{a});
+    EXPECT_EQ(list().numberOfStagedItems(), 0);
+}
+
+TEST_F(Observers, SpeechSpeaksOnlyTheLastOfQuickSelections)
+{
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("SpeechSynthesisEnabled"));
+    show(makeItems(QStringLiteral("I"), 5));
+    for (int row = 0; row < 5; ++row)
+        list().selectItemAtIndex(row);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_spoken.isEmpty(); }, 2000));
+    QVTest::spinEventLoop(400);
+    ASSERT_EQ(m_spoken.size(), 1);
+    EXPECT_TRUE(m_spoken.first().contains(QStringLiteral("I5")));
+    // The same item again soon after: not spoken twice.
+    list().selectItemAtIndex(4);
+    QVTest::spinEventLoop(500);
+    EXPECT_EQ(m_spoken.size(), 1);
+}
