@@ -1,4 +1,5 @@
 #include "ItemListManagerTestSupport.h"
+#include "QVZRHabits.h"
 #include "QVZRMultipleSelectionHandler.h"
 #include "QVZRMultipleSelectionItem.h"
 
@@ -382,4 +383,53 @@ TEST_F(ItemListManagerTest, CallsToAGoneDelegateAreSkipped)
     orphan.setSendToTargetItems({listItem(u"t"_qs)}, u"t"_qs);
     EXPECT_TRUE(orphan.isSendToInProgress());
     EXPECT_EQ(windowShows, 0);
+}
+
+namespace {
+
+class CountingHabits : public QVZRHabits
+{
+public:
+    QStringList features;
+    void incrementAccessCountForFeature(const QString &featureKey) override { features.append(featureKey); }
+};
+
+} // namespace
+
+TEST_F(ItemListManagerTest, UnstagingAllCountsAUseOfStagingAndDismissingDoesNot)
+{
+    auto habits = std::make_shared<CountingHabits>();
+    QVZRHabits::setDefaultHabits(habits);
+    const auto a = listItem(u"a"_qs);
+    showResults({a, listItem(u"b"_qs)}, u"x"_qs);
+
+    manager->unstageAllItems(); // nothing staged
+    manager->stageItem(a);
+    manager->dismissStagedItems();
+    EXPECT_TRUE(habits->features.isEmpty());
+    EXPECT_EQ(manager->numberOfStagedItems(), 0);
+
+    manager->stageItem(a);
+    manager->unstageAllItems();
+    EXPECT_EQ(habits->features, QStringList{u"Staging"_qs});
+    EXPECT_TRUE(manager->stagedItems().isEmpty());
+    QVZRHabits::setDefaultHabits(nullptr);
+}
+
+TEST_F(ItemListManagerTest, SelectionChangesAreToldOnlyForTheListInFront)
+{
+    showResults({listItem(u"a"_qs), listItem(u"b"_qs), listItem(u"c"_qs)}, u"x"_qs);
+    manager->selectNextItem();
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_EQ(manager->selectedItems().first()->displayName(), u"b"_qs);
+
+    manager->setTextInputOverlay({listItem(u"o1"_qs), listItem(u"o2"_qs)}, 0, Mode::EmojiMode);
+    manager->sourceList().itemListController().selectItemAtIndex(2);
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_EQ(manager->selectedItems().first()->displayName(), u"o1"_qs);
+    manager->selectPreviousItemWrapAround();
+    EXPECT_EQ(selectionChanges, 2);
+    EXPECT_EQ(manager->selectedItem()->displayName(), u"o2"_qs);
+    // The source list's own selection is its source item meanwhile.
+    EXPECT_EQ(manager->selectedSourceItem()->displayName(), u"c"_qs);
 }

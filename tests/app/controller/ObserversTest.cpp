@@ -7,6 +7,7 @@
 #include "QVFileBrowserServices.h"
 #include "QVFileOperationManager.h"
 #include "QVNotificationCenter.h"
+#include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRItemFactories.h"
 #include "QVZRLargeType.h"
@@ -71,6 +72,22 @@ TEST_F(Observers, FocusLostToAnotherApplicationResetsTheListAndRecordsStagedItem
     EXPECT_FALSE(controller().isItemListOpen());
     EXPECT_EQ(controller().zinnorHotKeyCount(), 0u);
     EXPECT_EQ(QVZRRecentItems::sharedInstance().items().size(), recentBefore + 1);
+}
+
+TEST_F(Observers, FocusLostToThePreviewKeepsEverything)
+{
+    const QVZRItemList items = makeItems(QStringLiteral("I"), 3);
+    list().setActionResultItems(items, 0, 0, true, true);
+    list().stageItems({items.at(0), items.at(2)});
+    list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), true);
+    const qsizetype recentBefore = QVZRRecentItems::sharedInstance().items().size();
+
+    controller().windowDidResignKey(&QVQuickLookPreviewPanel::sharedPreviewPanel().previewPanel());
+
+    EXPECT_TRUE(list().isSubsearchInProgress());
+    EXPECT_TRUE(list().isSendToInProgress());
+    EXPECT_EQ(list().numberOfStagedItems(), 2);
+    EXPECT_EQ(QVZRRecentItems::sharedInstance().items().size(), recentBefore);
 }
 
 TEST_F(Observers, FocusKeptWhilePreservedAndSendToEndsOnFocusLoss)

@@ -9,6 +9,7 @@
 #include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRMetadataQueryObserver.h"
 #include "QVZRNotificationObserver.h"
+#include "QVNotificationCenter.h"
 #include "QVZRRunningApplicationsPoller.h"
 #include "QVZRSQLiteObserver.h"
 #include "QVZRUserDefaultsObserver.h"
@@ -233,6 +234,32 @@ TEST_F(FurtherObservers, VolumeChangesAskWithTheirNames)
     QVZRVolumeObserver::setMountTablePath(QString());
     EXPECT_EQ(reasons(), (QStringList{QStringLiteral("VolumeObserver received QVWorkspaceDidMountNotification"),
                                       QStringLiteral("VolumeObserver received QVWorkspaceDidUnmountNotification")}));
+}
+
+TEST_F(FurtherObservers, VolumeChangesAreAnnouncedWithTheirMountPoints)
+{
+    const QString table = folder.filePath(QStringLiteral("mountinfo"));
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"));
+    QVZRVolumeObserver::setMountTablePath(table);
+    auto observer = QVZRVolumeObserver::observer(enabledRule());
+    QStringList announced;
+    QObject listener;
+    for (const QString &name : {QVZRVolumeObserver::DidMountName, QVZRVolumeObserver::DidUnmountName})
+        QVNotificationCenter::defaultCenter().addObserver(name, &listener, [&announced, name](const QVNotification &n) {
+            announced.append(name.section(QLatin1String("Did"), 1) + QLatin1Char(' ')
+                             + n.userInfo.value(QStringLiteral("NSDevicePath")).toString());
+        });
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                         "40 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"));
+    observer->mountTableDidChange();
+    // Nothing changed: nothing announced.
+    observer->mountTableDidChange();
+    ASSERT_TRUE(QVTest::writeFile(table, "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"));
+    observer->mountTableDidChange();
+    QVZRVolumeObserver::setMountTablePath(QString());
+    QVNotificationCenter::defaultCenter().removeObserver(&listener);
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("MountNotification /media/stick"),
+                                      QStringLiteral("UnmountNotification /media/stick")}));
 }
 
 TEST_F(FurtherObservers, FactoryMakesTheEngineKinds)
