@@ -13,6 +13,7 @@
 #include "QVZRItemListTableView.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRPlainItemStore.h"
 #include "QVZRStringItemReceivedViaInstantSend.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -80,6 +81,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
+        // Text items look up their enabled state in the configuration.
+        if (!QVZRItemStore::hasSharedStore()) {
+            QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
+            m_ownStore = true;
+        }
         m_manager = std::make_shared<RecordingWindowManager>();
         QVZRWindowManager::setSharedInstance(m_manager);
         QVZRMainWindowController::Environment environment;
@@ -104,6 +110,8 @@ protected:
         QVZRWindowDelegate::setFactory(nullptr);
         QVZRWindowManager::setSharedInstance(nullptr);
         QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("SelectFileOperationAutomatically"));
+        if (m_ownStore)
+            QVZRItemStore::setSharedStore(nullptr);
     }
 
     // The list as the window's controller keeps it (every form of setting it).
@@ -161,6 +169,7 @@ protected:
     int m_beeps = 0;
     int m_alerts = 0;
     QString m_desktopEntry;
+    bool m_ownStore = false;
 };
 
 } // namespace
