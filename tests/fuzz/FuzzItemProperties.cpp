@@ -21,7 +21,8 @@ int fuzzItemProperties(const uint8_t *data, size_t size)
     const std::optional<QVZRItemList> structured
         = QVZRItemProperties::plain().itemsFromStructuredSerializationString(text, nullptr);
     if (structured)
-        QVFuzz::check(properties && QVZRItemProperties::itemsWithParent(nullptr, *properties).size() == structured->size(),
+        QVFuzz::check(properties
+                          && QVZRItemProperties::itemsWithParent(nullptr, *properties).size() == structured->size(),
                       "structured items are the items of the full reading");
     return 0;
 }

@@ -254,8 +254,8 @@ private:
     Qt::KeyboardModifiers modifierFlagsForDrop(const QVZRDraggingInfo &info,
                                                const std::shared_ptr<QVZRItem> &droppedItem) const;
     int draggingUpdatedWithDroppedItem(const QVZRDraggingInfo &info, const std::shared_ptr<QVZRItem> &droppedItem);
-    bool performDragOperationWithDroppedItem(const QVZRDraggingInfo &info,
-                                             const std::shared_ptr<QVZRItem> &droppedItem, bool inItemList);
+    bool performDragOperationWithDroppedItem(const QVZRDraggingInfo &info, const std::shared_ptr<QVZRItem> &droppedItem,
+                                             bool inItemList);
     void resignDraggingDestination();
     void beep() const;
 

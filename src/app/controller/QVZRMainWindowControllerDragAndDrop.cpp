@@ -6,11 +6,11 @@
 // item. Promised files would be saved into the selected folder. The window
 // and its result list pass their drag events here (QVZRWindowDropping.cpp,
 // QVZRWindowItemListDelegate.cpp).
+#include "QVCompletionSound.h"
 #include "QVEventModifierFlags.h"
 #include "QVFile.h"
 #include "QVFileOperationManager.h"
 #include "QVFileType.h"
-#include "QVCompletionSound.h"
 #include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVPasteboard.h"
@@ -88,7 +88,7 @@ std::optional<QString> QVZRMainWindowController::promisedFilesDestinationPath(co
 }
 
 Qt::KeyboardModifiers QVZRMainWindowController::modifierFlagsForDrop(const QVZRDraggingInfo &info,
-                                                                    const std::shared_ptr<QVZRItem> &droppedItem) const
+                                                                     const std::shared_ptr<QVZRItem> &droppedItem) const
 {
     const Qt::KeyboardModifiers held = m_environment.heldModifiers() & keyEquivalentMask;
     if (held != Qt::NoModifier)
@@ -105,7 +105,7 @@ Qt::KeyboardModifiers QVZRMainWindowController::modifierFlagsForDrop(const QVZRD
 }
 
 int QVZRMainWindowController::draggingUpdatedWithDroppedItem(const QVZRDraggingInfo &info,
-                                                            const std::shared_ptr<QVZRItem> &droppedItem)
+                                                             const std::shared_ptr<QVZRItem> &droppedItem)
 {
     if (!droppedItem)
         return QVZRDraggingInfo::None;
@@ -116,8 +116,8 @@ int QVZRMainWindowController::draggingUpdatedWithDroppedItem(const QVZRDraggingI
     int operation = QVZRDraggingInfo::None;
     if (promised) {
         if (!promised->isEmpty()) {
-            title = QVStringWithFormat(QVLocalizedString(QStringLiteral("Save to “%@”")),
-                                       {localizedFileName(*promised)});
+            title
+                = QVStringWithFormat(QVLocalizedString(QStringLiteral("Save to “%@”")), {localizedFileName(*promised)});
             operation = QVZRDraggingInfo::Copy;
         }
     } else if (flags != Qt::ShiftModifier) {
@@ -203,10 +203,12 @@ bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 
 }
 
 bool QVZRMainWindowController::performDragOperationWithDroppedItem(const QVZRDraggingInfo &info,
-                                                                  const std::shared_ptr<QVZRItem> &droppedItem,
-                                                                  bool inItemList)
+                                                                   const std::shared_ptr<QVZRItem> &droppedItem,
+                                                                   bool inItemList)
 {
-    window().makeKeyAndOrderFront();
+    // The window takes the keyboard where it is: a drop never moves it.
+    if (!window().isKeyWindow())
+        window().activateWindow();
     if (!droppedItem)
         return false;
     registerHabitsForSelectedItem(QVZRHabitReasonDrop);

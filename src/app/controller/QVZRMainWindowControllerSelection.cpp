@@ -64,9 +64,8 @@ QStringList QVZRMainWindowController::selection() const
 void QVZRMainWindowController::setSelection(const QStringList &strings)
 {
     willSetSelectionViaScripting();
-    const bool allURLs = !strings.isEmpty() && std::all_of(strings.cbegin(), strings.cend(), [](const QString &s) {
-        return urlWithScheme(s).has_value();
-    });
+    const bool allURLs = !strings.isEmpty()
+        && std::all_of(strings.cbegin(), strings.cend(), [](const QString &s) { return urlWithScheme(s).has_value(); });
     if (allURLs) {
         QVZRItemList items;
         for (const QString &string : strings)
@@ -136,7 +135,7 @@ namespace {
 // The clipboard, held but not owned.
 std::shared_ptr<QVPasteboard> generalPasteboard()
 {
-    return std::shared_ptr<QVPasteboard>(&QVPasteboard::generalPasteboard(), [](QVPasteboard *) { });
+    return std::shared_ptr<QVPasteboard>(&QVPasteboard::generalPasteboard(), [](QVPasteboard *) {});
 }
 
 } // namespace

@@ -38,13 +38,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 #include <QIcon>
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrlQuery>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -486,7 +486,8 @@ bool QVZRAppDelegate::sendToZinnor(const QVZRHandOffMessage &message)
     } else if (!message.text.isEmpty()) {
         setString(*pasteboard, message.text);
         // The text may be a secret: only its length is logged.
-        qCInfo(lcApp).noquote() << QStringLiteral("Received a text of %1 characters sent to Zinnor").arg(message.text.size());
+        qCInfo(lcApp).noquote()
+            << QStringLiteral("Received a text of %1 characters sent to Zinnor").arg(message.text.size());
     } else {
         return false;
     }

@@ -78,7 +78,8 @@ std::optional<QString> QVZRHandOffMessage::textFromInput(const QByteArray &bytes
     if (bytes.contains('\0'))
         return std::nullopt;
     // A byte-order mark is kept: the text is exactly what was read.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -87,8 +88,8 @@ std::optional<QString> QVZRHandOffMessage::textFromInput(const QByteArray &bytes
 
 std::optional<QVZRHandOffMessage> QVZRHandOffMessage::sendToFromArguments(const QStringList &files,
                                                                           const QString &folder,
-                                                                          const InputReader &readInput,
-                                                                          QString *error, int *exitStatus)
+                                                                          const InputReader &readInput, QString *error,
+                                                                          int *exitStatus)
 {
     QVZRHandOffMessage message;
     message.kind = Kind::SendTo;
@@ -112,19 +113,23 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::sendToFromArguments(const 
         if (message.files.isEmpty())
             return failure(1, QStringLiteral("Nothing to send"));
         if (message.files.size() > maximumEntries)
-            return failure(1, QStringLiteral("More than %1 files to send").arg(maximumEntries));
+            return failure(1, QStringLiteral("More than %1 files to send at once").arg(maximumEntries));
     } else {
         // One byte more than a message may hold tells a text that is too long.
         const QByteArray bytes = readInput ? readInput(maximumSize + 1) : QByteArray();
         if (bytes.isEmpty())
             return failure(1, QStringLiteral("Nothing to send: no file given and no text on standard input"));
         if (bytes.size() > maximumSize)
-            return failure(1, QStringLiteral("The text on standard input is longer than %1 KiB").arg(maximumSize / 1024));
+            return failure(1,
+                           QStringLiteral("The text on standard input is longer than %1 KiB").arg(maximumSize / 1024));
         const std::optional<QString> text = textFromInput(bytes);
         if (!text)
             return failure(2, QStringLiteral("The text on standard input is not UTF-8"));
         message.text = *text;
     }
+    // Near the limit the property list's own bytes may tip a message over it.
+    if (message.encode().isEmpty())
+        return failure(1, QStringLiteral("Too much to send at once (at most %1 KiB)").arg(maximumSize / 1024));
     if (error)
         *error = problems.join(QLatin1Char('\n'));
     if (exitStatus)
@@ -137,8 +142,7 @@ QByteArray QVZRHandOffMessage::encode() const
     // What the receiver would refuse is not sent at all.
     if (files.size() > maximumEntries || urls.size() > maximumEntries)
         return {};
-    QVariantMap dictionary{
-        {KindKey, kind == Kind::Open ? OpenKind : kind == Kind::SendTo ? SendToKind : ReopenKind}};
+    QVariantMap dictionary{{KindKey, kind == Kind::Open ? OpenKind : kind == Kind::SendTo ? SendToKind : ReopenKind}};
     if (!files.isEmpty())
         dictionary.insert(FilesKey, files);
     if (!urls.isEmpty())
@@ -195,7 +199,8 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
         }
         message.text = text.toString();
     }
-    if (message.kind == Kind::Reopen && !(message.files.isEmpty() && message.urls.isEmpty() && message.text.isEmpty())) {
+    if (message.kind == Kind::Reopen
+        && !(message.files.isEmpty() && message.urls.isEmpty() && message.text.isEmpty())) {
         fail(error, QStringLiteral("a reopen message with files, URLs or text"));
         return std::nullopt;
     }

@@ -48,8 +48,8 @@ struct QVZRHandOffMessage
     // The send-to message of the arguments after "--send-to": the files, made
     // absolute from the folder (a missing one is reported in error and left
     // out), or without files the text read from the input. Nothing, with the
-    // exit status, when nothing is left to send (1: no file exists, empty or
-    // too long a text) or the text is not UTF-8 (2).
+    // exit status, when nothing is left to send (1: no file exists, no text,
+    // more than one message holds) or the text is not UTF-8 (2).
     static std::optional<QVZRHandOffMessage> sendToFromArguments(const QStringList &files, const QString &folder,
                                                                  const InputReader &readInput, QString *error,
                                                                  int *exitStatus);

@@ -62,8 +62,9 @@ void QVZRWindow::registerForDraggedTypes(const QStringList &pasteboardTypes)
 void QVZRWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    const bool registered = data && std::any_of(m_draggedTypes.cbegin(), m_draggedTypes.cend(),
-                                                [data](const QString &type) { return data->hasFormat(type); });
+    const bool registered = data
+        && std::any_of(m_draggedTypes.cbegin(), m_draggedTypes.cend(),
+                       [data](const QString &type) { return data->hasFormat(type); });
     if (!registered || !m_delegate) {
         event->ignore();
         return;

@@ -30,8 +30,7 @@ public:
     void noteDragOperationDidEnd(QVZRItemListViewController &, Qt::DropAction) override { }
     // Drops on rows go to the window's controller.
     void validateDrop(QVZRItemListViewController &controller, const QMimeData &data, qint64 row) override;
-    std::optional<bool> acceptDrop(QVZRItemListViewController &controller, const QMimeData &data,
-                                   qint64 row) override;
+    std::optional<bool> acceptDrop(QVZRItemListViewController &controller, const QMimeData &data, qint64 row) override;
 
 private:
     QVZRWindow &m_window;

@@ -183,7 +183,7 @@ std::optional<QVariantList> QVZRItemProperties::itemsPropertiesFromSerialization
 }
 
 std::optional<QVZRItemList> QVZRItemProperties::itemsFromStructuredSerializationString(const QString &text,
-                                                                                      QVError *error) const
+                                                                                       QVError *error) const
 {
     const std::optional<QVariantList> properties = itemsProperties(text, false, error);
     if (!properties)
@@ -217,8 +217,7 @@ std::optional<QVariantList> QVZRItemProperties::itemsProperties(const QString &t
         if (!plainText)
             return std::nullopt;
         result = plainLines(text);
-    }
-    else if (result.typeId() == QMetaType::QVariantMap)
+    } else if (result.typeId() == QMetaType::QVariantMap)
         result = QVariantList{result};
     if (!validateItemsProperties(result, error))
         return std::nullopt;

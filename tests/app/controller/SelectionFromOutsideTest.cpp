@@ -261,14 +261,15 @@ TEST_F(SelectionFromOutside, SelectionListsPathsOrTheTextOfTheSelectedItem)
 
 TEST_F(SelectionFromOutside, InstantSendMarksTextButKeepsFilesAsPathItems)
 {
-    ASSERT_TRUE(m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("héllo")),
-                                                   true));
+    ASSERT_TRUE(
+        m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("héllo")), true));
     const std::shared_ptr<QVZRItem> text = list().selectedItem();
     ASSERT_TRUE(text);
     EXPECT_TRUE(dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(text.get()));
     EXPECT_EQ(text->pasteboardString(), QStringLiteral("héllo"));
 
-    ASSERT_TRUE(m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("plain"))));
+    ASSERT_TRUE(
+        m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("plain"))));
     EXPECT_FALSE(dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(list().selectedItem().get()));
 
     const QString file = makeFile(QStringLiteral("a.txt"));
@@ -396,9 +397,8 @@ TEST_F(SelectionFromOutside, ShiftAloneSelectsAndNamesWhatIsDropped)
 
 TEST_F(SelectionFromOutside, DropOnARowSendsToThatRowEvenInTheRightQuarter)
 {
-    list().setItemListContent({target(QStringLiteral("First")), target(QStringLiteral("Second")),
-                               target(QStringLiteral("Third"))},
-                              0);
+    list().setItemListContent(
+        {target(QStringLiteral("First")), target(QStringLiteral("Second")), target(QStringLiteral("Third"))}, 0);
     QMimeData data;
     data.setText(QStringLiteral("dropped"));
     m_controller->itemListValidateDrop(data, 2);

@@ -97,13 +97,14 @@ TEST(SendToArguments, WithoutFilesTheTextOnStandardInputIsSent)
         {"a cut sequence", QByteArrayLiteral("caf\xc3"), 2, QString()},
         {"a NUL character", QByteArray("a\0b", 3), 2, QString()},
         {"too long", QByteArray(QVZRHandOffMessage::maximumSize + 10, 'x'), 1, QString()},
+        {"too long with the message around it", QByteArray(QVZRHandOffMessage::maximumSize - 8, 'x'), 1, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString error;
         int status = -1;
-        const auto message = QVZRHandOffMessage::sendToFromArguments({}, QDir::tempPath(), input(c.bytes), &error,
-                                                                     &status);
+        const auto message
+            = QVZRHandOffMessage::sendToFromArguments({}, QDir::tempPath(), input(c.bytes), &error, &status);
         EXPECT_EQ(status, c.status);
         ASSERT_EQ(message.has_value(), c.status == 0);
         if (message) {
@@ -148,7 +149,9 @@ TEST(SendToMessage, FilesOrTextReadBackAndEverythingElseIsRefused)
     } refused[] = {
         {"neither files nor text", {{kind, sendTo}}},
         {"files and text",
-         {{kind, sendTo}, {QStringLiteral("files"), QStringList{QStringLiteral("/tmp")}}, {QStringLiteral("text"), QStringLiteral("x")}}},
+         {{kind, sendTo},
+          {QStringLiteral("files"), QStringList{QStringLiteral("/tmp")}},
+          {QStringLiteral("text"), QStringLiteral("x")}}},
         {"URLs", {{kind, sendTo}, {QStringLiteral("urls"), QStringList{QStringLiteral("https://example.org")}}}},
         {"text that is no text", {{kind, sendTo}, {QStringLiteral("text"), qint64(5)}}},
         {"empty text", {{kind, sendTo}, {QStringLiteral("text"), QString()}}},
@@ -296,8 +299,8 @@ TEST_F(SendToProgram, FilesAndTextReachTheRunningInstance)
     QProcess *first = start({});
     ASSERT_TRUE(waitForOutput(first, "instance:"));
     const QHash<QString, QByteArray> before = configuration();
-    const QString settings = QString::fromUtf8(m_output[first]).section(QStringLiteral("settings: "), 1).section(
-        QLatin1Char('\n'), 0, 0);
+    const QString settings
+        = QString::fromUtf8(m_output[first]).section(QStringLiteral("settings: "), 1).section(QLatin1Char('\n'), 0, 0);
 
     EXPECT_EQ(exitCode(start({QStringLiteral("--send-to"), QStringLiteral("a.txt"), QStringLiteral("b c.pdf")})), 0);
     EXPECT_TRUE(waitForOutput(first, "Received 2 files sent to Zinnor"));
@@ -345,4 +348,13 @@ TEST_F(SendToProgram, WithoutARunningInstanceAFailedSendDoesNotStartZinnor)
     QProcess *sender = start({QStringLiteral("--send-to"), QStringLiteral("missing.txt")});
     EXPECT_EQ(exitCode(sender), 1);
     EXPECT_FALSE(m_output[sender].contains("instance:"));
+}
+
+TEST_F(SendToProgram, AFirstStartTakesItsOwnFilesOnceStarted)
+{
+    QFile(m_home.filePath(QStringLiteral("a.txt"))).open(QIODevice::WriteOnly);
+    QProcess *first = start({QStringLiteral("--send-to"), QStringLiteral("a.txt")});
+    ASSERT_TRUE(waitForOutput(first, "instance:"));
+    EXPECT_TRUE(waitForOutput(first, "Received 1 files sent to Zinnor"));
+    EXPECT_EQ(first->state(), QProcess::Running);
 }
