@@ -1,6 +1,7 @@
 // The standard input of "zinnor --send-to": any bytes a pipe delivers. Text
 // is taken only when it is UTF-8 without NUL characters, and then it is
-// exactly those bytes.
+// exactly those bytes (less a leading byte-order mark), and it reaches the
+// running instance unchanged.
 #include "FuzzSupport.h"
 #include "QVZRHandOffMessage.h"
 
@@ -11,7 +12,9 @@ int fuzzSendToInput(const uint8_t *data, size_t size)
     if (!text)
         return 0;
     QVFuzz::check(!input.contains('\0'), "text never holds a NUL character");
-    QVFuzz::check(text->toUtf8() == input, "text is the bytes read");
+    const QByteArray bom("\xef\xbb\xbf");
+    QVFuzz::check(text->toUtf8() == (input.startsWith(bom) ? input.mid(bom.size()) : input),
+                  "text is the bytes read, without a leading byte-order mark");
     int status = -1;
     const std::optional<QVZRHandOffMessage> message = QVZRHandOffMessage::sendToFromArguments(
         {}, QString(), [&input](qsizetype maximum) { return input.left(maximum); }, nullptr, &status);

@@ -77,9 +77,9 @@ std::optional<QString> QVZRHandOffMessage::textFromInput(const QByteArray &bytes
 {
     if (bytes.contains('\0'))
         return std::nullopt;
-    // A byte-order mark is kept: the text is exactly what was read.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // A leading byte-order mark marks the encoding, not the text: it is
+    // dropped (the message could not carry it anyway).
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -125,6 +125,8 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::sendToFromArguments(const 
         const std::optional<QString> text = textFromInput(bytes);
         if (!text)
             return failure(2, QStringLiteral("The text on standard input is not UTF-8"));
+        if (text->isEmpty())
+            return failure(1, QStringLiteral("Nothing to send: the text on standard input is empty"));
         message.text = *text;
     }
     // Near the limit the property list's own bytes may tip a message over it.

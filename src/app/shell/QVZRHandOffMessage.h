@@ -53,8 +53,9 @@ struct QVZRHandOffMessage
     static std::optional<QVZRHandOffMessage> sendToFromArguments(const QStringList &files, const QString &folder,
                                                                  const InputReader &readInput, QString *error,
                                                                  int *exitStatus);
-    // The text of standard input's bytes: nothing when they are no UTF-8
-    // (or hold a NUL character, which no selected text has).
+    // The text of standard input's bytes (without a leading byte-order
+    // mark): nothing when they are no UTF-8 (or hold a NUL character, which
+    // no selected text has).
     static std::optional<QString> textFromInput(const QByteArray &bytes);
 
     // The message as sent: length and property list. Empty when too large

@@ -11,6 +11,7 @@
 #include "QVZRInputAreaView.h"
 #include "QVZRItem.h"
 #include "QVZRItemListTableView.h"
+#include "QVZRItemListViewController.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRPlainItemStore.h"
@@ -351,7 +352,10 @@ TEST_F(SelectionFromOutside, DropSendsTheDroppedItemToTheSelectedItem)
     const QString dragged = makeFile(QStringLiteral("dragged.txt"));
     const std::unique_ptr<QMimeData> data = fileDrag({dragged});
     m_held = Qt::AltModifier;
+    ASSERT_TRUE(m_window->itemListViewController());
+    EXPECT_FALSE(m_window->itemListViewController()->isDraggingDestination());
     ASSERT_EQ(m_controller->draggingEntered(info(*data)), QVZRDraggingInfo::Copy);
+    EXPECT_TRUE(m_window->itemListViewController()->isDraggingDestination()) << "the rows take the drop too";
     ASSERT_TRUE(m_controller->performDragOperation(info(*data)));
     ASSERT_EQ(m_sent.size(), 1);
     EXPECT_EQ(m_sent.first().argument->paths(), QStringList{dragged});

@@ -92,7 +92,9 @@ TEST(SendToArguments, WithoutFilesTheTextOnStandardInputIsSent)
     const QList<Case> cases = {
         {"UTF-8 text", QByteArrayLiteral("h\xc3\xa9llo"), 0, QStringLiteral("héllo")},
         {"lines", QByteArrayLiteral("one\ntwo\n"), 0, QStringLiteral("one\ntwo\n")},
+        {"a byte-order mark first", QByteArrayLiteral("\xef\xbb\xbfmarked"), 0, QStringLiteral("marked")},
         {"nothing", QByteArray(), 1, QString()},
+        {"a byte-order mark alone", QByteArrayLiteral("\xef\xbb\xbf"), 1, QString()},
         {"not UTF-8", QByteArrayLiteral("h\xe9llo"), 2, QString()},
         {"a cut sequence", QByteArrayLiteral("caf\xc3"), 2, QString()},
         {"a NUL character", QByteArray("a\0b", 3), 2, QString()},
