@@ -96,6 +96,21 @@ public:
         m_controller.handleApplicationKeyEquivalentModifierFlagsChanged(QVQtModifiersFromEventModifierFlags(flags));
     }
     void setShowsInstantSendIndication(bool shows) override { m_controller.setShowsInstantSendIndication(shows); }
+    // The selection as scripts read and set it, and what other programs send.
+    QVariant selection() const override { return m_controller.selection(); }
+    void setSelection(const QVariant &selection) override { m_controller.setSelection(selection.toStringList()); }
+    QString selectionAsText() const override { return m_controller.selectionAsText(); }
+    void setSelectionAsText(const QString &text) override { m_controller.setSelectionAsText(text); }
+    QVariantList selectionAsList() const override { return QVariant(m_controller.selectionAsList()).toList(); }
+    void setSelectionAsList(const QVariantList &list) override
+    {
+        m_controller.setSelectionAsList(QVariant(list).toStringList());
+    }
+    bool sendToZinnor(const std::shared_ptr<QVPasteboard> &pasteboard) override
+    {
+        m_controller.sendToZinnor(pasteboard);
+        return true;
+    }
 
 private:
     QVZRMainWindowController &m_controller;
@@ -197,6 +212,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     m_applicationController = std::make_shared<ApplicationWindowController>(*this);
     QVZRApplicationWindowController::setSharedInstance(m_applicationController);
     sharedControllerPointer() = this;
+    initDraggingDestination();
 }
 
 QVZRMainWindowController::~QVZRMainWindowController()

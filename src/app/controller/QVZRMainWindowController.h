@@ -29,15 +29,15 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
 class QVHotKey;
 class QVZRAbbreviationCollector;
 class QVZRTextInputHandler;
-class QVHotKeyCenter;
 class QVPasteboard;
+class QVHotKeyCenter;
 class QVZRItemListViewControllerDelegate;
 class QVZRIndexingRule;
 class QVQuickLookPreviewPanelDelegate;
-class QVZRTextInputHandler;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
 
@@ -196,6 +196,7 @@ public:
     bool openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen);
     void playInstantOpenSoundEffect();
     void registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason);
+    void registerHabitsForSelectedItem(quint64 reason);
     // Keeps the window after the action being run (cleared by the next open
     // or commit).
     void preventHidingZinnorForCurrentAction() { m_preventHidingZinnorForCurrentAction = true; }
@@ -338,8 +339,6 @@ public:
     // cannot begin) and shows the window.
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
 
-    // Made by other parts of the controller.
-    void dropItem(const std::shared_ptr<QVZRItem> &item);
 
 protected:
     // The list the search and the paste commands fill (tests give their own
@@ -378,4 +377,90 @@ private:
     std::unique_ptr<QVQuickLookPreviewPanelDelegate> m_previewPanelDelegate;
     std::shared_ptr<QVZRItem> m_recentClipboardHistoryItem;
     std::shared_ptr<QVZRItem> m_recentSnippetItem;
+    // Selection from outside: scripts and the clipboard set it
+    // (QVZRMainWindowControllerSelection.cpp), drops send to the selected item
+    // or replace it (...DragAndDrop.cpp), and other programs send text and
+    // files to Zinnor (...SendTo.cpp).
+public:
+    // The selected item's paths, or its text alone (empty when it has none).
+    QStringList selection() const;
+    // URLs become a list of URL items; anything else one item of the lines.
+    void setSelection(const QStringList &strings);
+    QString selectionAsText() const;
+    void setSelectionAsText(const QString &text);
+    QStringList selectionAsList() const { return selection(); }
+    // Serialized items, else one item per string (paths, URLs, text), as a
+    // subsearch list.
+    void setSelectionAsList(const QStringList &strings);
+    void willSetSelectionViaScripting();
+    void didSetSelectionViaScripting();
+    // Shows the pasteboard's item alone; whether an item could be made. With
+    // instant send, text becomes an instant-send text item.
+    bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard, bool instantSend);
+    bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard)
+    {
+        return selectFromPasteboard(pasteboard, false);
+    }
+    // The menu commands on the clipboard; they beep when it makes no item.
+    void selectFromClipboard();
+    void dropFromClipboard();
+
+    // The types a drag must carry, in order: file URLs, text, URLs, promises.
+    static QStringList draggingDestinationTypes();
+    void initDraggingDestination();
+    void makeItemListDraggingDestination(bool destination);
+    int draggingEntered(const QVZRDraggingInfo &info) override;
+    int draggingUpdated(const QVZRDraggingInfo &info) override;
+    void draggingExited() override;
+    void draggingEnded() override;
+    bool performDragOperation(const QVZRDraggingInfo &info) override;
+    void itemListValidateDrop(const QMimeData &data, qint64 row) override;
+    bool itemListAcceptDrop(const QMimeData &data, qint64 row) override;
+    // Sends the item to the selected item as if it had been dropped.
+    void dropItem(const std::shared_ptr<QVZRItem> &item);
+    std::shared_ptr<QVZRItem> droppedItem() const { return m_droppedItem; }
+
+    // Text or files another program sends: taken as instant send takes them.
+    void sendToZinnor(const std::shared_ptr<QVPasteboard> &pasteboard);
+    // The requestor side of services: this controller when the selected item
+    // provides the send type and the return type is one Zinnor takes.
+    QVZRMainWindowController *validRequestorForSendType(const QString &sendType, const QString &returnType);
+    bool writeSelectionToPasteboard(QVPasteboard &pasteboard, const QStringList &types);
+    bool readSelectionFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard);
+    static QStringList supportedReturnTypes();
+    // Whether "Send to Zinnor" is installed (its desktop entry); looked up
+    // on the first call of a launch, later calls answer true. The second
+    // form tells the user when it is missing.
+    bool isSendToZinnorServiceAvailableWithoutNotice();
+    bool isSendToZinnorServiceAvailable();
+
+    // What the selection, drop and send-to code asks of the desktop; tests
+    // replace it.
+    struct SelectionEnvironment
+    {
+        std::function<void()> beep;
+        // The path of the installed send-to desktop entry, empty when none.
+        std::function<QString()> sendToDesktopEntryPath;
+        // Tells the user that the send-to entry is missing.
+        std::function<void()> showSendToInstallationAlert;
+    };
+    void setSelectionEnvironment(SelectionEnvironment environment);
+
+
+private:
+    std::shared_ptr<QVZRItem> itemFromDraggingInfo(const QVZRDraggingInfo &info) const;
+    void setDroppedItem(std::shared_ptr<QVZRItem> item) { m_droppedItem = std::move(item); }
+    std::optional<QString> promisedFilesDestinationPath(const QVZRDraggingInfo &info) const;
+    QString destinationContainer() const;
+    Qt::KeyboardModifiers modifierFlagsForDrop(const QVZRDraggingInfo &info,
+                                               const std::shared_ptr<QVZRItem> &droppedItem) const;
+    int draggingUpdatedWithDroppedItem(const QVZRDraggingInfo &info, const std::shared_ptr<QVZRItem> &droppedItem);
+    bool performDragOperationWithDroppedItem(const QVZRDraggingInfo &info, const std::shared_ptr<QVZRItem> &droppedItem,
+                                             bool inItemList);
+    void resignDraggingDestination();
+    void beep() const;
+
+    std::shared_ptr<QVZRItem> m_droppedItem;
+    SelectionEnvironment m_selectionEnvironment;
+    bool m_didCheckSendToZinnorServiceAvailability = false;
 };

@@ -179,6 +179,11 @@ void QVZRMainWindowController::registerHabitsForItem(const std::shared_ptr<QVZRI
     QVZRHabitRegistration(target, m_itemListManager).registerHabitsForItem(item, reason);
 }
 
+void QVZRMainWindowController::registerHabitsForSelectedItem(quint64 reason)
+{
+    registerHabitsForItem(m_itemListManager->selectedItem(), reason);
+}
+
 // ----------------------------------------------------------------------
 // Return and the choice of what to open.
 

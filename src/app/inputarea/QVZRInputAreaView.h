@@ -61,6 +61,8 @@ public:
     void setSendToTargetItem(std::shared_ptr<QVZRItem> target, std::shared_ptr<QVZRItem> transientSource);
     void setMultipleSelectionItem(std::shared_ptr<QVZRMultipleSelectionItem> item);
     void setDraggingTitle(const QString &title, const QVImage &icon);
+    QString draggingTitle() const { return m_draggingTitle; }
+    const QVImage &draggingIcon() const { return m_draggingIcon; }
     quint64 abbreviationSearchState() const { return m_abbreviationSearchState; }
     void setAbbreviationSearchState(quint64 state);
     void setShowsInstantSendIndication(bool shows);

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <memory>
 
+class QVPasteboard;
+
 class QVZRApplicationWindowController
 {
 public:
@@ -59,6 +61,14 @@ public:
     // Shows the paths as the selected item.
     virtual void pastePaths(const QStringList &paths) { Q_UNUSED(paths) }
     virtual void setShowsInstantSendIndication(bool shows) { Q_UNUSED(shows) }
+    // Text or files that another program sends to Zinnor ("zinnor --send-to"):
+    // taken as instant send takes the front application's selection. False
+    // when no window takes them.
+    virtual bool sendToZinnor(const std::shared_ptr<QVPasteboard> &pasteboard)
+    {
+        Q_UNUSED(pasteboard)
+        return false;
+    }
 
 protected:
     QVZRApplicationWindowController() = default;

@@ -316,6 +316,23 @@ public:
         Q_UNUSED(location)
         Q_UNUSED(length)
     }
+    // What the selection from outside (scripts, the clipboard, drops) uses.
+    // The default keeps no deferred content and no subsearch.
+
+    // The content with the abbreviation (null: none), as a subsearch within
+    // the items or not, keeping the items of a running subsearch or not.
+    virtual void setItemListContent(const ItemList &items, qsizetype index, qint64 mode, bool openItemList,
+                                    const QString &abbreviation, bool subsearch, bool preserveSubsearchItems)
+    {
+        Q_UNUSED(subsearch)
+        Q_UNUSED(preserveSubsearchItems)
+        setItemListContent(items, index, mode, openItemList);
+        if (abbreviation.isNull())
+            resetAbbreviation();
+        else
+            setAbbreviation(abbreviation);
+    }
+
 private:
     void clearTextInputResult()
     {

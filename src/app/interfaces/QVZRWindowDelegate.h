@@ -13,6 +13,7 @@
 #pragma once
 
 #include "QVUserDefaults.h"
+#include "QVZRDraggingInfo.h"
 #include "QVZRItemListManager.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class QMimeData;
 class QVZRWindow;
 class QWidget;
 class QVZRItemListViewControllerDelegate;
@@ -98,6 +100,38 @@ public:
     // window (null: another application's).
     virtual void windowDidBecomeKey() { }
     virtual void windowDidResignKey(QWidget *newKeyWindow) { Q_UNUSED(newKeyWindow) }
+
+    // Drags over the window and drops onto it (the inert controller refuses
+    // every drag): the operation to show, and whether a drop was taken.
+    virtual int draggingEntered(const QVZRDraggingInfo &info)
+    {
+        Q_UNUSED(info)
+        return QVZRDraggingInfo::None;
+    }
+    virtual int draggingUpdated(const QVZRDraggingInfo &info)
+    {
+        Q_UNUSED(info)
+        return QVZRDraggingInfo::None;
+    }
+    virtual void draggingExited() { }
+    virtual void draggingEnded() { }
+    virtual bool performDragOperation(const QVZRDraggingInfo &info)
+    {
+        Q_UNUSED(info)
+        return false;
+    }
+    // A drag over a row of the result list (the row it lands on), and its drop.
+    virtual void itemListValidateDrop(const QMimeData &data, qint64 row)
+    {
+        Q_UNUSED(data)
+        Q_UNUSED(row)
+    }
+    virtual bool itemListAcceptDrop(const QMimeData &data, qint64 row)
+    {
+        Q_UNUSED(data)
+        Q_UNUSED(row)
+        return false;
+    }
 
 private:
     static Factory &installedFactory()

@@ -6,6 +6,7 @@
 #include "QVFileTypeSets.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
+#include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVSearchCharacters.h"
@@ -35,6 +36,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
@@ -42,6 +44,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,6 +117,13 @@ QVZRAppDelegate::QVZRAppDelegate(Options options, QObject *parent)
         m_options.timeIntervalSinceLogin = [] { return QVDate::timeIntervalSinceLogin(); };
     if (m_options.workingFolder.isEmpty())
         m_options.workingFolder = QDir::currentPath();
+    if (!m_options.readStandardInput)
+        m_options.readStandardInput = [](qsizetype maximumBytes) {
+            QFile input;
+            if (!input.open(stdin, QIODevice::ReadOnly))
+                return QByteArray();
+            return input.read(maximumBytes);
+        };
     // A second start that runs zinnor again asks the running one to show
     // its window, as a desktop shortcut in place of a global hot key does.
     QVZRApplicationReopen::setHandler(
@@ -241,8 +251,23 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
     if (!m_options.singleInstance)
         return false;
     QString error;
-    const std::optional<QVZRHandOffMessage> message
-        = QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
+    const bool sendTo = QVZRHandOffMessage::isSendTo(m_options.arguments);
+    int sendToStatus = 0;
+    const std::optional<QVZRHandOffMessage> message = sendTo
+        ? QVZRHandOffMessage::sendToFromArguments(m_options.arguments.mid(1), m_options.workingFolder,
+                                                  m_options.readStandardInput, &error, &sendToStatus)
+        : QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
+    if (sendTo) {
+        // Told to whoever ran "zinnor --send-to" in a terminal or script.
+        if (!error.isEmpty()) {
+            std::fputs(qPrintable(QStringLiteral("zinnor: ") + error + QLatin1Char('\n')), stderr);
+            std::fflush(stderr);
+        }
+        if (!message) {
+            QTimer::singleShot(0, this, [this, sendToStatus] { m_options.exit(sendToStatus); });
+            return true;
+        }
+    }
     m_options.singleInstance->setHandler(
         [this](const QVZRHandOffMessage &received) { return handleHandOff(received); });
     bool answer = false;
@@ -252,7 +277,8 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
     case QVZRSingleInstance::Role::Primary:
         if (!message) {
             qCWarning(lcApp).noquote() << error;
-        } else if (message->kind == QVZRHandOffMessage::Kind::Open) {
+        } else if (message->kind == QVZRHandOffMessage::Kind::Open
+                   || message->kind == QVZRHandOffMessage::Kind::SendTo) {
             // This start's own files and URLs, once start-up has ended.
             const QVZRHandOffMessage own = *message;
             connect(
@@ -431,12 +457,41 @@ bool QVZRAppDelegate::handleHandOff(const QVZRHandOffMessage &message)
             QVZRWindowManager::windowManager().isZinnorWindowVisible());
         return true;
     }
+    if (message.kind == QVZRHandOffMessage::Kind::SendTo)
+        return sendToZinnor(message);
     bool success = true;
     if (!message.files.isEmpty())
         success = openFiles(message.files);
     for (const QString &url : message.urls)
         success = getURL(url) && success;
     return success;
+}
+
+bool QVZRAppDelegate::sendToZinnor(const QVZRHandOffMessage &message)
+{
+    const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::temporaryPasteboard();
+    if (!message.files.isEmpty()) {
+        // Checked again here: the files may have gone since they were sent.
+        QStringList files;
+        for (const QString &file : message.files) {
+            if (QDir::isAbsolutePath(file) && QFileInfo::exists(file))
+                files.append(file);
+            else
+                qCWarning(lcApp).noquote() << "Refused a file sent to Zinnor that does not exist:" << file;
+        }
+        if (files.isEmpty())
+            return false;
+        setPaths(*pasteboard, files);
+        qCInfo(lcApp).noquote() << QStringLiteral("Received %1 files sent to Zinnor").arg(files.size());
+    } else if (!message.text.isEmpty()) {
+        setString(*pasteboard, message.text);
+        // The text may be a secret: only its length is logged.
+        qCInfo(lcApp).noquote()
+            << QStringLiteral("Received a text of %1 characters sent to Zinnor").arg(message.text.size());
+    } else {
+        return false;
+    }
+    return QVZRApplicationWindowController::sharedInstance().sendToZinnor(pasteboard);
 }
 
 void QVZRAppDelegate::showZinnorHelp()

@@ -8,6 +8,11 @@
 // opened. Files that arrive before that are held (the first batch) or
 // refused (any further batch).
 //
+// A start with "--send-to" sends its files, or the text on its standard
+// input, to Zinnor (the running one, or itself once started): they become
+// the selection as with instant send. When nothing is left to send it exits
+// at once with status 1 (2 for text that is not UTF-8), showing nothing.
+//
 // It also performs what other programs hand in: "x-zinnor:" command URLs
 // (as outside data, never local, without showing the window), web and mail
 // URLs through the desktop, nothing else; and the application menu's
@@ -56,6 +61,8 @@ public:
         std::function<void()> installWindowManager;
         // The hot-key conflict check with the desktop's launcher.
         std::function<void()> checkHotKeyConflict;
+        // Reads a "--send-to" start's text (standard input by default).
+        QVZRHandOffMessage::InputReader readStandardInput;
     };
 
     // The maker's pages and update feed.
@@ -91,6 +98,8 @@ public:
     bool getURL(const QString &urlString);
     // A message of a second start; its answer.
     bool handleHandOff(const QVZRHandOffMessage &message);
+    // Files or text sent to Zinnor; whether the main window took them.
+    bool sendToZinnor(const QVZRHandOffMessage &message);
 
     bool isLaunchFinished() const { return m_launchFinished; }
     bool isReadyToOpenFiles() const { return m_readyToOpenFiles; }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QtEndian>
 
 namespace {
@@ -12,8 +13,10 @@ namespace {
 const QString KindKey = QStringLiteral("kind");
 const QString FilesKey = QStringLiteral("files");
 const QString URLsKey = QStringLiteral("urls");
+const QString TextKey = QStringLiteral("text");
 const QString OpenKind = QStringLiteral("open");
 const QString ReopenKind = QStringLiteral("reopen");
+const QString SendToKind = QStringLiteral("sendTo");
 
 bool fail(QString *error, const QString &why)
 {
@@ -65,16 +68,89 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::fromArguments(const QStrin
     return message;
 }
 
+bool QVZRHandOffMessage::isSendTo(const QStringList &arguments)
+{
+    return !arguments.isEmpty() && arguments.first() == sendToOption();
+}
+
+std::optional<QString> QVZRHandOffMessage::textFromInput(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    // A leading byte-order mark marks the encoding, not the text: it is
+    // dropped (the message could not carry it anyway).
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QVZRHandOffMessage> QVZRHandOffMessage::sendToFromArguments(const QStringList &files,
+                                                                          const QString &folder,
+                                                                          const InputReader &readInput, QString *error,
+                                                                          int *exitStatus)
+{
+    QVZRHandOffMessage message;
+    message.kind = Kind::SendTo;
+    QStringList problems;
+    const auto failure = [&](int status, const QString &why) -> std::optional<QVZRHandOffMessage> {
+        problems.append(why);
+        if (error)
+            *error = problems.join(QLatin1Char('\n'));
+        if (exitStatus)
+            *exitStatus = status;
+        return std::nullopt;
+    };
+    if (!files.isEmpty()) {
+        for (const QString &file : files) {
+            const QFileInfo info(QDir(folder), file);
+            if (file.isEmpty() || !info.exists())
+                problems.append(QStringLiteral("No such file: ") + file);
+            else
+                message.files.append(QDir::cleanPath(info.absoluteFilePath()));
+        }
+        if (message.files.isEmpty())
+            return failure(1, QStringLiteral("Nothing to send"));
+        if (message.files.size() > maximumEntries)
+            return failure(1, QStringLiteral("More than %1 files to send at once").arg(maximumEntries));
+    } else {
+        // One byte more than a message may hold tells a text that is too long.
+        const QByteArray bytes = readInput ? readInput(maximumSize + 1) : QByteArray();
+        if (bytes.isEmpty())
+            return failure(1, QStringLiteral("Nothing to send: no file given and no text on standard input"));
+        if (bytes.size() > maximumSize)
+            return failure(1,
+                           QStringLiteral("The text on standard input is longer than %1 KiB").arg(maximumSize / 1024));
+        const std::optional<QString> text = textFromInput(bytes);
+        if (!text)
+            return failure(2, QStringLiteral("The text on standard input is not UTF-8"));
+        if (text->isEmpty())
+            return failure(1, QStringLiteral("Nothing to send: the text on standard input is empty"));
+        message.text = *text;
+    }
+    // Near the limit the property list's own bytes may tip a message over it.
+    if (message.encode().isEmpty())
+        return failure(1, QStringLiteral("Too much to send at once (at most %1 KiB)").arg(maximumSize / 1024));
+    if (error)
+        *error = problems.join(QLatin1Char('\n'));
+    if (exitStatus)
+        *exitStatus = 0;
+    return message;
+}
+
 QByteArray QVZRHandOffMessage::encode() const
 {
     // What the receiver would refuse is not sent at all.
     if (files.size() > maximumEntries || urls.size() > maximumEntries)
         return {};
-    QVariantMap dictionary{{KindKey, kind == Kind::Open ? OpenKind : ReopenKind}};
+    QVariantMap dictionary{{KindKey, kind == Kind::Open ? OpenKind : kind == Kind::SendTo ? SendToKind : ReopenKind}};
     if (!files.isEmpty())
         dictionary.insert(FilesKey, files);
     if (!urls.isEmpty())
         dictionary.insert(URLsKey, urls);
+    if (!text.isEmpty())
+        dictionary.insert(TextKey, text);
     const QByteArray data = QVPropertyList::toData(dictionary, QVPropertyList::Format::Binary);
     if (data.isEmpty() || data.size() > maximumSize)
         return {};
@@ -102,6 +178,8 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
         message.kind = Kind::Open;
     else if (kind.typeId() == QMetaType::QString && kind.toString() == ReopenKind)
         message.kind = Kind::Reopen;
+    else if (kind.typeId() == QMetaType::QString && kind.toString() == SendToKind)
+        message.kind = Kind::SendTo;
     else {
         fail(error, QStringLiteral("message of an unknown kind"));
         return std::nullopt;
@@ -115,8 +193,27 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
             return std::nullopt;
         }
     }
-    if (message.kind == Kind::Reopen && !(message.files.isEmpty() && message.urls.isEmpty())) {
-        fail(error, QStringLiteral("a reopen message with files or URLs"));
+    const QVariant text = dictionary.value(TextKey);
+    if (text.isValid()) {
+        if (text.typeId() != QMetaType::QString || text.toString().isEmpty()) {
+            fail(error, QStringLiteral("text that is no text"));
+            return std::nullopt;
+        }
+        message.text = text.toString();
+    }
+    if (message.kind == Kind::Reopen
+        && !(message.files.isEmpty() && message.urls.isEmpty() && message.text.isEmpty())) {
+        fail(error, QStringLiteral("a reopen message with files, URLs or text"));
+        return std::nullopt;
+    }
+    if (message.kind == Kind::Open && !message.text.isEmpty()) {
+        fail(error, QStringLiteral("an open message with text"));
+        return std::nullopt;
+    }
+    // Files or text, one of them: what a send-to start sends.
+    if (message.kind == Kind::SendTo
+        && (!message.urls.isEmpty() || message.files.isEmpty() == message.text.isEmpty())) {
+        fail(error, QStringLiteral("a send-to message without files or text, or with both, or with URLs"));
         return std::nullopt;
     }
     return message;

@@ -1,20 +1,26 @@
 // The message a second start of zinnor hands to the running one: the files
-// and URLs it was given to open, or a request to show the window again
-// ("reopen", when it was given nothing). It travels as one binary property
-// list, a dictionary {"kind": "open" | "reopen", "files": [absolute paths],
-// "urls": [strings]}, behind a four-byte big-endian length, at most
-// maximumSize bytes. The receiver reads it as outside data: anything else is
-// refused, and paths are checked again where they are used.
+// and URLs it was given to open, a request to show the window again
+// ("reopen", when it was given nothing), or files or text sent to Zinnor
+// ("zinnor --send-to FILE…", or the text on standard input without files).
+// It travels as one binary property list, a dictionary {"kind": "open" |
+// "reopen" | "sendTo", "files": [absolute paths], "urls": [strings], "text":
+// string}, behind a four-byte big-endian length, at most maximumSize bytes.
+// The receiver reads it as outside data: anything else is refused, and paths
+// are checked again where they are used.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 struct QVZRHandOffMessage
 {
-    enum class Kind { Open, Reopen };
+    enum class Kind { Open, Reopen, SendTo };
+
+    // The option that sends files or text to Zinnor.
+    static QString sendToOption() { return QStringLiteral("--send-to"); }
 
     // The largest message accepted, and the most entries of each list.
     static constexpr qsizetype maximumSize = 256 * 1024;
@@ -24,6 +30,8 @@ struct QVZRHandOffMessage
     // Absolute, clean paths of existing files.
     QStringList files;
     QStringList urls;
+    // The text sent (a send-to without files): not empty.
+    QString text;
 
     // The message of the command line's arguments (program name excluded):
     // an argument with a URL scheme ("x-zinnor:", "https:", "file:", …) is a
@@ -31,6 +39,24 @@ struct QVZRHandOffMessage
     // reopen. Nothing when a path does not exist (error says which).
     static std::optional<QVZRHandOffMessage> fromArguments(const QStringList &arguments, const QString &folder,
                                                            QString *error = nullptr);
+
+    // How a "--send-to" start reads its standard input: at most the bytes
+    // asked for.
+    using InputReader = std::function<QByteArray(qsizetype maximumBytes)>;
+    // Whether the arguments ask to send to Zinnor.
+    static bool isSendTo(const QStringList &arguments);
+    // The send-to message of the arguments after "--send-to": the files, made
+    // absolute from the folder (a missing one is reported in error and left
+    // out), or without files the text read from the input. Nothing, with the
+    // exit status, when nothing is left to send (1: no file exists, no text,
+    // more than one message holds) or the text is not UTF-8 (2).
+    static std::optional<QVZRHandOffMessage> sendToFromArguments(const QStringList &files, const QString &folder,
+                                                                 const InputReader &readInput, QString *error,
+                                                                 int *exitStatus);
+    // The text of standard input's bytes (without a leading byte-order
+    // mark): nothing when they are no UTF-8 (or hold a NUL character, which
+    // no selected text has).
+    static std::optional<QString> textFromInput(const QByteArray &bytes);
 
     // The message as sent: length and property list. Empty when too large
     // (more than maximumEntries in a list, or more than maximumSize bytes).

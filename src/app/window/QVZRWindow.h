@@ -161,6 +161,10 @@ public:
     void setDraggingTitle(const QString &title, const QVImage &icon);
     void becomeDraggingDestination();
     void resignDraggingDestination();
+    // Accepts drags carrying any of the pasteboard types (empty: none); the
+    // controller answers them (QVZRWindowDropping.cpp).
+    void registerForDraggedTypes(const QStringList &pasteboardTypes);
+    QStringList registeredDraggedTypes() const { return m_draggedTypes; }
     bool showsSubsearchIndication() const { return m_showsSubsearchIndication; }
     void setShowsSubsearchIndication(bool shows);
     void updateAbbreviationSearchState();
@@ -222,6 +226,10 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // QVZRWindowAnimation::Host
@@ -289,4 +297,6 @@ private:
         double previousValidWidth = 0;
     } m_tracking;
     std::vector<QMetaObject::Connection> m_connections;
+    // The MIME types of the registered dragged types.
+    QStringList m_draggedTypes;
 };

@@ -28,3 +28,16 @@ void QVZRWindowItemListDelegate::selectionDidChange(QVZRItemListViewController &
     if (QVZRItemListManager *manager = m_window.delegate() ? m_window.delegate()->itemListManager() : nullptr)
         manager->selectItemAtIndex(controller.selectedRow());
 }
+
+void QVZRWindowItemListDelegate::validateDrop(QVZRItemListViewController &, const QMimeData &data, qint64 row)
+{
+    if (QVZRWindowDelegate *delegate = m_window.delegate())
+        delegate->itemListValidateDrop(data, row);
+}
+
+std::optional<bool> QVZRWindowItemListDelegate::acceptDrop(QVZRItemListViewController &, const QMimeData &data,
+                                                           qint64 row)
+{
+    QVZRWindowDelegate *delegate = m_window.delegate();
+    return delegate && delegate->itemListAcceptDrop(data, row);
+}

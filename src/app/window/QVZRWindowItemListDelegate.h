@@ -1,7 +1,8 @@
 // The result list's delegate that the main window uses while its controller
 // brings none: it shows the rows of the controller's item list manager at
 // the theme's row height, selects in the manager what the table selects, and
-// does nothing on clicks, drag selection or drags. Main thread only.
+// does nothing on clicks, drag selection or drags; drops on rows go to the
+// window's controller. Main thread only.
 #pragma once
 
 #include "QVZRItemListViewControllerDelegate.h"
@@ -27,6 +28,9 @@ public:
     void didEndDragSelectingRange(QVZRItemListViewController &, const QVRange &) override { }
     std::shared_ptr<QVZRItem> beginDraggingSelectedItems(QVZRItemListViewController &) override { return nullptr; }
     void noteDragOperationDidEnd(QVZRItemListViewController &, Qt::DropAction) override { }
+    // Drops on rows go to the window's controller.
+    void validateDrop(QVZRItemListViewController &controller, const QMimeData &data, qint64 row) override;
+    std::optional<bool> acceptDrop(QVZRItemListViewController &controller, const QMimeData &data, qint64 row) override;
 
 private:
     QVZRWindow &m_window;

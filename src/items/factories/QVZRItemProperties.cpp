@@ -179,6 +179,21 @@ QVZRItemProperties &QVZRItemProperties::plain()
 std::optional<QVariantList> QVZRItemProperties::itemsPropertiesFromSerializationString(const QString &text,
                                                                                        QVError *error) const
 {
+    return itemsProperties(text, true, error);
+}
+
+std::optional<QVZRItemList> QVZRItemProperties::itemsFromStructuredSerializationString(const QString &text,
+                                                                                       QVError *error) const
+{
+    const std::optional<QVariantList> properties = itemsProperties(text, false, error);
+    if (!properties)
+        return std::nullopt;
+    return itemsWithParent(nullptr, *properties);
+}
+
+std::optional<QVariantList> QVZRItemProperties::itemsProperties(const QString &text, bool plainText,
+                                                                QVError *error) const
+{
     const QByteArray data = text.toUtf8();
     QVariant result = QVPropertyList::fromData(data);
     if (result.isNull())
@@ -198,9 +213,11 @@ std::optional<QVariantList> QVZRItemProperties::itemsPropertiesFromSerialization
             }
         }
     }
-    if (result.isNull() || result.typeId() == QMetaType::QString)
+    if (result.isNull() || result.typeId() == QMetaType::QString) {
+        if (!plainText)
+            return std::nullopt;
         result = plainLines(text);
-    else if (result.typeId() == QMetaType::QVariantMap)
+    } else if (result.typeId() == QMetaType::QVariantMap)
         result = QVariantList{result};
     if (!validateItemsProperties(result, error))
         return std::nullopt;

@@ -29,6 +29,9 @@ public:
     std::optional<QVariantList> itemsPropertiesFromSerializationString(const QString &text, QVError *error) const;
     // The items of that list without parent; nullopt when parsing failed.
     std::optional<QVZRItemList> itemsFromSerializationString(const QString &text, QVError *error) const;
+    // The same without the plain-lines syntax: nullopt for plain text too
+    // (for callers that have their own reading of plain text).
+    std::optional<QVZRItemList> itemsFromStructuredSerializationString(const QString &text, QVError *error) const;
     // One item per dictionary element; other elements and dictionaries that
     // make no item are skipped.
     static QVZRItemList itemsWithParent(const std::shared_ptr<QVZRObject> &parent, const QVariantList &properties);
@@ -54,4 +57,7 @@ public:
     // output nests a few levels; the bound keeps hostile text from
     // exhausting the stack.
     static constexpr int MaximumNestingDepth = 256;
+
+private:
+    std::optional<QVariantList> itemsProperties(const QString &text, bool plainText, QVError *error) const;
 };
