@@ -392,9 +392,3 @@ void QVZRInputAreaView::popUpZinnorMenu()
     m_zinnorMenu->popup(mapToGlobal(QPointF(button.left(), button.bottom()).toPoint()));
 }
 
-void QVZRInputAreaView::popUpActionMenu()
-{
-    setActionMenuButtonVisible(true);
-    const QRectF area = m_actionMenuButtonFrame.isEmpty() ? iconFrame() : m_actionMenuButtonFrame;
-    emit actionMenuRequested(mapToGlobal(QPointF(area.left(), area.bottom()).toPoint()));
-}

@@ -11,13 +11,14 @@
 #pragma once
 
 #include "QVNotificationCenter.h"
+#include "QVZRItem.h"
 
 #include <QList>
 #include <QString>
 #include <algorithm>
 #include <memory>
 
-class QVZRItem;
+class QVZRDisplayContext;
 
 class QVZRItemListManager
 {
@@ -196,6 +197,60 @@ public:
     virtual void unstageAllItems() { m_staged.clear(); }
     virtual void dismissStagedItems() { unstageAllItems(); }
     virtual ItemList stagedItems() const { return m_staged; }
+
+    // ------------------------------------------------------------------
+    // Item commands and menus: the selection the commands act on, and the
+    // staging and showing they ask for. The defaults suit the plain list.
+
+    // The items an action acts on: the staged items, then the selected one.
+    virtual ItemList selectedItems() const
+    {
+        ItemList items = stagedItems();
+        if (const std::shared_ptr<QVZRItem> selected = selectedItem(); selected && !items.contains(selected))
+            items.append(selected);
+        return items;
+    }
+    // The selected item's path (null when none).
+    virtual QString selectedPath() const
+    {
+        const std::shared_ptr<QVZRItem> selected = selectedItem();
+        return selected ? selected->path() : QString();
+    }
+    // The paths of the items an action acts on.
+    virtual QStringList selectedPaths() const
+    {
+        QStringList paths;
+        const ItemList selection = selectedItems();
+        for (const std::shared_ptr<QVZRItem> &item : selection)
+            paths += item->paths();
+        return paths;
+    }
+    // The last step of the browsing path; null when none.
+    virtual std::shared_ptr<QVZRDisplayContext> displayContext() const { return nullptr; }
+    virtual void stageAllItems() { stageItems(items()); }
+    virtual void unstageSelectedItem() { unstageItem(selectedItem()); }
+    virtual void unstageItems(const ItemList &items)
+    {
+        for (const std::shared_ptr<QVZRItem> &item : items)
+            unstageItem(item);
+    }
+    // Shows the item among its siblings, selected (the item alone when it
+    // has none that include it).
+    virtual void showSiblingsOfItem(const std::shared_ptr<QVZRItem> &item, bool openItemList, bool resetBrowsingPath)
+    {
+        Q_UNUSED(openItemList)
+        Q_UNUSED(resetBrowsingPath)
+        if (!item)
+            return;
+        ItemList siblings = item->siblings(0);
+        const auto found = std::find_if(siblings.cbegin(), siblings.cend(),
+                                        [&](const std::shared_ptr<QVZRItem> &s) { return s && s->isEqual(*item); });
+        if (found == siblings.cend()) {
+            setItemListContentToSingleItem(item);
+            return;
+        }
+        setItemListContent(siblings, found - siblings.cbegin());
+    }
 
 private:
     void clearTextInputResult()
