@@ -2,6 +2,7 @@
 // action menu (on release, after holding, at once on the action-menu area),
 // which are passed on, and when a press on the item becomes a drag out of
 // the window.
+#include "QVZRImmediateActionButton.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRWindowManager.h"
 #include "WindowTestSupport.h"
@@ -212,4 +213,24 @@ TEST_F(InputAreaMouse, TheRightButtonOnTheItemOpensTheMenu)
     const QPointF beside(view().width() - 120, view().height() / 2.0);
     send(QEvent::MouseButtonPress, beside, Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(m_shown, 1);
+}
+
+TEST(ImmediateActionButton, ActsOnTheLeftPressAndTakesNoFocus)
+{
+    QVZRImmediateActionButton button;
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    const QPointF inside(2, 2);
+    QMouseEvent right(QEvent::MouseButtonPress, inside, button.mapToGlobal(inside), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &right);
+    EXPECT_EQ(clicks, 0);
+    QMouseEvent left(QEvent::MouseButtonPress, inside, button.mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &left);
+    EXPECT_EQ(clicks, 1);
+    button.setEnabled(false);
+    QCoreApplication::sendEvent(&button, &left);
+    EXPECT_EQ(clicks, 1);
 }

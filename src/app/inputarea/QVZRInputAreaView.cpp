@@ -534,6 +534,8 @@ void QVZRInputAreaView::layoutComponentsWithAction(bool action, double w, const 
 void QVZRInputAreaView::initMouseEvents()
 {
     setMouseTracking(true);
+    // A button shown for a menu stays until the pointer really moves.
+    connect(m_zinnorMenu, &QMenu::aboutToHide, this, [this] { updateActiveTrackingRectIDBecauseMouseMoved(false); });
     updateTrackingAreas();
 }
 

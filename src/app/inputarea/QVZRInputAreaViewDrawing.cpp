@@ -388,7 +388,8 @@ void QVZRInputAreaView::themeDidChange()
 void QVZRInputAreaView::popUpZinnorMenu()
 {
     updateZinnorMenuButtonVisibility();
+    // Just left of the button and 10 points below it.
     const QRectF button = zinnorMenuButtonFrame();
-    m_zinnorMenu->popup(mapToGlobal(QPointF(button.left(), button.bottom()).toPoint()));
+    m_zinnorMenu->popup(mapToGlobal(QPointF(button.left() - 2, button.bottom() + 10).toPoint()));
 }
 

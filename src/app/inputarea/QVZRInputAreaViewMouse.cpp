@@ -121,6 +121,12 @@ void QVZRInputAreaView::mouseExitedTrackingRect(quint64 id)
         setActionMenuButtonVisible(false);
 }
 
+void QVZRInputAreaView::enterEvent(QEnterEvent *event)
+{
+    updateActiveTrackingRectIDBecauseMouseMoved(true);
+    QWidget::enterEvent(event);
+}
+
 void QVZRInputAreaView::leaveEvent(QEvent *event)
 {
     updateActiveTrackingRectIDBecauseMouseMoved(true);

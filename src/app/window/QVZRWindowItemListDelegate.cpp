@@ -28,3 +28,9 @@ void QVZRWindowItemListDelegate::selectionDidChange(QVZRItemListViewController &
     if (QVZRItemListManager *manager = m_window.delegate() ? m_window.delegate()->itemListManager() : nullptr)
         manager->selectItemAtIndex(controller.selectedRow());
 }
+
+QMenu *QVZRWindowItemListDelegate::willReturnContextMenu(QVZRItemListViewController &, QMenu *menu)
+{
+    QVZRWindowDelegate *delegate = m_window.delegate();
+    return delegate ? delegate->windowWillReturnContextMenu(menu) : menu;
+}
