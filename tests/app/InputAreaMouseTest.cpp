@@ -129,8 +129,16 @@ TEST_F(InputAreaMouse, AClickOnTheItemOpensTheMenuOnReleaseOnlyInTheActiveWindow
         GTEST_SKIP() << "the offscreen platform did not activate the window";
     press(onItem());
     release(onItem());
-    EXPECT_EQ(m_shown, 1);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_shown == 1; }, 2000));
     EXPECT_EQ(m_menuDelegate->menusAsked, 1);
+
+    // The second click of a double click takes the first one's menu back.
+    press(onItem());
+    release(onItem());
+    send(QEvent::MouseButtonDblClick, onItem(), Qt::LeftButton, Qt::LeftButton);
+    release(onItem());
+    QVTest::spinEventLoop(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(m_shown, 1);
 }
 
 TEST_F(InputAreaMouse, HoldingTheButtonOnTheItemOpensTheMenuAfterHalfASecond)

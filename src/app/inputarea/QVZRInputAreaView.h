@@ -286,4 +286,5 @@ private:
     std::vector<QMetaObject::Connection> m_connections;
     std::optional<MouseDown> m_mouseDown;
     QTimer m_mouseHoldTimer;
+    QTimer m_clickMenuTimer;
 };

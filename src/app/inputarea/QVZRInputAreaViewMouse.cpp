@@ -198,6 +198,7 @@ void QVZRInputAreaView::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    m_clickMenuTimer.stop();
     auto *zinnorWindow = qobject_cast<QVZRWindow *>(window());
     MouseDown down;
     down.screenLocation = event->globalPosition();
@@ -250,15 +251,22 @@ void QVZRInputAreaView::mouseReleaseEvent(QMouseEvent *event)
     const MouseDown down = *m_mouseDown;
     endMouseDown();
     event->accept();
-    // A click while another application was active only activates.
-    if (!down.shift && down.windowWasKey)
-        popUpActionMenu();
+    // A click while another application was active only activates. The
+    // menu waits out the double-click interval: a popped-up menu would take
+    // the second click of a double click, which belongs to the window.
+    if (!down.shift && down.windowWasKey) {
+        m_clickMenuTimer.setSingleShot(true);
+        m_clickMenuTimer.disconnect(this);
+        connect(&m_clickMenuTimer, &QTimer::timeout, this, [this] { popUpActionMenu(); });
+        m_clickMenuTimer.start(QApplication::doubleClickInterval());
+    }
 }
 
 void QVZRInputAreaView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Double and further clicks belong to the window.
     endMouseDown();
+    m_clickMenuTimer.stop();
     event->ignore();
 }
 
