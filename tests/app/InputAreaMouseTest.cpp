@@ -76,6 +76,7 @@ protected:
         window().setItem(m_item, nullptr, QString(), QString());
         view().updateLayoutOfTitleComponents();
         view().updateTrackingRects();
+        ASSERT_FALSE(view().iconFrame().isEmpty());
     }
 
     void TearDown() override
@@ -84,6 +85,19 @@ protected:
         QVZRInputAreaView::setDragStarter(nullptr);
         QVZRWindowManager::setSharedInstance(nullptr);
         WindowTestBase::TearDown();
+    }
+
+    QVariantMap themeValues() const override
+    {
+        QVariantMap values = WindowTestBase::themeValues();
+        values.insert(QStringLiteral("inputAreaPaddingLeft"), 10);
+        values.insert(QStringLiteral("inputAreaIconSize"), QStringLiteral("40 40"));
+        values.insert(QStringLiteral("inputAreaTitlePaddingLeft"), 10);
+        values.insert(QStringLiteral("inputAreaTitlePaddingRight"), 10);
+        values.insert(QStringLiteral("inputAreaPaddingRight"), 20);
+        values.insert(QStringLiteral("inputAreaFocusedItemFontSize"), 10);
+        values.insert(QStringLiteral("inputAreaDefocusedItemFontSize"), 10);
+        return values;
     }
 
     QVZRInputAreaView &view() { return *window().inputAreaView(); }

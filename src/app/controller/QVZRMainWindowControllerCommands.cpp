@@ -128,7 +128,7 @@ void QVZRMainWindowController::openDocument()
 void QVZRMainWindowController::toggleAutohide()
 {
     const bool autohide = !boolDefault(QStringLiteral("Autohide"), true);
-    QVUserDefaults::standardUserDefaults().setObjectForKey(autohide, QStringLiteral("Autohide"));
+    QVUserDefaults::standardUserDefaults().setBool(autohide, QStringLiteral("Autohide"));
     if (autohide)
         QVZRWindowManager::windowManager().hideZinnorApplication();
 }

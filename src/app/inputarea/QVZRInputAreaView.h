@@ -31,6 +31,7 @@
 
 class QMenu;
 class QMimeData;
+class QPixmap;
 class QVZRWindowDelegate;
 class QToolButton;
 class QVSingleLineTextField;

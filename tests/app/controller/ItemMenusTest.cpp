@@ -329,7 +329,7 @@ TEST_F(ItemMenus, TheCompactMenuShowsAnAlternateOnlyWhileItsModifiersAreHeld)
         return titles;
     };
 
-    QVUserDefaults::standardUserDefaults().setObjectForKey(true, QStringLiteral("_CompactActionMenu"));
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("_CompactActionMenu"));
     std::unique_ptr<QMenu> menu(m_controller->windowWillReturnContextMenu(nullptr));
     EXPECT_TRUE(visibleTitles(*menu).contains(QStringLiteral("Open")));
     EXPECT_FALSE(visibleTitles(*menu).contains(QStringLiteral("Open in Background")));
@@ -340,7 +340,7 @@ TEST_F(ItemMenus, TheCompactMenuShowsAnAlternateOnlyWhileItsModifiersAreHeld)
     EXPECT_TRUE(visibleTitles(*menu).contains(QStringLiteral("Open")));
     EXPECT_FALSE(visibleTitles(*menu).contains(QStringLiteral("Open in Background")));
 
-    QVUserDefaults::standardUserDefaults().setObjectForKey(false, QStringLiteral("_CompactActionMenu"));
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("_CompactActionMenu"));
     menu.reset(m_controller->windowWillReturnContextMenu(nullptr));
     EXPECT_TRUE(visibleTitles(*menu).contains(QStringLiteral("Open")));
     EXPECT_TRUE(visibleTitles(*menu).contains(QStringLiteral("Open in Background")));
@@ -483,7 +483,7 @@ TEST_F(ItemMenus, DuplicatingOneFileSelectsTheCopyAndStartsRenamingIt)
 
 TEST_F(ItemMenus, DuplicatingWithoutRenamingLeavesTheTextFieldAlone)
 {
-    QVUserDefaults::standardUserDefaults().setObjectForKey(false, QStringLiteral("DuplicateTriggersRename"));
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("DuplicateTriggersRename"));
     const QString original = makeFile(QStringLiteral("plain.txt"));
     select(QVZRItem::itemWithPath(original, QString()));
     m_controller->duplicate();
