@@ -242,7 +242,9 @@ void QVZRMainWindowController::didDuplicatePaths(const QStringList &paths)
     if (!paths.isEmpty()) {
         const QString first = paths.first();
         std::shared_ptr<QVZRItem> shown;
-        const std::shared_ptr<QVZRSnippetsRule> rule = QVZRIndexingRule::firstExistingRule<QVZRSnippetsRule>();
+        const std::shared_ptr<QVZRSnippetsRule> rule = QVZRConfiguration::isConfigurationInitialized()
+            ? QVZRIndexingRule::firstExistingRule<QVZRSnippetsRule>()
+            : nullptr;
         if (rule && rule->snippetsFolders().contains(QFileInfo(first).absolutePath())) {
             const QList<std::shared_ptr<QVZRSnippetItemBase>> added = rule->addSnippetsAtPaths(paths);
             if (!added.isEmpty())

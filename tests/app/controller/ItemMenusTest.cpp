@@ -4,6 +4,8 @@
 #include "QVDesktopApplications.h"
 #include "QVFileBrowserServices.h"
 #include "QVPasteboard.h"
+#include "QVProcess.h"
+#include "QVRunningApplication.h"
 #include "QVUserDefaults.h"
 #include "QVZRActionMenu.h"
 #include "QVZRActionsRule.h"
@@ -91,6 +93,30 @@ public:
     }
 };
 
+// One running application, whose bundle the test names.
+class RunningApplications : public QVRunningApplicationSource
+{
+public:
+    QString bundlePath;
+    QList<std::shared_ptr<QVRunningApplication>> runningApplications() override
+    {
+        return {std::make_shared<QVRunningApplication>(
+            QVRunningApplication::Properties{4242, 1, QStringLiteral("/usr/bin/editor"), bundlePath,
+                                             QStringLiteral("org.example.Editor"), QStringLiteral("Editor")},
+            false)};
+    }
+    std::shared_ptr<QVRunningApplication> runningApplication(pid_t pid) override
+    {
+        return pid == 4242 ? runningApplications().first() : nullptr;
+    }
+    pid_t frontProcessIdentifier() override { return 0; }
+    pid_t nextToFrontProcessIdentifier() override { return 0; }
+    bool activate(pid_t) override { return true; }
+    void hide(const QList<pid_t> &) override { }
+    void terminate(pid_t) override { }
+    void forceTerminate(pid_t) override { }
+};
+
 class QuietWindowManager : public QVZRWindowManager
 {
 public:
@@ -138,7 +164,7 @@ protected:
         QDir(m_folder).removeRecursively();
     }
 
-    QVZRMainItemListManager &list() const { return m_controller->mainItemListManager(); }
+    QVZRItemListManager &list() const { return m_controller->mainItemListManager(); }
     void select(const std::shared_ptr<QVZRItem> &item) { list().setItemListContent({item}, 0); }
 
     QString makeFile(const QString &name)
@@ -214,7 +240,7 @@ TEST_F(ItemMenus, TheFileAndTerminalEntriesFollowTheSelectedPaths)
     QList<Case> cases{
         {"no paths", {}, {}},
         {"one path", {a},
-         {QStringLiteral("rename"), QStringLiteral("appendText"), QStringLiteral("prependText"),
+         {QStringLiteral("newFolder"), QStringLiteral("newFolderWithSelection"), QStringLiteral("rename"), QStringLiteral("appendText"), QStringLiteral("prependText"),
           QStringLiteral("duplicate"), QStringLiteral("getInfo"), QStringLiteral("moveToTrash"),
           QStringLiteral("openTerminalHere"), QStringLiteral("runTerminalCommandHere"),
           QStringLiteral("runTerminalCommandWith")}},
@@ -269,7 +295,11 @@ TEST_F(ItemMenus, PathsAreModifiableUnlessTheyAreFoldersTheDesktopNeeds)
 TEST_F(ItemMenus, RenameAndTrashAreOffForFoldersTheDesktopNeedsAndRunningPrograms)
 {
     const QString home = QDir::homePath();
-    const QString running = QCoreApplication::applicationFilePath();
+    const QString running = makeFile(QStringLiteral("Editor.desktop"));
+    auto applications = std::make_shared<RunningApplications>();
+    applications->bundlePath = running;
+    QVProcess::setRunningApplicationSource(applications);
+    ASSERT_TRUE(QVProcess::allProcessPaths().contains(running));
     struct Case
     {
         QString path;
@@ -289,6 +319,14 @@ TEST_F(ItemMenus, RenameAndTrashAreOffForFoldersTheDesktopNeedsAndRunningProgram
         EXPECT_EQ(enabled(QStringLiteral("getInfo")), test.getInfo) << test.path.toStdString();
         EXPECT_EQ(enabled(QStringLiteral("moveToTrash")), test.trash) << test.path.toStdString();
     }
+    // Trash is off when any selected path is a running application's.
+    const auto plain = QVZRItem::itemWithPath(cases.first().path, QString());
+    const auto editor = QVZRItem::itemWithPath(running, QString());
+    list().setItemListContent({plain, editor}, 0);
+    list().stageItem(editor);
+    EXPECT_EQ(enabled(QStringLiteral("moveToTrash")), false);
+    EXPECT_EQ(enabled(QStringLiteral("duplicate")), true);
+    QVProcess::setRunningApplicationSource(nullptr);
 }
 
 TEST_F(ItemMenus, DuringTextInputOnlyTheGlobalCommandsStayEnabled)
@@ -379,7 +417,7 @@ TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
         {[&] { setPaths(pasteboard, {folder}); }, QStringLiteral("Paste Folder")},
         {[&] { setPaths(pasteboard, {files.first()}); }, QStringLiteral("Paste File")},
         {[&] { setPaths(pasteboard, files); }, QStringLiteral("Paste 3 Items")},
-        {[&] { setString(pasteboard, QStringLiteral("  https://example.com/a  ")); }, QStringLiteral("Paste Link")},
+        {[&] { setString(pasteboard, QStringLiteral("  example.com  ")); }, QStringLiteral("Paste Link")},
         {[&] { setString(pasteboard, QStringLiteral("words")); }, QStringLiteral("Paste")},
     };
     for (const Case &test : cases) {
