@@ -138,7 +138,7 @@ TEST_F(InputAreaMouseX11, AClickOpensTheActionMenuAndADoubleClickDoesNot)
 
 TEST_F(InputAreaMouseX11, HoldingOpensTheMenuAndEightPointsDrag)
 {
-    const QPoint item = showWithPointerOnItem();
+    showWithPointerOnItem();
     if (m_window->inputAreaView()->iconFrame().isEmpty())
         GTEST_SKIP() << "no theme lays out the input area here";
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
@@ -147,6 +147,9 @@ TEST_F(InputAreaMouseX11, HoldingOpensTheMenuAndEightPointsDrag)
     settle();
     EXPECT_EQ(m_menus, 1);
 
+    // Without a window manager the release may take the window down; the
+    // drag starts from a shown window again.
+    const QPoint item = showWithPointerOnItem();
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
     ASSERT_EQ(xdotool(at(item + QPoint(7, 0))), 0);
     QVTest::spinEventLoop(150);
