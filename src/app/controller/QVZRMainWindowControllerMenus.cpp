@@ -181,8 +181,13 @@ void QVZRUpdateAlternateMenuItems(QMenu &menu, Qt::KeyboardModifiers held)
     };
     for (QAction *action : menu.actions()) {
         if (action->property(QVZRMenuAlternateProperty).toBool()) {
-            const bool shows = primary
-                && Qt::KeyboardModifiers::fromInt(action->property(QVZRMenuModifiersProperty).toInt()) == held;
+            // Without an entry to stand in for, an alternate is an ordinary one.
+            if (!primary) {
+                action->setVisible(true);
+                continue;
+            }
+            const bool shows
+                = Qt::KeyboardModifiers::fromInt(action->property(QVZRMenuModifiersProperty).toInt()) == held;
             action->setVisible(shows);
             alternateShown = alternateShown || shows;
             continue;

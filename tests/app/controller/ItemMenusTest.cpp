@@ -38,7 +38,7 @@ class MenuItem : public QVZRItem
 public:
     QString name = QStringLiteral("Item");
     QStringList itemPaths;
-    QString optionOpen, controlOpen, shiftOpen;
+    QString optionOpen, controlOpen, shiftOpen, controlReveal;
     bool revealable = false;
     bool swapShiftAndControl = false;
     QString ownClass;
@@ -55,6 +55,7 @@ public:
     bool shouldSwapShiftAndControlAction() const override { return swapShiftAndControl; }
     bool canBeRevealed() const override { return revealable; }
     QString revealActionName() const override { return QStringLiteral("Reveal"); }
+    QString controlRevealActionName() const override { return controlReveal; }
     QString copyActionName() const override { return QStringLiteral("Copy"); }
 };
 
@@ -377,6 +378,13 @@ TEST_F(ItemMenus, TheCompactMenuShowsAnAlternateOnlyWhileItsModifiersAreHeld)
     QVZRUpdateAlternateMenuItems(*menu, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_TRUE(visibleTitles(*menu).contains(QStringLiteral("Open")));
     EXPECT_FALSE(visibleTitles(*menu).contains(QStringLiteral("Open in Background")));
+
+    // An alternate with no entry above it to stand in for shows as it is.
+    item->revealable = false;
+    item->controlReveal = QStringLiteral("Reveal in Terminal");
+    menu.reset(m_controller->windowWillReturnContextMenu(nullptr));
+    EXPECT_TRUE(visibleTitles(*menu).contains(QStringLiteral("Reveal in Terminal")));
+    item->controlReveal = QString();
 
     QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("_CompactActionMenu"));
     menu.reset(m_controller->windowWillReturnContextMenu(nullptr));
