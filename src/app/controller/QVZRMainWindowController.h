@@ -24,12 +24,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QMimeData;
+class QAction;
+class QMenu;
 class QVHotKey;
 class QVZRAbbreviationCollector;
 class QVZRTextInputHandler;
@@ -463,4 +467,88 @@ private:
     std::shared_ptr<QVZRItem> m_droppedItem;
     SelectionEnvironment m_selectionEnvironment;
     bool m_didCheckSendToZinnorServiceAvailability = false;
+    // ------------------------------------------------------------------
+    // Item commands, the action menu and the validation of menu entries.
+    // Commands act on the selection of the result list; the menus are
+    // built anew for every request (Menus.cpp), the commands and the
+    // validation are in Commands.cpp.
+public:
+    // Menu actions (the menu entries' targets).
+    void assignAbbreviationCommand();
+    void revealInConfiguration();
+    void openConfiguration();
+    void openDocument();
+    void toggleAutohide();
+    void getFileBrowserSelection();
+    void dropFileBrowserSelection();
+    void selectAll();
+    void deleteSelection();
+    void getInfo();
+    void eject();
+    void duplicate();
+    void removeTag();
+    void moveToTrash();
+    void rename();
+    void newFolder();
+    void newFolderWithSelection();
+    void appendText();
+    void prependText();
+    void search();
+    void quickLook() { quickLook(false); }
+    void slideshow() { quickLook(true); }
+    void quickLook(bool fullScreen);
+    void openTerminalHere();
+    void runTerminalCommandHere();
+    void runTerminalCommandWith();
+    void openLocationCommand();
+    void searchInSpotlightCommand();
+    void calculatorCommand();
+    // Completion of duplicate(): the paths of the copies.
+    void didDuplicatePaths(const QStringList &paths);
+    // Whether the selection is tags of the file an information list shows:
+    // that file's item and the tag names.
+    bool getPathItemForRemovingSelectedTagNames(std::shared_ptr<QVZRItem> *pathItem, QStringList *tagNames) const;
+    // The paths of every listed item, in list order; null when the list is
+    // closed, a send-to runs, or a listed item has no path.
+    std::optional<QStringList> visiblePaths() const;
+    // The main window's undo history (moving to the trash is undone here).
+    QUndoStack &undoStack() { return m_undoStack; }
+
+    // Whether the entry is enabled; sets the titles that follow the selection.
+    bool validateMenuItem(QAction &item);
+
+    // The action menu: the selected item's entries at the top of the menu
+    // (a new menu for none; the caller owns the result).
+    QList<QAction *> actionMenuItems(bool pasteAllowed, QObject *parent);
+    QMenu *willReturnActionMenu(QMenu *menu);
+    QMenu *windowWillReturnContextMenu(QMenu *menu) override { return willReturnActionMenu(menu); }
+    QMenu *itemListViewControllerWillReturnContextMenu(QMenu *menu) { return willReturnActionMenu(menu); }
+    // A key the window's key handling passed on: fires the matching enabled
+    // entry of a fresh action menu; whether one fired.
+    bool performActionMenuKeyEquivalent(const QKeyEvent &event);
+    bool performKeyEquivalent(QKeyEvent &event) override { return performActionMenuKeyEquivalent(event); }
+    // The folder the folder commands act in; null when none.
+    QString selectedFolder(bool packagesAreFiles, bool browsing) const;
+    // The volumes ejecting the selected paths ejects; null when none.
+    std::optional<QSet<QString>> ejectablePaths() const;
+
+    // What the commands ask of other parts of the controller.
+    void handleTabKeyEvent();
+    void showChildrenOfSelectedItem(Qt::KeyboardModifiers modifiers);
+    void performCreateNewContentAction();
+    bool isTextInputInProgress() const;
+    void browseMountedVolumes(const QString &path);
+    void openLocation();
+    void searchInSpotlight();
+    void runCalculator();
+    bool canAssignAbbreviation() const;
+    void assignAbbreviation();
+
+private:
+    // The item standing for the selection (the selected items as one).
+    std::shared_ptr<QVZRItem> selectionItem() const;
+    void performMenuCommand(const QString &command);
+
+    QUndoStack m_undoStack;
 };
+

@@ -534,6 +534,8 @@ void QVZRInputAreaView::layoutComponentsWithAction(bool action, double w, const 
 void QVZRInputAreaView::initMouseEvents()
 {
     setMouseTracking(true);
+    // A button shown for a menu stays until the pointer really moves.
+    connect(m_zinnorMenu, &QMenu::aboutToHide, this, [this] { updateActiveTrackingRectIDBecauseMouseMoved(false); });
     updateTrackingAreas();
 }
 
@@ -551,22 +553,20 @@ void QVZRInputAreaView::updateTrackingAreas()
 
 void QVZRInputAreaView::updateTrackingRects()
 {
-    m_zinnorMenuButtonTrackingRect = zinnorMenuButtonFrame();
-    QRectF action = unionOf(iconFrame(), m_actionMenuButtonFrame);
-    if (!m_zinnorMenuButtonTrackingRect.isEmpty() && action.right() > m_zinnorMenuButtonTrackingRect.left())
-        action.setRight(m_zinnorMenuButtonTrackingRect.left());
-    m_actionMenuButtonTrackingRect = action;
-    const QPointF mouse = mapFromGlobal(QCursor::pos());
-    m_activeTrackingRectID = m_actionMenuButtonTrackingRect.contains(mouse) ? 1
-        : m_zinnorMenuButtonTrackingRect.contains(mouse)                    ? 2
-                                                                            : 0;
-}
-
-void QVZRInputAreaView::mousePressEvent(QMouseEvent *event)
-{
-    // Clicks belong to the window (moving, activation) until the input
-    // area's own mouse handling takes some of them.
-    event->ignore();
+    // The application-menu area runs from 11 points left of the menu button
+    // to the resizing handle, the whole height; the action-menu area is the
+    // icon and the action-menu button, the button cut where it reaches the
+    // other area.
+    const QRectF button = zinnorMenuButtonFrame();
+    const double x = (button.isEmpty() ? 0.0 : button.x()) - 11;
+    const double handle
+        = m_theme ? m_theme->numberForKey(QStringLiteral("inputAreaResizingHandleWidthRight")) : 0.0;
+    m_zinnorMenuButtonTrackingRect = QRectF(x, 0, width() - (x + handle), height());
+    QRectF actionButton = m_actionMenuButtonFrame;
+    if (const double overshoot = actionButton.right() - x; overshoot > 0 && !actionButton.isNull())
+        actionButton.setWidth(std::max(0.0, actionButton.width() - overshoot));
+    m_actionMenuButtonTrackingRect = unionOf(iconFrame(), actionButton);
+    updateActiveTrackingRectIDBecauseMouseMoved(false);
 }
 
 bool QVZRInputAreaView::event(QEvent *event)

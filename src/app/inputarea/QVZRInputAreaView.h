@@ -25,10 +25,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QMenu;
+class QMimeData;
+class QPixmap;
+class QVZRWindowDelegate;
 class QToolButton;
 class QVSingleLineTextField;
 class QVZRDisplayContext;
@@ -177,18 +181,66 @@ public:
     QString accessibilityTitle() const;
 
     // The menus: the application menu drops from its button; the action
-    // menu, which the window's controller fills, is asked for at the icon.
+    // menu, which the window's controller fills, pops up under the title.
     void popUpZinnorMenu();
     void popUpActionMenu();
     Q_SIGNAL void actionMenuRequested(const QPoint &globalPosition);
+
+    // ------------------------------------------------------------------
+    // Mouse handling (QVZRInputAreaViewMouse.cpp): the two hover areas, a
+    // click or press-and-hold on the item or the action-menu area opening
+    // the action menu, and dragging the selected items out of the window.
+
+    // Shows a pop-up menu at a global position; tests replace it (null: the
+    // menu's own popup). The menu deletes itself when it closes.
+    using MenuPresenter = std::function<void(QMenu *menu, const QPoint &globalPosition)>;
+    static void setMenuPresenter(MenuPresenter presenter);
+    // Runs a drag of the data with the image and its hot spot; answers the
+    // drop action it ended with. Tests replace it (null: a QDrag).
+    using DragStarter = std::function<Qt::DropAction(QVZRInputAreaView &view, QMimeData *data, const QPixmap &image,
+                                                     const QPoint &hotSpot)>;
+    static void setDragStarter(DragStarter starter);
+    // The hover area holding the pointer: 0 none, 1 the action-menu area, 2
+    // the application-menu area.
+    quint64 activeTrackingRectID() const { return m_activeTrackingRectID; }
+    void updateActiveTrackingRectIDBecauseMouseMoved(bool moved);
+    bool didClickOnItem(const QPointF &position) const;
+    bool didClickOnActionMenuButton(const QPointF &position) const;
+    // Whether a press is being followed (hold, release or drag pending).
+    bool isTrackingMouseDown() const { return m_mouseDown.has_value(); }
+    // The pressing of a mouse button anywhere, as the tracking sees it.
+    static void setPressedMouseButtonsFunction(std::function<Qt::MouseButtons()> function);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    // A left press being followed: where (global), with which modifiers,
+    // whether the window was key, whether Shift was held, and whether it is
+    // on the item (or Shift-pressed) so that it may drag.
+    struct MouseDown
+    {
+        QPointF screenLocation;
+        Qt::KeyboardModifiers modifiers;
+        bool windowWasKey = false;
+        bool shift = false;
+        bool draggable = false;
+    };
+    void mouseEnteredTrackingRect(quint64 id);
+    void mouseExitedTrackingRect(quint64 id);
+    void endMouseDown();
+    void performDragging();
+    QVZRWindowDelegate *zinnorWindowDelegate() const;
+
     void setFocusedItem(std::shared_ptr<QVZRItem> item);
     void layoutTitleComponentsForWidth(double width);
     void layoutComponentsWithAction(bool action, double width, const QString &prefix, const QString &suffix,
@@ -235,4 +287,7 @@ private:
     QTimer m_flagsChangedLayout;
     QTimer m_accessibilityAnnouncement;
     std::vector<QMetaObject::Connection> m_connections;
+    std::optional<MouseDown> m_mouseDown;
+    QTimer m_mouseHoldTimer;
+    QTimer m_clickMenuTimer;
 };

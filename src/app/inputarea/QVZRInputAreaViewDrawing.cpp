@@ -388,13 +388,8 @@ void QVZRInputAreaView::themeDidChange()
 void QVZRInputAreaView::popUpZinnorMenu()
 {
     updateZinnorMenuButtonVisibility();
+    // Just left of the button and 10 points below it.
     const QRectF button = zinnorMenuButtonFrame();
-    m_zinnorMenu->popup(mapToGlobal(QPointF(button.left(), button.bottom()).toPoint()));
+    m_zinnorMenu->popup(mapToGlobal(QPointF(button.left() - 2, button.bottom() + 10).toPoint()));
 }
 
-void QVZRInputAreaView::popUpActionMenu()
-{
-    setActionMenuButtonVisible(true);
-    const QRectF area = m_actionMenuButtonFrame.isEmpty() ? iconFrame() : m_actionMenuButtonFrame;
-    emit actionMenuRequested(mapToGlobal(QPointF(area.left(), area.bottom()).toPoint()));
-}

@@ -331,6 +331,38 @@ public:
             resetAbbreviation();
         else
             setAbbreviation(abbreviation);
+    // Item commands and menus: the selection the commands act on, and the
+    // staging and showing they ask for. The defaults suit the plain list.
+
+    // The items an action acts on: the staged items, then the selected one.
+    virtual ItemList selectedItems() const
+    {
+        ItemList items = stagedItems();
+        if (const std::shared_ptr<QVZRItem> selected = selectedItem(); selected && !items.contains(selected))
+            items.append(selected);
+        return items;
+    }
+    // The selected item's path (null when none).
+    virtual QString selectedPath() const
+    {
+        const std::shared_ptr<QVZRItem> selected = selectedItem();
+        return selected ? selected->path() : QString();
+    }
+    // The paths of the items an action acts on.
+    virtual QStringList selectedPaths() const
+    {
+        QStringList paths;
+        const ItemList selection = selectedItems();
+        for (const std::shared_ptr<QVZRItem> &item : selection)
+            paths += item->paths();
+        return paths;
+    }
+    virtual void stageAllItems() { stageItems(items()); }
+    virtual void unstageSelectedItem() { unstageItem(selectedItem()); }
+    virtual void unstageItems(const ItemList &items)
+    {
+        for (const std::shared_ptr<QVZRItem> &item : items)
+            unstageItem(item);
     }
 
 private:

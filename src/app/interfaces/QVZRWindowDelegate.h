@@ -24,6 +24,7 @@
 class QMimeData;
 class QVZRWindow;
 class QWidget;
+class QMenu;
 class QVZRItemListViewControllerDelegate;
 
 class QVZRWindowDelegate
@@ -132,6 +133,20 @@ public:
         Q_UNUSED(row)
         return false;
     }
+
+    // The input area's menus and drags. The action menu: the selected
+    // item's entries at the top of the menu (null: a new menu); the caller
+    // owns the result, null when there is none. The default has no entries.
+    virtual QMenu *windowWillReturnContextMenu(QMenu *menu) { return menu; }
+    // A drag of the selected items out of the input area begins: the item
+    // that stands for them (null: no drag); and it ended with the action.
+    virtual std::shared_ptr<QVZRItem> beginDraggingSelectedItems()
+    {
+        if (std::shared_ptr<QVZRItem> item = itemListManager()->multipleSelectionItem())
+            return item;
+        return itemListManager()->selectedItem();
+    }
+    virtual void noteDragOperationDidEnd(Qt::DropAction operation) { Q_UNUSED(operation) }
 
 private:
     static Factory &installedFactory()

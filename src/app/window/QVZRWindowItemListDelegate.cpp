@@ -41,3 +41,9 @@ std::optional<bool> QVZRWindowItemListDelegate::acceptDrop(QVZRItemListViewContr
     QVZRWindowDelegate *delegate = m_window.delegate();
     return delegate && delegate->itemListAcceptDrop(data, row);
 }
+
+QMenu *QVZRWindowItemListDelegate::willReturnContextMenu(QVZRItemListViewController &, QMenu *menu)
+{
+    QVZRWindowDelegate *delegate = m_window.delegate();
+    return delegate ? delegate->windowWillReturnContextMenu(menu) : menu;
+}

@@ -19,6 +19,8 @@ public:
     qreal itemListRowHeight(QVZRItemListViewController &controller) override;
     qint64 numberOfItems(QVZRItemListViewController &controller) override;
     std::shared_ptr<QVZRItem> itemAtIndex(QVZRItemListViewController &controller, qint64 index) override;
+    // The window's controller puts its action menu on top of the list's menu.
+    QMenu *willReturnContextMenu(QVZRItemListViewController &controller, QMenu *menu) override;
     void selectionDidChange(QVZRItemListViewController &controller) override;
     void doubleClick(QVZRItemListViewController &) override { }
     void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &) override { }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QVZRIndexingRule;
+class QVZRItem;
 
 class QVZRConfigurationManager
 {
@@ -46,6 +47,11 @@ public:
         Q_UNUSED(rule)
         qWarning().noquote() << "Indexing precondition failed:" << error.toString();
     }
+
+    // The main window's index commands: opens the index window with the item
+    // shown, and opens the index window.
+    virtual void revealItem(const std::shared_ptr<QVZRItem> &item) { Q_UNUSED(item) }
+    virtual void openConfigurationWindow() { }
 
 protected:
     QVZRConfigurationManager() = default;

@@ -381,6 +381,60 @@ public:
         return false;
     }
 
+    // The handlers of the item commands (rename, new folder, appending and
+    // prepending text, searching file contents, shell commands) and whether
+    // an item takes them. The default makes none: null and false.
+    virtual std::shared_ptr<QVZRTextInputHandler> renameHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    virtual std::shared_ptr<QVZRTextInputHandler> newFolderHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    virtual std::shared_ptr<QVZRTextInputHandler>
+    newFolderWithSelectionHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    virtual std::shared_ptr<QVZRTextInputHandler> appendTextHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    virtual std::shared_ptr<QVZRTextInputHandler> prependTextHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    virtual bool canAddTextToItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return false;
+    }
+    virtual std::shared_ptr<QVZRTextInputHandler>
+    fileContentSearchHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return nullptr;
+    }
+    virtual bool canSearchFileContentsForItem(const std::shared_ptr<QVZRItem> &item)
+    {
+        Q_UNUSED(item)
+        return false;
+    }
+    // A shell command typed in the folder, about the file (null: none).
+    virtual std::shared_ptr<QVZRTextInputHandler> shellCommandHandlerWithDirectory(const QString &directory,
+                                                                                    const QString &filename)
+    {
+        Q_UNUSED(directory)
+        Q_UNUSED(filename)
+        return nullptr;
+    }
+
 protected:
     QVZRTextInputHandlerFactory() = default;
 

@@ -1,0 +1,589 @@
+// The main window's commands on the selected items (the action menu's file,
+// text, terminal and index entries, and the application menus' entries that
+// reach the controller) and the validation that enables and names every
+// entry before it is shown or its key fires.
+//
+// File operations go to the file manager and terminal services; commands
+// that need typed text attach a text input handler made by the installed
+// handler factory. Moving to the trash is recorded in the window's undo
+// history, whose undo brings the items back.
+#include "QVZRMainWindowController.h"
+
+#include "QVZRActionMenu.h"
+#include "QVFile.h"
+#include "QVFileBrowserServices.h"
+#include "QVFileType.h"
+#include "QVLocalization.h"
+#include "QVPasteboard.h"
+#include "QVPasteboardVerifiedPaths.h"
+#include "QVProcess.h"
+#include "QVQuickLookPreviewPanel.h"
+#include "QVStringTransformations.h"
+#include "QVTerminalServices.h"
+#include "QVUserDefaults.h"
+#include "QVZRConfiguration.h"
+#include "QVZRConfigurationManager.h"
+#include "QVZRDisplayContext.h"
+#include "QVZRHabitRegistration.h"
+#include "QVZRHabits.h"
+#include "QVZRItemFactories.h"
+#include "QVZRItemListViewController.h"
+#include "QVZRMainItemListManager.h"
+#include "QVZRSnippetItemBase.h"
+#include "QVZRSnippetsRule.h"
+#include "QVZRTagAction.h"
+#include "QVZRTextInputHandler.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QUndoCommand>
+
+namespace {
+
+bool boolDefault(const QString &key, bool fallback)
+{
+    const QVariant value = QVUserDefaults::standardUserDefaults().objectForKey(key);
+    return value.isValid() ? value.toBool() : fallback;
+}
+
+QVZRTextInputHandlerFactory &handlers()
+{
+    return QVZRTextInputHandlerFactory::sharedFactory();
+}
+
+// Moving items to the trash, undone by bringing them back.
+class MoveToTrashCommand : public QUndoCommand
+{
+public:
+    MoveToTrashCommand(QMap<QString, QString> trashed, const QString &text)
+        : QUndoCommand(text)
+        , m_trashed(std::move(trashed))
+    { }
+    void undo() override { QVFileBrowserServices::sharedInstance().undoMoveToTrash(m_trashed); }
+    // The first push only records what was done; a redo moves the items
+    // back to the trash.
+    void redo() override
+    {
+        if (m_done) {
+            QVFileBrowserServices::sharedInstance().moveToTrash(m_trashed.keys());
+            m_trashed = QVFileBrowserServices::sharedInstance().lastTrashedItems();
+        }
+        m_done = true;
+    }
+
+private:
+    QMap<QString, QString> m_trashed;
+    bool m_done = false;
+};
+
+} // namespace
+
+std::shared_ptr<QVZRItem> QVZRMainWindowController::selectionItem() const
+{
+    if (std::shared_ptr<QVZRItem> item = m_itemListManager->multipleSelectionItem())
+        return item;
+    const QVZRItemListManager::ItemList items = m_itemListManager->selectedItems();
+    return items.isEmpty() ? nullptr : QVZRItemFactories::multipleSelectionItemWithItems(items);
+}
+
+// ----------------------------------------------------------------------
+// Commands.
+
+void QVZRMainWindowController::assignAbbreviationCommand()
+{
+    registerHabitsForSelectedItem(QVZRHabitReasonAssignAbbreviation);
+    assignAbbreviation();
+}
+
+void QVZRMainWindowController::revealInConfiguration()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonRevealInIndex);
+    if (const std::shared_ptr<QVZRItem> shown = item->itemForRevealingInConfiguration()) {
+        QVZRConfigurationManager::sharedInstance().revealItem(shown);
+        return;
+    }
+    QMessageBox alert(QMessageBox::NoIcon, QString(), QVLocalizedString(QStringLiteral("_itemNotInIndexAlertMessage")),
+                      QMessageBox::NoButton);
+    alert.addButton(QVLocalizedString(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    alert.exec();
+}
+
+void QVZRMainWindowController::openConfiguration()
+{
+    QVZRConfigurationManager::sharedInstance().openConfigurationWindow();
+}
+
+void QVZRMainWindowController::openDocument()
+{
+    openSelectedItemWithModifierFlags(Qt::NoModifier);
+}
+
+void QVZRMainWindowController::toggleAutohide()
+{
+    const bool autohide = !boolDefault(QStringLiteral("Autohide"), true);
+    QVUserDefaults::standardUserDefaults().setBool(autohide, QStringLiteral("Autohide"));
+    if (autohide)
+        QVZRWindowManager::windowManager().hideZinnorApplication();
+}
+
+void QVZRMainWindowController::getFileBrowserSelection()
+{
+    const std::optional<QStringList> paths = QVFileBrowserServices::sharedInstance().selectedPaths();
+    if (!paths || paths->isEmpty()) {
+        QVBeep();
+        return;
+    }
+    pastePaths(*paths);
+}
+
+void QVZRMainWindowController::dropFileBrowserSelection()
+{
+    const std::optional<QStringList> paths = QVFileBrowserServices::sharedInstance().selectedPaths();
+    if (!paths || paths->isEmpty()) {
+        QVBeep();
+        return;
+    }
+    dropItem(QVZRItemFactories::itemWithPaths(*paths));
+}
+
+void QVZRMainWindowController::selectAll()
+{
+    if (!window().isItemListOpen()) {
+        QVBeep();
+        return;
+    }
+    m_itemListManager->stageAllItems();
+    if (QVZRItemListViewController *list = window().itemListViewController())
+        list->refreshAllItems();
+}
+
+void QVZRMainWindowController::deleteSelection()
+{
+    QVZRItemListManager &list = *m_itemListManager;
+    const std::shared_ptr<QVZRItem> selected = list.selectedItem();
+    if (!selected)
+        return;
+    if (list.isStagedItem(*selected)) {
+        list.unstageSelectedItem();
+        if (list.displayContextOptions() & 0x200)
+            removeItemsFromList({selected}, false);
+        else if (QVZRItemListViewController *view = window().itemListViewController())
+            view->refreshAllItems();
+        return;
+    }
+    const QString historyClass = QStringLiteral("QVZRClipboardHistoryItem");
+    if (selected->className() != historyClass)
+        return;
+    const Qt::KeyboardModifiers held
+        = m_environment.heldModifiers ? m_environment.heldModifiers() : Qt::KeyboardModifiers();
+    if (held & Qt::AltModifier) {
+        QVZRClipboardHistory::clipboardHistory().clearHistory();
+        return;
+    }
+    QVZRItemListManager::ItemList entries;
+    for (const std::shared_ptr<QVZRItem> &item : list.selectedItems())
+        if (item && item->className() == historyClass)
+            entries.append(item);
+    list.unstageItems(entries);
+    QVZRClipboardHistory::clipboardHistory().removeItems(entries);
+}
+
+void QVZRMainWindowController::getInfo()
+{
+    const std::shared_ptr<QVZRItem> item = selectionItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonGetInfo);
+    const std::optional<QStringList> paths = item->verifiedPaths();
+    if (!paths || paths->isEmpty())
+        return;
+    QVFileBrowserServices::sharedInstance().getInfoForPaths(*paths);
+    QVZRWindowManager::windowManager().hideZinnorWindow();
+    unstageAllItems();
+}
+
+void QVZRMainWindowController::eject()
+{
+    const std::optional<QSet<QString>> ejectable = ejectablePaths();
+    if (!ejectable || ejectable->isEmpty())
+        return;
+    QStringList paths = ejectable->values();
+    paths.sort();
+    browseMountedVolumes(paths.first());
+    QVFileBrowserServices::sharedInstance().ejectDevicesAtPaths(paths);
+    unstageAllItems();
+}
+
+void QVZRMainWindowController::duplicate()
+{
+    const std::shared_ptr<QVZRItem> item = selectionItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonDuplicate);
+    const std::optional<QStringList> paths = item->verifiedPaths();
+    if (!paths || paths->isEmpty())
+        return;
+    QPointer<QVZRMainWindowController> self(this);
+    QVFileBrowserServices::sharedInstance().duplicatePaths(*paths, [self](std::optional<QStringList> copies) {
+        if (self)
+            self->didDuplicatePaths(copies.value_or(QStringList()));
+    });
+}
+
+void QVZRMainWindowController::didDuplicatePaths(const QStringList &paths)
+{
+    if (!paths.isEmpty()) {
+        const QString first = paths.first();
+        std::shared_ptr<QVZRItem> shown;
+        const std::shared_ptr<QVZRSnippetsRule> rule = QVZRConfiguration::isConfigurationInitialized()
+            ? QVZRIndexingRule::firstExistingRule<QVZRSnippetsRule>()
+            : nullptr;
+        if (rule && rule->snippetsFolders().contains(QFileInfo(first).absolutePath())) {
+            const QList<std::shared_ptr<QVZRSnippetItemBase>> added = rule->addSnippetsAtPaths(paths);
+            if (!added.isEmpty())
+                shown = added.first();
+            rule->updateIndexForReason(QStringLiteral("snippet(s) duplicated"));
+        }
+        if (!shown)
+            shown = QVZRItem::itemWithPath(first, QString());
+        m_itemListManager->showSiblingsOfItem(shown, true, false);
+        if (paths.size() == 1 && boolDefault(QStringLiteral("DuplicateTriggersRename"), true))
+            attachTextInputHandler(handlers().renameHandlerForItem(m_itemListManager->selectedItem()));
+    }
+    unstageAllItems();
+}
+
+bool QVZRMainWindowController::getPathItemForRemovingSelectedTagNames(std::shared_ptr<QVZRItem> *pathItem,
+                                                                       QStringList *tagNames) const
+{
+    const QVZRItemListManager::ItemList selected = m_itemListManager->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    for (const std::shared_ptr<QVZRItem> &item : selected)
+        if (!item || item->className() != QVZRTagAction::tagGroupClassName())
+            return false;
+    const std::shared_ptr<QVZRDisplayContext> context = m_itemListManager->displayContext();
+    if (!context || !context->isBrowsingInfo())
+        return false;
+    const std::shared_ptr<QVZRItem> parent = context->parentItem();
+    if (!parent || parent->path().isEmpty())
+        return false;
+    if (pathItem)
+        *pathItem = parent;
+    if (tagNames) {
+        tagNames->clear();
+        for (const std::shared_ptr<QVZRItem> &item : selected)
+            tagNames->append(item->originalName());
+    }
+    return true;
+}
+
+void QVZRMainWindowController::removeTag()
+{
+    std::shared_ptr<QVZRItem> file;
+    QStringList tagNames;
+    if (!getPathItemForRemovingSelectedTagNames(&file, &tagNames))
+        return;
+    const std::shared_ptr<QVZRItem> action
+        = QVZRTagAction::tagActionWithParent(nullptr, QVZRTagAction::remove, tagNames);
+    if (!action)
+        return;
+    action->openInDisplayContext(nullptr, file, QVZRLaunchOptions(), nullptr);
+    m_itemListManager->refreshItemListContent(m_itemListManager->items());
+    m_itemListManager->unstageAllItems();
+}
+
+void QVZRMainWindowController::moveToTrash()
+{
+    const std::shared_ptr<QVZRItem> item = selectionItem();
+    const std::optional<QStringList> paths = item ? item->verifiedPaths() : std::nullopt;
+    if (!paths || paths->isEmpty())
+        return;
+    QVFileBrowserServices &services = QVFileBrowserServices::sharedInstance();
+    const QStringList moved = services.moveToTrash(*paths);
+    if (moved.isEmpty())
+        return;
+    QMap<QString, QString> trashed;
+    const QMap<QString, QString> &last = services.lastTrashedItems();
+    for (const QString &path : moved)
+        if (last.contains(path))
+            trashed.insert(path, last.value(path));
+    if (!trashed.isEmpty())
+        m_undoStack.push(
+            new MoveToTrashCommand(trashed, QVLocalizedStringFromTable(QStringLiteral("Move to Trash"),
+                                                                       QStringLiteral("MainMenu"))));
+}
+
+void QVZRMainWindowController::rename()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonRename);
+    if (!item->verifiedPath().isEmpty())
+        attachTextInputHandler(handlers().renameHandlerForItem(item));
+}
+
+void QVZRMainWindowController::newFolder()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonNewFolder);
+    const QString folder
+        = selectedFolder(true, m_itemListManager->itemListMode() == QVZRMainItemListManager::BrowsingMode);
+    if (!folder.isEmpty())
+        attachTextInputHandler(handlers().newFolderHandlerForItem(QVZRItem::itemWithPath(folder, QString())));
+}
+
+void QVZRMainWindowController::newFolderWithSelection()
+{
+    registerHabitsForSelectedItem(QVZRHabitReasonNewFolderWithSelection);
+    const std::shared_ptr<QVZRItem> item = selectionItem();
+    if (item && item->allowsNewFolderWithSelectionAction())
+        attachTextInputHandler(handlers().newFolderWithSelectionHandlerForItem(item));
+}
+
+void QVZRMainWindowController::appendText()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
+    attachTextInputHandler(handlers().appendTextHandlerForItem(item));
+}
+
+void QVZRMainWindowController::prependText()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
+    attachTextInputHandler(handlers().prependTextHandlerForItem(item));
+}
+
+void QVZRMainWindowController::search()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonSearchFileContents);
+    attachTextInputHandler(handlers().fileContentSearchHandlerForItem(item));
+}
+
+void QVZRMainWindowController::quickLook(bool fullScreen)
+{
+    QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
+    if (panel.isOpen()) {
+        if (fullScreen)
+            panel.goFullscreen();
+        else
+            panel.close();
+        return;
+    }
+    if (!openQuickLookForItem(m_itemListManager->selectedItem(), fullScreen))
+        QVBeep();
+}
+
+void QVZRMainWindowController::openTerminalHere()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonOpenTerminalHere);
+    const QString folder = selectedFolder(false, false);
+    if (folder.isEmpty())
+        return;
+    QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("CommandLine"));
+    QVTerminalServices::sharedInstance().openTerminalWindowAtPath(folder);
+    QVZRWindowManager::windowManager().hideZinnorWindow();
+}
+
+void QVZRMainWindowController::runTerminalCommandHere()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandHere);
+    const QString folder = selectedFolder(false, false);
+    if (!folder.isEmpty())
+        attachTextInputHandler(handlers().shellCommandHandlerWithDirectory(folder, QString()));
+}
+
+void QVZRMainWindowController::runTerminalCommandWith()
+{
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return;
+    registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandWith);
+    const QString path = item->verifiedPath();
+    if (!path.isEmpty()) {
+        const QFileInfo info(path);
+        attachTextInputHandler(handlers().shellCommandHandlerWithDirectory(info.absolutePath(), info.fileName()));
+    }
+}
+
+void QVZRMainWindowController::openLocationCommand()
+{
+    openLocation();
+}
+
+void QVZRMainWindowController::searchInSpotlightCommand()
+{
+    searchInSpotlight();
+}
+
+void QVZRMainWindowController::calculatorCommand()
+{
+    runCalculator();
+}
+
+std::optional<QStringList> QVZRMainWindowController::visiblePaths() const
+{
+    if (!window().isItemListOpen() || m_itemListManager->isSendToInProgress())
+        return std::nullopt;
+    QStringList paths;
+    for (const std::shared_ptr<QVZRItem> &item : m_itemListManager->items()) {
+        const QString path = item ? item->path() : QString();
+        if (path.isEmpty())
+            return std::nullopt;
+        paths.append(path);
+    }
+    return paths;
+}
+
+// ----------------------------------------------------------------------
+// Validation.
+
+namespace {
+
+QString mainMenuString(const char *key)
+{
+    return QVLocalizedStringFromTable(QString::fromUtf8(key), QStringLiteral("MainMenu"));
+}
+
+// The title of Paste for the general clipboard; null when there is nothing
+// to paste.
+QString pasteTitle()
+{
+    const QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    const std::optional<QStringList> paths = verifiedPaths(pasteboard);
+    if (paths && paths->size() == 1)
+        return QVLocalizedString(QVFileTypeIsContainer(QVFile::typeOfResolvedFileAtPath(paths->first()))
+                                     ? QStringLiteral("Paste Folder")
+                                     : QStringLiteral("Paste File"));
+    if (paths && paths->size() > 1)
+        return QVLocalizedString(QStringLiteral("Paste %lu Items")).replace(QStringLiteral("%lu"),
+                                                                            QString::number(paths->size()));
+    const QString text = string(pasteboard).trimmed();
+    if (text.isEmpty())
+        return QString();
+    return QVLocalizedString(isValidURLStringFragment(text) ? QStringLiteral("Paste Link") : QStringLiteral("Paste"));
+}
+
+} // namespace
+
+bool QVZRMainWindowController::validateMenuItem(QAction &item)
+{
+    const QString command = item.property(QVZRMenuCommandProperty).toString();
+    const bool T = isTextInputInProgress();
+    const bool R = m_itemListManager->isShowingTextInputResult();
+    const bool general = R || !T;
+    const std::shared_ptr<QVZRItem> S = m_itemListManager->selectedItem();
+    const auto is = [&](std::initializer_list<const char *> names) {
+        return std::any_of(names.begin(), names.end(), [&](const char *name) { return command == QLatin1String(name); });
+    };
+
+    if (command == QLatin1String("openDocument")) {
+        item.setText(T || !S ? QVLocalizedString(QStringLiteral("Open")) : S->openActionName());
+        return general;
+    }
+    if (command == QLatin1String("cmOpen") || command == QLatin1String("cmCopy")) {
+        if (T)
+            item.setText(QVLocalizedString(command == QLatin1String("cmOpen") ? QStringLiteral("Open")
+                                                                              : QStringLiteral("Copy")));
+        return general;
+    }
+    if (command == QLatin1String("cmPaste")) {
+        const QString title = T ? QString() : pasteTitle();
+        item.setText(title.isNull() ? QVLocalizedString(QStringLiteral("Paste")) : title);
+        return !title.isNull();
+    }
+    if (command == QLatin1String("getFileBrowserSelection")) {
+        item.setText(QVFileBrowserServices::sharedInstance().getSelectionActionName());
+        return general;
+    }
+    if (command == QLatin1String("dropFileBrowserSelection")) {
+        item.setText(QVFileBrowserServices::sharedInstance().dropSelectionActionName());
+        return general;
+    }
+    if (is({"rename", "newFolder", "newFolderWithSelection", "appendText", "prependText", "openTerminalHere",
+            "runTerminalCommandHere", "runTerminalCommandWith"})) {
+        const QString path = m_itemListManager->selectedPath();
+        const bool isRename = command == QLatin1String("rename");
+        bool condition = QVZRIsModifiablePath(path, isRename);
+        if (condition) {
+            if (is({"appendText", "prependText"}))
+                condition = handlers().canAddTextToItem(S);
+            else if (isRename)
+                condition = !QVProcess::allProcessPaths().contains(path);
+            else if (command == QLatin1String("newFolder"))
+                condition = S && S->allowsNewFolderAction();
+            else if (command == QLatin1String("newFolderWithSelection")) {
+                const std::shared_ptr<QVZRItem> M = selectionItem();
+                condition = M && M->allowsNewFolderWithSelectionAction();
+            }
+        }
+        return condition && general;
+    }
+    if (command == QLatin1String("removeTag"))
+        return true;
+    if (is({"moveToTrash", "duplicate", "getInfo"})) {
+        const bool isInfo = command == QLatin1String("getInfo");
+        if (isInfo)
+            item.setText(mainMenuString("Get Info"));
+        const QStringList paths = m_itemListManager->selectedPaths();
+        bool condition = QVZRAreModifiablePaths(paths, !isInfo);
+        if (condition && command == QLatin1String("moveToTrash")) {
+            const QSet<QString> running = QVProcess::allProcessPaths();
+            condition = std::none_of(paths.cbegin(), paths.cend(),
+                                     [&](const QString &path) { return running.contains(path); });
+        }
+        return condition && general;
+    }
+    if (command == QLatin1String("eject"))
+        return ejectablePaths().has_value() && general;
+    if (command == QLatin1String("search")) {
+        const bool can = handlers().canSearchFileContentsForItem(S);
+        item.setText(mainMenuString(can ? "Search File Contents…" : "Search…"));
+        return can && general;
+    }
+    if (is({"quickLook", "slideshow"})) {
+        const bool open = QVQuickLookPreviewPanel::sharedPreviewPanel().isOpen();
+        if (command == QLatin1String("quickLook"))
+            item.setText(mainMenuString(open ? "Close Quick Look" : "Quick Look"));
+        const bool condition = open || (S && (!S->quickLookURLs().isEmpty() || !S->quickLookLargeTypeProperties().isEmpty()));
+        return condition && (window().isItemListOpen() || !T);
+    }
+    if (is({"searchInSpotlight", "openLocation", "calculator"}))
+        return true;
+    if (command == QLatin1String("assignAbbreviation"))
+        return canAssignAbbreviation() && general;
+    if (command == QLatin1String("toggleAutohide")) {
+        item.setText(QVLocalizedStringFromTable(boolDefault(QStringLiteral("Autohide"), true)
+                                                    ? QStringLiteral("Turn Hiding Off")
+                                                    : QStringLiteral("Turn Hiding On"),
+                                                QStringLiteral("ZinnorWindow")));
+        return true;
+    }
+    if (command == QLatin1String("browseClipboardHistory"))
+        return boolDefault(QStringLiteral("ClipboardHistoryEnabled"), false);
+    return general;
+}

@@ -1,0 +1,19 @@
+#include "QVZRImmediateActionButton.h"
+
+#include <QMouseEvent>
+
+QVZRImmediateActionButton::QVZRImmediateActionButton(QWidget *parent)
+    : QVZRCustomAccessibilityButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void QVZRImmediateActionButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit clicked(false);
+}
