@@ -331,6 +331,8 @@ public:
             resetAbbreviation();
         else
             setAbbreviation(abbreviation);
+    }
+
     // Item commands and menus: the selection the commands act on, and the
     // staging and showing they ask for. The defaults suit the plain list.
 

@@ -359,13 +359,6 @@ public:
         Q_UNUSED(fragment)
         return nullptr;
     }
-    // The input that renames the item (its name as the initial text); null
-    // where renaming is not offered. The default offers none.
-    virtual std::shared_ptr<QVZRTextInputHandler> renameHandlerForItem(const std::shared_ptr<QVZRItem> &item)
-    {
-        Q_UNUSED(item)
-        return nullptr;
-    }
 
     // Whether the text is arithmetic (the window switches to the calculator
     // for it) and whether it is one number. The default knows neither.
