@@ -137,7 +137,9 @@ public:
     // what was kept.
     void allowDeferredItemListContentChanges(bool allow) { m_allowDeferredItemListContentChanges = allow; }
     void deferItemListContentChanges(bool defer);
-    const OptionalItemList &deferredItems() const { return m_deferredItems; }
+    // None when nothing was deferred; deferredItems() answers it as a list.
+    const OptionalItemList &optionalDeferredItems() const { return m_deferredItems; }
+    ItemList deferredItems() const override { return m_deferredItems.value_or(ItemList()); }
 
     // ------------------------------------------------------------------
     // Text input: the handler's result (an item is always selected) or
@@ -175,7 +177,7 @@ public:
     ItemList subsearchItems() const override { return m_subsearchItems.value_or(ItemList()); }
     bool isSubsearchInProgress() const override { return m_subsearchItems.has_value(); }
     // How many leading subsearch items the browsed item declared preferred.
-    quint64 numberOfPreferredSubsearchItems() const { return m_numberOfPreferredSubsearchItems; }
+    qsizetype numberOfPreferredSubsearchItems() const override { return qsizetype(m_numberOfPreferredSubsearchItems); }
 
     // ------------------------------------------------------------------
     // Send-to: the targets offered for the source item (the selected item,
@@ -218,7 +220,7 @@ public:
     // What an action acts on: the staged items, then (with nothing staged,
     // or with "ImplicitStagingOfSelectedItem" on) the selected item's parts
     // not staged already.
-    const ItemList &selectedItems() const { return m_selectedItems; }
+    ItemList selectedItems() const override { return m_selectedItems; }
     // The item standing for selectedItems(): the item itself for one, a
     // multiple selection for more; null when nothing is selected.
     std::shared_ptr<QVZRItem> multipleSelectionItem() const override;
@@ -232,6 +234,10 @@ public:
     // Asks for each item of the focused list in the range, so that the first
     // of several rows titled alike answers as the later ones do.
     void precalculateEnforcedDisplayOfSubtitlesForItemsInRange(QVRange range);
+    void precalculateEnforcedDisplayOfSubtitlesForItemsInRange(qsizetype location, qsizetype length) override
+    {
+        precalculateEnforcedDisplayOfSubtitlesForItemsInRange(QVRange{location, length});
+    }
 
     // ------------------------------------------------------------------
     // Browsing (QVZRMainItemListManagerBrowsing.cpp). Browse options: 0x40

@@ -104,9 +104,9 @@ TEST_F(ItemListManagerTest, DeferredContentIsKeptAsideOnlyWhileBothFlagsAreSet)
         manager->allowDeferredItemListContentChanges(c.allow);
         const int before = contentChanges;
         manager->setItemListContent({listItem(u"new"_qs)}, 0, Mode::BrowsingMode, false);
-        EXPECT_EQ(manager->deferredItems().has_value(), c.deferred);
+        EXPECT_EQ(manager->optionalDeferredItems().has_value(), c.deferred);
         if (c.deferred) {
-            EXPECT_EQ(titles(*manager->deferredItems()), QStringList{u"new"_qs});
+            EXPECT_EQ(titles(*manager->optionalDeferredItems()), QStringList{u"new"_qs});
             EXPECT_EQ(titles(manager->items()), (QStringList{u"a"_qs, u"b"_qs}));
             EXPECT_EQ(manager->abbreviation(), u"ab"_qs);
             EXPECT_EQ(manager->itemListMode(), Mode::DefaultMode);
@@ -114,7 +114,7 @@ TEST_F(ItemListManagerTest, DeferredContentIsKeptAsideOnlyWhileBothFlagsAreSet)
             EXPECT_EQ(contentChanges, before);
             // Ending the deferral discards what was kept.
             manager->deferItemListContentChanges(false);
-            EXPECT_FALSE(manager->deferredItems().has_value());
+            EXPECT_FALSE(manager->optionalDeferredItems().has_value());
         } else {
             EXPECT_EQ(titles(manager->items()), QStringList{u"new"_qs});
         }
@@ -354,11 +354,11 @@ TEST_F(ItemListManagerTest, SubsearchWithinTheKeptItemsChangesNothing)
     showResults({folder}, u"ap"_qs);
     ASSERT_TRUE(manager->showChildrenOfItem(folder, 0, true));
     EXPECT_TRUE(delegate.subsearchMark);
-    EXPECT_EQ(manager->numberOfPreferredSubsearchItems(), 2u);
+    EXPECT_EQ(manager->numberOfPreferredSubsearchItems(), 2);
 
     delegate.subsearchMark = false;
     manager->performSubsearchWithinItems(manager->subsearchItems());
-    EXPECT_EQ(manager->numberOfPreferredSubsearchItems(), 2u);
+    EXPECT_EQ(manager->numberOfPreferredSubsearchItems(), 2);
     EXPECT_FALSE(delegate.subsearchMark); // not told again
 
     // A search narrowed the list; ending the subsearch shows it all again.
