@@ -136,7 +136,10 @@ void QVZRMainItemListManager::showSiblingsOfItem(const std::shared_ptr<QVZRItem>
 {
     if (!item)
         return;
-    const ItemList siblings = item->siblings(0);
+    ItemList siblings = item->siblings(0);
+    // An item that lists no siblings is shown alone rather than lost.
+    if (siblings.isEmpty())
+        siblings = {item};
     const qsizetype found = indexOfEqualItem(siblings, item);
     // Not found: past the end, which selects the last item.
     const qsizetype index = found >= 0 ? found : siblings.size();

@@ -198,7 +198,8 @@ private:
 void QVZRMainWindowController::installObservers()
 {
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-    const void *list = m_itemListManager.get();
+    // The list posts as the list interface, which is not where the object starts.
+    const void *list = static_cast<const QVZRItemListManager *>(m_itemListManager.get());
     center.addObserver(QVZRItemListManager::focusedItemListSelectionDidChangeNotification(), this,
                        [this, list](const QVNotification &notification) {
                            if (notification.object == list)

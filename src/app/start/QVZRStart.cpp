@@ -15,6 +15,7 @@
 #include "QVZRItemFactories.h"
 #include "QVZRLargeTypeDisplay.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRItemStore.h"
 #include "QVZRMainWindowManager.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
@@ -107,5 +108,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();
     QVZRMainWindowManager::uninstallWindowManager();
+    // The shared item store (the configuration) is let go while the tables
+    // its objects read on release are still there; at exit their order is
+    // not ours to choose.
+    QVZRItemStore::setSharedStore(nullptr);
     return status;
 }

@@ -46,7 +46,13 @@ constexpr qint64 OldestReadableVersion = 2;
 
 std::shared_ptr<QVZRConfiguration> &sharedInstance()
 {
-    static std::shared_ptr<QVZRConfiguration> configuration;
+    // The model's class tables are made first, so that they are still there
+    // when the configuration is released at exit: its objects read them as
+    // they go.
+    static std::shared_ptr<QVZRConfiguration> configuration = [] {
+        QVZRModelObject::propertiesOfClass(QString());
+        return std::shared_ptr<QVZRConfiguration>();
+    }();
     return configuration;
 }
 

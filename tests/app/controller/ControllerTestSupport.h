@@ -44,6 +44,10 @@ public:
     QString path() const override { return itemPath; }
     std::shared_ptr<QVZRItem> parentItem() const override { return parent.lock(); }
     QVZRItemList children(quint64, std::shared_ptr<QVZRItem> * = nullptr) const override { return childItems; }
+    bool hasChildrenForDisplayContext(const QVZRDisplayContext *, quint64) const override
+    {
+        return !childItems.isEmpty();
+    }
     bool canBeRevealed() const override { return revealable; }
     QVZRActionResponse revealWithOptions(QVZRLaunchOptions options) override
     {

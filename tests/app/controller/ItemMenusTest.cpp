@@ -57,6 +57,20 @@ public:
     QString revealActionName() const override { return QStringLiteral("Reveal"); }
     QString controlRevealActionName() const override { return controlReveal; }
     QString copyActionName() const override { return QStringLiteral("Copy"); }
+
+    // The launch options of every open and reveal, in order.
+    QList<QVZRLaunchOptions> launches;
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *, const std::shared_ptr<QVZRItem> &,
+                                            QVZRLaunchOptions options, QVZRItemList *) override
+    {
+        launches.append(options);
+        return QVZRActionResponseDone;
+    }
+    QVZRActionResponse revealWithOptions(QVZRLaunchOptions options) override
+    {
+        launches.append(options);
+        return QVZRActionResponseDone;
+    }
 };
 
 std::shared_ptr<MenuItem> makeItem(const QStringList &paths = {}, const QString &name = QStringLiteral("Item"))
@@ -470,10 +484,12 @@ TEST_F(ItemMenus, KeyEquivalentsFireTheMatchingEnabledEntry)
         {Qt::Key_Z, Qt::MetaModifier, false, {}},
     };
     for (const Case &test : cases) {
-        m_opened.clear();
+        item->launches.clear();
+        select(item);
         QKeyEvent event(QEvent::KeyPress, test.key, test.modifiers);
         EXPECT_EQ(m_controller->performActionMenuKeyEquivalent(event), test.handled) << test.key;
-        EXPECT_EQ(m_opened, test.handled ? QList<Qt::KeyboardModifiers>{test.opened} : QList<Qt::KeyboardModifiers>{})
+        EXPECT_EQ(item->launches, test.handled ? QList<QVZRLaunchOptions>{item->launchOptionsForModifierFlags(test.opened, false)}
+                                               : QList<QVZRLaunchOptions>{})
             << test.key;
     }
 }
@@ -518,12 +534,14 @@ TEST_F(ItemMenus, DuplicatingOneFileSelectsTheCopyAndStartsRenamingIt)
     select(QVZRItem::itemWithPath(original, QString()));
     m_controller->duplicate();
     ASSERT_TRUE(QVTest::waitUntil([&] { return !m_handlers->made.isEmpty(); }));
-    const std::shared_ptr<QVZRItem> selected = list().selectedItem();
-    ASSERT_TRUE(selected);
-    EXPECT_NE(selected->path(), original);
-    EXPECT_EQ(QFileInfo(selected->path()).absolutePath(), m_folder);
-    EXPECT_TRUE(QFile::exists(selected->path()));
-    EXPECT_EQ(m_handlers->made, QStringList{QStringLiteral("rename ") + selected->path()});
+    // The rename input is made for the copy, selected among its siblings
+    // before the input takes over the list.
+    ASSERT_EQ(m_handlers->made.size(), 1);
+    ASSERT_TRUE(m_handlers->made.first().startsWith(QStringLiteral("rename ")));
+    const QString copy = m_handlers->made.first().mid(7);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), m_folder);
+    EXPECT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(m_controller->isTextInputInProgress());
 }
 

@@ -82,6 +82,9 @@ TEST_F(ListDelegate, ClicksStageAsTheirModifiersSay)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
+        // Staging outlives the content it was made in, so each case starts
+        // with none.
+        list().unstageAllItems();
         show(makeItems(QStringLiteral("I"), 7));
         click(test.modifiers, test.from, test.to);
         EXPECT_EQ(stagedRows(), test.staged);

@@ -86,7 +86,7 @@ TEST_F(Observers, FocusLostToThePreviewKeepsEverything)
 
     EXPECT_TRUE(list().isSubsearchInProgress());
     EXPECT_TRUE(list().isSendToInProgress());
-    EXPECT_EQ(list().numberOfStagedItems(), 2);
+    EXPECT_EQ(list().stagedItems().size(), 2);
     EXPECT_EQ(QVZRRecentItems::sharedInstance().items().size(), recentBefore);
 }
 
