@@ -1,3 +1,4 @@
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 
 #include "QVEventModifierFlags.h"
@@ -30,6 +31,8 @@
 
 namespace {
 
+using QVZRControllerSettings::boolDefault;
+
 const QString kZinnorHotKey = QStringLiteral("ZinnorHotKey");
 const QString kInstantSend = QStringLiteral("InstantSend");
 const QString kInstantSendDelay = QStringLiteral("InstantSendDelay");
@@ -51,12 +54,6 @@ QVZRMainWindowController *&sharedControllerPointer()
 QVUserDefaults &defaults()
 {
     return QVUserDefaults::standardUserDefaults();
-}
-
-bool boolDefault(const QString &key, bool fallback)
-{
-    const QVariant value = defaults().objectForKey(key);
-    return value.isValid() ? value.toBool() : fallback;
 }
 
 QVZRWindowManager &manager()

@@ -7,6 +7,7 @@
 // that need typed text attach a text input handler made by the installed
 // handler factory. Moving to the trash is recorded in the window's undo
 // history, whose undo brings the items back.
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 
 #include "QVZRActionMenu.h"
@@ -44,11 +45,7 @@
 
 namespace {
 
-bool boolDefault(const QString &key, bool fallback)
-{
-    const QVariant value = QVUserDefaults::standardUserDefaults().objectForKey(key);
-    return value.isValid() ? value.toBool() : fallback;
-}
+using QVZRControllerSettings::boolDefault;
 
 QVZRTextInputHandlerFactory &handlers()
 {

@@ -6,6 +6,7 @@
 //
 // Window managers often keep Super-clicks for themselves, so a Control-click
 // toggles staging as a Super-click does.
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 
 #include "QVNotificationCenter.h"
@@ -25,17 +26,13 @@
 
 namespace {
 
+using QVZRControllerSettings::integerDefault;
+
 constexpr Qt::KeyboardModifiers keyEquivalentMask
     = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // Lists whose rows are all worth seeing at once.
 constexpr qint64 maxRowsOfLongLists = 32;
-
-qint64 integerDefault(const QString &key, qint64 fallback)
-{
-    const QVariant value = QVUserDefaults::standardUserDefaults().objectForKey(key);
-    return value.isValid() ? value.toLongLong() : fallback;
-}
 
 // The list's view hands everything to the controller.
 class ItemListDelegate : public QVZRItemListViewControllerDelegate

@@ -8,6 +8,7 @@
 // Mounts and unmounts come from the mounted-volumes observer of the index,
 // which reads the kernel's mount table, with the mount point under
 // "NSDevicePath"; speech is the speech dispatcher's "spd-say".
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 
 #include "QVEventModifierFlags.h"
@@ -42,6 +43,8 @@
 
 namespace {
 
+using QVZRControllerSettings::boolDefault;
+
 // The names the mounted-volumes observer posts under, with "NSDevicePath".
 const QString kDidMount = QStringLiteral("QVWorkspaceDidMountNotification");
 const QString kDidUnmount = QStringLiteral("QVWorkspaceDidUnmountNotification");
@@ -59,12 +62,6 @@ constexpr qint64 indexItemsOptions = 2;
 QVUserDefaults &defaults()
 {
     return QVUserDefaults::standardUserDefaults();
-}
-
-bool boolDefault(const QString &key, bool fallback)
-{
-    const QVariant value = defaults().objectForKey(key);
-    return value.isValid() ? value.toBool() : fallback;
 }
 
 QVZRWindowManager &manager()

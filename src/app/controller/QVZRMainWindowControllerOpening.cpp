@@ -6,6 +6,7 @@
 // on the item's response code: hide the window or the application, show the
 // returned items, start a text input, show children or siblings, wait for a
 // volume, or keep the window up.
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 
 #include "QVDesktopApplications.h"
@@ -45,6 +46,8 @@
 
 namespace {
 
+using QVZRControllerSettings::boolDefault;
+
 constexpr Qt::KeyboardModifiers keyEquivalentMask
     = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
@@ -82,12 +85,6 @@ QVZRWindowManager &manager()
 QVUserDefaults &defaults()
 {
     return QVUserDefaults::standardUserDefaults();
-}
-
-bool boolDefault(const QString &key, bool fallback)
-{
-    const QVariant value = defaults().objectForKey(key);
-    return value.isValid() ? value.toBool() : fallback;
 }
 
 void countFeature(const QString &feature)

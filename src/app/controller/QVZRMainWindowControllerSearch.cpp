@@ -26,6 +26,7 @@
 // nothing after all (or went to another window) would leave that list stale:
 // when no newer search has started by the next pass of the event loop, the
 // abandoned text is searched again, to its end.
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 
 #include "QVAbbreviationMatcher.h"
@@ -56,6 +57,9 @@
 
 namespace {
 
+using QVZRControllerSettings::boolDefault;
+using QVZRControllerSettings::integerDefault;
+
 using ItemPointer = std::shared_ptr<QVZRItem>;
 using ItemList = QVZRItemListManager::ItemList;
 using Candidates = QVAbbreviationCandidates<ItemPointer>;
@@ -75,23 +79,6 @@ constexpr qint64 searchEnumerationOptions = 21;
 constexpr qint64 sendToEnumerationOptions = 53;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
-
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
-
-qint64 integerDefault(const QString &key, qint64 fallback)
-{
-    const QVariant value = defaults().objectForKey(key);
-    return value.isValid() ? value.toLongLong() : fallback;
-}
-
-bool boolDefault(const QString &key, bool fallback)
-{
-    const QVariant value = defaults().objectForKey(key);
-    return value.isValid() ? value.toBool() : fallback;
-}
 
 // An enumerator as a range that the matcher walks once.
 class EnumeratedItems
