@@ -176,7 +176,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     : QVZRWindowDelegate(window)
     , m_targets(std::move(targets))
     , m_environment(std::move(environment))
-    , m_itemListManager(std::make_shared<QVZRMainItemListManager>())
+    , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
 {
     m_instantSendTimer.setSingleShot(true);
     connect(&m_instantSendTimer, &QTimer::timeout, this, [this] {

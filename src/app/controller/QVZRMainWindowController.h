@@ -19,6 +19,7 @@
 #include "QVHotKeyResponder.h"
 #include "QVRange.h"
 #include "QVZRClipboardHistory.h"
+#include "QVZRItemListManagerDelegate.h"
 #include "QVZRLaunchOptions.h"
 #include "QVZRWindowDelegate.h"
 
@@ -48,7 +49,8 @@ class QVZRMainItemListManager;
 class QVZRMainWindowController : public QObject,
                                  public QVZRWindowDelegate,
                                  public QVHotKeyResponder,
-                                 public QVZRClipboardHistoryHotKeyResponder
+                                 public QVZRClipboardHistoryHotKeyResponder,
+                                 public QVZRItemListManagerDelegate
 {
     Q_OBJECT
 public:
@@ -188,7 +190,7 @@ public:
     void performSelectedItemInstantOpen(Qt::KeyboardModifiers modifiers);
     void openItem(const std::shared_ptr<QVZRItem> &item, const std::shared_ptr<QVZRItem> &argument,
                   QVZRLaunchOptions options);
-    bool prepareToOpenItem(const std::shared_ptr<QVZRItem> &item);
+    bool prepareToOpenItem(const std::shared_ptr<QVZRItem> &item) override;
     void handleActionResponse(qint64 response, std::shared_ptr<QVZRItem> item,
                               const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                               const QVZRItemList &returnedItems);
@@ -218,12 +220,12 @@ public:
     // rows, clicks, staging and drags of its view.
     QVZRItemListViewControllerDelegate *itemListViewControllerDelegate() override;
     qint64 maxVisibleItemListRows() override;
-    bool isZinnorWindowVisible() const;
-    bool isItemListOpen() const;
-    void openItemListAfterDelay(double delay);
-    void closeItemList();
-    void setShowsSubsearchIndication(bool shows);
-    void setSendToTargetItem(const std::shared_ptr<QVZRItem> &target, const std::shared_ptr<QVZRItem> &transientSource);
+    bool isZinnorWindowVisible() const override;
+    bool isItemListOpen() const override;
+    void openItemListAfterDelay(double delay) override;
+    void closeItemList() override;
+    void setShowsSubsearchIndication(bool shows) override;
+    void setSendToTargetItem(const std::shared_ptr<QVZRItem> &target, const std::shared_ptr<QVZRItem> &transientSource) override;
     void itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers);
     // A click on row (the previously selected row, negative for none).
     void itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers, qint64 previousRow, qint64 row);

@@ -235,6 +235,8 @@ protected:
         // The instant-send indication is shown only for a selected item that
         // can be sent.
         m_controller->mainItemListManager().setItemListContentToSingleItem(makeItem(QStringLiteral("Selected")));
+        // Setting that content showed the window; the tests count from here.
+        m_windowManager->shows = 0;
     }
 
     void TearDown() override

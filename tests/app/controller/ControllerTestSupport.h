@@ -200,6 +200,15 @@ protected:
     void show(const QVZRItemList &items, qsizetype selected = 0, qint64 mode = QVZRMainItemListManager::DefaultMode)
     {
         list().setItemListContent(items, selected, mode, true);
+        // Showing the list showed the window; the tests count from here.
+        m_manager->calls.clear();
+    }
+    // The window manager's calls that hid the window or the application.
+    QStringList hidings() const
+    {
+        QStringList calls = m_manager->calls;
+        calls.removeAll(QStringLiteral("show"));
+        return calls;
     }
 
     std::shared_ptr<QVZRPlainItemStore> m_store;

@@ -184,7 +184,8 @@ TEST_F(HotKeyGestures, RepeatedPressesWithSuperHeldSwitchApplications)
     release();
     ASSERT_EQ(m_calls, QStringList{QStringLiteral("show")});
     press();
-    EXPECT_EQ(m_calls.last(), QStringLiteral("switcher"));
+    // The switcher's list shows the window.
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("show"), QStringLiteral("switcher"), QStringLiteral("show")}));
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
     EXPECT_TRUE(m_controller->isAutoActivationInProgress());
     release();
@@ -202,8 +203,8 @@ TEST_F(HotKeyGestures, RepeatedPressesWithSuperHeldSwitchApplications)
     m_held = Qt::NoModifier;
     release();
     EXPECT_EQ(m_calls,
-              (QStringList{QStringLiteral("show"), QStringLiteral("switcher"), QStringLiteral("hide"),
-                           QStringLiteral("open row 3 (mode 3)")}));
+              (QStringList{QStringLiteral("show"), QStringLiteral("switcher"), QStringLiteral("show"),
+                           QStringLiteral("hide"), QStringLiteral("open row 3 (mode 3)")}));
     EXPECT_FALSE(m_controller->isAutoActivationInProgress());
     EXPECT_EQ(m_controller->zinnorHotKeyCount(), 0u);
     // The count starts again.
@@ -235,12 +236,14 @@ TEST_F(HotKeyGestures, HotKeyWithoutModifiersClosesTheList)
     press();
     ASSERT_EQ(m_calls, QStringList{QStringLiteral("show")});
     list().setItemListContent(makeApplications(3), 0, QVZRMainItemListManager::RecentItemsMode, true);
+    m_calls.clear();
     for (int i = 0; i < 3; ++i) {
         press();
         EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::DefaultMode);
         EXPECT_FALSE(m_window->isItemListOpen());
     }
-    EXPECT_EQ(m_calls, QStringList{QStringLiteral("show")});
+    // The presses close the list and leave the window as it is.
+    EXPECT_TRUE(m_calls.isEmpty());
     EXPECT_FALSE(m_controller->isAutoActivationInProgress());
 }
 

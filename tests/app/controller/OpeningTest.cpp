@@ -192,7 +192,7 @@ TEST_F(Opening, ShowChildrenBrowsesIntoTheItem)
     controller().openSelectedItem(Qt::NoModifier);
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}));
     EXPECT_TRUE(list().isSubsearchInProgress());
-    EXPECT_TRUE(m_manager->calls.isEmpty());
+    EXPECT_TRUE(hidings().isEmpty());
 }
 
 TEST_F(Opening, ShowSiblingsSelectsTheItemAmongThemWhileBrowsing)
@@ -211,7 +211,7 @@ TEST_F(Opening, ShowSiblingsSelectsTheItemAmongThemWhileBrowsing)
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")}));
     EXPECT_EQ(list().indexOfSelectedItem(), 2);
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::BrowsingMode);
-    EXPECT_TRUE(m_manager->calls.isEmpty());
+    EXPECT_TRUE(hidings().isEmpty());
 }
 
 TEST_F(Opening, AwaitedVolumeIsBrowsedWhenMounted)
@@ -223,7 +223,7 @@ TEST_F(Opening, AwaitedVolumeIsBrowsedWhenMounted)
     show({action, makeItem(QStringLiteral("Other"))});
     controller().openSelectedItem(Qt::NoModifier);
     EXPECT_TRUE(controller().isAwaitingMountedVolume());
-    EXPECT_TRUE(m_manager->calls.isEmpty());
+    EXPECT_TRUE(hidings().isEmpty());
 
     QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidMountNotification"), nullptr,
                                                {{QStringLiteral("NSDevicePath"), volume.path()}});

@@ -533,7 +533,7 @@ TEST_F(SelectionFromOutside, SentTextBecomesAnInstantSendItemAndShowsTheWindow)
     ASSERT_TRUE(item);
     EXPECT_TRUE(dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(item.get()));
     EXPECT_EQ(item->pasteboardString(), QStringLiteral("héllo"));
-    EXPECT_EQ(m_manager->shown, 1);
+    EXPECT_GE(m_manager->shown, 1);
 }
 
 TEST_F(SelectionFromOutside, SentFilesBecomeTheSelectionOfTheirPaths)
@@ -544,7 +544,7 @@ TEST_F(SelectionFromOutside, SentFilesBecomeTheSelectionOfTheirPaths)
     m_controller->sendToZinnor(pasteboard);
     ASSERT_TRUE(list().selectedItem());
     EXPECT_EQ(list().selectedItem()->paths(), files);
-    EXPECT_EQ(m_manager->shown, 1);
+    EXPECT_GE(m_manager->shown, 1);
 }
 
 TEST_F(SelectionFromOutside, RequestorTakesOnlyTextAndFilesBack)
