@@ -1,9 +1,11 @@
 // The program itself in a home folder of its own: one instance per user and
 // display, the hand-off of a second start (refused files, a message too
-// large), a socket left by a killed instance, and a copy started from the
-// Trash.
+// large), a socket left by a killed instance, a copy started from the
+// Trash, and the index of a first start.
+#include "QVPropertyList.h"
 #include "QVZRAppDelegate.h"
 #include "QVZRSingleInstance.h"
+#include "QVZRUserDefaults.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -218,4 +220,60 @@ TEST_F(Program, ASecondStartWhoseFilesAreRefusedEndsWithFailure)
     ASSERT_TRUE(finished(refused));
     EXPECT_NE(refused->exitCode(), 0);
     EXPECT_EQ(running.heldFiles().size(), 1);
+}
+
+namespace {
+
+// Every string in a property-list value, dictionary keys included.
+void collectStrings(const QVariant &value, QStringList *strings)
+{
+    if (value.typeId() == QMetaType::QString) {
+        strings->append(value.toString());
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &element : value.toList())
+            collectStrings(element, strings);
+    } else if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        for (auto entry = map.constBegin(); entry != map.constEnd(); ++entry) {
+            strings->append(entry.key());
+            collectStrings(entry.value(), strings);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(Program, FirstStartWithoutIndexSettingsIndexesTheApplicationsAndTheHomeFolder)
+{
+    // Until the welcome window asks a new user what to index, a first start
+    // indexes the factory configuration as it is.
+    const QString application = m_home.filePath(QStringLiteral(".local/share/applications/quillpad.desktop"));
+    ASSERT_TRUE(QVTest::writeFile(application, "[Desktop Entry]\nType=Application\nName=Quillpad\nExec=true %F\n"));
+    const QString letter = m_home.filePath(QStringLiteral("letter.txt"));
+    const QString readme = m_home.filePath(QStringLiteral("Documents/readme.txt"));
+    ASSERT_TRUE(QVTest::writeFile(letter, "Dear reader\n"));
+    ASSERT_TRUE(QVTest::writeFile(readme, "Read me first.\n"));
+    // The indexing engine logs each rule it finished.
+    ASSERT_TRUE(QVPropertyList::writeFile(m_home.filePath(QStringLiteral(".config/org.zinnor.Zinnor.plist")),
+                                          QVariantMap{
+                                              {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
+                                              {QStringLiteral("DebugOptions"), 1},
+                                          },
+                                          QVPropertyList::Format::XML));
+
+    QProcess *process = start();
+    ASSERT_TRUE(waitForStartUp(process));
+    for (const QByteArray &rule : {QByteArrayLiteral("Applications"), QByteArrayLiteral("Home Folder")})
+        ASSERT_TRUE(waitForOutput(process, "indexing " + rule + " completed")) << s_output[process].constData();
+
+    QStringList indexed;
+    const QDir caches(m_home.filePath(QStringLiteral(".cache/org.zinnor.Zinnor/Index")));
+    for (const QString &name : caches.entryList({QStringLiteral("*.cache")}, QDir::Files))
+        collectStrings(QVPropertyList::readFile(caches.filePath(name)), &indexed);
+    EXPECT_TRUE(indexed.contains(application)) << indexed.join(u'\n').toStdString();
+    EXPECT_TRUE(indexed.contains(letter)) << indexed.join(u'\n').toStdString();
+    EXPECT_TRUE(indexed.contains(readme)) << indexed.join(u'\n').toStdString();
+    // Nothing was chosen, so nothing is written: the next start builds the
+    // same configuration again, until the user changes it.
+    EXPECT_FALSE(QFileInfo::exists(supportFile(QStringLiteral("Configuration.plist"))));
 }
