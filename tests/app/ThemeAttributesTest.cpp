@@ -218,6 +218,19 @@ TEST(ShippedBaseTheme, NamesImagesTheApplicationHas)
     EXPECT_FALSE(base->imageForKey(QStringLiteral("itemListSelectedNavigationArrowImage")).isNull());
 }
 
+TEST(ShippedBaseTheme, ImagesOfOneScaleLoadWithoutComplaintsInTheLog)
+{
+    // The shipped images have no "@2x" variant: looking one up must not try
+    // to open a file without a name.
+    QVBundle::setMainBundle(nullptr);
+    const auto base = QVZRTheme::baseTheme();
+    ASSERT_TRUE(base);
+    QVTest::LogCapture log;
+    EXPECT_FALSE(base->inputAreaMenuButtonImage().isNull());
+    EXPECT_FALSE(base->imageForKey(QStringLiteral("itemListNavigationArrowImage")).isNull());
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
+}
+
 TEST(WindowTheme, PlainWindowHasNoThemeAndSaysSo)
 {
     QVTest::LogCapture log;

@@ -138,8 +138,10 @@ QVImage imageNamedInBundle(const QVBundle &bundle, const QString &name)
     for (const QString &extension : {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("svg")}) {
         const QString path = bundle.pathForResource(name, extension);
         const QString retinaPath = bundle.pathForResource(name + QStringLiteral("@2x"), extension);
-        QImage image(path);
-        QImage retina(retinaPath);
+        // A resource the bundle lacks has no path; opening an empty path
+        // would only fill the log with Qt's complaints.
+        const QImage image = path.isEmpty() ? QImage() : QImage(path);
+        QImage retina = retinaPath.isEmpty() ? QImage() : QImage(retinaPath);
         if (image.isNull() && retina.isNull())
             continue;
         retina.setDevicePixelRatio(2.0);
