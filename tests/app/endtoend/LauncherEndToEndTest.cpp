@@ -201,11 +201,12 @@ protected:
             << "xdotool " << qPrintable(arguments.join(u' '));
     }
 
-    // The visible windows of zinnor.
+    // The visible windows of zinnor. Only named ones: a search by process
+    // also answers the root window, which has no name.
     QStringList visibleWindows() const
     {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("")})
+                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
