@@ -4,6 +4,7 @@
 #include "QVKeyCodes.h"
 #include "QVPropertyList.h"
 #include "QVX11Keyboard.h"
+#include "QVZRUserDefaults.h"
 #include "X11TestDisplay.h"
 
 #include "TestSupport.h"
@@ -26,9 +27,12 @@ protected:
         REQUIRE_X11_DISPLAY();
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(QDir(m_home.path()).mkpath(QStringLiteral("run")));
-        // Windows come and go without animation.
+        // Windows come and go without animation. Settings without their
+        // generation would be set aside at start as an older program's.
         ASSERT_TRUE(QVPropertyList::writeFile(m_home.filePath(QStringLiteral(".config/org.zinnor.Zinnor.plist")),
-                                              QVariantMap{{QStringLiteral("_AutohideAnimation"), 0}},
+                                              QVariantMap{{QStringLiteral("UserDefaultsVersion"),
+                                                           QVZRUserDefaults::currentVersion},
+                                                          {QStringLiteral("_AutohideAnimation"), 0}},
                                               QVPropertyList::Format::XML));
     }
     void TearDown() override
@@ -85,11 +89,12 @@ protected:
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The visible windows of zinnor.
+    // The visible windows of zinnor. Only named ones: a search by process
+    // also answers the root window, which has no name.
     QStringList visibleWindows() const
     {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("")})
+                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
