@@ -16,6 +16,8 @@
 #include "QVZRApplicationWindowController.h"
 #include "QVZRHabits.h"
 #include "QVZRItemListViewControllerDelegate.h"
+#include "QVZRKeyHandling.h"
+#include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRPathItem.h"
 #include "QVZRWindow.h"
@@ -198,11 +200,9 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     });
     updateModifierTaps();
 
-    // Opening items, the result list and the observers.
-    if (!m_targets.openSelectedItem)
-        m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
-            openSelectedItemWithModifierFlags(modifiers);
-        };
+    // What the gestures start: the controller's own commands unless set.
+    setTargetDefaults();
+    installKeyHandling();
     installObservers();
 
     QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(this);
@@ -583,8 +583,11 @@ void QVZRMainWindowController::closeItemListAndResetMode()
 
 void QVZRMainWindowController::createInitialSelection()
 {
-    m_itemListManager->setItemListContentToSingleItem(
-        QVZRPathItem::pathItem(nullptr, QDir::homePath(), QStringLiteral("<folder>"), nullptr));
+    // The first content must not bring the window up by itself.
+    m_itemListManager->preventShowingZinnorOnItemListContentChangeWhileExecutingBlock([this] {
+        m_itemListManager->setItemListContentToSingleItem(
+            QVZRPathItem::pathItem(nullptr, QDir::homePath(), QStringLiteral("<folder>"), nullptr));
+    });
     if (QGuiApplication::applicationState() != Qt::ApplicationActive && boolDefault(kAutohide, true))
         return;
     QWidget *active = QApplication::activeWindow();

@@ -45,6 +45,9 @@ class QVZRIndexingRule;
 class QVQuickLookPreviewPanelDelegate;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
+class QVZRKeyHandling;
+class QVZRKeyHandlingTarget;
+class QKeyEvent;
 
 class QVZRMainWindowController : public QObject,
                                  public QVZRWindowDelegate,
@@ -260,16 +263,55 @@ public:
     void windowDidResignKey(QWidget *newKeyWindow) override;
     void speakSelectedItem();
     void sharedSpeechSynthesizerDidFinishSpeaking();
+    // The clipboard history's entries changed.
+    void clipboardHistoryItemsDidChange();
     // The attached text input handler's row limit, -1 without one.
     qint64 maxVisibleTextInputResultItems() const;
 
-    // Browsing and list upkeep that opening and the observers call.
+    // Keys: every key of the window goes through the key handling, which
+    // collects the abbreviation and calls the commands below
+    // (QVZRMainWindowControllerKeys.cpp).
+    bool handleKeyDownEvent(QKeyEvent &event) override;
+    bool handleKeyUpEvent(QKeyEvent &event) override;
+    bool performKeyEquivalent(QKeyEvent &event) override;
+    bool isCollectingAbbreviations() override;
+    QVZRKeyHandling &keyHandling() const { return *m_keyHandling; }
+
+    // Browsing commands and list upkeep (QVZRMainWindowControllerBrowsing.cpp).
+    // Modifiers are those of the event that asked.
+    void showChildrenOfSelectedItem(Qt::KeyboardModifiers modifiers);
+    void showParentsOfSelectedItem(Qt::KeyboardModifiers modifiers);
+    // A selection move of the list model (selectNextItem, selectFirstItem…).
+    using ListSelector = void (QVZRMainItemListManager::*)();
+    void select(ListSelector selector);
+    // Moves the selection by pages of visible rows (negative: up).
+    void scrollPage(qint64 pages);
+    void browseRecentItems(bool subsearch = true);
+    void browseRunningApps(bool subsearch = true);
+    void showRunningAppsKeepSelection(bool keep, bool subsearch);
+    void updateRunningApps();
+    // The modifiers of the hot key that asked (none for the menu command).
+    void browseClipboardHistory(Qt::KeyboardModifiers hotKeyModifiers);
+    void browseSnippets();
+    void browseEmoji();
+    // The mounted volumes, the one at the path selected.
+    void browseMountedVolumes(const QString &path);
+    void showMountedVolumes();
+    void fetchStagedItems();
+    void performSendTo();
+    void performCreateNewContentAction();
+    // Selects the field's text when the attached handler is of the class;
+    // otherwise detaches it. Whether it was of the class.
+    bool reattachTextInputHandlerOfClass(const QString &className);
+    void openLocation();
+    void searchInSpotlight();
+    void runCalculator();
+    bool isTextInputInProgress() const;
+    void windowWillDetachTextInputHandler() override;
     void reloadItemList();
     void noteSelectedItemDidChange();
     void removeItemsFromList(const QVZRItemList &items, bool fromIndex);
     void unstageAllItems();
-    void fetchStagedItems();
-    void updateRunningApps();
 
 private:
     void zinnorHotKeyDown(QVHotKey &hotKey);
@@ -304,6 +346,18 @@ private:
     bool m_enforceShowSubtitles = false;
     bool m_modifierKeyActionInProgress = false;
     bool m_shiftWasDown = false;
+
+    // Keys and browsing.
+    class KeyTarget;
+    friend class KeyTarget;
+    void installKeyHandling();
+    void setTargetDefaults();
+    std::unique_ptr<QVZRKeyHandlingTarget> m_keyTarget;
+    std::unique_ptr<QVZRKeyHandling> m_keyHandling;
+    // The key event being handled, for the action menu's key equivalents.
+    QKeyEvent *m_currentKeyEvent = nullptr;
+    QTimer m_updateRunningAppsTimer;
+    QString m_lastAbbreviation;
 
     // Abbreviation search and pasted text.
 public:
@@ -528,7 +582,6 @@ public:
     // A key the window's key handling passed on: fires the matching enabled
     // entry of a fresh action menu; whether one fired.
     bool performActionMenuKeyEquivalent(const QKeyEvent &event);
-    bool performKeyEquivalent(QKeyEvent &event) override { return performActionMenuKeyEquivalent(event); }
     // The folder the folder commands act in; null when none.
     QString selectedFolder(bool packagesAreFiles, bool browsing) const;
     // The volumes ejecting the selected paths ejects; null when none.
@@ -536,13 +589,6 @@ public:
 
     // What the commands ask of other parts of the controller.
     void handleTabKeyEvent();
-    void showChildrenOfSelectedItem(Qt::KeyboardModifiers modifiers);
-    void performCreateNewContentAction();
-    bool isTextInputInProgress() const;
-    void browseMountedVolumes(const QString &path);
-    void openLocation();
-    void searchInSpotlight();
-    void runCalculator();
     bool canAssignAbbreviation() const;
     void assignAbbreviation();
 

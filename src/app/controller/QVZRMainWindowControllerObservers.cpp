@@ -21,6 +21,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRAppLogging.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRClipboardHistoryAction.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
@@ -30,6 +31,7 @@
 #include "QVZRItemListViewController.h"
 #include "QVZRLargeType.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
@@ -42,6 +44,15 @@
 #include <QTimer>
 
 namespace {
+
+// The items as a set of objects (one item may be listed once only).
+QSet<const QVZRItem *> identities(const QVZRItemList &items)
+{
+    QSet<const QVZRItem *> set;
+    for (const std::shared_ptr<QVZRItem> &item : items)
+        set.insert(item.get());
+    return set;
+}
 
 using QVZRControllerSettings::boolDefault;
 
@@ -265,6 +276,17 @@ void QVZRMainWindowController::installObservers()
         }
     });
 
+    center.addObserver(QVZRClipboardHistory::itemsDidChangeNotification(), this,
+                       [this](const QVNotification &) { clipboardHistoryItemsDidChange(); });
+    // The window shows the staged items as one while there are any.
+    connect(m_itemListManager.get(), &QVZRMainItemListManager::selectedItemsChanged, this, [this] {
+        window().setMultipleSelectionItem(m_itemListManager->numberOfStagedItems() > 0
+                                              ? std::static_pointer_cast<QVZRMultipleSelectionItem>(
+                                                    QVZRItem::create<QVZRMultipleSelectionItem>(
+                                                        nullptr, QString(), m_itemListManager->selectedItems()))
+                                              : nullptr);
+    });
+
     m_speakTimer.setSingleShot(true);
     connect(&m_speakTimer, &QTimer::timeout, this, [this] { speakSelectedItemNow(); });
     m_removeInvalidSelectedItemsTimer.setSingleShot(true);
@@ -330,6 +352,24 @@ void QVZRMainWindowController::focusedItemListContentDidChange()
 
 // ----------------------------------------------------------------------
 // Simple reactions.
+
+void QVZRMainWindowController::clipboardHistoryItemsDidChange()
+{
+    m_recentClipboardHistoryItem.reset();
+    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> action = QVZRClipboardHistoryAction::sharedInstance();
+    if (selected && action && selected == action) {
+        noteSelectedItemDidChange();
+        return;
+    }
+    if (m_itemListManager->itemListMode() != QVZRMainItemListManager::ClipboardHistoryMode)
+        return;
+    const QVZRItemList entries = QVZRClipboardHistory::clipboardHistory().items();
+    const QVZRItemList listed = m_itemListManager->items();
+    const QSet<const QVZRItem *> entrySet = identities(entries);
+    if (entrySet != identities(listed))
+        m_itemListManager->refreshItemListContent(entries);
+}
 
 void QVZRMainWindowController::applicationWillHide()
 {

@@ -172,6 +172,7 @@ public:
     void setTextInputHandler(std::shared_ptr<QVZRTextInputHandler> handler);
     void invalidateTextInputHandler();
     QVZRTextInputHandler *textInputHandler() const { return m_textInputHandler.get(); }
+    std::shared_ptr<QVZRTextInputHandler> sharedTextInputHandler() const { return m_textInputHandler; }
     QVZRTextInputTextField *textInputTextField() const { return m_textInputTextField; }
     bool isTextInputInProgress() const { return bool(m_textInputHandler); }
     QRectF textInputTextFieldFrame() const;

@@ -87,11 +87,14 @@ public:
     void rearrangeStagedItems(int direction);
     int stagingDirection() const { return m_stagingDirection; }
 
+    // What Tab does: commits a text input's completion, then starts or
+    // moves on in a send-to (the Send to menu entry does the same).
+    void handleTabKey();
+
 private:
     void handleNonAbbreviationKey(const QVKeyEvent &event, char16_t character, quint64 flags, bool wrapAround);
     void handleUpDownArrowKey(char16_t character, quint64 flags, bool isARepeat, bool wrapAround);
     void handleRightArrowKey(quint64 flags, bool isARepeat);
-    void handleTabKey();
     void handleBackTabKey();
     void handleSpaceKey(quint64 flags);
     void handleEscapeKey(quint64 flags);

@@ -507,6 +507,11 @@ QVZRTextInputHandler *QVZRWindow::textInputHandler() const
     return m_inputAreaView->textInputHandler();
 }
 
+std::shared_ptr<QVZRTextInputHandler> QVZRWindow::sharedTextInputHandler() const
+{
+    return m_inputAreaView->sharedTextInputHandler();
+}
+
 QVSingleLineTextField *QVZRWindow::textInputTextField() const
 {
     return m_inputAreaView->textInputTextField();

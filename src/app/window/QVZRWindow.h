@@ -148,6 +148,7 @@ public:
     void popUpZinnorMenu();
     bool isTextInputInProgress() const;
     QVZRTextInputHandler *textInputHandler() const;
+    std::shared_ptr<QVZRTextInputHandler> sharedTextInputHandler() const;
     QVSingleLineTextField *textInputTextField() const;
     void invalidateTextInputHandler();
     bool attachTextInputHandler(std::shared_ptr<QVZRTextInputHandler> handler);

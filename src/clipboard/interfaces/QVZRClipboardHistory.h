@@ -47,6 +47,9 @@ public:
         installed() = std::move(history);
     }
 
+    // Posted (object: the history) whenever the entries change.
+    static QString itemsDidChangeNotification() { return QStringLiteral("QVZRClipboardHistoryItemsDidChangeNotification"); }
+
     // The entries, newest first; empty while the history is disabled.
     virtual QList<std::shared_ptr<QVZRItem>> items() const { return {}; }
     // The hot keys go to the responder, held weakly by its owner's life:

@@ -360,6 +360,10 @@ public:
         return nullptr;
     }
 
+    // The file-search input (text typed is searched for in file names and
+    // contents); null when there is none.
+    virtual std::shared_ptr<QVZRTextInputHandler> spotlightHandler() { return nullptr; }
+
     // Whether the text is arithmetic (the window switches to the calculator
     // for it) and whether it is one number. The default knows neither.
     virtual bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression)

@@ -1,0 +1,25 @@
+// The built-in action that lists the clipboard history: the main window
+// shows it alone when the history has no entries, so that the user sees
+// where the entries would be.
+//
+// The built-in actions install it with setSharedInstance(); until then
+// there is none and the window beeps instead. Main thread only.
+#pragma once
+
+#include <memory>
+
+class QVZRItem;
+
+class QVZRClipboardHistoryAction
+{
+public:
+    static std::shared_ptr<QVZRItem> sharedInstance() { return installed(); }
+    static void setSharedInstance(std::shared_ptr<QVZRItem> action) { installed() = std::move(action); }
+
+private:
+    static std::shared_ptr<QVZRItem> &installed()
+    {
+        static std::shared_ptr<QVZRItem> action;
+        return action;
+    }
+};

@@ -1,0 +1,248 @@
+// The keys of the main window: the window hands every key press and release
+// to the controller, which passes it to its key handling. The key handling
+// collects the abbreviation (each change runs the search) and calls back
+// through KeyTarget for what the other keys do. The hot-key gestures'
+// targets default to the controller's own commands here as well.
+#include "QVZRControllerSettings.h"
+#include "QVZRMainWindowController.h"
+
+#include "QVEventModifierFlags.h"
+#include "QVQuickLookPreviewPanel.h"
+#include "QVSingleLineTextField.h"
+#include "QVZRAbbreviationCollector.h"
+#include "QVZRInstantSend.h"
+#include "QVZRKeyHandling.h"
+#include "QVZRKeyHandlingTarget.h"
+#include "QVZRMainItemListManager.h"
+#include "QVZRShellKeyEvent.h"
+#include "QVZRTextInputHandler.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowManager.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers keyEquivalentMask
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+Qt::KeyboardModifiers modifiersOf(quint64 eventModifierFlags)
+{
+    return QVQtModifiersFromEventModifierFlags(eventModifierFlags) & keyEquivalentMask;
+}
+
+} // namespace
+
+// The controller as its key handling and instant send see it.
+class QVZRMainWindowController::KeyTarget : public QVZRKeyHandlingTarget
+{
+public:
+    explicit KeyTarget(QVZRMainWindowController &controller)
+        : c(controller)
+    { }
+
+    std::optional<QVZRFieldEditorState> fieldEditorState() const override
+    {
+        QVSingleLineTextField *field = c.window().textInputTextField();
+        if (!field || !field->hasFocus())
+            return std::nullopt;
+        QVZRFieldEditorState state;
+        state.textLength = field->text().size();
+        state.selectionStart = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+        state.selectionLength = field->selectedText().size();
+        state.hasMarkedText = field->hasMarkedText();
+        return state;
+    }
+    std::shared_ptr<QVZRTextInputHandler> textInputHandler() const override
+    {
+        return c.window().sharedTextInputHandler();
+    }
+    quint64 zinnorHotKeyModifierFlags() const override
+    {
+        return QVEventModifierFlagsFromQtModifiers(c.zinnorHotKeyModifierFlags());
+    }
+    int zinnorHotKeyCode() const override { return c.zinnorHotKeyCode(); }
+    quint64 autoActivationModifierFlags() const override
+    {
+        return QVEventModifierFlagsFromQtModifiers(c.autoActivationModifierFlags());
+    }
+    void setPreserveAutoActivation(bool preserve) override { c.setPreserveAutoActivation(preserve); }
+    void resetAutoActivation() override { c.resetAutoActivation(); }
+    bool isItemListOpen() const override { return c.isItemListOpen(); }
+    bool isModifierKeyActionInProgress() const override { return c.isModifierKeyActionInProgress(); }
+    bool isQuickLookPanelOpen() const override { return QVQuickLookPreviewPanel::sharedPreviewPanel().isOpen(); }
+    bool isNonActivatingPanel() const override { return QVZRWindow::isNonactivatingPanel(); }
+
+    void select(Selection selection) override
+    {
+        switch (selection) {
+        case Selection::Next:
+            c.select(&QVZRMainItemListManager::selectNextItem);
+            break;
+        case Selection::Previous:
+            c.select(&QVZRMainItemListManager::selectPreviousItem);
+            break;
+        case Selection::PreviousWrapAround:
+            c.select(&QVZRMainItemListManager::selectPreviousItemWrapAround);
+            break;
+        case Selection::First:
+            c.select(&QVZRMainItemListManager::selectFirstItem);
+            break;
+        case Selection::Last:
+            c.select(&QVZRMainItemListManager::selectLastItem);
+            break;
+        }
+    }
+    void scrollPage(int direction) override { c.scrollPage(direction); }
+    void showChildrenOfSelectedItem(quint64 flags) override { c.showChildrenOfSelectedItem(modifiersOf(flags)); }
+    void showParentsOfSelectedItem(quint64 flags) override { c.showParentsOfSelectedItem(modifiersOf(flags)); }
+    void fetchStagedItems() override { c.fetchStagedItems(); }
+    void refreshAllItems() override { c.refreshAllItems(); }
+    // The collector's own signal runs the search (installKeyHandling()).
+    void abbreviationDidChange(const QString &abbreviation) override { Q_UNUSED(abbreviation) }
+    void closeItemListAndResetMode() override { c.closeItemListAndResetMode(); }
+
+    void openSelectedItem(const QVKeyEvent &event) override
+    {
+        c.openSelectedItem(modifiersOf(event.modifierFlags()));
+    }
+    void openSelectedItemWithModifierFlags(quint64 flags) override
+    {
+        c.openSelectedItemWithModifierFlags(modifiersOf(flags));
+    }
+    void performSelectedItemInstantOpen(const QVKeyEvent &event) override
+    {
+        c.performSelectedItemInstantOpen(modifiersOf(event.modifierFlags()));
+    }
+    void performSendTo() override { c.performSendTo(); }
+    void performCreateNewContentAction() override { c.performCreateNewContentAction(); }
+    void copySelectedItemWithModifierFlags(quint64 flags) override
+    {
+        c.copySelectedItemWithModifierFlags(modifiersOf(flags));
+    }
+    bool selectedItemIsTagGroup() const override
+    {
+        std::shared_ptr<QVZRItem> file;
+        QStringList tagNames;
+        return c.getPathItemForRemovingSelectedTagNames(&file, &tagNames);
+    }
+    void removeTag() override { c.removeTag(); }
+    void moveToTrash() override { c.moveToTrash(); }
+    void deleteSelection() override { c.deleteSelection(); }
+    void popUpActionMenu() override { c.window().popUpActionMenu(); }
+    void popUpZinnorMenu() override { c.window().popUpZinnorMenu(); }
+    void resizeWindowBy(qreal width) override { c.window().resizeBy(width); }
+    void toggleAutohide() override { c.toggleAutohide(); }
+    void hideApplication() override { QVZRWindowManager::windowManager().hideZinnorApplication(); }
+    bool performContextMenuKeyEquivalent(const QVKeyEvent &event) override
+    {
+        Q_UNUSED(event)
+        return c.m_currentKeyEvent && c.performActionMenuKeyEquivalent(*c.m_currentKeyEvent);
+    }
+    void closeQuickLookPanel() override { QVQuickLookPreviewPanel::sharedPreviewPanel().close(); }
+    bool openQuickLookForSelectedItem() override
+    {
+        return c.openQuickLookForItem(c.m_itemListManager->selectedItem(), false);
+    }
+    void beep() override { c.beep(); }
+    void preserveKeyWindow(double seconds) override { c.preserveKeyWindow(seconds); }
+    void updateRunningApps() override { c.updateRunningApps(); }
+
+    void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
+    {
+        c.attachTextInputHandler(handler);
+    }
+    void detachTextInputHandler() override { c.window().detachTextInputHandler(); }
+
+    void registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason) override
+    {
+        c.registerHabitsForItem(item, reason);
+    }
+    bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard, bool instantSend) override
+    {
+        return c.selectFromPasteboard(pasteboard, instantSend);
+    }
+    void setShowsInstantSendIndication(bool shows) override { c.setShowsInstantSendIndication(shows); }
+    void showZinnorWindow() override { QVZRWindowManager::windowManager().showZinnorWindow(); }
+    void preventShowingZinnorWindowOnHotKeyUp() override { c.preventShowingZinnorWindowOnHotKeyUp(); }
+    void resetZinnorHotKeyCount() override { c.m_zinnorHotKeyCount = 0; }
+
+private:
+    QVZRMainWindowController &c;
+};
+
+void QVZRMainWindowController::setTargetDefaults()
+{
+    if (!m_targets.browseRunningApps)
+        m_targets.browseRunningApps = [this](bool subsearch) { browseRunningApps(subsearch); };
+    if (!m_targets.searchInSpotlight)
+        m_targets.searchInSpotlight = [this] { searchInSpotlight(); };
+    if (!m_targets.runCalculator)
+        m_targets.runCalculator = [this] { runCalculator(); };
+    if (!m_targets.browseSnippets)
+        m_targets.browseSnippets = [this] { browseSnippets(); };
+    if (!m_targets.browseEmoji)
+        m_targets.browseEmoji = [this] { browseEmoji(); };
+    if (!m_targets.browseClipboardHistory)
+        m_targets.browseClipboardHistory = [this](Qt::KeyboardModifiers modifiers) {
+            browseClipboardHistory(modifiers);
+        };
+    if (!m_targets.performInstantSend)
+        m_targets.performInstantSend = [this] { QVZRInstantSend(*m_keyTarget).performInstantSend(); };
+    if (!m_targets.openSelectedItem)
+        m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
+            openSelectedItemWithModifierFlags(modifiers);
+        };
+    if (!m_targets.performSubsearchWithinItems)
+        m_targets.performSubsearchWithinItems = [this] {
+            m_itemListManager->performSubsearchWithinItems(m_itemListManager->items());
+        };
+}
+
+void QVZRMainWindowController::installKeyHandling()
+{
+    m_keyTarget = std::make_unique<KeyTarget>(*this);
+    m_keyHandling = std::make_unique<QVZRKeyHandling>(*m_keyTarget, m_itemListManager);
+    QVZRAbbreviationCollector *collector = &m_keyHandling->abbreviationCollector();
+    setAbbreviationCollector(collector);
+    // Every change of the typed abbreviation searches; the input area shows
+    // whether one is being typed.
+    connect(collector, &QVZRAbbreviationCollector::abbreviationChanged, this,
+            [this](const QString &abbreviation) { pasteAbbreviation(abbreviation); });
+    connect(collector, &QVZRAbbreviationCollector::isCollectingChanged, this,
+            [this] { window().updateAbbreviationSearchState(); });
+}
+
+bool QVZRMainWindowController::handleKeyDownEvent(QKeyEvent &event)
+{
+    const QVKeyEvent key = QVZRKeyEventFromQKeyEvent(event);
+    QKeyEvent *previous = std::exchange(m_currentKeyEvent, &event);
+    // A key the key handling consumes before dispatch is handled.
+    const bool handled = !m_keyHandling->shouldSendKeyDownEvent(key) || m_keyHandling->handleKeyDownEvent(key);
+    m_currentKeyEvent = previous;
+    return handled;
+}
+
+bool QVZRMainWindowController::handleKeyUpEvent(QKeyEvent &event)
+{
+    return m_keyHandling->handleKeyUpEvent(QVZRKeyEventFromQKeyEvent(event));
+}
+
+bool QVZRMainWindowController::performKeyEquivalent(QKeyEvent &event)
+{
+    const QVKeyEvent key = QVZRKeyEventFromQKeyEvent(event);
+    QKeyEvent *previous = std::exchange(m_currentKeyEvent, &event);
+    const bool handled = m_keyHandling->performKeyEquivalent(key);
+    m_currentKeyEvent = previous;
+    return handled;
+}
+
+bool QVZRMainWindowController::isCollectingAbbreviations()
+{
+    return m_keyHandling->isCollectingAbbreviations();
+}
+
+void QVZRMainWindowController::handleTabKeyEvent()
+{
+    m_keyHandling->handleTabKey();
+}
