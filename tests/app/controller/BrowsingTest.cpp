@@ -12,6 +12,7 @@
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemListViewController.h"
 #include "QVZRProcessItems.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
@@ -449,6 +450,27 @@ TEST_F(Browsing, TextInputCommandsReuseAnAttachedInputOfTheirKind)
     m_window->detachTextInputHandler();
     EXPECT_FALSE(controller().isTextInputInProgress());
     EXPECT_FALSE(list().isShowingTextInputResultOrSuggestions());
+}
+
+TEST_F(Browsing, AClosedListTakesNoDropsOnItsRows)
+{
+    show(makeItems(QStringLiteral("I"), 2));
+    QVZRItemListViewController *rows = m_window->itemListViewController();
+    ASSERT_TRUE(rows);
+    controller().makeItemListDraggingDestination(true);
+    ASSERT_TRUE(rows->isDraggingDestination());
+    controller().closeItemList();
+    EXPECT_TRUE(QTest::qWaitFor([rows] { return !rows->isDraggingDestination(); }, 2000));
+}
+
+TEST_F(Browsing, AssignAbbreviationIsOffDuringASendTo)
+{
+    show({makeSearchable(QStringLiteral("notes.md"))});
+    EXPECT_TRUE(controller().canAssignAbbreviation());
+    list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
+    EXPECT_FALSE(controller().canAssignAbbreviation());
+    controller().assignAbbreviation();
+    EXPECT_EQ(m_beeps, 1);
 }
 
 TEST_F(Browsing, FirstContentIsTheHomeFolderWithoutShowingTheWindow)
