@@ -354,5 +354,7 @@ void QVZRMainWindowController::removeInvalidSelectedItems()
 void QVZRMainWindowController::itemListViewControllerDidOrderOut()
 {
     window().resignDraggingDestination();
+    // A closed list takes no drops on its rows.
+    makeItemListDraggingDestination(false);
     static_cast<QVZRItemListManager &>(*m_itemListManager).resetTextInputOverlayAndRestoreVisibility(false);
 }

@@ -64,6 +64,7 @@ public:
                  const QString &abbreviation, const QString &accessibilitySupplement);
     void setSendToTargetItem(std::shared_ptr<QVZRItem> target, std::shared_ptr<QVZRItem> transientSource);
     void setMultipleSelectionItem(std::shared_ptr<QVZRMultipleSelectionItem> item);
+    const std::shared_ptr<QVZRMultipleSelectionItem> &multipleSelectionItem() const { return m_multipleSelectionItem; }
     void setDraggingTitle(const QString &title, const QVImage &icon);
     QString draggingTitle() const { return m_draggingTitle; }
     const QVImage &draggingIcon() const { return m_draggingIcon; }
