@@ -28,6 +28,7 @@
 #include <ranges>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 // Item key (identifier) to number: use counts, habit places, or last use in
 // whole seconds since 1 January 2001 UTC.
@@ -274,6 +275,14 @@ public:
         clear();
         return objects;
     }
+    // Keeps the objects of a narrowed search, which it has gathered at the
+    // front of the walked ones: the first `count` of `walked`. Their room
+    // stays for the searches that follow.
+    void adopt(std::vector<T> &&walked, size_t count)
+    {
+        walked.resize(count);
+        m_objects = std::move(walked);
+    }
 
 private:
     QString m_abbreviation;
@@ -288,7 +297,8 @@ template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<QList<std::iter_value_t<Iterator>>>
 search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
        const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options,
-       QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept);
+       QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept,
+       std::vector<std::iter_value_t<Iterator>> *walked = nullptr);
 
 } // namespace QVAbbreviationSearchDetail
 
@@ -331,9 +341,11 @@ objectsForAbbreviation(Range &&candidates, const QString &abbreviation,
     QVAbbreviationCandidates<T> *keeps
         = options.breakCount == 0 && QVAbbreviationCandidates<T>::charactersAgree(options, 0, 0) ? &kept : nullptr;
     if (keeps && kept.cover(prepared, options)) {
-        const std::vector<T> previous = kept.take();
-        auto position = previous.cbegin();
-        return QVAbbreviationSearchDetail::search(position, previous.cend(), prepared, options, keeps);
+        // The search gathers the matches at the front of the objects it
+        // walks and hands them back: no copy of a candidate, no new room.
+        std::vector<T> previous = kept.take();
+        auto position = previous.begin();
+        return QVAbbreviationSearchDetail::search(position, previous.end(), prepared, options, keeps, &previous);
     }
     kept.clear();
     auto position = std::ranges::begin(candidates);
@@ -344,7 +356,8 @@ template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<QList<std::iter_value_t<Iterator>>>
 QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
                                    const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options,
-                                   QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept)
+                                   QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept,
+                                   std::vector<std::iter_value_t<Iterator>> *walked)
 {
     using T = std::iter_value_t<Iterator>;
 
@@ -369,6 +382,9 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
     const bool usesHabits = objectHabits || abbreviationHabits || lastAccess;
 
     QVOverflowBuffer<T> overflow;
+    // With `walked`, the candidates are those of the kept vector (`position`
+    // walks it from its start), and the matches move to its front.
+    size_t walkedIndex = 0, gathered = 0;
     quint64 breakConditionCounter = 0;
     quint64 remaining = options.breakCount;
 
@@ -412,8 +428,6 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
             const float score = QVAbbreviationMatchScore(abbreviationCharacters, m, run.characters, run.count,
                                                          run.eightBit, prepared.scoreOptions);
             if (score != 0.0f) {
-                if (kept)
-                    kept->add(candidate);
                 const float baseRating = usesPriority ? options.priorityFilter(candidate) : 1.0f;
                 qint64 useCount = 0, place = 0, seconds = -1;
                 if (usesHabits) {
@@ -444,9 +458,18 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
                     if (band >= prepared.lowestOverflowBand)
                         overflow.append(std::move(lost->object), band);
                 }
+                // Last: with `walked`, the candidate moves away here.
+                if (walked) {
+                    if (gathered != walkedIndex)
+                        (*walked)[gathered] = std::move((*walked)[walkedIndex]);
+                    ++gathered;
+                } else if (kept) {
+                    kept->add(candidate);
+                }
             }
         }
         ++position;
+        ++walkedIndex;
 
         if (options.breakCondition) {
             if (breakConditionCounter > options.testBreakConditionEach) {
@@ -464,8 +487,11 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
             break;
     }
     // Only an uncounted search keeps candidates, and it has walked them all.
-    if (kept)
+    if (kept) {
+        if (walked)
+            kept->adopt(std::move(*walked), gathered);
         kept->complete();
+    }
 
     QList<T> result = weighted.objects(overflow.size());
     overflow.moveInto(result);

@@ -47,10 +47,10 @@
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRUniqueItems.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
-#include <QSet>
 #include <QTimer>
 #include <iterator>
 #include <ranges>
@@ -80,7 +80,9 @@ constexpr qint64 sendToEnumerationOptions = 53;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
-// An enumerator as a range that the matcher walks once.
+// An enumerator as a range that the matcher walks once, handing out
+// references to the items the enumerator holds: the walk over every item
+// copies none of them.
 class EnumeratedItems
 {
 public:
@@ -98,26 +100,20 @@ public:
         {
             advance();
         }
-        const ItemPointer &operator*() const { return m_current; }
+        const ItemPointer &operator*() const { return *m_current; }
         Iterator &operator++()
         {
             advance();
             return *this;
         }
         void operator++(int) { advance(); }
-        friend bool operator==(const Iterator &iterator, End) { return iterator.m_atEnd; }
+        friend bool operator==(const Iterator &iterator, End) { return !iterator.m_current; }
 
     private:
-        void advance()
-        {
-            std::optional<ItemPointer> next = m_enumerator ? m_enumerator->nextObject() : std::nullopt;
-            m_atEnd = !next;
-            m_current = next ? std::move(*next) : nullptr;
-        }
+        void advance() { m_current = m_enumerator ? m_enumerator->nextObjectPointer() : nullptr; }
 
         QVZRItemEnumerator *m_enumerator = nullptr;
-        ItemPointer m_current;
-        bool m_atEnd = true;
+        const ItemPointer *m_current = nullptr;
     };
 
     explicit EnumeratedItems(std::unique_ptr<QVZRItemEnumerator> enumerator)
@@ -149,24 +145,6 @@ bool looksLikeAbbreviation(const QString &string)
         return false;
     return std::none_of(string.cbegin(), string.cend(),
                         [](QChar c) { return c != QLatin1Char(' ') && (c.isSpace() || c == QChar(0x2028)); });
-}
-
-ItemList withoutDuplicates(const QList<ItemPointer> &items)
-{
-    ItemList unique;
-    unique.reserve(items.size());
-    QSet<QString> identifiers;
-    identifiers.reserve(items.size());
-    for (const ItemPointer &item : items) {
-        if (!item)
-            continue;
-        const QString &identifier = item->itemIdentifier().toString();
-        if (identifiers.contains(identifier))
-            continue;
-        identifiers.insert(identifier);
-        unique.append(item);
-    }
-    return unique;
 }
 
 } // namespace
@@ -414,7 +392,7 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
         return std::nullopt;
     if (found->isEmpty())
         return ItemList();
-    const ItemList result = withoutDuplicates(*found);
+    const ItemList result = QVZRUniqueItems(std::move(*found));
 
     if (m_showsInstantSendIndication) {
         list->setSendToTargetItems(result, abbreviation);
