@@ -21,9 +21,11 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <stdexcept>
@@ -293,6 +295,54 @@ private:
 
 namespace QVAbbreviationSearchDetail {
 
+// A walk over candidates that lie side by side (a vector or list of
+// pointers, such as the kept candidates of a narrowed search): the search can
+// look ahead of its position.
+template<typename Iterator, typename Sentinel>
+concept ContiguousWalk = std::contiguous_iterator<Iterator> && std::sized_sentinel_for<Sentinel, Iterator>;
+
+// The objects pointed to lie apart on the heap, and a search that reads one
+// after the other mostly waits for memory: for each object's mask and count,
+// then for its characters. While one candidate is scored, the object
+// PrefetchDistance ahead is asked for: its first three cache lines hold what
+// the search reads of an item, a path item's extension length included. In a
+// narrowed walk nearly every candidate passes its mask and is scored, so the
+// characters of the object half as far ahead, which has arrived by then, are
+// asked for too; in a full walk most candidates fail on their mask, and
+// fetching their characters would only crowd the cache.
+constexpr std::ptrdiff_t PrefetchDistance = 16;
+
+// Candidates that can ask the processor to fetch their characters early.
+template<typename T>
+concept PrefetchesSearchCharacters = requires(const T &object) { (*object).prefetchSearchCharacters(); };
+
+template<typename Iterator, typename Sentinel>
+void prefetchAhead(const Iterator &position, const Sentinel &end, bool characters)
+{
+    using Pointee = std::remove_cvref_t<decltype(*std::declval<std::iter_value_t<Iterator>>())>;
+    constexpr size_t lines = std::min<size_t>(3, (sizeof(Pointee) + 63) / 64);
+    const std::ptrdiff_t left = end - position;
+    const auto *objects = std::to_address(position);
+    if (left > PrefetchDistance) {
+        const auto &object = objects[PrefetchDistance];
+        const void *address;
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(object)>>)
+            address = object;
+        else
+            address = object.get();
+        // A prefetch never faults, even at a null address.
+        const char *ahead = static_cast<const char *>(address);
+        for (size_t line = 0; line < lines; ++line)
+            __builtin_prefetch(ahead + 64 * line);
+    }
+    if constexpr (PrefetchesSearchCharacters<std::iter_value_t<Iterator>>) {
+        if (characters && left > PrefetchDistance / 2) {
+            if (const auto &object = objects[PrefetchDistance / 2])
+                (*object).prefetchSearchCharacters();
+        }
+    }
+}
+
 template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<QList<std::iter_value_t<Iterator>>>
 search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
@@ -419,6 +469,10 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
     };
 
     for (; position != end;) {
+        if constexpr (ContiguousWalk<Iterator, Sentinel> && QVPointsToSearchCharactersProvider<T>) {
+            if (readsProviders)
+                prefetchAhead(position, end, walked != nullptr);
+        }
         decltype(auto) object = *position;
         const T &candidate = object;
         const bool prefiltered = prefilters && (maskOf(candidate) & prepared.mask) != prepared.mask;
