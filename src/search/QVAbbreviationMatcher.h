@@ -21,13 +21,16 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 // Item key (identifier) to number: use counts, habit places, or last use in
 // whole seconds since 1 January 2001 UTC.
@@ -274,6 +277,14 @@ public:
         clear();
         return objects;
     }
+    // Keeps the objects of a narrowed search, which it has gathered at the
+    // front of the walked ones: the first `count` of `walked`. Their room
+    // stays for the searches that follow.
+    void adopt(std::vector<T> &&walked, size_t count)
+    {
+        walked.resize(count);
+        m_objects = std::move(walked);
+    }
 
 private:
     QString m_abbreviation;
@@ -284,11 +295,60 @@ private:
 
 namespace QVAbbreviationSearchDetail {
 
+// A walk over candidates that lie side by side (a vector or list of
+// pointers, such as the kept candidates of a narrowed search): the search can
+// look ahead of its position.
+template<typename Iterator, typename Sentinel>
+concept ContiguousWalk = std::contiguous_iterator<Iterator> && std::sized_sentinel_for<Sentinel, Iterator>;
+
+// The objects pointed to lie apart on the heap, and a search that reads one
+// after the other mostly waits for memory: for each object's mask and count,
+// then for its characters. While one candidate is scored, the object
+// PrefetchDistance ahead is asked for: its first three cache lines hold what
+// the search reads of an item, a path item's extension length included. In a
+// narrowed walk nearly every candidate passes its mask and is scored, so the
+// characters of the object half as far ahead, which has arrived by then, are
+// asked for too; in a full walk most candidates fail on their mask, and
+// fetching their characters would only crowd the cache.
+constexpr std::ptrdiff_t PrefetchDistance = 16;
+
+// Candidates that can ask the processor to fetch their characters early.
+template<typename T>
+concept PrefetchesSearchCharacters = requires(const T &object) { (*object).prefetchSearchCharacters(); };
+
+template<typename Iterator, typename Sentinel>
+void prefetchAhead(const Iterator &position, const Sentinel &end, bool characters)
+{
+    using Pointee = std::remove_cvref_t<decltype(*std::declval<std::iter_value_t<Iterator>>())>;
+    constexpr size_t lines = std::min<size_t>(3, (sizeof(Pointee) + 63) / 64);
+    const std::ptrdiff_t left = end - position;
+    const auto *objects = std::to_address(position);
+    if (left > PrefetchDistance) {
+        const auto &object = objects[PrefetchDistance];
+        const void *address;
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(object)>>)
+            address = object;
+        else
+            address = object.get();
+        // A prefetch never faults, even at a null address.
+        const char *ahead = static_cast<const char *>(address);
+        for (size_t line = 0; line < lines; ++line)
+            __builtin_prefetch(ahead + 64 * line);
+    }
+    if constexpr (PrefetchesSearchCharacters<std::iter_value_t<Iterator>>) {
+        if (characters && left > PrefetchDistance / 2) {
+            if (const auto &object = objects[PrefetchDistance / 2])
+                (*object).prefetchSearchCharacters();
+        }
+    }
+}
+
 template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<QList<std::iter_value_t<Iterator>>>
 search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
        const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options,
-       QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept);
+       QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept,
+       std::vector<std::iter_value_t<Iterator>> *walked = nullptr);
 
 } // namespace QVAbbreviationSearchDetail
 
@@ -331,9 +391,11 @@ objectsForAbbreviation(Range &&candidates, const QString &abbreviation,
     QVAbbreviationCandidates<T> *keeps
         = options.breakCount == 0 && QVAbbreviationCandidates<T>::charactersAgree(options, 0, 0) ? &kept : nullptr;
     if (keeps && kept.cover(prepared, options)) {
-        const std::vector<T> previous = kept.take();
-        auto position = previous.cbegin();
-        return QVAbbreviationSearchDetail::search(position, previous.cend(), prepared, options, keeps);
+        // The search gathers the matches at the front of the objects it
+        // walks and hands them back: no copy of a candidate, no new room.
+        std::vector<T> previous = kept.take();
+        auto position = previous.begin();
+        return QVAbbreviationSearchDetail::search(position, previous.end(), prepared, options, keeps, &previous);
     }
     kept.clear();
     auto position = std::ranges::begin(candidates);
@@ -344,7 +406,8 @@ template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<QList<std::iter_value_t<Iterator>>>
 QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
                                    const QVAbbreviationSearchOptions<std::iter_value_t<Iterator>> &options,
-                                   QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept)
+                                   QVAbbreviationCandidates<std::iter_value_t<Iterator>> *kept,
+                                   std::vector<std::iter_value_t<Iterator>> *walked)
 {
     using T = std::iter_value_t<Iterator>;
 
@@ -369,6 +432,9 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
     const bool usesHabits = objectHabits || abbreviationHabits || lastAccess;
 
     QVOverflowBuffer<T> overflow;
+    // With `walked`, the candidates are those of the kept vector (`position`
+    // walks it from its start), and the matches move to its front.
+    size_t walkedIndex = 0, gathered = 0;
     quint64 breakConditionCounter = 0;
     quint64 remaining = options.breakCount;
 
@@ -403,6 +469,10 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
     };
 
     for (; position != end;) {
+        if constexpr (ContiguousWalk<Iterator, Sentinel> && QVPointsToSearchCharactersProvider<T>) {
+            if (readsProviders)
+                prefetchAhead(position, end, walked != nullptr);
+        }
         decltype(auto) object = *position;
         const T &candidate = object;
         const bool prefiltered = prefilters && (maskOf(candidate) & prepared.mask) != prepared.mask;
@@ -412,8 +482,6 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
             const float score = QVAbbreviationMatchScore(abbreviationCharacters, m, run.characters, run.count,
                                                          run.eightBit, prepared.scoreOptions);
             if (score != 0.0f) {
-                if (kept)
-                    kept->add(candidate);
                 const float baseRating = usesPriority ? options.priorityFilter(candidate) : 1.0f;
                 qint64 useCount = 0, place = 0, seconds = -1;
                 if (usesHabits) {
@@ -444,9 +512,18 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
                     if (band >= prepared.lowestOverflowBand)
                         overflow.append(std::move(lost->object), band);
                 }
+                // Last: with `walked`, the candidate moves away here.
+                if (walked) {
+                    if (gathered != walkedIndex)
+                        (*walked)[gathered] = std::move((*walked)[walkedIndex]);
+                    ++gathered;
+                } else if (kept) {
+                    kept->add(candidate);
+                }
             }
         }
         ++position;
+        ++walkedIndex;
 
         if (options.breakCondition) {
             if (breakConditionCounter > options.testBreakConditionEach) {
@@ -464,8 +541,11 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
             break;
     }
     // Only an uncounted search keeps candidates, and it has walked them all.
-    if (kept)
+    if (kept) {
+        if (walked)
+            kept->adopt(std::move(*walked), gathered);
         kept->complete();
+    }
 
     QList<T> result = weighted.objects(overflow.size());
     overflow.moveInto(result);

@@ -160,6 +160,57 @@ TEST(NarrowedSearch, GivesWhatTheFullSearchGivesOverTypedSequences)
     EXPECT_GT(narrowed, steps / 3);
 }
 
+// Candidates that own what they point to (as the window's items do): the
+// narrowed search moves them within the kept candidates instead of copying
+// them, and neither its results nor the candidates it keeps may lose one.
+TEST(NarrowedSearch, OwningCandidatesGiveWhatTheFullSearchGives)
+{
+    using Owned = std::shared_ptr<const CountingItem>;
+    QRandomGenerator random(2905);
+    Index index;
+    std::vector<Owned> items;
+    for (int i = 0; i < 2000; ++i) {
+        index.add(generatedName(random));
+        items.push_back(std::make_shared<const CountingItem>(index.refs().back()->name()));
+    }
+    QVAbbreviationSearchOptions<Owned> options;
+    QVUseSearchCharactersProviderFilters(options);
+    options.priorityFilter = [](const Owned &item) { return item->name().size() % 3 == 0 ? 0.8f : 1.0f; };
+    options.switches = QVAbbreviationSearchSwitches{};
+    QVAbbreviationCandidates<Owned> kept;
+    QString abbreviation;
+    int narrowed = 0;
+    for (int step = 0; step < 600; ++step) {
+        const bool wasValid = kept.isValid();
+        const QString before = kept.abbreviation();
+        abbreviation = abbreviationString(nextAbbreviation(random, abbreviation, index));
+        options.maxCount = random.bounded(3) == 0 ? 5 : 64;
+        const auto fromKept = objectsForAbbreviation(items, abbreviation, options, kept);
+        const auto full = objectsForAbbreviation(items, abbreviation, options);
+        ASSERT_TRUE(fromKept && full);
+        ASSERT_EQ(*fromKept, *full) << "step " << step << ": " << abbreviation.toStdString();
+        narrowed += wasValid && !before.isEmpty() && abbreviation.startsWith(before) && abbreviation != before;
+
+        // What is kept is every candidate that contains the abbreviation, in order.
+        std::vector<Owned> expected;
+        if (!abbreviation.isEmpty()) {
+            const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, false);
+            for (const Owned &item : items) {
+                QVSearchCharacterRun run = item->getSearchCharacters();
+                item->adjustSearchCharacterCount(run.count, prepared.characters.size());
+                if (QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(prepared.characters.utf16()),
+                                             prepared.characters.size(), run.characters, run.count, run.eightBit,
+                                             prepared.scoreOptions)
+                    != 0.0f)
+                    expected.push_back(item);
+            }
+        }
+        ASSERT_TRUE(kept.isValid());
+        ASSERT_EQ(kept.objects(), expected) << "step " << step << ": " << abbreviation.toStdString();
+    }
+    EXPECT_GT(narrowed, 100);
+}
+
 TEST(NarrowedSearch, WalksOnlyTheMatchesOfTheShorterAbbreviation)
 {
     Index index;

@@ -47,10 +47,10 @@
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRUniqueItems.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
-#include <QSet>
 #include <QTimer>
 #include <iterator>
 #include <ranges>
@@ -80,7 +80,10 @@ constexpr qint64 sendToEnumerationOptions = 53;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
-// An enumerator as a range that the matcher walks once.
+// An enumerator as a range that the matcher walks once. Each item is taken
+// as a copy (nextObject()): walking by reference (nextObjectPointer())
+// measured slower, by about a fifth of a first letter's search over 100k
+// items of a plain list, although it counts no references.
 class EnumeratedItems
 {
 public:
@@ -149,24 +152,6 @@ bool looksLikeAbbreviation(const QString &string)
         return false;
     return std::none_of(string.cbegin(), string.cend(),
                         [](QChar c) { return c != QLatin1Char(' ') && (c.isSpace() || c == QChar(0x2028)); });
-}
-
-ItemList withoutDuplicates(const QList<ItemPointer> &items)
-{
-    ItemList unique;
-    unique.reserve(items.size());
-    QSet<QString> identifiers;
-    identifiers.reserve(items.size());
-    for (const ItemPointer &item : items) {
-        if (!item)
-            continue;
-        const QString &identifier = item->itemIdentifier().toString();
-        if (identifiers.contains(identifier))
-            continue;
-        identifiers.insert(identifier);
-        unique.append(item);
-    }
-    return unique;
 }
 
 } // namespace
@@ -414,7 +399,7 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
         return std::nullopt;
     if (found->isEmpty())
         return ItemList();
-    const ItemList result = withoutDuplicates(*found);
+    const ItemList result = QVZRUniqueItems(std::move(*found));
 
     if (m_showsInstantSendIndication) {
         list->setSendToTargetItems(result, abbreviation);
