@@ -25,7 +25,14 @@
 
 namespace {
 
-constexpr int indexSize = 100000;
+// The number of indexed items: 100,000, or ZINNOR_KEYSTROKE_INDEX_SIZE
+// (for instance 1000000 for a very large index).
+int indexSize()
+{
+    bool ok = false;
+    const int size = qEnvironmentVariableIntValue("ZINNOR_KEYSTROKE_INDEX_SIZE", &ok);
+    return ok && size > 0 ? size : 100000;
+}
 
 class BenchItem : public QVZRItem
 {
@@ -161,7 +168,7 @@ int main(int argc, char **argv)
     benchStore = std::make_shared<BenchStore>();
     QVZRItemStore::setSharedStore(benchStore);
     int serial = 0;
-    for (const QByteArray &name : generateNames(indexSize)) {
+    for (const QByteArray &name : generateNames(indexSize())) {
         auto item = QVZRItem::create<BenchItem>(nullptr, QStringLiteral("bench:%1").arg(serial++));
         item->name = QString::fromUtf8(name);
         benchStore->items.append(item);
