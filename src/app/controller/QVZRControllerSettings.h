@@ -1,8 +1,11 @@
 // Settings as the main window's controller reads them: the stored value, or
-// the registered value it is given when the user never set one.
+// the registered value it is given when the user never set one; and the
+// modifier keys its commands answer to.
 #pragma once
 
 #include "QVUserDefaults.h"
+
+#include <Qt>
 
 namespace QVZRControllerSettings {
 
@@ -19,3 +22,7 @@ inline qint64 integerDefault(const QString &key, qint64 fallback)
 }
 
 } // namespace QVZRControllerSettings
+
+// The modifier keys that key equivalents, clicks and gestures answer to.
+inline constexpr Qt::KeyboardModifiers keyEquivalentMask
+    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;

@@ -44,9 +44,6 @@ const QString kAutohide = QStringLiteral("Autohide");
 const QStringList kTapSettings = {QStringLiteral("ModifierTapActivation"), QStringLiteral("ModifierTapInstantSend"),
                                   QStringLiteral("ModifierTapSnippets")};
 
-constexpr Qt::KeyboardModifiers keyEquivalentMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
 QVZRMainWindowController *&sharedControllerPointer()
 {
     static QVZRMainWindowController *controller = nullptr;
@@ -181,6 +178,8 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
 {
     m_instantSendTimer.setSingleShot(true);
+    m_updateRunningAppsTimer.setSingleShot(true);
+    connect(&m_updateRunningAppsTimer, &QTimer::timeout, this, [this] { updateRunningApps(); });
     connect(&m_instantSendTimer, &QTimer::timeout, this, [this] {
         if (m_targets.performInstantSend)
             m_targets.performInstantSend();

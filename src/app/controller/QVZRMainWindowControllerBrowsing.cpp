@@ -34,9 +34,6 @@ using namespace QVZRControllerSettings;
 
 namespace {
 
-constexpr Qt::KeyboardModifiers keyEquivalentMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
 // Display-context options of browsing.
 constexpr quint64 browseExpertOption = 64;        // Shift-Option: the path as it is
 constexpr quint64 browseCommandOption = 0x800;    // Command
@@ -52,7 +49,7 @@ constexpr quint64 reasonBrowsingInformation = 14;
 constexpr quint64 reasonSendTo = 18;
 constexpr quint64 reasonBrowsingPathAsExpert = 25;
 
-// Seconds between refreshes of the running applications while they are listed.
+// Milliseconds between refreshes of the running applications while they are listed.
 constexpr int updateRunningAppsInterval = 500;
 
 using Mode = QVZRMainItemListManager::Mode;
@@ -226,10 +223,6 @@ void QVZRMainWindowController::updateRunningApps()
         return;
     showRunningAppsKeepSelection(true, false);
     // Quits that follow soon after are seen too while the list is shown.
-    if (!m_updateRunningAppsTimer.isSingleShot()) {
-        m_updateRunningAppsTimer.setSingleShot(true);
-        connect(&m_updateRunningAppsTimer, &QTimer::timeout, this, [this] { updateRunningApps(); });
-    }
     m_updateRunningAppsTimer.start(updateRunningAppsInterval);
 }
 

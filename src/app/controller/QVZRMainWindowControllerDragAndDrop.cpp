@@ -21,6 +21,7 @@
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRWindow.h"
 
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr Qt::KeyboardModifiers keyEquivalentMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 // The opening's argument is a transient send-to source.
 constexpr QVZRLaunchOptions transientSendToSourceOption = 0x8000;
 

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr Qt::KeyboardModifiers keyEquivalentMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
 Qt::KeyboardModifiers modifiersOf(quint64 eventModifierFlags)
 {
     return QVQtModifiersFromEventModifierFlags(eventModifierFlags) & keyEquivalentMask;

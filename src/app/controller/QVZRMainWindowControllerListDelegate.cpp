@@ -28,9 +28,6 @@ namespace {
 
 using QVZRControllerSettings::integerDefault;
 
-constexpr Qt::KeyboardModifiers keyEquivalentMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
 // Lists whose rows are all worth seeing at once.
 constexpr qint64 maxRowsOfLongLists = 32;
 

@@ -48,9 +48,6 @@ namespace {
 
 using QVZRControllerSettings::boolDefault;
 
-constexpr Qt::KeyboardModifiers keyEquivalentMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
 // Bits of a text input's commit result.
 enum CommitResult : quint64 {
     CommitDetachHandler = 0x1,

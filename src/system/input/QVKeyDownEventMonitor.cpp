@@ -14,16 +14,6 @@
 
 namespace {
 
-// The symbol that a key types on the first level of the keyboard's locked
-// layout, or no symbol.
-xkb_keysym_t firstLevelSymbol(const QVX11Keyboard &keyboard, quint8 xKeycode)
-{
-    const xkb_keysym_t *symbols = nullptr;
-    const int count
-        = xkb_keymap_key_get_syms_by_level(keyboard.keymap(), xKeycode, keyboard.currentLayout(), 0, &symbols);
-    return count == 1 ? symbols[0] : xkb_keysym_t(XKB_KEY_NoSymbol);
-}
-
 } // namespace
 
 QVKeyDownEventMonitor &QVKeyDownEventMonitor::defaultMonitor()
@@ -101,7 +91,7 @@ void QVKeyDownEventMonitor::uninstall()
 void QVKeyDownEventMonitor::keyPressed(quint8 xKeycode, bool repeat)
 {
     const QVX11Keyboard *keyboard = QVX11Keyboard::shared();
-    if (!keyboard || firstLevelSymbol(*keyboard, xKeycode) != XKB_KEY_c || !onlyControlHeld(xKeycode))
+    if (!keyboard || keyboard->firstLevelSymbol(xKeycode) != XKB_KEY_c || !onlyControlHeld(xKeycode))
         return;
     QVNotificationCenter::defaultCenter().post(QVKeyDownCopyEventNotification, this,
                                                {{QStringLiteral("isARepeat"), repeat}});
@@ -118,7 +108,7 @@ bool QVKeyDownEventMonitor::onlyControlHeld(quint8 pressedKey) const
     for (const quint8 key : m_input->heldKeys()) {
         if (key == pressedKey)
             continue;
-        switch (firstLevelSymbol(*keyboard, key)) {
+        switch (keyboard->firstLevelSymbol(key)) {
         case XKB_KEY_Control_L:
         case XKB_KEY_Control_R:
             control = true;

@@ -10,16 +10,6 @@
 
 namespace {
 
-// The symbol that a key types on the first level of the keyboard's locked
-// layout, or no symbol.
-xkb_keysym_t firstLevelSymbol(const QVX11Keyboard &keyboard, quint8 xKeycode)
-{
-    const xkb_keysym_t *symbols = nullptr;
-    const int count
-        = xkb_keymap_key_get_syms_by_level(keyboard.keymap(), xKeycode, keyboard.currentLayout(), 0, &symbols);
-    return count == 1 ? symbols[0] : xkb_keysym_t(XKB_KEY_NoSymbol);
-}
-
 bool isControlOrSuper(xkb_keysym_t symbol)
 {
     switch (symbol) {
@@ -99,9 +89,9 @@ void QVTypedKeyPeek::keyPressed(quint8 xKeycode)
         return;
     bool held = false;
     for (const quint8 key : m_input->heldKeys()) {
-        if (key != xKeycode && isControlOrSuper(firstLevelSymbol(*keyboard, key)))
+        if (key != xKeycode && isControlOrSuper(keyboard->firstLevelSymbol(key)))
             held = true;
     }
-    if (isTypingKey(firstLevelSymbol(*keyboard, xKeycode), held))
+    if (isTypingKey(keyboard->firstLevelSymbol(xKeycode), held))
         m_typed = true;
 }

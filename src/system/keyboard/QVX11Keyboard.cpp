@@ -529,3 +529,10 @@ void QVX11Keyboard::layoutDidChange()
     emit keyboardLayoutChanged();
     QVNotificationCenter::defaultCenter().post(QVSelectedKeyboardInputSourceDidChangeNotification, this);
 }
+
+quint32 QVX11Keyboard::firstLevelSymbol(quint8 xKeycode) const
+{
+    const xkb_keysym_t *symbols = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(m_keymap, xKeycode, m_currentLayout, 0, &symbols);
+    return count == 1 ? symbols[0] : xkb_keysym_t(XKB_KEY_NoSymbol);
+}

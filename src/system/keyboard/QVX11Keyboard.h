@@ -56,6 +56,9 @@ public:
     xkb_keymap *keymap() const { return m_keymap; }
     // The locked layout (XKB group) that the keyboard types with.
     quint32 currentLayout() const { return m_currentLayout; }
+    // The symbol (an xkb keysym) that the key types on the first level of
+    // the locked layout; 0 (no symbol) when it types none or several.
+    quint32 firstLevelSymbol(quint8 xKeycode) const;
 
     // One layout of the keyboard map: the XKB symbols name with its variant
     // ("us", "de(nodeadkeys)") and the layout's description ("German").
