@@ -200,4 +200,16 @@ void LogCapture::clear()
         capturedMessages->clear();
 }
 
+QProcessEnvironment programEnvironmentInHome(const QString &home, const QString &runtimeFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
+    return environment;
+}
+
 } // namespace QVTest

@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,6 +53,12 @@ bool returnsWithoutBlockingOnFifo(const QString &fifoPath, const std::function<v
 // Runs the event loop until the predicate holds or the timeout passes;
 // returns whether the predicate held.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+
+// The environment for running the built program in a home folder of its
+// own: this process's environment with HOME, the XDG configuration, data
+// and cache folders inside home and the runtime folder given, and without
+// the resource folder of the build (the program finds its own).
+QProcessEnvironment programEnvironmentInHome(const QString &home, const QString &runtimeFolder);
 
 // Runs the event loop for the given time.
 void spinEventLoop(int ms = 0);

@@ -125,15 +125,10 @@ protected:
 
     void start()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homeFile(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), homeFile(QStringLiteral(".local/share")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), homeFile(QStringLiteral(".cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root.filePath(QStringLiteral("runtime")));
+        QProcessEnvironment environment
+            = QVTest::programEnvironmentInHome(home(), m_root.filePath(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
         // Desktop-specific mimeapps.list files would outrank the fixture's.
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         m_process.setProcessEnvironment(environment);

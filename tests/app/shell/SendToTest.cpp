@@ -230,16 +230,10 @@ protected:
     {
         auto *process = new QProcess;
         m_processes.append(process);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString home = m_home.path();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QProcessEnvironment environment = QVTest::programEnvironmentInHome(home, home + QStringLiteral("/run"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":sendtotest"));
-        environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(home);

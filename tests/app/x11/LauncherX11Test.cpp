@@ -48,16 +48,10 @@ protected:
 
     void start()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString home = m_home.path();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QProcessEnvironment environment = QVTest::programEnvironmentInHome(home, home + QStringLiteral("/run"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(m_home.path());
         m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
