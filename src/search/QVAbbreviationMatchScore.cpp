@@ -462,3 +462,13 @@ float QVAbbreviationMatchScore(const char16_t *abbreviation, qsizetype abbreviat
         return score(abbreviation, m, static_cast<const unsigned char *>(itemCharacters), n, options);
     return score(abbreviation, m, static_cast<const char16_t *>(itemCharacters), n, options);
 }
+
+// (interim)
+bool QVAbbreviationShortItemForm(const void *, qsizetype, bool, unsigned, quint8 *, quint64 *)
+{
+    return false;
+}
+float QVAbbreviationShortItemScore(const char16_t *, qsizetype, const quint8 *, qsizetype, quint64)
+{
+    return 0.0f;
+}

@@ -19,3 +19,10 @@ enum QVAbbreviationMatchOption : unsigned {
 // abbreviation characters and the first 1024 item characters are used.
 float QVAbbreviationMatchScore(const char16_t *abbreviation, qsizetype abbreviationLength, const void *itemCharacters,
                                qsizetype itemLength, bool itemCharactersAreEightBit, unsigned options);
+
+// (interim) The most item characters the short form holds.
+inline constexpr qsizetype QVShortItemFormLength = 64;
+bool QVAbbreviationShortItemForm(const void *itemCharacters, qsizetype n, bool eightBit, unsigned options,
+                                 quint8 *folded, quint64 *wordStarts);
+float QVAbbreviationShortItemScore(const char16_t *abbreviation, qsizetype abbreviationLength, const quint8 *folded,
+                                   qsizetype n, quint64 wordStarts);

@@ -246,8 +246,14 @@ public:
     // An empty abbreviation matches nothing and so says nothing of the rest.
     bool cover(const QVPreparedAbbreviation &prepared, const QVAbbreviationSearchOptions<T> &options) const
     {
-        return m_valid && !m_abbreviation.isEmpty() && prepared.scoreOptions == m_scoreOptions && prepared.characters.startsWith(m_abbreviation)
-            && charactersAgree(options, m_abbreviation.size(), prepared.characters.size());
+        return extend(prepared) && charactersAgree(options, m_abbreviation.size(), prepared.characters.size());
+    }
+    // The first half of that: the prepared abbreviation extends the kept one
+    // at its end and compares with the same folding.
+    bool extend(const QVPreparedAbbreviation &prepared) const
+    {
+        return m_valid && !m_abbreviation.isEmpty() && prepared.scoreOptions == m_scoreOptions
+            && prepared.characters.startsWith(m_abbreviation);
     }
 
     // Whether the characters a search reads do not depend on the abbreviation's
@@ -343,6 +349,82 @@ void prefetchAhead(const Iterator &position, const Sentinel &end, bool character
     }
 }
 
+// The habit tables a search reads (null: not read, so also an empty one)
+// and the weight they give a match.
+struct HabitTables
+{
+    const QVHabitTable *objectHabits = nullptr;
+    const QVHabitTable *abbreviationHabits = nullptr;
+    const QVHabitTable *lastAccess = nullptr;
+    qint64 now = 0;
+
+    template<typename T>
+    HabitTables(const QVAbbreviationSearchSwitches &switches, const QVAbbreviationSearchOptions<T> &options)
+        : now(QVPreparedAbbreviation::currentTimestamp())
+    {
+        // An empty table is no table: its look-ups would find nothing.
+        auto ifUsed = [](bool used, const QVHabitTable *table) { return used && table && !table->isEmpty() ? table : nullptr; };
+        objectHabits = ifUsed(switches.useObjectHabits, options.objectHabits);
+        abbreviationHabits = ifUsed(switches.useAbbreviationHabits, options.abbreviationHabits);
+        lastAccess = ifUsed(switches.useLastAccess, options.lastAccessTimestamps);
+    }
+    bool used() const { return objectHabits || abbreviationHabits || lastAccess; }
+
+    // The relevance of a match with this score and base rating whose key the
+    // tables may hold.
+    float weight(const QString &key, float score, float baseRating) const
+    {
+        qint64 useCount = 0, place = 0, seconds = -1;
+        if (objectHabits)
+            useCount = objectHabits->value(key, 0);
+        if (abbreviationHabits)
+            place = QVHabitPlace(*abbreviationHabits, key);
+        if (lastAccess) {
+            if (const auto found = lastAccess->constFind(key); found != lastAccess->cend())
+                seconds = now - *found;
+        }
+        return QVAbbreviationRelevance(useCount, place, seconds, score, baseRating);
+    }
+};
+
+// The matches of one search by weight: the maxCount best in a weighted array,
+// the lesser ones of the admitted bands in the order they were met.
+template<typename C> class Ranking
+{
+public:
+    Ranking(const QVPreparedAbbreviation &prepared, quint64 maxCount)
+        : m_weighted(maxCount)
+        , m_lowestOverflowBand(prepared.lowestOverflowBand)
+    { }
+
+    void add(C candidate, float weight)
+    {
+        if (!m_weighted.wouldKeep(weight)) {
+            // Refused: straight to the lesser matches, without a detour through the array.
+            const int band = QVPreparedAbbreviation::overflowBand(weight);
+            if (band >= m_lowestOverflowBand)
+                m_overflow.append(std::move(candidate), band);
+        } else if (auto lost = m_weighted.addObject(std::move(candidate), weight)) {
+            const int band = QVPreparedAbbreviation::overflowBand(lost->weight);
+            if (band >= m_lowestOverflowBand)
+                m_overflow.append(std::move(lost->object), band);
+        }
+    }
+
+    // The best first, then the lesser ones band by band.
+    QList<C> results()
+    {
+        QList<C> result = m_weighted.objects(m_overflow.size());
+        m_overflow.moveInto(result);
+        return result;
+    }
+
+private:
+    QVWeightedArray<C> m_weighted;
+    QVOverflowBuffer<C> m_overflow;
+    int m_lowestOverflowBand;
+};
+
 template<std::input_iterator Iterator, std::sentinel_for<Iterator> Sentinel>
 std::optional<QList<std::iter_value_t<Iterator>>>
 search(Iterator &position, const Sentinel &end, const QVPreparedAbbreviation &prepared,
@@ -413,8 +495,7 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
 
     const QVAbbreviationSearchSwitches switches
         = options.switches ? *options.switches : QVAbbreviationSearchSwitches::fromUserDefaults();
-    const qint64 now = QVPreparedAbbreviation::currentTimestamp();
-    QVWeightedArray<T> weighted(options.maxCount);
+    Ranking<T> ranking(prepared, options.maxCount);
     const bool readsProviders = QVPointsToSearchCharactersProvider<T> && options.readsSearchCharactersProviders;
     const bool prefilters = readsProviders || options.hashFilter;
     if (kept)
@@ -423,15 +504,9 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
     const qsizetype m = prepared.characters.size();
 
     const bool usesPriority = options.priorityFilter && switches.usePriorityFilter;
-    // An empty table is no table: its look-ups would find nothing.
-    auto tableIfUsed
-        = [](bool used, const QVHabitTable *table) { return used && table && !table->isEmpty() ? table : nullptr; };
-    const QVHabitTable *objectHabits = tableIfUsed(switches.useObjectHabits, options.objectHabits);
-    const QVHabitTable *abbreviationHabits = tableIfUsed(switches.useAbbreviationHabits, options.abbreviationHabits);
-    const QVHabitTable *lastAccess = tableIfUsed(switches.useLastAccess, options.lastAccessTimestamps);
-    const bool usesHabits = objectHabits || abbreviationHabits || lastAccess;
+    const HabitTables habits(switches, options);
+    const bool usesHabits = habits.used();
 
-    QVOverflowBuffer<T> overflow;
     // With `walked`, the candidates are those of the kept vector (`position`
     // walks it from its start), and the matches move to its front.
     size_t walkedIndex = 0, gathered = 0;
@@ -483,7 +558,7 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
                                                          run.eightBit, prepared.scoreOptions);
             if (score != 0.0f) {
                 const float baseRating = usesPriority ? options.priorityFilter(candidate) : 1.0f;
-                qint64 useCount = 0, place = 0, seconds = -1;
+                float weight;
                 if (usesHabits) {
                     QString key;
                     if (options.habitsKeyFilter)
@@ -492,26 +567,11 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
                         key = QString(candidate);
                     else
                         throw std::logic_error("objectsForAbbreviation: habit tables need a habitsKeyFilter");
-                    if (objectHabits)
-                        useCount = objectHabits->value(key, 0);
-                    if (abbreviationHabits)
-                        place = QVHabitPlace(*abbreviationHabits, key);
-                    if (lastAccess) {
-                        if (const auto found = lastAccess->constFind(key); found != lastAccess->cend())
-                            seconds = now - *found;
-                    }
+                    weight = habits.weight(key, score, baseRating);
+                } else {
+                    weight = QVAbbreviationRelevance(0, 0, -1, score, baseRating);
                 }
-                const float weight = QVAbbreviationRelevance(useCount, place, seconds, score, baseRating);
-                if (!weighted.wouldKeep(weight)) {
-                    // Refused: straight to the lesser matches, without a detour through the array.
-                    const int band = QVPreparedAbbreviation::overflowBand(weight);
-                    if (band >= prepared.lowestOverflowBand)
-                        overflow.append(candidate, band);
-                } else if (auto lost = weighted.addObject(candidate, weight)) {
-                    const int band = QVPreparedAbbreviation::overflowBand(lost->weight);
-                    if (band >= prepared.lowestOverflowBand)
-                        overflow.append(std::move(lost->object), band);
-                }
+                ranking.add(candidate, weight);
                 // Last: with `walked`, the candidate moves away here.
                 if (walked) {
                     if (gathered != walkedIndex)
@@ -547,9 +607,7 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
         kept->complete();
     }
 
-    QList<T> result = weighted.objects(overflow.size());
-    overflow.moveInto(result);
-    return result;
+    return ranking.results();
 }
 
 // The same over a whole range, from its start.

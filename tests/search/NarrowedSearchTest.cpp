@@ -4,8 +4,10 @@
 // diacritic, passing the lengths at which items compare more characters) and
 // with the candidates changed in between.
 #include "QVAbbreviationMatcher.h"
+#include "QVAbbreviationSearchTable.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
@@ -308,4 +310,148 @@ TEST(NarrowedSearch, CharacterFiltersWithoutALengthRuleAreNeverNarrowed)
     byText.switches = QVAbbreviationSearchSwitches{};
     ASSERT_TRUE(objectsForAbbreviation(names, QStringLiteral("s"), byText, kept));
     EXPECT_TRUE(kept.isValid());
+}
+
+// ---------------------------------------------------------------------------
+// The search table: what it reads once must give what the search over the
+// candidates themselves gives, listed once per key.
+
+namespace {
+
+// Keys shared by some of the names, so that the table has duplicates to leave out.
+QString tableKey(const CountingItem &item)
+{
+    return QStringLiteral("k%1").arg(qHash(item.name(), 0) % 2600);
+}
+
+QVAbbreviationSearchTable<ItemRef>::Readers tableReaders()
+{
+    QVAbbreviationSearchTable<ItemRef>::Readers readers;
+    readers.rating = [](const ItemRef &item) { return item->name().size() % 3 == 0 ? 0.8f : 1.0f; };
+    readers.key = [](const ItemRef &item) { return tableKey(*item); };
+    return readers;
+}
+
+// The full search with the same ratings and habit keys, each key once.
+std::optional<QList<ItemRef>> expectedFromTable(const Index &index, const QString &abbreviation,
+                                                const QVAbbreviationSearchOptions<ItemRef> &options)
+{
+    auto found = objectsForAbbreviation(index.refs(), abbreviation, options);
+    if (!found)
+        return found;
+    QSet<QString> seen;
+    QList<ItemRef> unique;
+    for (ItemRef item : *found) {
+        if (!seen.contains(tableKey(*item))) {
+            seen.insert(tableKey(*item));
+            unique.append(item);
+        }
+    }
+    return unique;
+}
+
+} // namespace
+
+TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
+{
+    QRandomGenerator random(3112);
+    Index index;
+    for (int i = 0; i < 3000; ++i)
+        index.add(generatedName(random));
+    QVAbbreviationSearchTable<ItemRef> table;
+    table.assign(index.refs(), tableReaders());
+
+    // Habits for some of the keys: use counts, places for one abbreviation at
+    // a time, uses just now and long ago (none near the steps of the
+    // relevance, so that a second passing between two searches changes nothing).
+    QVHabitTable objectHabits, lastAccess;
+    const qint64 now = QVPreparedAbbreviation::currentTimestamp();
+    for (int i = 0; i < 400; ++i) {
+        const QString key = tableKey(*index.refs()[random.bounded(int(index.refs().size()))]);
+        objectHabits.insert(key, 1 + random.bounded(20));
+        lastAccess.insert(key, random.bounded(2) ? now - 10 : now - 100000);
+    }
+
+    QString abbreviation;
+    int matched = 0, duplicatesLeftOut = 0, abandoned = 0;
+    for (int step = 0; step < 1500; ++step) {
+        if (step % 97 == 96) {
+            if (random.bounded(2))
+                index.add(generatedName(random));
+            else
+                index.removeAt(random.bounded(int(index.refs().size())));
+            table.assign(index.refs(), tableReaders());
+        }
+        abbreviation = abbreviationString(nextAbbreviation(random, abbreviation, index));
+        auto options = itemOptions(random.bounded(4) == 0 ? 5 : 64);
+        QVAbbreviationSearchSwitches switches;
+        switches.usePriorityFilter = random.bounded(5) != 0;
+        switches.useObjectHabits = random.bounded(2);
+        switches.useLastAccess = random.bounded(2);
+        options.switches = switches;
+        options.objectHabits = &objectHabits;
+        options.lastAccessTimestamps = &lastAccess;
+        QVHabitTable places;
+        if (random.bounded(3) == 0 && !index.refs().empty())
+            places.insert(tableKey(*index.refs()[random.bounded(int(index.refs().size()))]), 1 + random.bounded(5));
+        options.abbreviationHabits = &places;
+        options.habitsKeyFilter = [](const ItemRef &item) { return tableKey(*item); };
+
+        if (random.bounded(40) == 0) {
+            // A search abandoned half way leaves nothing behind that changes the next one.
+            auto breaking = options;
+            int polls = int(random.bounded(20));
+            breaking.breakCondition = [&polls] { return polls-- == 0; };
+            breaking.testBreakConditionEach = 10;
+            EXPECT_FALSE(table.search(abbreviation, breaking));
+            ++abandoned;
+        }
+
+        const auto fromTable = table.search(abbreviation, options);
+        const auto full = expectedFromTable(index, abbreviation, options);
+        ASSERT_TRUE(fromTable && full);
+        ASSERT_EQ(*fromTable, *full) << "step " << step << ": " << abbreviation.toStdString();
+        matched += !full->isEmpty();
+        const auto plain = objectsForAbbreviation(index.refs(), abbreviation, options);
+        duplicatesLeftOut += plain->size() > full->size();
+    }
+    // The sequences must have found things, with duplicates among them.
+    EXPECT_GT(matched, 250);
+    EXPECT_GT(duplicatesLeftOut, 100);
+    EXPECT_GT(abandoned, 10);
+}
+
+TEST(SearchTable, ListsTheFirstRankedOfEachKeyAndRatesByWhatItRead)
+{
+    Index index;
+    for (const char *name : {"Safari", "Safari", "System Settings", "Screen Sharing", "Notes"})
+        index.add(QString::fromUtf8(name));
+    QVAbbreviationSearchTable<ItemRef> table;
+    QVAbbreviationSearchTable<ItemRef>::Readers readers;
+    // The second "Safari" rates higher: it is ranked first and the first one is left out.
+    readers.rating = [&index](const ItemRef &item) { return item == index.refs()[1] ? 1.0f : 0.5f; };
+    readers.key = [](const ItemRef &item) { return item->name(); };
+    table.assign(index.refs(), readers);
+    auto options = itemOptions(64);
+    const auto found = table.search(QStringLiteral("s"), options);
+    ASSERT_TRUE(found);
+    // Safari, System Settings, Screen Sharing, Notes.
+    ASSERT_EQ(found->size(), 4);
+    EXPECT_EQ(found->at(0), index.refs()[1]);
+
+    // Without the priority filter every rating is 1: the first "Safari" leads.
+    options.priorityFilter = nullptr;
+    const auto unrated = table.search(QStringLiteral("sa"), options);
+    ASSERT_TRUE(unrated);
+    ASSERT_FALSE(unrated->isEmpty());
+    EXPECT_EQ(unrated->at(0), index.refs()[0]);
+    EXPECT_FALSE(unrated->contains(index.refs()[1]));
+
+    // Filling it again forgets the candidates kept for narrowing: "sa" then
+    // "saf" finds the new item too.
+    index.add(QStringLiteral("Safe Mode"));
+    table.assign(index.refs(), readers);
+    const auto refilled = table.search(QStringLiteral("saf"), options);
+    ASSERT_TRUE(refilled);
+    EXPECT_TRUE(refilled->contains(index.refs().back()));
 }

@@ -411,6 +411,8 @@ private:
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
     void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
+    // Reads the index's items with these options into the search's table.
+    void fillIndexTable(qint64 enumerationOptions);
 
     SearchState &searchState();
 

@@ -15,11 +15,13 @@
 // The search. The matcher ranks the candidates: the index's items (the
 // enumeration options 21, or 53 while a send-to is in progress) or, in a
 // subsearch, the subsearch items, whose leading preferred items are ranked
-// among themselves and stay in front. Typing mostly extends the abbreviation,
-// so each place searched keeps the candidates that contained the last
-// abbreviation (QVAbbreviationCandidates): the next, longer one walks only
-// those, with the same result as a walk over all. Duplicates (one item from
-// two rules) are listed once. The search runs on the main thread at every
+// among themselves and stay in front. The index is searched through a table
+// that reads its items once (QVAbbreviationSearchTable) and is filled again
+// when the index, its items or the enumeration options change. Typing mostly
+// extends the abbreviation, so each place searched keeps the candidates that
+// contained the last abbreviation: the next, longer one walks only those,
+// with the same result as a walk over all. Duplicates (one item from two
+// rules) are listed once. The search runs on the main thread at every
 // keystroke and gives way to the next one: every 200 candidates it asks the
 // break condition whether a key that changes the abbreviation went down, and
 // a search abandoned so leaves the list as it was. A key that changed
@@ -30,6 +32,7 @@
 #include "QVZRMainWindowController.h"
 
 #include "QVAbbreviationMatcher.h"
+#include "QVAbbreviationSearchTable.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
@@ -42,6 +45,7 @@
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingRule.h"
+#include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemStore.h"
@@ -80,59 +84,6 @@ constexpr qint64 sendToEnumerationOptions = 53;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
-// An enumerator as a range that the matcher walks once. Each item is taken
-// as a copy (nextObject()): walking by reference (nextObjectPointer())
-// measured slower, by about a fifth of a first letter's search over 100k
-// items of a plain list, although it counts no references.
-class EnumeratedItems
-{
-public:
-    struct End
-    { };
-    class Iterator
-    {
-    public:
-        using value_type = ItemPointer;
-        using difference_type = std::ptrdiff_t;
-
-        Iterator() = default;
-        explicit Iterator(QVZRItemEnumerator *enumerator)
-            : m_enumerator(enumerator)
-        {
-            advance();
-        }
-        const ItemPointer &operator*() const { return m_current; }
-        Iterator &operator++()
-        {
-            advance();
-            return *this;
-        }
-        void operator++(int) { advance(); }
-        friend bool operator==(const Iterator &iterator, End) { return iterator.m_atEnd; }
-
-    private:
-        void advance()
-        {
-            std::optional<ItemPointer> next = m_enumerator ? m_enumerator->nextObject() : std::nullopt;
-            m_atEnd = !next;
-            m_current = next ? std::move(*next) : nullptr;
-        }
-
-        QVZRItemEnumerator *m_enumerator = nullptr;
-        ItemPointer m_current;
-        bool m_atEnd = true;
-    };
-
-    explicit EnumeratedItems(std::unique_ptr<QVZRItemEnumerator> enumerator)
-        : m_enumerator(std::move(enumerator))
-    { }
-    Iterator begin() { return Iterator(m_enumerator.get()); }
-    End end() const { return {}; }
-
-private:
-    std::unique_ptr<QVZRItemEnumerator> m_enumerator;
-};
-
 bool isMailtoItem(const QVZRItem &item)
 {
     return item.URL().scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
@@ -162,9 +113,13 @@ struct QVZRMainWindowController::SearchState
     // The candidates of the last search of each place, with what they were
     // found in: the index (its enumeration options and the index's
     // generation), or the subsearch items (preferred and the rest apart).
-    Candidates index;
+    // The index as the search keeps it, filled for these enumeration
+    // options at this generation and index content.
+    QVAbbreviationSearchTable<ItemPointer> index;
     qint64 indexOptions = -1;
     quint64 indexGeneration = 0;
+    quint64 indexContent = 0;
+    bool indexFilled = false;
     Candidates preferredSubsearchItems;
     Candidates otherSubsearchItems;
     ItemList subsearchItems;
@@ -312,6 +267,24 @@ void QVZRMainWindowController::searchAgainUnlessSuperseded(const QString &string
 // ----------------------------------------------------------------------
 // The search.
 
+void QVZRMainWindowController::fillIndexTable(qint64 enumerationOptions)
+{
+    SearchState &state = searchState();
+    state.indexOptions = enumerationOptions;
+    state.indexGeneration = state.generation;
+    // Taken before the walk: a change while it runs makes the next search
+    // fill the table again.
+    state.indexContent = QVZRItemStore::indexContentGeneration();
+    std::unique_ptr<QVZRItemEnumerator> enumerator = QVZRItemStore::hasSharedStore()
+        ? QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions)
+        : QVZREmptyItemEnumerator();
+    QVAbbreviationSearchTable<ItemPointer>::Readers readers;
+    readers.rating = [](const ItemPointer &item) { return item->baseRatingAdjustment(); };
+    readers.key = [](const ItemPointer &item) { return item->itemIdentifier().toString(); };
+    state.index.assign(QVZRItemsOfEnumerator(*enumerator), std::move(readers));
+    state.indexFilled = true;
+}
+
 std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(const QString &string)
 {
     return performAbbreviationSearch(string, !searchState().unbreakable);
@@ -353,6 +326,7 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
     }
 
     std::optional<QList<ItemPointer>> found;
+    bool unique = true;
     if (subsearch) {
         // The preferred items lead the subsearch items; each part keeps its
         // own candidates, so the preferred stay ranked among themselves.
@@ -381,25 +355,24 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
     } else {
         const qint64 enumerationOptions
             = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
-        if (enumerationOptions != state.indexOptions || state.generation != state.indexGeneration) {
-            state.index.clear();
-            state.indexOptions = enumerationOptions;
-            state.indexGeneration = state.generation;
+        const quint64 content = QVZRItemStore::indexContentGeneration();
+        if (!state.indexFilled || enumerationOptions != state.indexOptions || state.generation != state.indexGeneration
+            || content != state.indexContent) {
+            fillIndexTable(enumerationOptions);
         }
-        std::unique_ptr<QVZRItemEnumerator> enumerator = QVZRItemStore::hasSharedStore()
-            ? QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions)
-            : QVZREmptyItemEnumerator();
-        // Narrowed by the last keystroke's candidates, the enumerator is not
-        // walked at all.
-        EnumeratedItems candidates(std::move(enumerator));
-        found = objectsForAbbreviation(candidates, abbreviation, options, state.index);
+        // Each identifier once: the table lists duplicates (one item from
+        // two rules) once already.
+        found = state.index.search(abbreviation, options);
+        if (!found)
+            return std::nullopt;
+        unique = false;
     }
 
     if (!found)
         return std::nullopt;
     if (found->isEmpty())
         return ItemList();
-    const ItemList result = QVZRUniqueItems(std::move(*found));
+    const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);
 
     if (m_showsInstantSendIndication) {
         list->setSendToTargetItems(result, abbreviation);

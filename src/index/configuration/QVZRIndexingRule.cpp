@@ -15,6 +15,7 @@
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRItemSorting.h"
+#include "QVZRItemStore.h"
 #include "QVZRObjectCollection.h"
 #include "QVZRRegisteredObjects.h"
 #include "QVZRRuleItem.h"
@@ -75,6 +76,8 @@ public:
                 added.append(object);
             }
         }
+        if (!added.isEmpty())
+            QVZRItemStore::noteIndexContentChanged();
         return added;
     }
 
@@ -87,6 +90,7 @@ public:
         for (qsizetype index = 0; index < items.size(); ++index) {
             if (items.at(index)->isEqual(*item)) {
                 items.removeAt(index);
+                QVZRItemStore::noteIndexContentChanged();
                 return true;
             }
         }
@@ -345,6 +349,7 @@ void QVZRIndexingRule::dropRuleItem()
     if (m_ruleItem) {
         m_ruleItem->invalidateParentObject();
         m_ruleItem.reset();
+        QVZRItemStore::noteIndexContentChanged();
     }
 }
 
@@ -434,6 +439,7 @@ QVariantList QVZRIndexingRule::inspectorUIConfiguration() const
 void QVZRIndexingRule::setEnabled(bool enabled)
 {
     changeValue(m_enabled, enabled, EnabledKey);
+    QVZRItemStore::noteIndexContentChanged();
 }
 
 bool QVZRIndexingRule::hasDescendants() const
@@ -594,6 +600,7 @@ const QVZRItemList &QVZRIndexingRule::itemsSortedBy(qint64 sortOrdering)
                          });
         m_visibleItems = std::move(sorted);
         m_sortOrdering = sortOrdering;
+        QVZRItemStore::noteIndexContentChanged();
     }
     return m_visibleItems;
 }
@@ -607,6 +614,7 @@ void QVZRIndexingRule::replaceVisibleItems(const QVZRItemList &items)
 {
     m_visibleItems = items;
     m_sortOrdering = 0;
+    QVZRItemStore::noteIndexContentChanged();
 }
 
 void QVZRIndexingRule::addItems(const QVZRItemList &items)
@@ -618,6 +626,7 @@ void QVZRIndexingRule::addItems(const QVZRItemList &items)
     }
     m_visibleItems += items;
     m_sortOrdering = 0;
+    QVZRItemStore::noteIndexContentChanged();
     if (const std::shared_ptr<QVZRCategoriesRule> categories = requireConfiguration()->categoriesRule())
         categories->updateIndexForReason(QStringLiteral("items added"));
 }
@@ -640,6 +649,7 @@ void QVZRIndexingRule::deleteItems(const QVZRItemList &items)
     if (kept.size() == m_visibleItems.size())
         return;
     m_visibleItems = std::move(kept);
+    QVZRItemStore::noteIndexContentChanged();
     if (const std::shared_ptr<QVZRCategoriesRule> categories = requireConfiguration()->categoriesRule())
         categories->updateIndexForReason(QStringLiteral("items deleted"));
 }
@@ -681,6 +691,7 @@ void QVZRIndexingRule::mergeItems(const QVZRItemList &newItems)
     m_invisibleItems = std::move(invisible);
     m_visibleItems = std::move(visible);
     m_sortOrdering = 0;
+    QVZRItemStore::noteIndexContentChanged();
     QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
 }
 
@@ -700,6 +711,7 @@ bool QVZRIndexingRule::checkIndexUpdatePrecondition()
 void QVZRIndexingRule::setSubsearchOnly(bool subsearchOnly)
 {
     changeValue(m_subsearchOnly, subsearchOnly, SubsearchOnlyKey);
+    QVZRItemStore::noteIndexContentChanged();
 }
 
 void QVZRIndexingRule::setUpdateIndexPeriodically(bool updateIndexPeriodically)

@@ -197,6 +197,7 @@ QString QVZRItem::resourceLocator() const
 void QVZRItem::setResourceLocator(const QString &resourceLocator)
 {
     m_identifier = createItemIdentifierForResourceLocator(resourceLocator);
+    noteSearchedPropertiesChanged();
 }
 
 bool QVZRItem::isValid() const
@@ -242,12 +243,12 @@ void QVZRItem::setEnabled(bool enabled)
     else
         store->disableItem(*this);
     m_flags = (m_flags & ~quint32(EnabledFlag)) | EnabledFlagIsValidFlag | (enabled ? EnabledFlag : 0u);
-    m_enabledGeneration = s_enabledStateGeneration.load(std::memory_order_relaxed);
+    m_enabledGeneration = s_enabledStateGeneration.load(std::memory_order_relaxed);    QVZRItemStore::noteIndexContentChanged();
 }
 
 void QVZRItem::invalidateAllEnabledStates()
 {
-    s_enabledStateGeneration.fetch_add(1, std::memory_order_relaxed);
+    s_enabledStateGeneration.fetch_add(1, std::memory_order_relaxed);    QVZRItemStore::noteIndexContentChanged();
 }
 
 std::shared_ptr<QVZRItemStore> QVZRItem::configuration() const
@@ -546,8 +547,17 @@ void QVZRItem::setSearchCharacters(const QByteArray &data, bool eightBit) const
     m_associatedValues |= SearchCharactersBuilt;
 }
 
+void QVZRItem::noteSearchedPropertiesChanged() const
+{
+    // An item whose characters nobody has read yet is in no search's keeping:
+    // items being made change their properties all the time.
+    if (m_associatedValues & SearchCharactersBuilt)
+        QVZRItemStore::noteIndexContentChanged();
+}
+
 void QVZRItem::invalidateSearchCharacters()
 {
+    noteSearchedPropertiesChanged();
     m_searchCharacterData = QByteArray();
     m_aasHash = 0;
     m_flags &= ~quint32(EightBitFlag);

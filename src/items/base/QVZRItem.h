@@ -213,6 +213,9 @@ public:
     virtual QString kindSortTerm() const;
     // Drops the search characters; the next access rebuilds them.
     void invalidateSearchCharacters();
+    // Tells what the search keeps of the index that a property it reads of
+    // this item (characters, identifier, kind, rating) has changed.
+    void noteSearchedPropertiesChanged() const;
     // Asks the processor to fetch the stored characters into its cache, for a
     // walk that reads them soon.
     void prefetchSearchCharacters() const { __builtin_prefetch(m_searchCharacterData.constData()); }

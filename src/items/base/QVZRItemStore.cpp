@@ -1,12 +1,14 @@
 #include "QVZRItemStore.h"
 
 #include <QMutex>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
 
 QMutex sharedStoreMutex;
 std::shared_ptr<QVZRItemStore> sharedStoreInstance;
+std::atomic<quint64> indexContent{0};
 
 } // namespace
 
@@ -26,8 +28,21 @@ bool QVZRItemStore::hasSharedStore()
 
 void QVZRItemStore::setSharedStore(std::shared_ptr<QVZRItemStore> store)
 {
-    QMutexLocker locker(&sharedStoreMutex);
-    sharedStoreInstance = std::move(store);
+    {
+        QMutexLocker locker(&sharedStoreMutex);
+        sharedStoreInstance = std::move(store);
+    }
+    noteIndexContentChanged();
+}
+
+quint64 QVZRItemStore::indexContentGeneration()
+{
+    return indexContent.load(std::memory_order_acquire);
+}
+
+void QVZRItemStore::noteIndexContentChanged()
+{
+    indexContent.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::shared_ptr<QVZRItemStore> QVZRItemStore::configuration() const

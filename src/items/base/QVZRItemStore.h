@@ -26,6 +26,15 @@ public:
     // Installs the shared store (null removes it).
     static void setSharedStore(std::shared_ptr<QVZRItemStore> store);
 
+    // A number that changes with every change that can alter what an index
+    // enumeration gives or what the search reads of the items it gives: a
+    // rule's items or their order, a rule or an item switched on or off,
+    // items' search characters, identifiers and kinds, another shared store.
+    // What the search keeps of the index is good while it stays the same.
+    // Safe on any thread.
+    static quint64 indexContentGeneration();
+    static void noteIndexContentChanged();
+
     // NO exactly when the item's identifier is among the disabled items.
     virtual bool isItemEnabled(const QVZRItem &item) const = 0;
     virtual void enableItem(const QVZRItem &item) = 0;

@@ -309,6 +309,8 @@ void QVZRPathItem::pathDidChange(const QString &type, const QVZRPathItemAppInfo 
         m_type = internedType(fileType.isNull() ? QVFileTypeUnknown : fileType);
     }
     deriveFlags(itemPath, *m_type == QVFileTypeFolder ? homeFolder() : QString(), appInfo);
+    // The kind decides the item's base rating.
+    noteSearchedPropertiesChanged();
 }
 
 void QVZRPathItem::deriveFlags(const QString &itemPath, const QString &home, const QVZRPathItemAppInfo *appInfo)

@@ -1,0 +1,343 @@
+// The index as the search keeps it between keystrokes: every candidate's
+// mask, character counts, base rating and key read once, side by side, and
+// its characters folded as the score compares them.
+//
+// A search over the candidates themselves waits on memory for each one (its
+// mask, then its characters, then its rating, each in another place on the
+// heap) and folds every character through a table again at every keystroke.
+// The table reads all of that once when it is filled and then walks flat
+// arrays: the masks one after the other, the folded characters of those
+// that pass. Most names are short 8-bit text; for them the score works on
+// the folded bytes and the word starts found when the table was filled
+// (QVAbbreviationShortItemScore), and every other candidate is scored from
+// its own characters as before. The results are exactly those of
+// objectsForAbbreviation() over the same candidates in the same order with
+// the same options.
+//
+// What is read once is taken to stay as it was: the owner fills the table
+// again whenever the candidates, their characters, ratings or keys can have
+// changed. It also narrows: the candidates that contained one abbreviation
+// are kept, and the next search for a longer one walks only those
+// (QVAbbreviationCandidates explains when that gives the same result).
+// Filling the table forgets them. Main thread only.
+#pragma once
+
+#include "QVAbbreviationMatcher.h"
+
+#include <QHash>
+#include <QStringView>
+#include <bitset>
+#include <limits>
+
+template<typename T> class QVAbbreviationSearchTable
+{
+public:
+    using Index = quint32;
+
+    // What the table reads of each candidate besides its characters.
+    struct Readers
+    {
+        // The candidate's base rating: what the searches' priority filter
+        // answers. Without it every rating is 1.
+        std::function<float(const T &)> rating;
+        // The key that the habit tables know the candidate by, which also
+        // makes candidates one: of candidates with the same key, a search
+        // lists only the first it ranks. Without it no candidate is left out
+        // and the habit tables are not read.
+        std::function<QString(const T &)> key;
+    };
+
+    QVAbbreviationSearchTable() = default;
+    QVAbbreviationSearchTable(const QVAbbreviationSearchTable &) = delete;
+    QVAbbreviationSearchTable &operator=(const QVAbbreviationSearchTable &) = delete;
+
+    // Fills the table with the candidates of the range, in its order; null
+    // candidates are left out.
+    template<std::ranges::input_range Range>
+        requires QVPointsToSearchCharactersProvider<T>
+    void assign(Range &&candidates, Readers readers);
+
+    // Empties the table.
+    void clear();
+
+    qsizetype size() const { return qsizetype(m_objects.size()); }
+    bool isEmpty() const { return m_objects.empty(); }
+    const std::vector<T> &objects() const { return m_objects; }
+
+    // The matches for the abbreviation, best first (see objectsForAbbreviation()),
+    // each key once; nothing when the break condition stopped the search.
+    // The options' priority filter is not called: when it is set (and the
+    // switch allows it) the ratings read when the table was filled stand for
+    // it; the habit tables are read by the table's key, and the character and
+    // mask filters are those of the candidates themselves. breakCount is not
+    // used.
+    std::optional<QList<T>> search(const QString &abbreviation, const QVAbbreviationSearchOptions<T> &options);
+
+private:
+    // The abbreviation lengths between which a candidate compares the same
+    // characters: 1–2, 3–8, 9 and more.
+    static int lengthClass(qsizetype m)
+    {
+        return m < QVZRExtensionSearchedFromLength ? 0 : m < QVZRAllCharactersComparedFromLength ? 1 : 2;
+    }
+    static constexpr quint32 NoForm = std::numeric_limits<quint32>::max();
+    static constexpr int LengthClasses = 3;
+    // The classes that have a short form: their counts fit it.
+    static constexpr int ShortClasses = 2;
+    static constexpr qint32 NoGroup = -1;
+
+    struct Entry
+    {
+        // The candidate's own characters, for the full score.
+        const void *characters = nullptr;
+        // Where its folded characters start in m_folded, or NoForm.
+        quint32 folded = NoForm;
+        // Its characters compared for each length class.
+        quint16 counts[LengthClasses] = {};
+        bool eightBit = false;
+        // Bit c: the short form stands for class c.
+        quint8 forms = 0;
+        float rating = 1.0f;
+        // Candidates that share a key share a group; NoGroup: the key is its own.
+        qint32 group = NoGroup;
+        quint32 keyHash = 0;
+        quint64 wordStarts[ShortClasses] = {};
+    };
+
+    float scoreOf(const Entry &entry, const char16_t *abbreviation, qsizetype m, int lengthClass, bool shortForms,
+                  unsigned scoreOptions) const
+    {
+        if (shortForms && (entry.forms >> lengthClass) & 1) {
+            return QVAbbreviationShortItemScore(abbreviation, m, m_folded.data() + entry.folded,
+                                                entry.counts[lengthClass], entry.wordStarts[lengthClass]);
+        }
+        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, entry.counts[lengthClass], entry.eightBit,
+                                        scoreOptions);
+    }
+
+    static quint32 keyHash(QStringView key) { return quint32(qHash(key, 0)); }
+
+    // Which key hashes the habit tables of a search hold: a candidate whose
+    // hash is not among them is in none, and its key is never looked up. Kept
+    // while the tables are the same.
+    struct HabitKeys
+    {
+        QVHabitTable tables[3];
+        std::bitset<1 << 16> hashes;
+        bool valid = false;
+    };
+    const std::bitset<1 << 16> &habitKeyHashes(const QVAbbreviationSearchDetail::HabitTables &habits);
+
+    std::vector<quint64> m_masks;
+    std::vector<Entry> m_entries;
+    std::vector<T> m_objects;
+    // The folded characters of every short form, followed by room that a
+    // comparison of QVShortItemFormLength bytes may read.
+    std::vector<quint8> m_folded;
+    std::function<QString(const T &)> m_key;
+    // Per group, the number of the last search that listed it.
+    std::vector<quint32> m_groupStamps;
+    quint32 m_stamp = 0;
+    HabitKeys m_habitKeys;
+    QVAbbreviationCandidates<Index> m_kept;
+};
+
+template<typename T>
+template<std::ranges::input_range Range>
+    requires QVPointsToSearchCharactersProvider<T>
+void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
+{
+    clear();
+    m_key = std::move(readers.key);
+    QHash<QString, Index> firstWithKey;
+    qint32 groups = 0;
+    quint8 form[QVShortItemFormLength];
+    quint64 wordStarts = 0;
+    for (const T &candidate : candidates) {
+        if (!candidate)
+            continue;
+        const auto &provider = *candidate;
+        const QVSearchCharacterRun run = provider.getSearchCharacters();
+        Entry entry;
+        entry.characters = run.characters;
+        entry.eightBit = run.eightBit;
+        static constexpr qsizetype representativeLengths[LengthClasses]
+            = {1, QVZRExtensionSearchedFromLength, QVZRAllCharactersComparedFromLength};
+        for (int c = 0; c < LengthClasses; ++c) {
+            qsizetype count = run.count;
+            provider.adjustSearchCharacterCount(count, representativeLengths[c]);
+            // The score looks at no more than this many.
+            entry.counts[c] = quint16(std::clamp<qsizetype>(count, 0, QVScoredSearchCharacterCount));
+        }
+        const qsizetype longest = std::max(entry.counts[0], entry.counts[1]);
+        if (longest > 0
+            && QVAbbreviationShortItemForm(run.characters, longest, run.eightBit, QVAbbreviationMatchFoldsDiacritics,
+                                           form, &wordStarts)) {
+            entry.folded = quint32(m_folded.size());
+            m_folded.insert(m_folded.end(), form, form + longest);
+            for (int c = 0; c < ShortClasses; ++c) {
+                const qsizetype count = entry.counts[c];
+                quint8 ignored[QVShortItemFormLength];
+                if (count == longest) {
+                    entry.wordStarts[c] = wordStarts;
+                    entry.forms |= quint8(1 << c);
+                } else if (count > 0
+                           && QVAbbreviationShortItemForm(run.characters, count, run.eightBit,
+                                                          QVAbbreviationMatchFoldsDiacritics, ignored,
+                                                          &entry.wordStarts[c])) {
+                    entry.forms |= quint8(1 << c);
+                }
+            }
+        }
+        if (readers.rating)
+            entry.rating = readers.rating(candidate);
+        if (m_key) {
+            const QString key = m_key(candidate);
+            entry.keyHash = keyHash(key);
+            if (const auto found = firstWithKey.constFind(key); found == firstWithKey.cend()) {
+                firstWithKey.insert(key, Index(m_entries.size()));
+            } else {
+                Entry &first = m_entries[*found];
+                if (first.group == NoGroup)
+                    first.group = groups++;
+                entry.group = first.group;
+            }
+        }
+        m_masks.push_back(provider.aasHash());
+        m_entries.push_back(entry);
+        m_objects.push_back(candidate);
+    }
+    m_folded.resize(m_folded.size() + QVShortItemFormLength, 0);
+    m_groupStamps.assign(size_t(groups), 0);
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::clear()
+{
+    m_masks.clear();
+    m_entries.clear();
+    m_objects.clear();
+    m_folded.clear();
+    m_key = nullptr;
+    m_groupStamps.clear();
+    m_kept.clear();
+}
+
+template<typename T>
+const std::bitset<1 << 16> &
+QVAbbreviationSearchTable<T>::habitKeyHashes(const QVAbbreviationSearchDetail::HabitTables &habits)
+{
+    const QVHabitTable *tables[3] = {habits.objectHabits, habits.abbreviationHabits, habits.lastAccess};
+    const QVHabitTable none;
+    bool same = m_habitKeys.valid;
+    for (int t = 0; t < 3 && same; ++t)
+        same = (tables[t] ? *tables[t] : none).isSharedWith(m_habitKeys.tables[t]);
+    if (!same) {
+        m_habitKeys.hashes.reset();
+        for (int t = 0; t < 3; ++t) {
+            m_habitKeys.tables[t] = tables[t] ? *tables[t] : none;
+            for (auto it = m_habitKeys.tables[t].cbegin(); it != m_habitKeys.tables[t].cend(); ++it)
+                m_habitKeys.hashes.set(keyHash(it.key()) & 0xFFFF);
+        }
+        m_habitKeys.valid = true;
+    }
+    return m_habitKeys.hashes;
+}
+
+template<typename T>
+std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbreviation,
+                                                             const QVAbbreviationSearchOptions<T> &options)
+{
+    using namespace QVAbbreviationSearchDetail;
+    const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, true);
+    const QVAbbreviationSearchSwitches switches
+        = options.switches ? *options.switches : QVAbbreviationSearchSwitches::fromUserDefaults();
+    const auto *characters = reinterpret_cast<const char16_t *>(prepared.characters.utf16());
+    const qsizetype m = prepared.characters.size();
+    const int lengthClass = QVAbbreviationSearchTable::lengthClass(m);
+    // The short forms are folded as an abbreviation without diacritics compares.
+    const bool shortForms = prepared.scoreOptions & QVAbbreviationMatchFoldsDiacritics;
+    const bool usesPriority = options.priorityFilter && switches.usePriorityFilter;
+    const HabitTables habits(switches, options);
+    const std::bitset<1 << 16> *habitKeys = habits.used() && m_key ? &habitKeyHashes(habits) : nullptr;
+
+    Ranking<Index> ranking(prepared, options.maxCount);
+    const quint64 *masks = m_masks.data();
+    const Entry *entries = m_entries.data();
+    quint64 breakConditionCounter = 0;
+    auto breaks = [&options, &breakConditionCounter] {
+        if (!options.breakCondition)
+            return false;
+        if (breakConditionCounter <= options.testBreakConditionEach) {
+            ++breakConditionCounter;
+            return false;
+        }
+        breakConditionCounter = 0;
+        return options.breakCondition();
+    };
+    // Whether the candidate matches; a match is ranked.
+    auto examine = [&](Index i) {
+        if ((masks[i] & prepared.mask) != prepared.mask)
+            return false;
+        const Entry &entry = entries[i];
+        const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
+        if (score == 0.0f)
+            return false;
+        const float rating = usesPriority ? entry.rating : 1.0f;
+        if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF))
+            ranking.add(i, habits.weight(m_key(m_objects[i]), score, rating));
+        else
+            ranking.add(i, QVAbbreviationRelevance(0, 0, -1, score, rating));
+        return true;
+    };
+
+    // An abbreviation that extends the last one at its end, compared with
+    // the same folding and characters, can only match what that one matched.
+    const bool narrowed
+        = m_kept.extend(prepared) && QVZRComparesSameSearchCharacters(m_kept.abbreviation().size(), m);
+    if (narrowed) {
+        // The matches move to the front of the kept candidates, which keep
+        // their room for the searches that follow.
+        std::vector<Index> walked = m_kept.take();
+        size_t gathered = 0;
+        for (size_t w = 0; w < walked.size(); ++w) {
+            const Index i = walked[w];
+            if (examine(i))
+                walked[gathered++] = i;
+            if (breaks())
+                return std::nullopt;
+        }
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(walked), gathered);
+    } else {
+        std::vector<Index> matched = m_kept.take();
+        matched.clear();
+        const Index candidates = Index(m_masks.size());
+        for (Index i = 0; i < candidates; ++i) {
+            if (examine(i))
+                matched.push_back(i);
+            if (breaks())
+                return std::nullopt;
+        }
+        const size_t count = matched.size();
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(matched), count);
+    }
+    m_kept.complete();
+
+    const QList<Index> ranked = ranking.results();
+    QList<T> result;
+    result.reserve(ranked.size());
+    if (++m_stamp == 0) {
+        std::fill(m_groupStamps.begin(), m_groupStamps.end(), 0);
+        m_stamp = 1;
+    }
+    for (const Index i : ranked) {
+        if (const qint32 group = entries[i].group; group != NoGroup) {
+            if (m_groupStamps[size_t(group)] == m_stamp)
+                continue;
+            m_groupStamps[size_t(group)] = m_stamp;
+        }
+        result.append(m_objects[i]);
+    }
+    return result;
+}
