@@ -403,8 +403,8 @@ TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
             int polls = int(random.bounded(20));
             breaking.breakCondition = [&polls] { return polls-- == 0; };
             breaking.testBreakConditionEach = 10;
-            EXPECT_FALSE(table.search(abbreviation, breaking));
-            ++abandoned;
+            // (A walk over fewer candidates than the polls ends first.)
+            abandoned += !table.search(abbreviation, breaking);
         }
 
         const auto fromTable = table.search(abbreviation, options);
@@ -418,7 +418,7 @@ TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
     // The sequences must have found things, with duplicates among them.
     EXPECT_GT(matched, 250);
     EXPECT_GT(duplicatesLeftOut, 100);
-    EXPECT_GT(abandoned, 10);
+    EXPECT_GT(abandoned, 5);
 }
 
 TEST(SearchTable, ListsTheFirstRankedOfEachKeyAndRatesByWhatItRead)
