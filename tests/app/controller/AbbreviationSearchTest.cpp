@@ -306,6 +306,9 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
         for (const auto &[key, value] : test.settings)
             defaults().setObject(value, QLatin1String(key));
         m_window->detachTextInputHandler();
+        // The search reads the index again only after it changed: so a
+        // search shows in what the store was asked.
+        QVZRItemStore::noteIndexContentChanged();
         const qsizetype searchesBefore = m_store->askedOptions.size();
         m_controller->pasteString(QLatin1String(test.text), test.typed);
         EXPECT_EQ(attachedHandler(), QLatin1String(test.expected));
@@ -402,6 +405,7 @@ TEST_F(AbbreviationSearch, PastedTextIsSearchedOnlyWhenShort)
         SCOPED_TRACE(test.text);
         *m_list = RecordingList();
         m_store->askedOptions.clear();
+        QVZRItemStore::noteIndexContentChanged();
         m_controller->pasteString(QLatin1String(test.text), false);
         EXPECT_EQ(!m_store->askedOptions.isEmpty(), test.searched);
         if (test.textItem) {
@@ -647,13 +651,14 @@ TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSa
         names.append(QStringLiteral("Binder %1").arg(i));
     }
     index(names);
-    // Items compare their extension only from three characters on: the third
-    // letter walks the whole index again.
+    // The index is read once; every later search, narrowed or not (items
+    // compare their extension only from three characters on, so the third
+    // letter is searched over all of them), reads what the search kept.
     const struct
     {
         const char *abbreviation;
         qint64 walked;
-    } steps[] = {{"a", 900}, {"al", 0}, {"alp", 900}, {"alpi", 0}, {"alpin", 0}};
+    } steps[] = {{"a", 900}, {"al", 0}, {"alp", 0}, {"alpi", 0}, {"alpin", 0}, {"b", 0}};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.abbreviation);
         const qint64 before = m_store->handedOut;
@@ -687,6 +692,34 @@ TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
     const auto result = m_controller->performAbbreviationSearch(QStringLiteral("al"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(namesOf(*result).contains(QStringLiteral("Alps")));
+}
+
+TEST_F(AbbreviationSearch, ItemsChangedSinceTheLastSearchAreReadAgain)
+{
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar")});
+    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    const qint64 read = m_store->handedOut;
+
+    // A renamed item drops its characters: the next search finds it by its new name.
+    auto binder = std::static_pointer_cast<NamedItem>(m_store->items.at(1));
+    binder->name = QStringLiteral("Zebra");
+    binder->invalidateSearchCharacters();
+    const auto renamed = m_controller->performAbbreviationSearch(QStringLiteral("ze"));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(namesOf(*renamed), QStringList{QStringLiteral("Zebra")});
+    EXPECT_GT(m_store->handedOut, read);
+
+    // Its base rating is read again with it.
+    binder->rating = 0.1f;
+    binder->noteSearchedPropertiesChanged();
+    const auto rated = m_controller->performAbbreviationSearch(QStringLiteral("e"));
+    ASSERT_TRUE(rated);
+    EXPECT_EQ(rated->indexOf(binder), rated->size() - 1);
+
+    // Nothing changed: nothing is read.
+    const qint64 before = m_store->handedOut;
+    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("c")));
+    EXPECT_EQ(m_store->handedOut, before);
 }
 
 TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)
