@@ -1,15 +1,19 @@
 // A keystroke in the main window over a 100k-item index, the way the user
 // types: abbreviations of four letters typed letter by letter, each letter
 // going through the abbreviation collector, the controller's text decision,
-// the matcher (narrowed to the last keystroke's candidates after the first
-// letter), the removal of duplicates and the result list's content and
+// the search over the index's table (narrowed to the last keystroke's
+// candidates after the first letter), and the result list's content and
 // notifications, on the offscreen platform in a temporary home. Reports the
-// time per keystroke (p50 and p99, and p50 by abbreviation length) and, for
-// comparison, the matcher alone over all 100k items for the same
-// abbreviations (what every keystroke would cost without narrowing).
+// time per keystroke (p50 and p99, and p50 by abbreviation length), without
+// habits and with a user's habits, the time to read the index into the
+// search's table, and, for comparison, the matcher alone over all 100k items
+// for the same abbreviations (what every keystroke would cost without the
+// table and without narrowing).
 #include "QVAbbreviationMatcher.h"
+#include "QVAbbreviationSearchTable.h"
 #include "QVKeyEvent.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRHabitsStore.h"
 #include "QVZRItem.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRPlainItemStore.h"
@@ -19,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -118,6 +123,42 @@ void BM_Keystroke(benchmark::State &state)
     reportPercentiles(state, samples, byLength);
 }
 BENCHMARK(BM_Keystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same with habits as a user's store holds them: a few hundred items
+// used (some a moment ago), with places for some abbreviations, all of which
+// the search reads at every keystroke.
+void BM_KeystrokeWithHabits(benchmark::State &state)
+{
+    static const bool learned = [] {
+        QVZRHabitsStore &habits = QVZRHabitsStore::sharedStore();
+        QRandomGenerator random(11);
+        for (int use = 0; use < 600; ++use) {
+            const auto &item = benchStore->items.at(qsizetype(random.bounded(quint32(benchStore->items.size()))));
+            const QString &word = abbreviations().at(use % abbreviations().size());
+            habits.registerObjectKey(item->itemIdentifier().toString(), word.left(1 + use % 3), nullptr, false,
+                                     false);
+        }
+        return true;
+    }();
+    (void)learned;
+    BM_Keystroke(state);
+}
+BENCHMARK(BM_KeystrokeWithHabits)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Reading the whole index into the search's table, which the first search
+// after a change of the index does.
+void BM_FillIndexTable(benchmark::State &state)
+{
+    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>> table;
+    for (auto _ : state) {
+        QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>::Readers readers;
+        readers.rating = [](const std::shared_ptr<QVZRItem> &item) { return item->baseRatingAdjustment(); };
+        readers.key = [](const std::shared_ptr<QVZRItem> &item) { return item->itemIdentifier().toString(); };
+        table.assign(benchStore->items, std::move(readers));
+        benchmark::DoNotOptimize(table.size());
+    }
+}
+BENCHMARK(BM_FillIndexTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The matcher alone over every item, for each prefix of the same
 // abbreviations: the share of a keystroke that the ranking takes when
