@@ -85,6 +85,7 @@ private:
     // The classes that have a short form: their counts fit it.
     static constexpr int ShortClasses = 2;
     static constexpr qint32 NoGroup = -1;
+    static constexpr Index NoIndex = std::numeric_limits<Index>::max();
 
     struct Entry
     {
@@ -118,15 +119,17 @@ private:
     static quint32 keyHash(QStringView key) { return quint32(qHash(key, 0)); }
 
     // Which key hashes the habit tables of a search hold: a candidate whose
-    // hash is not among them is in none, and its key is never looked up. Kept
-    // while the tables are the same.
+    // hash is not among them is in none, and its key is never looked up.
+    // Each table's hashes are kept while the table is the same.
+    using KeyHashes = std::bitset<1 << 16>;
     struct HabitKeys
     {
         QVHabitTable tables[3];
-        std::bitset<1 << 16> hashes;
-        bool valid = false;
+        KeyHashes hashes[3];
+        bool valid[3] = {};
+        KeyHashes all;
     };
-    const std::bitset<1 << 16> &habitKeyHashes(const QVAbbreviationSearchDetail::HabitTables &habits);
+    const KeyHashes &habitKeyHashes(const QVAbbreviationSearchDetail::HabitTables &habits);
 
     std::vector<quint64> m_masks;
     std::vector<Entry> m_entries;
@@ -149,7 +152,40 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
 {
     clear();
     m_key = std::move(readers.key);
-    QHash<QString, Index> firstWithKey;
+    if constexpr (std::ranges::sized_range<Range>) {
+        const size_t count = size_t(std::ranges::size(candidates));
+        m_masks.reserve(count);
+        m_entries.reserve(count);
+        m_objects.reserve(count);
+    }
+    // The candidates' keys while the table is filled, and an open table of
+    // the first candidate of each key by its hash.
+    std::vector<QString> keys;
+    std::vector<Index> firstWithKey;
+    size_t keySlotMask = 0;
+    if (m_key) {
+        size_t slotCount = 1024;
+        if constexpr (std::ranges::sized_range<Range>) {
+            while (slotCount < size_t(std::ranges::size(candidates)) * 2)
+                slotCount *= 2;
+            keys.reserve(size_t(std::ranges::size(candidates)));
+        }
+        firstWithKey.assign(slotCount, NoIndex);
+        keySlotMask = slotCount - 1;
+    }
+    // Takes the slot of candidate i's key when it is the first with it;
+    // otherwise answers the first.
+    auto placeKey = [&](Index i) {
+        const quint32 hash = m_entries[i].keyHash;
+        size_t slot = hash & keySlotMask;
+        for (; firstWithKey[slot] != NoIndex; slot = (slot + 1) & keySlotMask) {
+            const Index other = firstWithKey[slot];
+            if (m_entries[other].keyHash == hash && keys[other] == keys[i])
+                return other == i ? NoIndex : other;
+        }
+        firstWithKey[slot] = i;
+        return NoIndex;
+    };
     qint32 groups = 0;
     quint8 form[QVShortItemFormLength];
     quint64 wordStarts = 0;
@@ -192,19 +228,26 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
         if (readers.rating)
             entry.rating = readers.rating(candidate);
         if (m_key) {
-            const QString key = m_key(candidate);
+            QString key = m_key(candidate);
             entry.keyHash = keyHash(key);
-            if (const auto found = firstWithKey.constFind(key); found == firstWithKey.cend()) {
-                firstWithKey.insert(key, Index(m_entries.size()));
-            } else {
-                Entry &first = m_entries[*found];
-                if (first.group == NoGroup)
-                    first.group = groups++;
-                entry.group = first.group;
+            // Grows at half full (a range of unknown size).
+            if (keys.size() * 2 >= firstWithKey.size()) {
+                firstWithKey.assign(firstWithKey.size() * 2, NoIndex);
+                keySlotMask = firstWithKey.size() - 1;
+                for (Index i = 0; i < Index(keys.size()); ++i)
+                    placeKey(i);
             }
+            keys.push_back(std::move(key));
+            m_entries.push_back(entry);
+            if (const Index first = placeKey(Index(m_entries.size() - 1)); first != NoIndex) {
+                if (m_entries[first].group == NoGroup)
+                    m_entries[first].group = groups++;
+                m_entries.back().group = m_entries[first].group;
+            }
+        } else {
+            m_entries.push_back(entry);
         }
         m_masks.push_back(provider.aasHash());
-        m_entries.push_back(entry);
         m_objects.push_back(candidate);
     }
     m_folded.resize(m_folded.size() + QVShortItemFormLength, 0);
@@ -223,24 +266,24 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
 }
 
 template<typename T>
-const std::bitset<1 << 16> &
+const typename QVAbbreviationSearchTable<T>::KeyHashes &
 QVAbbreviationSearchTable<T>::habitKeyHashes(const QVAbbreviationSearchDetail::HabitTables &habits)
 {
     const QVHabitTable *tables[3] = {habits.objectHabits, habits.abbreviationHabits, habits.lastAccess};
     const QVHabitTable none;
-    bool same = m_habitKeys.valid;
-    for (int t = 0; t < 3 && same; ++t)
-        same = (tables[t] ? *tables[t] : none).isSharedWith(m_habitKeys.tables[t]);
-    if (!same) {
-        m_habitKeys.hashes.reset();
-        for (int t = 0; t < 3; ++t) {
-            m_habitKeys.tables[t] = tables[t] ? *tables[t] : none;
-            for (auto it = m_habitKeys.tables[t].cbegin(); it != m_habitKeys.tables[t].cend(); ++it)
-                m_habitKeys.hashes.set(keyHash(it.key()) & 0xFFFF);
+    m_habitKeys.all.reset();
+    for (int t = 0; t < 3; ++t) {
+        const QVHabitTable &table = tables[t] ? *tables[t] : none;
+        if (!m_habitKeys.valid[t] || !table.isSharedWith(m_habitKeys.tables[t])) {
+            m_habitKeys.tables[t] = table;
+            m_habitKeys.hashes[t].reset();
+            for (auto it = table.cbegin(); it != table.cend(); ++it)
+                m_habitKeys.hashes[t].set(keyHash(it.key()) & 0xFFFF);
+            m_habitKeys.valid[t] = true;
         }
-        m_habitKeys.valid = true;
+        m_habitKeys.all |= m_habitKeys.hashes[t];
     }
-    return m_habitKeys.hashes;
+    return m_habitKeys.all;
 }
 
 template<typename T>
@@ -258,7 +301,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     const bool shortForms = prepared.scoreOptions & QVAbbreviationMatchFoldsDiacritics;
     const bool usesPriority = options.priorityFilter && switches.usePriorityFilter;
     const HabitTables habits(switches, options);
-    const std::bitset<1 << 16> *habitKeys = habits.used() && m_key ? &habitKeyHashes(habits) : nullptr;
+    const KeyHashes *habitKeys = habits.used() && m_key ? &habitKeyHashes(habits) : nullptr;
 
     Ranking<Index> ranking(prepared, options.maxCount);
     const quint64 *masks = m_masks.data();
