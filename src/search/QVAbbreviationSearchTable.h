@@ -142,6 +142,8 @@ private:
     std::vector<quint32> m_groupStamps;
     quint32 m_stamp = 0;
     HabitKeys m_habitKeys;
+    // Room for the candidates of a whole walk whose masks pass.
+    std::vector<Index> m_passing;
     QVAbbreviationCandidates<Index> m_kept;
 };
 
@@ -317,10 +319,9 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         breakConditionCounter = 0;
         return options.breakCondition();
     };
-    // Whether the candidate matches; a match is ranked.
+    // Whether the candidate, whose mask holds the abbreviation's, matches; a
+    // match is ranked.
     auto examine = [&](Index i) {
-        if ((masks[i] & prepared.mask) != prepared.mask)
-            return false;
         const Entry &entry = entries[i];
         const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
         if (score == 0.0f)
@@ -344,7 +345,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         size_t gathered = 0;
         for (size_t w = 0; w < walked.size(); ++w) {
             const Index i = walked[w];
-            if (examine(i))
+            if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
                 walked[gathered++] = i;
             if (breaks())
                 return std::nullopt;
@@ -354,8 +355,19 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     } else {
         std::vector<Index> matched = m_kept.take();
         matched.clear();
+        // First the candidates whose masks hold the abbreviation's, about
+        // half of them for a first letter, gathered without a branch that
+        // would guess wrong half the time; then those are scored.
         const Index candidates = Index(m_masks.size());
+        m_passing.resize(candidates);
+        Index *passing = m_passing.data();
+        size_t passed = 0;
         for (Index i = 0; i < candidates; ++i) {
+            passing[passed] = i;
+            passed += (masks[i] & prepared.mask) == prepared.mask;
+        }
+        for (size_t p = 0; p < passed; ++p) {
+            const Index i = passing[p];
             if (examine(i))
                 matched.push_back(i);
             if (breaks())
