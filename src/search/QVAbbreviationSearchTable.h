@@ -29,6 +29,19 @@
 #include <bitset>
 #include <limits>
 
+namespace QVAbbreviationSearchDetail {
+
+// Asks the processor for the reference count of a shared object: an object
+// made by std::make_shared lies right behind its count, so the line before
+// the object holds it. Other handles are left alone.
+template<typename T> void prefetchReferenceCount(const T &object)
+{
+    if constexpr (requires { object.get(); object.use_count(); })
+        __builtin_prefetch(reinterpret_cast<const char *>(object.get()) - 16);
+}
+
+} // namespace QVAbbreviationSearchDetail
+
 template<typename T> class QVAbbreviationSearchTable
 {
 public:
@@ -386,7 +399,13 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         std::fill(m_groupStamps.begin(), m_groupStamps.end(), 0);
         m_stamp = 1;
     }
-    for (const Index i : ranked) {
+    // Each object listed is counted once more, and its count lies beside it
+    // on the heap, in no order: ask for it a little ahead.
+    constexpr qsizetype CountAhead = 8;
+    for (qsizetype r = 0; r < ranked.size(); ++r) {
+        if (r + CountAhead < ranked.size())
+            QVAbbreviationSearchDetail::prefetchReferenceCount(m_objects[ranked[r + CountAhead]]);
+        const Index i = ranked[r];
         if (const qint32 group = entries[i].group; group != NoGroup) {
             if (m_groupStamps[size_t(group)] == m_stamp)
                 continue;
