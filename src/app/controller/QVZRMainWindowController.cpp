@@ -203,6 +203,9 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     setTargetDefaults();
     installKeyHandling();
     installObservers();
+    // The search follows the index from the start, so that it reads the
+    // index when indexing is done rather than at the first keystroke.
+    searchState();
 
     QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(this);
     m_applicationController = std::make_shared<ApplicationWindowController>(*this);

@@ -411,8 +411,10 @@ private:
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
     void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
-    // Reads the index's items with these options into the search's table.
+    // Reads the index's items with these options into the search's table;
+    // whether the table holds them as they are now.
     void fillIndexTable(qint64 enumerationOptions);
+    bool indexTableIsCurrent(qint64 enumerationOptions);
 
     SearchState &searchState();
 

@@ -81,6 +81,9 @@ constexpr quint64 breakConditionInterval = 200;
 // Index enumeration options: the searchable items, and those of a send-to.
 constexpr qint64 searchEnumerationOptions = 21;
 constexpr qint64 sendToEnumerationOptions = 53;
+// The index's table is filled again this long after the index last changed
+// (milliseconds).
+constexpr int indexRefillDelay = 1000;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
@@ -120,6 +123,9 @@ struct QVZRMainWindowController::SearchState
     quint64 indexGeneration = 0;
     quint64 indexContent = 0;
     bool indexFilled = false;
+    // Fills the table again a moment after the index last changed, so that
+    // the next keystroke does not wait for it.
+    QTimer refill;
     Candidates preferredSubsearchItems;
     Candidates otherSubsearchItems;
     ItemList subsearchItems;
@@ -143,8 +149,19 @@ QVZRMainWindowController::SearchState &QVZRMainWindowController::searchState()
         QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
         for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification,
                                     QStringLiteral("QVZRIndexingCompletedNotification")}) {
-            center.addObserver(name, this, [state = m_search](const QVNotification &) { ++state->generation; });
+            center.addObserver(name, this, [state = m_search](const QVNotification &) {
+                ++state->generation;
+                state->refill.start();
+            });
         }
+        m_search->refill.setSingleShot(true);
+        m_search->refill.setInterval(indexRefillDelay);
+        connect(&m_search->refill, &QTimer::timeout, this, [this] {
+            SearchState &state = searchState();
+            const qint64 options = state.indexFilled ? state.indexOptions : searchEnumerationOptions;
+            if (QVZRItemStore::hasSharedStore() && !indexTableIsCurrent(options))
+                fillIndexTable(options);
+        });
     }
     return *m_search;
 }
@@ -267,8 +284,16 @@ void QVZRMainWindowController::searchAgainUnlessSuperseded(const QString &string
 // ----------------------------------------------------------------------
 // The search.
 
+bool QVZRMainWindowController::indexTableIsCurrent(qint64 enumerationOptions)
+{
+    const SearchState &state = searchState();
+    return state.indexFilled && enumerationOptions == state.indexOptions && state.generation == state.indexGeneration
+        && QVZRItemStore::indexContentGeneration() == state.indexContent;
+}
+
 void QVZRMainWindowController::fillIndexTable(qint64 enumerationOptions)
 {
+    searchState().refill.stop();
     SearchState &state = searchState();
     state.indexOptions = enumerationOptions;
     state.indexGeneration = state.generation;
@@ -355,11 +380,8 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
     } else {
         const qint64 enumerationOptions
             = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
-        const quint64 content = QVZRItemStore::indexContentGeneration();
-        if (!state.indexFilled || enumerationOptions != state.indexOptions || state.generation != state.indexGeneration
-            || content != state.indexContent) {
+        if (!indexTableIsCurrent(enumerationOptions))
             fillIndexTable(enumerationOptions);
-        }
         // Each identifier once: the table lists duplicates (one item from
         // two rules) once already.
         found = state.index.search(abbreviation, options);

@@ -722,6 +722,21 @@ TEST_F(AbbreviationSearch, ItemsChangedSinceTheLastSearchAreReadAgain)
     EXPECT_EQ(m_store->handedOut, before);
 }
 
+TEST_F(AbbreviationSearch, IndexIsReadAgainAMomentAfterItChangedSoTheNextKeystrokeNeedNot)
+{
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
+    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    m_store->items.append(makeItem(QStringLiteral("Alps")));
+    const qint64 before = m_store->handedOut;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    EXPECT_EQ(m_store->handedOut, before);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_store->handedOut == before + 3; }, 3000));
+    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("alps"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(namesOf(*result), QStringList{QStringLiteral("Alps")});
+    EXPECT_EQ(m_store->handedOut, before + 3);
+}
+
 TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)
 {
     index({QStringLiteral("Alpine"), QStringLiteral("Lamp"), QStringLiteral("Palm")});
