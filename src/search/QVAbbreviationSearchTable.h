@@ -129,7 +129,12 @@ private:
                                         scoreOptions);
     }
 
-    static quint32 keyHash(QStringView key) { return quint32(qHash(key, 0)); }
+    // The string hash of a fixed seed (the same in every run) with its bits
+    // stirred, for tables indexed by its low bits.
+    static quint32 keyHash(QStringView key)
+    {
+        return quint32((quint64(qHash(key, 0)) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
 
     // Which key hashes the habit tables of a search hold: a candidate whose
     // hash is not among them is in none, and its key is never looked up.
@@ -175,8 +180,13 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
     }
     // The candidates' keys while the table is filled, and an open table of
     // the first candidate of each key by its hash.
+    struct KeySlot
+    {
+        quint32 hash = 0;
+        Index first = NoIndex;
+    };
     std::vector<QString> keys;
-    std::vector<Index> firstWithKey;
+    std::vector<KeySlot> firstWithKey;
     size_t keySlotMask = 0;
     if (m_key) {
         size_t slotCount = 1024;
@@ -185,7 +195,7 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
                 slotCount *= 2;
             keys.reserve(size_t(std::ranges::size(candidates)));
         }
-        firstWithKey.assign(slotCount, NoIndex);
+        firstWithKey.assign(slotCount, KeySlot());
         keySlotMask = slotCount - 1;
     }
     // Takes the slot of candidate i's key when it is the first with it;
@@ -193,12 +203,12 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
     auto placeKey = [&](Index i) {
         const quint32 hash = m_entries[i].keyHash;
         size_t slot = hash & keySlotMask;
-        for (; firstWithKey[slot] != NoIndex; slot = (slot + 1) & keySlotMask) {
-            const Index other = firstWithKey[slot];
-            if (m_entries[other].keyHash == hash && keys[other] == keys[i])
-                return other == i ? NoIndex : other;
+        for (; firstWithKey[slot].first != NoIndex; slot = (slot + 1) & keySlotMask) {
+            const KeySlot &other = firstWithKey[slot];
+            if (other.hash == hash && keys[other.first] == keys[i])
+                return other.first == i ? NoIndex : other.first;
         }
-        firstWithKey[slot] = i;
+        firstWithKey[slot] = KeySlot{hash, i};
         return NoIndex;
     };
     qint32 groups = 0;
@@ -247,7 +257,7 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
             entry.keyHash = keyHash(key);
             // Grows at half full (a range of unknown size).
             if (keys.size() * 2 >= firstWithKey.size()) {
-                firstWithKey.assign(firstWithKey.size() * 2, NoIndex);
+                firstWithKey.assign(firstWithKey.size() * 2, KeySlot());
                 keySlotMask = firstWithKey.size() - 1;
                 for (Index i = 0; i < Index(keys.size()); ++i)
                     placeKey(i);
