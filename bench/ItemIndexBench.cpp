@@ -3,8 +3,10 @@
 // them over. Reports the heap bytes each item holds once its search characters
 // are built, the time to take the scan, and the time to walk the whole index
 // as the abbreviation search does (options 21) with and without matching
-// abbreviations of 1, 2, 3 and 6 characters.
+// abbreviations of 1, 2, 3 and 6 characters; and the window's way: reading
+// the index once into the search's table, and a search over that table.
 #include "QVAbbreviationMatcher.h"
+#include "QVAbbreviationSearchTable.h"
 #include "QVZRPathItem.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexScanner.h"
@@ -175,6 +177,49 @@ void EnumerateAndMatch(benchmark::State &state)
     state.counters["bytes/item"] = benchmark::Counter(shared.bytesPerItem);
 }
 BENCHMARK(EnumerateAndMatch)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The window's search over the same index: the items read once into the
+// search's table (with their base ratings and identifiers, as the window
+// reads them), then each search a walk over the whole table.
+QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>::Readers tableReaders()
+{
+    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>::Readers readers;
+    readers.rating = [](const std::shared_ptr<QVZRItem> &item) { return item->baseRatingAdjustment(); };
+    readers.key = [](const std::shared_ptr<QVZRItem> &item) { return item->itemIdentifier().toString(); };
+    return readers;
+}
+
+void FillSearchTable(benchmark::State &state)
+{
+    Index &shared = index();
+    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>> table;
+    for (auto _ : state) {
+        const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+        table.assign(QVZRItemsOfEnumerator(*enumerator), tableReaders());
+        benchmark::DoNotOptimize(table.size());
+    }
+}
+BENCHMARK(FillSearchTable)->Unit(benchmark::kMillisecond);
+
+void SearchTable(benchmark::State &state)
+{
+    Index &shared = index();
+    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>> table;
+    const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+    table.assign(QVZRItemsOfEnumerator(*enumerator), tableReaders());
+    const QString abbreviation = abbreviationOfLength(int(state.range(0)));
+    QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
+    options.switches = QVAbbreviationSearchSwitches{};
+    qsizetype results = 0;
+    for (auto _ : state) {
+        table.forgetKeptCandidates();
+        const auto found = table.search(abbreviation, options);
+        results = found->size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["results"] = benchmark::Counter(double(results));
+}
+BENCHMARK(SearchTable)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

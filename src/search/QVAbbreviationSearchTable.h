@@ -72,6 +72,9 @@ public:
 
     // Empties the table.
     void clear();
+    // Forgets the candidates kept from the last search: the next one walks
+    // the whole table.
+    void forgetKeptCandidates() { m_kept.clear(); }
 
     qsizetype size() const { return qsizetype(m_objects.size()); }
     bool isEmpty() const { return m_objects.empty(); }
