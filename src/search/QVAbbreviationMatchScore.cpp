@@ -54,6 +54,15 @@
 // to its deciding occurrence, eight 8-bit characters at a time, and a table
 // gives its score. The tests hold this
 // against a plain one-pass transcription over many generated inputs.
+//
+// The short form. A search table keeps an item of at most 64 characters that
+// all fold below 256 as its folded bytes and a bit per word start, made once
+// when the item is indexed. Its score then reads no table per character and
+// tests no word rule: each abbreviation character's positions are found
+// sixteen bytes at a time as one 64-bit set, and the passes become bit scans
+// over those sets. It makes the same choices, shares the tables and the final
+// arithmetic, and the tests hold it bit for bit against the score of the
+// item's characters.
 
 #include "QVAbbreviationMatchScore.h"
 
@@ -61,6 +70,7 @@
 
 #include <QSysInfo>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -555,20 +565,28 @@ private:
 #endif
 };
 
+// As scoreOfOneCharacter: the first occurrence at a word start, else the first
+// occurrence. Without branches, since about half the candidates of a first
+// keystroke match and which half is random: an item without one looks up
+// position 63, and scores 0 all the same.
+inline float shortItemScoreOfOneCharacter(char16_t wanted, const quint8 *folded, qsizetype n, quint64 wordStarts)
+{
+    const quint64 occurrences = ShortFormOccurrences(folded, n).of(wanted);
+    const quint64 atWordStarts = occurrences & wordStarts;
+    const bool atWordStart = atWordStarts != 0;
+    // Selected with masks: written as a condition, the compiler makes a
+    // branch of it again.
+    const quint64 takeWordStarts = quint64(0) - quint64(atWordStart);
+    const quint64 deciding = (atWordStarts & takeWordStarts) | (occurrences & ~takeWordStarts);
+    const float score = oneCharacterScore(atWordStart, lowestPosition(deciding | (1ull << 63)), n);
+    const quint32 keep = quint32(0) - quint32(occurrences != 0);
+    return std::bit_cast<float>(std::bit_cast<quint32>(score) & keep);
+}
+
+// Two characters or more.
 float shortItemScore(const char16_t *abbreviation, qsizetype m, const quint8 *folded, qsizetype n, quint64 wordStarts)
 {
     const ShortFormOccurrences occurrencesOf(folded, n);
-    if (m == 1) {
-        // As scoreOfOneCharacter: the first occurrence at a word start, else
-        // the first occurrence.
-        const quint64 occurrences = occurrencesOf.of(abbreviation[0]);
-        if (occurrences == 0)
-            return 0.0f;
-        const quint64 atWordStarts = occurrences & wordStarts;
-        const int position = lowestPosition(atWordStarts != 0 ? atWordStarts : occurrences);
-        return oneCharacterScore(atWordStarts != 0, position, n);
-    }
-
     quint64 occurrences[MaxAbbreviationLength];
     int earliest[MaxAbbreviationLength];
     int latest[MaxAbbreviationLength];
@@ -680,8 +698,10 @@ float QVAbbreviationShortItemScore(const char16_t *abbreviation, qsizetype abbre
     const qsizetype m = std::min(abbreviationLength, MaxAbbreviationLength);
     if (m <= 0 || n < m)
         return 0.0f;
-    // The one-character scores come from the tables; a form was made through
-    // them, but perhaps on another thread.
-    (void)tables();
+    // The one-character scores come from the tables without tables(): making
+    // the form built them, and whoever handed the form to this thread
+    // published them with it.
+    if (m == 1)
+        return shortItemScoreOfOneCharacter(abbreviation[0], folded, n, wordStarts);
     return shortItemScore(abbreviation, m, folded, n, wordStarts);
 }
