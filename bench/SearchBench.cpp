@@ -1,4 +1,5 @@
-// Speed and allocations of the abbreviation search: the match score alone, and
+// Speed and allocations of the abbreviation search: the match score alone (of
+// an item's characters, and of its short form beside it), and
 // whole searches over generated indexes of 10k, 100k and 1M names with
 // abbreviations of 1, 2, 3 and 6 characters, as the window controller runs
 // them (character and mask filters, 64 ranked results plus the overflow).
@@ -6,6 +7,7 @@
 #include "QVAbbreviationMatcher.h"
 #include "SearchCandidates.h"
 
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -141,6 +143,80 @@ void MatchScoreOfMatches(benchmark::State &state)
     state.SetItemsProcessed(qint64(state.iterations()));
 }
 BENCHMARK(MatchScoreOfMatches)->Arg(1)->Arg(2)->Arg(3)->Arg(6);
+
+// The short forms of the candidates that have one, made before timing, as a
+// search table keeps them.
+struct ShortItem
+{
+    std::array<quint8, QVShortItemFormLength> folded;
+    quint64 wordStarts = 0;
+    qsizetype count = 0;
+};
+
+std::vector<ShortItem> shortItems(const std::vector<const SearchCandidate *> &candidates)
+{
+    std::vector<ShortItem> items;
+    for (const SearchCandidate *candidate : candidates) {
+        ShortItem item;
+        if (QVAbbreviationShortItemForm(candidate->characters, candidate->count, candidate->eightBit,
+                                        QVAbbreviationMatchFoldsDiacritics, item.folded.data(), &item.wordStarts)) {
+            item.count = candidate->count;
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+// MatchScore over the short forms of the same candidates.
+void ShortItemScore(benchmark::State &state)
+{
+    const QString abbreviation = abbreviationOfLength(int(state.range(0)));
+    const auto *units = reinterpret_cast<const char16_t *>(abbreviation.utf16());
+    const auto &candidates = index(10000).candidates();
+    std::vector<const SearchCandidate *> all;
+    for (const SearchCandidate &candidate : candidates)
+        all.push_back(&candidate);
+    const std::vector<ShortItem> items = shortItems(all);
+    size_t next = 0;
+    quint64 matches = 0;
+    for (auto _ : state) {
+        const ShortItem &item = items[next];
+        next = next + 1 == items.size() ? 0 : next + 1;
+        const float score
+            = QVAbbreviationShortItemScore(units, abbreviation.size(), item.folded.data(), item.count, item.wordStarts);
+        matches += score > 0.0f;
+        benchmark::DoNotOptimize(score);
+    }
+    state.counters["matching"] = benchmark::Counter(double(matches) / double(state.iterations()));
+    state.counters["forms"] = benchmark::Counter(double(items.size()) / double(candidates.size()));
+    state.SetItemsProcessed(qint64(state.iterations()));
+}
+BENCHMARK(ShortItemScore)->Arg(1)->Arg(2)->Arg(3)->Arg(6);
+
+// MatchScoreOfMatches over the short forms of the same candidates.
+void ShortItemScoreOfMatches(benchmark::State &state)
+{
+    const QString abbreviation = abbreviationOfLength(int(state.range(0)));
+    const auto *units = reinterpret_cast<const char16_t *>(abbreviation.utf16());
+    std::vector<const SearchCandidate *> matching;
+    for (const SearchCandidate &candidate : index(100000).candidates()) {
+        if (QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters, candidate.count,
+                                     candidate.eightBit, 1)
+            > 0.0f)
+            matching.push_back(&candidate);
+    }
+    const std::vector<ShortItem> items = shortItems(matching);
+    size_t next = 0;
+    for (auto _ : state) {
+        const ShortItem &item = items[next];
+        next = next + 1 == items.size() ? 0 : next + 1;
+        benchmark::DoNotOptimize(
+            QVAbbreviationShortItemScore(units, abbreviation.size(), item.folded.data(), item.count, item.wordStarts));
+    }
+    state.counters["forms"] = benchmark::Counter(double(items.size()) / double(matching.size()));
+    state.SetItemsProcessed(qint64(state.iterations()));
+}
+BENCHMARK(ShortItemScoreOfMatches)->Arg(1)->Arg(2)->Arg(3)->Arg(6);
 
 // One candidate over and over, its characters in the cache: the cost of the
 // computation alone.

@@ -54,6 +54,15 @@
 // to its deciding occurrence, eight 8-bit characters at a time, and a table
 // gives its score. The tests hold this
 // against a plain one-pass transcription over many generated inputs.
+//
+// The short form. A search table keeps an item of at most 64 characters that
+// all fold below 256 as its folded bytes and a bit per word start, made once
+// when the item is indexed. Its score then reads no table per character and
+// tests no word rule: each abbreviation character's positions are found
+// sixteen bytes at a time as one 64-bit set, and the passes become bit scans
+// over those sets. It makes the same choices, shares the tables and the final
+// arithmetic, and the tests hold it bit for bit against the score of the
+// item's characters.
 
 #include "QVAbbreviationMatchScore.h"
 
@@ -61,7 +70,12 @@
 
 #include <QSysInfo>
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -449,6 +463,210 @@ float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizet
     return chooseAndScore(item, abbreviation, m, state);
 }
 
+// ---- The short form ----------------------------------------------------------
+//
+// An item of at most 64 characters whose folded characters all fit in a byte
+// is kept by the search table as those bytes and a bit per word start. The
+// score of such a form works on 64-bit sets of positions: one set per
+// abbreviation character, of the positions where it occurs, found sixteen
+// bytes at a time; the passes above then become bit scans, and the word
+// position of j is its distance from the highest word start at or below j.
+// It chooses exactly what chooseAndScore chooses and shares the final
+// arithmetic, so the two agree bit for bit.
+
+static_assert(QVShortItemFormLength == 64, "the positions of a short form are the bits of one quint64");
+
+template<typename Unit>
+bool shortItemForm(const Unit *units, qsizetype n, unsigned options, quint8 *folded, quint64 *wordStarts)
+{
+    const unsigned option = (options & QVAbbreviationMatchFoldsDiacritics) ? 1 : 0;
+    const ItemCharacters<Unit> item{units, n, tables().entry[option]};
+    char16_t allFolded = 0;
+    quint64 starts = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = item.folded(i);
+        allFolded |= c;
+        folded[i] = quint8(c);
+        starts |= quint64(item.isWordStart(i)) << i;
+    }
+    *wordStarts = starts;
+    return allFolded < 256;
+}
+
+// The positions below n of a short form, as bits.
+inline quint64 positionsBelow(qsizetype n)
+{
+    return n >= 64 ? ~0ull : (1ull << n) - 1;
+}
+
+// The positions from `from` (0 to 63) up.
+inline quint64 positionsFrom(int from)
+{
+    return ~0ull << from;
+}
+
+// The positions up to and including `last` (0 to 63).
+inline quint64 positionsUpTo(int last)
+{
+    return ~0ull >> (63 - last);
+}
+
+inline int lowestPosition(quint64 positions)
+{
+    return __builtin_ctzll(positions);
+}
+
+inline int highestPosition(quint64 positions)
+{
+    return 63 - __builtin_clzll(positions);
+}
+
+// Finds the positions of a byte among the form's first n bytes.
+class ShortFormOccurrences
+{
+public:
+    ShortFormOccurrences(const quint8 *folded, qsizetype n)
+        : m_inItem(positionsBelow(n))
+#if !defined(__SSE2__)
+        , m_folded(folded)
+#endif
+    {
+#if defined(__SSE2__)
+        for (int i = 0; i < 4; ++i)
+            m_parts[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(folded + 16 * i));
+#endif
+    }
+
+    // A character from 256 up occurs nowhere: no folded byte can equal it.
+    quint64 of(char16_t c) const
+    {
+        const quint64 possible = c < 256 ? m_inItem : 0;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi8(char(c));
+        auto bits = [&](int i) {
+            return quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(m_parts[i], wanted)))) << (16 * i);
+        };
+        return (bits(0) | bits(1) | bits(2) | bits(3)) & possible;
+#else
+        const quint8 wanted = quint8(c);
+        quint64 positions = 0;
+        for (int i = 0; i < 64; ++i)
+            positions |= quint64(m_folded[i] == wanted) << i;
+        return positions & possible;
+#endif
+    }
+
+private:
+    quint64 m_inItem;
+#if defined(__SSE2__)
+    __m128i m_parts[4];
+#else
+    const quint8 *m_folded;
+#endif
+};
+
+// As scoreOfOneCharacter: the first occurrence at a word start, else the first
+// occurrence. Without branches, since about half the candidates of a first
+// keystroke match and which half is random: an item without one looks up
+// position 63, and scores 0 all the same.
+inline float shortItemScoreOfOneCharacter(char16_t wanted, const quint8 *folded, qsizetype n, quint64 wordStarts)
+{
+    const quint64 occurrences = ShortFormOccurrences(folded, n).of(wanted);
+    const quint64 atWordStarts = occurrences & wordStarts;
+    const bool atWordStart = atWordStarts != 0;
+    // Selected with masks: written as a condition, the compiler makes a
+    // branch of it again.
+    const quint64 takeWordStarts = quint64(0) - quint64(atWordStart);
+    const quint64 deciding = (atWordStarts & takeWordStarts) | (occurrences & ~takeWordStarts);
+    const float score = oneCharacterScore(atWordStart, lowestPosition(deciding | (1ull << 63)), n);
+    const quint32 keep = quint32(0) - quint32(occurrences != 0);
+    return std::bit_cast<float>(std::bit_cast<quint32>(score) & keep);
+}
+
+// Two characters or more.
+float shortItemScore(const char16_t *abbreviation, qsizetype m, const quint8 *folded, qsizetype n, quint64 wordStarts)
+{
+    const ShortFormOccurrences occurrencesOf(folded, n);
+    quint64 occurrences[MaxAbbreviationLength];
+    int earliest[MaxAbbreviationLength];
+    int latest[MaxAbbreviationLength];
+
+    // The earliest positions, greedily from the left.
+    quint64 allowed = ~0ull;
+    for (qsizetype k = 0; k < m; ++k) {
+        occurrences[k] = occurrencesOf.of(abbreviation[k]);
+        const quint64 candidates = occurrences[k] & allowed;
+        if (candidates == 0)
+            return 0.0f;
+        earliest[k] = lowestPosition(candidates);
+        // Wraps to no positions at all after position 63.
+        allowed = ~((2ull << earliest[k]) - 1);
+    }
+    // The latest positions, greedily from the right; each exists, since the
+    // earliest ones are a match.
+    quint64 below = ~0ull;
+    for (qsizetype k = m - 1; k >= 0; --k) {
+        latest[k] = highestPosition(occurrences[k] & below);
+        below = (1ull << latest[k]) - 1;
+    }
+
+    // The choice of chooseAndScore: a set bit per position already in a run,
+    // and that run's weight.
+    quint64 inRun = 0;
+    quint8 runWeight[QVShortItemFormLength];
+    const quint64 starts = wordStarts | 1;
+    int lowerBound = 0;
+    qint64 weightSum = 0;
+    qint64 spread = 1;
+    for (qsizetype k = 0; k < m; ++k) {
+        const bool shortSearch = k == m - 1 || m < RunningAbbreviationLength;
+        // Between the earliest position and the latest: the latest is at most
+        // 63, and the lower bound at most the latest.
+        quint64 candidates
+            = occurrences[k] & positionsFrom(std::max(earliest[k], lowerBound)) & positionsUpTo(latest[k]);
+        int chosen = -1;
+        int chosenWeight = -1;
+        while (candidates != 0) {
+            const int j = lowestPosition(candidates);
+            int weight;
+            int next;
+            if ((inRun >> j & 1) == 0) {
+                // A run never reaches past the latest position of its last
+                // character, so j + run stays below 64.
+                int run = 1;
+                if (!shortSearch) {
+                    while (k + run < m && (occurrences[k + run] >> (j + run) & 1) != 0
+                           && (starts >> (j + run) & 1) == 0)
+                        ++run;
+                }
+                const int p = std::min(j - highestPosition(starts & positionsUpTo(j)), WordInnerBonusBase - 1);
+                int bonus = 0;
+                if (p == 0)
+                    bonus = WordStartBonus;
+                else if ((inRun >> (j - p) & 1) != 0)
+                    bonus = std::max(WordInnerBonusBase - p, 1) - 1;
+                weight = run + bonus;
+                inRun |= (~0ull >> (64 - run)) << j;
+                memset(runWeight + j, weight, size_t(run));
+                next = j + run;
+            } else {
+                weight = runWeight[j];
+                next = j + 1;
+            }
+            if (weight > chosenWeight) {
+                chosen = j;
+                chosenWeight = weight;
+            }
+            // The positions from next (at most 64) up.
+            candidates &= ~0ull << (next - 1) << 1;
+        }
+        weightSum += chosenWeight;
+        spread += chosen - k;
+        lowerBound = chosen + 1;
+    }
+    return finalScore(weightSum, spread, m, n);
+}
+
 } // namespace
 
 float QVAbbreviationMatchScore(const char16_t *abbreviation, qsizetype abbreviationLength, const void *itemCharacters,
@@ -463,12 +681,27 @@ float QVAbbreviationMatchScore(const char16_t *abbreviation, qsizetype abbreviat
     return score(abbreviation, m, static_cast<const char16_t *>(itemCharacters), n, options);
 }
 
-// (interim)
-bool QVAbbreviationShortItemForm(const void *, qsizetype, bool, unsigned, quint8 *, quint64 *)
+bool QVAbbreviationShortItemForm(const void *itemCharacters, qsizetype n, bool eightBit, unsigned options,
+                                 quint8 *folded, quint64 *wordStarts)
 {
-    return false;
+    if (n <= 0 || n > QVShortItemFormLength)
+        return false;
+    if (eightBit)
+        return shortItemForm(static_cast<const unsigned char *>(itemCharacters), n, options, folded, wordStarts);
+    return shortItemForm(static_cast<const char16_t *>(itemCharacters), n, options, folded, wordStarts);
 }
-float QVAbbreviationShortItemScore(const char16_t *, qsizetype, const quint8 *, qsizetype, quint64)
+
+float QVAbbreviationShortItemScore(const char16_t *abbreviation, qsizetype abbreviationLength, const quint8 *folded,
+                                   qsizetype n, quint64 wordStarts)
 {
-    return 0.0f;
+    Q_ASSERT(n <= QVShortItemFormLength);
+    const qsizetype m = std::min(abbreviationLength, MaxAbbreviationLength);
+    if (m <= 0 || n < m)
+        return 0.0f;
+    // The one-character scores come from the tables without tables(): making
+    // the form built them, and whoever handed the form to this thread
+    // published them with it.
+    if (m == 1)
+        return shortItemScoreOfOneCharacter(abbreviation[0], folded, n, wordStarts);
+    return shortItemScore(abbreviation, m, folded, n, wordStarts);
 }

@@ -4,7 +4,10 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -409,4 +412,330 @@ TEST(MatchScore, OneCharacterIsFoundAtEveryPlaceOfAnEightBitItem)
         }
     }
     EXPECT_GT(compared, 4000);
+}
+
+namespace {
+
+// An item's short form, made in a buffer of QVShortItemFormLength bytes whose
+// bytes past the item hold `fill`, so that a score that reads past n is seen.
+struct ShortForm
+{
+    bool available = false;
+    std::array<quint8, QVShortItemFormLength> folded{};
+    quint64 wordStarts = 0;
+};
+
+ShortForm shortFormOf(const std::vector<char16_t> &item, qsizetype n, bool eightBit, unsigned options,
+                      quint8 fill = 0)
+{
+    ShortForm form;
+    form.folded.fill(fill);
+    if (eightBit) {
+        const std::vector<unsigned char> bytes(item.begin(), item.end());
+        form.available = QVAbbreviationShortItemForm(bytes.data(), n, true, options, form.folded.data(),
+                                                     &form.wordStarts);
+    } else {
+        form.available = QVAbbreviationShortItemForm(item.data(), n, false, options, form.folded.data(),
+                                                     &form.wordStarts);
+    }
+    return form;
+}
+
+ShortForm shortFormOf(const QString &item, unsigned options, quint8 fill = 0)
+{
+    return shortFormOf(std::vector<char16_t>(item.utf16(), item.utf16() + item.size()), item.size(), false, options,
+                       fill);
+}
+
+std::string describe(const std::vector<char16_t> &characters, qsizetype count)
+{
+    return QString::fromUtf16(characters.data(), count).toStdString();
+}
+
+// Compares the score of the short form of the item's first n characters with
+// the score of those characters; true when the score is above 0.
+bool expectSameShortScore(const std::vector<char16_t> &abbreviation, const std::vector<char16_t> &item, qsizetype n,
+                          const ShortForm &form, unsigned options)
+{
+    const float expected = QVAbbreviationMatchScore(abbreviation.data(), qsizetype(abbreviation.size()), item.data(),
+                                                    n, false, options);
+    const float actual = QVAbbreviationShortItemScore(abbreviation.data(), qsizetype(abbreviation.size()),
+                                                      form.folded.data(), n, form.wordStarts);
+    EXPECT_EQ(std::bit_cast<quint32>(actual), std::bit_cast<quint32>(expected))
+        << actual << " != " << expected << " for " << describe(abbreviation, qsizetype(abbreviation.size()))
+        << " / " << describe(item, n) << " (" << n << " characters, options " << options << ")";
+    return expected > 0.0f;
+}
+
+// 1 to 10 characters, mostly a subsequence of the item's first n folded
+// characters (so that most match), sometimes random ones.
+std::vector<char16_t> generatedAbbreviation(QRandomGenerator &random, const std::vector<char16_t> &item, qsizetype n,
+                                            unsigned options)
+{
+    std::vector<char16_t> abbreviation;
+    const int length = 1 + random.bounded(10);
+    if (random.bounded(4) != 0) {
+        qsizetype position = random.bounded(int(n));
+        for (int i = 0; i < length && position < n; ++i) {
+            abbreviation.push_back(foldedForAbbreviation(item[size_t(position)], options));
+            position += 1 + random.bounded(random.bounded(3) == 0 ? 6 : 2);
+        }
+    } else {
+        for (int i = 0; i < length; ++i)
+            abbreviation.push_back(generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))]);
+    }
+    return abbreviation;
+}
+
+} // namespace
+
+TEST(ShortItemForm, HoldsTheFoldedCharactersAndTheWordStartsOfExactlyNCharacters)
+{
+    const struct
+    {
+        QString item;
+        qsizetype n;
+        unsigned options;
+        const char *folded; // UTF-8 of the folded bytes as Latin 1
+        std::vector<int> wordStarts;
+    } cases[] = {
+        {QStringLiteral("HTMLFile"), 8, 0, "htmlfile", {0, 4}},
+        // Without the lower-case letter after it, the 'F' ends the capital run.
+        {QStringLiteral("HTMLFile"), 5, 0, "htmlf", {0}},
+        {QStringLiteral("System Settings"), 15, 0, "system settings", {0, 7}},
+        {QStringLiteral("Café Noir"), 9, 0, "café noir", {0, 5}},
+        {QStringLiteral("Café Noir"), 9, QVAbbreviationMatchFoldsDiacritics, "cafe noir", {0, 5}},
+        {QStringLiteral("Project2 v10"), 12, 0, "project2 v10", {0, 7, 9, 10}},
+        // A spacing diaeresis folds to a space with the base folding; what
+        // follows it then starts a word.
+        {QStringLiteral("a\u00A8-b"), 4, QVAbbreviationMatchFoldsDiacritics, "a -b", {0, 2, 3}},
+        {QStringLiteral("a\u00A8-b"), 4, 0, "a\u00A8-b", {0, 3}},
+        // Characters past n may be anything, even characters without a short form.
+        {QStringLiteral("Mail\u4E2D"), 4, 0, "mail", {0}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<char16_t> characters(c.item.utf16(), c.item.utf16() + c.item.size());
+        for (bool eightBit : {false, true}) {
+            if (eightBit && std::any_of(characters.begin(), characters.end(), [](char16_t u) { return u >= 256; }))
+                continue;
+            const ShortForm form = shortFormOf(characters, c.n, eightBit, c.options);
+            ASSERT_TRUE(form.available) << c.item.toStdString() << " at " << c.n;
+            const QByteArray expected = QString::fromUtf8(c.folded).toLatin1();
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(form.folded.data()), c.n), expected)
+                << c.item.toStdString() << " at " << c.n << (eightBit ? " (8-bit)" : "");
+            quint64 starts = 0;
+            for (int position : c.wordStarts)
+                starts |= quint64(1) << position;
+            EXPECT_EQ(form.wordStarts, starts) << c.item.toStdString() << " at " << c.n;
+        }
+    }
+}
+
+TEST(ShortItemForm, IsUnavailableForEmptyLongAndWideItems)
+{
+    const QString sixtyFive(65, u'a');
+    const QByteArray sixtyFiveBytes = sixtyFive.toLatin1();
+    quint8 folded[QVShortItemFormLength];
+    quint64 wordStarts = 0;
+    EXPECT_FALSE(QVAbbreviationShortItemForm(sixtyFiveBytes.constData(), 0, true, 0, folded, &wordStarts));
+    EXPECT_FALSE(QVAbbreviationShortItemForm(sixtyFive.utf16(), 0, false, 0, folded, &wordStarts));
+    EXPECT_FALSE(QVAbbreviationShortItemForm(sixtyFiveBytes.constData(), 65, true, 0, folded, &wordStarts));
+    EXPECT_FALSE(QVAbbreviationShortItemForm(sixtyFive.utf16(), 65, false, 0, folded, &wordStarts));
+    EXPECT_TRUE(QVAbbreviationShortItemForm(sixtyFiveBytes.constData(), 64, true, 0, folded, &wordStarts));
+    EXPECT_TRUE(QVAbbreviationShortItemForm(sixtyFive.utf16(), 64, false, 0, folded, &wordStarts));
+
+    const struct
+    {
+        QString item;
+        unsigned options;
+        bool available;
+    } cases[] = {
+        {QStringLiteral("Caf\u00E9"), 0, true}, // UTF-16, every fold below 256
+        {QStringLiteral("\u00C4rger"), 0, true},
+        {QStringLiteral("Report \u4E2D\u6587"), 0, false}, // CJK folds to itself
+        {QStringLiteral("\u0416urnal"), 0, false}, // Cyrillic: its lower case is wide too
+        {QStringLiteral("\u0141\u00F3d\u017A"), 0, false}, // 'ł' and 'ź' are wide without the base folding
+        {QStringLiteral("\u0141\u00F3d\u017A"), QVAbbreviationMatchFoldsDiacritics, true}, // ...and 'l', 'z' with it
+        {QStringLiteral("Tab\uFF21"), QVAbbreviationMatchFoldsDiacritics, false}, // from 1280 up: as it is
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shortFormOf(c.item, c.options).available, c.available)
+            << c.item.toStdString() << ", options " << c.options;
+}
+
+// The short score must give what the score of the item's characters gives, bit
+// for bit, for every cut of generated items that has a short form.
+TEST(ShortItemScore, AgreesWithTheScoreOnGeneratedInputs)
+{
+    QRandomGenerator random(4111);
+    int compared = 0, matching = 0, cuts = 0, unavailable = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const GeneratedItem generated = generatedItem(random, round);
+        const std::vector<char16_t> &item = generated.characters;
+        const qsizetype longest = std::min<qsizetype>(qsizetype(item.size()), QVShortItemFormLength);
+        for (unsigned options : {0u, 1u}) {
+            for (qsizetype n = 1; n <= longest; ++n) {
+                ++cuts;
+                const ShortForm form = shortFormOf(item, n, false, options, quint8(random.bounded(256)));
+                if (!form.available) {
+                    ++unavailable;
+                    continue;
+                }
+                if (generated.eightBitOnly) {
+                    // The same form from the 8-bit characters.
+                    const ShortForm narrow = shortFormOf(item, n, true, options);
+                    ASSERT_TRUE(narrow.available);
+                    EXPECT_TRUE(std::equal(form.folded.begin(), form.folded.begin() + n, narrow.folded.begin()));
+                    EXPECT_EQ(form.wordStarts, narrow.wordStarts) << describe(item, n);
+                }
+                for (int i = 0; i < 2; ++i) {
+                    matching += expectSameShortScore(generatedAbbreviation(random, item, n, options), item, n, form,
+                                                     options);
+                    ++compared;
+                }
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+    // Most cuts have a form, and most of their rounds match: the comparison
+    // cannot pass by scoring nothing.
+    EXPECT_GT(compared, cuts);
+    EXPECT_LT(unavailable * 2, cuts);
+    EXPECT_GT(matching * 2, compared);
+}
+
+// Every character of the first n as a one-character abbreviation, and
+// characters that are not there.
+TEST(ShortItemScore, AgreesWithTheScoreOnOneCharacterAtEveryPosition)
+{
+    QRandomGenerator random(5003);
+    int compared = 0, matching = 0;
+    for (int round = 0; round < 600; ++round) {
+        const GeneratedItem generated = generatedItem(random, round);
+        const std::vector<char16_t> &item = generated.characters;
+        const qsizetype longest = std::min<qsizetype>(qsizetype(item.size()), QVShortItemFormLength);
+        for (unsigned options : {0u, 1u}) {
+            for (qsizetype n = 1; n <= longest; ++n) {
+                // Past n the buffer holds the first character: it must not be found there.
+                const quint8 fill = quint8(foldedForAbbreviation(item[0], options));
+                const ShortForm form = shortFormOf(item, n, false, options, fill);
+                if (!form.available)
+                    continue;
+                for (qsizetype position = 0; position < n; ++position) {
+                    matching += expectSameShortScore({foldedForAbbreviation(item[size_t(position)], options)}, item,
+                                                     n, form, options);
+                    ++compared;
+                }
+                for (char16_t absent : {u'q', u'7', u'\u00FF', u'\u4E2D'}) {
+                    expectSameShortScore({absent}, item, n, form, options);
+                    ++compared;
+                }
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000);
+    EXPECT_GT(matching, compared / 2);
+}
+
+// Items of exactly 64 characters, up to the last bit of the positions:
+// abbreviations that end at the last character, the whole item as one run,
+// and an abbreviation longer than 64 characters, of which 64 count.
+TEST(ShortItemScore, AgreesWithTheScoreOnItemsOfExactly64Characters)
+{
+    QRandomGenerator random(64);
+    int compared = 0, matching = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<char16_t> item;
+        while (item.size() < 64) {
+            const GeneratedItem generated = generatedItem(random, round + int(item.size()));
+            std::copy_if(generated.characters.begin(), generated.characters.end(), std::back_inserter(item),
+                         [](char16_t c) { return c < 256 && c != u'\u0131'; });
+        }
+        item.resize(64);
+        for (unsigned options : {0u, 1u}) {
+            const ShortForm form = shortFormOf(item, 64, false, options, quint8(random.bounded(256)));
+            if (!form.available)
+                continue;
+            std::vector<char16_t> whole;
+            for (char16_t c : item)
+                whole.push_back(foldedForAbbreviation(c, options));
+            std::vector<char16_t> longer = whole;
+            longer.push_back(u'a');
+            const std::vector<char16_t> lastTwo(whole.end() - 2, whole.end());
+            const std::vector<char16_t> firstAndLast = {whole.front(), whole.back()};
+            const std::vector<char16_t> everyOther = [&] {
+                std::vector<char16_t> result;
+                for (size_t i = 1; i < whole.size(); i += 2)
+                    result.push_back(whole[i]);
+                return result;
+            }();
+            for (const auto &abbreviation : {whole, longer, lastTwo, firstAndLast, everyOther, {whole.back()}}) {
+                matching += expectSameShortScore(abbreviation, item, 64, form, options);
+                ++compared;
+            }
+            for (int i = 0; i < 20; ++i) {
+                matching += expectSameShortScore(generatedAbbreviation(random, item, 64, options), item, 64, form,
+                                                 options);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(matching, compared / 2);
+}
+
+// Chosen items with capital runs, digits, separators, spacing marks that fold
+// to a space, and accented letters: every abbreviation of one, two and three
+// of their characters in order, and abbreviations with a character from 256
+// up, which no short form holds.
+TEST(ShortItemScore, AgreesWithTheScoreOnEveryShortAbbreviationOfChosenItems)
+{
+    const QString items[] = {
+        QStringLiteral("HTMLFile"),
+        QStringLiteral("XMLHttpRequest"),
+        QStringLiteral("iOS Simulator"),
+        QStringLiteral("ABCdefGHIjkl"),
+        QStringLiteral("Project2 v10.3-beta"),
+        QStringLiteral("Caf\u00E9 \u00C9t\u00E9 na\u00EFve"),
+        QStringLiteral("a\u00A8b\u00B4cd e\u00B4 f"),
+        QStringLiteral("aaaa aaaa aaaa"),
+        QStringLiteral("System Settings Preview.app"),
+        QStringLiteral("\u00C4rger \u00FCber STRA\u00DFE"),
+    };
+    int compared = 0, matching = 0;
+    for (const QString &text : items) {
+        const std::vector<char16_t> item(text.utf16(), text.utf16() + text.size());
+        const qsizetype n = qsizetype(item.size());
+        for (unsigned options : {0u, 1u}) {
+            const ShortForm form = shortFormOf(item, n, false, options, quint8('a'));
+            ASSERT_TRUE(form.available) << text.toStdString();
+            std::vector<char16_t> folded;
+            for (char16_t c : item)
+                folded.push_back(foldedForAbbreviation(c, options));
+            for (qsizetype a = 0; a < n; ++a) {
+                matching += expectSameShortScore({folded[size_t(a)]}, item, n, form, options);
+                ++compared;
+                for (qsizetype b = a + 1; b < n; ++b) {
+                    matching += expectSameShortScore({folded[size_t(a)], folded[size_t(b)]}, item, n, form, options);
+                    ++compared;
+                    for (qsizetype c = b + 1; c < n; ++c) {
+                        const std::vector<char16_t> three = {folded[size_t(a)], folded[size_t(b)], folded[size_t(c)]};
+                        matching += expectSameShortScore(three, item, n, form, options);
+                        ++compared;
+                        // The same with a wide character in the middle or at the end: no match.
+                        EXPECT_FALSE(expectSameShortScore({three[0], u'\u0416', three[2]}, item, n, form, options));
+                        EXPECT_FALSE(expectSameShortScore({three[0], three[1], u'\u0100'}, item, n, form, options));
+                    }
+                }
+            }
+            EXPECT_FALSE(expectSameShortScore({u'\u4E2D'}, item, n, form, options));
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(matching, 10000);
+    EXPECT_EQ(matching, compared);
 }
