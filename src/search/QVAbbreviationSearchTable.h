@@ -109,8 +109,9 @@ private:
         const void *characters = nullptr;
         // Where its folded characters start in m_folded, or NoForm.
         quint32 folded = NoForm;
-        // Its characters compared for each length class.
+        // Its characters compared for each length class, and the most of them.
         quint16 counts[LengthClasses] = {};
+        quint16 widest = 0;
         bool eightBit = false;
         // Bit c: the short form stands for class c.
         quint8 forms = 0;
@@ -134,6 +135,21 @@ private:
 
     // The string hash of a fixed seed (the same in every run) with its bits
     // stirred, for tables indexed by its low bits.
+    // Whether the abbreviation occurs in order within the entry's first
+    // `count` characters, from its folded characters where they reach that far.
+    bool contains(const Entry &entry, const char16_t *abbreviation, qsizetype m, qsizetype count, bool shortForms,
+                  unsigned scoreOptions) const
+    {
+        if (shortForms && entry.folded != NoForm && count <= std::max(entry.counts[0], entry.counts[1])) {
+            const quint8 *folded = m_folded.data() + entry.folded;
+            qsizetype matched = 0;
+            for (qsizetype i = 0; i < count && matched < m; ++i)
+                matched += folded[i] == abbreviation[matched];
+            return matched == m;
+        }
+        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count, entry.eightBit, scoreOptions) != 0.0f;
+    }
+
     static quint32 keyHash(QStringView key)
     {
         return quint32((quint64(qHash(key, 0)) * 0x9E3779B97F4A7C15ull) >> 32);
@@ -233,6 +249,7 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
             // The score looks at no more than this many.
             entry.counts[c] = quint16(std::clamp<qsizetype>(count, 0, QVScoredSearchCharacterCount));
         }
+        entry.widest = *std::max_element(std::begin(entry.counts), std::end(entry.counts));
         const qsizetype longest = std::max(entry.counts[0], entry.counts[1]);
         if (longest > 0
             && QVAbbreviationShortItemForm(run.characters, longest, run.eightBit, QVAbbreviationMatchFoldsDiacritics,
@@ -345,13 +362,35 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         breakConditionCounter = 0;
         return options.breakCondition();
     };
-    // Whether the candidate, whose mask holds the abbreviation's, matches; a
-    // match is ranked.
+    // The candidates walked lie apart in the table: ask for the mask and
+    // entry of the one WalkAhead places on, and for the folded characters of
+    // the one half as far, whose entry has arrived by then.
+    constexpr std::ptrdiff_t WalkAhead = 16;
+    const quint8 *folded = m_folded.data();
+    auto prefetchAhead = [masks, entries, folded](const Index *at, const Index *end) {
+        if (end - at > WalkAhead) {
+            const Index far = at[WalkAhead];
+            __builtin_prefetch(masks + far);
+            __builtin_prefetch(entries + far);
+            __builtin_prefetch(reinterpret_cast<const char *>(entries + far + 1) - 1);
+        }
+        if (end - at > WalkAhead / 2) {
+            // An entry without a short form points nowhere; a prefetch never faults.
+            __builtin_prefetch(folded + entries[at[WalkAhead / 2]].folded);
+        }
+    };
+    // Whether the candidate, whose mask holds the abbreviation's, is to be
+    // kept: it matches (and is ranked), or it contains the abbreviation in
+    // order within the most characters it compares for any length.
     auto examine = [&](Index i) {
         const Entry &entry = entries[i];
         const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
-        if (score == 0.0f)
-            return false;
+        if (score == 0.0f) {
+            // Kept for a longer abbreviation all the same when a longer one
+            // compares more of its characters and they hold this one.
+            return entry.counts[lengthClass] < entry.widest
+                && contains(entry, characters, m, entry.widest, shortForms, prepared.scoreOptions);
+        }
         const float rating = usesPriority ? entry.rating : 1.0f;
         if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF))
             ranking.add(i, habits.weight(m_key(m_objects[i]), score, rating));
@@ -361,15 +400,17 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     };
 
     // An abbreviation that extends the last one at its end, compared with
-    // the same folding and characters, can only match what that one matched.
-    const bool narrowed
-        = m_kept.extend(prepared) && QVZRComparesSameSearchCharacters(m_kept.abbreviation().size(), m);
+    // the same folding, can only match candidates that contain that one in
+    // order within the most characters they compare for any length: those
+    // the last search kept, whatever lengths the two have.
+    const bool narrowed = m_kept.extend(prepared);
     if (narrowed) {
         // The matches move to the front of the kept candidates, which keep
         // their room for the searches that follow.
         std::vector<Index> walked = m_kept.take();
         size_t gathered = 0;
         for (size_t w = 0; w < walked.size(); ++w) {
+            prefetchAhead(walked.data() + w, walked.data() + walked.size());
             const Index i = walked[w];
             if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
                 walked[gathered++] = i;
@@ -393,6 +434,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
             passed += (masks[i] & prepared.mask) == prepared.mask;
         }
         for (size_t p = 0; p < passed; ++p) {
+            prefetchAhead(passing + p, passing + passed);
             const Index i = passing[p];
             if (examine(i))
                 matched.push_back(i);
