@@ -70,6 +70,7 @@
 
 #include <QSysInfo>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -476,6 +477,16 @@ float score(const char16_t *abbreviation, qsizetype m, const Unit *units, qsizet
 
 static_assert(QVShortItemFormLength == 64, "the positions of a short form are the bits of one quint64");
 
+// The bonus of a new run by its position p in its word (see chooseAndScore),
+// given that the word's start is part of a run.
+constexpr std::array<quint8, WordInnerBonusBase> positionBonus = [] {
+    std::array<quint8, WordInnerBonusBase> bonus{};
+    bonus[0] = WordStartBonus;
+    for (int p = 1; p < WordInnerBonusBase; ++p)
+        bonus[p] = quint8(std::max(WordInnerBonusBase - p, 1) - 1);
+    return bonus;
+}();
+
 template<typename Unit>
 bool shortItemForm(const Unit *units, qsizetype n, unsigned options, quint8 *folded, quint64 *wordStarts)
 {
@@ -613,52 +624,67 @@ float shortItemScore(const char16_t *abbreviation, qsizetype m, const quint8 *fo
     // The choice of chooseAndScore: a set bit per position already in a run,
     // and that run's weight.
     quint64 inRun = 0;
-    quint8 runWeight[QVShortItemFormLength];
+    quint8 runWeight[QVShortItemFormLength] = {};
     const quint64 starts = wordStarts | 1;
+    // The bonus of a new run at j: the word-start bonus at a word start, the
+    // inner bonus when the start of j's word (or the position 8 before it,
+    // where the inner bonus is 0) is in a run, else none. At a word start
+    // p == 0 and j itself counts as in the run, so one test serves both.
+    auto newRunBonus = [&starts, &inRun](int j) {
+        const int p = std::min(j - highestPosition(starts & positionsUpTo(j)), WordInnerBonusBase - 1);
+        const quint64 wordStartInRun = (inRun | (1ull << j)) >> (j - p) & 1;
+        return int(positionBonus[p]) & -int(wordStartInRun);
+    };
     int lowerBound = 0;
     qint64 weightSum = 0;
     qint64 spread = 1;
     for (qsizetype k = 0; k < m; ++k) {
-        const bool shortSearch = k == m - 1 || m < RunningAbbreviationLength;
         // Between the earliest position and the latest: the latest is at most
         // 63, and the lower bound at most the latest.
         quint64 candidates
             = occurrences[k] & positionsFrom(std::max(earliest[k], lowerBound)) & positionsUpTo(latest[k]);
         int chosen = -1;
         int chosenWeight = -1;
-        while (candidates != 0) {
-            const int j = lowestPosition(candidates);
-            int weight;
-            int next;
-            if ((inRun >> j & 1) == 0) {
-                // A run never reaches past the latest position of its last
-                // character, so j + run stays below 64.
-                int run = 1;
-                if (!shortSearch) {
+        if (k == m - 1 || m < RunningAbbreviationLength) {
+            // No runs: every run is one position, and the walk visits every
+            // candidate. Kept free of branches on the weights.
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int j = lowestPosition(candidates);
+                const quint64 bit = 1ull << j;
+                const int weight = (inRun & bit) != 0 ? int(runWeight[j]) : 1 + newRunBonus(j);
+                runWeight[j] = quint8(weight);
+                inRun |= bit;
+                const bool better = weight > chosenWeight;
+                chosen = better ? j : chosen;
+                chosenWeight = better ? weight : chosenWeight;
+            }
+        } else {
+            while (candidates != 0) {
+                const int j = lowestPosition(candidates);
+                int weight;
+                int next;
+                if ((inRun >> j & 1) == 0) {
+                    // A run never reaches past the latest position of its last
+                    // character, so j + run stays below 64.
+                    int run = 1;
                     while (k + run < m && (occurrences[k + run] >> (j + run) & 1) != 0
                            && (starts >> (j + run) & 1) == 0)
                         ++run;
+                    weight = run + newRunBonus(j);
+                    inRun |= (~0ull >> (64 - run)) << j;
+                    memset(runWeight + j, weight, size_t(run));
+                    next = j + run;
+                } else {
+                    weight = runWeight[j];
+                    next = j + 1;
                 }
-                const int p = std::min(j - highestPosition(starts & positionsUpTo(j)), WordInnerBonusBase - 1);
-                int bonus = 0;
-                if (p == 0)
-                    bonus = WordStartBonus;
-                else if ((inRun >> (j - p) & 1) != 0)
-                    bonus = std::max(WordInnerBonusBase - p, 1) - 1;
-                weight = run + bonus;
-                inRun |= (~0ull >> (64 - run)) << j;
-                memset(runWeight + j, weight, size_t(run));
-                next = j + run;
-            } else {
-                weight = runWeight[j];
-                next = j + 1;
+                if (weight > chosenWeight) {
+                    chosen = j;
+                    chosenWeight = weight;
+                }
+                // The positions from next (at most 64) up.
+                candidates &= ~0ull << (next - 1) << 1;
             }
-            if (weight > chosenWeight) {
-                chosen = j;
-                chosenWeight = weight;
-            }
-            // The positions from next (at most 64) up.
-            candidates &= ~0ull << (next - 1) << 1;
         }
         weightSum += chosenWeight;
         spread += chosen - k;
