@@ -116,8 +116,6 @@ private:
         // Bit c: the short form stands for class c.
         quint8 forms = 0;
         float rating = 1.0f;
-        // Candidates that share a key share a group; NoGroup: the key is its own.
-        qint32 group = NoGroup;
         quint32 keyHash = 0;
         quint64 wordStarts[ShortClasses] = {};
     };
@@ -175,7 +173,11 @@ private:
     // comparison of QVShortItemFormLength bytes may read.
     std::vector<quint8> m_folded;
     std::function<QString(const T &)> m_key;
-    // Per group, the number of the last search that listed it.
+    // Candidates that share a key share a group: a bit per candidate says
+    // whether it has one, and then m_groups which. Per group, the number of
+    // the last search that listed it.
+    std::vector<quint64> m_sharesKey;
+    std::vector<qint32> m_groups;
     std::vector<quint32> m_groupStamps;
     quint32 m_stamp = 0;
     HabitKeys m_habitKeys;
@@ -284,10 +286,11 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
             }
             keys.push_back(std::move(key));
             m_entries.push_back(entry);
+            m_groups.push_back(NoGroup);
             if (const Index first = placeKey(Index(m_entries.size() - 1)); first != NoIndex) {
-                if (m_entries[first].group == NoGroup)
-                    m_entries[first].group = groups++;
-                m_entries.back().group = m_entries[first].group;
+                if (m_groups[first] == NoGroup)
+                    m_groups[first] = groups++;
+                m_groups.back() = m_groups[first];
             }
         } else {
             m_entries.push_back(entry);
@@ -297,6 +300,15 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
     }
     m_folded.resize(m_folded.size() + QVShortItemFormLength, 0);
     m_groupStamps.assign(size_t(groups), 0);
+    if (groups == 0) {
+        m_groups.clear();
+    } else {
+        m_sharesKey.assign((m_groups.size() + 63) / 64, 0);
+        for (size_t i = 0; i < m_groups.size(); ++i) {
+            if (m_groups[i] != NoGroup)
+                m_sharesKey[i / 64] |= quint64(1) << (i % 64);
+        }
+    }
 }
 
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
@@ -307,6 +319,8 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
     m_folded.clear();
     m_key = nullptr;
     m_groupStamps.clear();
+    m_sharesKey.clear();
+    m_groups.clear();
     m_kept.clear();
 }
 
@@ -455,16 +469,21 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         m_stamp = 1;
     }
     // Each object listed is counted once more, and its count lies beside it
-    // on the heap, in no order: ask for it a little ahead.
+    // on the heap, in no order: ask for the handle a little ahead, and for
+    // the count behind it half as far.
     constexpr qsizetype CountAhead = 8;
+    const bool sharedKeys = !m_groups.empty();
     for (qsizetype r = 0; r < ranked.size(); ++r) {
+        if (r + 2 * CountAhead < ranked.size())
+            __builtin_prefetch(&m_objects[ranked[r + 2 * CountAhead]]);
         if (r + CountAhead < ranked.size())
             QVAbbreviationSearchDetail::prefetchReferenceCount(m_objects[ranked[r + CountAhead]]);
         const Index i = ranked[r];
-        if (const qint32 group = entries[i].group; group != NoGroup) {
-            if (m_groupStamps[size_t(group)] == m_stamp)
+        if (sharedKeys && (m_sharesKey[i / 64] >> (i % 64)) & 1) {
+            quint32 &stamp = m_groupStamps[size_t(m_groups[i])];
+            if (stamp == m_stamp)
                 continue;
-            m_groupStamps[size_t(group)] = m_stamp;
+            stamp = m_stamp;
         }
         result.append(m_objects[i]);
     }
