@@ -88,27 +88,40 @@ QVZRItemList makeItems(const std::shared_ptr<BenchRule> &rule, const std::vector
     return items;
 }
 
+// Made on first use and dropped before the program ends, while the model's
+// class tables, which releasing the configuration reads, are still there.
+std::unique_ptr<Index> &indexStorage()
+{
+    static std::unique_ptr<Index> storage;
+    return storage;
+}
+
+Index makeIndex()
+{
+    Index made;
+    made.configuration = QVZRConfiguration::create();
+    QVZRItemStore::setSharedStore(made.configuration);
+    made.rule = QVZRModelObject::create<BenchRule>(made.configuration);
+    made.rule->setEnabled(true);
+    // Into the set directly: no undo, no save.
+    made.configuration->indexingRuleSet()->addObject(made.rule);
+    const std::vector<QByteArray> names = generateNames(ItemCount);
+
+    const size_t before = heapInUse();
+    {
+        const BenchScanner scanner(makeItems(made.rule, names));
+        made.rule->takeItemsFromScanner(&scanner);
+    }
+    made.bytesPerItem = double(heapInUse() - before) / ItemCount;
+    return made;
+}
+
 Index &index()
 {
-    static Index instance = [] {
-        Index made;
-        made.configuration = QVZRConfiguration::create();
-        QVZRItemStore::setSharedStore(made.configuration);
-        made.rule = QVZRModelObject::create<BenchRule>(made.configuration);
-        made.rule->setEnabled(true);
-        // Into the set directly: no undo, no save.
-        made.configuration->indexingRuleSet()->addObject(made.rule);
-        const std::vector<QByteArray> names = generateNames(ItemCount);
-
-        const size_t before = heapInUse();
-        {
-            const BenchScanner scanner(makeItems(made.rule, names));
-            made.rule->takeItemsFromScanner(&scanner);
-        }
-        made.bytesPerItem = double(heapInUse() - before) / ItemCount;
-        return made;
-    }();
-    return instance;
+    std::unique_ptr<Index> &instance = indexStorage();
+    if (!instance)
+        instance = std::make_unique<Index>(makeIndex());
+    return *instance;
 }
 
 // Taking a scan of 100k new items into an empty rule, and a rescan of the same
@@ -235,5 +248,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    QVZRItemStore::setSharedStore(nullptr);
+    indexStorage().reset();
     return 0;
 }
