@@ -16,10 +16,11 @@
 //
 // What is read once is taken to stay as it was: the owner fills the table
 // again whenever the candidates, their characters, ratings or keys can have
-// changed. It also narrows: the candidates that contained one abbreviation
-// are kept, and the next search for a longer one walks only those
-// (QVAbbreviationCandidates explains when that gives the same result).
-// Filling the table forgets them. Main thread only.
+// changed. It also narrows: the candidates that contain one abbreviation in
+// order within the most characters they compare for any abbreviation length
+// are kept, and the next search for an abbreviation that extends it at its
+// end (with the same folding) walks only those: nothing else can match it,
+// whatever length it has. Filling the table forgets them. Main thread only.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
