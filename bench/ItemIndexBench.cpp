@@ -6,7 +6,7 @@
 // abbreviations of 1, 2, 3 and 6 characters; and the window's way: reading
 // the index once into the search's table, and a search over that table.
 #include "QVAbbreviationMatcher.h"
-#include "QVAbbreviationSearchTable.h"
+#include "QVZRItemSearchTable.h"
 #include "QVZRPathItem.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexScanner.h"
@@ -194,21 +194,13 @@ BENCHMARK(EnumerateAndMatch)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->
 // The window's search over the same index: the items read once into the
 // search's table (with their base ratings and identifiers, as the window
 // reads them), then each search a walk over the whole table.
-QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>::Readers tableReaders()
-{
-    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>::Readers readers;
-    readers.rating = [](const std::shared_ptr<QVZRItem> &item) { return item->baseRatingAdjustment(); };
-    readers.key = [](const std::shared_ptr<QVZRItem> &item) { return item->itemIdentifier().toString(); };
-    return readers;
-}
-
 void FillSearchTable(benchmark::State &state)
 {
     Index &shared = index();
-    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>> table;
+    QVZRItemSearchTable table;
     for (auto _ : state) {
         const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
-        table.assign(QVZRItemsOfEnumerator(*enumerator), tableReaders());
+        table.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
         benchmark::DoNotOptimize(table.size());
     }
 }
@@ -217,9 +209,9 @@ BENCHMARK(FillSearchTable)->Unit(benchmark::kMillisecond);
 void SearchTable(benchmark::State &state)
 {
     Index &shared = index();
-    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>> table;
+    QVZRItemSearchTable table;
     const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
-    table.assign(QVZRItemsOfEnumerator(*enumerator), tableReaders());
+    table.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));
     QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
     options.switches = QVAbbreviationSearchSwitches{};

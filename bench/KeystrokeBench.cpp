@@ -10,11 +10,11 @@
 // for the same abbreviations (what every keystroke would cost without the
 // table and without narrowing).
 #include "QVAbbreviationMatcher.h"
-#include "QVAbbreviationSearchTable.h"
 #include "QVKeyEvent.h"
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRItem.h"
+#include "QVZRItemSearchTable.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRPlainItemStore.h"
 #include "QVZRTextInputHandlers.h"
@@ -149,12 +149,9 @@ BENCHMARK(BM_KeystrokeWithHabits)->UseManualTime()->Unit(benchmark::kMillisecond
 // after a change of the index does.
 void BM_FillIndexTable(benchmark::State &state)
 {
-    QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>> table;
+    QVZRItemSearchTable table;
     for (auto _ : state) {
-        QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>::Readers readers;
-        readers.rating = [](const std::shared_ptr<QVZRItem> &item) { return item->baseRatingAdjustment(); };
-        readers.key = [](const std::shared_ptr<QVZRItem> &item) { return item->itemIdentifier().toString(); };
-        table.assign(benchStore->items, std::move(readers));
+        table.assign(benchStore->items, QVZRItemSearchTableReaders());
         benchmark::DoNotOptimize(table.size());
     }
 }

@@ -120,18 +120,26 @@ void MatchScore(benchmark::State &state)
 }
 BENCHMARK(MatchScore)->Arg(1)->Arg(2)->Arg(3)->Arg(6);
 
+// The candidates of the 100k index that the abbreviation matches.
+std::vector<const SearchCandidate *> matchingCandidates(const QString &abbreviation)
+{
+    const auto *units = reinterpret_cast<const char16_t *>(abbreviation.utf16());
+    std::vector<const SearchCandidate *> matching;
+    for (const SearchCandidate &candidate : index(100000).candidates()) {
+        if (QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters, candidate.count,
+                                     candidate.eightBit, QVAbbreviationMatchFoldsDiacritics)
+            > 0.0f)
+            matching.push_back(&candidate);
+    }
+    return matching;
+}
+
 // The score of candidates that are known to match (no early rejection).
 void MatchScoreOfMatches(benchmark::State &state)
 {
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));
     const auto *units = reinterpret_cast<const char16_t *>(abbreviation.utf16());
-    std::vector<const SearchCandidate *> matching;
-    for (const SearchCandidate &candidate : index(100000).candidates()) {
-        if (QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters, candidate.count,
-                                     candidate.eightBit, 1)
-            > 0.0f)
-            matching.push_back(&candidate);
-    }
+    const std::vector<const SearchCandidate *> matching = matchingCandidates(abbreviation);
     size_t next = 0;
     for (auto _ : state) {
         const SearchCandidate &candidate = *matching[next];
@@ -198,13 +206,7 @@ void ShortItemScoreOfMatches(benchmark::State &state)
 {
     const QString abbreviation = abbreviationOfLength(int(state.range(0)));
     const auto *units = reinterpret_cast<const char16_t *>(abbreviation.utf16());
-    std::vector<const SearchCandidate *> matching;
-    for (const SearchCandidate &candidate : index(100000).candidates()) {
-        if (QVAbbreviationMatchScore(units, abbreviation.size(), candidate.characters, candidate.count,
-                                     candidate.eightBit, 1)
-            > 0.0f)
-            matching.push_back(&candidate);
-    }
+    const std::vector<const SearchCandidate *> matching = matchingCandidates(abbreviation);
     const std::vector<ShortItem> items = shortItems(matching);
     size_t next = 0;
     for (auto _ : state) {

@@ -96,6 +96,23 @@ public:
     void removeAt(size_t index) { m_refs.erase(m_refs.begin() + qsizetype(index)); }
     const std::vector<ItemRef> &refs() const { return m_refs; }
 
+    // An index of generated names.
+    static Index generated(QRandomGenerator &random, int count)
+    {
+        Index index;
+        for (int i = 0; i < count; ++i)
+            index.add(generatedName(random));
+        return index;
+    }
+    // Adds a generated name or removes an item, as a rescan would.
+    void changeAtRandom(QRandomGenerator &random)
+    {
+        if (random.bounded(2))
+            add(generatedName(random));
+        else
+            removeAt(random.bounded(int(m_refs.size())));
+    }
+
 private:
     std::deque<std::unique_ptr<CountingItem>> m_storage;
     std::vector<ItemRef> m_refs;
@@ -131,19 +148,14 @@ QString nextAbbreviation(QRandomGenerator &random, const QString &current, const
 TEST(NarrowedSearch, GivesWhatTheFullSearchGivesOverTypedSequences)
 {
     QRandomGenerator random(2904);
-    Index index;
-    for (int i = 0; i < 3000; ++i)
-        index.add(generatedName(random));
+    Index index = Index::generated(random, 3000);
     QVAbbreviationCandidates<ItemRef> kept;
     QString abbreviation;
     int narrowed = 0, steps = 0;
     for (int step = 0; step < 1500; ++step, ++steps) {
         // Now and then the index changes, and the caller drops what it kept.
         if (step % 97 == 96) {
-            if (random.bounded(2))
-                index.add(generatedName(random));
-            else
-                index.removeAt(random.bounded(int(index.refs().size())));
+            index.changeAtRandom(random);
             kept.clear();
         }
         abbreviation = abbreviationString(nextAbbreviation(random, abbreviation, index));
@@ -355,9 +367,7 @@ std::optional<QList<ItemRef>> expectedFromTable(const Index &index, const QStrin
 TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
 {
     QRandomGenerator random(3112);
-    Index index;
-    for (int i = 0; i < 3000; ++i)
-        index.add(generatedName(random));
+    Index index = Index::generated(random, 3000);
     QVAbbreviationSearchTable<ItemRef> table;
     table.assign(index.refs(), tableReaders());
 
@@ -376,10 +386,7 @@ TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
     int matched = 0, duplicatesLeftOut = 0, abandoned = 0;
     for (int step = 0; step < 1500; ++step) {
         if (step % 97 == 96) {
-            if (random.bounded(2))
-                index.add(generatedName(random));
-            else
-                index.removeAt(random.bounded(int(index.refs().size())));
+            index.changeAtRandom(random);
             table.assign(index.refs(), tableReaders());
         }
         abbreviation = abbreviationString(nextAbbreviation(random, abbreviation, index));

@@ -212,4 +212,15 @@ QProcessEnvironment programEnvironmentInHome(const QString &home, const QString 
     return environment;
 }
 
+void stopProgram(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
 } // namespace QVTest

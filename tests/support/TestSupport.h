@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,10 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
 // and cache folders inside home and the runtime folder given, and without
 // the resource folder of the build (the program finds its own).
 QProcessEnvironment programEnvironmentInHome(const QString &home, const QString &runtimeFolder);
+
+// Ends a program a test started, if it still runs: asked to quit first, then
+// killed when it does not within ten seconds.
+void stopProgram(QProcess &process);
 
 // Runs the event loop for the given time.
 void spinEventLoop(int ms = 0);

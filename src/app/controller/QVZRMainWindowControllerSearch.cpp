@@ -16,7 +16,7 @@
 // enumeration options 21, or 53 while a send-to is in progress) or, in a
 // subsearch, the subsearch items, whose leading preferred items are ranked
 // among themselves and stay in front. The index is searched through a table
-// that reads its items once (QVAbbreviationSearchTable) and is filled again
+// that reads its items once (QVZRItemSearchTable) and is filled again
 // when the index, its items or the enumeration options change. Typing mostly
 // extends the abbreviation, so each place searched keeps the candidates that
 // contained the last abbreviation: the next, longer one walks only those,
@@ -32,7 +32,6 @@
 #include "QVZRMainWindowController.h"
 
 #include "QVAbbreviationMatcher.h"
-#include "QVAbbreviationSearchTable.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
@@ -48,6 +47,7 @@
 #include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRItem.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemSearchTable.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRTextInputHandler.h"
@@ -118,7 +118,7 @@ struct QVZRMainWindowController::SearchState
     // generation), or the subsearch items (preferred and the rest apart).
     // The index as the search keeps it, filled for these enumeration
     // options at this generation and index content.
-    QVAbbreviationSearchTable<ItemPointer> index;
+    QVZRItemSearchTable index;
     qint64 indexOptions = -1;
     quint64 indexGeneration = 0;
     quint64 indexContent = 0;
@@ -303,10 +303,7 @@ void QVZRMainWindowController::fillIndexTable(qint64 enumerationOptions)
     std::unique_ptr<QVZRItemEnumerator> enumerator = QVZRItemStore::hasSharedStore()
         ? QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions)
         : QVZREmptyItemEnumerator();
-    QVAbbreviationSearchTable<ItemPointer>::Readers readers;
-    readers.rating = [](const ItemPointer &item) { return item->baseRatingAdjustment(); };
-    readers.key = [](const ItemPointer &item) { return item->itemIdentifier().toString(); };
-    state.index.assign(QVZRItemsOfEnumerator(*enumerator), std::move(readers));
+    state.index.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
     state.indexFilled = true;
 }
 

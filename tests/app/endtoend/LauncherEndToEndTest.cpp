@@ -44,13 +44,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(10000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
+        QVTest::stopProgram(m_process);
         if (HasFailure())
             std::fprintf(stderr, "--- zinnor's output\n%s\n--- zinnor's errors\n%s\n", m_output.constData(),
                          m_errors.constData());

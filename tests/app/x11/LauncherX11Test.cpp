@@ -37,13 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(10000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
+        QVTest::stopProgram(m_process);
     }
 
     void start()

@@ -1,0 +1,18 @@
+// The search table of the index's items, read as the window's search reads
+// them: each item's base rating stands for the priority filter, and its
+// identifier is the key the habit tables know it by and that makes items
+// found by two rules one.
+#pragma once
+
+#include "QVAbbreviationSearchTable.h"
+#include "QVZRItem.h"
+
+using QVZRItemSearchTable = QVAbbreviationSearchTable<std::shared_ptr<QVZRItem>>;
+
+inline QVZRItemSearchTable::Readers QVZRItemSearchTableReaders()
+{
+    QVZRItemSearchTable::Readers readers;
+    readers.rating = [](const std::shared_ptr<QVZRItem> &item) { return item->baseRatingAdjustment(); };
+    readers.key = [](const std::shared_ptr<QVZRItem> &item) { return item->itemIdentifier().toString(); };
+    return readers;
+}
