@@ -141,11 +141,10 @@ int QVRemoveItemAt(int folder, const QByteArray &name)
             changed = errno; // it has just become a link or a file
             continue;
         } else {
-            // An empty folder that cannot be read can still be removed.
-            result = errno;
+            result = errno; // and yet, when it is empty, it can be removed
         }
         if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0)
-            return result;
+            return 0;
         if (errno == ENOTDIR && !result) {
             // Something else has taken the name of the folder just emptied.
             changed = errno;

@@ -624,6 +624,7 @@ bool QVFileOperationManager::alias(const QString &source, const QString &target)
     return placeLink(target,
                      [&](int folder, const char *name) { return ::symlinkat(content.constData(), folder, name); });
 }
+
 // The relative path from the link's folder to the source: the components of
 // both are compared from the start; each component of the folder after the
 // common ones becomes "..", followed by the source's components after them.
