@@ -223,4 +223,50 @@ void stopProgram(QProcess &process)
     }
 }
 
+AsOrdinaryUser::AsOrdinaryUser(const QString &folder)
+{
+    if (::geteuid() != 0)
+        return;
+    // The user "nobody"; the saved identity stays the superuser's, so the
+    // rights come back when this object goes.
+    constexpr uid_t nobody = 65534;
+    m_switched = ::chown(QFile::encodeName(folder).constData(), nobody, nobody) == 0 && ::setegid(nobody) == 0
+        && ::seteuid(nobody) == 0;
+}
+
+AsOrdinaryUser::~AsOrdinaryUser()
+{
+    if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+        ADD_FAILURE() << "the superuser's rights could not be restored";
+}
+
+bool AsOrdinaryUser::isOrdinary() const
+{
+    return ::geteuid() != 0;
+}
+
+EntryExchanger::EntryExchanger(const QString &folder, const QByteArray &first, const QByteArray &second)
+    : m_folder(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+    if (m_folder < 0)
+        return;
+    m_thread = std::thread([this, first, second] {
+        while (!m_stop.load(std::memory_order_relaxed)) {
+            if (::renameat2(m_folder, first.constData(), m_folder, second.constData(), RENAME_EXCHANGE) == 0)
+                m_exchanges.fetch_add(1, std::memory_order_relaxed);
+            else
+                std::this_thread::yield();
+        }
+    });
+}
+
+EntryExchanger::~EntryExchanger()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
 } // namespace QVTest

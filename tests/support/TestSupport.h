@@ -10,8 +10,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QTemporaryDir;
 
@@ -80,6 +82,49 @@ public:
     QStringList messages() const;
     int count(const QString &text) const;
     void clear();
+};
+
+// While it lives, the process (every thread of it) acts as an ordinary user
+// when the tests run as the superuser, so that access rights apply; the
+// folder given, where the test makes its fixtures, becomes that user's.
+// Nothing changes when the tests run as an ordinary user already.
+class AsOrdinaryUser
+{
+public:
+    explicit AsOrdinaryUser(const QString &folder);
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+    // Whether access rights now apply.
+    bool isOrdinary() const;
+
+private:
+    bool m_switched = false;
+};
+
+// Another user's program at work in a shared folder: a thread that keeps
+// exchanging two entries of one folder (a subfolder and a link to somewhere
+// else, say) until this object goes. It holds the folder open, so it goes on
+// when the folder is moved or renamed.
+class EntryExchanger
+{
+public:
+    EntryExchanger(const QString &folder, const QByteArray &first, const QByteArray &second);
+    ~EntryExchanger();
+    EntryExchanger(const EntryExchanger &) = delete;
+    EntryExchanger &operator=(const EntryExchanger &) = delete;
+
+    // Whether the folder could be opened.
+    bool isOpen() const { return m_folder >= 0; }
+    // How many exchanges have been made so far.
+    int exchanges() const { return m_exchanges.load(); }
+
+private:
+    int m_folder = -1;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_exchanges = 0;
+    std::thread m_thread;
 };
 
 } // namespace QVTest

@@ -1,16 +1,16 @@
 #include "QVFileManagerExtensions.h"
 
 #include "QVDispatchQueue.h"
+#include "QVFolderDescriptors.h"
 #include "QVFoundationLogging.h"
 #include "QVUserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -21,6 +21,8 @@ namespace {
 
 // Data is copied, and progress reported, in blocks of this size.
 constexpr size_t CopyBlockSize = 1 << 20;
+
+std::atomic<bool> movesCopyForTesting = false;
 
 QByteArray encoded(const QString &path)
 {
@@ -106,83 +108,51 @@ QVError destinationHoldsSourceError(const QString &source, const QString &destin
     return QVError(QVPOSIXErrorDomain, EINVAL, description, {{QVFilePathErrorKey, source}});
 }
 
-// Removes an item and everything below it; a symbolic link is removed, never
-// followed. Returns 0 or the first errno.
-int removeItemRecursively(const QString &path)
+// The name of the private folder in the destination's folder where the new
+// item is made, and where an item it replaces waits until it is removed.
+QByteArray stagingPrefix()
 {
-    struct stat info;
-    const QByteArray name = encoded(path);
-    if (lstat(name.constData(), &info) != 0)
-        return errno;
-    if (!S_ISDIR(info.st_mode))
-        return unlink(name.constData()) == 0 ? 0 : errno;
-    int result = 0;
-    if (DIR *folder = opendir(name.constData())) {
-        QStringList children;
-        while (dirent *entry = readdir(folder)) {
-            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-                children.append(QFile::decodeName(entry->d_name));
-        }
-        closedir(folder);
-        for (const QString &child : std::as_const(children)) {
-            if (int failed = removeItemRecursively(path + u'/' + child); failed && !result)
-                result = failed;
-        }
-    } else {
-        result = errno;
-    }
-    if (rmdir(name.constData()) != 0 && !result)
-        result = errno;
-    return result;
+    return encoded(u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".copy-"));
 }
 
-// A new private folder in the destination's folder for the item being made.
-QString makeStagingFolder(const QString &folder, int *error)
-{
-    QByteArray pattern
-        = encoded(folder + QStringLiteral("/.") + QVUserDefaults::applicationDomain() + QStringLiteral(".copy-XXXXXX"));
-    if (!mkdtemp(pattern.data())) {
-        *error = errno;
-        return {};
-    }
-    return QFile::decodeName(pattern);
-}
+const QByteArray NewItemName = QByteArrayLiteral("new item");
+const QByteArray ReplacedItemName = QByteArrayLiteral("replaced item");
 
 // Puts the new item at the destination. An item already there is moved aside
-// first and removed only once the new one is in place, so a failure leaves
-// the destination as it was.
-QVError placeItem(const QString &newItem, const QString &destination, const QString &stagingFolder,
-                  const QString &reportedPath)
+// into the private folder first and removed only once the new one is in
+// place, so a failure leaves the destination as it was.
+QVError placeItem(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+                  const QVPrivateFolder *staging, const QString &reportedPath, const QString &destination)
 {
-    const QByteArray target = encoded(destination);
     struct stat existing;
-    if (lstat(target.constData(), &existing) != 0) {
+    if (fstatat(toFolder, toName.constData(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return posixError(errno, reportedPath);
-        if (rename(encoded(newItem).constData(), target.constData()) != 0)
+        if (renameat(fromFolder, fromName.constData(), toFolder, toName.constData()) != 0)
             return posixError(errno, reportedPath);
         return {};
     }
-    QString staging = stagingFolder;
-    if (staging.isEmpty()) {
+    std::optional<QVPrivateFolder> ownStaging;
+    if (!staging) {
         int error = 0;
-        staging = makeStagingFolder(parentFolder(destination), &error);
-        if (staging.isEmpty())
+        ownStaging = QVMakePrivateFolderAt(toFolder, stagingPrefix(), &error);
+        if (!ownStaging)
             return posixError(error, reportedPath);
+        staging = &*ownStaging;
     }
-    const QString aside = staging + QStringLiteral("/replaced item");
+    const int aside = staging->descriptor.get();
     QVError result;
-    if (rename(target.constData(), encoded(aside).constData()) != 0) {
+    if (renameat(toFolder, toName.constData(), aside, ReplacedItemName.constData()) != 0) {
         result = posixError(errno, reportedPath);
-    } else if (rename(encoded(newItem).constData(), target.constData()) != 0) {
+    } else if (renameat(fromFolder, fromName.constData(), toFolder, toName.constData()) != 0) {
         result = posixError(errno, reportedPath);
-        rename(encoded(aside).constData(), target.constData());
-    } else if (int failed = removeItemRecursively(aside)) {
+        renameat(aside, ReplacedItemName.constData(), toFolder, toName.constData());
+    } else if (int failed = QVRemoveItemAt(aside, ReplacedItemName)) {
         qCWarning(lcFoundation, "Could not remove the replaced item %s: %s", qUtf8Printable(destination),
                   qUtf8Printable(errorText(failed)));
     }
-    if (stagingFolder.isEmpty())
-        removeItemRecursively(staging);
+    if (ownStaging)
+        QVRemovePrivateFolderAt(toFolder, *ownStaging);
     return result;
 }
 
@@ -194,35 +164,36 @@ struct Measure
 
 // Sizes and number of the items that are not folders, as the copy will see
 // them; the first error ends the measuring.
-bool measure(const QString &path, bool followLink, Measure &total)
+bool measure(int folder, const QByteArray &name, bool followLink, Measure &total)
 {
     struct stat info;
-    const QByteArray name = encoded(path);
-    if ((followLink ? stat(name.constData(), &info) : lstat(name.constData(), &info)) != 0)
+    if (fstatat(folder, name.constData(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISDIR(info.st_mode)) {
         total.bytes += info.st_size;
         total.files += 1;
         return true;
     }
-    DIR *folder = opendir(name.constData());
-    if (!folder)
+    const QVFileDescriptor inner(openat(
+        folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    if (!inner)
         return false;
-    QStringList children;
-    while (dirent *entry = readdir(folder)) {
-        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-            children.append(QFile::decodeName(entry->d_name));
-    }
-    closedir(folder);
-    for (const QString &child : std::as_const(children)) {
-        if (!measure(path + u'/' + child, false, total))
+    int error = 0;
+    const QByteArrayList children = QVFolderEntryNames(inner.get(), &error);
+    if (error)
+        return false;
+    for (const QByteArray &child : children) {
+        if (!measure(inner.get(), child, false, total))
             return false;
     }
     return true;
 }
 
 // Copies one item (a folder recursively) and reports its progress, when it
-// has one, on the main thread.
+// has one, on the main thread. It reads the source and writes the copy
+// through folder descriptors (QVFolderDescriptors.h): every entry is opened
+// by name in its folder without following a link, and the type that counts
+// is that of what was opened.
 class Copier
 {
 public:
@@ -235,25 +206,37 @@ public:
         , m_skipInode(skipInode)
     { }
 
-    bool copy(const QString &source, const QString &destination, bool followLink)
+    // Copies the entry of one folder to the entry of another; followLink
+    // looks through the entry when it is a link (the top item of a copy
+    // only). sourcePath names the entry in progress reports.
+    bool copy(int fromFolder, const QByteArray &name, int toFolder, const QByteArray &toName, bool followLink,
+              const QString &sourcePath)
     {
-        struct stat info;
-        const QByteArray name = encoded(source);
-        if ((followLink ? stat(name.constData(), &info) : lstat(name.constData(), &info)) != 0)
-            return fail(errno);
-        return copyItem(source, destination, info, followLink);
+        for (int attempt = 1;; ++attempt) {
+            const Step step = copyEntry(fromFolder, name, toFolder, toName, followLink, sourcePath);
+            if (step != Step::changed)
+                return step == Step::done;
+            if (attempt == QVChangedEntryAttempts)
+                return fail(EAGAIN);
+        }
     }
 
     bool wasCancelled() const { return m_cancelled; }
     const QVError &error() const { return m_error; }
 
 private:
+    // An entry that changed its type between the look and the open is
+    // looked at again; nothing has been made for it then.
+    enum class Step { done, failed, changed };
+
     bool fail(int code)
     {
         if (m_error.isNull() && !m_cancelled)
             m_error = posixError(code, m_reportedPath);
         return false;
     }
+
+    static Step result(bool done) { return done ? Step::done : Step::failed; }
 
     bool checkCancelled()
     {
@@ -262,80 +245,70 @@ private:
         return m_cancelled;
     }
 
-    bool copyItem(const QString &source, const QString &destination, const struct stat &info, bool followLink)
+    // The new item is made inside the source when the destination lies in
+    // it; it is not copied into itself.
+    bool isNewItem(const struct stat &info) const
+    {
+        return S_ISDIR(info.st_mode) && info.st_dev == m_skipDevice && info.st_ino == m_skipInode;
+    }
+
+    Step copyEntry(int fromFolder, const QByteArray &name, int toFolder, const QByteArray &toName, bool followLink,
+                   const QString &sourcePath)
     {
         if (checkCancelled())
-            return false;
+            return Step::failed;
+        struct stat info;
+        if (fstatat(fromFolder, name.constData(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+            return result(fail(errno));
+        if (isNewItem(info))
+            return Step::done;
+        if (S_ISLNK(info.st_mode))
+            return copyLink(fromFolder, name, toFolder, toName, info, sourcePath);
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+            return result(copySpecial(toFolder, toName, info, sourcePath));
+        // Without blocking: what is opened may have just become a FIFO.
+        const QVFileDescriptor in(openat(fromFolder, name.constData(),
+                                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+        if (!in)
+            return errno == ELOOP && !followLink ? Step::changed : result(fail(errno));
+        if (fstat(in.get(), &info) != 0)
+            return result(fail(errno));
+        if (isNewItem(info))
+            return Step::done;
         if (S_ISDIR(info.st_mode))
-            return copyFolder(source, destination, info);
-        beginFile(source, info.st_size);
-        bool copied = false;
+            return result(copyFolder(in.get(), info, toFolder, toName, sourcePath));
         if (S_ISREG(info.st_mode))
-            copied = copyFile(source, destination, info, followLink);
-        else if (S_ISLNK(info.st_mode))
-            copied = copyLink(source, destination, info);
-        else
-            copied = copySpecial(destination, info);
-        if (copied)
-            endFile(info.st_size);
-        return copied;
+            return result(copyFile(in.get(), info, toFolder, toName, sourcePath));
+        return Step::changed;
     }
 
-    bool copyFolder(const QString &source, const QString &destination, const struct stat &info)
+    bool copyFolder(int source, const struct stat &info, int toFolder, const QByteArray &toName,
+                    const QString &sourcePath)
     {
-        const QByteArray name = encoded(source);
-        const QByteArray target = encoded(destination);
-        if (mkdir(target.constData(), 0700) != 0)
+        if (mkdirat(toFolder, toName.constData(), 0700) != 0)
             return fail(errno);
-        DIR *folder = opendir(name.constData());
-        if (!folder)
+        const QVFileDescriptor target = QVOpenFolderAt(toFolder, toName);
+        if (!target)
             return fail(errno);
-        QStringList children;
-        errno = 0;
-        while (dirent *entry = readdir(folder)) {
-            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-                children.append(QFile::decodeName(entry->d_name));
-        }
-        const int listingError = errno;
-        closedir(folder);
+        int listingError = 0;
+        const QByteArrayList children = QVFolderEntryNames(source, &listingError);
         if (listingError)
             return fail(listingError);
-        for (const QString &child : std::as_const(children)) {
-            const QString childSource = source + u'/' + child;
-            struct stat childInfo;
-            if (lstat(encoded(childSource).constData(), &childInfo) != 0)
-                return fail(errno);
-            // The new item is made inside the source when the destination
-            // lies in it; it is not copied into itself.
-            if (childInfo.st_dev == m_skipDevice && childInfo.st_ino == m_skipInode)
-                continue;
-            if (!copyItem(childSource, destination + u'/' + child, childInfo, false))
+        for (const QByteArray &child : children) {
+            if (!copy(source, child, target.get(), child, false, sourcePath + u'/' + QFile::decodeName(child)))
                 return false;
         }
-        const int folderFd = open(target.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int sourceFd = open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd >= 0 && sourceFd >= 0)
-            copyExtendedAttributes(sourceFd, folderFd);
-        if (sourceFd >= 0)
-            close(sourceFd);
-        bool good = folderFd >= 0 && applyStatus(folderFd, info);
-        const int statusError = errno;
-        if (folderFd >= 0)
-            close(folderFd);
-        return good || fail(folderFd >= 0 ? statusError : EIO);
+        copyExtendedAttributes(source, target.get());
+        return applyStatus(target.get(), info) || fail(errno);
     }
 
-    bool copyFile(const QString &source, const QString &destination, const struct stat &info, bool followLink)
+    bool copyFile(int in, const struct stat &info, int toFolder, const QByteArray &toName, const QString &sourcePath)
     {
-        const int in = open(encoded(source).constData(), O_RDONLY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-        if (in < 0)
+        beginFile(sourcePath, info.st_size);
+        QVFileDescriptor out(
+            openat(toFolder, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out)
             return fail(errno);
-        const int out = open(encoded(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0) {
-            const int error = errno;
-            close(in);
-            return fail(error);
-        }
         std::vector<char> buffer(CopyBlockSize);
         qint64 copied = 0;
         bool good = true;
@@ -354,7 +327,7 @@ private:
                 break;
             }
             for (ssize_t written = 0; written < got;) {
-                const ssize_t put = write(out, buffer.data() + written, size_t(got - written));
+                const ssize_t put = write(out.get(), buffer.data() + written, size_t(got - written));
                 if (put < 0) {
                     if (errno == EINTR)
                         continue;
@@ -368,45 +341,59 @@ private:
                 reportBytes(copied);
         }
         if (good) {
-            copyExtendedAttributes(in, out);
-            good = applyStatus(out, info) || fail(errno);
+            copyExtendedAttributes(in, out.get());
+            good = applyStatus(out.get(), info) || fail(errno);
         }
-        close(in);
-        if (close(out) != 0 && good)
+        if (!out.close() && good)
             good = fail(errno);
+        if (good)
+            endFile(info.st_size);
         return good;
     }
 
-    bool copyLink(const QString &source, const QString &destination, const struct stat &info)
+    Step copyLink(int fromFolder, const QByteArray &name, int toFolder, const QByteArray &toName,
+                  const struct stat &info, const QString &sourcePath)
     {
+        // A link's size may be given as 0 (some file systems); the buffer
+        // grows until the whole content fits.
         std::vector<char> target(size_t(std::max<off_t>(info.st_size, 255)) + 1);
-        const ssize_t length = readlink(encoded(source).constData(), target.data(), target.size() - 1);
-        if (length < 0)
-            return fail(errno);
+        ssize_t length = 0;
+        for (;;) {
+            length = readlinkat(fromFolder, name.constData(), target.data(), target.size());
+            if (length < 0)
+                return errno == EINVAL ? Step::changed : result(fail(errno)); // no link any more
+            if (size_t(length) < target.size())
+                break;
+            target.resize(target.size() * 2);
+        }
         target[size_t(length)] = '\0';
-        const QByteArray name = encoded(destination);
-        if (symlink(target.data(), name.constData()) != 0)
-            return fail(errno);
-        if (lchown(name.constData(), info.st_uid, info.st_gid) != 0) {
+        beginFile(sourcePath, info.st_size);
+        if (symlinkat(target.data(), toFolder, toName.constData()) != 0)
+            return result(fail(errno));
+        if (fchownat(toFolder, toName.constData(), info.st_uid, info.st_gid, AT_SYMLINK_NOFOLLOW) != 0) {
             // Only the owner may be kept; a copy by another user is theirs.
         }
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        utimensat(AT_FDCWD, name.constData(), times, AT_SYMLINK_NOFOLLOW);
-        return true;
+        utimensat(toFolder, toName.constData(), times, AT_SYMLINK_NOFOLLOW);
+        endFile(info.st_size);
+        return Step::done;
     }
 
-    bool copySpecial(const QString &destination, const struct stat &info)
+    bool copySpecial(int toFolder, const QByteArray &toName, const struct stat &info, const QString &sourcePath)
     {
-        const QByteArray name = encoded(destination);
-        if (mknod(name.constData(), info.st_mode, info.st_rdev) != 0)
+        beginFile(sourcePath, info.st_size);
+        if (mknodat(toFolder, toName.constData(), info.st_mode, info.st_rdev) != 0)
             return fail(errno);
-        if (lchown(name.constData(), info.st_uid, info.st_gid) != 0) {
+        if (fchownat(toFolder, toName.constData(), info.st_uid, info.st_gid, AT_SYMLINK_NOFOLLOW) != 0) {
             // As for links: the owner is kept where allowed.
         }
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        return (chmod(name.constData(), info.st_mode & 07777) == 0
-                && utimensat(AT_FDCWD, name.constData(), times, 0) == 0)
-            || fail(errno);
+        // The node was just made in the private folder: no link is there.
+        if (fchmodat(toFolder, toName.constData(), info.st_mode & 07777, 0) != 0
+            || utimensat(toFolder, toName.constData(), times, 0) != 0)
+            return fail(errno);
+        endFile(info.st_size);
+        return true;
     }
 
     // Extended attributes, access control lists among them; attributes the
@@ -521,17 +508,21 @@ void run(Operation operation)
     if (operation.progress->isCancelled())
         return finish(operation, {}, false);
 
-    const QByteArray source = encoded(operation.source);
+    auto missingSource = [&](int error) {
+        return error == ENOENT || error == ENOTDIR ? noSuchFileError(operation.sourceURL)
+                                                   : posixError(error, operation.source);
+    };
+    int openError = 0;
+    const std::optional<QVItemLocation> source = QVOpenItemLocation(operation.source, &openError);
+    if (!source)
+        return finish(operation, missingSource(openError));
+    const int sourceFolder = source->folder.get();
     struct stat sourceInfo, itemInfo;
     // A copy looks through a final link (a link to a folder is still copied
     // as the link); a move moves the item itself.
-    if ((operation.isMove ? lstat(source.constData(), &sourceInfo) : stat(source.constData(), &sourceInfo)) != 0) {
-        const int error = errno;
-        return finish(operation,
-                      error == ENOENT || error == ENOTDIR ? noSuchFileError(operation.sourceURL)
-                                                          : posixError(error, operation.source));
-    }
-    if (lstat(source.constData(), &itemInfo) != 0)
+    if (fstatat(sourceFolder, source->name.constData(), &sourceInfo, operation.isMove ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+        return finish(operation, missingSource(errno));
+    if (fstatat(sourceFolder, source->name.constData(), &itemInfo, AT_SYMLINK_NOFOLLOW) != 0)
         return finish(operation, posixError(errno, operation.source));
     const bool isRecursive = S_ISDIR(sourceInfo.st_mode);
     const bool followLink = !operation.isMove && !isRecursive;
@@ -539,17 +530,23 @@ void run(Operation operation)
     if (destinationHoldsSource(operation.source, operation.destination))
         return finish(operation, destinationHoldsSourceError(operation.source, operation.destination));
 
-    const QString folder = parentFolder(operation.destination);
+    const std::optional<QVItemLocation> destination = QVOpenItemLocation(operation.destination, &openError);
+    if (!destination)
+        return finish(operation, posixError(openError, parentFolder(operation.destination)));
+    const int destinationFolder = destination->folder.get();
     if (operation.isMove) {
         struct stat folderInfo;
-        if (stat(encoded(folder).constData(), &folderInfo) != 0)
-            return finish(operation, posixError(errno, folder));
-        if (folderInfo.st_dev == itemInfo.st_dev)
-            return finish(operation, placeItem(operation.source, operation.destination, {}, operation.source));
+        if (fstat(destinationFolder, &folderInfo) != 0)
+            return finish(operation, posixError(errno, parentFolder(operation.destination)));
+        if (folderInfo.st_dev == itemInfo.st_dev && !movesCopyForTesting) {
+            return finish(operation,
+                          placeItem(sourceFolder, source->name, destinationFolder, destination->name, nullptr,
+                                    operation.source, operation.destination));
+        }
     }
 
     Measure total;
-    measure(operation.source, followLink, total);
+    measure(sourceFolder, source->name, followLink, total);
     const std::shared_ptr<QVProgress> progress = operation.progress;
     QVDispatchQueue::performSyncOnMainQueue([&] {
         progress->setTotalUnitCount(total.bytes);
@@ -559,25 +556,28 @@ void run(Operation operation)
     });
 
     int stagingError = 0;
-    const QString staging = makeStagingFolder(folder, &stagingError);
-    if (staging.isEmpty())
-        return finish(operation, posixError(stagingError, folder));
-    struct stat stagingInfo;
-    stat(encoded(staging).constData(), &stagingInfo);
-    const QString newItem = staging + u'/' + QFileInfo(operation.destination).fileName();
+    const std::optional<QVPrivateFolder> staging
+        = QVMakePrivateFolderAt(destinationFolder, stagingPrefix(), &stagingError);
+    if (!staging)
+        return finish(operation, posixError(stagingError, parentFolder(operation.destination)));
+    struct stat stagingInfo = {};
+    fstat(staging->descriptor.get(), &stagingInfo);
 
     Copier copier(progress, operation.source, isRecursive, stagingInfo.st_dev, stagingInfo.st_ino);
-    const bool copied = copier.copy(operation.source, newItem, followLink);
+    const bool copied
+        = copier.copy(sourceFolder, source->name, staging->descriptor.get(), NewItemName, followLink, operation.source);
     QVError error;
-    if (!copied)
+    if (!copied) {
         error = copier.wasCancelled() ? cancelledError(operation.source) : copier.error();
-    else
-        error = placeItem(newItem, operation.destination, staging, operation.source);
-    removeItemRecursively(staging);
+    } else {
+        error = placeItem(staging->descriptor.get(), NewItemName, destinationFolder, destination->name, &*staging,
+                          operation.source, operation.destination);
+    }
+    QVRemovePrivateFolderAt(destinationFolder, *staging);
     if (error)
         return finish(operation, error);
     if (operation.isMove) {
-        if (int failed = removeItemRecursively(operation.source))
+        if (int failed = QVRemoveItemAt(sourceFolder, source->name))
             return finish(operation, posixError(failed, operation.source));
     }
     finish(operation, {});
@@ -643,42 +643,55 @@ void enumerateParentsOfItemAtPath(const QString &path, const std::function<void(
 
 bool copyItemAtPath(const QString &source, const QString &destination, QVError *error)
 {
+    auto fail = [&](const QVError &failure) {
+        QVSetError(error, failure);
+        return false;
+    };
+    int openError = 0;
+    const std::optional<QVItemLocation> from = QVOpenItemLocation(source, &openError);
     struct stat info;
-    if (lstat(encoded(source).constData(), &info) != 0) {
-        const int code = errno;
-        QVSetError(error,
-                   code == ENOENT || code == ENOTDIR ? noSuchFileError(QUrl::fromLocalFile(source))
-                                                     : posixError(code, source));
-        return false;
+    if (!from || fstatat(from->folder.get(), from->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int code = from ? errno : openError;
+        return fail(code == ENOENT || code == ENOTDIR ? noSuchFileError(QUrl::fromLocalFile(source))
+                                                      : posixError(code, source));
     }
-    if (lstat(encoded(destination).constData(), &info) == 0) {
-        QVSetError(error, posixError(EEXIST, destination));
-        return false;
-    }
+    const std::optional<QVItemLocation> to = QVOpenItemLocation(destination, &openError);
+    if (!to)
+        return fail(posixError(openError, destination));
+    const int toFolder = to->folder.get();
+    if (fstatat(toFolder, to->name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return fail(posixError(EEXIST, destination));
     int stagingError = 0;
-    const QString staging = makeStagingFolder(parentFolder(destination), &stagingError);
-    if (staging.isEmpty()) {
-        QVSetError(error, posixError(stagingError, destination));
-        return false;
-    }
-    const QString newItem = staging + u'/' + QFileInfo(destination).fileName();
-    Copier copier(nullptr, source, false, 0, 0);
+    const std::optional<QVPrivateFolder> staging = QVMakePrivateFolderAt(toFolder, stagingPrefix(), &stagingError);
+    if (!staging)
+        return fail(posixError(stagingError, destination));
+    struct stat stagingInfo = {};
+    fstat(staging->descriptor.get(), &stagingInfo);
+    Copier copier(nullptr, source, false, stagingInfo.st_dev, stagingInfo.st_ino);
     QVError result;
-    if (!copier.copy(source, newItem, false)) {
+    if (!copier.copy(from->folder.get(), from->name, staging->descriptor.get(), NewItemName, false, source)) {
         result = copier.error();
-    } else if (renameat2(AT_FDCWD, encoded(newItem).constData(), AT_FDCWD, encoded(destination).constData(),
+    } else if (renameat2(staging->descriptor.get(), NewItemName.constData(), toFolder, to->name.constData(),
                          RENAME_NOREPLACE)
                != 0) {
         // A file system without the no-replace rename: look, then rename.
         int code = errno;
-        if (code == EINVAL && lstat(encoded(destination).constData(), &info) != 0)
-            code = rename(encoded(newItem).constData(), encoded(destination).constData()) == 0 ? 0 : errno;
+        if (code == EINVAL && fstatat(toFolder, to->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            code = renameat(staging->descriptor.get(), NewItemName.constData(), toFolder, to->name.constData()) == 0
+                ? 0
+                : errno;
+        }
         if (code)
             result = posixError(code, source);
     }
-    removeItemRecursively(staging);
+    QVRemovePrivateFolderAt(toFolder, *staging);
     QVSetError(error, result);
     return result.isNull();
+}
+
+void setMovesCopyForTesting(bool copy)
+{
+    movesCopyForTesting = copy;
 }
 
 bool directoryExistsAtPath(const QString &path, bool traverseLink)

@@ -27,6 +27,11 @@
 //     recursively, symbolic links inside them as links. A copied source that
 //     is a link to a folder is copied as the link; a moved link stays a link.
 //     A move between file systems removes the source after a good copy.
+//   - The source is read, the copy made, and a replaced or moved item
+//     removed through folder descriptors (QVFolderDescriptors.h): a link
+//     inside a tree is copied or removed as the link and never gone through,
+//     also when a folder of the tree is exchanged for a link while the work
+//     runs (another user's program in a shared folder, say).
 //   - The new item is made under a temporary name in the destination's folder
 //     and renamed into place; an item already at the destination is moved
 //     aside only then and removed once the new one is in place. So a failed or
@@ -61,6 +66,10 @@ std::shared_ptr<QVProgress> moveItemAtURL(const QUrl &source, const QUrl &destin
 // the link). Fails when something is at the destination already. The copy
 // appears there whole or not at all.
 bool copyItemAtPath(const QString &source, const QString &destination, QVError *error = nullptr);
+
+// For tests: with true, every move copies its source and then removes it, as
+// a move between file systems does.
+void setMovesCopyForTesting(bool copy);
 
 // Calls the block with the path, then with each parent folder in turn up to
 // and including "/" (for a relative path, up to its first component). Setting

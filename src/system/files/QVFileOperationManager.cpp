@@ -6,6 +6,7 @@
 #include "QVEventModifierFlags.h"
 #include "QVFile.h"
 #include "QVFileManagerExtensions.h"
+#include "QVFolderDescriptors.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,11 +129,14 @@ QVFileOperationManager::RenameFunction &renameOverride()
     return rename;
 }
 
-int renameItem(const QByteArray &from, const QByteArray &to)
+// Renames an entry of one folder to an entry of another; the paths name the
+// two for the rename that tests put in its place.
+int renameItem(int fromFolder, const QByteArray &fromName, int toFolder, const QByteArray &toName,
+               const QByteArray &fromPath, const QByteArray &toPath)
 {
     if (const auto &rename = renameOverride())
-        return rename(from, to);
-    return ::rename(from.constData(), to.constData());
+        return rename(fromPath, toPath);
+    return ::renameat(fromFolder, fromName.constData(), toFolder, toName.constData());
 }
 
 // Whether the item may be removed from its folder: it exists, is not the
@@ -240,20 +245,6 @@ void showAlert(const QString &messageText, const QString &informativeText)
 {
     QVRunModalAlert(
         {QVAlertRequest::Style::informational, messageText, informativeText, {localized(QStringLiteral("OK"))}});
-}
-
-// A new private folder beside the target that holds the link being made and
-// the folder it replaces, so neither ever takes a name someone else could
-// have chosen; null with the errno on failure.
-QString makeStagingFolder(const QString &folder, int *error)
-{
-    QByteArray pattern
-        = encoded(joinPath(folder, u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".link-XXXXXX")));
-    if (!::mkdtemp(pattern.data())) {
-        *error = errno;
-        return QString();
-    }
-    return QFile::decodeName(pattern);
 }
 
 } // namespace
@@ -548,45 +539,58 @@ bool QVFileOperationManager::shouldProceedAfterError(const QVError &error)
     return false;
 }
 
-bool QVFileOperationManager::placeLink(const QString &target, const std::function<int(const QByteArray &)> &makeLink)
+bool QVFileOperationManager::placeLink(const QString &target, const std::function<int(int, const char *)> &makeLink)
 {
-    const QByteArray targetName = encoded(target);
+    int failure = 0;
+    // The target's folder is opened once; the link is made and the replaced
+    // item removed through descriptors, so an entry exchanged for a link on
+    // the way leads nowhere else.
+    const std::optional<QVItemLocation> location = QVOpenItemLocation(target, &failure);
+    if (!location)
+        return shouldProceedAfterError(posixError(failure, target));
+    const int folder = location->folder.get();
+    const QByteArray &name = location->name;
     struct stat existing;
-    const bool exists = ::lstat(targetName.constData(), &existing) == 0;
+    const bool exists = ::fstatat(folder, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
         return shouldProceedAfterError(posixError(errno, target));
     // Whatever is replaced must be movable, as if it were removed.
     if (exists && !isMovable(target))
         return shouldProceedAfterError(posixError(EACCES, target));
 
-    int failure = 0;
-    const QString staging = makeStagingFolder(folderOf(target), &failure);
-    if (staging.isNull())
+    const std::optional<QVPrivateFolder> staging = QVMakePrivateFolderAt(
+        folder, encoded(u'.' + QVUserDefaults::applicationDomain() + QStringLiteral(".link-")), &failure);
+    if (!staging)
         return shouldProceedAfterError(posixError(failure, target));
-    const QByteArray newItem = encoded(staging + QStringLiteral("/new item"));
-    const QByteArray aside = encoded(staging + QStringLiteral("/replaced item"));
+    const int stagingFolder = staging->descriptor.get();
+    static const QByteArray newItem = QByteArrayLiteral("new item");
+    static const QByteArray aside = QByteArrayLiteral("replaced item");
+    const QByteArray targetPath = encoded(target);
+    const QByteArray stagingPath = encoded(joinPath(folderOf(target), QFile::decodeName(staging->name)));
+    const QByteArray newItemPath = stagingPath + '/' + newItem;
+    const QByteArray asidePath = stagingPath + '/' + aside;
 
     bool keepStaging = false;
-    if (makeLink(newItem) != 0) {
+    if (makeLink(stagingFolder, newItem.constData()) != 0) {
         failure = errno;
     } else if (exists && S_ISDIR(existing.st_mode)) {
         // rename(2) replaces files and links, never a folder with a link: the
         // folder steps aside and is removed only once the link is in place.
-        if (renameItem(targetName, aside) != 0) {
+        if (renameItem(folder, name, stagingFolder, aside, targetPath, asidePath) != 0) {
             failure = errno;
-        } else if (renameItem(newItem, targetName) != 0) {
+        } else if (renameItem(stagingFolder, newItem, folder, name, newItemPath, targetPath) != 0) {
             failure = errno;
-            if (renameItem(aside, targetName) != 0) {
+            if (renameItem(stagingFolder, aside, folder, name, asidePath, targetPath) != 0) {
                 keepStaging = true;
                 qCCritical(lcSystem, "Could not put %s back; it is kept at %s", qUtf8Printable(target),
-                           aside.constData());
+                           asidePath.constData());
             }
         }
-    } else if (renameItem(newItem, targetName) != 0) {
+    } else if (renameItem(stagingFolder, newItem, folder, name, newItemPath, targetPath) != 0) {
         failure = errno;
     }
-    if (!keepStaging && !QDir(staging).removeRecursively())
-        qCWarning(lcSystem, "Could not remove the temporary folder %s", qUtf8Printable(staging));
+    if (!keepStaging && QVRemovePrivateFolderAt(folder, *staging) != 0)
+        qCWarning(lcSystem, "Could not remove the temporary folder %s", stagingPath.constData());
     if (failure)
         return shouldProceedAfterError(posixError(failure, target));
     return true;
@@ -595,26 +599,30 @@ bool QVFileOperationManager::placeLink(const QString &target, const std::functio
 bool QVFileOperationManager::symbolicLinkAbsolute(const QString &source, const QString &target)
 {
     const QByteArray content = encoded(absolutePath(source));
-    return placeLink(target, [&](const QByteArray &path) { return ::symlink(content.constData(), path.constData()); });
+    return placeLink(target,
+                     [&](int folder, const char *name) { return ::symlinkat(content.constData(), folder, name); });
 }
 
 bool QVFileOperationManager::symbolicLinkRelative(const QString &source, const QString &target)
 {
     const QByteArray content = encoded(relativeSymbolicLinkContent(absolutePath(source), absolutePath(target)));
-    return placeLink(target, [&](const QByteArray &path) { return ::symlink(content.constData(), path.constData()); });
+    return placeLink(target,
+                     [&](int folder, const char *name) { return ::symlinkat(content.constData(), folder, name); });
 }
 
 bool QVFileOperationManager::hardLink(const QString &source, const QString &target)
 {
     const QByteArray from = encoded(source);
-    return placeLink(target, [&](const QByteArray &path) { return ::link(from.constData(), path.constData()); });
+    return placeLink(
+        target, [&](int folder, const char *name) { return ::linkat(AT_FDCWD, from.constData(), folder, name, 0); });
 }
 
 bool QVFileOperationManager::alias(const QString &source, const QString &target)
 {
     // The alias of this system: a symbolic link to where the item is now.
     const QByteArray content = encoded(absolutePath(source));
-    return placeLink(target, [&](const QByteArray &path) { return ::symlink(content.constData(), path.constData()); });
+    return placeLink(target,
+                     [&](int folder, const char *name) { return ::symlinkat(content.constData(), folder, name); });
 }
 
 // The relative path from the link's folder to the source: the components of

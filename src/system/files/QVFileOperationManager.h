@@ -19,9 +19,10 @@
 // - a volume root is any mount point, and two items are on the same volume
 //   when their device numbers (st_dev) are equal;
 // - a link never removes what it replaces before it is made: the link is
-//   made under a temporary name beside the target and renamed into place, a
-//   folder in its way is moved aside first and removed only once the link is
-//   in place, and put back when that fails.
+//   made under a temporary name in a private folder beside the target and
+//   renamed into place, a folder in its way is moved aside first and removed
+//   only once the link is in place, and put back when that fails. The folder
+//   is removed through descriptors, never through a link inside it.
 //
 // Texts come from the string table "QVFileOperationManager". Main thread.
 #pragma once
@@ -115,8 +116,9 @@ public:
     // for tests; null restores stat(2).
     using VolumeLookup = std::function<std::optional<quint64>(const QString &path, bool followLink)>;
     static void setVolumeLookupForTesting(VolumeLookup lookup);
-    // Replaces rename(2) in the placing of links, so tests can make a step
-    // fail (answer -1 with errno set); null restores rename(2).
+    // Replaces the renames in the placing of links, so tests can make a step
+    // fail (answer -1 with errno set); it gets the paths of both items. Null
+    // restores renameat(2).
     using RenameFunction = std::function<int(const QByteArray &from, const QByteArray &to)>;
     static void setRenameForTesting(RenameFunction rename);
 
@@ -128,8 +130,9 @@ private:
     bool checkExistingItems(QStringList &sources, const QString &destinationFolder, const QString &actionName);
     bool startBackgroundOperation(bool isMove, const QString &source, const QString &target);
     void backgroundOperationDidEnd(bool isMove, const QString &source, const QString &folder, const QVError &error);
-    // Puts a new link, made by makeLink at a temporary path, at the target.
-    bool placeLink(const QString &target, const std::function<int(const QByteArray &path)> &makeLink);
+    // Puts a new link, made by makeLink under a temporary name in a private
+    // folder (given as its descriptor and the name), at the target.
+    bool placeLink(const QString &target, const std::function<int(int folder, const char *name)> &makeLink);
     void postCompletion(qint64 operation, const QStringList &sources, const QString &folder);
 
     // Per destination folder, the sources started and not yet ended, and

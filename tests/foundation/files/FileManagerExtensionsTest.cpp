@@ -4,11 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -470,3 +473,240 @@ TEST_F(FileManagerExtensions, DestinationBesideOrBelowTheSourceIsStillAllowed)
     EXPECT_FALSE(QFileInfo(path(QStringLiteral("alias"))).isSymLink());
     EXPECT_EQ(readFile(path(QStringLiteral("parent/child/inner"))), "inner");
 }
+
+namespace {
+
+// A folder of the user's own, and beside it a shared folder whose trees hold
+// a link to it. The subfolder of each tree has files of the same names as the
+// user's folder, so that a path resolved through the link names them.
+class SwappedLinks : public FileManagerExtensions
+{
+protected:
+    static constexpr int FileCount = 300;
+
+    static QString fileName(int index) { return QStringLiteral("file%1").arg(index, 3, 10, QLatin1Char('0')); }
+
+    void SetUp() override
+    {
+        FileManagerExtensions::SetUp();
+        for (int i = 0; i < FileCount; ++i)
+            ASSERT_TRUE(writeFile(path(QStringLiteral("own/") + fileName(i)), "own " + QByteArray::number(i)));
+    }
+    void TearDown() override { setMovesCopyForTesting(false); }
+
+    // A tree whose "inner" subfolder and "link" trade places all the time.
+    bool makeTree(const QString &tree, const QByteArray &mark)
+    {
+        for (int i = 0; i < FileCount; ++i) {
+            if (!writeFile(tree + QStringLiteral("/inner/") + fileName(i), mark + QByteArray::number(i)))
+                return false;
+        }
+        return QFile::link(path(QStringLiteral("own")), tree + QStringLiteral("/link"));
+    }
+
+    // Runs the operation until its handler has run, handling the progress
+    // reports of the worker as they come.
+    static void runToEnd(const Start &start, const QString &source, const QString &destination)
+    {
+        struct State
+        {
+            bool ended = false;
+            QEventLoop *loop = nullptr;
+        };
+        const auto state = std::make_shared<State>();
+        QEventLoop loop;
+        start(QUrl::fromLocalFile(source), QUrl::fromLocalFile(destination), [state](const QVError &) {
+            state->ended = true;
+            if (state->loop)
+                state->loop->quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        state->loop = &loop;
+        if (!state->ended)
+            loop.exec();
+        state->loop = nullptr;
+        ASSERT_TRUE(state->ended);
+    }
+
+    // The entries of the user's folder that are missing, changed or new.
+    int damagedOwnFiles()
+    {
+        QStringList left = entries(path(QStringLiteral("own")));
+        int damaged = 0;
+        for (int i = 0; i < FileCount; ++i) {
+            if (!left.removeOne(fileName(i))
+                || readFile(path(QStringLiteral("own/") + fileName(i))) != "own " + QByteArray::number(i))
+                ++damaged;
+        }
+        return damaged + int(left.size());
+    }
+
+    // The files in a tree that came from the user's folder; a link is no file.
+    static int ownFilesIn(const QString &tree)
+    {
+        int found = 0;
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(QFile::encodeName(tree).toStdString(), error), end;
+             !error && it != end; it.increment(error)) {
+            if (it->is_regular_file() && !it->is_symlink()
+                && readFile(QString::fromStdString(it->path().string())).startsWith("own "))
+                ++found;
+        }
+        return found;
+    }
+};
+
+// The content of a symbolic link as written; null when the item is no link.
+QString linkContent(const QString &link)
+{
+    char content[4096];
+    const ssize_t length = readlink(QFile::encodeName(link).constData(), content, sizeof content);
+    return length < 0 ? QString() : QFile::decodeName(QByteArray(content, length));
+}
+
+// Links inside a tree are entries of the tree: copied as links with their
+// content, and removed as links when the tree is replaced or moved away.
+// What they lead to is never read, changed or removed.
+TEST_F(FileManagerExtensions, LinksInATreeAreCopiedAndRemovedAsLinks)
+{
+    ASSERT_TRUE(writeFile(path(QStringLiteral("outside/file")), "outside"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("outside/folder/deep")), "deep"));
+    const QList<std::pair<QString, QString>> links{
+        {QStringLiteral("inner/to-folder"), path(QStringLiteral("outside/folder"))},
+        {QStringLiteral("inner/to-file"), path(QStringLiteral("outside/file"))},
+        {QStringLiteral("to-inner"), QStringLiteral("inner")},
+        {QStringLiteral("dangling"), QStringLiteral("missing")},
+    };
+    auto makeTree = [&](const QString &tree) {
+        if (!writeFile(tree + QStringLiteral("/inner/file"), "inner"))
+            return false;
+        for (const auto &[name, content] : links) {
+            if (::symlink(QFile::encodeName(content).constData(), QFile::encodeName(tree + u'/' + name).constData())
+                != 0)
+                return false;
+        }
+        return true;
+    };
+    const struct
+    {
+        const char *name;
+        bool isMove;
+        bool replaces;
+    } cases[] = {
+        {"copy", false, false},
+        {"copy onto a tree with links", false, true},
+        {"move between file systems", true, false},
+        {"move between file systems onto a tree with links", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path(QStringLiteral("tree"))).removeRecursively();
+        QDir(path(QStringLiteral("result"))).removeRecursively();
+        ASSERT_TRUE(makeTree(path(QStringLiteral("tree"))));
+        if (c.replaces) {
+            ASSERT_TRUE(makeTree(path(QStringLiteral("result"))));
+        }
+        setMovesCopyForTesting(c.isMove);
+        const auto outcome = runOperation(c.isMove ? moveItemAtURL : copyItemAtURL, path(QStringLiteral("tree")),
+                                          path(QStringLiteral("result")));
+        setMovesCopyForTesting(false);
+        ASSERT_TRUE(outcome->error.isNull()) << outcome->error.toString().toStdString();
+
+        for (const auto &[name, content] : links)
+            EXPECT_EQ(linkContent(path(QStringLiteral("result/") + name)), content) << name.toStdString();
+        EXPECT_EQ(readFile(path(QStringLiteral("result/inner/file"))), "inner");
+        EXPECT_EQ(entries(path(QStringLiteral("result/inner"))),
+                  (QStringList{QStringLiteral("file"), QStringLiteral("to-file"), QStringLiteral("to-folder")}));
+        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("tree"))), !c.isMove);
+        EXPECT_EQ(readFile(path(QStringLiteral("outside/file"))), "outside");
+        EXPECT_EQ(readFile(path(QStringLiteral("outside/folder/deep"))), "deep");
+        EXPECT_EQ(entries(path(QStringLiteral("outside/folder"))), QStringList{QStringLiteral("deep")});
+        EXPECT_EQ(entries(folder.path()),
+                  c.isMove ? (QStringList{QStringLiteral("outside"), QStringLiteral("result")})
+                           : (QStringList{QStringLiteral("outside"), QStringLiteral("result"), QStringLiteral("tree")}))
+            << "nothing is left behind";
+    }
+}
+
+// A folder of the tree that cannot be read ends a copy, and a move before it
+// removes anything; one whose entries cannot be removed ends a move after
+// its copy. Each is an error, never a success.
+TEST_F(FileManagerExtensions, FolderThatCannotBeReadOrEmptiedIsAnError)
+{
+    const QVTest::AsOrdinaryUser user(folder.path());
+    ASSERT_TRUE(user.isOrdinary());
+    const struct
+    {
+        const char *name;
+        bool isMove;
+        mode_t lockedMode;
+        bool resultRemains;
+    } cases[] = {
+        {"copy with a folder that cannot be read", false, 0, false},
+        {"move with a folder that cannot be read", true, 0, false},
+        {"move with a folder whose entries cannot be removed", true, 0555, true},
+    };
+    const QByteArray locked = QFile::encodeName(path(QStringLiteral("tree/sub/locked")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(path(QStringLiteral("tree/first")), "first"));
+        ASSERT_TRUE(writeFile(path(QStringLiteral("tree/sub/locked/file")), "locked"));
+        ASSERT_EQ(chmod(locked.constData(), c.lockedMode), 0);
+        setMovesCopyForTesting(c.isMove);
+        const auto outcome = runOperation(c.isMove ? moveItemAtURL : copyItemAtURL, path(QStringLiteral("tree")),
+                                          path(QStringLiteral("result")));
+        setMovesCopyForTesting(false);
+        ASSERT_EQ(chmod(locked.constData(), 0700), 0);
+
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->error.domain(), QVPOSIXErrorDomain);
+        EXPECT_EQ(outcome->error.code(), EACCES) << outcome->error.toString().toStdString();
+        EXPECT_EQ(outcome->error.userInfo().value(QVFilePathErrorKey).toString(), path(QStringLiteral("tree")));
+        EXPECT_EQ(readFile(path(QStringLiteral("tree/sub/locked/file"))), "locked");
+        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("result"))), c.resultRemains);
+        EXPECT_EQ(entries(folder.path()),
+                  c.resultRemains ? (QStringList{QStringLiteral("result"), QStringLiteral("tree")})
+                                  : QStringList{QStringLiteral("tree")})
+            << "no temporary item is left behind";
+        QDir(path(QStringLiteral("tree"))).removeRecursively();
+        QDir(path(QStringLiteral("result"))).removeRecursively();
+    }
+}
+
+TEST_F(SwappedLinks, CopyWithReplaceAndMoveBetweenFileSystemsStayInTheirTrees)
+{
+    const QString shared = path(QStringLiteral("shared"));
+    for (int round = 0; round < 5; ++round) {
+        QDir(shared).removeRecursively();
+        ASSERT_TRUE(makeTree(shared + QStringLiteral("/new"), "new "));
+        ASSERT_TRUE(makeTree(shared + QStringLiteral("/old"), "old "));
+        {
+            // The copy reads the one tree and replaces the other.
+            QVTest::EntryExchanger source(shared + QStringLiteral("/new"), "inner", "link");
+            QVTest::EntryExchanger replaced(shared + QStringLiteral("/old"), "inner", "link");
+            ASSERT_TRUE(source.isOpen() && replaced.isOpen());
+            ASSERT_TRUE(QVTest::waitUntil([&] { return source.exchanges() > 0 && replaced.exchanges() > 0; }));
+            ASSERT_NO_FATAL_FAILURE(
+                runToEnd(copyItemAtURL, shared + QStringLiteral("/new"), shared + QStringLiteral("/old")));
+        }
+        ASSERT_EQ(damagedOwnFiles(), 0) << "copy with replace, round " << round;
+        ASSERT_EQ(ownFilesIn(shared), 0) << "copy with replace, round " << round;
+
+        QDir(shared).removeRecursively();
+        ASSERT_TRUE(makeTree(shared + QStringLiteral("/moving"), "moving "));
+        setMovesCopyForTesting(true);
+        {
+            // The move reads the tree, then removes it.
+            QVTest::EntryExchanger moving(shared + QStringLiteral("/moving"), "inner", "link");
+            ASSERT_TRUE(moving.isOpen());
+            ASSERT_TRUE(QVTest::waitUntil([&] { return moving.exchanges() > 0; }));
+            ASSERT_NO_FATAL_FAILURE(
+                runToEnd(moveItemAtURL, shared + QStringLiteral("/moving"), shared + QStringLiteral("/moved")));
+        }
+        setMovesCopyForTesting(false);
+        ASSERT_EQ(damagedOwnFiles(), 0) << "move between file systems, round " << round;
+        ASSERT_EQ(ownFilesIn(shared), 0) << "move between file systems, round " << round;
+    }
+}
+
+} // namespace

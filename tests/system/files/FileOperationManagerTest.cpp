@@ -646,6 +646,37 @@ TEST_F(FileOperationManagerTest, FailedLinkOverAFolderLeavesTheFolderWhole)
     EXPECT_EQ(readFile(path(QStringLiteral("sources/item/file"))), "source");
 }
 
+// The folder a link replaces may lie in a folder that others can change: a
+// subfolder of it that keeps trading places with a link to the user's own
+// files while it is removed leaves those files alone.
+TEST_F(FileOperationManagerTest, FolderReplacedByALinkIsRemovedWithoutGoingThroughItsLinks)
+{
+    constexpr int FileCount = 200;
+    auto fileName = [](int i) { return QStringLiteral("file%1").arg(i, 3, 10, QLatin1Char('0')); };
+    for (int i = 0; i < FileCount; ++i)
+        ASSERT_TRUE(writeFile(path(QStringLiteral("own/") + fileName(i)), "own"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("sources/item")), "source"));
+    const QString target = path(QStringLiteral("destination/item"));
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QDir(path(QStringLiteral("destination"))).removeRecursively();
+        for (int i = 0; i < FileCount; ++i)
+            ASSERT_TRUE(writeFile(target + QStringLiteral("/inner/") + fileName(i), "old"));
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("own")), target + QStringLiteral("/link")));
+        {
+            QVTest::EntryExchanger exchanger(target, "inner", "link");
+            ASSERT_TRUE(exchanger.isOpen());
+            ASSERT_TRUE(QVTest::waitUntil([&] { return exchanger.exchanges() > 0; }));
+            answers = {0}; // Replace
+            EXPECT_TRUE(manager().performFileOperation(QVFileOperationSymbolicLinkAbsolute,
+                                                       {path(QStringLiteral("sources/item"))},
+                                                       path(QStringLiteral("destination"))));
+        }
+        ASSERT_EQ(entries(path(QStringLiteral("own"))).size(), FileCount);
+        EXPECT_EQ(linkContent(target), path(QStringLiteral("sources/item")));
+    }
+}
+
 TEST_F(FileOperationManagerTest, LinksBeforeAFailedOneStayMade)
 {
     ASSERT_TRUE(writeFile(path(QStringLiteral("sources/file"))));
