@@ -23,6 +23,7 @@
 #include "QVError.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -78,8 +79,17 @@ std::optional<long double> QVZRCalculatorLeadingNumber(const QString &text);
 QString QVZRCalculatorPrepareExpression(const QString &text, bool partial, QChar *decimalSeparator);
 
 // The prepared expression rewritten for bc, or nothing when it is not plain
-// arithmetic (Invalid Input).
+// arithmetic (Invalid Input). Besides the last result a, a name may stand on
+// its own only when it is one of the variables, the names the libraries
+// define (QVZRCalculatorLibraryVariables); the second form reads the
+// libraries for them.
+std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression, const QSet<QString> &variables);
 std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression);
+// The names that bc source text assigns outside its functions ("pi = ...").
+QSet<QString> QVZRCalculatorLibraryVariables(const QString &libraryText);
+// Brackets, signs and powers nest at most this deep in an expression: far
+// beyond anything typed, and it bounds the rewriting's recursion.
+inline constexpr int QVZRCalculatorMaximumNesting = 256;
 // The user's libraries (every "*.bc" of the Calculator folder) and then the
 // application's "Calculator.bc", as one text.
 QString QVZRCalculatorLibraryText();
