@@ -96,7 +96,8 @@ TEST_F(CalculatorTest, RewritesPowersAndRemaindersWithBcPrecedence)
 
     const QString deep = QString(QVZRCalculatorMaximumNesting, u'(') + u'1' + QString(QVZRCalculatorMaximumNesting, u')');
     EXPECT_FALSE(QVZRCalculatorRewriteExpression(deep).has_value());
-    EXPECT_FALSE(QVZRCalculatorRewriteExpression(QString(100'000, u'-') + u'1').has_value());
+    EXPECT_FALSE(QVZRCalculatorRewriteExpression(QStringLiteral("- ").repeated(100'000) + u'1').has_value());
+    EXPECT_FALSE(QVZRCalculatorRewriteExpression(QStringLiteral("2^").repeated(100'000) + u'2').has_value());
     const QString nested = QString(20, u'(') + u'1' + QString(20, u')');
     EXPECT_EQ(QVZRCalculatorRewriteExpression(nested).value_or("<refused>"), nested);
 }
