@@ -43,8 +43,10 @@ public:
     QVDateParserResultBuilder &operator=(const QVDateParserResultBuilder &) = delete;
 
     // The result of a finished reading, or nothing when it gives no valid
-    // dates. May lower the probability multiplier (1.0 on entry) to 0.25 when
-    // what was read as a time is really a year.
+    // dates or when what it read as a time continues its date
+    // (timeContinuesDate). May lower the probability multiplier (1.0 on
+    // entry) to 0.25 when what was read as a time after a date with its own
+    // year is this year or the next.
     std::optional<QVDateParserResult> resultFromParsingStatus(const QVDateParserParsingStatus &status,
                                                               const QString &input, float &probability) const;
 
