@@ -22,9 +22,15 @@ TEST(ArithmeticExpressionParser, TellsArithmeticFromOtherText)
         {u"1.234,56 + 7", true, true},
         {u"$5 + 3 €", true, true},
         {u"12,5×2", true, true},
-        {u"0+1", true, true},
-        {u"1-0+2", true, true},
+        // A leading 0 belongs to a number only before its fraction: "0+1"
+        // starts like a code or a telephone number, not a sum.
+        {u"0+1", false, false},
+        {u"1-0+2", false, false},
+        {u"0 + 1", false, false},
         {u"1+0", true, true},
+        {u"10+1", true, true},
+        {u"0,5+1", true, true},
+        {u"-0.5*2", true, true},
         {u"2+3*", true, true},
         {u"2*(3", false, true},
         {u"5", false, true},

@@ -30,7 +30,7 @@ TEST_F(CalculatorTest, EvaluatesNumberFormatsWithRealBc)
 TEST_F(CalculatorTest, PreparesImplicitMultiplicationAndPlainNumbersForBc)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"2(3+4)", "2*(3+4)"}, {"2pi", "2*pi"}, {"1e5", "100000"}, {"3x4", "3*4"}, {"2^3", "2^limit((3),1000)"},
+        {"2(3+4)", "2*(3+4)"}, {"2pi", "2*pi"}, {"1e5", "100000"}, {"3x4", "3*4"}, {"2^3", "pow(2,3)"},
     };
     for (const auto &[text, expected] : cases) {
         const QString prepared = QVZRCalculatorPrepareExpression(QString::fromLatin1(text), false, nullptr);
@@ -55,10 +55,108 @@ TEST_F(CalculatorTest, SmallNumbersReachBcAsPlainDecimals)
 // The greedy pattern would take "*(1+1)" into the exponent.
 TEST_F(CalculatorTest, RewritesPowerCallsByMatchingBrackets)
 {
-    EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(2|3)*(1+1)"_qs).value_or("<refused>"),
-              u"pow(2,limit((3),1000))*(1+1)"_qs);
-    EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(pow(2|2)|3)"_qs).value_or("<refused>"),
-              u"pow(pow(2,limit((2),1000)),limit((3),1000))"_qs);
+    EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(2|3)*(1+1)"_qs).value_or("<refused>"), u"pow(2,3)*(1+1)"_qs);
+    EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(pow(2|2)|3)"_qs).value_or("<refused>"), u"pow(pow(2,2),3)"_qs);
+}
+
+// "^" and "%" become the library's pow and rem with bc's own precedence: a
+// unary minus binds tighter than "^", "^" groups from the right and binds
+// tighter than "*", "/" and "%", which group from the left. A name standing
+// alone must be a variable the program or its libraries define.
+TEST_F(CalculatorTest, RewritesPowersAndRemaindersWithBcPrecedence)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"2^3^2", "pow(2,pow(3,2))"},
+        {"-2^2", "pow(-2,2)"},
+        {"2^-1", "pow(2,-1)"},
+        {"2*3^2", "2*pow(3,2)"},
+        {"(1+2)^0.5", "pow((1+2),0.5)"},
+        {"sqrt(2)^2", "pow(sqrt(2),2)"},
+        {"10%3", "rem(10,3)"},
+        {"2*10%4*3", "rem(2*10,4)*3"},
+        {"1-10%3", "1-rem(10,3)"},
+        {"2^3%5", "rem(pow(2,3),5)"},
+        {"1- -2", "1-(-2)"},
+        {"pi*a+phi-trig_mode", "pi*a+phi-trig_mode"},
+        {"max(1|2)", "max(1,2)"},
+        {"abc", "<refused>"},
+        {"2*abc", "<refused>"},
+        {"sin", "<refused>"},
+        {"2+", "<refused>"},
+        {"(2", "<refused>"},
+        {"2)", "<refused>"},
+        {"2 3", "<refused>"},
+        {"1.2.3", "<refused>"},
+        {"+2", "<refused>"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(QVZRCalculatorRewriteExpression(QString::fromLatin1(text)).value_or("<refused>").toStdString(),
+                  expected)
+            << text;
+
+    const QString deep = QString(QVZRCalculatorMaximumNesting, u'(') + u'1' + QString(QVZRCalculatorMaximumNesting, u')');
+    EXPECT_FALSE(QVZRCalculatorRewriteExpression(deep).has_value());
+    EXPECT_FALSE(QVZRCalculatorRewriteExpression(QStringLiteral("- ").repeated(100'000) + u'1').has_value());
+    EXPECT_FALSE(QVZRCalculatorRewriteExpression(QStringLiteral("2^").repeated(100'000) + u'2').has_value());
+    const QString nested = QString(20, u'(') + u'1' + QString(20, u')');
+    EXPECT_EQ(QVZRCalculatorRewriteExpression(nested).value_or("<refused>"), nested);
+}
+
+TEST_F(CalculatorTest, FindsTheVariablesALibraryDefines)
+{
+    const QString library = QStringLiteral("/* tau = 1 */ pi = 4*a(1)\n# e = 2\ntau=2*pi\n"
+                                           "define f(x) {\n  auto s\n  s = x\n  return (s == 1)\n}\n"
+                                           "print \"g = 1\"\nphi = (1+sqrt(5))/2\n");
+    const QSet<QString> expected{QStringLiteral("pi"), QStringLiteral("tau"), QStringLiteral("phi")};
+    EXPECT_EQ(QVZRCalculatorLibraryVariables(library), expected);
+    EXPECT_TRUE(QVZRCalculatorLibraryVariables(QVZRCalculatorLibraryText()).contains(QStringLiteral("pi")));
+}
+
+// Each with the real bc and the application's library: the value, or an
+// error instead of a number that is not the answer.
+TEST_F(CalculatorTest, EvaluatesPowersRemaindersAndLogarithmsWithRealBc)
+{
+    const std::pair<const char16_t *, const char16_t *> cases[] = {
+        {u"2^0.5", u"1.414213562"},
+        {u"pow(2|0.5)", u"1.414213562"},
+        {u"2^10", u"1,024"},
+        {u"2^-1", u"0.5"},
+        {u"2^3^2", u"512"},
+        {u"(-2)^3", u"\u22128"},
+        {u"0^0.5", u"0"},
+        {u"2^1000", u"1.071508607e301"},
+        {u"2^10000", u"1.995063117e3010"},
+        {u"pow(2|10000)", u"1.995063117e3010"},
+        {u"1.0001^100000", u"22,015.45605"},
+        {u"0.5^(10^9)", u"0"},
+        {u"exp(1)", u"2.718281828"},
+        {u"10^5000", u"Result too large"},
+        {u"2^(10^9)", u"Result too large"},
+        {u"exp(20000)", u"Result too large"},
+        {u"10^4000*10^4000", u"Result too large"},
+        {u"(-8)^(1/3)", u"Fractional power of negative number"},
+        {u"0^-1", u"Division by zero"},
+        {u"10%3", u"1"},
+        {u"-7%3", u"\u22121"},
+        {u"7.5%2", u"1.5"},
+        {u"10%4*3", u"6"},
+        {u"2*10%4*3", u"0"},
+        {u"1%0", u"Modulo division by zero"},
+        {u"ln(0)", u"Logarithm of zero or negative number"},
+        {u"ln(-1)", u"Logarithm of zero or negative number"},
+        {u"log(0)", u"Logarithm of zero or negative number"},
+        {u"ld(-8)", u"Logarithm of zero or negative number"},
+        {u"ln(1)", u"0"},
+        {u"log(1000)", u"3"},
+        {u"ld(8)", u"3"},
+        {u"abc", u"Invalid Input"},
+        {u"2*abc", u"Invalid Input"},
+        {u"sin", u"Invalid Input"},
+        {u"pi", u"3.141592654"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(liveResult(QString::fromUtf16(text)).toStdString(), QString::fromUtf16(expected).toStdString())
+            << QString::fromUtf16(text).toStdString();
 }
 
 TEST_F(CalculatorTest, MapsBcErrorsToCodes)
@@ -134,7 +232,8 @@ TEST_F(CalculatorTest, EndsRunawayEvaluationWithoutBlockingTheMainThread)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
-    handler->textInputDidChange(u"2^(10^9)"_qs);
+    // bc's own e takes minutes over a large argument.
+    handler->textInputDidChange(u"e(10^5)"_qs);
     ASSERT_TRUE(handler->isEvaluating());
     ASSERT_TRUE(settle(*handler));
     EXPECT_GT(ticks, 5);
@@ -146,7 +245,7 @@ TEST_F(CalculatorTest, EndsRunawayEvaluationWithoutBlockingTheMainThread)
 TEST_F(CalculatorTest, NewEditKillsTheRunningBc)
 {
     auto handler = attached(false);
-    handler->textInputDidChange(u"2^(10^9)"_qs);
+    handler->textInputDidChange(u"e(10^5)"_qs);
     const qint64 pid = handler->evaluationProcessId();
     ASSERT_GT(pid, 0);
     QVTest::spinEventLoop(100);

@@ -135,37 +135,70 @@ TEST_F(DateParserResultBuilderTest, RangesCompleteTheirEnds)
               "2024-06-10 00:00 -> 2025-03-01 23:59");
 }
 
-// "1 juni " swallows the space, so "2024" stands alone where a time is
-// expected: the year of today or the next one is more likely a year.
-TEST_F(DateParserResultBuilderTest, ATimeThatIsReallyThisYearLowersTheProbability)
+// "1 juni " swallows the space, so four digits stand alone where a time is
+// expected. Near today's year they are the date's year: that reading gives no
+// result. Further away they are a time; after a date that has its own year
+// (here a weekday), this year or the next is still more likely a year.
+TEST_F(DateParserResultBuilderTest, FourDigitsNearTodaysYearAfterADayAndMonthAreNoTime)
 {
     const auto german = QVDateParserExpressionSet::parserExpressionsForLocale(QStringLiteral("de_DE"));
     const QVDateParserResultBuilder dated(berlin(2024, 6, 10, 9, 15), {{QStringLiteral("de_DE"), german}});
     const QVDateParserExpression *monthNameDate = nullptr;
+    const QVDateParserExpression *weekdayDate = nullptr;
     const QVDateParserExpression *fourDigitTime = nullptr;
-    for (const QVDateParserExpression &expression : german->dateExpressions)
+    for (const QVDateParserExpression &expression : german->dateExpressions) {
         if (expression.type == QVDateParserDateTypeDM && expression.pattern.contains(u"juni"))
             monthNameDate = &expression;
+        if (expression.type == QVDateParserDateTypeWeekday)
+            weekdayDate = &expression;
+    }
     for (const QVDateParserExpression &expression : german->timeExpressions)
         if (expression.type == QVDateParserTimeSuffixType24HOrMilitary)
             fourDigitTime = &expression;
-    ASSERT_TRUE(monthNameDate && fourDigitTime);
+    ASSERT_TRUE(monthNameDate && weekdayDate && fourDigitTime);
 
-    for (const auto &[year, expected] : {std::pair("2024", 0.25f), std::pair("2025", 0.25f), std::pair("2023", 1.0f)}) {
-        const QString input = QStringLiteral("1 juni ") + QString::fromLatin1(year);
+    const auto read = [&](const QString &date, quint32 dateType, const QVDateParserExpression *dateExpression,
+                          const char *digits, float &probability) {
+        const QString input = date + QString::fromLatin1(digits);
         QVDateParserParsingStatus status(QVDateResultType_DateTime, {QVDateParserStateDate, QVDateParserStateTime},
                                          QStringLiteral("de_DE"), QVDateParserDateTypeDMY, QStringLiteral("."));
-        status.updateCurrentStateWithDetails(QVDateParserDateTypeDM, {0, 7}, 0.5f, monthNameDate);
+        status.updateCurrentStateWithDetails(dateType, {0, date.size()}, 0.5f, dateExpression);
         status.incrementProgressStatus();
-        status.updateCurrentStateWithDetails(QVDateParserTimeSuffixType24H, {7, 4}, 0.75f, fourDigitTime);
+        status.updateCurrentStateWithDetails(QVDateParserTimeSuffixType24H, {date.size(), input.size() - date.size()},
+                                             0.75f, fourDigitTime);
         status.incrementProgressStatus();
-        float probability = 1.0f;
+        probability = 1.0f;
         const std::optional<QVDateParserResult> found = dated.resultFromParsingStatus(status, input, probability);
-        ASSERT_TRUE(found.has_value()) << year;
-        EXPECT_EQ(describe(*found),
-                  QStringLiteral("2024-06-01 %1:%2 -> 2024-06-01 %3:%2")
-                      .arg(QString::fromLatin1(year).left(2), QString::fromLatin1(year).mid(2))
-                      .arg(QString::fromLatin1(year).left(2).toInt() + 1));
-        EXPECT_EQ(probability, expected) << year;
+        return found ? describe(*found).toStdString() : std::string("none");
+    };
+
+    const struct
+    {
+        const char *digits;
+        const char *expected;
+        float probability;
+    } cases[] = {
+        {"2024", "none", 1.0f},
+        {"2025", "none", 1.0f},
+        {"2044", "none", 1.0f},
+        {"2004", "none", 1.0f},
+        {"2045", "2024-06-01 20:45 -> 2024-06-01 21:45", 1.0f},
+        {"1430", "2024-06-01 14:30 -> 2024-06-01 15:30", 1.0f},
+    };
+    for (const auto &test : cases) {
+        float probability = 1.0f;
+        EXPECT_EQ(read(QStringLiteral("1 juni "), QVDateParserDateTypeDM, monthNameDate, test.digits, probability),
+                  test.expected)
+            << test.digits;
+        EXPECT_EQ(probability, test.probability) << test.digits;
     }
+
+    // Friday 14 June 2024; the time's match holds the space before it.
+    float probability = 1.0f;
+    EXPECT_EQ(read(QStringLiteral("freitag"), QVDateParserDateTypeWeekday, weekdayDate, " 2025", probability),
+              "2024-06-14 20:25 -> 2024-06-14 21:25");
+    EXPECT_EQ(probability, 0.25f);
+    EXPECT_EQ(read(QStringLiteral("freitag"), QVDateParserDateTypeWeekday, weekdayDate, " 2023", probability),
+              "2024-06-14 20:23 -> 2024-06-14 21:23");
+    EXPECT_EQ(probability, 1.0f);
 }

@@ -1,10 +1,12 @@
 #include "DateParserTestSupport.h"
 #include "QVDateParser.h"
+#include "QVDispatchQueue.h"
 #include "QVICURegularExpression.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QSemaphore>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <random>
@@ -138,6 +140,44 @@ TEST_F(DateParserTest, ReadsADayAndMonthAsRecentPastOrNextToCome)
             << QString::fromUtf16(test.text).toStdString();
     // February 2025 has 28 days ("29.2" still reads as the 29th at 2:00).
     EXPECT_EQ(firstAllDay(QStringLiteral("29.2."), june10), "none");
+}
+
+// Every result, best first, of texts that hold a year, read by a parser of
+// each locale alone on Wednesday 12 June 2024: the digits after a day and
+// month are the year, never a time of day, and the digits of one number are
+// never split between month and day.
+TEST_F(DateParserTest, ReadsDayMonthAndYearInEachLocale)
+{
+    const struct
+    {
+        const char *locale;
+        const char16_t *text;
+        QStringList expected;
+    } cases[] = {
+        {"en_GB", u"3rd june 2025", {"2025-06-03 00:00 -> 2025-06-04 00:00 all-day"}},
+        {"en_GB", u"3 june 2025", {"2025-06-03 00:00 -> 2025-06-04 00:00 all-day"}},
+        {"en_GB", u"3rd june", {"2024-06-03 00:00 -> 2024-06-04 00:00 all-day"}},
+        {"en_GB", u"3rd june 14:30", {"2024-06-03 14:30 -> 2024-06-03 15:30"}},
+        {"en_GB", u"1/6/25", {"2025-06-01 00:00 -> 2025-06-02 00:00 all-day"}},
+        {"de_DE", u"1.6.25", {"2025-06-01 00:00 -> 2025-06-02 00:00 all-day"}},
+        {"de_DE", u"1.6.2025", {"2025-06-01 00:00 -> 2025-06-02 00:00 all-day"}},
+        {"de_DE", u"3. juni 2025", {"2025-06-03 00:00 -> 2025-06-04 00:00 all-day"}},
+        {"de_DE", u"1.6. 2025", {}},
+        {"de_DE", u"1.6. 14:30", {"2024-06-01 14:30 -> 2024-06-01 15:30"}},
+        // Far from any year near today: a time of day on the 24-hour clock.
+        {"de_DE", u"1.6. 1430", {"2024-06-01 14:30 -> 2024-06-01 15:30"}},
+        {"ja_JP", u"15日", {"2024-06-15 00:00 -> 2024-06-16 00:00 all-day"}},
+        {"ja_JP", u"1月5日", {"2025-01-05 00:00 -> 2025-01-06 00:00 all-day"}},
+        {"ja_JP", u"2025年6月15日", {"2025-06-15 00:00 -> 2025-06-16 00:00 all-day"}},
+        {"ja_JP", u"6月15日 2025", {}},
+        {"ja_JP", u"明日 午後3時", {"2024-06-13 15:00 -> 2024-06-13 16:00"}},
+    };
+    for (const auto &test : cases) {
+        const QString text = QString::fromUtf16(test.text);
+        EXPECT_EQ(describe(parse(text, wednesday, {QString::fromLatin1(test.locale)})).join(u'\n').toStdString(),
+                  test.expected.join(u'\n').toStdString())
+            << test.locale << " " << text.toStdString();
+    }
 }
 
 TEST_F(DateParserTest, ReadsADateRangeAcrossTheYear)
@@ -278,12 +318,33 @@ TEST_F(DateParserTest, AsynchronousParseAnswersOnTheMainThread)
     EXPECT_TRUE(answeredError.isNull());
 }
 
+// Work handed to the global queue would keep its own reference to the text.
+// With every thread of that queue held, such work could not even start, so a
+// text still referenced only here shows that nothing was handed over.
 TEST_F(DateParserTest, AsynchronousParseWithoutHandlerDoesNothing)
 {
     QVDateParser parser(standardLocales(), wednesday);
-    parser.parseFromString(QStringLiteral("tomorrow"), QVDateParser::CompletionHandler());
-    QVTest::spinEventLoop(50);
-    SUCCEED();
+    const int threads = QThread::idealThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int thread = 0; thread < threads; ++thread)
+        QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::Default, [&started, &release] {
+            started.release();
+            release.acquire();
+        });
+    ASSERT_TRUE(started.tryAcquire(threads, 10000));
+
+    QString text = QStringLiteral("tomorrow");
+    text.detach();
+    ASSERT_TRUE(text.isDetached());
+    parser.parseFromString(text, QVDateParser::CompletionHandler());
+    const bool untouched = text.isDetached();
+    parser.parseFromString(text, [](const QList<QVDateParserResult> &, const QVError &) {});
+    const bool handedOver = !text.isDetached();
+    release.release(threads);
+
+    EXPECT_TRUE(untouched);
+    EXPECT_TRUE(handedOver); // the observation itself works
 }
 
 TEST_F(DateParserTest, AsynchronousParseOutlivesItsParser)

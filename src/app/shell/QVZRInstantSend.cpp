@@ -96,7 +96,12 @@ bool QVZRInstantSend::isDateOrPhoneNumberLine(const QString &line)
     // Phone numbers: an international or trunk prefix, then groups of
     // digits, at least seven digits in all.
     static const QRegularExpression phone(QStringLiteral(R"(^\s*(\+\d{1,3}|\(\d{1,5}\)|0)[\s\d()/.-]{5,}\s*$)"));
-    if (date.match(line).hasMatch())
+    // Without a prefix, the usual grouping of seven or ten digits (and a
+    // leading 1): 555-1234, 555-123-4567, 1-800-555-1234. Read as arithmetic
+    // they would be differences no one meant.
+    static const QRegularExpression grouped(
+        QStringLiteral(R"(^\s*(?:1[-. ])?(?:\d{3}[-. ])?\d{3}[-. ]\d{4}\s*$)"));
+    if (date.match(line).hasMatch() || grouped.match(line).hasMatch())
         return true;
     if (!phone.match(line).hasMatch())
         return false;

@@ -19,12 +19,12 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// What may follow a lone "0" that is still the number 0: an operator, a
-// bracket, white space, or a separator of its fraction.
-bool endsZero(QChar c)
+// What may follow a leading "0" of a number: only the separator of its
+// fraction. Text such as "0+1" or "0171-123" starts like a code or a telephone
+// number, so it is no arithmetic; a 0 at the end of the text is a number.
+bool continuesLeadingZero(QChar c)
 {
-    static const QString followers = QStringLiteral(",.+-*/x()\u2212\u00D7\u00F7\u2215");
-    return followers.contains(c) || c.isSpace();
+    return c == u',' || c == u'.';
 }
 
 } // namespace
@@ -91,7 +91,7 @@ QVRange QVZRArithmeticNumberRangeAtIndex(const QString &text, qsizetype index, c
     qsizetype p = index;
     if (p < text.size() && (text.at(p) == u'-' || text.at(p) == QChar(0x2212)))
         ++p;
-    if (p < text.size() && text.at(p) == u'0' && p + 1 < text.size() && !endsZero(text.at(p + 1)))
+    if (p < text.size() && text.at(p) == u'0' && p + 1 < text.size() && !continuesLeadingZero(text.at(p + 1)))
         return none;
     return QVRange{start, end - start};
 }

@@ -136,63 +136,209 @@ std::pair<long double, qsizetype> readFloatingPoint(const QString &text, qsizety
     return {value, qsizetype(end - ascii.constData())};
 }
 
-// The position of the bracket that closes the one at the position, or -1.
-qsizetype matchingBracket(const QString &text, qsizetype open)
+// Reads the rewritten expression with bc's own grammar and precedence (sums
+// of products of powers; a unary minus binds tighter than "^", which groups
+// from the right) and writes it back with every "x^y" as pow(x,y) and every
+// "x%y" as rem(x,y): bc's "^" takes whole exponents only and its "%" divides
+// at the scale in force, while the library's functions give fractional
+// powers, an error for a result too large to show, and the remainder of a
+// whole quotient. A name without "(" after it must be one of the variables
+// the program defines; bc would take any other as a new variable of value 0.
+// Function calls go to bc, which reports a function it does not know.
+class BcTranslator
 {
-    int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        if (text.at(i) == u'(')
-            ++depth;
-        else if (text.at(i) == u')' && --depth == 0)
-            return i;
+public:
+    BcTranslator(const QString &text, const QSet<QString> &variables)
+        : m_text(text)
+        , m_variables(variables)
+    {
+        advance();
     }
-    return -1;
-}
 
-// Every call pow(x,y) as pow(x,limit((y),1000)), found by matching brackets
-// so that text after the call stays outside it; the exponent is the last
-// argument at the call's own bracket depth.
-QString rewritePowerCalls(const QString &text)
-{
-    static const QString name = QStringLiteral("pow(");
-    QString result;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype found = text.indexOf(name, i);
-        const bool boundary = found > 0
-            && (isLowerAsciiLetter(text.at(found - 1)) || isAsciiDigit(text.at(found - 1)) || text.at(found - 1) == u'_');
-        if (found < 0) {
-            result.append(QStringView(text).mid(i));
-            break;
-        }
-        const qsizetype open = found + name.size() - 1;
-        const qsizetype close = matchingBracket(text, open);
-        if (boundary || close < 0) {
-            result.append(QStringView(text).mid(i, open + 1 - i));
-            i = open + 1;
-            continue;
-        }
-        qsizetype comma = -1;
-        int depth = 0;
-        for (qsizetype j = open + 1; j < close; ++j) {
-            const QChar c = text.at(j);
-            if (c == u'(')
-                ++depth;
-            else if (c == u')')
-                --depth;
-            else if (c == u',' && depth == 0)
-                comma = j;
-        }
-        result.append(QStringView(text).mid(i, found - i));
-        if (comma < 0) {
-            result.append(name + rewritePowerCalls(text.mid(open + 1, close - open - 1)) + u')');
-        } else {
-            result.append(name + rewritePowerCalls(text.mid(open + 1, comma - open - 1)) + QStringLiteral(",limit((")
-                          + rewritePowerCalls(text.mid(comma + 1, close - comma - 1)) + QStringLiteral("),1000))"));
-        }
-        i = close + 1;
+    std::optional<QString> translate()
+    {
+        std::optional<QString> expression = sum();
+        if (!expression || m_kind != Kind::End)
+            return std::nullopt;
+        return expression;
     }
-    return result;
+
+private:
+    enum class Kind { Number, Name, Symbol, End, Invalid };
+
+    void advance()
+    {
+        while (m_position < m_text.size() && m_text.at(m_position) == u' ')
+            ++m_position;
+        m_token.clear();
+        if (m_position >= m_text.size()) {
+            m_kind = Kind::End;
+            return;
+        }
+        const qsizetype start = m_position;
+        const QChar c = m_text.at(m_position);
+        if (isAsciiDigit(c) || c == u'.') {
+            while (m_position < m_text.size() && (isAsciiDigit(m_text.at(m_position)) || m_text.at(m_position) == u'.'))
+                ++m_position;
+            m_kind = m_text.mid(start, m_position - start).count(u'.') > 1 ? Kind::Invalid : Kind::Number;
+        } else if (isLowerAsciiLetter(c) || c == u'_') {
+            while (m_position < m_text.size()
+                   && (isLowerAsciiLetter(m_text.at(m_position)) || isAsciiDigit(m_text.at(m_position))
+                       || m_text.at(m_position) == u'_'))
+                ++m_position;
+            m_kind = Kind::Name;
+        } else {
+            ++m_position;
+            m_kind = QStringLiteral("+-*/%^(),").contains(c) ? Kind::Symbol : Kind::Invalid;
+        }
+        m_token = m_text.mid(start, m_position - start);
+    }
+
+    bool atSymbol(char16_t symbol) const { return m_kind == Kind::Symbol && m_token.at(0) == QChar(symbol); }
+
+    // Every rule that can nest counts its depth, so that a pasted wall of
+    // brackets or signs ends with "not an expression" instead of the stack.
+    struct Nesting
+    {
+        explicit Nesting(int &depth)
+            : m_depth(++depth)
+        { }
+        ~Nesting() { --m_depth; }
+        bool tooDeep() const { return m_depth > QVZRCalculatorMaximumNesting; }
+        int &m_depth;
+    };
+
+    // A term that would start with a sign right after "-" is bracketed:
+    // "--" is bc's decrement.
+    static QString afterMinus(const QString &term) { return term.startsWith(u'-') ? u'(' + term + u')' : term; }
+
+    std::optional<QString> sum()
+    {
+        const Nesting nesting(m_depth);
+        if (nesting.tooDeep())
+            return std::nullopt;
+        std::optional<QString> result = product();
+        while (result && (atSymbol(u'+') || atSymbol(u'-'))) {
+            const QChar op = m_token.at(0);
+            advance();
+            const std::optional<QString> right = product();
+            if (!right)
+                return std::nullopt;
+            *result += op + (op == u'-' ? afterMinus(*right) : *right);
+        }
+        return result;
+    }
+
+    std::optional<QString> product()
+    {
+        std::optional<QString> result = power();
+        while (result && (atSymbol(u'*') || atSymbol(u'/') || atSymbol(u'%'))) {
+            const QChar op = m_token.at(0);
+            advance();
+            const std::optional<QString> right = power();
+            if (!right)
+                return std::nullopt;
+            if (op == u'%')
+                result = QStringLiteral("rem(") + *result + u',' + *right + u')';
+            else
+                *result += op + *right;
+        }
+        return result;
+    }
+
+    std::optional<QString> power()
+    {
+        const Nesting nesting(m_depth);
+        if (nesting.tooDeep())
+            return std::nullopt;
+        const std::optional<QString> base = unary();
+        if (!base || !atSymbol(u'^'))
+            return base;
+        advance();
+        const std::optional<QString> exponent = power();
+        if (!exponent)
+            return std::nullopt;
+        return QStringLiteral("pow(") + *base + u',' + *exponent + u')';
+    }
+
+    std::optional<QString> unary()
+    {
+        const Nesting nesting(m_depth);
+        if (nesting.tooDeep())
+            return std::nullopt;
+        if (!atSymbol(u'-'))
+            return primary();
+        advance();
+        const std::optional<QString> operand = unary();
+        if (!operand)
+            return std::nullopt;
+        return u'-' + afterMinus(*operand);
+    }
+
+    std::optional<QString> primary()
+    {
+        if (m_kind == Kind::Number) {
+            const QString number = m_token;
+            advance();
+            return number;
+        }
+        if (m_kind == Kind::Name) {
+            const QString name = m_token;
+            advance();
+            if (!atSymbol(u'('))
+                return m_variables.contains(name) ? std::optional<QString>(name) : std::nullopt;
+            advance();
+            QStringList arguments;
+            if (!atSymbol(u')')) {
+                for (;;) {
+                    const std::optional<QString> argument = sum();
+                    if (!argument)
+                        return std::nullopt;
+                    arguments.append(*argument);
+                    if (!atSymbol(u','))
+                        break;
+                    advance();
+                }
+            }
+            if (!atSymbol(u')'))
+                return std::nullopt;
+            advance();
+            return name + u'(' + arguments.join(u',') + u')';
+        }
+        if (atSymbol(u'(')) {
+            advance();
+            const std::optional<QString> inner = sum();
+            if (!inner || !atSymbol(u')'))
+                return std::nullopt;
+            advance();
+            return u'(' + *inner + u')';
+        }
+        return std::nullopt;
+    }
+
+    const QString &m_text;
+    const QSet<QString> &m_variables;
+    qsizetype m_position = 0;
+    Kind m_kind = Kind::End;
+    QString m_token;
+    int m_depth = 0;
+};
+
+// The characters from the position to the end of a comment, a string or a
+// line comment of bc source text; 0 when none starts there.
+qsizetype bcSkippedLength(const QString &text, qsizetype i)
+{
+    const auto endOf = [&text, i](QLatin1String close, qsizetype from) {
+        const qsizetype end = text.indexOf(close, from);
+        return end < 0 ? text.size() - i : end + close.size() - i;
+    };
+    if (text.mid(i, 2) == QLatin1String("/*"))
+        return endOf(QLatin1String("*/"), i + 2);
+    if (text.at(i) == u'"')
+        return endOf(QLatin1String("\""), i + 1);
+    if (text.at(i) == u'#')
+        return endOf(QLatin1String("\n"), i + 1);
+    return 0;
 }
 
 // Whether the rewritten expression is plain arithmetic that bc evaluates as
@@ -405,7 +551,7 @@ QString QVZRCalculatorPrepareExpression(const QString &text, bool partial, QChar
     return insertImplicitMultiplication(expression, partial);
 }
 
-std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression)
+std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression, const QSet<QString> &variables)
 {
     QString text = expression;
     text.replace(u',', u'.');
@@ -426,13 +572,54 @@ std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression
     }
     text = numbers;
     text.replace(u'|', u',');
-    static const QRegularExpression integerExponent(QStringLiteral("\\^\\s*([0-9]+)"));
-    text.replace(integerExponent, QStringLiteral("^limit((\\1),1000)"));
-    text = rewritePowerCalls(text);
     text = QVZRArithmeticExpressionParser::stringByNormalizingOperatorsInExpression(text);
     if (!isSafeExpression(text))
         return std::nullopt;
-    return text;
+    QSet<QString> defined = variables;
+    defined.insert(QStringLiteral("a"));
+    defined.insert(QStringLiteral("trig_mode"));
+    return BcTranslator(text, defined).translate();
+}
+
+std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression)
+{
+    return QVZRCalculatorRewriteExpression(expression, QVZRCalculatorLibraryVariables(QVZRCalculatorLibraryText()));
+}
+
+QSet<QString> QVZRCalculatorLibraryVariables(const QString &libraryText)
+{
+    QSet<QString> names;
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < libraryText.size()) {
+        if (const qsizetype skipped = bcSkippedLength(libraryText, i)) {
+            i += skipped;
+            continue;
+        }
+        const QChar c = libraryText.at(i);
+        if (c == u'{' || c == u'}') {
+            depth = std::max(0, depth + (c == u'{' ? 1 : -1));
+            ++i;
+            continue;
+        }
+        if (!isLowerAsciiLetter(c) && c != u'_') {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < libraryText.size()
+               && (isLowerAsciiLetter(libraryText.at(i)) || isAsciiDigit(libraryText.at(i)) || libraryText.at(i) == u'_'))
+            ++i;
+        if (depth > 0 || (start > 0 && isAsciiDigit(libraryText.at(start - 1))))
+            continue;
+        qsizetype after = i;
+        while (after < libraryText.size() && (libraryText.at(after) == u' ' || libraryText.at(after) == u'\t'))
+            ++after;
+        if (after < libraryText.size() && libraryText.at(after) == u'='
+            && (after + 1 >= libraryText.size() || libraryText.at(after + 1) != u'='))
+            names.insert(libraryText.mid(start, i - start));
+    }
+    return names;
 }
 
 QString QVZRCalculatorLibraryText()
@@ -517,7 +704,9 @@ QVError QVZRCalculatorErrorFromErrorData(const QByteArray &errorData)
         description.remove(0, 1);
     while (!description.isEmpty() && trimmed.contains(description.back()))
         description.chop(1);
-    return QVError(QVZRCalculatorTextInputHandlerErrorDomain, QVZRCalculatorErrorOther, description);
+    // The library's messages have translations; bc's others keep their words.
+    return QVError(QVZRCalculatorTextInputHandlerErrorDomain, QVZRCalculatorErrorOther,
+                   QVLocalizedStringFromTable(description, QVZRCalculatorLocalizationTable()));
 }
 
 QString QVZRCalculatorDisplayStringForResult(const QByteArray &resultData, const QByteArray &errorData,
@@ -532,9 +721,22 @@ QString QVZRCalculatorDisplayStringForResult(const QByteArray &resultData, const
         QVSetError(error, QVZRCalculatorErrorFromErrorData(errorData));
         return text;
     }
+    // The library's own errors: "Error" and then a message of the form of
+    // bc's, on the standard output.
+    static const QLatin1String libraryError("Error\n");
+    if (text.startsWith(libraryError)) {
+        const QByteArray message = resultData.mid(libraryError.size()).trimmed();
+        QVSetError(error, QVZRCalculatorErrorFromErrorData(message.isEmpty() ? errorData : message));
+        return QStringLiteral("Error");
+    }
     text = text.trimmed();
     text.remove(QLatin1String("\\\n"));
     const long double number = QVZRCalculatorLeadingNumber(text).value_or(0);
+    if (!std::isfinite(number)) {
+        // Beyond the largest value shown (about 1.19e4932).
+        QVSetError(error, QVZRCalculatorMakeError(QVZRCalculatorErrorOther, QStringLiteral("Result too large")));
+        return QStringLiteral("Error");
+    }
     if (value)
         *value = number;
     const int precision = int(std::clamp<qint64>(settings.precision, 1, maximumPrecision));

@@ -9,10 +9,19 @@
 // - rewriting the prepared text for bc and refusing what is not arithmetic:
 //   after the rewrite only digits, lower-case names, ".,+-*/^%()" and spaces
 //   may remain, no "++" or "--", and no name of bc's statements, since the
-//   text becomes part of a bc program;
+//   text becomes part of a bc program. The text is then read with bc's own
+//   grammar and written back with "x^y" as pow(x,y) and "x%y" as rem(x,y):
+//   bc's "^" takes whole exponents only and its "%" divides at the scale in
+//   force (10%3 would be 0), while the library's functions give fractional
+//   powers, the remainder of a whole quotient, and an error instead of a
+//   number that is not the answer (a result of more than 5000 digits, a
+//   logarithm of 0). A name that stands alone must be a variable that the
+//   program or a library defines: bc would read any other as 0;
 // - wrapping it in the program (precision, angle unit, last result a,
 //   function libraries) and turning bc's answer into the display string or
-//   into an error with a code;
+//   into an error with a code; the library reports its errors as "Error" and
+//   a message on bc's standard output, and a value beyond the largest long
+//   double is "Result too large";
 // - the display form ("-" as "−", "*" and a lone "x" as "×").
 //
 // Numbers reach bc with at most 19 significant digits as plain decimals
@@ -23,6 +32,7 @@
 #include "QVError.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -78,8 +88,18 @@ std::optional<long double> QVZRCalculatorLeadingNumber(const QString &text);
 QString QVZRCalculatorPrepareExpression(const QString &text, bool partial, QChar *decimalSeparator);
 
 // The prepared expression rewritten for bc, or nothing when it is not plain
-// arithmetic (Invalid Input).
+// arithmetic (Invalid Input). Besides the last result a, a name may stand on
+// its own only when it is one of the variables, the names the libraries
+// define (QVZRCalculatorLibraryVariables); the second form reads the
+// libraries for them.
+std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression, const QSet<QString> &variables);
 std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression);
+// The names that bc source text assigns outside its functions ("pi = ...").
+QSet<QString> QVZRCalculatorLibraryVariables(const QString &libraryText);
+// How deep the rewriting's grammar may nest (each bracket takes three
+// levels, each sign or "^" one): far beyond anything typed, and it keeps a
+// pasted wall of brackets from exhausting the stack.
+inline constexpr int QVZRCalculatorMaximumNesting = 256;
 // The user's libraries (every "*.bc" of the Calculator folder) and then the
 // application's "Calculator.bc", as one text.
 QString QVZRCalculatorLibraryText();

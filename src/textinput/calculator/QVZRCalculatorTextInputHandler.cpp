@@ -146,7 +146,9 @@ void QVZRCalculatorTextInputHandler::evaluate(const QString &expression, Evaluat
     if (!m_process)
         m_process = std::make_unique<QVZRCalculatorProcess>();
     m_process->cancel();
-    const std::optional<QString> rewritten = QVZRCalculatorRewriteExpression(expression);
+    const QString libraryText = QVZRCalculatorLibraryText();
+    const std::optional<QString> rewritten
+        = QVZRCalculatorRewriteExpression(expression, QVZRCalculatorLibraryVariables(libraryText));
     if (!rewritten) {
         // Not plain arithmetic: bc never sees it.
         handler(Evaluation{QStringLiteral("Error"),
@@ -154,8 +156,7 @@ void QVZRCalculatorTextInputHandler::evaluate(const QString &expression, Evaluat
         return;
     }
     const QVZRCalculatorSettings settings = QVZRCalculatorSettings::fromUserDefaults();
-    const QString program = QVZRCalculatorProgram(*rewritten, settings, QVZRCalculatorLastResultValue(),
-                                                  QVZRCalculatorLibraryText());
+    const QString program = QVZRCalculatorProgram(*rewritten, settings, QVZRCalculatorLastResultValue(), libraryText);
     if (QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DebugLogCalculatorRawCommands")))
         qCInfo(lcCalculator).noquote() << QStringLiteral("Will execute calculator command:\n%1").arg(program);
     const QChar separator = m_currentDecimalSeparator;

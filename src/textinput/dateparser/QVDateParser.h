@@ -25,6 +25,11 @@
 // position, so each parse asks each at most once per position; patterns are
 // compiled when the locales are set, never during a parse.
 //
+// Digits right after a date belong to it: a time glued to the date's digits
+// or delimiter ("1.6.25"), or four digits near today's year after a day and
+// month ("3rd june 2025"), is never read as a time of day, and the fields of a
+// full date never split one number ("15日" is the 15th).
+//
 // Limits: it reads at most five parts, in one of the configured paths; it
 // does not understand words between them ("at", "on"), relative amounts
 // other than short durations, or a date the text only implies. Input longer

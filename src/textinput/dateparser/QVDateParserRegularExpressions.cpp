@@ -466,13 +466,16 @@ QVDateParserPatternTable QVDateParserRegularExpressions::fullDateExpressionsForD
     const QString &countryCode)
 {
     QVDateParserPatternTable table;
+    // The literals between the fields are optional, so every number ends
+    // where its digits end: "15日" is the 15th, never month 1, day 5 and the
+    // weekday 日.
     const QString dayPattern = (countryCode == u"GB" || countryCode == u"AT")
         ? fill(QStringLiteral("(%@)(?:%@)?"),
-               {QStringLiteral("[0123]?[0-9](?:st|nd|rd|th)?"), QStringLiteral("[.;]?\\s*of\\s*")})
-        : QStringLiteral("((?:[12][0-9])|(?:3[01])|(?:0?[0-9]))");
-    const QString yearPattern = QStringLiteral("((?:[0-9]{4})|(?:[0-9]{2}))?");
+               {QStringLiteral("[0123]?[0-9](?![0-9])(?:st|nd|rd|th)?"), QStringLiteral("[.;]?\\s*of\\s*")})
+        : QStringLiteral("((?:(?:[12][0-9])|(?:3[01])|(?:0?[0-9]))(?![0-9]))");
+    const QString yearPattern = QStringLiteral("((?:(?:[0-9]{4})|(?:[0-9]{2}))(?![0-9]))?");
     const QString weekdayPattern = fill(QStringLiteral("(%@)(?=\\b)"), alternation(weekdayNames));
-    const QString monthNumberPattern = QStringLiteral("((?:1[012])|(?:[1-9]))");
+    const QString monthNumberPattern = QStringLiteral("((?:(?:1[012])|(?:[1-9]))(?![0-9]))");
     const QString monthNamePattern = fill(QStringLiteral("(%@)"), alternation(monthNames));
 
     QString layout;

@@ -1,5 +1,6 @@
 #include "QVDateParserResultBuilder.h"
 
+#include "QVDateParser.h"
 #include "QVICURegularExpression.h"
 
 #include <QTimeZone>
@@ -327,43 +328,42 @@ QVDateParserResultBuilder::dateComponentsForStatus(const QVDateParserParsingStat
     struct Layout
     {
         int weekday, day, month, year;
-        bool yearOnlyWhenGiven;
     };
     Layout layout{};
     switch (type) {
     case QVDateParserDateTypeD:
-        layout = {0, 1, 0, 0, false};
+        layout = {0, 1, 0, 0};
         break;
     case QVDateParserDateTypeDM:
-        layout = {0, 1, 2, 0, false};
+        layout = {0, 1, 2, 0};
         break;
     case QVDateParserDateTypeMD:
-        layout = {0, 2, 1, 0, false};
+        layout = {0, 2, 1, 0};
         break;
     case QVDateParserDateTypeYDM:
     case QVDateParserDateTypeXDM:
-        layout = {0, 2, 3, 1, false};
+        layout = {0, 2, 3, 1};
         break;
     case QVDateParserDateTypeDMY:
     case QVDateParserDateTypeDMX:
-        layout = {0, 1, 2, 3, false};
+        layout = {0, 1, 2, 3};
         break;
     case QVDateParserDateTypeYMD:
     case QVDateParserDateTypeXMD:
-        layout = {0, 3, 2, 1, false};
+        layout = {0, 3, 2, 1};
         break;
     case QVDateParserDateTypeMDY:
     case QVDateParserDateTypeMDX:
-        layout = {0, 2, 1, 3, false};
+        layout = {0, 2, 1, 3};
         break;
     case QVDateParserDateTypeWDMY:
-        layout = {1, 2, 3, 4, true};
+        layout = {1, 2, 3, 4};
         break;
     case QVDateParserDateTypeWMDY:
-        layout = {1, 3, 2, 4, true};
+        layout = {1, 3, 2, 4};
         break;
     case QVDateParserDateTypeYMDW:
-        layout = {4, 3, 2, 1, true};
+        layout = {4, 3, 2, 1};
         break;
     default:
         return std::nullopt;
@@ -402,8 +402,10 @@ QVDateParserResultBuilder::dateComponentsForStatus(const QVDateParserParsingStat
             components.month = integerForMonthName(month, status.locale());
     }
     if (layout.year) {
+        // A pattern whose year is optional and absent leaves the year to be
+        // completed from today, as a date written without one.
         const QString year = capture(layout.year);
-        if (!layout.yearOnlyWhenGiven || !year.isEmpty()) {
+        if (!year.isEmpty()) {
             int value = int(qBound<qint64>(qint64(0), integerValue(year), qint64(1'000'000)));
             if (year.size() == 2) {
                 // The century that puts the year closest to today's.
@@ -671,6 +673,28 @@ bool QVDateParserResultBuilder::setDurationAsDateComponents(QVDateComponents &co
     return true;
 }
 
+bool QVDateParserResultBuilder::timeContinuesDate(const QVDateParserParsingStatus &status, qsizetype dateIndex,
+                                                  const QString &input) const
+{
+    const QVDateParserStateRecord &date = status.statusForStateIndex(dateIndex);
+    const QVDateParserStateRecord &time = status.statusForStateIndex(dateIndex + 1);
+    if (date.state != QVDateParserStateDate || time.state != QVDateParserStateTime || !time.range)
+        return false;
+    const qsizetype at = time.range->location;
+    const auto isDigit = [](QChar character) { return character >= u'0' && character <= u'9'; };
+    if (at > 0 && at < input.size() && isDigit(input.at(at))) {
+        const QChar before = input.at(at - 1);
+        if (isDigit(before) || QVDateParser::defaultDateComponentDelimiters().contains(before))
+            return true;
+    }
+    const bool withoutYear = date.details
+        && (*date.details == QVDateParserDateTypeD || *date.details == QVDateParserDateTypeDM
+            || *date.details == QVDateParserDateTypeMD);
+    const QString digits = matchedText(time, input).trimmed();
+    return withoutYear && digits.size() == 4 && isDigitsOnly(digits)
+        && std::abs(integerValue(digits) - *m_componentsFromToday.year) <= kYearWindow;
+}
+
 // ---------------------------------------------------------------------------
 // Results by result type.
 
@@ -765,6 +789,8 @@ QVDateParserResultBuilder::resultFromParsingStatus(const QVDateParserParsingStat
         break;
     }
     case QVDateResultType_DateTime: {
+        if (timeContinuesDate(status, 0, input))
+            return std::nullopt;
         const std::optional<QVDateComponents> date = completedDate(0);
         const Time at = time(1);
         if (!date || !at.isValid())
@@ -772,15 +798,16 @@ QVDateParserResultBuilder::resultFromParsingStatus(const QVDateParserParsingStat
         start = atTime(*date, at);
         end = adding(*start, UCAL_HOUR_OF_DAY, 1);
         // A date followed by this year or the next, read as a time, is most
-        // likely a date with its year.
-        const QString timeText = matchedText(status.statusForStateIndex(1), input);
+        // likely a date with its year (the match holds the white space before
+        // the digits, which says nothing about them).
+        const QString timeText = matchedText(status.statusForStateIndex(1), input).trimmed();
         const int todayYear = *m_componentsFromToday.year;
         if (timeText == QString::number(todayYear) || timeText == QString::number(todayYear + 1))
             probability = 0.25f;
         break;
     }
     case QVDateResultType_DateTimeTime: {
-        if (!clockFamiliesAgree(status))
+        if (!clockFamiliesAgree(status) || timeContinuesDate(status, 0, input))
             return std::nullopt;
         const std::optional<QVDateComponents> date = completedDate(0);
         const Time from = time(1);
@@ -794,6 +821,8 @@ QVDateParserResultBuilder::resultFromParsingStatus(const QVDateParserParsingStat
         break;
     }
     case QVDateResultType_DateTimeTimeRange: {
+        if (timeContinuesDate(status, 0, input))
+            return std::nullopt;
         const std::optional<QVDateComponents> date = completedDate(0);
         const Time at = time(1);
         if (!date || !at.isValid() || !isTimeDuration(status.statusForStateIndex(2)))
@@ -834,7 +863,7 @@ QVDateParserResultBuilder::resultFromParsingStatus(const QVDateParserParsingStat
         break;
     }
     case QVDateResultType_DateTimeDateTime: {
-        if (!clockFamiliesAgree(status))
+        if (!clockFamiliesAgree(status) || timeContinuesDate(status, 0, input) || timeContinuesDate(status, 3, input))
             return std::nullopt;
         const std::optional<QVDateComponents> from = dateComponentsForStatus(status, 0, input);
         const std::optional<QVDateComponents> to = dateComponentsForStatus(status, 3, input);

@@ -43,8 +43,10 @@ public:
     QVDateParserResultBuilder &operator=(const QVDateParserResultBuilder &) = delete;
 
     // The result of a finished reading, or nothing when it gives no valid
-    // dates. May lower the probability multiplier (1.0 on entry) to 0.25 when
-    // what was read as a time is really a year.
+    // dates or when what it read as a time continues its date
+    // (timeContinuesDate). May lower the probability multiplier (1.0 on
+    // entry) to 0.25 when what was read as a time after a date with its own
+    // year is this year or the next.
     std::optional<QVDateParserResult> resultFromParsingStatus(const QVDateParserParsingStatus &status,
                                                               const QString &input, float &probability) const;
 
@@ -68,6 +70,18 @@ public:
     bool setDurationAsDateComponents(QVDateComponents &components, const QString &text, quint32 durationType) const;
     // The month number of a month name in the locale's table; 0 when absent.
     int integerForMonthName(const QString &name, const QString &locale) const;
+    // Whether the time part right after the date part at the index is really
+    // more of that date, so that the reading gives no result: digits glued to
+    // the date's digits or delimiter ("1.6.25" is no 1st at 6:25), or four
+    // bare digits within kYearWindow of today's year after a day and month
+    // without a year ("3rd june 2025" is no 20:25).
+    bool timeContinuesDate(const QVDateParserParsingStatus &status, qsizetype dateIndex, const QString &input) const;
+
+    // Four bare digits after a day and month are their year, not a time, when
+    // they lie this many years or fewer from today's year: a calendar entry is
+    // rarely further away, and the times the window takes ("2030" for 20:30)
+    // are written with a delimiter or a suffix far more often.
+    static constexpr int kYearWindow = 20;
 
     const QVDateComponents &componentsFromToday() const { return m_componentsFromToday; }
     // The date of the components in the parse's calendar (lenient: day 32 is

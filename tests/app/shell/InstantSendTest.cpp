@@ -1,32 +1,15 @@
-// Instant send and instant calculate, with a parser of plain arithmetic in
-// place of the calculator's: what goes to the calculator, what stays text.
+// Instant send and instant calculate, with the calculator's own parser of
+// arithmetic: what goes to the calculator, what stays text.
 #include "QVPasteboard.h"
 #include "QVUserDefaults.h"
 #include "QVZRInstantSend.h"
+#include "QVZRTextInputHandlers.h"
 #include "QVZRUserDefaults.h"
 #include "ShellTestSupport.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Numbers with any dots, and expressions of numbers, operators and brackets.
-class PlainArithmetic : public QVZRTextInputHandlerFactory
-{
-public:
-    bool isNumber(const QString &string) override
-    {
-        static const QRegularExpression number(QStringLiteral(R"(^-?\d+(\.\d+)*$)"));
-        return number.match(string).hasMatch();
-    }
-    bool isBasicArithmeticExpression(const QString &string, bool) override
-    {
-        static const QRegularExpression expression(
-            QStringLiteral(R"(^\s*[-+]?\(?\s*\d+(\.\d+)?(\s*[-+*/]\s*\(?\s*\d+(\.\d+)?\s*\)?)+\s*$)"));
-        return expression.match(string).hasMatch();
-    }
-};
 
 class Calculator : public QVZRItemTextInputHandler
 {
@@ -52,7 +35,7 @@ protected:
     void SetUp() override
     {
         QVZRUserDefaults::registerDefaults();
-        QVZRTextInputHandlerFactory::setSharedFactory(std::make_shared<PlainArithmetic>());
+        QVZRTextInputHandlerFactory::setSharedFactory(std::make_shared<QVZRTextInputHandlers>());
         setLargeType(false);
         services.leftMouseButtonIsDown = [this] { return std::optional<bool>(mouseDown); };
         services.triggerCopy = [this](std::function<void(std::shared_ptr<QVPasteboard>)> done) {
@@ -99,9 +82,27 @@ TEST_F(InstantSend, CalculationsGoToTheCalculatorAndDatesPhonesAndAddressesStayT
         {"12 + 30", true, QStringLiteral("12 + 30"), false},
         {"10\n20\n-5", true, QStringLiteral("10+20-5"), false},
         {" 7\n\n+3 \n2", true, QStringLiteral("7+3+2"), false},
+        {"1+0", true, QStringLiteral("1+0"), false},
+        {"10-20", true, QStringLiteral("10-20"), false},
         {"42", true, QStringLiteral("42"), true},
-        {"10.0.0.1", true, QStringLiteral("10.0.0.1"), true},
+        {"1,234.5", true, QStringLiteral("1,234.5"), true},
+        // Four dotted groups that make a number: an address when every group
+        // is at most 255 without a leading zero, otherwise the number.
+        {"1.000.000.000", true, QStringLiteral("1.000.000.000"), true},
+        {"192.168.100.200", false, QString(), false},
+        // Dotted groups that make no number stay text.
+        {"10.0.0.1", false, QString(), false},
         {"192.168.1.10", false, QString(), false},
+        // A leading 0 is no number before an operator.
+        {"0+1", false, QString(), false},
+        {"1-0+2", false, QString(), false},
+        // Telephone numbers, alone and in columns, and dates.
+        {"555-123-4567", false, QString(), false},
+        {"555-1234", false, QString(), false},
+        {"1-800-555-1234", false, QString(), false},
+        {"555.123.4567", false, QString(), false},
+        {"555-1234\n555-9876\n555-4321", false, QString(), false},
+        {"555-123-4567\n(555) 987-6543", false, QString(), false},
         {"+49 30 1234567", false, QString(), false},
         {"2024-03-12", false, QString(), false},
         {"2024-03-12\n+49 30 1234567", false, QString(), false},

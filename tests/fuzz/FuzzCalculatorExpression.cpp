@@ -1,0 +1,32 @@
+// Calculator text from outside the window (Instant Send of a selection, the
+// "calculate" command URL, a pasted text): prepared and rewritten for bc
+// without fault, in bounded time, and what reaches bc's program is one plain
+// expression.
+#include "FuzzSupport.h"
+#include "QVZRCalculatorEvaluation.h"
+
+#include <QSet>
+#include <QString>
+
+int fuzzCalculatorExpression(const uint8_t *data, size_t size)
+{
+    const QString text = QVFuzz::text(data, size);
+    static const QSet<QString> variables{QStringLiteral("pi"), QStringLiteral("phi")};
+    for (const bool partial : {false, true}) {
+        const QString prepared = QVZRCalculatorPrepareExpression(text, partial, nullptr);
+        const std::optional<QString> rewritten = QVZRCalculatorRewriteExpression(prepared, variables);
+        if (!rewritten)
+            continue;
+        int depth = 0;
+        bool plain = true;
+        for (const QChar c : *rewritten) {
+            depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            plain = plain && depth >= 0
+                && ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || QStringLiteral("_.,+-*/()").contains(c));
+        }
+        QVFuzz::check(plain && depth == 0, "the rewritten expression has only names, numbers, operators and brackets");
+        QVFuzz::check(!rewritten->contains(QLatin1String("--")) && !rewritten->contains(QLatin1String("++")),
+                      "the rewritten expression has no increment or decrement");
+    }
+    return 0;
+}
