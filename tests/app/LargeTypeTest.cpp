@@ -1,5 +1,6 @@
 // Large Type: fitting the text to the screen (measured in DejaVu Sans Bold),
 // the panel's place on the screen, and how it closes and what it tells.
+#include "QVEventModifierFlags.h"
 #include "QVKeySynthesizer.h"
 #include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
@@ -120,9 +121,33 @@ TEST_F(LargeTypeViewTest, ShrinkingForHeightStopsAtHalfTheSize)
     const QStringList lines(12, QStringLiteral("line"));
     const QSizeF size = show(lines.join(u'\n'));
     EXPECT_EQ(fontSizeAt(m_view, 0), 80);
-    // Lines that need no wrapping keep their height.
-    EXPECT_GT(size.height(), 570 + 20);
+    // Still too tall at half the size: the view stops at the maximum height
+    // and the lines that do not fit are cut off.
+    EXPECT_EQ(size.height(), 570 + 20);
     EXPECT_EQ(m_view.drawnLineStarts().size(), 12);
+}
+
+TEST_F(LargeTypeViewTest, ThousandsOfShortLinesStayWithinTheMaximumHeight)
+{
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines.append(QString::number(i));
+    const QSizeF size = show(lines.join(u'\n'));
+    EXPECT_EQ(fontSizeAt(m_view, 0), 80);
+    EXPECT_EQ(size.height(), 570 + 20);
+    EXPECT_LE(size.width(), maxSize.width());
+    // The first lines are drawn, the last one that fits ends in an ellipsis.
+    QImage image(m_view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    m_view.render(&image);
+    int whiteRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        bool white = false;
+        for (int x = 0; x < image.width() && !white; ++x)
+            white = qRed(image.pixel(x, y)) > 200;
+        whiteRows += white ? 1 : 0;
+    }
+    EXPECT_GT(whiteRows, 200);
 }
 
 TEST_F(LargeTypeViewTest, AMinimumAboveTheMaximumEnlargesATooWideText)
@@ -184,7 +209,11 @@ class LargeTypePanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVZRLargeTypeViewerWindow::setVisibleFrameSource([this] { return m_frame; });
+        QVZRLargeTypeViewerWindow::setMainScreenSource([this]() -> std::optional<QVZRLargeTypeViewerWindow::Screen> {
+            if (!m_frame)
+                return std::nullopt;
+            return QVZRLargeTypeViewerWindow::Screen{.frame = m_screen.value_or(*m_frame), .visibleFrame = *m_frame};
+        });
         m_previousBeep = QVSetBeepHandler([this] { ++m_beeps; });
         QVNotificationCenter::defaultCenter().addObserver(
             QVZRLargeType::didCloseNotification(), &m_context,
@@ -197,7 +226,7 @@ protected:
     {
         QVNotificationCenter::defaultCenter().removeObserver(&m_context);
         QVSetBeepHandler(m_previousBeep);
-        QVZRLargeTypeViewerWindow::setVisibleFrameSource(nullptr);
+        QVZRLargeTypeViewerWindow::setMainScreenSource(nullptr);
     }
 
     QVZRLargeTypeViewerWindow &panel() { return m_display.viewerWindow(); }
@@ -208,7 +237,10 @@ protected:
         QCoreApplication::sendEvent(&panel(), &event);
     }
 
+    // The screen's visible frame (its available geometry), and the whole
+    // screen when panels take part of it.
     std::optional<QRect> m_frame = QRect(0, 0, 1280, 800);
+    std::optional<QRect> m_screen;
     QVZRLargeTypeDisplay m_display;
     QObject m_context;
     std::function<void()> m_previousBeep;
@@ -242,19 +274,45 @@ TEST_F(LargeTypePanelTest, BlankTextWithATitleShowsAndReportsAnEmptyString)
 
 TEST_F(LargeTypePanelTest, CopyPutsTheTextWithoutItsTitleOnTheClipboard)
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    m_display.displayLargeTypeProperties({{QVZRLargeType::stringKey(), QStringLiteral(" 42 ")},
-                                          {QVZRLargeType::titleKey(), QStringLiteral("6 × 7 =")},
-                                          {QVZRLargeType::contextKey(), QStringLiteral("Calculator")}});
-    ASSERT_TRUE(panel().isVisible());
-    press(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
-    EXPECT_FALSE(panel().isVisible());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
-    ASSERT_EQ(m_notifications.size(), 1);
-    EXPECT_EQ(m_notifications[0], (QVariantMap{{QStringLiteral("string"), QStringLiteral("42")},
-                                               {QStringLiteral("reason"), QStringLiteral("copy")},
-                                               {QStringLiteral("context"), QStringLiteral("Calculator")}}));
-    EXPECT_TRUE(panel().context().isNull());
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    // Command-C, and the desktop's own Copy key.
+    for (const Case &test : {Case{"Super-C", Qt::MetaModifier, QStringLiteral("c")},
+                             Case{"Control-C", Qt::ControlModifier, QStringLiteral("\x03")}}) {
+        SCOPED_TRACE(test.name);
+        m_notifications.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        m_display.displayLargeTypeProperties({{QVZRLargeType::stringKey(), QStringLiteral(" 42 ")},
+                                              {QVZRLargeType::titleKey(), QStringLiteral("6 × 7 =")},
+                                              {QVZRLargeType::contextKey(), QStringLiteral("Calculator")}});
+        ASSERT_TRUE(panel().isVisible());
+        press(Qt::Key_C, test.modifiers, test.text);
+        EXPECT_FALSE(panel().isVisible());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+        ASSERT_EQ(m_notifications.size(), 1);
+        EXPECT_EQ(m_notifications[0], (QVariantMap{{QStringLiteral("string"), QStringLiteral("42")},
+                                                   {QStringLiteral("reason"), QStringLiteral("copy")},
+                                                   {QStringLiteral("context"), QStringLiteral("Calculator")}}));
+        EXPECT_TRUE(panel().context().isNull());
+    }
+}
+
+TEST_F(LargeTypePanelTest, CWithOtherModifiersClosesLikeAnyKey)
+{
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+          Qt::KeyboardModifiers(Qt::NoModifier)}) {
+        SCOPED_TRACE(modifiers.toInt());
+        m_notifications.clear();
+        m_display.displayString(QStringLiteral("42"), QString(), QString(), QString());
+        press(Qt::Key_C, modifiers, QStringLiteral("c"));
+        ASSERT_EQ(m_notifications.size(), 1);
+        EXPECT_EQ(m_notifications[0].value(QStringLiteral("reason")), QStringLiteral("keyDown"));
+    }
 }
 
 TEST_F(LargeTypePanelTest, AKeyClosesWithItsCharactersAndModifiers)
@@ -267,7 +325,8 @@ TEST_F(LargeTypePanelTest, AKeyClosesWithItsCharactersAndModifiers)
     ASSERT_EQ(m_notifications.size(), 1);
     EXPECT_EQ(m_notifications[0].value(QStringLiteral("reason")), QStringLiteral("keyDown"));
     EXPECT_EQ(m_notifications[0].value(QStringLiteral("characters")), QStringLiteral("x"));
-    EXPECT_EQ(m_notifications[0].value(QStringLiteral("modifierFlags")).toULongLong(), quint64(Qt::AltModifier));
+    EXPECT_EQ(m_notifications[0].value(QStringLiteral("modifierFlags")).toULongLong(),
+              quint64(QVEventModifierFlag::option));
     EXPECT_FALSE(m_notifications[0].contains(QStringLiteral("context")));
 }
 
@@ -322,6 +381,59 @@ TEST_F(LargeTypePanelTest, TheBandSitsHalfwayDownTheVisibleFrameOfItsScreen)
     EXPECT_EQ(panel().largeTypeView()->geometry(), QRect(710, 0, 500, 300));
     EXPECT_TRUE(m_display.isLargeTypeWindow(&panel()));
     EXPECT_FALSE(m_display.isLargeTypeWindow(nullptr));
+}
+
+TEST_F(LargeTypePanelTest, TheBandSitsHalfwayBetweenTheScreensBottomAndTheTopOfItsVisibleFrame)
+{
+    struct Case
+    {
+        const char *name;
+        QRect screen;
+        QRect visible;
+        QRect band;
+    };
+    const QList<Case> cases = {
+        // A bottom panel leaves the band where it would be without it.
+        {"bottom panel", QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1010), QRect(0, 390, 1920, 300)},
+        // A top panel moves it down by half its height.
+        {"top panel", QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050), QRect(0, 405, 1920, 300)},
+        {"both", QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 980), QRect(0, 405, 1920, 300)},
+        {"side panel", QRect(1920, 0, 1280, 800), QRect(1984, 0, 1216, 800), QRect(1984, 250, 1216, 300)},
+        // Never over the panel: a band as tall as the visible frame fills it.
+        {"tall band", QRect(0, 0, 1280, 400), QRect(0, 0, 1280, 300), QRect(0, 0, 1280, 300)},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        m_screen = test.screen;
+        m_frame = test.visible;
+        panel().presentContentOfSize(QSizeF(500, 300), QString());
+        EXPECT_EQ(panel().geometry(), test.band);
+    }
+}
+
+TEST_F(LargeTypePanelTest, ThousandsOfShortLinesMakeABandNoTallerThanTheVisibleFrame)
+{
+    m_screen = QRect(0, 0, 1920, 1080);
+    m_frame = QRect(0, 0, 1920, 1010);
+    QStringList lines;
+    for (int i = 0; i < 5000; ++i)
+        lines.append(QString::number(i));
+    m_display.displayString(lines.join(u'\n'), QString(), QString(), QString());
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_LE(panel().height(), 570 + 20);
+    EXPECT_TRUE(m_frame->contains(panel().geometry()));
+    EXPECT_EQ(panel().largeTypeView()->height(), panel().height());
+}
+
+TEST_F(LargeTypePanelTest, OnAShortScreenTheBandKeepsWithinTheVisibleFrame)
+{
+    m_screen = QRect(0, 0, 1024, 480);
+    m_frame = QRect(0, 24, 1024, 456);
+    const QStringList lines(12, QStringLiteral("line"));
+    m_display.displayString(lines.join(u'\n'), QString(), QString(), QString());
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().geometry(), *m_frame);
+    EXPECT_EQ(panel().largeTypeView()->height(), m_frame->height());
 }
 
 TEST_F(LargeTypePanelTest, TheBandIsBlackAtThreeQuarters)

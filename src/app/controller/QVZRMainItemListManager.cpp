@@ -9,6 +9,8 @@
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRWindowManager.h"
 
+#include <unordered_set>
+
 namespace {
 
 // Stands for "no subtitle" in the table of subtitles seen per title, where a
@@ -539,9 +541,16 @@ void QVZRMainItemListManager::stageItems(const ItemList &items)
     if (isShowingTextInputSuggestions())
         return;
     changeStagedItems([&] {
+        // Looked up by hash: staging every item of a long list compares each
+        // item with the few that share its hash, not with all staged so far.
+        std::unordered_set<std::shared_ptr<QVZRItem>, QVZRItemHash, QVZRItemEqual> staged;
+        staged.reserve(size_t(m_stagedItems.size() + items.size()));
+        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_stagedItems))
+            if (item)
+                staged.insert(item);
         for (const std::shared_ptr<QVZRItem> &item : items) {
             for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(item)) {
-                if (part && !stagedItemsContain(*part))
+                if (part && staged.insert(part).second)
                     m_stagedItems.append(part);
             }
         }
@@ -566,15 +575,15 @@ void QVZRMainItemListManager::stageAllItems()
 void QVZRMainItemListManager::unstageItems(const ItemList &items)
 {
     changeStagedItems([&] {
-        for (const std::shared_ptr<QVZRItem> &item : items) {
-            for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(item)) {
-                if (!part)
-                    continue;
-                m_stagedItems.removeIf([&](const std::shared_ptr<QVZRItem> &staged) {
-                    return staged == part || (staged && staged->isEqual(*part));
-                });
-            }
-        }
+        std::unordered_set<std::shared_ptr<QVZRItem>, QVZRItemHash, QVZRItemEqual> unstaged;
+        for (const std::shared_ptr<QVZRItem> &item : items)
+            for (const std::shared_ptr<QVZRItem> &part : unwrappedItems(item))
+                if (part)
+                    unstaged.insert(part);
+        if (unstaged.empty())
+            return;
+        m_stagedItems.removeIf(
+            [&](const std::shared_ptr<QVZRItem> &staged) { return staged && unstaged.contains(staged); });
     });
 }
 

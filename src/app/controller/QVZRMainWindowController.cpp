@@ -147,6 +147,7 @@ QVZRMainWindowController::Environment QVZRMainWindowController::defaultEnvironme
         return keyboard ? keyboard->repeatDelay() : 0.5;
     };
     environment.screenLocked = sessionIsLocked;
+    environment.isNonactivatingPanel = [] { return QVZRWindow::isNonactivatingPanel(); };
     return environment;
 }
 
@@ -159,6 +160,8 @@ void QVZRMainWindowController::install(Targets targets, Environment environment)
         environment.keyRepeatDelay = defaultValues.keyRepeatDelay;
     if (!environment.screenLocked)
         environment.screenLocked = defaultValues.screenLocked;
+    if (!environment.isNonactivatingPanel)
+        environment.isNonactivatingPanel = defaultValues.isNonactivatingPanel;
     installedTargets() = std::move(targets);
     installedEnvironment() = std::move(environment);
     QVZRWindowDelegate::setFactory([](QVZRWindow &window) -> std::unique_ptr<QVZRWindowDelegate> {

@@ -69,6 +69,8 @@ public:
         std::function<double()> keyRepeatDelay;
         // The screen is locked (the login session's LockedHint).
         std::function<bool()> screenLocked;
+        // The main window is a non-activating panel (QVZRWindow's setting).
+        std::function<bool()> isNonactivatingPanel;
     };
     static Environment defaultEnvironment();
 

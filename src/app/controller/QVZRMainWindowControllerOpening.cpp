@@ -516,10 +516,11 @@ void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, co
         } else {
             if (!(result & CommitKeepBrowsingPath))
                 list.appendActionResultItemsToBrowsingPath(returned);
-            if (returned.size() == 1)
-                list.setItemListContent(returned, 0, QVZRMainItemListManager::BrowsingMode, false);
-            else
-                list.setActionResultItems(returned, 0, QVZRMainItemListManager::BrowsingMode, true, true);
+            // Shown in the level just appended (or kept): setting them as
+            // action results would append a level of its own.
+            const bool several = returned.size() > 1;
+            list.setItemListContent(returned, 0, QVZRMainItemListManager::BrowsingMode, several, QString(), several,
+                                    false);
         }
     }
     if ((result & CommitDetachHandler) && window().textInputHandler())
@@ -529,11 +530,9 @@ void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, co
         noteSelectedItemDidChange();
     }
 
-    bool hide = false;
-    if (result & CommitHideWhenPanel)
-        hide = QVZRWindow::isNonactivatingPanel();
-    else
-        hide = result & (CommitHideWindow | CommitHideApplication);
+    // 0x400 hides a non-activating panel; it takes nothing from 32 and 64.
+    const bool hide = (result & (CommitHideWindow | CommitHideApplication))
+                      || ((result & CommitHideWhenPanel) && m_environment.isNonactivatingPanel());
     if (hide) {
         if (m_preventHidingZinnorForCurrentAction) {
             if (window().textInputHandler())

@@ -254,11 +254,13 @@ QSizeF QVZRLargeTypeView::fitAttributedString(QVZRStyledText &text, std::optiona
         if (wrapWidth && size.width() > factor * maxSize.width()) {
             QTextLayout layout;
             size = layOut(layout, text, {std::nullopt, lineStarts});
-            size.setHeight(qMin(size.height(), maxSize.height()));
         } else {
             wrapWidth.reset();
             lineStarts.clear();
         }
+        // Still too tall at half the size, wrapped or not: the view stops at
+        // the maximum height and drawing cuts off the lines below it.
+        size.setHeight(qMin(size.height(), maxSize.height()));
     }
     m_verticalPadding = verticalPadding;
     m_titleRange = titleRange;

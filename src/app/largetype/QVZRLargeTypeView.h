@@ -7,7 +7,9 @@
 // "LargeTypeMaximumFontSize"; a line too wide for the screen shrinks, but not
 // below "LargeTypeMinimumFontSize", and then wraps at words (anywhere within a
 // word that is wider than the line); a text taller than the screen allows
-// shrinks once more, to no less than half its size, keeping its line breaks.
+// shrinks once more, to no less than half its size, keeping its line breaks;
+// what is still too tall is cut off at the maximum height, its last visible
+// line ending in an ellipsis.
 // The view is exactly as wide as its text, so the panel centres it on the
 // band. Main thread only.
 #pragma once

@@ -1,5 +1,6 @@
 #include "QVZRLargeTypeViewerWindow.h"
 
+#include "QVEventModifierFlags.h"
 #include "QVKeySynthesizer.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-QVZRLargeTypeViewerWindow::VisibleFrameSource &visibleFrameSource()
+QVZRLargeTypeViewerWindow::MainScreenSource &mainScreenSource()
 {
-    static QVZRLargeTypeViewerWindow::VisibleFrameSource source;
+    static QVZRLargeTypeViewerWindow::MainScreenSource source;
     return source;
 }
 
@@ -53,6 +54,16 @@ std::optional<QVZRStyledText> styledTextOfProperty(const QVariant &value)
     return styled;
 }
 
+// Command-C (Super), or the desktop's own Copy key.
+bool isCopyKey(const QKeyEvent &event)
+{
+    if (event.matches(QKeySequence::Copy))
+        return true;
+    const Qt::KeyboardModifiers held
+        = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return event.key() == Qt::Key_C && held == Qt::MetaModifier;
+}
+
 QString stringProperty(const QVariantMap &properties, const QString &key)
 {
     const QVariant value = properties.value(key);
@@ -76,14 +87,14 @@ QVZRLargeTypeViewerWindow::QVZRLargeTypeViewerWindow()
 
 QVZRLargeTypeViewerWindow::~QVZRLargeTypeViewerWindow() = default;
 
-void QVZRLargeTypeViewerWindow::setVisibleFrameSource(VisibleFrameSource source)
+void QVZRLargeTypeViewerWindow::setMainScreenSource(MainScreenSource source)
 {
-    visibleFrameSource() = std::move(source);
+    mainScreenSource() = std::move(source);
 }
 
-std::optional<QRect> QVZRLargeTypeViewerWindow::mainScreenVisibleFrame()
+std::optional<QVZRLargeTypeViewerWindow::Screen> QVZRLargeTypeViewerWindow::mainScreen()
 {
-    if (const VisibleFrameSource &source = visibleFrameSource())
+    if (const MainScreenSource &source = mainScreenSource())
         return source();
     QScreen *screen = nullptr;
     if (QWindow *focus = QGuiApplication::focusWindow())
@@ -92,7 +103,7 @@ std::optional<QRect> QVZRLargeTypeViewerWindow::mainScreenVisibleFrame()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return std::nullopt;
-    return screen->availableGeometry();
+    return Screen{.frame = screen->geometry(), .visibleFrame = screen->availableGeometry()};
 }
 
 void QVZRLargeTypeViewerWindow::showString(const QString &string, const QString &title, const QString &fontName,
@@ -102,15 +113,15 @@ void QVZRLargeTypeViewerWindow::showString(const QString &string, const QString 
         QVBeep();
         return;
     }
-    const std::optional<QRect> frame = mainScreenVisibleFrame();
-    if (!frame) {
+    const std::optional<Screen> screen = mainScreen();
+    if (!screen) {
         // Nowhere to show it: the request ends here, and nothing will close.
         qCWarning(lcApp) << "Large Type: no screen to show the text on";
         QVBeep();
         return;
     }
-    const QSizeF size = m_largeTypeView->setString(string, title, fontName,
-                                                   QSizeF(frame->width() - horizontalMargin, maximumHeight));
+    const QSizeF size = m_largeTypeView->setString(
+        string, title, fontName, QSizeF(screen->visibleFrame.width() - horizontalMargin, maximumHeight));
     presentContentOfSize(size, context);
 }
 
@@ -118,14 +129,14 @@ void QVZRLargeTypeViewerWindow::showLargeTypeProperties(const QVariantMap &prope
 {
     if (const std::optional<QVZRStyledText> styled =
             styledTextOfProperty(properties.value(QVZRLargeType::attributedStringKey()))) {
-        const std::optional<QRect> frame = mainScreenVisibleFrame();
-        if (!frame) {
+        const std::optional<Screen> screen = mainScreen();
+        if (!screen) {
             qCWarning(lcApp) << "Large Type: no screen to show the text on";
             QVBeep();
             return;
         }
-        const QSizeF size =
-            m_largeTypeView->setAttributedString(*styled, QSizeF(frame->width() - horizontalMargin, maximumHeight));
+        const QSizeF size = m_largeTypeView->setAttributedString(
+            *styled, QSizeF(screen->visibleFrame.width() - horizontalMargin, maximumHeight));
         presentContentOfSize(size, stringProperty(properties, QVZRLargeType::contextKey()));
         return;
     }
@@ -139,15 +150,23 @@ void QVZRLargeTypeViewerWindow::showLargeTypeProperties(const QVariantMap &prope
 
 void QVZRLargeTypeViewerWindow::presentContentOfSize(const QSizeF &size, const QString &context)
 {
-    const std::optional<QRect> frame = mainScreenVisibleFrame();
-    if (!frame)
+    const std::optional<Screen> screen = mainScreen();
+    if (!screen)
         return;
+    const QRect &visible = screen->visibleFrame;
     const int width = int(std::ceil(size.width()));
-    const int height = int(std::ceil(size.height()));
-    m_largeTypeView->setGeometry(int(std::floor((frame->width() - width) * 0.5)), 0, width, height);
-    // Halfway down the visible frame of the screen, whatever its place among
-    // the screens.
-    setGeometry(frame->x(), frame->y() + int(std::floor((frame->height() - height) * 0.5)), frame->width(), height);
+    // Never taller than the visible frame: the view cuts off what does not fit.
+    const int height = qMax(0, qMin(int(std::ceil(size.height())), visible.height()));
+    m_largeTypeView->setGeometry(int(std::floor((visible.width() - width) * 0.5)), 0, width, height);
+    // Halfway between the bottom of the screen and the top of its visible
+    // frame: a panel at the bottom does not lift the band, one at the top
+    // lowers it by half its height. The band stays off the panels all the
+    // same.
+    const int screenBottom = screen->frame.y() + screen->frame.height();
+    const int roomBelowVisibleTop = screenBottom - visible.y();
+    const int gapBelow = int(std::floor((roomBelowVisibleTop - height) * 0.5));
+    const int top = qBound(visible.y(), screenBottom - gapBelow - height, visible.y() + visible.height() - height);
+    setGeometry(visible.x(), top, visible.width(), height);
     show();
     raise();
     activateWindow();
@@ -170,7 +189,8 @@ void QVZRLargeTypeViewerWindow::closeWithReason(const QString &reason, const QKe
     if (event) {
         if (!event->text().isEmpty())
             userInfo.insert(QStringLiteral("characters"), event->text());
-        userInfo.insert(QStringLiteral("modifierFlags"), QVariant::fromValue(quint64(event->modifiers().toInt())));
+        userInfo.insert(QStringLiteral("modifierFlags"),
+                        QVariant::fromValue(QVEventModifierFlagsFromQtModifiers(event->modifiers())));
     }
     if (!m_context.isNull())
         userInfo.insert(QStringLiteral("context"), m_context);
@@ -231,7 +251,7 @@ void QVZRLargeTypeViewerWindow::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    if (event->matches(QKeySequence::Copy))
+    if (isCopyKey(*event))
         copy();
     else
         closeWithReason(QStringLiteral("keyDown"), event);

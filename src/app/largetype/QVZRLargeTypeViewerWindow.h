@@ -46,11 +46,18 @@ public:
     // Puts the text without its title on the clipboard, then closes ("copy").
     void copy();
 
-    // The visible frame of the main screen, or nothing when there is no
-    // screen. Tests replace it (an empty function: the real one).
-    using VisibleFrameSource = std::function<std::optional<QRect>()>;
-    static void setVisibleFrameSource(VisibleFrameSource source);
-    static std::optional<QRect> mainScreenVisibleFrame();
+    // The main screen: its whole frame and its visible frame (the available
+    // geometry, without the desktop's panels), in global coordinates.
+    struct Screen
+    {
+        QRect frame;
+        QRect visibleFrame;
+    };
+    // The main screen, or nothing when there is no screen. Tests replace it
+    // (an empty function: the real one).
+    using MainScreenSource = std::function<std::optional<Screen>()>;
+    static void setMainScreenSource(MainScreenSource source);
+    static std::optional<Screen> mainScreen();
 
 protected:
     bool event(QEvent *event) override;

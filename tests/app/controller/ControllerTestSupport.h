@@ -172,6 +172,7 @@ protected:
         environment.heldModifiers = [this] { return m_held; };
         environment.keyRepeatDelay = [] { return 0.3; };
         environment.screenLocked = [] { return false; };
+        environment.isNonactivatingPanel = [this] { return m_nonactivatingPanel; };
         QVZRMainWindowController::install({}, environment);
         m_window = std::make_unique<QVZRWindow>();
         m_controller = dynamic_cast<QVZRMainWindowController *>(m_window->delegate());
@@ -225,6 +226,7 @@ protected:
     QStringList m_spoken;
     std::function<void()> m_speechFinished;
     Qt::KeyboardModifiers m_held;
+    bool m_nonactivatingPanel = true;
     std::unique_ptr<QVZRWindow> m_window;
     QVZRMainWindowController *m_controller = nullptr;
 };

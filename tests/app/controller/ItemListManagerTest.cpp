@@ -396,6 +396,62 @@ public:
 
 } // namespace
 
+namespace {
+
+// Counts the comparisons that staging makes.
+class ComparedItem : public ListItem
+{
+public:
+    static inline quint64 comparisons = 0;
+    bool isEqual(const QVZRItem &other) const override
+    {
+        ++comparisons;
+        return ListItem::isEqual(other);
+    }
+};
+
+std::shared_ptr<ComparedItem> comparedItem(const QString &title)
+{
+    auto item = QVZRItem::create<ComparedItem>(nullptr, QStringLiteral("test:") + title);
+    item->title = title;
+    return item;
+}
+
+} // namespace
+
+TEST_F(ItemListManagerTest, StagingAllItemsOfALongListStagesEachOnceInTheListsOrder)
+{
+    constexpr int count = 32000;
+    QVZRItemList items;
+    QStringList expected;
+    const auto early = comparedItem(u"item 20000"_qs);
+    expected.append(early->title);
+    for (int i = 0; i < count; ++i) {
+        const QString title = u"item "_qs + QString::number(i);
+        items.append(comparedItem(title));
+        if (i != 20000)
+            expected.append(title);
+    }
+    // Equal items, staged again, and a multiple selection of two.
+    items.append(comparedItem(u"item 7"_qs));
+    items.append(comparedItem(u"item 20000"_qs));
+    items.append(QVZRItem::create<QVZRMultipleSelectionItem>(
+        nullptr, QString(), QVZRItemList{comparedItem(u"item 3"_qs), comparedItem(u"extra"_qs)}));
+    expected.append(u"extra"_qs);
+
+    showResults(items, u"x"_qs);
+    manager->stageItem(early);
+    ComparedItem::comparisons = 0;
+    manager->stageAllItems();
+    // Each item is compared with the few that share its hash, not with every
+    // item staged before it.
+    EXPECT_LT(ComparedItem::comparisons, quint64(4 * count));
+
+    EXPECT_EQ(titles(manager->stagedItems()), expected);
+    EXPECT_EQ(manager->numberOfStagedItems(), count + 1);
+    EXPECT_TRUE(manager->isStagedItem(items.last()));
+}
+
 TEST_F(ItemListManagerTest, UnstagingAllCountsAUseOfStagingAndDismissingDoesNot)
 {
     auto habits = std::make_shared<CountingHabits>();

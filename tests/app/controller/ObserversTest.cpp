@@ -11,11 +11,17 @@
 #include "QVSingleLineTextField.h"
 #include "QVZRItemFactories.h"
 #include "QVZRLargeType.h"
+#include "QVZRLargeTypeDisplay.h"
+#include "QVZRLargeTypeViewerWindow.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
 #include "TestSupport.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace QVControllerTest;
@@ -156,6 +162,49 @@ TEST_F(Observers, LargeTypeClosedWithoutCalculationHidesOrPastes)
     closeLargeType(QStringLiteral("+"), 0, QStringLiteral("Other"));
     EXPECT_TRUE(m_manager->calls.isEmpty());
     EXPECT_EQ(m_window->textInputHandler(), nullptr);
+}
+
+// The panel's closing as the controller receives it: the keys pressed on the
+// shown panel, not a notification made up by the test.
+TEST_F(Observers, KeysOnTheLargeTypePanelReachTheController)
+{
+    QVZRLargeTypeViewerWindow::setMainScreenSource([] {
+        return std::optional(QVZRLargeTypeViewerWindow::Screen{.frame = QRect(0, 0, 1280, 800),
+                                                               .visibleFrame = QRect(0, 0, 1280, 770)});
+    });
+    const auto restoreScreen = qScopeGuard([] { QVZRLargeTypeViewerWindow::setMainScreenSource(nullptr); });
+    QVZRLargeTypeDisplay display;
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        display.displayString(QStringLiteral("42"), QString(), QString(), QStringLiteral("Calculator"));
+        EXPECT_TRUE(display.viewerWindow().isVisible());
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&display.viewerWindow(), &event);
+        EXPECT_FALSE(display.viewerWindow().isVisible());
+    };
+
+    // Shift-Return, and Shift-Enter of the keypad, paste the result.
+    press(Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    press(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, QStringLiteral("\r"));
+    EXPECT_EQ(m_pasted, (QStringList{QStringLiteral("42"), QStringLiteral("42")}));
+    EXPECT_TRUE(m_manager->calls.isEmpty());
+
+    // Command-C and the desktop's Copy key copy the result, and copying a
+    // result hides the application.
+    for (const Qt::KeyboardModifier modifier : {Qt::MetaModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(int(modifier));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        m_manager->calls.clear();
+        press(Qt::Key_C, modifier, modifier == Qt::ControlModifier ? QStringLiteral("\x03") : QStringLiteral("c"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+        EXPECT_EQ(m_manager->calls, QStringList{QStringLiteral("hide application")});
+    }
+
+    // A plain key goes on with the calculation.
+    m_manager->calls.clear();
+    press(Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    ASSERT_TRUE(m_window->textInputTextField());
+    EXPECT_EQ(m_window->textInputTextField()->text(), QStringLiteral("42+"));
+    EXPECT_EQ(hidings(), QStringList());
 }
 
 TEST_F(Observers, UnmountedVolumeLeavesAMixedList)

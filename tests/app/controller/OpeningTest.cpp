@@ -395,13 +395,77 @@ TEST_F(Opening, CommitResultBitsDecideWhatFollows)
     controller().commitTextInput(reset, QStringLiteral("typed"), 0);
     EXPECT_TRUE(list().abbreviation().isNull());
 
-    // Several items without a bit of their own become a browsed subsearch.
+    // Several items without a bit of their own become a browsed subsearch,
+    // one level below the list the input was typed over.
+    const QStringList listBefore = namesOf(list().items());
+    const qsizetype pathBefore = list().sourceList().browsingPath().size();
     CommittingHandler plain(0, {first, last});
     controller().commitTextInput(plain, QStringLiteral("typed"), 0);
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("First"), QStringLiteral("Last")}));
     EXPECT_TRUE(list().isSubsearchInProgress());
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::BrowsingMode);
+    EXPECT_EQ(list().sourceList().browsingPath().size(), pathBefore + 1);
+    controller().showParentsOfSelectedItem(Qt::NoModifier);
+    EXPECT_EQ(namesOf(list().items()), listBefore);
+    EXPECT_EQ(list().sourceList().browsingPath().size(), pathBefore);
     EXPECT_EQ(m_beeps, 0);
+}
+
+TEST_F(Opening, CommittedItemsAreOneBrowsingLevelBelowTheList)
+{
+    struct Case
+    {
+        const char *name;
+        quint64 bits;
+        int returned;
+        // Levels the commit adds to the browsing path: the returned items'
+        // own, or none (0x100).
+        qsizetype added;
+    };
+    const QList<Case> cases = {
+        {"one item", 0, 1, 1},
+        {"two items", 0, 2, 1},
+        {"three items", 0, 3, 1},
+        {"two items, path kept", 0x100, 2, 0},
+        {"one item, path kept", 0x100, 1, 0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto folder = makeItem(QStringLiteral("Folder"));
+        const QVZRItemList children = makeItems(QStringLiteral("Child"), 3);
+        folder->childItems = children;
+        for (const std::shared_ptr<QVZRItem> &child : children)
+            std::static_pointer_cast<FakeItem>(child)->parent = folder;
+        show({folder});
+        ASSERT_TRUE(list().showChildrenOfItem(folder, 0, false));
+        const qsizetype before = list().sourceList().browsingPath().size();
+        ASSERT_GE(before, 1);
+        list().selectItemAtIndex(1);
+
+        const QVZRItemList returned = makeItems(QStringLiteral("Result"), test.returned);
+        CommittingHandler handler(test.bits, returned);
+        controller().commitTextInput(handler, QStringLiteral("typed"), 0);
+        EXPECT_EQ(namesOf(list().items()), namesOf(returned));
+        EXPECT_EQ(list().sourceList().browsingPath().size(), before + test.added);
+        if (test.added == 1) {
+            // The returned items' level hangs below the item the input was for.
+            const std::shared_ptr<QVZRItem> level = list().sourceList().browsingPath().last()->parentItem();
+            ASSERT_TRUE(level);
+            EXPECT_EQ(namesOf(level->children(0)), namesOf(returned));
+        }
+
+        // One step up leads back to the list the input started from; with
+        // the path kept, the returned items stood in for that list.
+        controller().showParentsOfSelectedItem(Qt::NoModifier);
+        if (test.added == 1) {
+            EXPECT_EQ(namesOf(list().items()), namesOf(children));
+            EXPECT_EQ(list().indexOfSelectedItem(), 1);
+            EXPECT_EQ(list().sourceList().browsingPath().size(), before);
+            controller().showParentsOfSelectedItem(Qt::NoModifier);
+        }
+        EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("Folder")});
+        EXPECT_EQ(m_beeps, 0);
+    }
 }
 
 TEST_F(Opening, CommitAskingForReturnedItemsWithoutAnyBeeps)
@@ -416,16 +480,27 @@ TEST_F(Opening, CommitHidingFollowsTheBitsUnlessTheActionKeepsTheWindow)
     struct Case
     {
         quint64 bits;
+        bool panel;
         QStringList calls;
     };
-    for (const Case &test : {Case{0x20, {QStringLiteral("hide window")}}, Case{0x40, {QStringLiteral("hide application")}},
-                             Case{0x1, {}}}) {
-        SCOPED_TRACE(test.bits);
+    const QStringList window{QStringLiteral("hide window")};
+    const QStringList application{QStringLiteral("hide application")};
+    const QList<Case> cases = {
+        {0x20, true, window},        {0x40, true, application},  {0x1, true, {}},
+        {0x20, false, window},       {0x40, false, application}, {0x1, false, {}},
+        // 0x400 hides a non-activating panel, and adds nothing to 0x20 and 0x40.
+        {0x400, true, window},       {0x400, false, {}},         {0x420, false, window},
+        {0x440, false, application}, {0x420, true, window},      {0x440, true, application},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << test.bits << (test.panel ? " panel" : " window"));
+        m_nonactivatingPanel = test.panel;
         m_manager->calls.clear();
         CommittingHandler handler(test.bits, {});
         controller().commitTextInput(handler, QStringLiteral("typed"), 0);
         EXPECT_EQ(m_manager->calls, test.calls);
     }
+    m_nonactivatingPanel = true;
     controller().preventHidingZinnorForCurrentAction();
     m_manager->calls.clear();
     // The flag lives for one action: the commit clears it first.
