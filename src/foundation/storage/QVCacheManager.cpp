@@ -4,6 +4,7 @@
 #include "QVCollectionExtensions.h"
 #include "QVFoundationLogging.h"
 #include "QVKeyedArchive.h"
+#include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ struct CacheState
 
 QMutex stateMutex;
 std::shared_ptr<CacheState> currentState;
+// Tests' hook into reads in progress (guarded by stateMutex).
+std::shared_ptr<const std::function<void(const QString &)>> readHook;
 // Names of the caches written for the user alone (guarded by stateMutex).
 QSet<QString> ownerOnlyCaches;
 
@@ -316,7 +319,7 @@ bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Dura
     return true;
 }
 
-QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType)
+QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType, qint64 maxSize)
 {
     const auto current = state();
     {
@@ -329,21 +332,24 @@ QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType:
         current->readsInProgress.removeOne(path);
         updateGuardFile(*current);
     };
+    std::shared_ptr<const std::function<void(const QString &)>> hook;
+    {
+        QMutexLocker locker(&stateMutex);
+        hook = readHook;
+    }
+    if (hook)
+        (*hook)(path);
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            finished();
-            return QVariant();
-        }
-        const QByteArray data = file.readAll();
-        const bool readFailed = file.error() != QFileDevice::NoError;
-        file.close();
-        if (readFailed) {
+        // Only a regular file is a cache: something else at its path (a
+        // FIFO, a link to a device) would block the reader or never end.
+        // It is not read, and the next write replaces it.
+        const std::optional<QByteArray> data = QVReadRegularFile(path, maxSize);
+        if (!data) {
             finished();
             return QVariant();
         }
         QVError error;
-        const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error);
+        const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(*data, &error);
         if (error) {
             // A damaged file would fail the same way at every launch.
             disableCacheFile(path, current->clock->now());
@@ -370,6 +376,12 @@ QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType:
 void QVCacheManager::applicationWillTerminate()
 {
     QDir(temporaryCacheFolderPath()).removeRecursively();
+}
+
+void QVCacheManager::setReadHookForTesting(std::function<void(const QString &path)> hook)
+{
+    QMutexLocker locker(&stateMutex);
+    readHook = hook ? std::make_shared<const std::function<void(const QString &)>>(std::move(hook)) : nullptr;
 }
 
 void QVCacheManager::relaunchForTesting(std::shared_ptr<Clock> clock)

@@ -100,8 +100,14 @@ public:
     // Archives and writes atomically (write to a temporary file, then rename).
     static bool writeCache(const QVariant &cache, const QString &path, Durability durability = Durability::Synced,
                            bool ownerOnly = false);
-    // The guarded read of any cache file.
-    static QVariant cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType);
+    // The largest cache file read unless a reader says otherwise: far above
+    // what any cache of the program grows to.
+    static constexpr qint64 DefaultMaximumFileSize = qint64(4) << 30;
+    // The guarded read of any cache file. Only a regular file of at most
+    // maxSize bytes is read; anything else reads as nothing and is left in
+    // place (the next write replaces it).
+    static QVariant cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType,
+                                            qint64 maxSize = DefaultMaximumFileSize);
 
     // Removes the temporary folder with its contents; connected to the
     // application's end.
@@ -110,6 +116,10 @@ public:
     // Starts afresh as at a launch (guard check included), with the clock
     // (the system's when null); pending saves are dropped. For tests.
     static void relaunchForTesting(std::shared_ptr<Clock> clock = nullptr);
+    // Called by every guarded read on its thread once the guard names the
+    // file and before the file is read, so tests can hold a read in
+    // progress; null removes it. For tests.
+    static void setReadHookForTesting(std::function<void(const QString &path)> hook);
 
 protected:
     static QString cacheFilePath(const QString &name);

@@ -114,6 +114,36 @@ bool isFolder(const QByteArray &path)
     return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Calls visit(name, isFolder, isLink) for each entry of the folder, links not
+// followed; nothing when the folder cannot be read.
+template<class Visit> void forEachEntry(const QByteArray &folder, Visit &&visit)
+{
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    DIR *entries = ::fdopendir(folderFd);
+    if (!entries) {
+        ::close(folderFd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        bool isDir = entry->d_type == DT_DIR;
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            if (::fstatat(::dirfd(entries), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            isDir = S_ISDIR(status.st_mode);
+            isLink = S_ISLNK(status.st_mode);
+        }
+        visit(QByteArray(name), isDir, isLink);
+    }
+    ::closedir(entries);
+}
+
 // The folders above an absolute path, from "/" down to its parent.
 QList<QByteArray> ancestorsOf(const QByteArray &path)
 {
@@ -242,6 +272,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     m_activeFileEvents = m_includeFileEvents;
     m_activeWatchRoot = m_watchRoot;
     m_activeNoDefer = m_noDefer;
+    m_activeFolderFilter = m_folderFilter;
     m_activeLatencyMs = 0;
     if (m_latency > 0)
         m_activeLatencyMs = qint64(std::min(std::ceil(m_latency * 1000), double(MaximumLatencyMs)));
@@ -399,10 +430,14 @@ void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, 
         m_movedFolders.insert(cookie, path);
     } else if (mask & IN_MOVED_TO) {
         const QByteArray from = m_movedFolders.take(cookie);
-        if (!from.isEmpty() && m_treeWatches.contains(from))
+        if (!from.isEmpty() && m_treeWatches.contains(from)) {
             moveSubtree(from, path);
-        else
+            // What the filter lets in may differ at the new place.
+            if (m_activeFolderFilter)
+                conformSubtree(path);
+        } else {
             watchNewFolder();
+        }
     } else if (mask & IN_CREATE) {
         watchNewFolder();
     } else if ((mask & IN_ATTRIB) && !m_treeWatches.contains(path)) {
@@ -482,6 +517,10 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::addTreeWatch(const Q
 
 QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByteArray &top, bool reportContents)
 {
+    if (!folderWanted(top)) {
+        removeSubtree(top);
+        return AddResult::Excluded;
+    }
     const AddResult first = addTreeWatch(top);
     if (first != AddResult::Watched && first != AddResult::Moved)
         return first;
@@ -499,42 +538,73 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
                 && !(moved && result == AddResult::AlreadyWatched))
                 continue;
         }
-        if (moved && !reportContents)
+        // A moved subtree is walked only to report its contents, or to keep
+        // out at its new place what the filter refuses there.
+        if (moved && !reportContents && !m_activeFolderFilter)
             continue;
-        const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (folderFd < 0)
-            continue;
-        DIR *entries = ::fdopendir(folderFd);
-        if (!entries) {
-            ::close(folderFd);
-            continue;
-        }
-        while (const dirent *entry = ::readdir(entries)) {
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            bool isDir = entry->d_type == DT_DIR;
-            bool isLink = entry->d_type == DT_LNK;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct stat status;
-                if (::fstatat(::dirfd(entries), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                isDir = S_ISDIR(status.st_mode);
-                isLink = S_ISLNK(status.st_mode);
+        forEachEntry(folder, [&](const QByteArray &name, bool isDir, bool isLink) {
+            const QByteArray path = childPath(folder, name);
+            if (isDir) {
+                if (folderWanted(path))
+                    folders.emplace_back(path, moved);
+                else if (moved)
+                    removeSubtree(path);
             }
-            const QByteArray entryName(name);
-            if (isDir)
-                folders.emplace_back(childPath(folder, entryName), moved);
             if (reportContents) {
                 const quint32 type = isDir ? QVFileSystemEvent::ItemIsDir
                     : isLink               ? QVFileSystemEvent::ItemIsSymlink
                                            : QVFileSystemEvent::ItemIsFile;
-                recordItem(folder, entryName, QVFileSystemEvent::ItemCreated | type);
+                recordItem(folder, name, QVFileSystemEvent::ItemCreated | type);
             }
-        }
-        ::closedir(entries);
+        });
     }
     return AddResult::Watched;
+}
+
+bool QVFileSystemEventStream::folderWanted(const QByteArray &path) const
+{
+    return path == m_root || !m_activeFolderFilter || m_activeFolderFilter(QFile::decodeName(path));
+}
+
+void QVFileSystemEventStream::conformSubtree(const QByteArray &top)
+{
+    if (!folderWanted(top)) {
+        removeSubtree(top);
+        return;
+    }
+    // The folders let in get a watch where they lack one (their contents were
+    // there before the move and are not reported), the others lose theirs.
+    std::vector<QByteArray> folders{top};
+    while (!folders.empty()) {
+        const QByteArray folder = std::move(folders.back());
+        folders.pop_back();
+        if (!m_treeWatches.contains(folder)) {
+            const AddResult result = addTreeWatch(folder);
+            if (result == AddResult::Refused)
+                refused(folder, m_lastAddError);
+            if (result != AddResult::Watched && result != AddResult::Moved)
+                continue;
+        }
+        forEachEntry(folder, [&](const QByteArray &name, bool isDir, bool) {
+            if (!isDir)
+                return;
+            const QByteArray path = childPath(folder, name);
+            if (folderWanted(path))
+                folders.push_back(path);
+            else
+                removeSubtree(path);
+        });
+    }
+}
+
+QStringList QVFileSystemEventStream::watchedFolders() const
+{
+    QStringList folders;
+    folders.reserve(qsizetype(m_treeWatches.size()));
+    for (const auto &[folder, wd] : m_treeWatches)
+        folders.append(QFile::decodeName(folder));
+    folders.sort();
+    return folders;
 }
 
 std::vector<std::pair<QByteArray, int>> QVFileSystemEventStream::takeSubtree(const QByteArray &path)

@@ -5,15 +5,19 @@
 // change, one by one, as a QVFileSystemEvent to its event handler or delegate.
 // It remembers the last event identifier it delivered, so that an observer can
 // resume later from a remembered event or date. The indexing engine watches
-// every observed folder with such streams on its observation thread; the tag
-// preferences watch their store with one.
+// every observed folder with such streams on its observation thread, each
+// limited to the folders its rule indexes; the tag preferences watch their
+// store with one.
 //
 // How it works here: the streams prepared for one thread share that thread's
 // inotify instance (QVInotifyInstance), which reads the kernel's events there
 // and hands each to the streams holding its watch. inotify watches one folder
 // per watch and does not recurse, so the stream keeps a watch on every folder
-// of the tree (symbolic links are never followed) and adds one for each folder
-// that appears or is moved in. Files can appear in such a folder before its
+// of the tree (symbolic links are never followed) that its folder filter lets
+// in, and adds one for each such folder that appears or is moved in. A folder
+// the filter keeps out costs no watch, and changes inside it go unreported;
+// its own appearance, removal and renaming are still reported, by the folder
+// that holds it. Files can appear in such a folder before its
 // watch exists, so the new folder is read once and what is already in it is
 // reported as created. The folders above the path are watched too: when the
 // path moves away, disappears or (re)appears the stream follows, and a path
@@ -48,6 +52,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -67,6 +72,9 @@ public:
     static constexpr quint64 EventIdSinceNow = ~quint64(0);
 
     using EventHandler = std::function<void(QVFileSystemEventStream &stream, const QVFileSystemEvent &event)>;
+    // Whether a folder below the watched path gets a watch (with the folders
+    // inside it); asked with the folder's path on the stream's thread.
+    using FolderFilter = std::function<bool(const QString &folderPath)>;
     // The call that adds an inotify watch (inotify_add_watch's signature and
     // error reporting); replaceable so that refused watches can be tried.
     using AddWatchFunction = QVInotifyInstance::AddWatchFunction;
@@ -117,6 +125,10 @@ public:
     void setWatchRoot(bool watch) { m_watchRoot = watch; }
     bool noDefer() const { return m_noDefer; }
     void setNoDefer(bool noDefer) { m_noDefer = noDefer; }
+    // The folders below the watched path that are watched; null (the
+    // default): all of them. The watched path itself always is.
+    const FolderFilter &folderFilter() const { return m_folderFilter; }
+    void setFolderFilter(FolderFilter filter) { m_folderFilter = std::move(filter); }
     // Kept for callers; the kernel cannot tell who made a change, so this
     // process's own changes are reported like any other.
     bool ignoreOwnEvents() const { return m_ignoreOwnEvents; }
@@ -136,6 +148,12 @@ public:
     const QString &watchedPath() const { return m_watchedPath; }
     // The identifier of the last event delivered (0 before the first).
     quint64 lastEventID() const { return m_lastEventID; }
+    // The inotify watches the stream holds: the folders of its tree and those
+    // above the path (0 before it is prepared). On the stream's thread.
+    int watchCount() const { return int(m_watches.size()); }
+    // The folders of the tree that have a watch, sorted. On the stream's
+    // thread.
+    QStringList watchedFolders() const;
 
     // For tests: replaces inotify_add_watch for this stream; null restores it.
     void setAddWatchFunction(AddWatchFunction function);
@@ -158,7 +176,8 @@ private:
     // longer leads to it (its move was not seen); its watches now carry the
     // new path. AlreadyWatched: watched at this path, or at another that
     // still reaches it (a bind mount).
-    enum class AddResult { Watched, Moved, AlreadyWatched, Gone, Refused };
+    // Excluded: the folder filter keeps the folder out.
+    enum class AddResult { Watched, Moved, AlreadyWatched, Gone, Refused, Excluded };
     // Preparing: nothing reported, and a refused watched folder fails the
     // stream; Reporting: what appears is reported as created; Silent:
     // watches only.
@@ -175,6 +194,8 @@ private:
     void resolveUnmatchedMoves();
     AddResult addTreeWatch(const QByteArray &path);
     AddResult watchTree(const QByteArray &top, bool reportContents);
+    bool folderWanted(const QByteArray &path) const;
+    void conformSubtree(const QByteArray &top);
     std::vector<std::pair<QByteArray, int>> takeSubtree(const QByteArray &path);
     void removeSubtree(const QByteArray &path);
     void moveSubtree(const QByteArray &from, const QByteArray &to);
@@ -207,9 +228,11 @@ private:
     bool m_noDefer = false;
     bool m_ignoreOwnEvents = false;
     double m_latency = 5.0;
+    FolderFilter m_folderFilter;
     bool m_activeFileEvents = false;
     bool m_activeWatchRoot = false;
     bool m_activeNoDefer = false;
+    FolderFilter m_activeFolderFilter;
     qint64 m_activeLatencyMs = 0;
 
     std::weak_ptr<QVFileSystemEventStreamDelegate *> m_delegate;

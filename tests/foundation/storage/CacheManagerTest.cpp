@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QSize>
 #include <QThread>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 
@@ -169,32 +171,68 @@ TEST_F(CacheManager, GuardNamingAVanishedFileChangesNothing)
     EXPECT_EQ(entries(), (QStringList {QStringLiteral(".lastCacheReadingAttempt"), QStringLiteral("Kept.cache")}));
 }
 
+TEST_F(CacheManager, OnlyRegularFilesWithinTheSizeAreRead)
+{
+    // A FIFO at a cache's path is neither waited for nor moved aside.
+    const QString fifo = folder() + QStringLiteral("/Fifo.cache");
+    ASSERT_TRUE(QVTest::makeFifo(fifo));
+    QVariant read = QVariantMap {{QStringLiteral("unread"), true}};
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
+        fifo, [&] { read = QVCacheManager::cacheNamed(QStringLiteral("Fifo"), QMetaType::QVariantMap); }));
+    EXPECT_TRUE(read.isNull());
+    struct stat status;
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_FALSE(QFileInfo::exists(guardFile()));
+
+    // A cache larger than its reader's limit is refused, not cut short.
+    const QString large = folder() + QStringLiteral("/Large.cache");
+    const QVariantMap value {{QStringLiteral("text"), QString(200, u'x')}};
+    ASSERT_TRUE(QVCacheManager::writeCache(value, large));
+    const qint64 size = QFileInfo(large).size();
+    EXPECT_TRUE(QVCacheManager::cacheWithContentsOfFile(large, QMetaType::QVariantMap, size - 1).isNull());
+    EXPECT_EQ(QVCacheManager::cacheWithContentsOfFile(large, QMetaType::QVariantMap, size), value);
+    EXPECT_TRUE(QFileInfo::exists(large));
+}
+
 TEST_F(CacheManager, GuardKeepsNamingAReadOfAnotherThreadInProgress)
 {
-    // The indexing thread's read is held open by a pipe that the test feeds
-    // once the main thread has read a cache of its own meanwhile.
+    // The indexing thread's read is held open until the main thread has read
+    // a cache of its own meanwhile.
     ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("Main")));
     const QString indexCache = folder() + QStringLiteral("/Index.cache");
-    ASSERT_EQ(mkfifo(QFile::encodeName(indexCache).constData(), 0600), 0);
+    ASSERT_TRUE(QVCacheManager::writeCache(QVariantMap {{QStringLiteral("b"), qint64(7)}}, indexCache));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    QVCacheManager::setReadHookForTesting([&](const QString &path) {
+        if (path != indexCache)
+            return;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return released; });
+    });
     QVariant indexed;
     std::thread indexer([&] { indexed = QVCacheManager::cacheWithContentsOfFile(indexCache, QMetaType::QVariantMap); });
     auto guardContents = [] {
         QFile guard(guardFile());
         return guard.open(QIODevice::ReadOnly) ? QString::fromUtf8(guard.readAll()) : QString();
     };
-    ASSERT_TRUE(QVTest::waitUntil([&] { return guardContents() == indexCache; }));
+    const bool named = QVTest::waitUntil([&] { return guardContents() == indexCache; });
+    EXPECT_TRUE(named);
 
-    EXPECT_FALSE(QVCacheManager::cacheNamed(QStringLiteral("Main"), QMetaType::QVariantMap).isNull());
-    EXPECT_EQ(guardContents(), indexCache) << "the finished read removed only its own entry";
+    if (named) {
+        EXPECT_FALSE(QVCacheManager::cacheNamed(QStringLiteral("Main"), QMetaType::QVariantMap).isNull());
+        EXPECT_EQ(guardContents(), indexCache) << "the finished read removed only its own entry";
+    }
 
     // A crash now would disable the cache that was being read.
-    const QByteArray data = QVKeyedArchive::archivedDataWithRootObject(QVariantMap {{QStringLiteral("b"), qint64(7)}});
     {
-        QFile pipe(indexCache);
-        ASSERT_TRUE(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        pipe.write(data);
+        std::lock_guard lock(mutex);
+        released = true;
     }
+    changed.notify_all();
     indexer.join();
+    QVCacheManager::setReadHookForTesting(nullptr);
     EXPECT_EQ(indexed, (QVariantMap {{QStringLiteral("b"), qint64(7)}}));
     EXPECT_FALSE(QFileInfo::exists(guardFile()));
 }

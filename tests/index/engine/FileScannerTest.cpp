@@ -251,6 +251,52 @@ TEST_F(FileScanner, CacheOfEntryDictionariesIsRead)
     EXPECT_EQ(reader->items().at(1)->itemType(), QStringLiteral("<folder>"));
 }
 
+TEST_F(FileScanner, DamagedCacheIsDiscardedAndTheFolderWalked)
+{
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/one")));
+    const QString one = root + QStringLiteral("/one");
+    struct Case
+    {
+        const char *name;
+        QVariant properties;
+    };
+    const Case cases[] = {
+        {"items is a string", QVariantMap{{"items", "garbage"}}},
+        {"items holds strings", QVariantMap{{"items", QVariantList{"a", "b"}}}},
+        {"an entry without a path", QVariantMap{{"items", QVariantList{QVariantMap{{"type", "txt"}}}}}},
+        {"an entry with an empty path",
+         QVariantMap{{"items", QVariantList{QVariantMap{{"path", ""}, {"type", "txt"}}}}}},
+        {"an entry whose path is a number",
+         QVariantMap{{"items", QVariantList{QVariantMap{{"path", 5}, {"type", "txt"}}}}}},
+        {"paths is a string", QVariantMap{{"paths", one}, {"types", "txt"}}},
+        {"paths holds a number", QVariantMap{{"paths", QVariantList{7}}, {"types", QVariantList{"txt"}}}},
+        {"fewer types than paths", QVariantMap{{"paths", QVariantList{one, one}}, {"types", QVariantList{"txt"}}}},
+        {"types missing", QVariantMap{{"paths", QVariantList{one}}}},
+        {"properties are a list", QVariantList{one}},
+        {"properties are a string", QVariant(one)},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        auto rule = folderRule({{QStringLiteral("subfolderLevels"), 0}});
+        auto writer = scanner(rule);
+        writer->writeIndexCache(test.properties, writer->cacheName());
+        EXPECT_EQ(scan(rule, true), QStringList{"one"});
+        // The walk's result replaced the damaged cache.
+        auto reader = scanner(rule);
+        EXPECT_EQ(reader->indexCacheNamed(reader->cacheName()).toMap().value(QStringLiteral("paths")).toStringList(),
+                  QStringList{one});
+    }
+}
+
+TEST_F(FileScanner, CacheWithoutEntriesGivesNoItems)
+{
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/one")));
+    auto rule = folderRule();
+    auto writer = scanner(rule);
+    writer->writeIndexCache(QVariantMap{}, writer->cacheName());
+    EXPECT_EQ(scan(rule, true), QStringList());
+}
+
 TEST_F(FileScanner, WalkedItemsAreTheItemsOfTheirPathsAndComeBackFromTheCache)
 {
     // Below a folder elsewhere and below the home folder (identifiers with

@@ -158,6 +158,37 @@ TEST_F(IndexCacheFolder, OldLayoutBecomesTheIndexFolder)
     }
 }
 
+TEST_F(IndexCacheFolder, MigrationCutShortIsFinishedAtTheNextLaunch)
+{
+    // The move of the former cache folder aside happened; the launch ended
+    // before the folder became the Index folder. Meanwhile the cache folder
+    // may have been made again (other caches are written into it) or not,
+    // and the build that runs next may still count as an old one or not.
+    const QString aside = cacheFolder + QStringLiteral(".tmp");
+    struct Case
+    {
+        qint64 previous;
+        bool cacheFolderMadeAgain;
+    };
+    for (const Case &test : {Case{0, true}, Case{520, true}, Case{520, false}, Case{10000, true}, Case{10000, false}}) {
+        SCOPED_TRACE(testing::Message() << test.previous << (test.cacheFolderMadeAgain ? " made again" : " missing"));
+        SetUp();
+        QDir(aside).removeRecursively();
+        ASSERT_TRUE(QVTest::writeFile(aside + QStringLiteral("/0abc.fileCache.cache")));
+        if (test.cacheFolderMadeAgain)
+            ASSERT_TRUE(QVTest::writeFile(cacheFolder + QStringLiteral("/AppInfo.cache")));
+        else
+            ASSERT_TRUE(QDir(cacheFolder).removeRecursively());
+
+        QVZRCacheManager::setUpIndexCacheFolder(test.previous);
+        EXPECT_TRUE(QFileInfo(indexFolder()).isDir());
+        EXPECT_EQ(QVTest::entries(indexFolder()), QStringList{"0abc.fileCache.cache"});
+        EXPECT_FALSE(QFileInfo::exists(aside));
+        EXPECT_EQ(QFileInfo::exists(cacheFolder + QStringLiteral("/AppInfo.cache")), test.cacheFolderMadeAgain);
+    }
+    QDir(aside).removeRecursively();
+}
+
 TEST_F(IndexCacheFolder, OldApplicationsCacheGoesUpToItsLastBuild)
 {
     struct Case

@@ -1,7 +1,10 @@
 #include "EngineTestSupport.h"
 #include "QVZRCacheManager.h"
 
+#include <QFileInfo>
 #include <QThread>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using IndexScanner = EngineTest;
 
@@ -40,6 +43,20 @@ public:
     bool usingCache = false;
     QVariant cacheRead;
 };
+
+// Lets the address space of this process grow by at most the bytes.
+void limitAddressSpaceGrowth(rlim_t bytes)
+{
+    unsigned long pages = 0;
+    if (FILE *statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        fclose(statm);
+    }
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes;
+    const struct rlimit bound = {limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+}
 
 } // namespace
 
@@ -166,6 +183,47 @@ TEST_F(IndexScanner, CacheFilesOfAnotherShapeReadAsNone)
         EXPECT_NE(start, before);
         QFile::remove(path);
     }
+}
+
+TEST_F(IndexScanner, CacheFileThatIsAFifoIsNeitherOpenedNorWaitedFor)
+{
+    const auto rule = engineRule(1, QStringLiteral("CacheScanner"), 12);
+    const QString path = QVZRIndexScannerBase::indexCacheFilePath(QStringLiteral("Test-12"));
+    ASSERT_TRUE(QVTest::makeFifo(path));
+    const auto scanner = QVZRIndexScannerBase::make<CacheScanner>(rule);
+    scanner->found = 2;
+    std::atomic<bool> stop = false;
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(path, [&] { scanner->timedScanItems(nullptr, nullptr, &stop); }));
+    EXPECT_TRUE(scanner->usingCache);
+    EXPECT_TRUE(scanner->cacheRead.isNull());
+    EXPECT_EQ(scanner->items().size(), 2);
+    EXPECT_EQ(scanner->status(), QVZRIndexScannerBase::Completed);
+    // The scan's own cache took the FIFO's place.
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    QFile::remove(path);
+}
+
+// Read blindly, a cache file linked to /dev/zero is read until memory runs
+// out. The read runs in a child process whose address space may grow by a
+// bounded amount; a read that ran out of it leaves the crash guard naming the
+// file.
+TEST_F(IndexScanner, CacheFileLinkedToAnEndlessDeviceIsNotRead)
+{
+    const auto rule = engineRule(1, QStringLiteral("CacheScanner"), 13);
+    const QString path = QVZRIndexScannerBase::indexCacheFilePath(QStringLiteral("Test-13"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    const auto scanner = QVZRIndexScannerBase::make<CacheScanner>(rule);
+    const QString guard = QVCacheManager::cacheFolderPath() + QStringLiteral("/.lastCacheReadingAttempt");
+    EXPECT_EXIT(
+        {
+            limitAddressSpaceGrowth(rlim_t(512) << 20);
+            const bool none = scanner->indexCacheNamed(QStringLiteral("Test-13")).isNull();
+            std::_Exit(none && !QFileInfo::exists(guard) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    QFile::remove(path);
 }
 
 TEST_F(IndexScanner, ScannerWorksOnTheOptionsItCopiedWhenMade)

@@ -98,12 +98,34 @@ TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
 
 TEST_F(IndexingCenter, StopIndexingWhileIdleHasNoLastingEffect)
 {
-    const auto rule = engineRule();
-    engine->stopIndexing();
-    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    // Scanned once, so that the centre has a title and a value to keep.
+    const auto first = engineRule(2);
+    engine->scheduleIndexingForRule(first, QStringLiteral("test"));
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(rule->items().size(), 3);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return engine->progressTitle() == QStringLiteral("Indexing done"); }));
+
+    NotificationRecorder progress(QVZRIndexingCenterProgressNotification);
+    engine->stopIndexing();
+    QVTest::spinEventLoop(50);
+    EXPECT_TRUE(progress.notifications.isEmpty());
+    EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing done"));
     EXPECT_EQ(engine->progressValue(), 100.0);
+    EXPECT_FALSE(engine->isIndexingAnyRule());
+
+    // Two rules queued in one pass after it: both are scanned in full, the
+    // second too after the first is done, and the burst ends as done.
+    const auto rule = engineRule(1, QStringLiteral("ListScanner"), 3);
+    const auto later = engineRule(0, QStringLiteral("ListScanner"), 4);
+    CompletionRecorder completions;
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    engine->scheduleIndexingForRule(later, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{rule, later}));
+    EXPECT_EQ(itemNames(rule), (QStringList{"Item 0", "Item 1", "Item 2"}));
+    EXPECT_EQ(later->items().size(), 4);
+    EXPECT_GT(later->lastIndexingRunTimestamp(), 0);
+    EXPECT_EQ(engine->progressValue(), 100.0);
+    EXPECT_NE(engine->progressTitle(), QStringLiteral("Indexing stopped"));
     EXPECT_TRUE(QVTest::waitUntil([this] { return engine->progressTitle() == QStringLiteral("Indexing done"); }));
 }
 

@@ -139,6 +139,80 @@ TEST_F(PathObserver, FolderRuleFilterCountsLevelsAndLibraryFolders)
     EXPECT_TRUE(scripts.shouldUpdateIndexForPath(library + QStringLiteral("/Scripts/x")));
 }
 
+TEST_F(PathObserver, FolderRuleWatchesOnlyTheFoldersItIndexes)
+{
+    for (const char *folder : {"a/x/y", "a/.cache/z", "b", ".git/objects", "build/out", "pkg.app/Contents/MacOS"})
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
+    const auto in = [this](const char *relative) { return root + u'/' + QLatin1String(relative); };
+    struct Case
+    {
+        qint64 levels;
+        bool packages;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {0, false, {root}},
+        {1, false, {root, in("a"), in("b")}},
+        {-1, false, {root, in("a"), in("a/x"), in("a/x/y"), in("b")}},
+        {-1,
+         true,
+         {root, in("a"), in("a/x"), in("a/x/y"), in("b"), in("pkg.app"), in("pkg.app/Contents"),
+          in("pkg.app/Contents/MacOS")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << (c.packages ? " with packages" : ""));
+        auto rule = enabledRule<QVZRFolderContentsRule>();
+        rule->setPath(root);
+        rule->setSubfolderLevels(c.levels);
+        rule->setSearchFilePackageContents(c.packages);
+        rule->setSkipQualifiers({QStringLiteral("build")});
+        auto observer = started(rule, {root});
+        EXPECT_EQ(observer->watchedFolders(), c.expected);
+        EXPECT_EQ(observer->watchCount(), c.expected.size() + root.count(u'/'));
+        observer->invalidate();
+    }
+
+    // Another kind of rule watches the whole tree but its hidden folders.
+    auto observer = started(enabledRule(), {root});
+    EXPECT_EQ(observer->watchedFolders(),
+              (QStringList{root, in("a"), in("a/x"), in("a/x/y"), in("b"), in("build"), in("build/out"), in("pkg.app"),
+                           in("pkg.app/Contents"), in("pkg.app/Contents/MacOS")}));
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, ReplaySinceTheLastRunLooksOnlyAtTheFoldersTheRuleIndexes)
+{
+    for (const char *file : {"kept", "sub/deep/file", ".git/index", "notes"})
+        ASSERT_TRUE(QVTest::writeFile(root + u'/' + QLatin1String(file)));
+    const double lastRun = QVZRIndexScannerBase::currentTimestamp() + 0.01;
+    clock->time = lastRun + 60;
+    // Changes after the last run that the rule does not see: inside a
+    // hidden folder, below its levels, and a file's content.
+    QVTest::waitUntil([&] {
+        QVTest::writeFile(root + QStringLiteral("/.git/index"), "changed");
+        return QVPropertyList::timeIntervalSinceReferenceDate(
+                   QFileInfo(root + QStringLiteral("/.git/index")).lastModified().toUTC())
+            > lastRun;
+    });
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/sub/deep/new")));
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/notes"), "changed"));
+    auto rule = enabledRule<QVZRFolderContentsRule>();
+    rule->setPath(root);
+    rule->setSubfolderLevels(1);
+    rule->setLastIndexingRunTimestamp(lastRun);
+    auto quiet = started(rule, {root});
+    EXPECT_TRUE(waitForRequests(0)) << reasons().join(u'|').toStdString();
+    quiet->invalidate();
+
+    // A file removed directly in the rule's folder is seen.
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/kept")));
+    auto observer = started(rule, {root});
+    ASSERT_TRUE(waitForRequests(1)) << reasons().join(u'|').toStdString();
+    EXPECT_EQ(reasons().value(0), QStringLiteral("PathObserver detected change in ") + root)
+        << reasons().value(0).toStdString();
+    observer->invalidate();
+}
+
 TEST_F(PathObserver, ChangeUnderARuleOnTheConfigFolderAsksOnceWithThePath)
 {
     const QString config = QDir::homePath() + QStringLiteral("/.config");

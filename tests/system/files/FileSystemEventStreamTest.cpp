@@ -459,6 +459,51 @@ TEST_F(FileSystemEventStream, FolderMovedWithinTheTreeIsReportedAtItsNewPlace)
     EXPECT_FALSE(find(in(QStringLiteral("before/inner/late"))));
 }
 
+TEST_F(FileSystemEventStream, FolderFilterLeavesFoldersAndWhatIsInsideThemUnwatched)
+{
+    // Down to one level below the watched folder, hidden folders left out.
+    for (const char *folder : {"a/x/y", "b", ".hidden/z"})
+        ASSERT_TRUE(QDir().mkpath(in(QLatin1String(folder))));
+    auto stream = recordingStream(watched);
+    const QString top = watched;
+    stream->setFolderFilter([top](const QString &path) {
+        return path.mid(top.size() + 1).count(u'/') == 0 && !QFileInfo(path).fileName().startsWith(u'.');
+    });
+    ASSERT_TRUE(stream->start());
+    EXPECT_EQ(stream->watchedFolders(), (QStringList{watched, in("a"), in("b")}));
+    // The other watches are those of the folders above the watched one.
+    const int above = stream->watchCount() - 3;
+    EXPECT_EQ(above, QDir::cleanPath(watched).count(u'/'));
+
+    // Changes inside the folders left out are not reported.
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("a/x/unseen"))));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral(".hidden/unseen"))));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("a/seen"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a/seen")), Event::ItemCreated)) << qPrintable(describe());
+    EXPECT_FALSE(find(in(QStringLiteral("a/x/unseen")))) << qPrintable(describe());
+    EXPECT_FALSE(find(in(QStringLiteral(".hidden/unseen")))) << qPrintable(describe());
+
+    // A new folder on the first level is watched; one inside it is reported
+    // but not watched.
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("c/d"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("c/d")), Event::ItemCreated | Event::ItemIsDir)) << qPrintable(describe());
+    EXPECT_EQ(stream->watchedFolders(), (QStringList{watched, in("a"), in("b"), in("c")}));
+
+    // Moved a level down a folder loses its watch; moved back up it gets one
+    // again, and what is inside it does not.
+    ASSERT_TRUE(QDir().rename(in(QStringLiteral("a")), in(QStringLiteral("b/a"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("b/a")), Event::ItemIsDir)) << qPrintable(describe());
+    EXPECT_EQ(stream->watchedFolders(), (QStringList{watched, in("b"), in("c")}));
+    ASSERT_TRUE(QDir().rename(in(QStringLiteral("b/a")), in(QStringLiteral("a2"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a2")), Event::ItemIsDir)) << qPrintable(describe());
+    EXPECT_EQ(stream->watchedFolders(), (QStringList{watched, in("a2"), in("b"), in("c")}));
+    EXPECT_EQ(stream->watchCount(), above + 4);
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("a2/x/unseen again"))));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("a2/seen again"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a2/seen again")), Event::ItemCreated)) << qPrintable(describe());
+    EXPECT_FALSE(find(in(QStringLiteral("a2/x/unseen again")))) << qPrintable(describe());
+}
+
 TEST_F(FileSystemEventStream, FolderRemovedAndMadeAgainIsWatchedAgain)
 {
     for (const bool waitInBetween : {true, false}) {
@@ -639,12 +684,29 @@ TEST_F(FileSystemEventStream, NoDeferDeliversTheFirstChangeOfAQuietPeriodAtOnce)
 
 TEST_F(FileSystemEventStream, FlushBeforePreparingDoesNothing)
 {
-    auto stream = recordingStream(watched);
+    // A stream with a history to replay and a change in its folder: a flush
+    // that prepared or started it, or handed anything over, would show.
+    const int instances = openInotifyInstances();
+    auto stream = recordingStream(watched, quint64(1000));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("made before"))));
     stream->flushSync();
     stream->flushAsync();
     QVTest::spinEventLoop(50);
     EXPECT_FALSE(stream->isWatching());
-    EXPECT_TRUE(snapshot().empty());
+    EXPECT_EQ(stream->watchCount(), 0);
+    EXPECT_EQ(openInotifyInstances(), instances);
+    EXPECT_EQ(stream->lastEventID(), 0u);
+    EXPECT_TRUE(snapshot().empty()) << qPrintable(describe());
+
+    // Started afterwards, it begins as if the flushes had never been asked:
+    // the replay first, and nothing of what was there before its watches.
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(waitFor(watched, Event::HistoryDone)) << qPrintable(describe());
+    const std::vector<Delivered> events = snapshot();
+    ASSERT_EQ(events.size(), 2u) << qPrintable(describe());
+    EXPECT_EQ(events[0].flags, quint32(Event::MustScanSubDirs));
+    EXPECT_TRUE(events[0].historic);
+    EXPECT_FALSE(find(in(QStringLiteral("made before"))));
 }
 
 TEST_F(FileSystemEventStream, PathThatCannotBeWatchedFailsToStart)

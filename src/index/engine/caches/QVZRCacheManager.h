@@ -25,6 +25,9 @@ public:
     //    Index folder: the whole cache folder becomes the Index folder;
     //  - otherwise the Index folder is made when missing;
     //  - and up to build 6230 the old "Applications.cache" is deleted.
+    // A move of the cache folder that an earlier launch began and did not end
+    // (its "<cache folder>.tmp" is there, the Index folder is not) is
+    // finished first, whatever the build before, and counts as the move.
     // A first run never migrates: its cache folder holds only what this build
     // wrote (the crash guards, the application-info cache).
     static void setUpIndexCacheFolder(qint64 previousVersion);

@@ -7,6 +7,7 @@
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspaceExtensions.h"
+#include "QVZRFileScanner.h"
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
@@ -80,6 +81,14 @@ bool isBelow(const QString &path, const QString &root)
     return path == root || path.startsWith(root + u'/');
 }
 
+// The part of a path below a folder that holds it ("" for the folder itself).
+QString pathBelow(const QString &path, const QString &root)
+{
+    if (path == root)
+        return QString();
+    return root == QLatin1String("/") ? path.mid(1) : path.mid(root.size() + 1);
+}
+
 } // namespace
 
 std::shared_ptr<QVZRPathObserver> QVZRPathObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rule,
@@ -117,9 +126,14 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
             m_filter.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;
             m_filter.searchFilePackageContents
                 = rule->valueForKey(QStringLiteral("searchFilePackageContents")).toBool();
+            QStringList skip;
+            for (const QVariant &qualifier : rule->valueForKey(QStringLiteral("skipQualifiers")).toList())
+                skip.append(qualifier.toString());
+            m_filter.skipQualifiers = QVZRExpandQualifiers(skip, observedPaths.first());
         }
     }
     m_filter.root = observedPaths.first();
+    m_filter.resolvedRoot = stringByResolvingSymlinksInPathUsingRealpath(m_filter.root);
     m_filter.libraryFolders = libraryFolderPaths();
     for (const QString &path : observedPaths) {
         m_filter.roots.append(QDir::cleanPath(path));
@@ -226,6 +240,12 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
         stream->setLatency(streamLatency.load());
         stream->setWatchRoot(true);
         stream->setIncludeFileEvents(true);
+        if (folder) {
+            // A copy of the filter: the stream may ask while this observer
+            // is being released.
+            stream->setFolderFilter([filter = std::make_shared<const FilterSnapshot>(m_filter)](
+                                        const QString &candidate) { return folderIsObserved(*filter, candidate); });
+        }
         if (!stream->start())
             continue;
         m_fileSystemEventStreams.insert(path, stream);
@@ -251,6 +271,28 @@ QStringList QVZRPathObserver::watchedPaths() const
     QVPerformSyncOnThread(fileSystemEventThread(), [this, &paths] { paths = m_fileSystemEventStreams.keys(); });
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+QStringList QVZRPathObserver::watchedFolders() const
+{
+    QStringList folders;
+    QVPerformSyncOnThread(fileSystemEventThread(), [this, &folders] {
+        for (const std::shared_ptr<QVFileSystemEventStream> &stream : m_fileSystemEventStreams)
+            folders.append(stream->watchedFolders());
+    });
+    folders.sort();
+    folders.removeDuplicates();
+    return folders;
+}
+
+int QVZRPathObserver::watchCount() const
+{
+    int count = 0;
+    QVPerformSyncOnThread(fileSystemEventThread(), [this, &count] {
+        for (const std::shared_ptr<QVFileSystemEventStream> &stream : m_fileSystemEventStreams)
+            count += stream->watchCount();
+    });
+    return count;
 }
 
 void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event)
@@ -298,24 +340,90 @@ bool QVZRPathObserver::handleHistoricRescan(const QString &root, bool folderStre
     const QFileInfo rootInfo(root);
     if (!folderStream)
         return rootInfo.exists() && changed(rootInfo) && shouldUpdateIndexForPath(root) && accept(root);
-    // Depth first over the tree; hidden entries are refused by the filter
-    // anyway, so their folders are not entered. Symbolic links are not followed.
+    // The folders the stream watches, depth first from the watched one: an
+    // entry added, removed or renamed changes its folder, so the files are
+    // looked at only when a change of their content counts. Symbolic links
+    // are not followed.
+    QDir::Filters filters = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    if (m_modificationTriggersReindexing)
+        filters |= QDir::Files | QDir::System;
     QStringList folders{root};
     while (!folders.isEmpty()) {
         if (m_wasInvalidated.load())
             return false;
         const QString folder = folders.takeLast();
-        const QFileInfoList entries
-            = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        const QFileInfo folderInfo(folder);
+        if (changed(folderInfo) && shouldUpdateIndexForPath(folder))
+            return accept(folder);
+        const QFileInfoList entries = QDir(folder).entryInfoList(filters, QDir::NoSort);
         for (const QFileInfo &entry : entries) {
             const QString path = entry.filePath();
-            if (changed(entry) && shouldUpdateIndexForPath(path))
+            if (entry.isDir() && !entry.isSymLink()) {
+                if (folderIsObserved(m_filter, path))
+                    folders.append(path);
+            } else if (m_modificationTriggersReindexing && changed(entry) && shouldUpdateIndexForPath(path)) {
                 return accept(path);
-            if (entry.isDir() && !entry.isSymLink())
-                folders.append(path);
+            }
         }
     }
     return false;
+}
+
+bool QVZRPathObserver::shouldObserveFolder(const QString &path) const
+{
+    return folderIsObserved(m_filter, path);
+}
+
+bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QString &path)
+{
+    // A folder on the way to an observed path is watched for it.
+    QString below;
+    qsizetype longest = -1;
+    for (const QString &root : filter.roots) {
+        if (isBelow(root, path))
+            return true;
+        if (root.size() > longest && isBelow(path, root)) {
+            longest = root.size();
+            below = pathBelow(path, root);
+        }
+    }
+    // Everything that changes in a hidden folder is refused.
+    if (below.startsWith(u'.') || below.contains(QLatin1String("/.")))
+        return false;
+    if (!filter.folderRule)
+        return true;
+
+    // What a folder rule's scan does not enter. Its paths are those below
+    // the rule's folder as given.
+    QString relative;
+    bool inRule = false;
+    for (const QString &root : {QDir::cleanPath(filter.root), filter.resolvedRoot}) {
+        if (!root.isEmpty() && isBelow(path, root)) {
+            relative = pathBelow(path, root);
+            inRule = true;
+            break;
+        }
+    }
+    if (!inRule || relative.isEmpty())
+        return true;
+    if (filter.subfolderLevels >= 0 && relative.count(u'/') + 1 > filter.subfolderLevels)
+        return false;
+    const auto inside = [](const QString &candidate, const QStringList &folders) {
+        return std::any_of(folders.cbegin(), folders.cend(),
+                           [&candidate](const QString &folder) { return isBelow(candidate, folder); });
+    };
+    if (!inside(filter.root, filter.libraryFolders) && !inside(filter.resolvedRoot, filter.libraryFolders)
+        && inside(path, filter.libraryFolders))
+        return false;
+    const QString ruleRoot = QDir::cleanPath(filter.root);
+    const QString rulePath = ruleRoot == QLatin1String("/") ? u'/' + relative : ruleRoot + u'/' + relative;
+    if (!filter.skipQualifiers.isEmpty()
+        && QVZRPathMatchesQualifiers(rulePath, rulePath.mid(rulePath.lastIndexOf(u'/') + 1), filter.skipQualifiers,
+                                     nullptr))
+        return false;
+    if (!filter.searchFilePackageContents && isFilePackageAtPath(path, false))
+        return false;
+    return true;
 }
 
 bool QVZRPathObserver::shouldUpdateIndexForPath(const QString &path) const

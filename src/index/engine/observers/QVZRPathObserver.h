@@ -15,11 +15,21 @@
 // scan duration after that scan started, and not while the rule is being
 // scanned or waits for a scan.
 //
+// A folder rule's streams watch only the folders its scan enters: down to its
+// subfolder levels, without hidden folders, folders its skip qualifiers name
+// or packages it does not enter, and outside the Library folders unless the
+// rule's folder lies in one. Other rules' streams leave out hidden folders
+// below the watched path, where every change is refused anyway.
+//
 // There is no event history on this system: a stream started from a date
 // (the rule was scanned before, in this run or the last) replays one "rescan"
-// event, and the observer then walks the watched tree once on its thread for
-// an entry changed since that date; the first one its filter accepts gives the
-// one update.
+// event, and the observer then looks once, on its thread, at the folders the
+// stream watches, the watched folder first, for one changed since that date
+// (an entry added, removed or renamed changes its folder); files are looked
+// at too when a change of content counts. The first change its filter accepts
+// gives the one update; so a rule whose cache was read at launch learns what
+// was added or removed while the program was not running, and a rule whose
+// folders did not change is not scanned again.
 #pragma once
 
 #include "QVZREngineIndexObserver.h"
@@ -64,6 +74,9 @@ public:
 
     // The filter of changed paths (file-system event thread; reads only).
     virtual bool shouldUpdateIndexForPath(const QString &path) const;
+    // Whether a folder below a watched path gets a watch of its own (any
+    // thread; reads only).
+    bool shouldObserveFolder(const QString &path) const;
 
     // One event of a stream whose path is a folder or not (file-system event
     // thread; tests call it to hand in events of their own).
@@ -92,6 +105,10 @@ public:
     // The paths that have a running stream (file-system event thread, or
     // after the streams have started).
     QStringList watchedPaths() const;
+    // The folders the streams hold a watch on, sorted, and the number of
+    // inotify watches they hold (with the folders above the watched paths).
+    QStringList watchedFolders() const;
+    int watchCount() const;
 
 private:
     struct FilterSnapshot
@@ -102,7 +119,13 @@ private:
         bool searchFilePackageContents = false;
         QStringList libraryFolders;
         QStringList roots; // the observed paths, as given and resolved
+        // A folder rule's own: its folder as given (root) and resolved, and
+        // its skip qualifiers, expanded.
+        QString resolvedRoot;
+        QStringList skipQualifiers;
     };
+
+    static bool folderIsObserved(const FilterSnapshot &filter, const QString &path);
 
     void startFileSystemEventStreamsInBackground();
     void invalidateInBackground();

@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -74,6 +76,65 @@ QStringList stringList(const QVariant &value)
     for (const QVariant &element : value.toList())
         list.append(element.toString());
     return list;
+}
+
+bool isString(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+bool isList(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QVariantList;
+}
+
+// The entries of a cache's properties in walk order, as two parallel arrays
+// or (as older caches hold them) dictionaries under "items"; properties with
+// neither hold no entries. Nothing when the properties are not of that shape
+// (a damaged or foreign file): every entry has a path, which is a non-empty
+// string, and a type, which is a string.
+std::optional<std::pair<QStringList, QStringList>> cacheEntries(const QVariant &cache)
+{
+    if (cache.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap properties = cache.toMap();
+    QStringList paths;
+    QStringList types;
+    const auto add = [&](const QVariant &path, const QVariant &type) {
+        if (!isString(path) || path.toString().isEmpty() || !isString(type))
+            return false;
+        paths.append(path.toString());
+        types.append(type.toString());
+        return true;
+    };
+    if (properties.contains(PathsKey)) {
+        const QVariant pathValues = properties.value(PathsKey);
+        const QVariant typeValues = properties.value(TypesKey);
+        if (!isList(pathValues) || !isList(typeValues))
+            return std::nullopt;
+        const QVariantList pathList = pathValues.toList();
+        const QVariantList typeList = typeValues.toList();
+        if (pathList.size() != typeList.size())
+            return std::nullopt;
+        paths.reserve(pathList.size());
+        types.reserve(typeList.size());
+        for (qsizetype index = 0; index < pathList.size(); ++index) {
+            if (!add(pathList.at(index), typeList.at(index)))
+                return std::nullopt;
+        }
+    } else if (properties.contains(ItemsKey)) {
+        const QVariant items = properties.value(ItemsKey);
+        if (!isList(items))
+            return std::nullopt;
+        for (const QVariant &value : items.toList()) {
+            if (value.typeId() != QMetaType::QVariantMap)
+                return std::nullopt;
+            const QVariantMap entry = value.toMap();
+            if (!add(entry.value(PathKey), entry.value(TypeKey)))
+                return std::nullopt;
+        }
+    }
+    return std::pair{paths, types};
 }
 
 } // namespace
@@ -200,24 +261,22 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
 
     if (usingCache) {
         setDetails(center, localized(QStringLiteral("Reading Cache")));
+        const double startTimestamp = indexingStartTimestamp();
         const QVariant cache = indexCacheNamed(cacheName());
-        if (cache.isValid()) {
+        const std::optional<std::pair<QStringList, QStringList>> entries
+            = cache.isValid() ? cacheEntries(cache) : std::nullopt;
+        if (cache.isValid() && !entries) {
+            // A damaged cache is no cache: the walk below replaces it, and
+            // the result is as new as the walk.
+            qCInfo(lcIndexEngine).noquote()
+                << QStringLiteral("Index cache %1 of folder %2 is damaged; the folder is walked again")
+                       .arg(cacheName(), folder);
+            setIndexingStartTimestamp(startTimestamp);
+        }
+        if (entries) {
             qsizetype count = 0;
             const QVariantMap properties = cache.toMap();
-            // The entries in walk order: the two arrays, or (as older caches
-            // hold them) dictionaries under "items".
-            QStringList paths;
-            QStringList types;
-            if (properties.contains(PathsKey)) {
-                paths = properties.value(PathsKey).toStringList();
-                types = properties.value(TypesKey).toStringList();
-            } else {
-                for (const QVariant &value : properties.value(ItemsKey).toList()) {
-                    const QVariantMap entry = value.toMap();
-                    paths.append(entry.value(PathKey).toString());
-                    types.append(entry.value(TypeKey).toString());
-                }
-            }
+            const auto &[paths, types] = *entries;
             for (qsizetype index = 0; index < paths.size(); ++index) {
                 if (limit > 0 && count >= limit) {
                     logLimit(QStringLiteral("Reading cache"), folder, limit);
@@ -226,7 +285,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
                 const QString &path = paths.at(index);
                 if (takeShowDetails(showDetails))
                     setDetails(center, path);
-                addItem(QVZRPathItem::pathItem(rule, path, types.value(index), nullptr));
+                addItem(QVZRPathItem::pathItem(rule, path, types.at(index), nullptr));
                 ++count;
             }
             // The cached walk was cut by the limit: so is this result.

@@ -104,8 +104,9 @@ QVariant QVZRIndexScannerBase::indexCacheNamed(const QString &name)
 {
     if (name.isEmpty())
         return QVariant();
-    const QVariantMap cache
-        = QVCacheManager::cacheWithContentsOfFile(indexCacheFilePath(name), QMetaType::QVariantMap).toMap();
+    const QVariantMap cache = QVCacheManager::cacheWithContentsOfFile(indexCacheFilePath(name), QMetaType::QVariantMap,
+                                                                      MaximumCacheFileSize)
+                                  .toMap();
     // A file of another shape (no numeric timestamp) is no cache of ours.
     const QVariant timestamp = cache.value(TimestampKey);
     const int type = timestamp.typeId();

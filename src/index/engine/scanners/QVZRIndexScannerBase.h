@@ -100,11 +100,16 @@ public:
     // that held none, against 400 (at most 0.75). Any thread.
     virtual double progress() const;
 
+    // The largest index cache file that is read. A cache of a million
+    // indexed paths takes about a hundred megabytes.
+    static constexpr qint64 MaximumCacheFileSize = qint64(1) << 30;
+
     // The cache name the scanner's class gives for its rule; null: no cache.
     const QString &cacheName() const { return m_cacheName; }
     // Reads the cache file of the name: its "properties", with the start
     // timestamp set to the file's; null (timestamp unchanged) when the file is
-    // missing, unreadable, crash-marked or not of the cache's shape.
+    // missing, unreadable, not a regular file, larger than
+    // MaximumCacheFileSize, crash-marked or not of the cache's shape.
     QVariant indexCacheNamed(const QString &name);
     // Writes the cache file of the name with the current start timestamp;
     // failures are not reported.
