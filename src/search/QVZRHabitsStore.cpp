@@ -451,7 +451,12 @@ bool QVZRHabitsStore::saveChangesIfNeeded(double minimumInterval)
     if (!m_hasChanges)
         return false;
     const QDateTime current = m_clock();
-    if (m_lastSaveDate.isValid() && double(m_lastSaveDate.msecsTo(current)) / 1000.0 <= minimumInterval)
+    // Only a request with an interval waits for it. One without (quitting, the
+    // save after a change) writes whatever the clock did since the last save:
+    // in the same second, or after the clock was set back, the change would
+    // otherwise be lost at quit.
+    if (minimumInterval > 0 && m_lastSaveDate.isValid()
+        && double(m_lastSaveDate.msecsTo(current)) / 1000.0 <= minimumInterval)
         return false; // the change waits for the next request
     // Both files are written even when the first fails: each holds its own data.
     const bool habitsWritten = QVZRWriteApplicationSupportFile(HabitsFileName, habitsDictionary());
