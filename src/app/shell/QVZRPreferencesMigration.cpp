@@ -1,12 +1,19 @@
 #include "QVZRPreferencesMigration.h"
 
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,12 +36,52 @@ constexpr MovedKey movedKeys[] = {
     {QLatin1String("SULastCheck"), QLatin1String("SoftwareUpdateLastCheck")},
 };
 
+// Renames without replacing whatever is at the new name, a link that points
+// nowhere included. Whether it was renamed.
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system without the no-replace rename: look, then rename.
+    struct stat info;
+    return errno == EINVAL && lstat(target.constData(), &info) != 0
+        && ::rename(source.constData(), target.constData()) == 0;
+}
+
+// Puts the bytes at the path through a temporary file of the same folder
+// renamed into place. A link at the path is replaced as a name, never written
+// through: the current name may be a link to another generation's file, which
+// stays as it is. With replace off, a taken name is left alone. Whether the
+// file is in place.
+bool putFile(const QString &path, const QByteArray &data, bool replace)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return false;
+    file.close();
+    const bool renamed = replace
+        ? ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0
+        : renameWithoutReplacing(file.fileName(), path);
+    if (renamed)
+        file.setAutoRemove(false);
+    return renamed; // otherwise the temporary file removes itself
+}
+
+// Copies the previous generation's file to the current name. Only a regular
+// file is read (no FIFO, device or endless file), and nothing at the current
+// name is replaced.
+void copyPreviousGeneration(const QString &previous, const QString &current)
+{
+    const std::optional<QByteArray> data = QVReadRegularFile(previous, QVPropertyList::MaximumFileSize);
+    if (data)
+        putFile(current, *data, false);
+}
+
 // A rename that never replaces an existing file.
 void moveAside(const QString &from, const QString &to)
 {
-    if (QFileInfo::exists(to))
-        return;
-    QFile::rename(from, to);
+    renameWithoutReplacing(from, to);
 }
 
 } // namespace
@@ -75,7 +122,8 @@ void QVZRMigratePreferenceFiles(const QString &folder)
     const QString third = dir.filePath(thirdFileName);
 
     if (QFileInfo::exists(current)) {
-        const QVariant contents = QVPropertyList::readFile(current);
+        QVPropertyList::Format format = QVPropertyList::Format::XML;
+        const QVariant contents = QVPropertyList::readFile(current, nullptr, &format);
         QVariantMap defaults = contents.toMap();
         if (contents.typeId() == QMetaType::QVariantMap && defaults.contains(versionKey)) {
             bool changed = false;
@@ -90,18 +138,21 @@ void QVZRMigratePreferenceFiles(const QString &folder)
                 defaults.insert(moved.newKey, value);
                 changed = true;
             }
-            if (changed)
-                QVPropertyList::writeFile(current, defaults, QVPropertyList::Format::XML);
+            // Written back in the form it was read in, in place of the name
+            // (a failed write leaves the old file).
+            if (changed) {
+                const QByteArray data = QVPropertyList::toData(defaults, format);
+                if (!data.isEmpty())
+                    putFile(current, data, true);
+            }
             return;
         }
         // Written by the third generation under the same name, or no
         // readable dictionary: set aside, and the previous generation's
         // settings take its place.
         moveAside(current, third);
-        if (QFileInfo::exists(previous) && !QFileInfo::exists(current))
-            QFile::copy(previous, current);
+        copyPreviousGeneration(previous, current);
         return;
     }
-    if (QFileInfo::exists(previous))
-        QFile::copy(previous, current);
+    copyPreviousGeneration(previous, current);
 }

@@ -14,6 +14,10 @@
 //   migrated on the next start, and the registered defaults' own migration
 //   takes care of the rest of its values.
 //
+// Every file is put in place by a temporary file renamed to its name, so a
+// current name that is a link (to the previous generation's file, say) is
+// replaced, never written through. Only regular files are read.
+//
 // Failures are ignored: the program starts in every case.
 #pragma once
 
