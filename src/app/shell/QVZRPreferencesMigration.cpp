@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -84,6 +85,27 @@ void moveAside(const QString &from, const QString &to)
     renameWithoutReplacing(from, to);
 }
 
+// The whole number at the start of the text: blanks, an optional sign and
+// digits ("2.5" is 2, "1 week" is 1); none when no digit follows or it is
+// too large.
+std::optional<qint64> leadingInteger(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    const qsizetype digits = i;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+        ++i;
+    if (i == digits)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.mid(start, i - start).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 } // namespace
 
 QString QVZRPreferencesFolder()
@@ -96,14 +118,20 @@ QString QVZRPreferencesFolder()
 
 qint64 QVZRSoftwareUpdateCheckIntervalFromOldValue(const QVariant &value)
 {
-    bool ok = false;
+    // Cut to a whole number, never rounded: 1.7 is 1 and "2.5" is 2.
     qint64 interval = 0;
-    if (value.typeId() == QMetaType::QString)
-        interval = value.toString().trimmed().toLongLong(&ok);
-    else if (value.canConvert<qint64>())
+    if (value.typeId() == QMetaType::QString) {
+        interval = leadingInteger(value.toString()).value_or(0);
+    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double real = std::trunc(value.toDouble());
+        // Only 1 and 2 have a meaning; anything outside a small range is "other".
+        interval = std::isfinite(real) && std::abs(real) < 1e9 ? qint64(real) : 0;
+    } else if (value.canConvert<qint64>()) {
+        bool ok = false;
         interval = value.toLongLong(&ok);
-    if (!ok)
-        interval = 0;
+        if (!ok)
+            interval = 0;
+    }
     switch (interval) {
     case 1:
         return 604800; // one week

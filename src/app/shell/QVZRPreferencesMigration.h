@@ -32,5 +32,7 @@ QString QVZRPreferencesFolder();
 void QVZRMigratePreferenceFiles(const QString &folder);
 
 // "SUCheckInterval" as seconds: 1 → one week, 2 → thirty days, anything else
-// one day. The old value is read as an integer (numbers and numeric text).
+// one day. The old value is cut to an integer first: a real toward zero (1.7
+// is 1), text at its first character after the leading sign and digits ("2.5"
+// is 2).
 qint64 QVZRSoftwareUpdateCheckIntervalFromOldValue(const QVariant &value);

@@ -76,9 +76,30 @@ TEST_F(PreferencesMigration, SoftwareUpdateKeysMoveToTheirPresentNames)
         QVariant interval;
         qint64 seconds;
     };
+    // The old value is cut to a whole number (reals toward zero, text at its
+    // first character that is no digit) before it is mapped.
     const Case cases[] = {
-        {1, 604800}, {2, 2592000},   {5, 86400}, {QStringLiteral("2"), 2592000}, {QStringLiteral("weekly"), 86400},
-        {0, 86400},  {2.0, 2592000},
+        {1, 604800},
+        {2, 2592000},
+        {5, 86400},
+        {0, 86400},
+        {-1, 86400},
+        {2.0, 2592000},
+        {1.7, 604800},
+        {2.99, 2592000},
+        {0.9, 86400},
+        {-1.5, 86400},
+        {1e30, 86400},
+        {-1e30, 86400},
+        {QStringLiteral("2"), 2592000},
+        {QStringLiteral("2.5"), 2592000},
+        {QStringLiteral("1.9"), 604800},
+        {QStringLiteral(" 1 week"), 604800},
+        {QStringLiteral("+2"), 2592000},
+        {QStringLiteral("-2"), 86400},
+        {QStringLiteral("weekly"), 86400},
+        {QStringLiteral(""), 86400},
+        {QStringLiteral("99999999999999999999"), 86400},
     };
     const QDateTime lastCheck(QDate(2020, 5, 4), QTime(3, 2, 1), QTimeZone::utc());
     for (const Case &c : cases) {
