@@ -122,8 +122,12 @@ bool clearGuardPlace(const CacheState &state)
         return true;
     const QString aside = disabledPath(path, state.clock->now());
     const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(aside);
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
-        return false;
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without the no-replace rename: look, then rename.
+        struct stat taken;
+        if (errno != EINVAL || lstat(to.constData(), &taken) == 0 || ::rename(from.constData(), to.constData()) != 0)
+            return false;
+    }
     qCWarning(lcFoundation, "Moved aside %s, which was in the place of the cache crash guard", qUtf8Printable(aside));
     return true;
 }
