@@ -14,9 +14,11 @@
 //   migrated on the next start, and the registered defaults' own migration
 //   takes care of the rest of its values.
 //
-// Every file is put in place by a temporary file renamed to its name, so a
-// current name that is a link (to the previous generation's file, say) is
-// replaced, never written through. Only regular files are read.
+// Every file is put in place by a temporary file renamed to its name, never
+// written through a link: a migrated current file that was a link (to the
+// previous generation's file, say) becomes a file of its own, and a copy
+// replaces nothing at the current name, not even a link that points nowhere.
+// Only regular files are read.
 //
 // Failures are ignored: the program starts in every case.
 #pragma once
