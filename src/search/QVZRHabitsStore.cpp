@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const QString QVZRHabitsStore::HabitsFileName = QStringLiteral("Habits.plist");
 const QString QVZRHabitsStore::CustomShortcutsFileName = QStringLiteral("CustomShortcuts.plist");
@@ -50,6 +51,33 @@ bool isNumber(const QVariant &value)
     default:
         return false;
     }
+}
+
+// The largest count the files hold: property-list integers are signed.
+constexpr quint64 MaximumStoredCount = quint64(std::numeric_limits<qint64>::max());
+
+// A stored usage count. Counts are whole numbers from 0 to MaximumStoredCount;
+// anything else (a negative or too large number, something that is no number)
+// comes from a damaged or hand-edited file and reads as 0 rather than as a
+// wrapped-around count. A real is cut to a whole number.
+quint64 storedCount(const QVariant &value)
+{
+    if (!isNumber(value))
+        return 0;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double real = std::trunc(value.toDouble());
+        // 2^63 is the first real above the range (MaximumStoredCount itself
+        // has no real of its own).
+        if (!(real >= 0 && real < 9223372036854775808.0))
+            return 0;
+        return quint64(real);
+    }
+    if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::UInt) {
+        const quint64 count = value.toULongLong();
+        return count <= MaximumStoredCount ? count : 0;
+    }
+    const qint64 count = value.toLongLong();
+    return count >= 0 ? quint64(count) : 0;
 }
 
 // A dictionary of numbers as a table; entries of another type are skipped.
@@ -267,13 +295,13 @@ QVZRHabitsStore::QVZRHabitsStore(Clock clock, const QVariantMap &habits, const Q
     const QVariantMap counts = habits.value(AccessCountsKey).toMap();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (isNumber(it.value()))
-            m_featureAccessCounts.insert(it.key(), it.value().toULongLong());
+            m_featureAccessCounts.insert(it.key(), storedCount(it.value()));
     }
     for (const QVariant &timestamp : habits.value(InvocationTimestampsKey).toList()) {
         if (isNumber(timestamp))
             m_invocationTimestamps.append(timestamp.toDouble());
     }
-    m_totalInvocationCount = habits.value(TotalInvocationCountKey).toULongLong();
+    m_totalInvocationCount = storedCount(habits.value(TotalInvocationCountKey));
     const double current = now();
     if (isNumber(habits.value(InvocationStartTimestampKey)))
         m_invocationsStartTimestamp = habits.value(InvocationStartTimestampKey).toDouble();
@@ -451,7 +479,12 @@ bool QVZRHabitsStore::saveChangesIfNeeded(double minimumInterval)
     if (!m_hasChanges)
         return false;
     const QDateTime current = m_clock();
-    if (m_lastSaveDate.isValid() && double(m_lastSaveDate.msecsTo(current)) / 1000.0 <= minimumInterval)
+    // Only a request with an interval waits for it. One without (quitting, the
+    // save after a change) writes whatever the clock did since the last save:
+    // in the same second, or after the clock was set back, the change would
+    // otherwise be lost at quit.
+    if (minimumInterval > 0 && m_lastSaveDate.isValid()
+        && double(m_lastSaveDate.msecsTo(current)) / 1000.0 <= minimumInterval)
         return false; // the change waits for the next request
     // Both files are written even when the first fails: each holds its own data.
     const bool habitsWritten = QVZRWriteApplicationSupportFile(HabitsFileName, habitsDictionary());
@@ -475,7 +508,7 @@ QVariantMap QVZRHabitsStore::habitsDictionary() const
         abbreviations.insert(it.key(), numberDictionary(it.value()));
     QVariantMap counts;
     for (auto it = m_featureAccessCounts.cbegin(); it != m_featureAccessCounts.cend(); ++it)
-        counts.insert(it.key(), qint64(std::min<quint64>(it.value(), quint64(std::numeric_limits<qint64>::max()))));
+        counts.insert(it.key(), qint64(std::min(it.value(), MaximumStoredCount)));
     QVariantList timestamps;
     timestamps.reserve(m_invocationTimestamps.size());
     for (double timestamp : m_invocationTimestamps)
@@ -492,7 +525,7 @@ QVariantMap QVZRHabitsStore::habitsDictionary() const
         {AccessCountsKey, counts},
         {InvocationTimestampsKey, timestamps},
         {PreferredSendToTargetsKey, targets},
-        {TotalInvocationCountKey, qint64(m_totalInvocationCount)},
+        {TotalInvocationCountKey, qint64(std::min(m_totalInvocationCount, MaximumStoredCount))},
         {InvocationStartTimestampKey, m_invocationsStartTimestamp},
         {AccessCountStartTimestampKey, m_featuresAccessCountStartTimestamp},
     };

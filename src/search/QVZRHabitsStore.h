@@ -123,9 +123,10 @@ public:
 
     // Marks the store changed and asks for a save after SaveDelay.
     void saveChanges();
-    // Writes both files when there are changes and more than the interval
-    // (seconds) has passed since the last save. Whether both files were
-    // written.
+    // Writes both files when there are changes and, for an interval above 0,
+    // more than the interval (seconds) has passed since the last save; without
+    // an interval whenever there are changes, whatever the clock did since.
+    // Whether both files were written.
     bool saveChangesIfNeeded(double minimumInterval = 0);
     // The application went inactive: a save request after
     // ResignActiveSaveDelay with ResignActiveMinimumSaveInterval.

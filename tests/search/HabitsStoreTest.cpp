@@ -572,6 +572,53 @@ TEST_F(HabitsStore, ResigningTwiceWithinTheIntervalOfASaveWritesOnce)
     EXPECT_EQ(readPlist(QStringLiteral("Habits.plist")).value(QStringLiteral("objectHabits")).toMap().size(), 2);
 }
 
+// A change made after a save is written by the next save without an
+// interval (quitting, the save after the delay) whatever the clock did
+// meanwhile: in the same second, or after the clock was set back.
+TEST_F(HabitsStore, LaterChoiceIsSavedWhenTheClockIsAtOrBeforeTheLastSave)
+{
+    enum class Request { Quit, DelayedSave };
+    const struct
+    {
+        const char *name;
+        qint64 clockOffset; // seconds from the last save
+        Request request;
+    } cases[] = {
+        {"quit in the same second", 0, Request::Quit},
+        {"quit an hour back", -3600, Request::Quit},
+        {"delayed save in the same second", 0, Request::DelayedSave},
+        {"delayed save an hour back", -3600, Request::DelayedSave},
+    };
+    const QDateTime start = now;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        now = start;
+        {
+            const auto store = load();
+            store->registerObjectKey(QStringLiteral("QVZRItem:A"), QStringLiteral("ab"), nullptr, false, false);
+            store->applicationWillTerminate();
+            ASSERT_FALSE(store->hasChanges());
+            const QDateTime lastSave = store->lastSaveDate();
+            ASSERT_EQ(lastSave, now);
+
+            store->registerObjectKey(QStringLiteral("QVZRItem:B"), QStringLiteral("ab"), nullptr, false, true);
+            now = lastSave.addSecs(c.clockOffset);
+            if (c.request == Request::Quit)
+                store->applicationWillTerminate();
+            else
+                store->pendingSaveForTesting().fireNow();
+            EXPECT_FALSE(store->hasChanges());
+            EXPECT_EQ(store->lastSaveDate(), now);
+        }
+        const auto reloaded = load();
+        EXPECT_EQ(reloaded->objectHabits(), table({{"QVZRItem:A", 1}, {"QVZRItem:B", 1}}));
+        const QVHabitTable *places = reloaded->abbreviationHabitsForAbbreviation(QStringLiteral("ab"));
+        ASSERT_NE(places, nullptr);
+        EXPECT_EQ(*places, table({{"QVZRItem:B", 3}, {"QVZRItem:A", 1}}));
+    }
+}
+
 TEST_F(HabitsStore, TablesRankTheChosenItemFirstInASearch)
 {
     const auto store = load();

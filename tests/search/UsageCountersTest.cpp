@@ -124,6 +124,63 @@ TEST_F(UsageCounters, ActivationsOlderThanTwentyEightDaysArePruned)
     EXPECT_EQ(store->totalInvocationCount(), 4u);
 }
 
+// Counts are whole numbers from 0 to the largest a property list holds; a
+// stored count outside that range (a damaged or hand-edited file) reads as 0,
+// never as a wrapped-around huge count. Reals are cut to whole numbers.
+TEST_F(UsageCounters, StoredCountsOutsideTheirRangeReadAsZero)
+{
+    const struct
+    {
+        const char *stored; // the value's element in the file
+        quint64 count;
+    } cases[] = {
+        {"<integer>-3</integer>", 0},
+        {"<integer>-1</integer>", 0},
+        {"<integer>18446744073709551613</integer>", 0},
+        {"<real>1e30</real>", 0},
+        {"<real>-2.5</real>", 0},
+        {"<real>nan</real>", 0},
+        {"<string>7</string>", 0},
+        {"<true/>", 0},
+        {"<integer>0</integer>", 0},
+        {"<integer>41</integer>", 41},
+        {"<real>2.9</real>", 2},
+        {"<integer>9223372036854775807</integer>", 9223372036854775807ull},
+    };
+    const QString path = QVZRApplicationSupportPath(QStringLiteral("Habits.plist"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray file = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                           "<key>version</key><integer>4</integer>"
+                                           "<key>itemIdentifierVersion</key><integer>4294967303</integer>"
+                                           "<key>totalInvocationCount</key>")
+            + c.stored + "<key>accessCounts</key><dict><key>Calculator</key>" + c.stored
+            + "<key>Emoji</key><integer>3</integer></dict></dict></plist>\n";
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(file), file.size());
+        }
+        ASSERT_FALSE(QVPropertyList::readFile(path).toMap().isEmpty());
+        store = load();
+        EXPECT_EQ(store->totalInvocationCount(), c.count);
+        EXPECT_EQ(store->accessCountForFeature(QStringLiteral("Calculator")), c.count);
+        EXPECT_EQ(store->accessCountForFeature(QStringLiteral("Emoji")), 3u);
+
+        // Counting goes on from there and is written back as read.
+        store->incrementInvocationCountAtNextFeatureAccess();
+        store->incrementAccessCountForFeature(QStringLiteral("Emoji"));
+        store->applicationWillTerminate();
+        const QVariantMap written = QVPropertyList::readFile(path).toMap();
+        const quint64 total = std::min<quint64>(c.count + 1, quint64(std::numeric_limits<qint64>::max()));
+        EXPECT_EQ(written.value(QStringLiteral("totalInvocationCount")), QVariant(qint64(total)));
+        // (An entry that is no number at all is dropped.)
+        EXPECT_EQ(
+            written.value(QStringLiteral("accessCounts")).toMap().value(QStringLiteral("Calculator")).toLongLong(),
+            qint64(c.count));
+    }
+}
+
 TEST_F(UsageCounters, UsesOfOneTurnPostOneNotification)
 {
     const char *keys[] = {"Calculator", "Actions", "Calculator", "Snippets", "Actions",

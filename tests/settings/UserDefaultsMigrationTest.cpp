@@ -93,49 +93,61 @@ TEST_F(UserDefaultsMigration, StoredValuesWinOverTheTable)
 
 TEST_F(UserDefaultsMigration, OlderLayoutsRunTheirStepAndEveryLaterOne)
 {
-    // The key each layout's step removes, by the version that introduced it.
-    const QList<QStringList> removedBelow = {
-        {QStringLiteral("NSToolbar Configuration Configuration")},
-        {QStringLiteral("PlayInstantSendSoundEffect")},
-        {QStringLiteral("NonactivatingMode")},
-        {QStringLiteral("SwitchToCalculatorAutomatically")},
-        {QStringLiteral("ZinnorVerticalPosition"), QStringLiteral("ZinnorHorizontalPosition")},
-        {QStringLiteral("Theme"), QStringLiteral("ZinnorVerticalPosition"), QStringLiteral("ZinnorHorizontalPosition"),
-         QStringLiteral("ZinnorWindowWidth")},
+    // One stored value for each key that some layout's step removes.
+    const QVariantMap stored{
+        {QStringLiteral("NSToolbar Configuration Configuration"), false},
+        {QStringLiteral("PlayInstantSendSoundEffect"), false},
+        {QStringLiteral("NonactivatingMode"), false},
+        {QStringLiteral("SwitchToCalculatorAutomatically"), false},
+        {QStringLiteral("ZinnorVerticalPosition"), 0.3},
+        {QStringLiteral("ZinnorHorizontalPosition"), 0.5},
+        {QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Default")},
+        {QStringLiteral("ZinnorWindowWidth"), 640.0},
     };
-    QVariantMap everyStepKey;
-    for (const QStringList &keys : removedBelow) {
-        for (const QString &key : keys)
-            everyStepKey.insert(key, false);
-    }
-    everyStepKey.insert(QStringLiteral("Theme"), ThemePrefix + QStringLiteral("Default"));
-    everyStepKey.insert(QStringLiteral("ZinnorWindowWidth"), 640.0);
-    everyStepKey.insert(QStringLiteral("ZinnorVerticalPosition"), 0.3);
-    everyStepKey.insert(QStringLiteral("ZinnorHorizontalPosition"), 0.5);
-
-    // Stored version (none: -1 stands for no version at all) → the keys kept.
-    for (const qint64 version : {qint64(-1), qint64(-3), qint64(0), qint64(1), qint64(2), qint64(3), qint64(4),
-                                 qint64(5), qint64(6), qint64(9)}) {
-        SCOPED_TRACE(version);
+    const QStringList everyKey = stored.keys();
+    const QStringList untilVersion4{QStringLiteral("NSToolbar Configuration Configuration"),
+                                    QStringLiteral("PlayInstantSendSoundEffect"), QStringLiteral("NonactivatingMode"),
+                                    QStringLiteral("SwitchToCalculatorAutomatically")};
+    // Stored version (none: -1 stands for no version at all) → the keys kept,
+    // written out step by step: below 1 every step runs; 1 keeps the toolbar;
+    // 2 the sound effect too; 3 the activation mode; 4 the calculator switch
+    // (steps 5 and 6 remove the window's place, size and theme); 5 the same
+    // (step 6 removes them all again); 6 and above run no step.
+    const struct
+    {
+        qint64 version;
+        QStringList kept;
+    } cases[] = {
+        {-1, {}},
+        {-3, {}},
+        {0, {}},
+        {1, {QStringLiteral("NSToolbar Configuration Configuration")}},
+        {2, {QStringLiteral("NSToolbar Configuration Configuration"), QStringLiteral("PlayInstantSendSoundEffect")}},
+        {3,
+         {QStringLiteral("NSToolbar Configuration Configuration"), QStringLiteral("PlayInstantSendSoundEffect"),
+          QStringLiteral("NonactivatingMode")}},
+        {4, untilVersion4},
+        {5, untilVersion4},
+        {6, everyKey},
+        {9, everyKey},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
         QTemporaryDir folder;
         {
             QVUserDefaults defaults(Domain, folder.path());
-            for (auto it = everyStepKey.cbegin(); it != everyStepKey.cend(); ++it)
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
                 defaults.setObject(*it, it.key());
-            if (version != -1)
-                defaults.setInteger(version, QStringLiteral("UserDefaultsVersion"));
+            if (c.version != -1)
+                defaults.setInteger(c.version, QStringLiteral("UserDefaultsVersion"));
         }
         QVUserDefaults defaults(Domain, folder.path());
         QVZRUserDefaults::registerDefaults(defaults, defaultLookup());
-        const QVariantMap stored = QVUserDefaults::persistentDomainForName(Domain, folder.path());
 
-        QVariantMap expected = everyStepKey;
-        for (qint64 step = std::max<qint64>(version, 0); step < removedBelow.size(); ++step) {
-            for (const QString &key : removedBelow[step])
-                expected.remove(key);
-        }
-        expected.insert(QStringLiteral("UserDefaultsVersion"), qint64(6));
-        EXPECT_EQ(stored, expected);
+        QVariantMap expected{{QStringLiteral("UserDefaultsVersion"), qint64(6)}};
+        for (const QString &key : c.kept)
+            expected.insert(key, stored.value(key));
+        EXPECT_EQ(QVUserDefaults::persistentDomainForName(Domain, folder.path()), expected);
     }
 }
 

@@ -1,12 +1,20 @@
 #include "QVZRPreferencesMigration.h"
 
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,12 +37,73 @@ constexpr MovedKey movedKeys[] = {
     {QLatin1String("SULastCheck"), QLatin1String("SoftwareUpdateLastCheck")},
 };
 
+// Renames without replacing whatever is at the new name, a link that points
+// nowhere included. Whether it was renamed.
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system without the no-replace rename: look, then rename.
+    struct stat info;
+    return errno == EINVAL && lstat(target.constData(), &info) != 0
+        && ::rename(source.constData(), target.constData()) == 0;
+}
+
+// Puts the bytes at the path through a temporary file of the same folder
+// renamed into place. A link at the path is replaced as a name, never written
+// through: the current name may be a link to another generation's file, which
+// stays as it is. With replace off, a taken name is left alone. Whether the
+// file is in place.
+bool putFile(const QString &path, const QByteArray &data, bool replace)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return false;
+    file.close();
+    const bool renamed = replace
+        ? ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0
+        : renameWithoutReplacing(file.fileName(), path);
+    if (renamed)
+        file.setAutoRemove(false);
+    return renamed; // otherwise the temporary file removes itself
+}
+
+// Copies the previous generation's file to the current name. Only a regular
+// file is read (no FIFO, device or endless file), and nothing at the current
+// name is replaced.
+void copyPreviousGeneration(const QString &previous, const QString &current)
+{
+    const std::optional<QByteArray> data = QVReadRegularFile(previous, QVPropertyList::MaximumFileSize);
+    if (data)
+        putFile(current, *data, false);
+}
+
 // A rename that never replaces an existing file.
 void moveAside(const QString &from, const QString &to)
 {
-    if (QFileInfo::exists(to))
-        return;
-    QFile::rename(from, to);
+    renameWithoutReplacing(from, to);
+}
+
+// The whole number at the start of the text: blanks, an optional sign and
+// digits ("2.5" is 2, "1 week" is 1); none when no digit follows or it is
+// too large.
+std::optional<qint64> leadingInteger(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    const qsizetype digits = i;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+        ++i;
+    if (i == digits)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.mid(start, i - start).toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
 } // namespace
@@ -49,14 +118,20 @@ QString QVZRPreferencesFolder()
 
 qint64 QVZRSoftwareUpdateCheckIntervalFromOldValue(const QVariant &value)
 {
-    bool ok = false;
+    // Cut to a whole number, never rounded: 1.7 is 1 and "2.5" is 2.
     qint64 interval = 0;
-    if (value.typeId() == QMetaType::QString)
-        interval = value.toString().trimmed().toLongLong(&ok);
-    else if (value.canConvert<qint64>())
+    if (value.typeId() == QMetaType::QString) {
+        interval = leadingInteger(value.toString()).value_or(0);
+    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double real = std::trunc(value.toDouble());
+        // Only 1 and 2 have a meaning; anything outside a small range is "other".
+        interval = std::isfinite(real) && std::abs(real) < 1e9 ? qint64(real) : 0;
+    } else if (value.canConvert<qint64>()) {
+        bool ok = false;
         interval = value.toLongLong(&ok);
-    if (!ok)
-        interval = 0;
+        if (!ok)
+            interval = 0;
+    }
     switch (interval) {
     case 1:
         return 604800; // one week
@@ -75,7 +150,8 @@ void QVZRMigratePreferenceFiles(const QString &folder)
     const QString third = dir.filePath(thirdFileName);
 
     if (QFileInfo::exists(current)) {
-        const QVariant contents = QVPropertyList::readFile(current);
+        QVPropertyList::Format format = QVPropertyList::Format::XML;
+        const QVariant contents = QVPropertyList::readFile(current, nullptr, &format);
         QVariantMap defaults = contents.toMap();
         if (contents.typeId() == QMetaType::QVariantMap && defaults.contains(versionKey)) {
             bool changed = false;
@@ -90,18 +166,21 @@ void QVZRMigratePreferenceFiles(const QString &folder)
                 defaults.insert(moved.newKey, value);
                 changed = true;
             }
-            if (changed)
-                QVPropertyList::writeFile(current, defaults, QVPropertyList::Format::XML);
+            // Written back in the form it was read in, in place of the name
+            // (a failed write leaves the old file).
+            if (changed) {
+                const QByteArray data = QVPropertyList::toData(defaults, format);
+                if (!data.isEmpty())
+                    putFile(current, data, true);
+            }
             return;
         }
         // Written by the third generation under the same name, or no
         // readable dictionary: set aside, and the previous generation's
         // settings take its place.
         moveAside(current, third);
-        if (QFileInfo::exists(previous) && !QFileInfo::exists(current))
-            QFile::copy(previous, current);
+        copyPreviousGeneration(previous, current);
         return;
     }
-    if (QFileInfo::exists(previous))
-        QFile::copy(previous, current);
+    copyPreviousGeneration(previous, current);
 }

@@ -14,6 +14,12 @@
 //   migrated on the next start, and the registered defaults' own migration
 //   takes care of the rest of its values.
 //
+// Every file is put in place by a temporary file renamed to its name, never
+// written through a link: a migrated current file that was a link (to the
+// previous generation's file, say) becomes a file of its own, and a copy
+// replaces nothing at the current name, not even a link that points nowhere.
+// Only regular files are read.
+//
 // Failures are ignored: the program starts in every case.
 #pragma once
 
@@ -28,5 +34,7 @@ QString QVZRPreferencesFolder();
 void QVZRMigratePreferenceFiles(const QString &folder);
 
 // "SUCheckInterval" as seconds: 1 → one week, 2 → thirty days, anything else
-// one day. The old value is read as an integer (numbers and numeric text).
+// one day. The old value is cut to an integer first: a real toward zero (1.7
+// is 1), text at its first character after the leading sign and digits ("2.5"
+// is 2).
 qint64 QVZRSoftwareUpdateCheckIntervalFromOldValue(const QVariant &value);

@@ -22,6 +22,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +86,8 @@ struct CacheState
     // The reads in progress, as the guard file lists them.
     QMutex guardMutex;
     QStringList readsInProgress;
+    // Whether a guard file that could not be written was logged this launch.
+    bool guardFailureLogged = false;
 };
 
 QMutex stateMutex;
@@ -97,10 +102,42 @@ QString guardFilePath(const CacheState &state)
     return state.folder + QStringLiteral("/.lastCacheReadingAttempt");
 }
 
+// The guard file holds the paths of the reads in progress: a few paths of at
+// most a few kilobytes each. A larger file was not written as a guard.
+constexpr qint64 MaximumGuardFileSize = 1024 * 1024;
+
+QString disabledPath(const QString &path, const QDateTime &now)
+{
+    return path + QStringLiteral("-disabled-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+}
+
+// The guard must be a plain file of its own: a folder in its place could
+// never be written (the guard would be off without a word), a link would be
+// written through into whatever it names, a FIFO would block the launch.
+// Anything but a plain file there is moved aside whole, as a disabled cache
+// is, for whoever put it there. Whether the place is free for the guard.
+bool clearGuardPlace(const CacheState &state)
+{
+    const QString path = guardFilePath(state);
+    struct stat info;
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    const QString aside = disabledPath(path, state.clock->now());
+    const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(aside);
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without the no-replace rename: look, then rename.
+        struct stat taken;
+        if (errno != EINVAL || lstat(to.constData(), &taken) == 0 || ::rename(from.constData(), to.constData()) != 0)
+            return false;
+    }
+    qCWarning(lcFoundation, "Moved aside %s, which was in the place of the cache crash guard", qUtf8Printable(aside));
+    return true;
+}
+
 // Moves a cache aside for good: it is never read or removed again.
 void disableCacheFile(const QString &path, const QDateTime &now)
 {
-    const QString aside = path + QStringLiteral("-disabled-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString aside = disabledPath(path, now);
     if (QFile::rename(path, aside))
         qCWarning(lcFoundation, "Disabled corrupted cache file at %s", qUtf8Printable(path));
 }
@@ -122,10 +159,9 @@ std::shared_ptr<CacheState> launch(std::shared_ptr<QVCacheManager::Clock> clock)
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { QVCacheManager::applicationWillTerminate(); });
     }
 
-    QFile guard(guardFilePath(*state));
-    if (guard.open(QIODevice::ReadOnly)) {
-        const QStringList paths = QString::fromUtf8(guard.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        guard.close();
+    clearGuardPlace(*state);
+    if (const auto guard = QVReadRegularFile(guardFilePath(*state), MaximumGuardFileSize)) {
+        const QStringList paths = QString::fromUtf8(*guard).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &path : paths) {
             if (QFileInfo::exists(path))
                 disableCacheFile(path, state->clock->now());
@@ -143,19 +179,51 @@ std::shared_ptr<CacheState> state()
     return currentState;
 }
 
+// Opens the guard file for writing, never through a link and never blocking;
+// -1 when what is in its place is no plain file or cannot be opened.
+int openGuardFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 // Writes the reads in progress to the guard file (plainly: it must be there
-// before the read starts), or removes it when there are none. Called with
-// the guard mutex held.
-void updateGuardFile(const CacheState &state)
+// before the read starts), or removes it when there are none. Something else
+// in the guard's place is moved aside first; a guard that still cannot be
+// written is logged once a launch, and the read goes on unguarded. Called
+// with the guard mutex held.
+void updateGuardFile(CacheState &state)
 {
     const QString path = guardFilePath(state);
     if (state.readsInProgress.isEmpty()) {
-        QFile::remove(path);
+        ::unlink(QFile::encodeName(path).constData()); // a folder or nothing there: nothing to remove
         return;
     }
-    QFile guard(path);
-    if (guard.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        guard.write(state.readsInProgress.join(u'\n').toUtf8());
+    int fd = openGuardFile(path);
+    if (fd < 0 && clearGuardPlace(state))
+        fd = openGuardFile(path);
+    bool written = false;
+    int error = errno;
+    if (fd >= 0) {
+        const QByteArray data = state.readsInProgress.join(u'\n').toUtf8();
+        const ssize_t count = ::write(fd, data.constData(), size_t(data.size()));
+        written = count == ssize_t(data.size());
+        error = count < 0 ? errno : ENOSPC;
+        ::close(fd);
+    }
+    if (!written && !state.guardFailureLogged) {
+        state.guardFailureLogged = true;
+        qCWarning(lcFoundation, "Cannot write the cache crash guard %s: %s", qUtf8Printable(path), strerror(error));
+    }
 }
 
 bool holdsExpectedType(const QVariant &value, QMetaType::Type expectedType)

@@ -18,6 +18,10 @@
 // The guard file ".lastCacheReadingAttempt" holds the path of the cache
 // being read (one path per line while several threads read at once; a crash
 // then disables each of them), and is removed when no read is in progress.
+// Anything but a plain file in its place (a folder, a link, a FIFO) is moved
+// aside as a disabled cache is, logged as "Moved aside %@, which was in the
+// place of the cache crash guard", so that the guard is never switched off
+// or written through; a guard that cannot be written at all is logged.
 //
 // Reads, writes and the folders may be used from any thread (the indexing
 // thread reads and writes its caches); noteCacheChanged and the delayed saves

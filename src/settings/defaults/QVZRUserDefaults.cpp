@@ -60,7 +60,9 @@ QVariantMap QVZRUserDefaults::initialUserDefaults(const QString &soundsFolder)
     // keypad's Clear key (on this system's keyboards the key in its place,
     // Num Lock). Each hot key is switched by its name followed by "Enabled".
     // The desktop-search hot key stays off: there is no desktop search for it
-    // to start.
+    // to start, and a hot key on by default would take Super-Alt-Space from
+    // every other program of the desktop and do nothing. It is to be switched
+    // on here once a desktop-search handler answers it.
     const QList<std::pair<const char *, QVariant>> table = {
         {"_AddBadgeToAppDocuments", boolean(true)},
         {"_AutohideAnimation", integer(2)},

@@ -29,7 +29,7 @@ public:
     QVariant provideDataForCacheNamed(const QString &name) override
     {
         asked.append({name, m_clock.elapsed()});
-        return QVariantMap {{QStringLiteral("version"), qint64(asked.size())}};
+        return QVariantMap{{QStringLiteral("version"), qint64(asked.size())}};
     }
     QList<std::pair<QString, double>> asked;
 
@@ -71,7 +71,7 @@ TEST_F(CacheManager, FolderIsNamedAfterTheBundleIdentifier)
 
 TEST_F(CacheManager, CachesRoundTripAndAreCheckedForTheExpectedType)
 {
-    const QVariantMap icons {{QStringLiteral("version"), qint64(2)}, {QStringLiteral("data"), QByteArray("\x89PNG")}};
+    const QVariantMap icons{{QStringLiteral("version"), qint64(2)}, {QStringLiteral("data"), QByteArray("\x89PNG")}};
     ASSERT_TRUE(QVCacheManager::saveCache(icons, QStringLiteral("Icons")));
     EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Icons.cache")));
     EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("Icons"), QMetaType::QVariantMap), icons);
@@ -119,11 +119,11 @@ TEST_F(CacheManager, MissingCacheReadsAsNothingAndLeavesNoGuard)
 TEST_F(CacheManager, ArchiveOfNullReadsAsNothing)
 {
     // An archive whose root object is "$null".
-    const QVariantMap archive {
+    const QVariantMap archive{
         {QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
         {QStringLiteral("$version"), qint64(100000)},
-        {QStringLiteral("$objects"), QVariantList {QStringLiteral("$null")}},
-        {QStringLiteral("$top"), QVariantMap {{QStringLiteral("root"), QVariant::fromValue(QVPropertyListUID {0})}}}};
+        {QStringLiteral("$objects"), QVariantList{QStringLiteral("$null")}},
+        {QStringLiteral("$top"), QVariantMap{{QStringLiteral("root"), QVariant::fromValue(QVPropertyListUID{0})}}}};
     ASSERT_TRUE(writeFile(folder() + QStringLiteral("/Null.cache"),
                           QVPropertyList::toData(archive, QVPropertyList::Format::Binary)));
     EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("Null"), QMetaType::QVariantMap).isNull());
@@ -135,26 +135,26 @@ TEST_F(CacheManager, CorruptCacheIsMovedAsideAndReadsAsNothing)
     ASSERT_TRUE(writeFile(folder() + QStringLiteral("/AppInfo.cache"), "bplist00 this is not a property list"));
     QVTest::LogCapture log;
     EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap).isNull());
-    EXPECT_EQ(log.messages(),
-              QStringList {QStringLiteral("Disabled corrupted cache file at ") + folder()
-                           + QStringLiteral("/AppInfo.cache")});
-    EXPECT_EQ(entries(), QStringList {QStringLiteral("AppInfo.cache-disabled-2024-03-05-140709")});
+    EXPECT_EQ(
+        log.messages(),
+        QStringList{QStringLiteral("Disabled corrupted cache file at ") + folder() + QStringLiteral("/AppInfo.cache")});
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("AppInfo.cache-disabled-2024-03-05-140709")});
     // The caller rebuilds and saves; the new cache is read again.
-    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("AppInfo")));
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("AppInfo")));
     EXPECT_FALSE(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap).isNull());
 }
 
 TEST_F(CacheManager, GuardNamingAnExistingCacheDisablesItAtLaunch)
 {
     ASSERT_TRUE(
-        QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("ClipboardHistory")));
+        QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("ClipboardHistory")));
     const QString cache = folder() + QStringLiteral("/ClipboardHistory.cache");
     // The state a crash during the read leaves behind.
     ASSERT_TRUE(writeFile(guardFile(), cache.toUtf8()));
 
     QVTest::LogCapture log;
     QVCacheManager::relaunchForTesting(clock);
-    EXPECT_EQ(log.messages(), QStringList {QStringLiteral("Disabled corrupted cache file at ") + cache});
+    EXPECT_EQ(log.messages(), QStringList{QStringLiteral("Disabled corrupted cache file at ") + cache});
     EXPECT_FALSE(QFileInfo::exists(cache));
     EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral("-disabled-2024-03-05-140709")));
     EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("ClipboardHistory"), QMetaType::QVariantMap).isNull());
@@ -163,12 +163,12 @@ TEST_F(CacheManager, GuardNamingAnExistingCacheDisablesItAtLaunch)
 
 TEST_F(CacheManager, GuardNamingAVanishedFileChangesNothing)
 {
-    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
     ASSERT_TRUE(writeFile(guardFile(), (folder() + QStringLiteral("/Gone.cache")).toUtf8()));
     QVTest::LogCapture log;
     QVCacheManager::relaunchForTesting(clock);
     EXPECT_TRUE(log.messages().isEmpty());
-    EXPECT_EQ(entries(), (QStringList {QStringLiteral(".lastCacheReadingAttempt"), QStringLiteral("Kept.cache")}));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral(".lastCacheReadingAttempt"), QStringLiteral("Kept.cache")}));
 }
 
 TEST_F(CacheManager, OnlyRegularFilesWithinTheSizeAreRead)
@@ -237,6 +237,120 @@ TEST_F(CacheManager, GuardKeepsNamingAReadOfAnotherThreadInProgress)
     EXPECT_FALSE(QFileInfo::exists(guardFile()));
 }
 
+// Something other than a plain file in the crash guard's place: a folder
+// (which could never be written, switching the guard off), a link (which
+// would be written through) or a FIFO (which would block the launch). It is
+// moved aside whole, like a disabled cache, and the guard goes on naming each
+// read while it runs.
+TEST_F(CacheManager, GuardPlaceTakenByAnotherKindOfFileIsMovedAsideAndGuardingGoesOn)
+{
+    // Records what the guard file holds whenever the manager asks the time,
+    // which it does in the middle of a read that finds a damaged cache.
+    class GuardWatchingClock : public ManualCacheClock
+    {
+    public:
+        QDateTime now() const override
+        {
+            struct stat info;
+            const bool plainFile
+                = lstat(QFile::encodeName(guardFile()).constData(), &info) == 0 && S_ISREG(info.st_mode);
+            seen.append(plainFile ? QString::fromUtf8(QVTest::readFile(guardFile()))
+                                  : QStringLiteral("<no guard file>"));
+            return ManualCacheClock::now();
+        }
+        mutable QStringList seen;
+    };
+
+    const QString victim = QVTest::homePath() + QStringLiteral("/victim.txt");
+    const QString aside = guardFile() + QStringLiteral("-disabled-2024-03-05-140709");
+    enum class Kind { Folder, Link, Fifo };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        bool beforeLaunch;
+    } cases[] = {
+        {"folder before the launch", Kind::Folder, true}, {"folder made while running", Kind::Folder, false},
+        {"link before the launch", Kind::Link, true},     {"link made while running", Kind::Link, false},
+        {"FIFO before the launch", Kind::Fifo, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QVTest::writeFile(victim, "the user's own file"));
+        auto watching = std::make_shared<GuardWatchingClock>();
+        auto takePlace = [&] {
+            switch (c.kind) {
+            case Kind::Folder:
+                ASSERT_TRUE(QVTest::writeFile(guardFile() + QStringLiteral("/inside"), "kept"));
+                break;
+            case Kind::Link:
+                ASSERT_TRUE(QFile::link(victim, guardFile()));
+                break;
+            case Kind::Fifo:
+                ASSERT_TRUE(QVTest::makeFifo(guardFile()));
+                break;
+            }
+        };
+        QVTest::LogCapture log;
+        if (c.beforeLaunch) {
+            ASSERT_TRUE(QDir().mkpath(folder()));
+            takePlace();
+            ASSERT_TRUE(QVTest::returnsWithoutBlockingOnFifo(guardFile(),
+                                                             [&] { QVCacheManager::relaunchForTesting(watching); }));
+        } else {
+            QVCacheManager::relaunchForTesting(watching);
+            takePlace();
+        }
+
+        const QString damaged = folder() + QStringLiteral("/Damaged.cache");
+        ASSERT_TRUE(writeFile(damaged, "bplist00 this is not a property list"));
+        EXPECT_TRUE(QVCacheManager::cacheNamed(QStringLiteral("Damaged"), QMetaType::QVariantMap).isNull());
+        ASSERT_FALSE(watching->seen.isEmpty());
+        EXPECT_EQ(watching->seen.last(), damaged) << "the guard named the read while it ran";
+        EXPECT_FALSE(QFileInfo::exists(guardFile())) << "and was removed after it";
+
+        EXPECT_EQ(QVTest::readFile(victim), QByteArray("the user's own file"));
+        const QFileInfo moved(aside);
+        switch (c.kind) {
+        case Kind::Folder:
+            EXPECT_EQ(QVTest::readFile(aside + QStringLiteral("/inside")), QByteArray("kept"));
+            break;
+        case Kind::Link:
+            EXPECT_EQ(moved.symLinkTarget(), victim);
+            break;
+        case Kind::Fifo:
+            EXPECT_EQ(moved.isFile() || moved.isDir() || moved.isSymLink(), false);
+            EXPECT_TRUE(moved.exists());
+            break;
+        }
+        EXPECT_EQ(entries(),
+                  (QStringList{QStringLiteral(".lastCacheReadingAttempt-disabled-2024-03-05-140709"),
+                               QStringLiteral("Damaged.cache-disabled-2024-03-05-140709")}));
+        EXPECT_EQ(log.count(QStringLiteral("Moved aside ") + aside
+                            + QStringLiteral(", which was in the place of the cache crash guard")),
+                  1);
+    }
+    QFile::remove(victim);
+}
+
+TEST_F(CacheManager, GuardThatCannotBeWrittenIsReportedOnceAndReadsGoOn)
+{
+    // A folder in the guard's place whose moved-aside name is taken too.
+    const QString aside = guardFile() + QStringLiteral("-disabled-2024-03-05-140709");
+    ASSERT_TRUE(QVTest::writeFile(guardFile() + QStringLiteral("/inside"), "kept"));
+    ASSERT_TRUE(QVTest::writeFile(aside + QStringLiteral("/inside"), "kept too"));
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+    QVTest::LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("Kept"), QMetaType::QVariantMap),
+                  QVariant(QVariantMap{{QStringLiteral("a"), true}}));
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_TRUE(log.messages().front().startsWith(QStringLiteral("Cannot write the cache crash guard ") + guardFile()));
+    EXPECT_EQ(QVTest::readFile(guardFile() + QStringLiteral("/inside")), QByteArray("kept"));
+    EXPECT_EQ(QVTest::readFile(aside + QStringLiteral("/inside")), QByteArray("kept too"));
+}
+
 TEST_F(CacheManager, ChangesWithinTheDelayGiveOneSaveAfterTheLast)
 {
     auto owner = std::make_shared<Owner>(*clock);
@@ -252,7 +366,7 @@ TEST_F(CacheManager, ChangesWithinTheDelayGiveOneSaveAfterTheLast)
     EXPECT_EQ(owner->asked[0].first, QStringLiteral("AppInfo"));
     EXPECT_DOUBLE_EQ(owner->asked[0].second, 9.0);
     EXPECT_EQ(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap),
-              (QVariantMap {{QStringLiteral("version"), qint64(1)}}));
+              (QVariantMap{{QStringLiteral("version"), qint64(1)}}));
     clock->advance(60);
     EXPECT_EQ(owner->asked.size(), 1);
 }
@@ -267,8 +381,8 @@ TEST_F(CacheManager, DifferentCachesAreSavedEachAfterItsOwnLastChange)
     QVCacheManager::noteCacheChanged(QStringLiteral("Icons"), owner);
     clock->advance(10);
     ASSERT_EQ(owner->asked.size(), 2);
-    EXPECT_EQ(owner->asked[0], (std::pair<QString, double> {QStringLiteral("AppInfo"), 6.0}));
-    EXPECT_EQ(owner->asked[1], (std::pair<QString, double> {QStringLiteral("Icons"), 9.0}));
+    EXPECT_EQ(owner->asked[0], (std::pair<QString, double>{QStringLiteral("AppInfo"), 6.0}));
+    EXPECT_EQ(owner->asked[1], (std::pair<QString, double>{QStringLiteral("Icons"), 9.0}));
 }
 
 TEST_F(CacheManager, OwnerIsHeldUntilTheSave)
@@ -288,7 +402,7 @@ TEST_F(CacheManager, TemporaryFolderIsMadeOnDemandAndRemovedAtTheEnd)
     EXPECT_EQ(item.toLocalFile(), folder() + QStringLiteral("/Temporary Items/action.zip"));
     EXPECT_TRUE(QFileInfo(QVCacheManager::temporaryCacheFolderPath()).isDir());
     ASSERT_TRUE(writeFile(item.toLocalFile(), "zip"));
-    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap {{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
+    ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("Kept")));
 
     QVCacheManager::applicationWillTerminate();
     EXPECT_FALSE(QFileInfo::exists(QVCacheManager::temporaryCacheFolderPath()));
