@@ -167,4 +167,22 @@ TEST_F(ApplicationScanner, StringTestsComeFirst)
     EXPECT_EQ(paths(*scanner), QStringList{userFolder + QStringLiteral("/org.example.Tool.desktop")});
 }
 
+TEST_F(ApplicationScanner, ADesktopEntryInAPlaceOutsideTheApplicationFoldersIsNoApplication)
+{
+    // The user's places are walked for applications; a launcher downloaded
+    // into one of them is still a document.
+    const QString downloads = QVTest::homePath() + QStringLiteral("/Downloads");
+    QDir(downloads).removeRecursively();
+    entry(downloads, QStringLiteral("invoice-2024.pdf"), {}, "Invoice 2024.pdf");
+    entry(userFolder, QStringLiteral("org.example.Tool"));
+    auto rule = applicationsRule(false);
+    rule->setScope(1);
+    rule->setUseLaunchServicesDatabase(false);
+    rule->setAbbreviatedSpecificPlaces({QStringLiteral("~/Downloads"), userFolder});
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(paths(*scanner), QStringList{userFolder + QStringLiteral("/org.example.Tool.desktop")});
+    QDir(downloads).removeRecursively();
+}
+
 } // namespace
