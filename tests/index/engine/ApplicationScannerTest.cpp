@@ -167,6 +167,33 @@ TEST_F(ApplicationScanner, StringTestsComeFirst)
     EXPECT_EQ(paths(*scanner), QStringList{userFolder + QStringLiteral("/org.example.Tool.desktop")});
 }
 
+TEST_F(ApplicationScanner, OnlyEntriesThatCanStartBecomeApplicationItems)
+{
+    const struct
+    {
+        const char *id;
+        QByteArray lines;
+        bool listed;
+    } cases[] = {
+        {"org.example.Exec", "Exec=true\n", true},
+        {"org.example.NoExec", "", false},
+        {"org.example.EmptyExec", "Exec=\n", false},
+        {"org.example.Bus", "DBusActivatable=true\n", true},
+        {"org.example.NotBus", "DBusActivatable=false\n", false},
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        const QString path = systemFolder + u'/' + QString::fromLatin1(c.id) + QStringLiteral(".desktop");
+        ASSERT_TRUE(QVTest::writeFile(path, "[Desktop Entry]\nType=Application\nName=App\n" + c.lines));
+        if (c.listed)
+            expected.append(path);
+    }
+    expected.sort();
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(paths(*scanner), expected);
+}
+
 TEST_F(ApplicationScanner, ADesktopEntryInAPlaceOutsideTheApplicationFoldersIsNoApplication)
 {
     // The user's places are walked for applications; a launcher downloaded
