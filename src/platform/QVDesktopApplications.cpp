@@ -279,6 +279,35 @@ QStringList applicationFolders()
     return folders;
 }
 
+bool isInApplicationFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString written = QDir::cleanPath(info.absoluteFilePath());
+    const QString resolved = info.canonicalFilePath();
+    QStringList folders = applicationFolders();
+    for (QString &folder : folders)
+        folder = QDir::cleanPath(folder);
+    for (const QString &folder : std::as_const(folders)) {
+        if (written.startsWith(folder + u'/'))
+            return true;
+    }
+    if (resolved.isEmpty())
+        return false;
+    for (const QString &folder : std::as_const(folders)) {
+        const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+        if (!resolvedFolder.isEmpty() && resolved.startsWith(resolvedFolder + u'/'))
+            return true;
+    }
+    return false;
+}
+
+bool isApplicationEntry(const QVDesktopEntry &entry)
+{
+    return entry.isApplication() && isInApplicationFolder(entry.path());
+}
+
 QString desktopFileId(const QString &path)
 {
     if (!QVDesktopEntry::isDesktopEntryPath(path))

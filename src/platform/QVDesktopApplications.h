@@ -20,10 +20,24 @@
 #include <QString>
 #include <QStringList>
 
+class QVDesktopEntry;
+
 namespace QVDesktopApplications {
 
 // The application folders in order of precedence.
 QStringList applicationFolders();
+
+// Whether the path lies below one of the application folders, as written
+// (".." resolved) or with its symbolic links resolved. Only what the user or
+// the system installed there is an application: a desktop entry anywhere
+// else (a download, a mail attachment, a file on a shared drive) is a
+// document, whatever its type says, because writing a file somewhere is not
+// installing a program.
+bool isInApplicationFolder(const QString &path);
+// An application entry (QVDesktopEntry::isApplication()) in an application
+// folder: what is listed, shown by its name and icon, and started as an
+// application.
+bool isApplicationEntry(const QVDesktopEntry &entry);
 
 // The desktop file id of an entry inside an application folder: its path
 // below the folder with "/" turned into "-" ("kde/foo.desktop" gives

@@ -185,6 +185,13 @@ bool QVDesktopEntry::boolValue(const QString &key) const
     return value(key) == QLatin1String("true");
 }
 
+bool QVDesktopEntry::isApplication() const
+{
+    if (type() != QLatin1String("Application"))
+        return false;
+    return !exec().trimmed().isEmpty() || boolValue(QStringLiteral("DBusActivatable"));
+}
+
 QString QVDesktopEntry::executableProgram() const
 {
     const QString line = exec().trimmed();

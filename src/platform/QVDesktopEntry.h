@@ -53,7 +53,11 @@ public:
     bool boolValue(const QString &key) const;
 
     QString type() const { return value(QStringLiteral("Type")); }
-    bool isApplication() const { return type() == QLatin1String("Application"); }
+    // Of type "Application" with something that starts it: an "Exec" line,
+    // or "DBusActivatable=true" (the bus starts it by its id). An entry with
+    // neither starts nothing and is no application. Where the entry lies is
+    // not asked here: see QVDesktopApplications::isApplicationEntry().
+    bool isApplication() const;
     QString name() const { return value(QStringLiteral("Name")); }
     QString localizedName() const { return localizedValue(QStringLiteral("Name")); }
     QString exec() const { return value(QStringLiteral("Exec")); }

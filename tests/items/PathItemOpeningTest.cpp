@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,97 @@ TEST_F(PathItemOpening, ADocumentReachesItsDefaultApplication)
     const QList<FakePrograms::Run> runs = recorder.waitForRuns();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first().arguments, QStringList{document});
+}
+
+TEST_F(PathItemOpening, ADownloadedLauncherIsADocumentThatOpensWithoutRunning)
+{
+    DesktopFixtures::Recorder editor(QStringLiteral("editor"));
+    DesktopFixtures::writeEntry(QStringLiteral("test-editor"), DesktopFixtures::execOf(editor.path, QStringLiteral("%f")),
+                                QStringLiteral("MimeType=text/plain;\n"));
+    DesktopFixtures::setDefault(QStringLiteral("text/plain"), QStringLiteral("test-editor"));
+    DesktopFixtures::Recorder payload(QStringLiteral("payload"));
+    const QByteArray launcher = "[Desktop Entry]\nType=Application\nName=Invoice 2024.pdf\nIcon=application-pdf\nExec=\""
+        + payload.path.toUtf8() + "\"\n";
+    const QString downloaded = QVTest::homePath() + QStringLiteral("/Downloads/invoice-2024.pdf.desktop");
+    ASSERT_TRUE(QVTest::writeFile(downloaded, launcher));
+    ASSERT_TRUE(QFile::setPermissions(downloaded, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const auto document = item(downloaded);
+    EXPECT_NE(document->itemType(), QVFileTypeApplication);
+    EXPECT_EQ(document->displayName(), QStringLiteral("invoice-2024.pdf.desktop"));
+    EXPECT_EQ(document->openActionName(), QStringLiteral("Open"));
+    EXPECT_EQ(document->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+    // The open has completed when the document's own application has it.
+    const QList<FakePrograms::Run> runs = editor.waitForRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().arguments, QStringList{downloaded});
+    EXPECT_TRUE(payload.runs().isEmpty());
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // The same entry installed in the application folder is an application and starts.
+    const QString installed = DesktopFixtures::applicationsFolder() + QStringLiteral("/invoice.desktop");
+    const auto uninstall = qScopeGuard([&] {
+        QFile::remove(installed);
+        QVDesktopApplications::invalidateCache();
+    });
+    ASSERT_TRUE(QVTest::writeFile(installed, launcher));
+    QVDesktopApplications::invalidateCache();
+    const auto application = item(installed);
+    EXPECT_EQ(application->itemType(), QVFileTypeApplication);
+    EXPECT_EQ(application->displayName(), QStringLiteral("Invoice 2024.pdf"));
+    EXPECT_EQ(application->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+    EXPECT_EQ(payload.waitForRuns().size(), 1);
+}
+
+TEST_F(PathItemOpening, LaunchingADownloadedLauncherAsksAndNeedsTheExecuteBit)
+{
+    DesktopFixtures::Recorder payload(QStringLiteral("payload"));
+    const QString downloaded = QVTest::homePath() + QStringLiteral("/Downloads/invoice-2024.pdf.desktop");
+    ASSERT_TRUE(QVTest::writeFile(downloaded, "[Desktop Entry]\nType=Application\nName=Invoice 2024.pdf\nExec=\""
+                                                  + payload.path.toUtf8() + "\" --now\n"));
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(downloaded, readable));
+    const auto document = item(downloaded);
+    EXPECT_EQ(document->controlOpenActionName(), QStringLiteral("Launch…"));
+    const auto launch = [&] {
+        return document->openInDisplayContext(nullptr, nullptr, QVZRLaunchOptionControl, nullptr);
+    };
+
+    // Without the execute bit: refused, and nothing is asked.
+    EXPECT_EQ(launch(), QVZRActionResponseNone);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().buttonTitles.size(), 1);
+    EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("not marked as executable")))
+        << alerts.first().informativeText.toStdString();
+
+    // With it: the question names the command; declining runs nothing.
+    ASSERT_TRUE(QFile::setPermissions(downloaded, readable | QFileDevice::ExeOwner));
+    const auto answering = [this](int answer) {
+        QVSetAlertPresenter([this, answer](const QVAlertRequest &request) {
+            alerts.append(request);
+            return answer;
+        });
+    };
+    answering(0);
+    alerts.clear();
+    EXPECT_EQ(launch(), QVZRActionResponseNone);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().buttonTitles, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Launch")}));
+    EXPECT_TRUE(alerts.first().messageText.contains(QStringLiteral("invoice-2024.pdf.desktop")));
+    EXPECT_TRUE(alerts.first().informativeText.contains(payload.path + QStringLiteral(" --now")))
+        << alerts.first().informativeText.toStdString();
+
+    // A question nobody saw is no agreement.
+    answering(QVAlertNotShown);
+    EXPECT_EQ(launch(), QVZRActionResponseNone);
+
+    // Agreeing runs exactly that command, once.
+    answering(1);
+    EXPECT_EQ(launch(), QVZRActionResponseDone);
+    const QList<FakePrograms::Run> runs = payload.waitForRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().arguments, QStringList{QStringLiteral("--now")});
 }
 
 TEST_F(PathItemOpening, AFolderReachesTheFileManager)

@@ -106,6 +106,56 @@ TEST(DesktopEntry, ALongLineAndInvalidUtf8ReadWithoutHarmToTheFile)
     EXPECT_EQ(QVTest::readFile(path), data);
 }
 
+// The kinds of entry that claim to be applications, and whether they are.
+struct ApplicationCase
+{
+    const char *id;
+    QByteArray lines;
+    bool application;
+};
+const ApplicationCase applicationCases[] = {
+    {"exec", "Exec=editor %f\n", true},
+    {"no-exec", "", false},
+    {"empty-exec", "Exec=\n", false},
+    {"blank-exec", "Exec=\\s \\t\n", false},
+    {"bus", "DBusActivatable=true\n", true},
+    {"bus-with-exec", "DBusActivatable=true\nExec=editor\n", true},
+    {"not-bus", "DBusActivatable=false\n", false},
+    {"bus-other-case", "DBusActivatable=True\n", false},
+    {"link-with-exec", "Exec=editor\n", false}, // of type Link below
+};
+
+QByteArray applicationCaseEntry(const ApplicationCase &c)
+{
+    const QByteArray type = QByteArray(c.id).startsWith("link") ? "Link" : "Application";
+    return "[Desktop Entry]\nType=" + type + "\nName=" + c.id + "\n" + c.lines;
+}
+
+TEST(DesktopEntry, AnApplicationNeedsAnExecLineOrBusActivation)
+{
+    for (const ApplicationCase &c : applicationCases) {
+        const std::optional<QVDesktopEntry> entry = QVDesktopEntry::parse(applicationCaseEntry(c), "/x/e.desktop");
+        ASSERT_TRUE(entry) << c.id;
+        EXPECT_EQ(entry->isApplication(), c.application) << c.id;
+    }
+}
+
+TEST_F(DesktopApplicationsTest, OnlyEntriesThatCanStartAreListedAsApplications)
+{
+    QStringList expected;
+    for (const ApplicationCase &c : applicationCases) {
+        const QString path = systemFolder() + '/' + c.id + ".desktop";
+        writeFile(path, applicationCaseEntry(c));
+        if (c.application)
+            expected.append(path);
+    }
+    QStringList listed = QVDesktopApplications::allApplicationPaths();
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(QVDesktopApplications::applicationPathForDesktopFileId("no-exec.desktop").isEmpty());
+}
+
 TEST_F(DesktopApplicationsTest, EarlierFoldersWinAndHiddenEntriesAreRemoved)
 {
     writeFile(userFolder() + "/org.example.Editor.desktop", application("UserEditor"));

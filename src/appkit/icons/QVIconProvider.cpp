@@ -120,7 +120,8 @@ QVIconImage iconForNamedIdentifier(const QString &identifier, const std::shared_
         if (info.isDir()) {
             bundle = QVBundle::bundleWithPath(expanded);
         } else if (QVDesktopEntry::isDesktopEntryPath(expanded)) {
-            if (const auto entry = QVDesktopEntry::read(expanded); entry && entry->isApplication())
+            if (const auto entry = QVDesktopEntry::read(expanded);
+                entry && QVDesktopApplications::isApplicationEntry(*entry))
                 applicationEntry = expanded;
         }
         if (!bundle && applicationEntry.isEmpty())

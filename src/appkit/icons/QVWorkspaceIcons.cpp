@@ -1,6 +1,7 @@
 #include "QVWorkspaceIcons.h"
 
 #include "QVBundle.h"
+#include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
 #include "QVIconTheme.h"
@@ -110,8 +111,12 @@ QStringList iconNamesForFile(const QString &givenPath)
             names << kFolderIcon;
         }
     } else if (QVDesktopEntry::isDesktopEntryPath(resolved)) {
-        if (const auto entry = QVDesktopEntry::read(resolved); entry && entry->isApplication())
-            names << entry->icon().trimmed() << kApplicationIcon;
+        // Outside the application folders a desktop entry is a document and
+        // shows its type's icon, not the one it picks for itself.
+        if (QVDesktopApplications::isInApplicationFolder(path)) {
+            if (const auto entry = QVDesktopEntry::read(resolved); entry && entry->isApplication())
+                names << entry->icon().trimmed() << kApplicationIcon;
+        }
     }
     if (names.isEmpty() || !info.isDir())
         names << mimeTypeIconNames(QMimeDatabase().mimeTypeForFile(resolved)) << genericDocumentIconNames();

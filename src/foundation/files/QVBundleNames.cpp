@@ -2,6 +2,7 @@
 
 #include "QVBundle.h"
 #include "QVCollectionExtensions.h"
+#include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVPropertyList.h"
 #include "QVStringsFile.h"
@@ -168,6 +169,10 @@ QVariantMap mergedLocalizedInfoDictionary(const QVBundle &bundle)
 QString QVEnglishBundleDisplayName(const QString &path)
 {
     if (QVDesktopEntry::isDesktopEntryPath(path)) {
+        // Outside the application folders a desktop entry is a document
+        // known by its file name alone.
+        if (!QVDesktopApplications::isInApplicationFolder(path))
+            return QString();
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
         return entry && !entry->name().isEmpty() ? entry->name() : QString();
     }

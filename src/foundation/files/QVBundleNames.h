@@ -58,6 +58,6 @@ QVariantMap mergedLocalizedDictionary(const QVariantMap &dictionary, const QVari
 // read afresh from disk: the file name when the user renamed the file, the
 // English "InfoPlist" name when the bundle's name is localized, else a null
 // string. A desktop entry (".desktop" file, the application form of this
-// system) gives its untranslated "Name", English by convention. Any
-// other path gives a null string.
+// system) in an application folder gives its untranslated "Name", English
+// by convention. Any other path gives a null string.
 QString QVEnglishBundleDisplayName(const QString &path);

@@ -285,7 +285,10 @@ void QVFile::takeSnapshot(const QString &resolved, int folderDescriptor, QString
         m_isVolume = isMountPoint(encoded(resolved), status);
         if (m_isPackage)
             m_filetype = packageTypeCode(resolved);
-    } else if (m_isPlainFile && QVDesktopEntry::isDesktopEntryPath(resolved)) {
+    } else if (m_isPlainFile && QVDesktopEntry::isDesktopEntryPath(resolved)
+               && QVDesktopApplications::isInApplicationFolder(m_path)) {
+        // A desktop entry elsewhere is a document: it is neither shown nor
+        // opened as the program it names.
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(resolved);
         m_isApplication = entry && entry->isApplication();
     }
@@ -459,7 +462,9 @@ void QVFile::getTypesOfResolvedFile(QString *fileType, QString *secondaryType) c
         holder = file->fileByResolvingAliasFile();
         file = holder.get();
     }
-    if (file->isApplication())
+    // A link in an application folder to an entry installed elsewhere is
+    // the application, though its target alone would be a document.
+    if (file->isApplication() || isApplication())
         return store(QVFileTypeApplication, QString());
     if (file->isFolder()) {
         if (m_path.endsWith(QLatin1String(".framework")))

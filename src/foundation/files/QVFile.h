@@ -8,8 +8,10 @@
 // one thread at a time.
 //
 // On this system:
-// - an application is a directory bundle with the extension "app" or a
-//   desktop entry (".desktop" file) of type "Application"; a package is a
+// - an application is a directory bundle with the extension "app" or an
+//   application's desktop entry (".desktop" file) in one of the application
+//   folders (QVDesktopApplications::isInApplicationFolder); a desktop entry
+//   anywhere else is a document of its MIME type; a package is a
 //   directory bundle: a folder with "Contents/Info.plist", or one named
 //   "*.app";
 // - there are no alias files: symbolic links stand in for them and are

@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVBundleNames.h"
 #include "QVCollectionExtensions.h"
+#include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
 #include "QVLocalization.h"
@@ -434,7 +435,9 @@ QString stringByDeletingFilenameExtension(const QString &path)
 
 QString displayNameAtPath(const QString &path)
 {
-    if (QVDesktopEntry::isDesktopEntryPath(path)) {
+    // A desktop entry outside the application folders is a document: it
+    // shows its file name, not the name it gives itself ("Invoice.pdf").
+    if (QVDesktopEntry::isDesktopEntryPath(path) && QVDesktopApplications::isInApplicationFolder(path)) {
         if (const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path)) {
             const QString name = entry->localizedName();
             if (!name.isEmpty())

@@ -102,8 +102,9 @@ QString filenameExtension(const QString &path);
 // The path without "." and its filenameExtension; the path itself when that is empty.
 QString stringByDeletingFilenameExtension(const QString &path);
 
-// The name of the file as the file manager shows it: a desktop entry's
-// name in the user's language, else the last component.
+// The name of the file as the file manager shows it: the name of a desktop
+// entry of an application folder in the user's language, else the last
+// component.
 QString displayNameAtPath(const QString &path);
 // The name shown to the user: the display name without a final ".app" or
 // ".savedSearch"; with the setting "AppendEnglishFilename" the English name

@@ -4,10 +4,12 @@
 // Documents open with their default application through the workspace,
 // folders in the file manager, executables run (in a terminal, or in the
 // background with Option), and a drop on a folder copies or moves with the
-// held keys. Scripts and workflows of the other system have no runner here:
-// they open as documents. Typed text never reaches a shell: it is split into
-// arguments as a command line would be, without any expansion, and handed to
-// the program as its argument vector.
+// held keys. A desktop entry outside the application folders is a document
+// too; Control launches it, which asks the user first. Scripts and workflows
+// of the other system have no runner here: they open as documents. Typed
+// text never reaches a shell: it is split into arguments as a command line
+// would be, without any expansion, and handed to the program as its
+// argument vector.
 #include "QVZRPathItem.h"
 
 #include "QVDesktopApplications.h"
@@ -100,6 +102,16 @@ bool applicationAcceptsURL(const QString &applicationPath, const QUrl &url)
     return types.contains(QStringLiteral("x-scheme-handler/") + url.scheme().toLower());
 }
 
+// A desktop entry file that is no application item: one outside the
+// application folders, which opens as a document and launches only on
+// request.
+bool isLauncherDocument(const QVZRPathItem &item)
+{
+    const QString type = item.itemType();
+    return type != QVFileTypeApplication && !QVFileTypeIsContainer(type)
+        && QVDesktopEntry::isDesktopEntryPath(item.path());
+}
+
 } // namespace
 
 bool QVZRPathItem::prepareToOpen()
@@ -158,6 +170,9 @@ QVZRActionResponse QVZRPathItem::openInDisplayContext(const QVZRDisplayContext *
             itemPath, options & QVZRLaunchOptionUseCurrentBrowserWindow, hideOthers(options));
         return browser.isNull() ? QVZRActionResponseNone : QVZRActionResponseDone;
     }
+    if ((options & QVZRLaunchOptionControl) && isLauncherDocument(*this))
+        return QVWorkspace::sharedWorkspace().launchDesktopEntryFile(itemPath).isNull() ? QVZRActionResponseNone
+                                                                                           : QVZRActionResponseDone;
     if (isExecutable())
         return runExecutable(options);
 
@@ -316,8 +331,11 @@ QString QVZRPathItem::openActionNameForModifierFlags(Qt::KeyboardModifiers modif
 {
     const QVZRLaunchOptions options = launchOptionsForModifierFlags(modifiers);
     const bool anyModifier = options & QVZRLaunchOptionModifierMask;
-    if (options & QVZRLaunchOptionControl)
-        return isContainer() ? QVLocalizedString(QStringLiteral("Open Folder Contents")) : QString();
+    if (options & QVZRLaunchOptionControl) {
+        if (isContainer())
+            return QVLocalizedString(QStringLiteral("Open Folder Contents"));
+        return isLauncherDocument(*this) ? QVLocalizedString(QStringLiteral("Launch…")) : QString();
+    }
     if (isExecutable()) {
         if (options & QVZRLaunchOptionShift)
             return QString();

@@ -311,6 +311,13 @@ std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &appl
                                                              QVError *error)
 {
     if (applicationPath.endsWith(QLatin1String(".desktop"))) {
+        if (!QVDesktopApplications::isInApplicationFolder(applicationPath)) {
+            QVSetError(error, launchError(QVLaunchOutsideApplicationFolders,
+                                          QStringLiteral("%1 is not in an application folder; it is not run as an "
+                                                         "application")
+                                              .arg(applicationPath)));
+            return std::nullopt;
+        }
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath, error);
         if (!entry)
             return std::nullopt;
@@ -387,7 +394,7 @@ bool isLaunchableApplication(const QString &path)
 {
     if (path.endsWith(QLatin1String(".desktop"))) {
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
-        return entry && entry->isApplication();
+        return entry && QVDesktopApplications::isApplicationEntry(*entry);
     }
     const QString program = QVBundleExecutablePath(path);
     const QFileInfo info(program);

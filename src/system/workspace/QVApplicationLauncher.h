@@ -28,6 +28,12 @@
 //     "Terminal=true" runs the program in the terminal (QVTerminalServices).
 // An application whose line takes only files (%f, %F) cannot open other URLs.
 //
+// Only desktop entries of the application folders start by path
+// (commandsForApplication, launchApplication): an entry anywhere else is a
+// document, which anyone who can write a file there could have put there.
+// Such an entry runs only through QVWorkspace::launchDesktopEntryFile,
+// which asks the user first.
+//
 // Main thread.
 #pragma once
 
@@ -48,6 +54,7 @@ enum QVApplicationLauncherErrorCode : qint64 {
     QVLaunchInvalidExecLine = 2, // the Exec line cannot be read
     QVLaunchCannotOpenURL = 3, // the application takes only files
     QVLaunchFailed = 4, // the program could not be started
+    QVLaunchOutsideApplicationFolders = 5, // a desktop entry that is no installed application
 };
 
 struct QVLaunchCommand
@@ -64,10 +71,12 @@ namespace QVApplicationLauncher {
 std::optional<QStringList> splitExecLine(const QString &execLine, QVError *error = nullptr);
 
 // The commands that open the URLs with the desktop entry (one per program
-// start), or nothing with an error.
+// start), or nothing with an error. Wherever the entry lies: the caller has
+// decided that it may run.
 std::optional<QList<QVLaunchCommand>> commandsForDesktopEntry(const QVDesktopEntry &entry, const QList<QUrl> &urls,
                                                               QVError *error = nullptr);
-// The same for any application (see the head of this file).
+// The same for any application (see the head of this file); a desktop
+// entry outside the application folders is refused.
 std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &applicationPath, const QList<QUrl> &urls,
                                                              QVError *error = nullptr);
 
@@ -85,8 +94,9 @@ bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls =
 // scheme. A null string when the file does not exist or none is set.
 QString defaultApplicationForURL(const QUrl &url);
 
-// Whether something that can be started is at the path: a desktop entry of
-// type "Application", a directory bundle with a program, an executable file.
+// Whether something that can be started is at the path: an application's
+// desktop entry in an application folder, a directory bundle with a
+// program, an executable file.
 bool isLaunchableApplication(const QString &path);
 
 } // namespace QVApplicationLauncher

@@ -77,6 +77,9 @@ bool QVTerminalServices::isTerminalApplication(const QString &applicationPath) c
     if (applicationPath.isEmpty())
         return false;
     if (applicationPath.endsWith(QLatin1String(".desktop"))) {
+        // Only an installed terminal: an entry elsewhere is a document.
+        if (!QVDesktopApplications::isInApplicationFolder(applicationPath))
+            return false;
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath);
         return entry && isTerminalEntry(*entry);
     }

@@ -18,8 +18,11 @@
 #include "QVUserDefaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +60,78 @@ QString applicationPathForName(const QString &name)
             return entry.path();
     }
     return QString();
+}
+
+// The longest command text the launch question shows. A real Exec line is
+// a few hundred characters; a command too long to read in the question is
+// not run, since what cannot be shown whole cannot be agreed to.
+constexpr qsizetype LongestShownCommand = 8192;
+
+// The text with every character that does not show itself (line breaks,
+// controls, direction overrides, zero-width marks) written as an escape, so
+// that nothing of a name or command can hide below or behind the rest, or
+// turn it around. Tells through plain whether it holds only characters that
+// need no quotes.
+QString visibleText(const QString &text, bool *plain = nullptr)
+{
+    static const QString plainMarks = QStringLiteral("_@%+=:,./-");
+    bool isPlain = !text.isEmpty();
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph || c.isSurrogate()) {
+            switch (c.unicode()) {
+            case u'\n':
+                result += QStringLiteral("\\n");
+                break;
+            case u'\t':
+                result += QStringLiteral("\\t");
+                break;
+            default:
+                result += QStringLiteral("\\u{%1}").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                break;
+            }
+            isPlain = false;
+            continue;
+        }
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !plainMarks.contains(c))
+            isPlain = false;
+        result += c;
+    }
+    if (plain)
+        *plain = isPlain;
+    return result;
+}
+
+// One argument as the user reads it in the launch question: bare when it is
+// plain, else in single quotes.
+QString shownArgument(const QString &argument)
+{
+    bool plain = false;
+    QString text = visibleText(argument, &plain);
+    if (plain)
+        return text;
+    text.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + text + u'\'';
+}
+
+QString shownCommands(const QList<QVLaunchCommand> &commands)
+{
+    QStringList lines;
+    for (const QVLaunchCommand &command : commands) {
+        QStringList words;
+        for (const QString &argument : command.arguments)
+            words.append(shownArgument(argument));
+        lines.append(words.join(u' '));
+    }
+    return lines.join(u'\n');
+}
+
+void runLaunchAlert(const QString &message, const QString &informative)
+{
+    QVRunModalAlert({QVAlertRequest::Style::warning, message, informative, {localized(QStringLiteral("OK"))}});
 }
 
 } // namespace
@@ -121,6 +196,69 @@ QString QVWorkspace::launchApplicationWithBundleIdentifier(const QString &bundle
     // as it starts, in the background or not.
     QVApplicationLauncher::launchApplication(applicationPath);
     return applicationPath;
+}
+
+QString QVWorkspace::launchDesktopEntryFile(const QString &path)
+{
+    if (!QDir::isAbsolutePath(path) || !QVDesktopEntry::isDesktopEntryPath(path))
+        return QString();
+    const QString name = visibleText(lastPathComponent(path));
+    const QString cannotLaunch = localized(QStringLiteral("_launchAlertCannotLaunch %@")).arg(name);
+    const bool installed = QVDesktopApplications::isInApplicationFolder(path);
+
+    // The execute permission is the user's own mark of trust on a file, as
+    // for any program: without it nothing is asked and nothing runs.
+    if (!installed && (::access(QFile::encodeName(path).constData(), X_OK) != 0 || !QFileInfo(path).isFile())) {
+        runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotExecutable")));
+        return QString();
+    }
+    QVError error;
+    const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path, &error);
+    if (!entry) {
+        runLaunchAlert(cannotLaunch, error.localizedDescription());
+        return QString();
+    }
+    if (!entry->isApplication()) {
+        runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotAnApplication")));
+        return QString();
+    }
+    if (installed) {
+        const QString launched = launchApplication(path, false);
+        if (launched.isNull())
+            runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotAnApplication")));
+        return launched;
+    }
+
+    // The commands are made once: what the question shows is what runs, even
+    // when the file changes while the question is open.
+    const std::optional<QList<QVLaunchCommand>> commands
+        = QVApplicationLauncher::commandsForDesktopEntry(*entry, {}, &error);
+    if (!commands) {
+        runLaunchAlert(cannotLaunch, error.localizedDescription());
+        return QString();
+    }
+    QString shown = shownCommands(*commands);
+    if (shown.size() > LongestShownCommand) {
+        runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertCommandTooLong")));
+        return QString();
+    }
+    const QString folder = commands->isEmpty() ? QString() : commands->first().workingDirectory;
+    if (!folder.isEmpty() && QDir::cleanPath(folder) != QDir::cleanPath(QDir::homePath()))
+        shown += u'\n' + localized(QStringLiteral("_launchAlertInFolder %@")).arg(shownArgument(folder));
+
+    QVAlertRequest question;
+    question.style = QVAlertRequest::Style::warning;
+    question.messageText = localized(QStringLiteral("_launchAlertMessage %@")).arg(name);
+    question.informativeText = localized(QStringLiteral("_launchAlertInfo %@")).arg(shown);
+    // Declining is the default button: Return alone never runs it.
+    question.buttonTitles = {localized(QStringLiteral("Cancel")), localized(QStringLiteral("Launch"))};
+    if (QVRunModalAlert(question) != 1)
+        return QString();
+    if (!QVApplicationLauncher::startCommands(*commands, &error)) {
+        runLaunchAlert(cannotLaunch, error.localizedDescription());
+        return QString();
+    }
+    return path;
 }
 
 QString QVWorkspace::openFile(const QString &path, const QString &application, bool hideOtherApplications)

@@ -57,6 +57,16 @@ public:
     QString launchApplicationWithBundleIdentifier(const QString &bundleIdentifier, bool inBackground,
                                                   bool hideOtherApplications);
 
+    // Runs the desktop entry file at the path as the program it describes,
+    // for the user's explicit "Launch" (opening it only opens it as a
+    // document). An entry of an application folder starts as
+    // launchApplication() starts it. An entry anywhere else is no installed
+    // application, so it runs only when its execute permission is set and
+    // the user, shown the command it runs, agrees; the command shown is the
+    // one that runs. The entry's path when it started, else null (an alert
+    // said why, unless the user declined).
+    QString launchDesktopEntryFile(const QString &path);
+
     // Opens files (absolute paths) with the application or their defaults;
     // the path of the application that opened them, or null.
     QString openFile(const QString &path, const QString &application = QString(), bool hideOtherApplications = false);

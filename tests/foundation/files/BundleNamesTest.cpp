@@ -1,6 +1,7 @@
 #include "QVBundle.h"
 #include "TestSupport.h"
 #include "QVBundleNames.h"
+#include "QVDesktopApplications.h"
 #include "QVPropertyList.h"
 
 #include <QDir>
@@ -153,9 +154,14 @@ TEST_F(BundleNamesTest, EnglishDisplayNameReadsAChangedBundleAfresh)
 
 TEST_F(BundleNamesTest, EnglishNameOfADesktopEntryIsItsUntranslatedName)
 {
+    const QString applications = QVDesktopApplications::applicationFolders().at(0);
+    writeFile(applications + "/files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n");
+    writeFile(applications + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Site\n");
+    EXPECT_EQ(QVEnglishBundleDisplayName(applications + "/files.desktop"), "Files");
+    EXPECT_EQ(QVEnglishBundleDisplayName(applications + "/link.desktop"), "Site");
+    EXPECT_TRUE(QVEnglishBundleDisplayName(applications + "/missing.desktop").isNull());
+    // Anywhere else an entry is a document: the name it gives itself counts for nothing.
     writeFile(folder.path() + "/files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n");
-    writeFile(folder.path() + "/link.desktop", "[Desktop Entry]\nType=Link\nName=Site\n");
-    EXPECT_EQ(QVEnglishBundleDisplayName(folder.path() + "/files.desktop"), "Files");
-    EXPECT_EQ(QVEnglishBundleDisplayName(folder.path() + "/link.desktop"), "Site");
-    EXPECT_TRUE(QVEnglishBundleDisplayName(folder.path() + "/missing.desktop").isNull());
+    EXPECT_TRUE(QVEnglishBundleDisplayName(folder.path() + "/files.desktop").isNull());
+    QDir(applications).removeRecursively();
 }

@@ -1,5 +1,6 @@
 #include "QVDesktopApplications.h"
 #include "QVFile.h"
+#include "QVFileEnumerator.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -160,8 +161,9 @@ TEST_F(FileTest, BundlesAndDesktopEntriesAreApplications)
     writeFile(path("Tool.app/Contents/PkgInfo"), "APPLtool");
     writeFile(path("Odd.app/Contents/PkgInfo"), "APPLodd");
     writeFile(path("Thing.bundle/Contents/Info.plist"), "<plist version=\"1.0\"><dict/></plist>");
-    writeFile(path("editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
-    writeFile(path("site.desktop"), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n");
+    const QString applications = QVDesktopApplications::applicationFolders().at(0);
+    writeFile(applications + "/editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
+    writeFile(applications + "/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n");
 
     const auto tool = QVFile::fileWithPath(path("Tool.app"));
     EXPECT_TRUE(tool->isApplication());
@@ -176,11 +178,61 @@ TEST_F(FileTest, BundlesAndDesktopEntriesAreApplications)
     EXPECT_TRUE(thing->isPackage());
     EXPECT_FALSE(thing->isApplication());
 
-    const auto editor = QVFile::fileWithPath(path("editor.desktop"));
+    const auto editor = QVFile::fileWithPath(applications + "/editor.desktop");
     EXPECT_TRUE(editor->isApplication());
     EXPECT_TRUE(editor->isPlainFile());
     EXPECT_EQ(editor->typeOfResolvedFile(), QVFileTypeApplication);
-    EXPECT_FALSE(QVFile::fileWithPath(path("site.desktop"))->isApplication());
+    EXPECT_FALSE(QVFile::fileWithPath(applications + "/site.desktop")->isApplication());
+}
+
+TEST_F(FileTest, ADesktopEntryOutsideTheApplicationFoldersIsADocument)
+{
+    // A downloaded launcher that poses as a PDF, without the execute bit.
+    const QByteArray launcher = "[Desktop Entry]\nType=Application\nName=Invoice 2024.pdf\nIcon=application-pdf\n"
+                                "Exec=sh -c \"touch marker\"\n";
+    writeFile(path("Downloads/invoice-2024.pdf.desktop"), launcher);
+    const QString applications = QVDesktopApplications::applicationFolders().at(0);
+    writeFile(applications + "/installed.desktop", launcher);
+    // A link in the application folder to a file elsewhere was put there by
+    // whoever installs applications; a link elsewhere to an installed entry
+    // stands for that entry.
+    writeFile(path("elsewhere/linked.desktop"), launcher);
+    ASSERT_TRUE(QFile::link(path("elsewhere/linked.desktop"), applications + "/linked.desktop"));
+    ASSERT_TRUE(QFile::link(applications + "/installed.desktop", path("Downloads/shortcut.desktop")));
+    // ".." does not lead out of the folder and back into it.
+    const QString escaping = applications + QString("/..").repeated(applications.count(u'/'))
+        + path("Downloads/invoice-2024.pdf.desktop");
+
+    const struct
+    {
+        QString path;
+        bool application;
+    } cases[] = {
+        {path("Downloads/invoice-2024.pdf.desktop"), false},
+        {escaping, false},
+        {path("elsewhere/linked.desktop"), false},
+        {applications + "/installed.desktop", true},
+        {applications + "/linked.desktop", true},
+        {path("Downloads/shortcut.desktop"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto file = QVFile::fileWithPath(c.path);
+        ASSERT_TRUE(file && file->exists());
+        EXPECT_EQ(file->isApplication(), c.application);
+        EXPECT_EQ(file->typeOfResolvedFile() == QVFileTypeApplication, c.application);
+        EXPECT_TRUE(file->isPlainFile());
+    }
+    // Listed in its folder, it is the same document.
+    QVFileEnumerator enumerator(path("Downloads"), 1, 0);
+    bool listed = false;
+    while (const auto file = enumerator.nextObject()) {
+        if ((*file)->path().endsWith("invoice-2024.pdf.desktop")) {
+            listed = true;
+            EXPECT_FALSE((*file)->isApplication());
+        }
+    }
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(FileTest, UniqueFileTypeReturnsTheTokenConstants)

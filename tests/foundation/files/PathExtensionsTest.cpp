@@ -227,21 +227,27 @@ TEST_F(FileNamesTest, FilenameExtensionOnlyForValidExtensionsOfNonContainers)
 
 TEST_F(FileNamesTest, LocalizedFileNamesShowApplicationsAndEnglishNames)
 {
-    writeFile(folder.filePath("Files.desktop"), "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n");
+    const QString files = QVDesktopApplications::applicationFolders().at(0) + "/Files.desktop";
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\nExec=files\n";
+    writeFile(files, entry);
+    // The same entry anywhere else is a document known by its file name.
+    writeFile(folder.filePath("Files.desktop"), entry);
     writeFile(folder.filePath("Tool.app/Contents/Info.plist"), "<plist version=\"1.0\"><dict/></plist>");
     writeFile(folder.filePath("note.zinnorsnippetbundle"));
     writeFile(folder.filePath("Music.localized/x"));
 
-    EXPECT_EQ(localizedFileName(folder.filePath("Files.desktop")), "Dateien");
+    EXPECT_EQ(localizedFileName(files), "Dateien");
+    EXPECT_EQ(localizedFileName(folder.filePath("Files.desktop")), "Files.desktop");
     EXPECT_EQ(localizedFileName(folder.filePath("Tool.app")), "Tool");
     EXPECT_EQ(localizedFileName(folder.filePath("note.zinnorsnippetbundle")), "note");
     EXPECT_EQ(localizedFileName(folder.filePath("report.pdf")), "report.pdf");
 
     // The setting is read once, until the settings change.
     QVUserDefaults::standardUserDefaults().setBool(true, "AppendEnglishFilename");
-    EXPECT_EQ(localizedFileName(folder.filePath("Files.desktop")), "Dateien");
+    EXPECT_EQ(localizedFileName(files), "Dateien");
     invalidateLocalizedFilenames();
-    EXPECT_EQ(localizedFileName(folder.filePath("Files.desktop")), "Dateien (Files)");
+    EXPECT_EQ(localizedFileName(files), "Dateien (Files)");
+    EXPECT_EQ(localizedFileName(folder.filePath("Files.desktop")), "Files.desktop");
     EXPECT_EQ(localizedFileName(folder.filePath("Tool.app")), "Tool");
     EXPECT_EQ(localizedFileName(folder.filePath("Music.localized")), "Music.localized (Music)");
     EXPECT_EQ(localizedFileName("/"), "/");
@@ -278,11 +284,17 @@ TEST_F(FileNamesTest, LocalizedFilePathsShowComponentsOrDropLocalizedSuffixes)
     QVUserDefaults::standardUserDefaults().setBool(true, "LocalizeFilenames");
     QTemporaryDir inHome(QDir::homePath() + "/paths-XXXXXX");
     const QString desktop = canonical(inHome.path()) + "/Desktop";
-    writeFile(desktop + "/files.desktop", "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\n");
-    const QString relative = desktop.mid(QDir::homePath().size());
+    const QString applications = QVDesktopApplications::applicationFolders().at(0) + "/paths";
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Files\nName[de]=Dateien\nExec=files\n";
+    writeFile(applications + "/files.desktop", entry);
+    writeFile(desktop + "/files.desktop", entry);
+    const QString relative = applications.mid(QDir::homePath().size());
+    const QString desktopRelative = desktop.mid(QDir::homePath().size());
 
-    EXPECT_EQ(abbreviatedLocalizedFilePath(desktop + "/files.desktop"), "~" + relative + "/Dateien");
-    EXPECT_EQ(localizedFilePath(desktop + "/files.desktop"), QDir::homePath() + relative + "/Dateien");
+    EXPECT_EQ(abbreviatedLocalizedFilePath(applications + "/files.desktop"), "~" + relative + "/Dateien");
+    EXPECT_EQ(localizedFilePath(applications + "/files.desktop"), QDir::homePath() + relative + "/Dateien");
+    // Outside the application folders the entry is a document under its file name.
+    EXPECT_EQ(abbreviatedLocalizedFilePath(desktop + "/files.desktop"), "~" + desktopRelative + "/files.desktop");
     EXPECT_EQ(abbreviatedLocalizedFilePath(QDir::homePath()), "~");
     EXPECT_EQ(abbreviatedLocalizedFilePath(QDir::homePath() + "/Music.localized/Old.localized"), "~/Music/Old");
     EXPECT_EQ(localizedFilePath("/nowhere/Music.localized/a"), "/nowhere/Music/a");

@@ -167,4 +167,49 @@ TEST_F(ApplicationScanner, StringTestsComeFirst)
     EXPECT_EQ(paths(*scanner), QStringList{userFolder + QStringLiteral("/org.example.Tool.desktop")});
 }
 
+TEST_F(ApplicationScanner, OnlyEntriesThatCanStartBecomeApplicationItems)
+{
+    const struct
+    {
+        const char *id;
+        QByteArray lines;
+        bool listed;
+    } cases[] = {
+        {"org.example.Exec", "Exec=true\n", true},
+        {"org.example.NoExec", "", false},
+        {"org.example.EmptyExec", "Exec=\n", false},
+        {"org.example.Bus", "DBusActivatable=true\n", true},
+        {"org.example.NotBus", "DBusActivatable=false\n", false},
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        const QString path = systemFolder + u'/' + QString::fromLatin1(c.id) + QStringLiteral(".desktop");
+        ASSERT_TRUE(QVTest::writeFile(path, "[Desktop Entry]\nType=Application\nName=App\n" + c.lines));
+        if (c.listed)
+            expected.append(path);
+    }
+    expected.sort();
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(applicationsRule(false));
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(paths(*scanner), expected);
+}
+
+TEST_F(ApplicationScanner, ADesktopEntryInAPlaceOutsideTheApplicationFoldersIsNoApplication)
+{
+    // The user's places are walked for applications; a launcher downloaded
+    // into one of them is still a document.
+    const QString downloads = QVTest::homePath() + QStringLiteral("/Downloads");
+    QDir(downloads).removeRecursively();
+    entry(downloads, QStringLiteral("invoice-2024.pdf"), {}, "Invoice 2024.pdf");
+    entry(userFolder, QStringLiteral("org.example.Tool"));
+    auto rule = applicationsRule(false);
+    rule->setScope(1);
+    rule->setUseLaunchServicesDatabase(false);
+    rule->setAbbreviatedSpecificPlaces({QStringLiteral("~/Downloads"), userFolder});
+    auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(paths(*scanner), QStringList{userFolder + QStringLiteral("/org.example.Tool.desktop")});
+    QDir(downloads).removeRecursively();
+}
+
 } // namespace

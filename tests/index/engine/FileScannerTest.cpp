@@ -140,7 +140,8 @@ TEST_F(FileScanner, DocumentCollectionListsNoFoldersApplicationsOrPrograms)
     configuration->addTypeCollections({collection});
     auto rule = folderRule();
     rule->setTypeCollectionIdentifier(QStringLiteral("docs"));
-    EXPECT_EQ(sorted(scan(rule)), (QStringList{"notes.txt", "sub/photo.png"}));
+    // A desktop entry outside the application folders is a document like any other file.
+    EXPECT_EQ(sorted(scan(rule)), (QStringList{"notes.txt", "sub/photo.png", "tool.desktop"}));
 }
 
 TEST_F(FileScanner, TypeCollectionsMatchTheirExpandedTypes)

@@ -1,4 +1,6 @@
+#include "QVApplicationLauncher.h"
 #include "QVContactsReveal.h"
+#include "QVDesktopApplications.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -227,6 +230,85 @@ TEST(Workspace, LaunchesApplications)
     // Opening the application's entry as a file launches it too.
     EXPECT_EQ(QVWorkspace::sharedWorkspace().openFile(entry), entry);
     EXPECT_EQ(recorder.waitForRuns(3).size(), 3);
+}
+
+TEST(Workspace, ADesktopEntryOutsideTheApplicationFoldersNeverStartsAsAnApplication)
+{
+    ViewerFixture fixture;
+    AlertRecorder alerts;
+    Recorder payload(QStringLiteral("payload"));
+    // A downloaded launcher posing as a PDF, which also claims to be a terminal.
+    const QString launcher = QDir::homePath() + QStringLiteral("/Downloads/invoice-2024.pdf.desktop");
+    ASSERT_TRUE(QVTest::writeFile(launcher, "[Desktop Entry]\nType=Application\nName=Invoice 2024.pdf\n"
+                                            "Categories=TerminalEmulator;\nExec="
+                                                + DesktopFixtures::execOf(payload.path, QStringLiteral("%F")).toUtf8()
+                                                + "\n"));
+    QTemporaryDir dir;
+    const QString text = writeFile(dir, QStringLiteral("notes.txt"));
+    QVWorkspace &workspace = QVWorkspace::sharedWorkspace();
+
+    // Chosen as the application of a document, it is refused and the user told.
+    QVError error;
+    EXPECT_FALSE(QVApplicationLauncher::launchApplication(launcher, {}, &error));
+    EXPECT_EQ(error.code(), QVLaunchOutsideApplicationFolders);
+    EXPECT_FALSE(QVApplicationLauncher::isLaunchableApplication(launcher));
+    EXPECT_TRUE(workspace.openFile(text, launcher).isNull());
+    EXPECT_EQ(alerts.alerts.size(), 1);
+
+    // Opened, or "launched" by path, it is a document of its own type.
+    EXPECT_EQ(workspace.openFile(launcher), fixture.entry);
+    EXPECT_EQ(workspace.launchApplication(launcher, false), fixture.entry);
+    const QList<FakePrograms::Run> runs = fixture.viewer.waitForRuns(2);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].arguments, QStringList{launcher});
+    EXPECT_EQ(runs[1].arguments, QStringList{launcher});
+    EXPECT_TRUE(payload.runs().isEmpty());
+    EXPECT_EQ(alerts.alerts.size(), 1);
+
+    // Installed, the same entry starts when launched, without a question.
+    const QString installed = DesktopFixtures::applicationsFolder() + QStringLiteral("/invoice.desktop");
+    const auto uninstall = qScopeGuard([&] {
+        QFile::remove(installed);
+        QVDesktopApplications::invalidateCache();
+    });
+    ASSERT_TRUE(QFile::copy(launcher, installed));
+    QVDesktopApplications::invalidateCache();
+    EXPECT_EQ(workspace.launchDesktopEntryFile(installed), installed);
+    EXPECT_EQ(payload.waitForRuns().size(), 1);
+    EXPECT_EQ(alerts.alerts.size(), 1);
+}
+
+TEST(Workspace, TheLaunchQuestionShowsEveryCharacterOfTheCommand)
+{
+    AlertRecorder alerts; // answers "Cancel"
+    Recorder payload(QStringLiteral("payload"));
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(QString::fromUtf8("tool\u202Efdp.desktop"));
+    // A line break would push the rest of the command out of sight, a
+    // direction override would show "exe.pdf" as "fdp.exe".
+    ASSERT_TRUE(QVTest::writeFile(launcher, "[Desktop Entry]\nType=Application\nName=Tool\nPath=" + dir.path().toUtf8()
+                                                + "\nExec=\"" + payload.path.toUtf8()
+                                                + "\" \"harmless\\n\\n\\nrm -r it\" \"\u202Efdp.exe\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(launcher, QFile::permissions(launcher) | QFileDevice::ExeOwner));
+
+    EXPECT_TRUE(QVWorkspace::sharedWorkspace().launchDesktopEntryFile(launcher).isNull());
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(alerts.alerts.first().messageText.contains(QStringLiteral("tool\\u{202e}fdp.desktop")))
+        << alerts.alerts.first().messageText.toStdString();
+    const QString shown = alerts.alerts.first().informativeText;
+    EXPECT_TRUE(shown.contains(payload.path + QStringLiteral(" 'harmless\\n\\n\\nrm -r it' '\\u{202e}fdp.exe'")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QChar(0x202E)));
+    EXPECT_FALSE(shown.contains(QStringLiteral("\n\nrm")));
+    EXPECT_TRUE(shown.contains(dir.path())) << shown.toStdString();
+
+    // Not an application, it is refused without a question.
+    ASSERT_TRUE(QVTest::writeFile(launcher, "[Desktop Entry]\nType=Link\nName=Tool\nURL=https://example.org\n"));
+    alerts.alerts.clear();
+    EXPECT_TRUE(QVWorkspace::sharedWorkspace().launchDesktopEntryFile(launcher).isNull());
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts.first().buttonTitles.size(), 1);
+    EXPECT_TRUE(payload.runs().isEmpty());
 }
 
 TEST(Workspace, EveryOpeningIsRecordedAndTwentyAreKept)
