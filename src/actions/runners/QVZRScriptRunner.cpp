@@ -273,10 +273,20 @@ QVZRItemList QVZRScriptRunner::resultItemsWithPropertiesUnchecked(const QVariant
                     = QVZRScriptInfo::booleanValue(dictionary.value(QStringLiteral("iconIsTemplate"))))
                     icon.setTemplate(*isTemplate);
             }
-            items.append(QVZRTextInputSuggestionItem::textInputSuggestionItem(
+            const auto item = QVZRTextInputSuggestionItem::textInputSuggestionItem(
                 stringValue(dictionary, QStringLiteral("title")), icon,
                 stringValue(dictionary, QStringLiteral("subtitle")), stringValue(dictionary, QStringLiteral("label")),
-                true));
+                true);
+            item->setAlwaysShowsSubtitle(
+                QVZRScriptInfo::booleanValue(dictionary.value(QStringLiteral("alwaysShowsSubtitle"))).value_or(false));
+            item->setBadge(stringValue(dictionary, QStringLiteral("badge")));
+            if (const QString quickLook = stringValue(dictionary, QStringLiteral("quickLookURL"));
+                !quickLook.isEmpty()) {
+                const QUrl url(quickLook, QUrl::StrictMode);
+                if (url.isValid())
+                    item->setQuickLookURL(url);
+            }
+            items.append(item);
         }
         return items;
     }
