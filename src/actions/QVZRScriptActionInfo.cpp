@@ -167,13 +167,24 @@ bool QVZRScriptActionInfo::isValidBundleIdentifier(const QString &identifier)
     return true;
 }
 
-QString QVZRScriptActionInfo::confinedPath(const QString &path, const QString &folder)
+QString QVZRScriptActionInfo::confinedPathInBundle(const QString &path, const QString &folder) const
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    // A "Contents" or "Scripts" folder that is a link out of the bundle would
+    // make every file of another tree count as the bundle's own, and the
+    // digest records only the link.
+    const QString bundle = QFileInfo(m_bundlePath).canonicalFilePath();
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || canonicalFolder.isEmpty() || !isInside(canonical, canonicalFolder))
+    if (bundle.isEmpty() || canonicalFolder.isEmpty() || !isInside(canonicalFolder, bundle))
+        return QString();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty() || !isInside(canonical, canonicalFolder))
         return QString();
     return canonical;
+}
+
+QString QVZRScriptActionInfo::confinedScriptPath(const QVZRScriptInfo &scriptInfo) const
+{
+    return confinedPathInBundle(scriptInfo.scriptPath(), scriptsFolder());
 }
 
 QVariantMap QVZRScriptActionInfo::mergedLocalizedDictionary(const QVariantMap &dictionary,
@@ -352,7 +363,7 @@ QUrl QVZRScriptActionInfo::URLForScript(const QString &name) const
 {
     if (name.isEmpty())
         return QUrl();
-    const QString path = confinedPath(scriptsFolder() + u'/' + name, scriptsFolder());
+    const QString path = confinedPathInBundle(scriptsFolder() + u'/' + name, scriptsFolder());
     return path.isEmpty() || !QFileInfo(path).isFile() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
@@ -373,7 +384,7 @@ QUrl QVZRScriptActionInfo::URLForImageResource(const QString &name) const
         }
     }
     for (const QString &candidate : std::as_const(candidates)) {
-        const QString path = confinedPath(candidate, folder);
+        const QString path = confinedPathInBundle(candidate, folder);
         if (!path.isEmpty() && QFileInfo(path).isFile())
             return QUrl::fromLocalFile(path);
     }

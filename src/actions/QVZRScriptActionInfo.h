@@ -13,8 +13,10 @@
 //
 // Paths the bundle names (its scripts, a result's "action", image
 // resources) are followed only when, with every link resolved, they stay
-// inside the bundle's "Contents/Scripts" or "Contents/Resources" folder:
-// confinedPath().
+// inside the bundle's own "Contents/Scripts" or "Contents/Resources" folder,
+// and that folder, links resolved, lies inside the bundle:
+// confinedPathInBundle(). So whatever may run is a file of the bundle's own
+// tree, which the bundle's digest covers.
 #pragma once
 
 #include "QVImage.h"
@@ -98,6 +100,14 @@ public:
     // The script of the name in "Contents/Scripts" when it exists there
     // (and stays there), else an empty URL.
     QUrl URLForScript(const QString &name) const;
+    // The entry's script, links resolved, when it exists inside
+    // "Contents/Scripts" (a file or a package folder), else a null string:
+    // the only path a runner may run.
+    QString confinedScriptPath(const QVZRScriptInfo &scriptInfo) const;
+    // The path with every link resolved when it exists and lies inside the
+    // folder, and the folder itself, links resolved, lies inside the bundle;
+    // else a null string.
+    QString confinedPathInBundle(const QString &path, const QString &folder) const;
     // The named image in "Contents/Resources" (with or without extension),
     // else an empty URL.
     QUrl URLForImageResource(const QString &name) const;
@@ -119,9 +129,6 @@ public:
 
     // Whether the text is a bundle identifier this system accepts.
     static bool isValidBundleIdentifier(const QString &identifier);
-    // The path with every link resolved when it exists and lies inside the
-    // folder (also resolved), else a null string.
-    static QString confinedPath(const QString &path, const QString &folder);
     // The dictionary with the localized strings merged in: a dictionary value
     // is merged the same way, any other value replaced by the table's value
     // of its key; keys only the table has are not added.

@@ -83,3 +83,15 @@ QString QVPasteboardTypeForMimeType(const QString &mimeType)
     }
     return mimeType;
 }
+
+bool QVPasswordManagerHintMarksSecret(const QByteArray &data)
+{
+    const auto isPadding = [](char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype start = 0;
+    qsizetype end = data.size();
+    while (start < end && isPadding(data.at(start)))
+        ++start;
+    while (end > start && isPadding(data.at(end - 1)))
+        --end;
+    return data.sliced(start, end - start).compare("secret", Qt::CaseInsensitive) == 0;
+}

@@ -20,6 +20,7 @@
 // "public.file-url" as well when one of its URLs is a file URL.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The system type names that the typed readers and writers use.
@@ -56,6 +57,12 @@ public:
 
     QVPasteboardType() = delete;
 };
+
+// Whether the data of KDE's password-manager hint marks a secret: "secret" in
+// any letter case, with any white space or NUL bytes around it (writers that
+// pass a C string keep its terminating NUL). The clipboard history keeps no
+// content that carries it.
+bool QVPasswordManagerHintMarksSecret(const QByteArray &data);
 
 // The MIME type that carries a pasteboard type on this system.
 QString QVMimeTypeForPasteboardType(const QString &type);

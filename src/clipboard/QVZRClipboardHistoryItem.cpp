@@ -132,19 +132,27 @@ bool endsWithLineBreak(const QString &string)
     return !string.isEmpty() && (string.back() == u'\n' || string.back() == u'\r' || string.back() == QChar(0x85));
 }
 
+// Whether the content is marked as a password or other secret.
+bool isMarkedSecret(const QVPasteboard &pasteboard, const QStringList &mimeTypes)
+{
+    if (mimeTypes.contains(QVMimeTypeForPasteboardType(QVPasteboardTypeConcealed)))
+        return true;
+    return mimeTypes.contains(QVPasteboardTypeKDEPasswordManagerHint)
+        && QVPasswordManagerHintMarksSecret(pasteboard.dataForType(QVPasteboardTypeKDEPasswordManagerHint));
+}
+
 QString markerOfPasteboard(const QVPasteboard &pasteboard)
 {
     const QStringList mimeTypes = pasteboard.mimeTypes();
+    // A secret is never kept, whatever marker comes with it.
+    if (isMarkedSecret(pasteboard, mimeTypes))
+        return QStringLiteral("ignore");
     if (mimeTypes.contains(QVZRClipboardHistoryItem::markerMimeType()))
         return QString::fromUtf8(pasteboard.dataForType(QVZRClipboardHistoryItem::markerMimeType()));
     for (const QString &type : QVZRClipboardHistoryItem::ignoredTypes()) {
         if (mimeTypes.contains(QVMimeTypeForPasteboardType(type)))
             return QStringLiteral("ignore");
     }
-    // A secret by KDE's hint: never kept.
-    if (mimeTypes.contains(QVPasteboardTypeKDEPasswordManagerHint)
-        && pasteboard.dataForType(QVPasteboardTypeKDEPasswordManagerHint).trimmed() == "secret")
-        return QStringLiteral("ignore");
     return QString();
 }
 

@@ -10,7 +10,7 @@
 // Entries carry the history's private marker type when the history itself
 // wrote the clipboard ("local"), and content marked "ignore", transient or
 // secret (password managers' concealed and KDE's password hint) never makes
-// an entry.
+// an entry; a secret makes none even when it carries the marker.
 #pragma once
 
 #include "QVPasteboard.h"

@@ -14,62 +14,6 @@
 
 namespace {
 
-// The text being expanded, as pieces of the snippet's own text and pieces
-// that a phase inserted; only the former are searched.
-struct Piece
-{
-    QString text;
-    bool inserted = false;
-};
-using Pieces = QList<Piece>;
-
-// Replaces the range [from, to) of the original piece at the index with the
-// value, splitting it; the index then points at the piece after the value.
-void replaceInPiece(Pieces &pieces, qsizetype &index, qsizetype from, qsizetype to, const QString &value)
-{
-    const QString original = pieces.at(index).text;
-    Pieces replacement;
-    replacement.append({original.left(from), false});
-    replacement.append({value, true});
-    replacement.append({original.mid(to), false});
-    pieces.remove(index);
-    for (qsizetype i = 0; i < replacement.size(); ++i)
-        pieces.insert(index + i, replacement.at(i));
-    index += 2;
-}
-
-// Walks the original pieces; the finder gives the next placeholder in a
-// piece's text from a position: its range and value, or nothing.
-struct Match
-{
-    qsizetype from = -1;
-    qsizetype to = -1; // after the closing ">"
-    std::optional<QString> value; // nothing: left as written
-};
-// Returns false to end the phase.
-using Finder = std::function<bool(const QString &text, qsizetype position, Match &match)>;
-
-void runPhase(Pieces &pieces, const Finder &finder)
-{
-    for (qsizetype index = 0; index < pieces.size(); ++index) {
-        if (pieces.at(index).inserted)
-            continue;
-        qsizetype position = 0;
-        while (true) {
-            Match match;
-            if (!finder(pieces.at(index).text, position, match))
-                break;
-            if (!match.value) {
-                position = match.to;
-                continue;
-            }
-            replaceInPiece(pieces, index, match.from, match.to, *match.value);
-            // Continues in the rest of the split piece, now at the index.
-            position = 0;
-        }
-    }
-}
-
 bool isAllDigits(const QString &string)
 {
     return !string.isEmpty() && std::all_of(string.begin(), string.end(), [](QChar c) {
@@ -147,78 +91,90 @@ qsizetype QVZRGraphemeCount(QStringView string)
 }
 
 QVZRSnippetExpansion QVZRExpandSnippetPlaceholders(const QString &text, const QString &sentText,
-                                                   const QVZRSnippetExpansionSources &sources)
+                                                   const QVZRSnippetExpansionSources &sources,
+                                                   const QVZRSnippetReplacementObserver &observer)
 {
-    Pieces pieces{{text, false}};
+    QString string = text;
     QVZRSnippetExpansion expansion;
+    const auto replace = [&](qsizetype from, qsizetype to, const QString &value) {
+        string.replace(from, to - from, value);
+        if (observer)
+            observer(from, to, value);
+    };
 
-    // Clipboard placeholders.
-    runPhase(pieces, [&](const QString &piece, qsizetype position, Match &match) {
-        const qsizetype open = piece.indexOf(QLatin1String("<clipboard"), position);
+    // Clipboard placeholders. The search goes on after the inserted text, so
+    // a clipboard holding "<clipboard>" is not read again.
+    qsizetype position = 0;
+    while (true) {
+        const qsizetype open = string.indexOf(QLatin1String("<clipboard"), position);
         if (open < 0)
-            return false;
-        const qsizetype close = piece.indexOf(u'>', open + 10);
+            break;
+        const qsizetype close = string.indexOf(u'>', open + 10);
         if (close < 0)
-            return false;
-        match.from = open;
-        match.to = close + 1;
-        const QString inner = piece.mid(open + 10, close - open - 10).trimmed();
+            break;
+        const QString inner = string.mid(open + 10, close - open - 10).trimmed();
+        std::optional<QString> value;
         if (inner.isEmpty()) {
             if (!sentText.isNull()) {
-                match.value = sentText;
+                value = sentText;
                 expansion.usedSentText = true;
             } else {
-                match.value = sources.clipboardString ? sources.clipboardString() : QStringLiteral("");
+                value = sources.clipboardString ? sources.clipboardString() : QStringLiteral("");
             }
         } else if (isAllDigits(inner)) {
             bool ok = false;
             const qint64 number = inner.toLongLong(&ok);
-            match.value = ok && number > 0 && sources.historyEntryString ? sources.historyEntryString(number)
-                                                                        : QStringLiteral("");
+            value = ok && number > 0 && sources.historyEntryString ? sources.historyEntryString(number)
+                                                                   : QStringLiteral("");
         }
-        return true;
-    });
+        if (!value) {
+            position = close + 1;
+            continue;
+        }
+        replace(open, close + 1, *value);
+        position = open + value->size();
+    }
 
-    // Dates and times.
+    // Dates and times, in the order they stand.
     const QDateTime now = sources.now ? sources.now() : QDateTime::currentDateTime();
-    runPhase(pieces, [&](const QString &piece, qsizetype position, Match &match) {
-        const qsizetype date = piece.indexOf(QLatin1String("<date "), position);
-        const qsizetype time = piece.indexOf(QLatin1String("<time "), position);
+    position = 0;
+    while (true) {
+        const qsizetype date = string.indexOf(QLatin1String("<date "), position);
+        const qsizetype time = string.indexOf(QLatin1String("<time "), position);
         if (date < 0 && time < 0)
-            return false;
+            break;
         const bool isDate = time < 0 || (date >= 0 && date < time);
         const qsizetype open = isDate ? date : time;
-        const qsizetype close = piece.indexOf(u'>', open + 6);
+        const qsizetype close = string.indexOf(u'>', open + 6);
         if (close < 0)
-            return false;
-        const QString inner = piece.mid(open + 6, close - open - 6);
-        match.from = open;
-        match.to = close + 1;
+            break;
+        const QString inner = string.mid(open + 6, close - open - 6);
+        QString value;
         if (const std::optional<QVDateStyle> style = styleNamed(inner)) {
             const QVDateFormatter formatter(isDate ? *style : QVDateStyle::None, isDate ? QVDateStyle::None : *style);
-            match.value = formatter.stringFromDate(now);
+            value = formatter.stringFromDate(now);
         } else {
-            match.value = QVDateFormatter(inner).stringFromDate(now);
+            value = QVDateFormatter(inner).stringFromDate(now);
         }
-        if (match.value->isNull())
-            match.value = QStringLiteral("");
-        return true;
-    });
+        if (value.isNull())
+            value = QStringLiteral("");
+        replace(open, close + 1, value);
+        position = open + value.size();
+    }
 
-    // Names and the UUID, each asked once at its first occurrence.
-    const auto replaceEvery = [&](const QString &placeholder, const std::function<QString()> &value) {
-        std::optional<QString> cached;
-        runPhase(pieces, [&](const QString &piece, qsizetype position, Match &match) {
-            const qsizetype open = piece.indexOf(placeholder, position);
+    // Names and the UUID: every occurrence, the value asked once at the first.
+    const auto replaceEvery = [&](const QString &placeholder, const std::function<QString()> &source) {
+        std::optional<QString> value;
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype open = string.indexOf(placeholder, from);
             if (open < 0)
-                return false;
-            if (!cached)
-                cached = value ? value() : QStringLiteral("");
-            match.from = open;
-            match.to = open + placeholder.size();
-            match.value = *cached;
-            return true;
-        });
+                break;
+            if (!value)
+                value = source ? source() : QStringLiteral("");
+            replace(open, open + placeholder.size(), *value);
+            from = open + value->size();
+        }
     };
     std::optional<QVariantMap> me;
     const auto name = [&](const QString &key) {
@@ -234,36 +190,18 @@ QVZRSnippetExpansion QVZRExpandSnippetPlaceholders(const QString &text, const QS
     replaceEvery(QStringLiteral("<uuid>"), sources.uuid);
 
     // The cursor mark: only the first.
-    qsizetype offset = 0;
-    bool cursorDone = false;
-    for (qsizetype index = 0; index < pieces.size() && !cursorDone; ++index) {
-        const Piece &piece = pieces.at(index);
-        if (piece.inserted) {
-            offset += piece.text.size();
-            continue;
+    if (const qsizetype open = string.indexOf(QLatin1String("<|")); open >= 0) {
+        if (const qsizetype close = string.indexOf(u'>', open + 2); close >= 0) {
+            const QString defaultText = string.mid(open + 2, close - open - 2);
+            const bool sendsText = !sentText.isNull() && !expansion.usedSentText;
+            if (!sendsText) {
+                expansion.selectionLocation = open;
+                expansion.selectionLength = defaultText.size();
+            }
+            replace(open, close + 1, sendsText ? sentText : defaultText);
         }
-        const qsizetype open = piece.text.indexOf(QLatin1String("<|"));
-        if (open < 0) {
-            offset += piece.text.size();
-            continue;
-        }
-        const qsizetype close = piece.text.indexOf(u'>', open + 2);
-        if (close < 0)
-            break; // an unclosed mark: no cursor
-        const QString defaultText = piece.text.mid(open + 2, close - open - 2);
-        const bool sendsText = !sentText.isNull() && !expansion.usedSentText;
-        const QString value = sendsText ? sentText : defaultText;
-        if (!sendsText) {
-            expansion.selectionLocation = offset + open;
-            expansion.selectionLength = defaultText.size();
-        }
-        replaceInPiece(pieces, index, open, close + 1, value);
-        cursorDone = true;
     }
 
-    for (const Piece &piece : std::as_const(pieces))
-        expansion.string += piece.text;
-    if (expansion.string.isNull())
-        expansion.string = QStringLiteral("");
+    expansion.string = string.isNull() ? QStringLiteral("") : string;
     return expansion;
 }

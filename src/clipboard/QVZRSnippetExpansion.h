@@ -11,9 +11,12 @@
 //   "<|default>"       the cursor: the sent text when no clipboard
 //                      placeholder took it, else the default text, selected
 //
-// Text that a phase inserts is never searched by a later phase: a clipboard
-// holding "<uuid>" or "<|" is pasted as it stands. The sources of values are
-// functions, so that tests can fix them.
+// Within a phase the search goes on after the text just inserted, but every
+// later phase searches the whole text again, inserted text included: a
+// clipboard holding "<uuid>" gets a UUID there, and a "<|" in it can be the
+// cursor mark. The sources of values are functions, so that tests can fix
+// them. Each replacement is also reported, so that a rich-text snippet can
+// make the same ones in its document.
 #pragma once
 
 #include <QDateTime>
@@ -46,11 +49,19 @@ struct QVZRSnippetExpansion
     qsizetype selectionLength = 0;
     // Whether a clipboard placeholder took the sent text.
     bool usedSentText = false;
+    // A rich-text snippet's RTF document with the same text filled in; null
+    // for plain text.
+    QByteArray richText;
 };
+
+// Told of every replacement in turn: the range [from, to) of the text as it
+// stands at that moment, and the text put there.
+using QVZRSnippetReplacementObserver = std::function<void(qsizetype from, qsizetype to, const QString &value)>;
 
 // The text with its placeholders filled in; a null sentText is none.
 QVZRSnippetExpansion QVZRExpandSnippetPlaceholders(const QString &text, const QString &sentText,
-                                                   const QVZRSnippetExpansionSources &sources);
+                                                   const QVZRSnippetExpansionSources &sources,
+                                                   const QVZRSnippetReplacementObserver &observer = {});
 
 // The user's name from the account's full name (the GECOS field): the full
 // name, its first word, and its last word when it has two or more.

@@ -1,9 +1,11 @@
 #include "QVZRSnippetFiles.h"
 
+#include "QVFileTypeSets.h"
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVRTFReader.h"
+#include "QVRegularFile.h"
 #include "QVZRClipboardServices.h"
 
 #include <QDir>
@@ -262,21 +264,27 @@ QString QVZRSnippetPlainTextAtPath(const QString &path)
     return QString::fromLatin1(data);
 }
 
+std::optional<QByteArray> QVZRSnippetRTFAtPath(const QString &path)
+{
+    const QString file = QFileInfo(path).isDir() ? path + QStringLiteral("/TXT.rtf") : path;
+    return QVReadRegularFile(file, QVTextFileMaximumSize);
+}
+
 QString QVZRSnippetRichTextAtPath(const QString &path)
 {
-    QString file = path;
-    if (QFileInfo(path).isDir())
-        file = path + QStringLiteral("/TXT.rtf");
-    QFile rtf(file);
-    if (!rtf.open(QIODevice::ReadOnly))
-        return QString();
-    return QVPlainTextFromRTF(rtf.readAll());
+    const std::optional<QByteArray> rtf = QVZRSnippetRTFAtPath(path);
+    return rtf ? QVPlainTextFromRTF(*rtf) : QString();
+}
+
+bool QVZRSnippetIsRichText(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    return extension == u"rtf" || extension == u"rtfd";
 }
 
 QString QVZRSnippetSourceTextAtPath(const QString &path)
 {
-    const QString extension = QFileInfo(path).suffix();
-    if (extension == u"rtf" || extension == u"rtfd")
+    if (QVZRSnippetIsRichText(path))
         return QVZRSnippetRichTextAtPath(path);
     if (QVZRPathHasHashedSpecialExtension(path)) {
         const QString text = QVZRSnippetTextAtPath(path);

@@ -9,8 +9,10 @@
 // several sections split by "+++" lines. Subfolders are not searched.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "QVZRSnippetItem" for txt, rtf and rtfd files, "QVZRSnippetFileItem" for
 // property-list snippet files, a null string for anything else.
@@ -42,6 +44,12 @@ QString QVZRSnippetTextOfString(const QString &string);
 QString QVZRSnippetPlainTextAtPath(const QString &path);
 // A rich-text file's (or package's) plain text; null when unreadable.
 QString QVZRSnippetRichTextAtPath(const QString &path);
+// Whether the snippet file is rich text ("rtf", or an "rtfd" package).
+bool QVZRSnippetIsRichText(const QString &path);
+// The RTF document of a rich-text file, or of an "rtfd" package (its
+// "TXT.rtf"); nothing when it cannot be read as a regular file of at most
+// QVTextFileMaximumSize bytes.
+std::optional<QByteArray> QVZRSnippetRTFAtPath(const QString &path);
 // The text of any snippet file by its kind: rich text, the property-list
 // rule (then plain text), else plain text. Null when there is none.
 QString QVZRSnippetSourceTextAtPath(const QString &path);

@@ -5,7 +5,9 @@
 #include "QVKeyCodes.h"
 #include "QVLocalization.h"
 #include "QVPasteboard.h"
+#include "QVPasteboardType.h"
 #include "QVPathExtensions.h"
+#include "QVRTFTextReplacer.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardServices.h"
 #include "QVZRItemFactories.h"
@@ -55,10 +57,13 @@ QList<std::shared_ptr<QVZRSnippetItem>> snippetsOf(const QVZRItemList &items)
 QVZRSnippetItem::PasteServices QVZRSnippetItem::PasteServices::system()
 {
     PasteServices services;
-    services.pasteString = [](const QString &string, double *delay) {
-        return QVInterApplicationServices::pasteInFrontmostApplication(string, delay);
+    services.pasteString = [](const QString &string, const QByteArray &richText, double *delay) {
+        if (richText.isNull())
+            return QVInterApplicationServices::pasteInFrontmostApplication(string, delay);
+        return QVInterApplicationServices::pasteInFrontmostApplication(string, {{QVPasteboardTypeRTF, richText}},
+                                                                       delay);
     };
-    services.pasteIntoSelf = [](const QString &string) {
+    services.pasteIntoSelf = [](const QString &string, const QByteArray &richText) {
         QWidget *focus = QApplication::focusWidget();
         if (!focus)
             return false;
@@ -66,6 +71,8 @@ QVZRSnippetItem::PasteServices QVZRSnippetItem::PasteServices::system()
         const QVPasteboardSnapshot saved = general.snapshot();
         QVZRClipboardHistory::clipboardHistory().ignoreNextChange();
         general.clearContents();
+        if (!richText.isNull())
+            general.setData(richText, QVPasteboardTypeRTF);
         ::setString(general, string);
         const bool pasted = QMetaObject::invokeMethod(focus, "paste");
         QTimer::singleShot(200, QCoreApplication::instance(), [saved] {
@@ -122,10 +129,23 @@ std::optional<QVZRSnippetExpansion> QVZRSnippetItem::expand(const QString &sentT
     const QString file = verifiedPath();
     if (file.isEmpty())
         return std::nullopt;
-    const QString text = QVZRSnippetSourceTextAtPath(file);
+    // A rich-text snippet fills in its document as it fills in its text.
+    std::optional<QVRTFTextReplacer> document;
+    if (QVZRSnippetIsRichText(file)) {
+        if (const std::optional<QByteArray> rtf = QVZRSnippetRTFAtPath(file); rtf && rtf->size() <= RichTextMaximumSize)
+            document = QVRTFTextReplacer::fromRTF(*rtf);
+    }
+    const QString text = document ? document->text() : QVZRSnippetSourceTextAtPath(file);
     if (text.isNull())
         return std::nullopt;
-    return QVZRExpandSnippetPlaceholders(text, sentText, sources());
+    QVZRSnippetReplacementObserver observer;
+    if (document)
+        observer
+            = [&document](qsizetype from, qsizetype to, const QString &value) { document->replace(from, to, value); };
+    QVZRSnippetExpansion expansion = QVZRExpandSnippetPlaceholders(text, sentText, sources(), observer);
+    if (document)
+        expansion.richText = document->rtf();
+    return expansion;
 }
 
 std::optional<QVZRSnippetExpansion> QVZRSnippetItem::expandItems(const QList<std::shared_ptr<QVZRSnippetItem>> &items,
@@ -139,6 +159,12 @@ std::optional<QVZRSnippetExpansion> QVZRSnippetItem::expandItems(const QList<std
         if (!joined) {
             joined = QVZRSnippetExpansion{};
             joined->string = QStringLiteral("");
+            // The rich form of a snippet read alone. Documents are not joined:
+            // each has its own tables of fonts, colours and styles, which the
+            // text of another cannot refer to.
+            joined->richText = expansion->richText;
+        } else {
+            joined->richText = QByteArray();
         }
         if (!joined->string.isEmpty())
             joined->string += u'\n';
@@ -158,6 +184,8 @@ bool QVZRSnippetItem::writeItems(const QList<std::shared_ptr<QVZRSnippetItem>> &
     if (!joined)
         return false;
     pasteboard.clearContents();
+    if (!joined->richText.isNull())
+        pasteboard.setData(joined->richText, QVPasteboardTypeRTF);
     ::setString(pasteboard, joined->string);
     if (expansion)
         *expansion = *joined;
@@ -177,13 +205,13 @@ QVZRActionResponse QVZRSnippetItem::pasteItems(const QList<std::shared_ptr<QVZRS
     const PasteServices paste = services();
     double delay = 0;
     if (intoSelf) {
-        if (!paste.pasteIntoSelf || !paste.pasteIntoSelf(expansion->string))
+        if (!paste.pasteIntoSelf || !paste.pasteIntoSelf(expansion->string, expansion->richText))
             return QVZRActionResponseNone;
     } else {
         // The paste path marks its text as transient: the history skips it
         // by its marker, and the flag stays for the user's own next copy.
         history.dontIgnoreNextChange();
-        if (!paste.pasteString || !paste.pasteString(expansion->string, &delay))
+        if (!paste.pasteString || !paste.pasteString(expansion->string, expansion->richText, &delay))
             return QVZRActionResponseNone;
     }
     if (expansion->selectionLocation >= 0 && paste.postKey) {

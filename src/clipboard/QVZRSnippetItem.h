@@ -7,8 +7,10 @@
 // property-list snippet file, whose sections are its children.
 //
 // Both register by class name ("QVZRSnippetItem", QVZRSnippetItemBase.h), so
-// that the snippets rule makes them without linking this library. Rich-text
-// snippets paste as their plain text.
+// that the snippets rule makes them without linking this library. A rich-text
+// snippet goes on the clipboard as RTF with its formatting, its placeholders
+// filled in within it, and as plain text beside it; several snippets pasted
+// together are plain text only, unless just one of them could be read.
 #pragma once
 
 #include "QVZRSnippetExpansion.h"
@@ -23,11 +25,12 @@ public:
     // How pasting reaches the other application; tests put their own here.
     struct PasteServices
     {
-        // Puts the text on the clipboard and sends the paste key (the delay
-        // until the key in the reference); false when no key can be sent.
-        std::function<bool(const QString &string, double *delay)> pasteString;
+        // Puts the text (and its rich form, an RTF document, when not null)
+        // on the clipboard and sends the paste key (the delay until the key
+        // in the reference); false when no key can be sent.
+        std::function<bool(const QString &string, const QByteArray &richText, double *delay)> pasteString;
         // Pastes into Zinnor's own focused field; false when there is none.
-        std::function<bool(const QString &string)> pasteIntoSelf;
+        std::function<bool(const QString &string, const QByteArray &richText)> pasteIntoSelf;
         // Sends a key with modifiers to the focused window.
         std::function<void(int keyCode, Qt::KeyboardModifiers modifiers)> postKey;
         // Runs the function the seconds later on the main thread.
@@ -44,15 +47,22 @@ public:
     QString className() const override { return QStringLiteral("QVZRSnippetItem"); }
     static bool isPropertyListSnippet(const QString &path);
 
+    // The largest RTF document filled in as rich text (each of its
+    // characters costs a few dozen bytes while it is filled in); a larger
+    // one goes on the clipboard as plain text only.
+    static constexpr qsizetype RichTextMaximumSize = 8 * 1024 * 1024;
+
     // The snippet's text with its placeholders filled in; nothing when the
     // file cannot be read. A null sentText is none.
     std::optional<QVZRSnippetExpansion> expand(const QString &sentText) const;
     // The texts of the snippets joined by line feeds, with the first cursor
-    // selection (-1 without); nothing when none could be read.
+    // selection (-1 without); nothing when none could be read. The rich form
+    // is that of the one snippet read, when it has one.
     static std::optional<QVZRSnippetExpansion> expandItems(const QList<std::shared_ptr<QVZRSnippetItem>> &items,
                                                            const QString &sentText);
-    // Writes the joined text to the pasteboard (cleared first); false when
-    // none of the snippets could be read, and the pasteboard is left as it was.
+    // Writes the joined text to the pasteboard (cleared first), its rich form
+    // as "public.rtf" beside it when there is one; false when none of the
+    // snippets could be read, and the pasteboard is left as it was.
     static bool writeItems(const QList<std::shared_ptr<QVZRSnippetItem>> &items, QVPasteboard &pasteboard,
                            const QString &sentText, QVZRSnippetExpansion *expansion = nullptr);
     // Pastes into the previous application (intoSelf: into Zinnor's own

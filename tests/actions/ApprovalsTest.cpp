@@ -72,6 +72,47 @@ TEST_F(Approvals, ApprovedActionsRunUntilTheyChange)
     EXPECT_EQ(alerts.at(0).messageText, QStringLiteral("“Approved” has changed since it was approved."));
 }
 
+TEST_F(Approvals, AChangeToAnyFileThatCanRunEndsTheApproval)
+{
+    // Every file a run may reach, through links that stay inside the bundle
+    // too: the entry's script behind a link, the program of a relative "#!"
+    // line, another script a result names, a scripts folder that is a link.
+    const struct
+    {
+        const char *changed;
+    } cases[] = {{"Scripts/lib/impl.sh"}, {"Scripts/lib/helper"}, {"Scripts/other.sh"}, {"Library/run.sh"}};
+    int index = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Reach%1").arg(++index);
+        const QString path
+            = writeBundle(userFolder + u'/' + name + QStringLiteral(".zraction"),
+                          {{"CFBundleName", name}, {"ZRScripts", defaultScript(QStringLiteral("run.sh"))}},
+                          {{"lib/impl.sh", "#!./lib/helper\n"},
+                           {"lib/helper", "#!/bin/sh\necho \"$@\"\n"},
+                           {"other.sh", "#!/bin/sh\necho other\n"}});
+        const QString contents = path + QStringLiteral("/Contents");
+        if (QLatin1String(c.changed).startsWith(QLatin1String("Library"))) {
+            ASSERT_TRUE(QVTest::writeFile(contents + QStringLiteral("/Library/run.sh"), "#!/bin/sh\necho library\n"));
+            QDir(contents + QStringLiteral("/Scripts")).removeRecursively();
+            ASSERT_TRUE(QFile::link(QStringLiteral("Library"), contents + QStringLiteral("/Scripts")));
+        } else {
+            ASSERT_TRUE(QFile::link(QStringLiteral("lib/impl.sh"), contents + QStringLiteral("/Scripts/run.sh")));
+        }
+        ASSERT_TRUE(QVZRActionApprovals::sharedInstance().approveBundleAtPath(QStringLiteral("test.") + name, path));
+        const auto action = load(path, true);
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(action->isValid()) << c.changed;
+
+        QFile file(contents + u'/' + QString::fromLatin1(c.changed));
+        ASSERT_TRUE(file.open(QIODevice::Append)) << c.changed;
+        file.write("\n");
+        file.close();
+        EXPECT_EQ(action->scriptActionInfo()->checkCodeSignature().value(QStringLiteral("validity")).toULongLong(),
+                  quint64(QVCodeSignatureValidityCodeOrSignatureModified))
+            << c.changed;
+    }
+}
+
 TEST_F(Approvals, LiveFeedbackStopsWhenTheApprovedBundleChanges)
 {
     const QString path = writeBundle(userFolder + QStringLiteral("/Live.zraction"),

@@ -146,6 +146,34 @@ TEST_F(Bundle, ScriptsAndImagesOutsideTheBundleFoldersAreNotFollowed)
     EXPECT_TRUE(info->iconForIdentifier(QStringLiteral("../Info.plist")).isNull());
 }
 
+TEST_F(Bundle, FoldersThatLinkOutOfTheBundleHoldNoScriptsOrImages)
+{
+    const QString elsewhere = QVTest::homePath() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QVTest::writeFile(elsewhere + QStringLiteral("/run.sh"), "#!/bin/sh\n"));
+    ASSERT_TRUE(QVTest::writeFile(elsewhere + QStringLiteral("/Icon.png"), "not really"));
+    const QString path = writeBundle(userFolder + QStringLiteral("/LinkedFolders.zraction"),
+                                     {{"ZRScripts", defaultScript(QStringLiteral("run.sh"))}});
+    QDir(path + QStringLiteral("/Contents/Scripts")).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, path + QStringLiteral("/Contents/Scripts")));
+    ASSERT_TRUE(QFile::link(elsewhere, path + QStringLiteral("/Contents/Resources")));
+    const auto info = QVZRScriptActionInfo::scriptActionInfoWithPath(path, false);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->URLForScript(QStringLiteral("run.sh")).isEmpty());
+    EXPECT_EQ(info->resolveIconIdentifier(QStringLiteral("Icon")), QStringLiteral("Icon"));
+    EXPECT_TRUE(info->iconForIdentifier(QStringLiteral("Icon.png")).isNull());
+
+    // Folders that are links to places inside the bundle are the bundle's own.
+    const QString inside = writeBundle(userFolder + QStringLiteral("/LinkedInside.zraction"),
+                                       {{"ZRScripts", defaultScript(QStringLiteral("run.sh"))}});
+    ASSERT_TRUE(QVTest::writeFile(inside + QStringLiteral("/Contents/Library/run.sh"), "#!/bin/sh\n"));
+    QDir(inside + QStringLiteral("/Contents/Scripts")).removeRecursively();
+    ASSERT_TRUE(QFile::link(QStringLiteral("Library"), inside + QStringLiteral("/Contents/Scripts")));
+    const auto insideInfo = QVZRScriptActionInfo::scriptActionInfoWithPath(inside, false);
+    ASSERT_TRUE(insideInfo);
+    EXPECT_EQ(insideInfo->URLForScript(QStringLiteral("run.sh")).toLocalFile(),
+              QFileInfo(inside + QStringLiteral("/Contents/Library/run.sh")).canonicalFilePath());
+}
+
 TEST_F(Bundle, PlacesOfAnActionAreNamedByItsIdentifier)
 {
     const auto info = QVZRScriptActionInfo::scriptActionInfoWithPath(

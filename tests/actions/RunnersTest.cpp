@@ -7,6 +7,7 @@
 #include "QVZRQuenmarkConnection.h"
 #include "QVZRScriptEnvironment.h"
 #include "QVZRScriptInterpreter.h"
+#include "QVZRTextInputSuggestionItem.h"
 #include "QVZRWorkflowRunner.h"
 
 #include <QStandardPaths>
@@ -210,4 +211,69 @@ TEST_F(Runners, JavaScriptRunsTheFunctionTheArgumentAsksForOrTheGeneralOne)
     EXPECT_EQ(
         dictionary.value(QStringLiteral("environment")).toMap().value(QStringLiteral("ZR_SCRIPT_TYPE")).toString(),
         QStringLiteral("default"));
+}
+
+TEST_F(Runners, SuggestionsCarryEveryPresentationValueOfTheirDictionary)
+{
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Suggest.zraction"),
+                      {{"ZRScripts", QVariantMap{{"ZRSuggestionsScript", QVariantMap{{"ZRScriptName", "s.sh"}}}}}},
+                      {{"s.sh", "#!/bin/sh\n"}});
+    const auto action = load(path);
+    ASSERT_TRUE(action);
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeSuggestions, &error);
+    ASSERT_TRUE(runner) << error.localizedDescription().toStdString();
+
+    const struct
+    {
+        const char *label;
+        QVariantMap dictionary;
+        bool alwaysShowsSubtitle;
+        QString badge;
+        QUrl quickLookURL;
+    } cases[] = {
+        {"every value",
+         {{"title", "one"},
+          {"subtitle", "sub"},
+          {"label", "lab"},
+          {"badge", "3 new"},
+          {"alwaysShowsSubtitle", true},
+          {"quickLookURL", "file:///tmp/preview.png"}},
+         true,
+         QStringLiteral("3 new"),
+         QUrl(QStringLiteral("file:///tmp/preview.png"))},
+        {"a number as the flag", {{"title", "two"}, {"alwaysShowsSubtitle", 1}}, true, QString(), QUrl()},
+        {"nothing set", {{"title", "three"}}, false, QString(), QUrl()},
+        {"values of other types count as missing",
+         {{"title", "four"}, {"alwaysShowsSubtitle", "yes"}, {"quickLookURL", 5}},
+         false,
+         QString(),
+         QUrl()},
+        {"a string that makes no URL",
+         {{"title", "five"}, {"quickLookURL", "http://[broken"}},
+         false,
+         QString(),
+         QUrl()},
+    };
+    QVariantList properties;
+    for (const auto &c : cases)
+        properties.append(c.dictionary);
+    const std::optional<QVZRItemList> items = runner->resultItemsWithProperties(properties, &error);
+    ASSERT_TRUE(items) << error.localizedDescription().toStdString();
+    ASSERT_EQ(items->size(), qsizetype(std::size(cases)));
+    for (qsizetype index = 0; index < items->size(); ++index) {
+        const auto &c = cases[index];
+        SCOPED_TRACE(c.label);
+        const auto suggestion = std::dynamic_pointer_cast<QVZRTextInputSuggestionItem>(items->at(index));
+        ASSERT_TRUE(suggestion);
+        EXPECT_EQ(suggestion->displayName(), c.dictionary.value(QStringLiteral("title")).toString());
+        EXPECT_EQ(suggestion->alwaysShowsSubtitle(), c.alwaysShowsSubtitle);
+        EXPECT_EQ(suggestion->badge(), c.badge);
+        EXPECT_EQ(suggestion->quickLookURL(), c.quickLookURL);
+        EXPECT_EQ(suggestion->quickLookURLs().contains(c.quickLookURL), !c.quickLookURL.isEmpty());
+        EXPECT_EQ(suggestion->itemListSubtitleLineBreakMode(), Qt::ElideRight);
+    }
+    EXPECT_EQ(std::dynamic_pointer_cast<QVZRTextInputSuggestionItem>(items->at(0))->subtitle(), QStringLiteral("sub"));
+    EXPECT_EQ(std::dynamic_pointer_cast<QVZRTextInputSuggestionItem>(items->at(0))->label(), QStringLiteral("lab"));
 }

@@ -51,6 +51,14 @@ protected:
         const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
         if (!runner)
             return error;
+        return run(runner, argument, items);
+    }
+
+    // One run of the runner; the error of the run.
+    static QVError run(const std::shared_ptr<QVZRScriptRunner> &runner, const std::shared_ptr<QVZRItem> &argument,
+                       QVZRItemList *items = nullptr)
+    {
+        QVError error;
         bool done = false;
         runner->runWithArgument(argument, 0,
                                 [&](QVZRScriptRunner *, const std::optional<QVZRItemList> &result, const QVError &e) {
@@ -246,6 +254,116 @@ TEST_F(ShellRunner, ScriptsAreFoundOnlyInsideTheScriptsFolder)
     ASSERT_TRUE(QFile::link(QVTest::homePath() + QStringLiteral("/outside.sh"),
                             linked + QStringLiteral("/Contents/Scripts/link.sh")));
     EXPECT_EQ(runDirectly(load(linked), nullptr).code(), QVZRScriptRunnerErrorFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran")));
+}
+
+TEST_F(ShellRunner, NothingOutsideTheBundleRunsWhateverTheNameOrLinksSay)
+{
+    // One script outside every bundle; it leaves a mark when it runs.
+    const QString outside = QVTest::homePath() + QStringLiteral("/outside");
+    const QByteArray marker = "#!/bin/sh\ntouch \"$HOME/outside-ran\"\necho ran\n";
+    const auto writeOutside = [&](const QString &file) {
+        EXPECT_TRUE(QVTest::writeFile(file, marker));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    writeOutside(outside + QStringLiteral("/run.sh"));
+    const auto entry = [](const char *name) {
+        return QVariantMap{{"ZRScripts", defaultScript(QString::fromLatin1(name), {{"ZRReturnsResult", true}})}};
+    };
+
+    struct Case
+    {
+        const char *name;
+        // Makes the bundle; its path.
+        std::function<QString(const QString &path)> make;
+    } cases[] = {
+        {"a name climbing out of the scripts folder",
+         [&](const QString &path) {
+             writeBundle(path, entry("../../../../../../outside.sh"));
+             writeOutside(QDir::cleanPath(path + QStringLiteral("/Contents/Scripts/../../../../../../outside.sh")));
+             return path;
+         }},
+        {"a scripts folder that is a link out of the bundle",
+         [&](const QString &path) {
+             writeBundle(path, entry("run.sh"));
+             QDir(path + QStringLiteral("/Contents/Scripts")).removeRecursively();
+             EXPECT_TRUE(QFile::link(outside, path + QStringLiteral("/Contents/Scripts")));
+             return path;
+         }},
+        {"a contents folder that is a link out of the bundle",
+         [&](const QString &path) {
+             const QString elsewhere = writeBundle(QVTest::homePath() + QStringLiteral("/elsewhere.zraction"),
+                                                   entry("run.sh"), {{"run.sh", marker}});
+             QDir().mkpath(path);
+             EXPECT_TRUE(QFile::link(elsewhere + QStringLiteral("/Contents"), path + QStringLiteral("/Contents")));
+             return path;
+         }},
+        {"a script that is a link out of the bundle",
+         [&](const QString &path) {
+             writeBundle(path, entry("run.sh"));
+             EXPECT_TRUE(
+                 QFile::link(outside + QStringLiteral("/run.sh"), path + QStringLiteral("/Contents/Scripts/run.sh")));
+             return path;
+         }},
+        {"an interpreter line naming a link out of the bundle",
+         [&](const QString &path) {
+             writeBundle(path, entry("run.sh"), {{"run.sh", "#!./helper\n"}});
+             EXPECT_TRUE(
+                 QFile::link(outside + QStringLiteral("/run.sh"), path + QStringLiteral("/Contents/Scripts/helper")));
+             return path;
+         }},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        QFile::remove(QVTest::homePath() + QStringLiteral("/outside-ran"));
+        const QString path = c.make(userFolder + QStringLiteral("/Out%1.zraction").arg(++index));
+        const auto action = load(path);
+        ASSERT_TRUE(action) << c.name;
+        QVZRItemList items;
+        EXPECT_EQ(runDirectly(action, text(QStringLiteral("x")), &items).code(), QVZRScriptRunnerErrorFileNotFound)
+            << c.name;
+        EXPECT_TRUE(items.isEmpty()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran"))) << c.name;
+    }
+}
+
+TEST_F(ShellRunner, LinksThatStayInsideTheBundleRun)
+{
+    const QByteArray impl = "#!/bin/sh\necho inside\n";
+    // A script that is a link to another script of the folder, and a program
+    // that a "#!" line names by a relative path.
+    const QString linked = writeBundle(
+        userFolder + QStringLiteral("/Linked.zraction"),
+        {{"ZRScripts", defaultScript(QStringLiteral("run.sh"), {{"ZRReturnsResult", true}})}}, {{"lib/impl.sh", impl}});
+    ASSERT_TRUE(QFile::link(QStringLiteral("lib/impl.sh"), linked + QStringLiteral("/Contents/Scripts/run.sh")));
+    const QString helped
+        = writeBundle(userFolder + QStringLiteral("/Helped.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("run.sh"), {{"ZRReturnsResult", true}})}},
+                      {{"run.sh", "#!./lib/helper\n"}, {"lib/helper", impl}});
+    for (const QString &path : {linked, helped}) {
+        QVZRItemList items;
+        EXPECT_TRUE(runDirectly(load(path), text(QStringLiteral("x")), &items).isNull()) << qPrintable(path);
+        ASSERT_EQ(items.size(), 1) << qPrintable(path);
+        EXPECT_EQ(items.at(0)->displayName(), QStringLiteral("inside"));
+    }
+}
+
+TEST_F(ShellRunner, AScriptSwappedForALinkOutAfterTheRunnerWasMadeDoesNotRun)
+{
+    const QString path
+        = writeBundle(userFolder + QStringLiteral("/Swapped.zraction"),
+                      {{"ZRScripts", defaultScript(QStringLiteral("run.sh"), {{"ZRReturnsResult", true}})}},
+                      {{"run.sh", "#!/bin/sh\necho inside\n"}});
+    ASSERT_TRUE(QVTest::writeFile(QVTest::homePath() + QStringLiteral("/outside.sh"),
+                                  "#!/bin/sh\ntouch \"$HOME/outside-ran\"\necho ran\n"));
+    QFile::setPermissions(QVTest::homePath() + QStringLiteral("/outside.sh"), QFile::ReadOwner | QFile::ExeOwner);
+    QVError error;
+    const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(load(path), QVZRScriptTypeDefault, &error);
+    ASSERT_TRUE(runner);
+    const QString script = path + QStringLiteral("/Contents/Scripts/run.sh");
+    ASSERT_TRUE(QFile::remove(script));
+    ASSERT_TRUE(QFile::link(QVTest::homePath() + QStringLiteral("/outside.sh"), script));
+    EXPECT_EQ(run(runner, text(QStringLiteral("x"))).code(), QVZRScriptRunnerErrorFileNotFound);
     EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/outside-ran")));
 }
 

@@ -98,6 +98,39 @@ TEST(ClipboardHistoryItem, ContentThatIsNeverRecorded)
     EXPECT_TRUE(entryOf({{QStringLiteral("text/plain"), secret}, {QStringLiteral("x-kde-passwordManagerHint"), "other"}}));
 }
 
+TEST(ClipboardHistoryItem, EveryHintOfASecretKeepsTheCopyOut)
+{
+    const QByteArray password("hunter2");
+    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+    const struct
+    {
+        QByteArray value;
+        bool kept;
+    } cases[] = {
+        {"secret", false},
+        {"SECRET", false},
+        {"Secret", false},
+        {QByteArray("secret\0", 7), false},
+        {QByteArray("SeCrEt\0\0", 8), false},
+        {" secret", false},
+        {"secret\n", false},
+        {QByteArray("\0 secret \r\n", 11), false},
+        {"public", true},
+        {"", true},
+        {"secrets", true},
+        {"not secret", true},
+        {QByteArray("sec\0ret", 7), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toPercentEncoding().toStdString());
+        EXPECT_EQ(bool(entryOf({{QStringLiteral("text/plain"), password}, {hint, c.value}})), c.kept);
+    }
+    // The history's own marker on the copy does not let a secret in.
+    for (const auto &secretType : {std::pair<QString, QByteArray>{hint, "Secret"}, {QVPasteboardTypeConcealed, "x"}})
+        EXPECT_FALSE(entryOf(
+            {{QStringLiteral("text/plain"), password}, {QVZRClipboardHistoryItem::markerType(), "local"}, secretType}));
+}
+
 TEST(ClipboardHistoryItem, MaximumDataSize)
 {
     QVUserDefaults::standardUserDefaults().setInteger(4, QStringLiteral("ClipboardHistoryMaxDataSize"));

@@ -46,9 +46,10 @@ TEST(SnippetExpansion, Placeholders)
         {"names", QStringLiteral("Hi <first name> <last name> (<full name>)!"), QString(),
          QStringLiteral("Hi Ann Lee (Ann Lee)!")},
         {"case-sensitive", QStringLiteral("<First Name>"), QString(), QStringLiteral("<First Name>")},
-        {"clipboard text is pasted as it stands",
-         QStringLiteral("<clipboard> <uuid>"), QStringLiteral("<uuid><|x><date yyyy>"),
-         QStringLiteral("<uuid><|x><date yyyy> 11111111-2222-3333-4444-555555555555")},
+        {"later phases fill in what the clipboard brought, the clipboard phase does not",
+         QStringLiteral("<clipboard> <uuid>"), QStringLiteral("<uuid><|x><date yyyy><clipboard><first name>"),
+         QStringLiteral(
+             "11111111-2222-3333-4444-555555555555x2024<clipboard>Ann 11111111-2222-3333-4444-555555555555")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -107,6 +108,13 @@ TEST(SnippetExpansion, CursorMark)
     expansion = QVZRExpandSnippetPlaceholders(QStringLiteral("x <|def> y"), QStringLiteral("S"), fixedSources());
     EXPECT_EQ(expansion.string, QStringLiteral("x S y"));
     EXPECT_EQ(expansion.selectionLocation, -1);
+
+    // A mark the clipboard brought comes first, so it is the mark.
+    expansion
+        = QVZRExpandSnippetPlaceholders(QStringLiteral("a<clipboard>b<|y>"), QStringLiteral("<|x>"), fixedSources());
+    EXPECT_EQ(expansion.string, QStringLiteral("axb<|y>"));
+    EXPECT_EQ(expansion.selectionLocation, 1);
+    EXPECT_EQ(expansion.selectionLength, 1);
 
     // An unclosed mark is no mark.
     expansion = QVZRExpandSnippetPlaceholders(QStringLiteral("x <|def"), QString(), fixedSources());

@@ -1,5 +1,7 @@
 #include "QVKeyCodes.h"
 #include "QVPasteboard.h"
+#include "QVPasteboardType.h"
+#include "QVRTFReader.h"
 #include "QVZRClipboard.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRItemFactories.h"
@@ -33,14 +35,16 @@ protected:
         QVZRClipboardHistory::setClipboardHistory(m_history);
 
         QVZRSnippetItem::PasteServices services;
-        services.pasteString = [this](const QString &string, double *delay) {
+        services.pasteString = [this](const QString &string, const QByteArray &richText, double *delay) {
             pasted.append(string);
+            pastedRichText.append(richText);
             if (delay)
                 *delay = 0.15;
             return canPaste;
         };
-        services.pasteIntoSelf = [this](const QString &string) {
+        services.pasteIntoSelf = [this](const QString &string, const QByteArray &richText) {
             pastedIntoSelf.append(string);
+            pastedRichText.append(richText);
             return true;
         };
         services.postKey = [this](int keyCode, Qt::KeyboardModifiers modifiers) { keys.append({keyCode, modifiers}); };
@@ -74,6 +78,7 @@ protected:
     std::shared_ptr<RecordingHistory> m_history;
     QStringList pasted;
     QStringList pastedIntoSelf;
+    QList<QByteArray> pastedRichText;
     QList<std::pair<int, Qt::KeyboardModifiers>> keys;
     double scheduledAfter = -1;
     bool canPaste = true;
@@ -127,6 +132,40 @@ TEST_F(SnippetItems, SeveralSnippetsJoinByLineFeeds)
     const auto b = snippet(QStringLiteral("b.rtf"), "{\\rtf1 two}");
     EXPECT_EQ(QVZRSnippetItem::openItems({a, b}, nullptr, 0), QVZRActionResponseDone);
     EXPECT_EQ(pasted.last(), QStringLiteral("one\ntwo"));
+    // One plain snippet among them: plain text only.
+    EXPECT_TRUE(pastedRichText.last().isNull());
+}
+
+TEST_F(SnippetItems, RichTextSnippetsPasteTheirFormattingFilledIn)
+{
+    const QByteArray rtf("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0 Hi {\\b <first name>}, "
+                         "{\\i <clipboard>}<|>!\\par\n}");
+    const auto item = snippet(QStringLiteral("Rich.rtf"), rtf);
+    const auto argument = QVZRItemFactories::itemWithString(QStringLiteral("sent {x}"));
+    EXPECT_EQ(item->openInDisplayContext(nullptr, argument, 0, nullptr), QVZRActionResponseDone);
+    EXPECT_EQ(pasted.last(), QStringLiteral("Hi Ann, sent {x}!\n"));
+    const QByteArray rich = pastedRichText.last();
+    ASSERT_FALSE(rich.isNull());
+    EXPECT_EQ(QVPlainTextFromRTF(rich), pasted.last());
+    // Each filled-in text keeps the formatting of its placeholder.
+    EXPECT_TRUE(rich.contains("{\\b {Ann}}")) << rich.constData();
+    EXPECT_TRUE(rich.contains("{\\i {sent \\{x\\}}}")) << rich.constData();
+    EXPECT_TRUE(rich.startsWith("{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0 Hi ")) << rich.constData();
+
+    // Into Zinnor's own field, and on a pasteboard: the rich form with the
+    // plain text beside it.
+    item->openInDisplayContext(nullptr, nullptr, QVZRLaunchOptionTextInputOverlay, nullptr);
+    EXPECT_EQ(QVPlainTextFromRTF(pastedRichText.last()), pastedIntoSelf.last());
+    const auto pasteboard = QVPasteboard::temporaryPasteboard();
+    ASSERT_TRUE(item->writeToPasteboard(*pasteboard, {}));
+    EXPECT_EQ(QVPlainTextFromRTF(pasteboard->dataForType(QVPasteboardTypeRTF)), string(*pasteboard));
+    EXPECT_TRUE(string(*pasteboard).startsWith(QStringLiteral("Hi Ann, ")));
+
+    // Two rich snippets together: their plain texts.
+    const auto other = snippet(QStringLiteral("Other.rtf"), "{\\rtf1 {\\b two}}");
+    EXPECT_EQ(QVZRSnippetItem::openItems({item, other}, nullptr, 0), QVZRActionResponseDone);
+    EXPECT_TRUE(pasted.last().endsWith(QStringLiteral("!\n\ntwo")));
+    EXPECT_TRUE(pastedRichText.last().isNull());
 }
 
 TEST_F(SnippetItems, DeletedFilePastesNothingAndClearsTheIgnoreFlag)

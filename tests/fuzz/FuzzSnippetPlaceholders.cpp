@@ -1,5 +1,5 @@
 // Snippet placeholders: the snippet's text, then after a NUL the text sent
-// to it (and so also clipboard text, which lands in the snippet unchanged).
+// to it (and so also clipboard text, which later phases read).
 #include "FuzzSupport.h"
 #include "QVZRSnippetExpansion.h"
 
@@ -15,15 +15,26 @@ int fuzzSnippetPlaceholders(const uint8_t *data, size_t size)
     sources.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
     sources.me = [] { return QVZRSnippetUserNameFromFullName(QStringLiteral("Ann Lee")); };
     sources.uuid = [] { return QStringLiteral("11111111-2222-3333-4444-555555555555"); };
-    const QVZRSnippetExpansion expansion = QVZRExpandSnippetPlaceholders(text, sent, sources);
+    // The reported replacements, made in turn, give the result: what a
+    // rich-text snippet does to its document.
+    QString replayed = text;
+    bool inRange = true;
+    const QVZRSnippetExpansion expansion
+        = QVZRExpandSnippetPlaceholders(text, sent, sources, [&](qsizetype from, qsizetype to, const QString &value) {
+              inRange = inRange && from >= 0 && from < to && to <= replayed.size();
+              if (inRange)
+                  replayed.replace(from, to - from, value);
+          });
+    QVFuzz::check(inRange, "replacements lie in the text");
+    QVFuzz::check(replayed == expansion.string, "the replacements give the result");
     if (expansion.selectionLocation >= 0) {
         QVFuzz::check(expansion.selectionLength >= 0
                           && expansion.selectionLocation + expansion.selectionLength <= expansion.string.size(),
                       "the selection lies in the text");
     }
-    // Inserted text is never expanded again: a snippet that is only a
-    // clipboard placeholder gives the clipboard text as it stands.
-    if (!sent.contains(QChar(0))) {
+    // A snippet that is only a clipboard placeholder gives clipboard text
+    // without placeholders as it stands (later phases read the rest).
+    if (!sent.contains(QChar(0)) && !sent.contains(u'<')) {
         QVZRSnippetExpansionSources none = sources;
         const QString pasted = QVZRExpandSnippetPlaceholders(QStringLiteral("<clipboard>"), QString(), none).string;
         QVFuzz::check(pasted == sent, "clipboard text is pasted verbatim");

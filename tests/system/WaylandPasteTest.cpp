@@ -80,6 +80,20 @@ TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheTextOnTheClipboard)
     EXPECT_EQ(alerts.messages.size(), 1);
 }
 
+TEST(WithoutX11, PastingWithNoWayToTypeLeavesTheOtherTypesBesideTheText)
+{
+    ASSERT_FALSE(QVInterApplicationServices::canTypeIntoOtherApplications());
+    AlertRecorder alerts;
+    putOnClipboard(QStringLiteral("the user's"));
+    const QByteArray rtf("{\\rtf1 {\\b h\\'e9llo}}");
+
+    EXPECT_FALSE(
+        QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("héllo"), {{QVPasteboardTypeRTF, rtf}}));
+    EXPECT_EQ(clipboardText(), QStringLiteral("héllo"));
+    EXPECT_EQ(QVPasteboard::generalPasteboard().dataForType(QVPasteboardTypeRTF), rtf);
+    EXPECT_EQ(alerts.messages, QStringList{kNotPasted});
+}
+
 TEST(WithoutX11, PastingThroughTheRemoteDesktopPortalTypesControlV)
 {
     QVUserDefaults::standardUserDefaults().removeObjectForKey(QVPortalRemoteDesktop::restoreTokenKey);

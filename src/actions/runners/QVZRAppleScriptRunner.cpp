@@ -10,8 +10,10 @@
 QVZRAppleScriptRunner::QVZRAppleScriptRunner(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type)
     : QVZRScriptRunner(std::move(action), type)
 {
-    if (scriptInfo())
-        m_remoteAppleScript = std::make_shared<QVRemoteAppleScript>(scriptInfo()->scriptURL());
+    const std::shared_ptr<QVZRScriptActionInfo> info = scriptActionInfo();
+    if (const QString path = info && scriptInfo() ? info->confinedScriptPath(*scriptInfo()) : QString();
+        !path.isEmpty())
+        m_remoteAppleScript = std::make_shared<QVRemoteAppleScript>(QUrl::fromLocalFile(path));
 }
 
 QVZRAppleScriptRunner::~QVZRAppleScriptRunner() = default;

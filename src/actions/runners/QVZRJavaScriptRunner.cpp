@@ -36,7 +36,7 @@ QVariantMap QVZRJavaScriptRunner::prepareDictionary(quint64 options) const
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         environment.insert(it.key(), it.value());
     return {
-        {QStringLiteral("scriptPath"), scriptInfo() ? scriptInfo()->scriptPath() : QString()},
+        {QStringLiteral("scriptPath"), info && scriptInfo() ? info->confinedScriptPath(*scriptInfo()) : QString()},
         {QStringLiteral("scriptType"), QVZRScriptTypeName(type)},
         {QStringLiteral("resultType"), resultTypes.value(scriptInfo() ? int(scriptInfo()->resultType()) : 0)},
         {QStringLiteral("options"), options},

@@ -103,15 +103,15 @@ QVZRScriptRunner::scriptRunnerWithScriptAction(const std::shared_ptr<QVZRScriptA
     QVSetError(error, QVError());
     const std::shared_ptr<QVZRScriptActionInfo> info = action ? action->scriptActionInfo() : nullptr;
     const std::shared_ptr<QVZRScriptInfo> scriptInfo = info ? info->scriptInfoForType(type) : nullptr;
-    const QString path = scriptInfo ? scriptInfo->scriptPath() : QString();
-    // A script that, links resolved, lies outside "Contents/Scripts" is no
-    // script of the bundle.
-    if (path.isEmpty() || !QFileInfo::exists(path)
-        || QVZRScriptActionInfo::confinedPath(path, info->scriptsFolder()).isEmpty()) {
+    // A script that, links resolved, lies outside the bundle's own
+    // "Contents/Scripts" is no script of the bundle.
+    const QString path = scriptInfo ? info->confinedScriptPath(*scriptInfo) : QString();
+    if (path.isEmpty()) {
         QVSetError(error, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorFileNotFound));
         return nullptr;
     }
-    const QString className = scriptRunnerClassForPath(path);
+    // The runner is chosen by the name the bundle gives, as it always was.
+    const QString className = scriptRunnerClassForPath(scriptInfo->scriptPath());
     for (const RunnerClass &runnerClass : allScriptRunnerClasses()) {
         if (runnerClass.name == className)
             return runnerClass.make(action, type, error);
@@ -273,10 +273,20 @@ QVZRItemList QVZRScriptRunner::resultItemsWithPropertiesUnchecked(const QVariant
                     = QVZRScriptInfo::booleanValue(dictionary.value(QStringLiteral("iconIsTemplate"))))
                     icon.setTemplate(*isTemplate);
             }
-            items.append(QVZRTextInputSuggestionItem::textInputSuggestionItem(
+            const auto item = QVZRTextInputSuggestionItem::textInputSuggestionItem(
                 stringValue(dictionary, QStringLiteral("title")), icon,
                 stringValue(dictionary, QStringLiteral("subtitle")), stringValue(dictionary, QStringLiteral("label")),
-                true));
+                true);
+            item->setAlwaysShowsSubtitle(
+                QVZRScriptInfo::booleanValue(dictionary.value(QStringLiteral("alwaysShowsSubtitle"))).value_or(false));
+            item->setBadge(stringValue(dictionary, QStringLiteral("badge")));
+            if (const QString quickLook = stringValue(dictionary, QStringLiteral("quickLookURL"));
+                !quickLook.isEmpty()) {
+                const QUrl url(quickLook, QUrl::StrictMode);
+                if (url.isValid())
+                    item->setQuickLookURL(url);
+            }
+            items.append(item);
         }
         return items;
     }

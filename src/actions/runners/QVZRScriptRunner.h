@@ -53,7 +53,8 @@ public:
     virtual QString className() const = 0;
 
     // The runner for the action's entry of the type: error 5 when the entry's
-    // script is missing or lies outside "Contents/Scripts", 6 when no runner
+    // script is missing or, links resolved, lies outside the bundle's own
+    // "Contents/Scripts", 6 when no runner
     // takes it.
     static std::shared_ptr<QVZRScriptRunner>
     scriptRunnerWithScriptAction(const std::shared_ptr<QVZRScriptAction> &action, QVZRScriptType type, QVError *error);

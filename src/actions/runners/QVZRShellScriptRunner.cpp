@@ -82,7 +82,13 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
                                         QVError *error) const
 {
     const std::shared_ptr<QVZRScriptActionInfo> info = scriptActionInfo();
-    QString scriptPath = scriptInfo() ? scriptInfo()->scriptPath() : QString();
+    // Resolved again for every run, and the resolved path is what runs: the
+    // script may have been replaced by a link since the runner was made.
+    QString scriptPath = info && scriptInfo() ? info->confinedScriptPath(*scriptInfo()) : QString();
+    if (scriptPath.isEmpty()) {
+        QVSetError(error, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorFileNotFound));
+        return std::nullopt;
+    }
     QStringList scriptArguments;
 
     QString actionName;
@@ -127,11 +133,28 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
     }
 
     Task task;
-    const std::optional<QVZRScriptInterpreter> interpreter
+    std::optional<QVZRScriptInterpreter> interpreter
         = scriptPath.isEmpty() ? std::nullopt : QVZRScriptInterpreter::interpreterForScriptAtPath(scriptPath);
+    // A "#!" line with a relative path ("./helper") names a program of the
+    // bundle, found from the script's folder: it must stay inside the bundle
+    // like the script, and runs by its resolved path (so never through the
+    // system's own reading of the line, which would follow a link out).
+    bool bundleInterpreter = false;
+    if (interpreter && interpreter->program == QLatin1String("/usr/bin/env") && !interpreter->arguments.isEmpty()
+        && interpreter->arguments.first().contains(u'/') && !interpreter->arguments.first().startsWith(u'/')) {
+        const QString program = info->confinedPathInBundle(
+            QFileInfo(scriptPath).absolutePath() + u'/' + interpreter->arguments.first(), info->scriptsFolder());
+        if (program.isEmpty()) {
+            QVSetError(error, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorFileNotFound));
+            return std::nullopt;
+        }
+        interpreter->program = program;
+        interpreter->arguments.removeFirst();
+        bundleInterpreter = true;
+    }
     // An executable runs itself, unless it names a python that is missing.
     if (QVZRScriptInterpreter::scriptFileTypeAtPath(scriptPath) == QVFileTypeExecutable
-        && !(interpreter && interpreter->substitutesPython3)) {
+        && !(interpreter && (interpreter->substitutesPython3 || bundleInterpreter))) {
         task.program = scriptPath;
         task.arguments = scriptArguments;
     } else if (interpreter) {

@@ -9,7 +9,9 @@
 //   dictionary), or nothing. Always an argument vector, never a shell; NUL
 //   characters are removed from arguments.
 // - A result item's "action" names another script of "Contents/Scripts"; a
-//   name that, links resolved, leads outside that folder is refused.
+//   name that, links resolved, leads outside that folder is refused. So is
+//   the entry's own script, resolved again at every run, and a program that
+//   a "#!" line names by a relative path: what runs is the resolved path.
 // - Working directory: the script's folder. Standard input: /dev/null.
 // - Environment: QVZRScriptProcessEnvironment().
 // - Standard output, read to its end, must be UTF-8; it becomes items when

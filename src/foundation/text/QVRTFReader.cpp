@@ -106,6 +106,13 @@ int hexValue(char c)
 
 QString QVPlainTextFromRTF(const QByteArray &rtf)
 {
+    return QVPlainTextFromRTF(rtf, nullptr);
+}
+
+QString QVPlainTextFromRTF(const QByteArray &rtf, QList<QVRTFSourceRange> *sourceRanges)
+{
+    if (sourceRanges)
+        sourceRanges->clear();
     if (!rtf.startsWith("{\\rtf"))
         return QString();
 
@@ -121,29 +128,73 @@ QString QVPlainTextFromRTF(const QByteArray &rtf)
     QByteArray pendingBytes; // text bytes in the code page, decoded together
     int charactersToSkip = 0; // the fallback of the last "\uN"
 
+    // The source ranges: kept only while every unit can be mapped.
+    QList<QVRTFSourceRange> *ranges = sourceRanges;
+    QList<QVRTFSourceRange> pendingRanges; // one per pending byte
+    qsizetype lastUnicode = -1; // the unit of the last "\uN", which its fallback joins
+    qsizetype tokenStart = 0; // where the token being read began
+
+    auto unmappable = [&] {
+        if (ranges) {
+            ranges->clear();
+            ranges = nullptr;
+        }
+    };
     auto flush = [&] {
         if (!pendingBytes.isEmpty()) {
-            text += decoder(pendingBytes);
+            const QString decoded = decoder(pendingBytes);
+            text += decoded;
+            if (ranges) {
+                if (decoded.size() == pendingRanges.size())
+                    *ranges += pendingRanges;
+                else
+                    unmappable();
+            }
             pendingBytes.clear();
+            pendingRanges.clear();
         }
     };
-    auto appendByte = [&](char byte) {
+    auto appendByte = [&](char byte, qsizetype end) {
         if (charactersToSkip > 0) {
             --charactersToSkip;
+            // The fallback joins its "\uN" when it follows it directly (line
+            // breaks in the source aside): the two are then removed together.
+            if (ranges && lastUnicode >= 0) {
+                QVRTFSourceRange &range = (*ranges)[lastUnicode];
+                qsizetype gap = range.end;
+                while (gap < tokenStart && (rtf.at(gap) == '\r' || rtf.at(gap) == '\n'))
+                    ++gap;
+                if (lastUnicode == ranges->size() - 1 && gap == tokenStart)
+                    range.end = end;
+                else
+                    unmappable();
+            }
             return;
         }
-        if (!state.skip)
+        if (!state.skip) {
             pendingBytes.append(byte);
+            pendingRanges.append({tokenStart, end});
+        }
     };
-    auto appendText = [&](const QString &string) {
+    auto appendText = [&](const QString &string, qsizetype end) {
         flush();
-        if (!state.skip)
+        if (!state.skip) {
+            // Text while a fallback is still owed: what follows it would be
+            // read differently once either is removed.
+            if (charactersToSkip > 0)
+                unmappable();
             text += string;
+            if (ranges) {
+                for (qsizetype unit = 0; unit < string.size(); ++unit)
+                    ranges->append({tokenStart, end});
+            }
+        }
     };
 
     const qsizetype size = rtf.size();
     qsizetype i = 0;
     while (i < size) {
+        tokenStart = i;
         const char c = rtf.at(i);
         if (c == '{') {
             flush();
@@ -164,8 +215,8 @@ QString QVPlainTextFromRTF(const QByteArray &rtf)
             continue;
         }
         if (c != '\\') {
-            appendByte(c);
             ++i;
+            appendByte(c, i);
             continue;
         }
 
@@ -178,27 +229,28 @@ QString QVPlainTextFromRTF(const QByteArray &rtf)
             switch (symbol) {
             case '\'':
                 if (i + 1 < size && hexValue(rtf.at(i)) >= 0 && hexValue(rtf.at(i + 1)) >= 0) {
-                    appendByte(char(hexValue(rtf.at(i)) * 16 + hexValue(rtf.at(i + 1))));
+                    const char byte = char(hexValue(rtf.at(i)) * 16 + hexValue(rtf.at(i + 1)));
                     i += 2;
+                    appendByte(byte, i);
                 }
                 break;
             case '\\':
             case '{':
             case '}':
-                appendByte(symbol);
+                appendByte(symbol, i);
                 break;
             case '~':
-                appendText(QStringLiteral("\u00A0"));
+                appendText(QStringLiteral("\u00A0"), i);
                 break;
             case '_':
-                appendText(QStringLiteral("\u2011"));
+                appendText(QStringLiteral("\u2011"), i);
                 break;
             case '*':
                 state.skip = true;
                 break;
             case '\n':
             case '\r':
-                appendText(QStringLiteral("\n"));
+                appendText(QStringLiteral("\n"), i);
                 break;
             default:
                 break; // "\-" (optional hyphen) and the rest show nothing
@@ -226,8 +278,9 @@ QString QVPlainTextFromRTF(const QByteArray &rtf)
             state.skip = true;
         } else if (word == "u" && hasParameter) {
             const char16_t unit = char16_t(parameter < 0 ? parameter + 65536 : parameter);
-            appendText(QString(QChar(unit)));
+            appendText(QString(QChar(unit)), i);
             charactersToSkip = state.unicodeSkipCount;
+            lastUnicode = ranges && !state.skip ? ranges->size() - 1 : -1;
         } else if (word == "uc" && hasParameter) {
             state.unicodeSkipCount = qMax(0, parameter);
         } else if (word == "ansicpg" && hasParameter) {
@@ -247,7 +300,7 @@ QString QVPlainTextFromRTF(const QByteArray &rtf)
         } else {
             const QString character = namedCharacter(word);
             if (!character.isEmpty())
-                appendText(character);
+                appendText(character, i);
         }
     }
     flush();

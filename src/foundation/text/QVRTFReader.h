@@ -13,8 +13,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The text of an RTF document, or a null string when the data does not start
 // with "{\rtf".
 QString QVPlainTextFromRTF(const QByteArray &rtf);
+
+// The bytes [start, end) of an RTF document that make one UTF-16 unit of its
+// text: a text byte, a "\'hh" escape, a control word or symbol with its
+// delimiter, "\uN" with the characters that stand in for it.
+struct QVRTFSourceRange
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool operator==(const QVRTFSourceRange &other) const = default;
+};
+
+// The text as above, and in sourceRanges the range of every unit of it, in
+// order. The ranges are left empty when the text cannot be mapped unit by
+// unit (a code page that decodes a byte to other than one unit).
+QString QVPlainTextFromRTF(const QByteArray &rtf, QList<QVRTFSourceRange> *sourceRanges);

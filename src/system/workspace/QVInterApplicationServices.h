@@ -29,6 +29,8 @@
 
 #include "QVProcess.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -69,6 +71,11 @@ public:
     // also stays and the user is told.
     // The paste key is sent pasteDelay seconds from now (when asked for).
     static bool pasteInFrontmostApplication(const QString &string, double *pasteDelay = nullptr);
+    // The same with further types beside the text (type name and data: its
+    // rich form, say), which go on the clipboard with it.
+    static bool pasteInFrontmostApplication(const QString &string,
+                                            const QList<std::pair<QString, QByteArray>> &otherTypes,
+                                            double *pasteDelay = nullptr);
     // Whether keys can be typed into other applications: XTEST on X11, or
     // the desktop portal's remote desktop (the user may still refuse).
     static bool canTypeIntoOtherApplications();

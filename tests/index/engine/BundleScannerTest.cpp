@@ -23,6 +23,24 @@ public:
     bool excludeSymlinks = false;
 };
 
+// Folders of panes, the base's (empty) suffix.
+class FoldersOnlyScanner : public QVZRBundleScanner
+{
+public:
+    using QVZRBundleScanner::QVZRBundleScanner;
+    QStringList folders() const override { return paneFolders; }
+
+    QStringList paneFolders;
+};
+
+// Folders and suffix of panes, the base's choice about symbolic links.
+class LinkDefaultScanner : public FoldersOnlyScanner
+{
+public:
+    using FoldersOnlyScanner::FoldersOnlyScanner;
+    QString suffix() const override { return QStringLiteral(".pane"); }
+};
+
 class BundleScanner : public ConfigurationTest
 {
 protected:
@@ -88,9 +106,35 @@ TEST_F(BundleScanner, LinkToAPaneElsewhereCountsUnlessLinksAreExcluded)
 
 TEST_F(BundleScanner, BaseScansNothing)
 {
+    pane(system + QStringLiteral("/Display.pane"), QStringLiteral("org.example.display"));
+    pane(user + QStringLiteral("/Sound.pane"), QStringLiteral("org.example.sound"));
+
     QVZRBundleScanner scanner(makeRule());
+    EXPECT_TRUE(scanner.folders().isEmpty());
+    EXPECT_TRUE(scanner.suffix().isEmpty());
     EXPECT_TRUE(scanner.scanItems(nullptr, false, nullptr, nullptr));
     EXPECT_TRUE(scanner.items().isEmpty());
+
+    // A kind that names folders full of bundles but keeps the base's suffix:
+    // no suffix matches no name, rather than every name.
+    FoldersOnlyScanner foldersOnly(makeRule());
+    foldersOnly.paneFolders = {system, user};
+    EXPECT_TRUE(foldersOnly.scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_TRUE(foldersOnly.items().isEmpty());
+
+    // A kind that keeps the base's choice about links leaves them out.
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere/Keyboard.pane"));
+    pane(elsewhere, QStringLiteral("org.example.keyboard"));
+    ASSERT_TRUE(QFile::link(elsewhere, user + QStringLiteral("/Keyboard.pane")));
+    EXPECT_TRUE(QVZRBundleScanner(makeRule()).shouldExcludeSymlinks());
+    LinkDefaultScanner linkDefault(makeRule());
+    linkDefault.paneFolders = {system, user};
+    EXPECT_TRUE(linkDefault.scanItems(nullptr, false, nullptr, nullptr));
+    QStringList paths;
+    for (const auto &item : linkDefault.items())
+        paths.append(item->path().mid(folder.path().size() + 1));
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{"system/Display.pane", "user/Sound.pane"}));
 }
 
 } // namespace
