@@ -24,9 +24,14 @@ protected:
             .removeRecursively();
         habits = QVZRHabitsStore::load();
         QVZRRecentItems::sharedInstance().clearRecentItems();
-        // A feature the statistics know, as an item's rule names it.
-        for (const QString &key : QVZRHabitsStore::featureKeys()) {
-            if (!key.contains(QStringLiteral("Browsing")) && key != QStringLiteral("FileOperations")) {
+        // A feature the statistics know, as an item's rule names it: the same
+        // one in every run (the set's order changes from process to process),
+        // and one counted by itself ("InstantSend" reads the sum of two others).
+        QStringList keys = QVZRHabitsStore::featureKeys().values();
+        keys.sort();
+        for (const QString &key : keys) {
+            if (!key.contains(QStringLiteral("Browsing")) && key != QStringLiteral("FileOperations")
+                && key != QStringLiteral("InstantSend")) {
                 feature = key;
                 break;
             }
