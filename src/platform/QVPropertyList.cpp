@@ -543,6 +543,18 @@ QDateTime dateFromNode(plist_t node)
     return referenceDate().addMSecs(qint64(seconds) * 1000 + (seconds < 0 ? -fraction : fraction));
 }
 
+// The text of a string's UTF-8 bytes. QString::fromUtf8 skips a leading
+// byte-order mark; in a property list it is the string's first character.
+QString stringFromUtf8(const char *bytes, qsizetype length)
+{
+    if (length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(bytes, length));
+    }
+    return QString::fromUtf8(bytes, length);
+}
+
 // Whether an integer node holds an unsigned value above the qint64 range
 // rather than the negative number of the same bits. libplist keeps one
 // integer type and its accessor cannot tell them apart; the library's XML
@@ -590,7 +602,7 @@ struct Reader
         case PLIST_STRING: {
             uint64_t length = 0;
             const char *text = plist_get_string_ptr(node, &length);
-            return QString::fromUtf8(text, text ? qsizetype(length) : 0);
+            return stringFromUtf8(text, text ? qsizetype(length) : 0);
         }
         case PLIST_DATA: {
             uint64_t length = 0;
@@ -633,7 +645,7 @@ struct Reader
                     free(key);
                     break;
                 }
-                map.insert(QString::fromUtf8(key), convert(value));
+                map.insert(stringFromUtf8(key, key ? qsizetype(strlen(key)) : 0), convert(value));
                 free(key);
             }
             free(it);

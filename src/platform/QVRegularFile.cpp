@@ -82,6 +82,20 @@ int QVOpenRegularFile(const QString &path, QVError *error)
     return fd;
 }
 
+std::unique_ptr<QFile> QVOpenRegularFileDevice(const QString &path, QVError *error)
+{
+    const int fd = QVOpenRegularFile(path, error);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        QVSetError(error, readError(path, QVFileReadUnknownError, file->errorString()));
+        return nullptr;
+    }
+    return file;
+}
+
 std::optional<QByteArray> QVReadRegularFile(const QString &path, qint64 maxSize, QVError *error)
 {
     const int fd = QVOpenRegularFile(path, error);

@@ -15,13 +15,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QFile;
 
 // Opens a regular file for reading (close-on-exec). Returns the descriptor,
 // which the caller closes, or -1 and an error in QVFileErrorDomain: no such
 // file, or unreadable with the reason (among them "not a regular file").
 // Never blocks, whatever the path names.
 int QVOpenRegularFile(const QString &path, QVError *error = nullptr);
+
+// The same as a device opened for reading, for readers that take one (image
+// readers, parsers that stream); it closes the descriptor when destroyed. The
+// device carries no file name: readers that guess a format from the name are
+// told the format. Null and an error as above.
+std::unique_ptr<QFile> QVOpenRegularFileDevice(const QString &path, QVError *error = nullptr);
 
 // The whole content of a regular file of at most maxSize bytes. Nothing and an
 // error when it cannot be opened as above, cannot be read, or is larger than

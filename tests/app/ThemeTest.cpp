@@ -287,6 +287,60 @@ TEST_F(ThemeBundles, SynchronizeKeepsTheDictionaryWhenARereadFails)
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 7);
 }
 
+// A properties file that is no regular file (a FIFO blocks a blind read
+// forever, a link to /dev/zero fills memory) refuses the theme at once with
+// the reason, and a later look-up still answers.
+TEST_F(ThemeBundles, PropertiesThatAreNoRegularFileRefuseTheThemeWithoutReadingThem)
+{
+    const std::pair<const char *, std::function<bool(const QString &)>> specials[] = {
+        {"FIFO", [](const QString &path) { return QVTest::makeFifo(path); }},
+        {"link to /dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+    int n = 0;
+    for (const auto &[name, make] : specials) {
+        SCOPED_TRACE(name);
+        const QString identifier = QStringLiteral("test.Special%1").arg(++n);
+        const QString bundle = writeBundle(userThemesFolder(), QStringLiteral("Special"), identifier,
+                                           QStringLiteral("Special"), std::nullopt);
+        const QString properties = bundle + QStringLiteral("/Contents/Resources/Properties.plist");
+        ASSERT_TRUE(make(properties));
+        QVTest::LogCapture log;
+        std::shared_ptr<QVZRTheme> theme;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
+            properties, [&] { theme = QVZRTheme::themeWithIdentifier(identifier); }, 30000));
+        EXPECT_FALSE(theme);
+        EXPECT_EQ(logLinesContaining(log, QStringLiteral("Error loading data from %1").arg(properties)), 1)
+            << log.messages().join(u'\n').toStdString();
+        EXPECT_EQ(logLinesContaining(log, QStringLiteral("not a regular file")), 1);
+    }
+}
+
+// Image resources are read the same way: a FIFO or a device under an image's
+// name is no image, and the look-up goes on as for a missing one.
+TEST_F(ThemeBundles, ImagesThatAreNoRegularFileAreNotRead)
+{
+    const std::pair<const char *, std::function<bool(const QString &)>> specials[] = {
+        {"FIFO", [](const QString &path) { return QVTest::makeFifo(path); }},
+        {"link to /dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+    int n = 0;
+    for (const auto &[name, make] : specials) {
+        SCOPED_TRACE(name);
+        const QString identifier = QStringLiteral("test.SpecialImage%1").arg(++n);
+        const QString bundle = writeBundle(userThemesFolder(), QStringLiteral("SpecialImage"), identifier,
+                                           QStringLiteral("SpecialImage"),
+                                           QVariantMap{{QStringLiteral("picture"), QStringLiteral("Picture")}});
+        const QString image = bundle + QStringLiteral("/Contents/Resources/Picture.png");
+        ASSERT_TRUE(make(image));
+        const auto theme = QVZRTheme::themeWithIdentifier(identifier);
+        ASSERT_TRUE(theme);
+        QVImage found;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
+            image, [&] { found = theme->imageForKey(QStringLiteral("picture")); }, 30000));
+        EXPECT_TRUE(found.isNull());
+    }
+}
+
 TEST_F(ThemeBundles, MissingBaseBundleLeavesThemesWithoutParent)
 {
     QDir(m_basePath).removeRecursively();

@@ -6,10 +6,14 @@
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPathItem.h"
+#include "QVZRPropertyListNodeItem.h"
+#include "QVPropertyList.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -41,6 +45,32 @@ QStringList pathsOf(const QVZRItemList &items)
     for (const auto &entry : items)
         paths.append(entry->path());
     return paths;
+}
+
+
+// The values of the property-list nodes among the information of a file.
+QVariantList propertyListValuesOf(const QString &path)
+{
+    QVariantList values;
+    for (const auto &entry : item(path)->contentItems())
+        if (const auto *node = dynamic_cast<const QVZRPropertyListNodeItem *>(entry.get()))
+            values.append(node->value());
+    return values;
+}
+
+// A binary property list of the value spread over a file of the given size:
+// its objects at the start, its offset table and trailer at the end, and a
+// hole between them that takes no room on disk. Read whole, it is the value.
+bool writeSpreadBinaryPropertyList(const QString &path, const QVariant &value, qint64 size)
+{
+    const QByteArray data = QVPropertyList::toData(value, QVPropertyList::Format::Binary);
+    const qint64 tableOffset = qFromBigEndian<qint64>(data.constData() + data.size() - 8);
+    QByteArray tail = data.mid(tableOffset);
+    const qint64 movedTableOffset = size - tail.size();
+    qToBigEndian<qint64>(movedTableOffset, tail.data() + tail.size() - 8);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data.left(tableOffset)) == tableOffset
+        && file.seek(movedTableOffset) && file.write(tail) == tail.size();
 }
 
 } // namespace
@@ -201,3 +231,33 @@ TEST_F(PathItemBrowsing, ADocumentUnderAnotherApplicationIsBadgedAboveSixteenPoi
     EXPECT_FALSE(badged->showsApplicationBadgeAtHeight(16));
     EXPECT_EQ(badged->preferredApplication(), QStringLiteral("/opt/other-editor.desktop"));
 }
+
+// A JSON or property-list file browses into its value, as long as it is within
+// the size that property lists are read to; a larger one is not read at all.
+TEST_F(PathItemBrowsing, StructuredFilesBrowseIntoTheirValueUpToTheSizeLimit)
+{
+    QTemporaryDir folder;
+    const QVariantMap value{{QStringLiteral("name"), QStringLiteral("Zinnor")}, {QStringLiteral("count"), 3}};
+    const QString json = folder.filePath(QStringLiteral("data.json"));
+    ASSERT_TRUE(QVTest::writeFile(json, R"({"name": "Zinnor", "count": 3})"));
+    EXPECT_EQ(propertyListValuesOf(json), QVariantList{value});
+
+    const struct
+    {
+        const char *name;
+        qint64 size;
+        bool browses;
+    } files[] = {
+        {"small.plist", 4096, true},
+        {"at-limit.plist", QVPropertyList::MaximumFileSize, true},
+        {"over-limit.plist", QVPropertyList::MaximumFileSize + 1, false},
+        {"huge.plist", qint64(3) << 29, false}, // 1.5 GB
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = folder.filePath(QString::fromLatin1(f.name));
+        ASSERT_TRUE(writeSpreadBinaryPropertyList(path, value, f.size));
+        EXPECT_EQ(propertyListValuesOf(path), f.browses ? QVariantList{value} : QVariantList());
+    }
+}
+

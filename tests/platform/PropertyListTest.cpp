@@ -252,6 +252,20 @@ TEST_P(PropertyListFormats, EveryTruncationGivesAnErrorOrTheWholeValue)
     EXPECT_GE(errors, data.size() - 2);
 }
 
+// A byte-order mark at the start of a string is a character of it like any
+// other (U+FEFF, the zero-width no-break space), in values and in keys.
+TEST_P(PropertyListFormats, StringsKeepTheirLeadingByteOrderMarks)
+{
+    const QString bom(QChar(0xFEFF));
+    const QStringList strings{bom, bom + QStringLiteral("x"), bom + bom + QStringLiteral("x"),
+                              bom + bom + bom + QStringLiteral("ü"), QStringLiteral("x") + bom};
+    QVariantMap written;
+    for (const QString &string : strings)
+        written.insert(string + QStringLiteral("key"), QVariantList{string});
+    const QVariant value = QVPropertyList::fromData(QVPropertyList::toData(written, GetParam()));
+    expectSameValue(value, written);
+}
+
 INSTANTIATE_TEST_SUITE_P(PropertyList, PropertyListFormats, ::testing::Values(Format::XML, Format::Binary),
                          [](const auto &info) { return info.param == Format::XML ? "XML" : "Binary"; });
 

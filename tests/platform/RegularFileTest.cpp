@@ -130,6 +130,29 @@ TEST_F(RegularFile, OpenedDescriptorBlocksAsUsualAndIsClosedOnExec)
     ::close(fd);
 }
 
+// The device form is for readers that take a device: it reads the file and
+// refuses the rest as the descriptor does.
+TEST_F(RegularFile, DeviceReadsARegularFileAndRefusesTheRest)
+{
+    ASSERT_TRUE(QVTest::writeFile(path("plain.txt"), "bytes"));
+    const std::unique_ptr<QFile> file = QVOpenRegularFileDevice(path("plain.txt"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readAll(), "bytes");
+
+    ASSERT_TRUE(QVTest::makeFifo(path("fifo")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("link to zero")));
+    for (const QString &item : {path("fifo"), path("link to zero"), path("absent")}) {
+        QVError error;
+        std::unique_ptr<QFile> device;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(path("fifo"), [&] {
+            device = QVOpenRegularFileDevice(item, &error);
+        })) << item.toStdString();
+        EXPECT_FALSE(device) << item.toStdString();
+        EXPECT_EQ(error.domain(), QVFileErrorDomain);
+        EXPECT_EQ(error.code(), item == path("absent") ? QVFileNoSuchFileError : QVFileReadUnknownError);
+    }
+}
+
 // Every reader of outside files goes through the regular-file read: a FIFO in
 // place of the file gives an error at once instead of a read that never ends.
 TEST_F(RegularFile, ReadersOfOutsideFilesDoNotBlockOnAFifo)

@@ -112,6 +112,27 @@ TEST(SystemArchitecture, ProgramsRunOnTheirOwnProcessor)
     EXPECT_EQ(QVBundleSupportsSystemArchitecture(entry), machine == QVMachineArchitecture::arm64);
 }
 
+// A bundle's program is another's file: a FIFO in its place is not opened,
+// and a program of unknown kind is taken to run here.
+TEST(SystemArchitecture, AFifoInPlaceOfTheProgramIsOfUnknownKind)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath(QStringLiteral("Tool.app"));
+    QVPropertyList::writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
+                              QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("tool")}},
+                              QVPropertyList::Format::XML);
+    const QString program = bundle + QStringLiteral("/Contents/MacOS/tool");
+    ASSERT_TRUE(QVTest::makeFifo(program));
+    QVMachineArchitecture architecture = QVMachineArchitecture::x86_64;
+    bool supported = false;
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(program, [&] {
+        architecture = QVExecutableArchitecture(program);
+        supported = QVBundleSupportsSystemArchitecture(bundle);
+    }, 30000));
+    EXPECT_EQ(architecture, QVMachineArchitecture::unknown);
+    EXPECT_TRUE(supported);
+}
+
 TEST(SystemArchitecture, RequiresIPhoneOSReadsStringsAndNumbersOnly)
 {
     QTemporaryDir dir;

@@ -25,7 +25,16 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// A list of strings of at most maximumEntries, none empty.
+// Whether a string may travel in a message: not empty, and without a NUL
+// character, which no path, URL or selected text holds and no property list
+// written again could carry.
+bool isMessageText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString && !value.toString().isEmpty()
+        && !value.toString().contains(QChar(u'\0'));
+}
+
+// A list of strings of at most maximumEntries, each one that may travel.
 bool readStrings(const QVariant &value, QStringList *strings, QString *error, const QString &key)
 {
     if (!value.isValid())
@@ -36,7 +45,7 @@ bool readStrings(const QVariant &value, QStringList *strings, QString *error, co
     if (list.size() > QVZRHandOffMessage::maximumEntries)
         return fail(error, key + QStringLiteral(" has too many entries"));
     for (const QVariant &entry : list) {
-        if (entry.typeId() != QMetaType::QString || entry.toString().isEmpty())
+        if (!isMessageText(entry))
             return fail(error, key + QStringLiteral(" holds an entry that is no text"));
         strings->append(entry.toString());
     }
@@ -195,7 +204,7 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
     }
     const QVariant text = dictionary.value(TextKey);
     if (text.isValid()) {
-        if (text.typeId() != QMetaType::QString || text.toString().isEmpty()) {
+        if (!isMessageText(text)) {
             fail(error, QStringLiteral("text that is no text"));
             return std::nullopt;
         }

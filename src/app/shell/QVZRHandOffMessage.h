@@ -5,8 +5,9 @@
 // It travels as one binary property list, a dictionary {"kind": "open" |
 // "reopen" | "sendTo", "files": [absolute paths], "urls": [strings], "text":
 // string}, behind a four-byte big-endian length, at most maximumSize bytes.
-// The receiver reads it as outside data: anything else is refused, and paths
-// are checked again where they are used.
+// The receiver reads it as outside data: anything else is refused (a string
+// that is empty or holds a NUL character among them), and paths are checked
+// again where they are used.
 #pragma once
 
 #include <QByteArray>

@@ -5,6 +5,7 @@
 #include "QVError.h"
 #include "QVFont.h"
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 #include "QVVersionNumber.h"
 #include "QVZRAppLogging.h"
@@ -13,9 +14,11 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QWindow>
 #include <algorithm>
@@ -131,6 +134,20 @@ QFont systemFontWithWeightOfName(const QString &name)
     return font;
 }
 
+// The image of a theme's file; a null image for a file that is no regular
+// file, which is never opened. A resource the bundle lacks has no path, and
+// opening an empty path would only fill the log with Qt's complaints.
+QImage imageAtPath(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    const std::unique_ptr<QFile> file = QVOpenRegularFileDevice(path);
+    if (!file)
+        return QImage();
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
+    return reader.read();
+}
+
 QVImage imageNamedInBundle(const QVBundle &bundle, const QString &name)
 {
     if (name.isEmpty())
@@ -138,10 +155,8 @@ QVImage imageNamedInBundle(const QVBundle &bundle, const QString &name)
     for (const QString &extension : {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("svg")}) {
         const QString path = bundle.pathForResource(name, extension);
         const QString retinaPath = bundle.pathForResource(name + QStringLiteral("@2x"), extension);
-        // A resource the bundle lacks has no path; opening an empty path
-        // would only fill the log with Qt's complaints.
-        const QImage image = path.isEmpty() ? QImage() : QImage(path);
-        QImage retina = retinaPath.isEmpty() ? QImage() : QImage(retinaPath);
+        const QImage image = imageAtPath(path);
+        QImage retina = imageAtPath(retinaPath);
         if (image.isNull() && retina.isNull())
             continue;
         retina.setDevicePixelRatio(2.0);
@@ -355,13 +370,15 @@ bool QVZRTheme::loadThemeDictionary()
         logTheme(QStringLiteral("%1.plist file not found in %2").arg(name, bundlePath()));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logTheme(QStringLiteral("Error loading data from %1: %2").arg(path, file.errorString()));
+    // A theme is outside data: its properties may be anything under that
+    // name, a FIFO or a link to a device among them.
+    QVError error;
+    const std::optional<QByteArray> data = QVReadRegularFile(path, QVPropertyList::MaximumFileSize, &error);
+    if (!data) {
+        logTheme(QStringLiteral("Error loading data from %1: %2").arg(path, error.localizedDescription()));
         return false;
     }
-    QVError error;
-    const QVariant plist = QVPropertyList::fromData(file.readAll(), &error);
+    const QVariant plist = QVPropertyList::fromData(*data, &error);
     if (!plist.isValid()) {
         logTheme(QStringLiteral("Error while parsing %1: %2").arg(path, error.localizedDescription()));
         return false;

@@ -3,7 +3,9 @@
 #include "QVBezierPath.h"
 #include "QVBundle.h"
 #include "QVGraphicsContext.h"
+#include "QVRegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -79,6 +81,16 @@ bool isTemplateFileName(const QString &fileName)
     return base.endsWith(QLatin1String("Template"));
 }
 
+// The pixel ratio that a name (less its extension) ending in "@2x" to "@9x"
+// gives, else 1.
+int pixelRatioOfFileName(const QString &base)
+{
+    if (base.size() < 3 || base.at(base.size() - 3) != u'@' || base.back() != u'x')
+        return 1;
+    const QChar digit = base.at(base.size() - 2);
+    return digit >= u'2' && digit <= u'9' ? digit.digitValue() : 1;
+}
+
 } // namespace
 
 QVImage::QVImage(const QImage &image)
@@ -122,10 +134,20 @@ QVImage QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(c
     if (!url.isLocalFile())
         return QVImage();
     const QString path = url.toLocalFile();
-    QImageReader reader(path);
-    const QImage bitmap = reader.read();
+    // Images come from bundles, desktop entries and scripts: a FIFO or a
+    // device under an image's name is never opened.
+    const std::unique_ptr<QFile> file = QVOpenRegularFileDevice(path);
+    if (!file)
+        return QVImage();
+    const QFileInfo info(path);
+    QImageReader reader(file.get(), info.suffix().toLatin1());
+    QImage bitmap = reader.read();
     if (bitmap.isNull())
         return QVImage();
+    // A reader given the file by name takes the pixel ratio from it; the
+    // device carries no name.
+    if (const int ratio = pixelRatioOfFileName(info.completeBaseName()); ratio > 1)
+        bitmap.setDevicePixelRatio(ratio);
     QVImage image(bitmap);
     image.m_template = isTemplateFileName(path);
     return image;

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSet>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -179,8 +180,13 @@ bool QVPreferredLocalizationIsGerman()
 
 // Term substitution. The text is scanned from its end towards its start for
 // "@@"; a recognised term beginning there is replaced, and the scan goes on to
-// the left of it. So a replacement is never scanned again, and an unrecognised
-// "@@" stays in the text unchanged.
+// the left of it. So a replacement is never scanned again (a term is only
+// recognised in the text as it was given), and an unrecognised "@@" stays in
+// the text unchanged.
+//
+// The scan only finds where terms begin; the text is then built anew in one
+// pass from its start, so that a text of many terms costs time in proportion
+// to its length. Each term is looked up once per text.
 void QVReplaceSettingsTerms(QString &text)
 {
     if (text.isEmpty() || !text.contains(QLatin1String("@@")))
@@ -197,25 +203,56 @@ void QVReplaceSettingsTerms(QString &text)
         {QLatin1String("@@settings"), "_capitalizedSettingsTerm", true},
         {QLatin1String("@@Privacy & Security"), "_privacyAndSecuritySettingsName", false},
     };
-    // The scan stops once fewer than two characters lie before the search end:
-    // no "@@" fits there, and lastIndexOf() would read the negative start as
-    // counting from the end of the text and find the same "@@" again.
-    qsizetype searchEnd = text.size();
-    while (searchEnd >= 2) {
-        const qsizetype position = text.lastIndexOf(QLatin1String("@@"), searchEnd - 2);
-        if (position < 0)
-            return;
-        for (const Term &term : terms) {
-            if (QStringView(text).mid(position).startsWith(term.text)) {
-                QString replacement = terminologyLookUp(QLatin1String(term.key));
-                if (term.lowerCase && QLocale().name().section(QLatin1Char('_'), 0, 0) != QLatin1String("de"))
-                    replacement = replacement.toLower();
-                text.replace(position, term.text.size(), replacement);
+    constexpr qsizetype termCount = std::size(terms);
+
+    // Where recognised terms begin, and which, from the last to the first.
+    // After a "@@" is tested the scan goes on wholly before it, so a "@@"
+    // that overlaps it ("@@@") is never tested.
+    struct Found
+    {
+        qsizetype position;
+        qsizetype term;
+    };
+    QList<Found> found;
+    const QStringView view(text);
+    qsizetype candidate = view.size() - 2;
+    while (candidate >= 0) {
+        if (view[candidate] != u'@' || view[candidate + 1] != u'@') {
+            --candidate;
+            continue;
+        }
+        const QStringView rest = view.sliced(candidate);
+        for (qsizetype term = 0; term < termCount; ++term) {
+            if (rest.startsWith(terms[term].text)) {
+                found.append({candidate, term});
                 break;
             }
         }
-        searchEnd = position;
+        candidate -= 2;
     }
+    if (found.isEmpty())
+        return;
+
+    std::optional<QString> replacements[termCount];
+    auto replacementOf = [&](qsizetype term) -> const QString & {
+        if (!replacements[term]) {
+            QString replacement = terminologyLookUp(QLatin1String(terms[term].key));
+            if (terms[term].lowerCase && QLocale().name().section(QLatin1Char('_'), 0, 0) != QLatin1String("de"))
+                replacement = replacement.toLower();
+            replacements[term] = std::move(replacement);
+        }
+        return *replacements[term];
+    };
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        result.append(view.sliced(copied, it->position - copied));
+        result.append(replacementOf(it->term));
+        copied = it->position + terms[it->term].text.size();
+    }
+    result.append(view.sliced(copied));
+    text = std::move(result);
 }
 
 QString QVSettingsTerminologyName(QVSettingsTerminology terminology)

@@ -1,9 +1,11 @@
 #include "QVZRFullDiskAccessCheck.h"
 
 #include "QVLocalization.h"
+#include "QVRegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 QVError QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(const QString &path, const QString &ruleName)
 {
@@ -11,8 +13,19 @@ QVError QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(const QString &path
     if (path.isEmpty() || !info.exists())
         return {};
     // Asked by opening, not by permission bits: access control lists and
-    // confinement decide as well.
-    if (info.isDir() ? info.isReadable() : QFile(path).open(QIODevice::ReadOnly))
+    // confinement decide as well. Only a regular file is opened (opening a
+    // FIFO blocks, opening a device may act); for anything else the
+    // permissions answer.
+    bool readable = false;
+    if (info.isDir()) {
+        readable = info.isReadable();
+    } else if (const int fd = QVOpenRegularFile(path); fd >= 0) {
+        ::close(fd);
+        readable = true;
+    } else {
+        readable = !info.isFile() && ::access(QFile::encodeName(path).constData(), R_OK) == 0;
+    }
+    if (readable)
         return {};
     const QString table = QStringLiteral("FullDiskAccessCheck");
     const QString description = QVLocalizedStringFromTable(QStringLiteral("_descriptionFormat %@"), table)

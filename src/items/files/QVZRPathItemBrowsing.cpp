@@ -16,6 +16,7 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVRecentDocuments.h"
+#include "QVRegularFile.h"
 #include "QVStringFormat.h"
 #include "QVUserDefaults.h"
 #include "QVZRAppDocumentGroup.h"
@@ -30,7 +31,6 @@
 #include "QVZRPropertyListNodeItem.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocale>
@@ -85,10 +85,12 @@ QVariant structuredContents(const QString &path, const QString &type)
         const std::optional<QVariantMap> map = dictionaryWithContentsOfIniFile(path);
         return map ? QVariant(*map) : QVariant();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Browsed files are anyone's: read only regular files, and only up to
+    // the size that property lists are read to anywhere else.
+    const std::optional<QByteArray> contents = QVReadRegularFile(path, QVPropertyList::MaximumFileSize);
+    if (!contents)
         return QVariant();
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *contents;
     if (extension == QLatin1String("json") || extension == QLatin1String("onepassword-item-metadata")) {
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(data, &error);

@@ -26,9 +26,11 @@
 
 namespace {
 
+// Without a leading "www.", unless nothing else is there: a name is never
+// empty.
 QString withoutWWW(const QString &string)
 {
-    return string.startsWith(QLatin1String("www.")) ? string.mid(4) : string;
+    return string.startsWith(QLatin1String("www.")) && string.size() > 4 ? string.mid(4) : string;
 }
 
 // The item's rule when it is of the class and has the boolean option on.

@@ -2,6 +2,7 @@
 
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 #include "QVScalarValue.h"
 
 #include <QFile>
@@ -53,10 +54,12 @@ QVMachineArchitecture QVExecutableArchitecture(const QString &executablePath, bo
 {
     if (isThirtyTwoBit)
         *isThirtyTwoBit = false;
-    QFile file(executablePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // The program of a bundle or desktop entry from anywhere: only a regular
+    // file is opened.
+    const std::unique_ptr<QFile> file = QVOpenRegularFileDevice(executablePath);
+    if (!file)
         return QVMachineArchitecture::unknown;
-    const QByteArray header = file.read(20);
+    const QByteArray header = file->read(20);
     if (header.size() < 20
         || !header.startsWith("\x7f"
                               "ELF"))

@@ -19,6 +19,7 @@
 #include "QVPathExtensions.h"
 #include "QVPortalRemoteDesktop.h"
 #include "QVPropertyList.h"
+#include "QVRegularFile.h"
 #include "QVServicePerformer.h"
 #include "QVStringExtensions.h"
 #include "QVSystemLogging.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -444,7 +446,9 @@ bool QVInterApplicationServices::copyContentsOfFile(bool copy, bool paste, const
     switch (kind) {
     case Kind::image: {
         // Images travel as PNG, the type the desktops' applications paste.
-        const QImage image(file->path());
+        QImage image;
+        if (const std::unique_ptr<QFile> device = QVOpenRegularFileDevice(file->path()))
+            image = QImageReader(device.get(), QFileInfo(file->path()).suffix().toLatin1()).read();
         if (!image.isNull()) {
             QBuffer buffer(&data);
             buffer.open(QIODevice::WriteOnly);
@@ -453,19 +457,16 @@ bool QVInterApplicationServices::copyContentsOfFile(bool copy, bool paste, const
         pasteboardType = QVPasteboardTypePNG;
         break;
     }
-    case Kind::html: {
-        QFile html(file->path());
-        if (html.open(QIODevice::ReadOnly))
-            data = QString::fromUtf8(html.readAll()).toUtf8();
+    // Documents are read as the regular files they should be, to the size of
+    // the largest text file read anywhere.
+    case Kind::html:
+        if (const std::optional<QByteArray> html = QVReadRegularFile(file->path(), QVTextFileMaximumSize))
+            data = QString::fromUtf8(*html).toUtf8();
         break;
-    }
-    case Kind::rtf: {
-        QFile rtf(file->path());
-        if (rtf.open(QIODevice::ReadOnly))
-            data = rtf.readAll();
+    case Kind::rtf:
+        data = QVReadRegularFile(file->path(), QVTextFileMaximumSize).value_or(QByteArray());
         pasteboardType = QVPasteboardTypeRTF;
         break;
-    }
     case Kind::text:
         data = QVTextContentOfFile(file->path(), type).toUtf8();
         break;

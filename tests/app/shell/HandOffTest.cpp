@@ -33,6 +33,20 @@ QByteArray binaryPlist(const QVariant &value)
     return QVPropertyList::toData(value, QVPropertyList::Format::Binary);
 }
 
+// The binary property list with its one "_" made a NUL character (a string
+// that no property-list writer writes, but one a peer may send). The string
+// must hold a character beyond ASCII: it is then written in UTF-16, whose NUL
+// characters are read as they are.
+QByteArray withNul(QByteArray data)
+{
+    const qsizetype at = data.indexOf('_');
+    if (at < 0 || data.indexOf('_', at + 1) >= 0)
+        ADD_FAILURE() << "no single \"_\" to replace";
+    else
+        data[at] = '\0';
+    return data;
+}
+
 // An open message of count URLs, each of the length.
 QVZRHandOffMessage urlMessage(int count, int length)
 {
@@ -127,6 +141,17 @@ TEST(HandOffMessage, AnythingButAMessageOfItsFormIsRefused)
          binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")},
                                  {QStringLiteral("files"), QStringList{QStringLiteral("/tmp")}}})},
         {"oversized", QByteArray(QVZRHandOffMessage::maximumSize + 1, 'x')},
+        // No sender puts a NUL character into a path, a URL or a text, and no
+        // message holding one could be written again.
+        {"text with a NUL character",
+         withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("sendTo")},
+                                         {QStringLiteral("text"), QStringLiteral("ä_b")}}))},
+        {"URL with a NUL character",
+         withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                         {QStringLiteral("urls"), QStringList{QStringLiteral("https://ä_b/")}}}))},
+        {"path with a NUL character",
+         withNul(binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("open")},
+                                         {QStringLiteral("files"), QStringList{QStringLiteral("/tmp/ä_b")}}}))},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(QVZRHandOffMessage::decode(c.data)) << c.what;

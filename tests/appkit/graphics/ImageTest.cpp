@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -238,6 +239,24 @@ TEST(ImageFiles, TemplateNamingConvention)
     EXPECT_TRUE(QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(
                     QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))))
                     .isNull());
+}
+
+// Image files come from bundles, desktop entries and scripts: a FIFO or a
+// device under an image's name is no image and is not opened.
+TEST(ImageFiles, WhatIsNoRegularFileIsNoImage)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("Pipe.png"));
+    const QString zero = dir.filePath(QStringLiteral("Zero@2x.png"));
+    ASSERT_TRUE(QVTest::makeFifo(fifo));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString &path : {fifo, zero}) {
+        QVImage image;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(fifo, [&] {
+            image = QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(path));
+        }, 30000)) << path.toStdString();
+        EXPECT_TRUE(image.isNull()) << path.toStdString();
+    }
 }
 
 TEST(ImageFiles, DataURIs)

@@ -166,6 +166,13 @@ TEST_F(LocalizationTest, TermScanEndsWhereAnAtSignPairStartsNearTheBeginning)
         {"a@@foo @@Settings", "a@@foo Settings"},
         {"@@Settings@@", "Settings@@"},
         {"x@@Settings and @@Privacy", "xSettings and @@Privacy"},
+        // A replacement is never scanned again, not even by a "@@" just
+        // before it.
+        {"@@@@Settings", "@@Settings"},
+        {"@@@@@Settings", "@@@Settings"},
+        {"@@@@settings, @@@@System Settings", "@@settings, @@System Settings"},
+        {"@@System @@Settings", "@@System Settings"},
+        {"@@Settings@@Settings@@settings", "SettingsSettingssettings"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -176,6 +183,20 @@ TEST_F(LocalizationTest, TermScanEndsWhereAnAtSignPairStartsNearTheBeginning)
         });
         EXPECT_EQ(replaced, QString::fromUtf8(c.replaced));
     }
+}
+
+// A text of many terms is built in one pass: eleven megabytes of terms give
+// their replacements (the wait only bounds a scan that would take minutes).
+TEST_F(LocalizationTest, ALongTextOfTermsIsReplacedWhole)
+{
+    setLanguages({"en"});
+    const qsizetype count = 1000000;
+    const QString replaced = completed([] {
+        QString text = QStringLiteral("@@Settings ").repeated(count) + QStringLiteral("@@Privacy");
+        QVReplaceSettingsTerms(text);
+        return text;
+    });
+    EXPECT_TRUE(replaced == QStringLiteral("Settings ").repeated(count) + QStringLiteral("@@Privacy"));
 }
 
 TEST_F(LocalizationTest, LookedUpTextsWithAnAtSignPairNearTheBeginningComeBack)

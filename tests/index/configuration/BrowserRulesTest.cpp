@@ -198,6 +198,20 @@ TEST_F(BrowserRules, ChromeDataFolderListsEveryProfile)
               QStringList{chrome + QStringLiteral("/Default/History")});
 }
 
+// "Local State" is the browser's file: a FIFO in its place is not opened, and
+// the data folder has the one profile "Default".
+TEST_F(BrowserRules, ChromeLocalStateThatIsAFifoIsNotRead)
+{
+    const QString localState = chrome + QStringLiteral("/Local State");
+    QFile::remove(localState);
+    ASSERT_TRUE(QVTest::makeFifo(localState));
+    QStringList paths;
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
+        localState, [&] { paths = QVZRChromeProfileFilePaths(chrome, QStringLiteral("History")); }, 30000));
+    EXPECT_EQ(paths, QStringList{chrome + QStringLiteral("/Default/History")});
+    QFile::remove(localState);
+}
+
 TEST_F(BrowserRules, DefaultBrowserDecidesTheFactoryRules)
 {
     const QString places = makeFirefoxProfile();

@@ -373,6 +373,19 @@ TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
     EXPECT_EQ(error.userInfo().value(QVZRLocalizedRecoveryOptionsErrorKey).toStringList().size(), 1);
 }
 
+// The check opens only regular files: for a FIFO (whose opening blocks until a
+// writer comes) the permissions answer.
+TEST_F(ConfigurationFile, DataFileThatIsAFifoIsCheckedWithoutOpeningIt)
+{
+    const QString fifo = supportFolder + QStringLiteral("/History");
+    ASSERT_TRUE(QVTest::makeFifo(fifo));
+    QVError error(QStringLiteral("unchecked"), 1, QStringLiteral("unchecked"));
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
+        fifo, [&] { error = QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(fifo, QStringLiteral("History")); },
+        30000));
+    EXPECT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
+}
+
 // The configuration file with the program's own rule kinds.
 class ConfigurationRoundTrip : public ConfigurationTest
 {

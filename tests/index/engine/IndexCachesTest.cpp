@@ -6,7 +6,9 @@
 #include "QVZRVersion.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sys/stat.h>
 
 using IndexingCache = EngineTest;
@@ -320,4 +322,44 @@ TEST_F(DatabaseProxy, TemporaryCopiesLieInTheTemporaryCacheFolder)
         = QVSQLiteDatabaseProxy::temporaryProxyPathForDatabasePath(database, QStringLiteral("org.browser"));
     EXPECT_TRUE(path.startsWith(QVCacheManager::temporaryCacheFolderPath() + QStringLiteral("/org.browser/")));
     EXPECT_EQ(QVTest::readFile(path), "database");
+}
+
+// The database and its companions belong to another application: a FIFO or a
+// link to a device under their names is not copied (a blind copy blocks on the
+// one and never ends on the other), and what is a regular file still is.
+TEST_F(DatabaseProxy, CopiesNothingThatIsNoRegularFile)
+{
+    const std::pair<const char *, std::function<bool(const QString &)>> specials[] = {
+        {"FIFO", [](const QString &p) { return QVTest::makeFifo(p); }},
+        {"link to /dev/zero", [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+    };
+    for (const auto &[name, make] : specials) {
+        for (const QString suffix : {QString(), QStringLiteral("-wal")}) {
+            SCOPED_TRACE(std::string(name) + " as " + (suffix.isEmpty() ? "database" : "-wal"));
+            ASSERT_TRUE(QVTest::writeFile(database, "database"));
+            ASSERT_TRUE(QVTest::writeFile(database + QStringLiteral("-wal"), "wal"));
+            QFile::remove(database + suffix);
+            ASSERT_TRUE(make(database + suffix));
+            QDir(proxyFolder).removeRecursively();
+            QString path;
+            EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(database + suffix, [&] { path = proxy(database); },
+                                                             30000));
+            ASSERT_TRUE(path.startsWith(proxyFolder + u'/'));
+            EXPECT_FALSE(QFileInfo::exists(path + suffix));
+            const QString other = suffix.isEmpty() ? QStringLiteral("-wal") : QString();
+            EXPECT_EQ(QVTest::readFile(path + other), suffix.isEmpty() ? "wal" : "database");
+            QFile::remove(database + suffix);
+        }
+    }
+}
+
+TEST_F(DatabaseProxy, CopiesNoFileLargerThanTheLimit)
+{
+    QFile file(database);
+    ASSERT_TRUE(file.resize(QVSQLiteDatabaseProxy::maximumCopiedFileSize + 1)); // sparse: takes no room
+    const QString path = proxy(database);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QVTest::readFile(path + QStringLiteral("-wal")), "wal");
+    // No temporary copy is left behind either.
+    EXPECT_EQ(QVTest::entries(QFileInfo(path).path()), QStringList{QStringLiteral("History-wal")});
 }

@@ -28,6 +28,9 @@ TEST_F(URLItem, DerivesNamesFromTheURL)
         {"https://host/a/index.html", "https://host/a/index.html", "host/a"},
         {"mailbox:name", "mailbox:name", "name"},
         {"https:///?q", "https:///?q", "Invalid URL"},
+        // "www." and nothing after it keeps its name: none would be left.
+        {"https://www./", "https://www./", "www."},
+        {"https://www./index.html", "https://www./index.html", "www."},
     };
     for (const auto &c : cases) {
         const auto item = QVZRURLItem::urlItemWithParent(nullptr, QString::fromUtf8(c.locator), QString());

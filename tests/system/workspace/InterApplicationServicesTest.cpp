@@ -149,6 +149,23 @@ TEST(InterApplicationServices, CopiesTheContentsOfFiles)
     EXPECT_FALSE(QVInterApplicationServices::copyContentsOfFile(binary, *pasteboard));
 }
 
+// A FIFO under the name of a document is nothing to copy: it is not opened,
+// so copying neither blocks nor puts anything on the pasteboard.
+TEST(InterApplicationServices, CopiesNothingFromAFifo)
+{
+    QTemporaryDir dir;
+    auto pasteboard = QVPasteboard::temporaryPasteboard();
+    for (const char *name : {"page.html", "letter.rtf", "picture.png", "notes.txt"}) {
+        const QString fifo = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QVTest::makeFifo(fifo));
+        pasteboard->clearContents();
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(
+            fifo, [&] { QVInterApplicationServices::copyContentsOfFile(fifo, *pasteboard); }, 30000))
+            << name;
+        EXPECT_TRUE(pasteboard->types().isEmpty()) << name;
+    }
+}
+
 TEST(InterApplicationServices, MailGoesToXdgEmailAsArguments)
 {
     Recorder mailer(QStringLiteral("xdg-email"));

@@ -2,16 +2,20 @@
 
 #include "QVDesktopApplications.h"
 #include "QVIniFile.h"
+#include "QVRegularFile.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRMutablePathRule.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
+
+// The largest "Local State" file read; the browsers' own stay below a few
+// megabytes.
+constexpr qint64 LocalStateMaximumSize = 64 * 1024 * 1024;
 
 QString configHome()
 {
@@ -191,9 +195,10 @@ QString QVZRFirefoxPlacesDatabasePath()
 QList<std::pair<QString, QString>> QVZRChromeProfileNames(const QString &dataFolder)
 {
     QList<std::pair<QString, QString>> profiles;
-    QFile file(dataFolder + QStringLiteral("/Local State"));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonObject infoCache = QJsonDocument::fromJson(file.readAll())
+    // The browser's file, read only when it is a regular file.
+    if (const std::optional<QByteArray> localState
+        = QVReadRegularFile(dataFolder + QStringLiteral("/Local State"), LocalStateMaximumSize)) {
+        const QJsonObject infoCache = QJsonDocument::fromJson(*localState)
                                           .object()
                                           .value(QStringLiteral("profile"))
                                           .toObject()

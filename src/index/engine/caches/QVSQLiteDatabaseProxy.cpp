@@ -4,13 +4,19 @@
 #include "QVDigest.h"
 #include "QVPathExtensions.h"
 #include "QVProcess.h"
+#include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,22 +38,35 @@ bool makePrivatePath(const QString &path)
 
 // Copies the source to the copy through a temporary file beside it, so a
 // reader never sees half a copy; the copy gets the source's modification time.
+// The database belongs to another application and may be anything under its
+// name: only a regular file of at most the copy limit is copied, one that grows
+// past the limit while being copied is dropped.
 void copyWithModificationTime(const QString &source, const QString &copy, const QDateTime &modified)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    const int input = QVOpenRegularFile(source);
+    if (input < 0)
+        return;
+    const auto closeInput = qScopeGuard([input] { ::close(input); });
+    struct stat status;
+    if (::fstat(input, &status) != 0 || status.st_size > QVSQLiteDatabaseProxy::maximumCopiedFileSize)
         return;
     QTemporaryFile output(copy + QStringLiteral(".XXXXXX"));
     if (!output.open()) // QTemporaryFile makes its file 0600
         return;
-    char buffer[64 * 1024];
+    std::vector<char> buffer(64 * 1024);
+    qint64 total = 0;
     for (;;) {
-        const qint64 read = input.read(buffer, sizeof buffer);
-        if (read < 0)
+        const ssize_t got = ::read(input, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
             return;
-        if (read == 0)
+        if (got == 0)
             break;
-        if (output.write(buffer, read) != read)
+        total += got;
+        if (total > QVSQLiteDatabaseProxy::maximumCopiedFileSize)
+            return;
+        if (output.write(buffer.data(), got) != got)
             return;
     }
     if (!output.flush())

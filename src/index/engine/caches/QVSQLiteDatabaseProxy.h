@@ -10,17 +10,24 @@
 // Each copy keeps its source's modification time, so an unchanged file is
 // never copied twice and a companion gone from the source goes from the copy.
 // Copies are readable by the user only (0600, in 0700 folders): they hold the
-// user's browsing data.
+// user's browsing data. Only regular files are copied, and none larger than
+// maximumCopiedFileSize: a FIFO or a device under the database's name is not
+// opened, and the copy is then missing like any other failed copy.
 //
 // Runs on the caller's thread, usually a scan thread. Failures are not
 // reported: the database reader then reports the missing or stale copy.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QVSQLiteDatabaseProxy
 {
 public:
+    // The largest database (or companion) copied; no browser history or
+    // contact store comes near it.
+    static constexpr qint64 maximumCopiedFileSize = qint64(4) << 30;
+
     static QString proxyPathInCacheFolder(const QString &folder, const QString &databasePath,
                                           const QString &applicationBundleIdentifier);
     // The same in the bundle identifier's subfolder of the temporary cache
