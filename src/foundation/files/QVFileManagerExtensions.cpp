@@ -1,6 +1,7 @@
 #include "QVFileManagerExtensions.h"
 
 #include "QVDispatchQueue.h"
+#include "QVFileSystemNames.h"
 #include "QVFoundationLogging.h"
 #include "QVUserDefaults.h"
 
@@ -24,7 +25,7 @@ constexpr size_t CopyBlockSize = 1 << 20;
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return QVEncodeFileName(path);
 }
 
 QString errorText(int code)
@@ -121,7 +122,7 @@ int removeItemRecursively(const QString &path)
         QStringList children;
         while (dirent *entry = readdir(folder)) {
             if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-                children.append(QFile::decodeName(entry->d_name));
+                children.append(QVDecodeFileName(entry->d_name));
         }
         closedir(folder);
         for (const QString &child : std::as_const(children)) {
@@ -145,7 +146,7 @@ QString makeStagingFolder(const QString &folder, int *error)
         *error = errno;
         return {};
     }
-    return QFile::decodeName(pattern);
+    return QVDecodeFileName(pattern);
 }
 
 // Puts the new item at the destination. An item already there is moved aside
@@ -211,7 +212,7 @@ bool measure(const QString &path, bool followLink, Measure &total)
     QStringList children;
     while (dirent *entry = readdir(folder)) {
         if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-            children.append(QFile::decodeName(entry->d_name));
+            children.append(QVDecodeFileName(entry->d_name));
     }
     closedir(folder);
     for (const QString &child : std::as_const(children)) {
@@ -294,7 +295,7 @@ private:
         errno = 0;
         while (dirent *entry = readdir(folder)) {
             if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-                children.append(QFile::decodeName(entry->d_name));
+                children.append(QVDecodeFileName(entry->d_name));
         }
         const int listingError = errno;
         closedir(folder);
@@ -704,5 +705,5 @@ QString createTemporaryDirectoryWithTemplate(const QString &nameTemplate)
                   path.constData());
         return {};
     }
-    return QFile::decodeName(path);
+    return QVDecodeFileName(path);
 }

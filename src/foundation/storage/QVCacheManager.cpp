@@ -2,6 +2,7 @@
 
 #include "QVBinaryPropertyListWriter.h"
 #include "QVCollectionExtensions.h"
+#include "QVFileSystemNames.h"
 #include "QVFoundationLogging.h"
 #include "QVKeyedArchive.h"
 #include "QVUserDefaults.h"
@@ -310,7 +311,7 @@ bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Dura
     if (!file.open() || !QVBinaryPropertyListWriter::write(cache, &file, nullptr) || !file.flush())
         return false;
     file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (::rename(QVEncodeFileName(file.fileName()).constData(), QVEncodeFileName(path).constData()) != 0)
         return false; // the temporary file removes itself
     file.setAutoRemove(false);
     return true;

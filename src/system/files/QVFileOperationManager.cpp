@@ -6,6 +6,7 @@
 #include "QVEventModifierFlags.h"
 #include "QVFile.h"
 #include "QVFileManagerExtensions.h"
+#include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
@@ -32,7 +33,7 @@ QString localized(const QString &key)
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return QVEncodeFileName(path);
 }
 
 QVError posixError(int code, const QString &path)
@@ -253,7 +254,7 @@ QString makeStagingFolder(const QString &folder, int *error)
         *error = errno;
         return QString();
     }
-    return QFile::decodeName(pattern);
+    return QVDecodeFileName(pattern);
 }
 
 } // namespace

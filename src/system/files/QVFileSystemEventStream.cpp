@@ -1,6 +1,7 @@
 #include "QVFileSystemEventStream.h"
 
 #include "QVFileSystemEventStreamDelegate.h"
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 #include "QVSystemLogging.h"
 
@@ -146,7 +147,7 @@ std::shared_ptr<QVFileSystemEventStream> QVFileSystemEventStream::streamForPath(
     // identifier; a path whose file system cannot be asked has no history.
     quint64 since = EventIdSinceNow;
     struct stat status;
-    if (sinceDate.isValid() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_dev != 0)
+    if (sinceDate.isValid() && ::stat(QVEncodeFileName(path).constData(), &status) == 0 && status.st_dev != 0)
         since = quint64(std::max<qint64>(sinceDate.toMSecsSinceEpoch(), 0)) * 1000;
     return std::make_shared<QVFileSystemEventStream>(path, since);
 }
@@ -237,7 +238,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     const std::unique_lock lock = inotify->lock();
     m_inotify = inotify;
     m_inotify->attach(this);
-    m_root = QFile::encodeName(path);
+    m_root = QVEncodeFileName(path);
     m_ancestors = ancestorsOf(m_root);
     m_activeFileEvents = m_includeFileEvents;
     m_activeWatchRoot = m_watchRoot;
@@ -816,7 +817,7 @@ void QVFileSystemEventStream::deliver(std::vector<PendingEvent> events)
     event.setHistoric(m_processingHistoricEvents);
     for (size_t i = 0; i < events.size(); ++i) {
         const PendingEvent &pending = events[i];
-        event.setAbsolutePath(QFile::decodeName(pending.path));
+        event.setAbsolutePath(QVDecodeFileName(pending.path));
         event.setFlags(pending.flags);
         event.setEventID(pending.eventID);
         event.setMoreComing(i + 1 < events.size());
