@@ -248,9 +248,10 @@ QList<QUrl> QVFileURLsForPathsWithOptions(const QStringList &paths, bool skipMis
     for (QString path : paths) {
         if (resolve)
             path = QVResolvedAliasPath(stringByResolvingSymlinksInPathUsingRealpath(path));
-        if (skipMissing && !QFileInfo::exists(path))
+        struct stat status;
+        if (skipMissing && ::stat(QVEncodeFileName(path).constData(), &status) != 0)
             continue;
-        urls.append(QUrl::fromLocalFile(path));
+        urls.append(QVFileURLForPath(path));
     }
     return urls;
 }
