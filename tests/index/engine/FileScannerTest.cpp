@@ -304,6 +304,7 @@ TEST_F(FileScanner, NamesThatAreNotUtf8KeepTheirBytesFromTheWalkToTheCache)
 
     // The cache gives the same paths back; its text form shows U+FFFD.
     const QVariantMap stored = scanner(rule)->indexCacheNamed(walker->cacheName()).toMap();
+    ASSERT_EQ(stored.value(QStringLiteral("paths")).toStringList().size(), walked.size());
     for (const QString &path : stored.value(QStringLiteral("paths")).toStringList())
         EXPECT_FALSE(QVFileNameNeedsBytes(path)) << path.toStdString();
     auto reader = scanner(rule);
