@@ -1,6 +1,7 @@
 #include "QVDesktopApplications.h"
 
 #include "QVDesktopEntry.h"
+#include "QVFileSystemNames.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ QStringList mimeAppsFiles()
 qint64 modificationStamp(const QString &path)
 {
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(QVEncodeFileName(path).constData(), &status) != 0)
         return -1;
     return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }

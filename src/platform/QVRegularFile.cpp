@@ -1,5 +1,7 @@
 #include "QVRegularFile.h"
 
+#include "QVFileSystemNames.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -37,7 +39,7 @@ QVError tooLargeError(const QString &path, qint64 maxSize)
 
 int QVOpenRegularFile(const QString &path, QVError *error)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QVEncodeFileName(path);
     if (name.isEmpty()) {
         QVSetError(error, posixReadError(path, ENOENT));
         return -1;

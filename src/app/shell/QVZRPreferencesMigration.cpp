@@ -1,5 +1,6 @@
 #include "QVZRPreferencesMigration.h"
 
+#include "QVFileSystemNames.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
 
@@ -41,7 +42,7 @@ constexpr MovedKey movedKeys[] = {
 // nowhere included. Whether it was renamed.
 bool renameWithoutReplacing(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    const QByteArray source = QVEncodeFileName(from), target = QVEncodeFileName(to);
     if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
     // A file system without the no-replace rename: look, then rename.
@@ -62,7 +63,7 @@ bool putFile(const QString &path, const QByteArray &data, bool replace)
         return false;
     file.close();
     const bool renamed = replace
-        ? ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0
+        ? ::rename(QVEncodeFileName(file.fileName()).constData(), QVEncodeFileName(path).constData()) == 0
         : renameWithoutReplacing(file.fileName(), path);
     if (renamed)
         file.setAutoRemove(false);

@@ -1,6 +1,7 @@
 #include "QVZRSingleInstance.h"
 
 #include "QVBundle.h"
+#include "QVFileSystemNames.h"
 #include "QVZRAppLogging.h"
 
 #include <QDeadlineTimer>
@@ -92,7 +93,7 @@ bool QVZRSingleInstance::isListening() const
 
 bool QVZRSingleInstance::prepareFolder() const
 {
-    const QByteArray path = QFile::encodeName(m_folder);
+    const QByteArray path = QVEncodeFileName(m_folder);
     if (!QDir().mkpath(m_folder))
         return false;
     struct stat status
@@ -166,7 +167,7 @@ bool QVZRSingleInstance::listen()
         qCWarning(lcApp).noquote() << "Cannot listen for further starts:" << m_server->errorString();
         return false;
     }
-    chmod(QFile::encodeName(socketPath()).constData(), 0600);
+    chmod(QVEncodeFileName(socketPath()).constData(), 0600);
     connect(m_server, &QLocalServer::newConnection, this, &QVZRSingleInstance::acceptConnections);
     return true;
 }

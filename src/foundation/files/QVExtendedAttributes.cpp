@@ -1,5 +1,6 @@
 #include "QVExtendedAttributes.h"
 
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 
 #include "QVFoundationLogging.h"
@@ -64,13 +65,13 @@ QString description(const QVariant &value)
 
 QString readExtendedAttribute(const QUrl &url, const QString &name)
 {
-    const auto value = rawValue(QFile::encodeName(url.toLocalFile()), systemName(name));
+    const auto value = rawValue(QVEncodeFileName(url.toLocalFile()), systemName(name));
     return value ? decodedValue(*value) : QString();
 }
 
 std::optional<QVariantMap> readExtendedAttributes(const QUrl &url)
 {
-    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    const QByteArray path = QVEncodeFileName(url.toLocalFile());
     const ssize_t size = llistxattr(path.constData(), nullptr, 0);
     if (size <= 0)
         return std::nullopt;
@@ -98,7 +99,7 @@ std::optional<QVariantMap> readExtendedAttributes(const QUrl &url)
 void writeExtendedAttribute(const QUrl &url, const QString &name, const QString &value)
 {
     const QString path = url.toLocalFile();
-    const QByteArray encodedPath = QFile::encodeName(path);
+    const QByteArray encodedPath = QVEncodeFileName(path);
     const QByteArray attribute = systemName(name);
     if (value.isNull()) {
         if (lremovexattr(encodedPath.constData(), attribute.constData()) != 0 && errno != ENODATA) {

@@ -4,6 +4,7 @@
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVFileSystemNames.h"
 #include "QVFoundationLogging.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
@@ -33,7 +34,7 @@ constexpr qint64 HiddenFileMaximumSize = 16 * 1024 * 1024;
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return QVEncodeFileName(path);
 }
 
 // Whether a name is listed in the ".hidden" file of its folder, the file

@@ -1,5 +1,6 @@
 #include "QVFileEnumerator.h"
 
+#include "QVFileSystemNames.h"
 #include "QVFoundationLogging.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ void QVFileEnumerator::readContents()
     // open for looking the entries up: no directory stream, and no second
     // descriptor to keep.
     const int folder
-        = ::open(QFile::encodeName(m_directoryPath).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        = ::open(QVEncodeFileName(m_directoryPath).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (folder < 0)
         return;
     alignas(dirent64) char buffer[32 * 1024];
@@ -134,7 +135,7 @@ QString QVFileEnumerator::entryPath(qsizetype index, QStringView *name) const
         *name = QStringView(path).sliced(path.size() - entry.length);
         return path;
     }
-    const QString decoded = QFile::decodeName(bytes.toByteArray());
+    const QString decoded = QVDecodeFileName(bytes.toByteArray());
     path = slash ? m_directoryPath + u'/' + decoded : m_directoryPath + decoded;
     *name = QStringView(path).sliced(path.size() - decoded.size());
     return path;
@@ -149,8 +150,8 @@ std::shared_ptr<QVFile> QVFileEnumerator::fileForEntry(const QString &path, QStr
     if (!m_folderFactsRead) {
         m_folderFactsRead = true;
         char resolved[PATH_MAX];
-        if (m_resolvedDirectoryPath.isEmpty() && ::realpath(QFile::encodeName(m_directoryPath).constData(), resolved))
-            m_resolvedDirectoryPath = QFile::decodeName(resolved);
+        if (m_resolvedDirectoryPath.isEmpty() && ::realpath(QVEncodeFileName(m_directoryPath).constData(), resolved))
+            m_resolvedDirectoryPath = QVDecodeFileName(resolved);
         if (!m_resolvedDirectoryPath.isEmpty())
             m_hiddenNames = QVFile::hiddenNamesInFolder(m_resolvedDirectoryPath);
     }
@@ -203,7 +204,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
                 childResolvedPath = joinedPath(m_resolvedDirectoryPath, name.toString());
                 // One the system could not resolve is resolved (and fails)
                 // by the subfolder's walker itself.
-                if (childResolvedPath.size() * 3 >= PATH_MAX && QFile::encodeName(childResolvedPath).size() >= PATH_MAX)
+                if (childResolvedPath.size() * 3 >= PATH_MAX && QVEncodeFileName(childResolvedPath).size() >= PATH_MAX)
                     childResolvedPath.clear();
             }
         }
@@ -258,7 +259,7 @@ QStringList QVFileEnumerator::currentDirectoryContents() const
         QStringList names;
         names.reserve(m_entries.size());
         for (const Entry &entry : m_entries)
-            names.append(QFile::decodeName(QByteArray(m_names.constData() + entry.offset, entry.length)));
+            names.append(QVDecodeFileName(QByteArray(m_names.constData() + entry.offset, entry.length)));
         m_contents = std::move(names);
     }
     return *m_contents;

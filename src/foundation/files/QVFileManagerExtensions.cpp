@@ -2,6 +2,7 @@
 
 #include "QVDispatchQueue.h"
 #include "QVFolderDescriptors.h"
+#include "QVFileSystemNames.h"
 #include "QVFoundationLogging.h"
 #include "QVUserDefaults.h"
 
@@ -26,7 +27,7 @@ std::atomic<bool> movesCopyForTesting = false;
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return QVEncodeFileName(path);
 }
 
 QString errorText(int code)
@@ -295,7 +296,7 @@ private:
         if (listingError)
             return fail(listingError);
         for (const QByteArray &child : children) {
-            if (!copy(source, child, target.get(), child, false, sourcePath + u'/' + QFile::decodeName(child)))
+            if (!copy(source, child, target.get(), child, false, sourcePath + u'/' + QVDecodeFileName(child)))
                 return false;
         }
         copyExtendedAttributes(source, target.get());
@@ -717,5 +718,5 @@ QString createTemporaryDirectoryWithTemplate(const QString &nameTemplate)
                   path.constData());
         return {};
     }
-    return QFile::decodeName(path);
+    return QVDecodeFileName(path);
 }

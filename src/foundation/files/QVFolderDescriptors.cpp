@@ -1,5 +1,7 @@
 #include "QVFolderDescriptors.h"
 
+#include "QVFileSystemNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -74,12 +76,12 @@ std::optional<QVItemLocation> QVOpenItemLocation(const QString &path, int *error
         folder = item;
         name = QStringLiteral(".");
     }
-    QVFileDescriptor descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QVFileDescriptor descriptor(::open(QVEncodeFileName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor) {
         *error = errno;
         return std::nullopt;
     }
-    return QVItemLocation{std::move(descriptor), QFile::encodeName(name)};
+    return QVItemLocation{std::move(descriptor), QVEncodeFileName(name)};
 }
 
 QVFileDescriptor QVOpenFolderAt(int folder, const QByteArray &name)

@@ -6,6 +6,7 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
+#include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVUserDefaults.h"
 #include "QVZRClipboardServices.h"
@@ -199,12 +200,12 @@ QString stringByExpandingTildeInPath(const QString &path)
     struct passwd *found = nullptr;
     if (::getpwnam_r(user.toLocal8Bit().constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return path;
-    return QFile::decodeName(found->pw_dir) + rest;
+    return QVDecodeFileName(found->pw_dir) + rest;
 }
 
 QString stringWithFileSystemRepresentation(const char *representation)
 {
-    return representation ? QFile::decodeName(representation) : QString();
+    return representation ? QVDecodeFileName(representation) : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -252,9 +253,9 @@ QString stringByResolvingSymlinksInPathUsingRealpath(const QString &path)
     if (path.isEmpty())
         return path;
     char resolved[PATH_MAX];
-    if (!::realpath(QFile::encodeName(path).constData(), resolved))
+    if (!::realpath(QVEncodeFileName(path).constData(), resolved))
         return path;
-    const QString result = QFile::decodeName(resolved);
+    const QString result = QVDecodeFileName(resolved);
     return result == path ? path : result;
 }
 
@@ -262,7 +263,7 @@ QString stringByResolvingValidSymlinksInPath(const QString &path)
 {
     if (path == u'/' || !path.startsWith(u'/'))
         return path;
-    QByteArray left = QFile::encodeName(path).sliced(1);
+    QByteArray left = QVEncodeFileName(path).sliced(1);
     if (left.size() >= PathBufferSize)
         return path;
 
@@ -327,7 +328,7 @@ QString stringByResolvingValidSymlinksInPath(const QString &path)
     }
     if (resolved.size() > 1 && resolved.endsWith('/'))
         resolved.chop(1);
-    const QString result = QFile::decodeName(resolved);
+    const QString result = QVDecodeFileName(resolved);
     return result == path ? path : result;
 }
 
@@ -464,7 +465,8 @@ QString localizedFileName(const QString &path)
         if (english != name)
             name += QStringLiteral(" (%1)").arg(english);
     }
-    return QVZRStripHashedFileNameSuffix(name);
+    // Bytes of the name that are not text show as U+FFFD.
+    return QVDisplayFileName(QVZRStripHashedFileNameSuffix(name));
 }
 
 void invalidateLocalizedFilenames()
@@ -504,12 +506,12 @@ QString localizedPath(const QString &path, bool abbreviate)
 
 QString localizedFilePath(const QString &path)
 {
-    return localizedPath(path, false);
+    return QVDisplayFileName(localizedPath(path, false));
 }
 
 QString abbreviatedLocalizedFilePath(const QString &path)
 {
-    return localizedPath(path, true);
+    return QVDisplayFileName(localizedPath(path, true));
 }
 
 QString shellEscapedPath(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "QVBinaryPropertyListWriter.h"
 #include "QVCollectionExtensions.h"
+#include "QVFileSystemNames.h"
 #include "QVFoundationLogging.h"
 #include "QVKeyedArchive.h"
 #include "QVRegularFile.h"
@@ -120,10 +121,10 @@ bool clearGuardPlace(const CacheState &state)
 {
     const QString path = guardFilePath(state);
     struct stat info;
-    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+    if (lstat(QVEncodeFileName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return true;
     const QString aside = disabledPath(path, state.clock->now());
-    const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(aside);
+    const QByteArray from = QVEncodeFileName(path), to = QVEncodeFileName(aside);
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
         // A file system without the no-replace rename: look, then rename.
         struct stat taken;
@@ -183,7 +184,7 @@ std::shared_ptr<CacheState> state()
 // -1 when what is in its place is no plain file or cannot be opened.
 int openGuardFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    const int fd = ::open(QVEncodeFileName(path).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
@@ -205,7 +206,7 @@ void updateGuardFile(CacheState &state)
 {
     const QString path = guardFilePath(state);
     if (state.readsInProgress.isEmpty()) {
-        ::unlink(QFile::encodeName(path).constData()); // a folder or nothing there: nothing to remove
+        ::unlink(QVEncodeFileName(path).constData()); // a folder or nothing there: nothing to remove
         return;
     }
     int fd = openGuardFile(path);
@@ -381,7 +382,7 @@ bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Dura
     if (!file.open() || !QVBinaryPropertyListWriter::write(cache, &file, nullptr) || !file.flush())
         return false;
     file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (::rename(QVEncodeFileName(file.fileName()).constData(), QVEncodeFileName(path).constData()) != 0)
         return false; // the temporary file removes itself
     file.setAutoRemove(false);
     return true;

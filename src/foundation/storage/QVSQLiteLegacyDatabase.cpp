@@ -1,5 +1,6 @@
 #include "QVSQLiteLegacyDatabase.h"
 
+#include "QVFileSystemNames.h"
 #include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 
@@ -39,7 +40,7 @@ bool usesWriteAheadLog(int fd, const QString &path)
     if (::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) && (header[18] == 2 || header[19] == 2))
         return true;
     struct stat status;
-    return ::lstat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &status) == 0;
+    return ::lstat(QVEncodeFileName(path + QStringLiteral("-wal")).constData(), &status) == 0;
 }
 
 // What tells a changed file: its size and modification time.
@@ -296,7 +297,7 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
 
     // An absolute path never reads as a "file:" URI, and read-only opening
     // never creates the file.
-    const QByteArray fileName = QFile::encodeName(openedPath);
+    const QByteArray fileName = QVEncodeFileName(openedPath);
     sqlite3 *database = nullptr;
     const int result = sqlite3_open_v2(fileName.constData(), &database, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #include "QVZRApplicationSupport.h"
 
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 
 #include "QVBundle.h"
@@ -60,7 +61,7 @@ bool createFolderWithIntermediates(const QString &path, QVError *error)
     QString built;
     for (const QString &component : clean.split(u'/', Qt::SkipEmptyParts)) {
         built += u'/' + component;
-        if (mkdir(QFile::encodeName(built).constData(), 0777) == 0 || (errno == EEXIST && isDirectory(built)))
+        if (mkdir(QVEncodeFileName(built).constData(), 0777) == 0 || (errno == EEXIST && isDirectory(built)))
             continue;
         const int code = errno == EEXIST ? ENOTDIR : errno;
         QVSetError(error,
@@ -272,7 +273,7 @@ bool QVZRWriteApplicationSupportFile(const QString &name, const QVariant &value)
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             return false;
-        if (access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
+        if (access(QVEncodeFileName(info.absolutePath()).constData(), W_OK | X_OK) != 0)
             return false;
         return QFile::remove(path);
     }

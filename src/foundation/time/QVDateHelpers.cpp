@@ -1,6 +1,7 @@
 #include "QVDateHelpers.h"
 
 #include "QVDateFormatter.h"
+#include "QVFileSystemNames.h"
 
 #include <QFile>
 #include <QMutex>
@@ -110,7 +111,7 @@ double timeIntervalSinceLogin(const QString &recordsFile)
     const QByteArray user(account->pw_name);
 
     QMutexLocker locker(&loginRecordsMutex);
-    const QByteArray file = QFile::encodeName(recordsFile.isEmpty() ? QStringLiteral(_PATH_UTMPX) : recordsFile);
+    const QByteArray file = QVEncodeFileName(recordsFile.isEmpty() ? QStringLiteral(_PATH_UTMPX) : recordsFile);
     if (utmpxname(file.constData()) != 0)
         return 0;
     setutxent();

@@ -1,5 +1,6 @@
 #include "QVZRFullDiskAccessCheck.h"
 
+#include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVRegularFile.h"
 
@@ -23,7 +24,7 @@ QVError QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(const QString &path
         ::close(fd);
         readable = true;
     } else {
-        readable = !info.isFile() && ::access(QFile::encodeName(path).constData(), R_OK) == 0;
+        readable = !info.isFile() && ::access(QVEncodeFileName(path).constData(), R_OK) == 0;
     }
     if (readable)
         return {};

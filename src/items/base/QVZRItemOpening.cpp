@@ -8,6 +8,7 @@
 #include "QVClassRegistry.h"
 #include "QVFile.h"
 #include "QVFileBrowserServices.h"
+#include "QVFileSystemNames.h"
 #include "QVFileType.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,9 +59,11 @@ QString expandingTilde(const QString &path)
     return path;
 }
 
+// A file, or a link whatever it points to; the path keeps its bytes.
 bool fileExists(const QString &path)
 {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    struct stat status;
+    return !path.isEmpty() && ::lstat(QVEncodeFileName(path).constData(), &status) == 0;
 }
 
 // Where revealed paths go: the file browser, unless a test listens.
@@ -162,7 +167,7 @@ QString QVZRItem::defaultApplicationName() const
     const QString itemPath = path();
     if (itemPath.isEmpty())
         return QString();
-    const QString application = QVApplicationLauncher::defaultApplicationForURL(QUrl::fromLocalFile(itemPath));
+    const QString application = QVApplicationLauncher::defaultApplicationForURL(QVFileURLForPath(itemPath));
     if (application.isEmpty())
         return QString();
     return stringByDeletingPathExtension(displayNameAtPath(application));
@@ -401,7 +406,7 @@ QVZRItemList QVZRItem::preferredSendToTargetItems() const
                 applicationPaths.append(applicationPath);
         }
     }
-    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+    if (url.isLocalFile() && QFileInfo(QVPathForFileURL(url)).isDir())
         applicationPaths += QVTerminalServices::sharedInstance().terminalApplicationPaths();
     QVZRItemList candidates;
     for (const QString &applicationPath : std::as_const(applicationPaths)) {
@@ -551,7 +556,7 @@ QString QVZRItem::path() const
     const QUrl url = URL();
     if (!url.isLocalFile())
         return QString();
-    const QString filePath = url.toLocalFile();
+    const QString filePath = QVPathForFileURL(url);
     return filePath.isEmpty() ? QString() : filePath;
 }
 
@@ -588,8 +593,7 @@ QString QVZRItem::resolvedPath() const
     if (itemPath.isEmpty())
         return itemPath;
     const QString resolved = QVResolvedAliasPath(itemPath);
-    const QString canonical = QFileInfo(resolved).canonicalFilePath();
-    return canonical.isEmpty() ? resolved : canonical;
+    return stringByResolvingSymlinksInPathUsingRealpath(resolved);
 }
 
 QString QVZRItem::itemType() const
@@ -598,7 +602,7 @@ QString QVZRItem::itemType() const
     if (url.isEmpty())
         return QString();
     if (url.isLocalFile()) {
-        const QString type = QVFile::uniqueFileType(QVFile::typeOfResolvedFileAtPath(url.toLocalFile()));
+        const QString type = QVFile::uniqueFileType(QVFile::typeOfResolvedFileAtPath(QVPathForFileURL(url)));
         return type.isEmpty() ? QVFileTypeUnknown : type;
     }
     static QMutex internLock;

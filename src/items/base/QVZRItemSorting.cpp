@@ -1,5 +1,6 @@
 #include "QVZRItemSorting.h"
 
+#include "QVFileSystemNames.h"
 #include "QVZRHabits.h"
 
 #include <QCollator>
@@ -72,7 +73,7 @@ template<typename Compare> QVZRItemList stableSorted(const QVZRItemList &items, 
 struct timespec fileTime(const QString &path, int fileDate)
 {
     struct stat status;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(QVEncodeFileName(path).constData(), &status) != 0)
         return {0, 0};
     switch (fileDate) {
     case QVZRFileDateAccess:

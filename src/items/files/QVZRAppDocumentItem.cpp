@@ -1,6 +1,7 @@
 #include "QVZRAppDocumentItem.h"
 
 #include "QVDesktopApplications.h"
+#include "QVFileSystemNames.h"
 #include "QVIconProvider.h"
 #include "QVPathExtensions.h"
 #include "QVUserDefaults.h"
@@ -18,7 +19,7 @@ constexpr qreal smallestBadgedIconHeight = 16;
 double accessTimeOfPath(const QString &path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(QVEncodeFileName(path).constData(), &status) != 0)
         return 0;
     return double(status.st_atim.tv_sec) + double(status.st_atim.tv_nsec) * 1e-9;
 }

@@ -1,5 +1,6 @@
 #include "QVZRPathItem.h"
 
+#include "QVFileSystemNames.h"
 #include "QVZRSearchCharacterCountSteps.h"
 
 #include "QVApplicationUtilities.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QHash>
 #include <QMutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -267,12 +270,15 @@ void QVZRPathItem::setPath(const QString &path)
 QUrl QVZRPathItem::URL() const
 {
     const QString itemPath = path();
-    return itemPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(itemPath);
+    return itemPath.isEmpty() ? QUrl() : QVFileURLForPath(itemPath);
 }
 
 bool QVZRPathItem::isValid() const
 {
-    return QFileInfo::exists(path()) || QFileInfo(path()).isSymLink();
+    // A file, or a link whatever it points to.
+    struct stat status;
+    const QString itemPath = path();
+    return !itemPath.isEmpty() && ::lstat(QVEncodeFileName(itemPath).constData(), &status) == 0;
 }
 
 bool QVZRPathItem::notePathsDidMove(const QString &oldPath, const QString &newPath)

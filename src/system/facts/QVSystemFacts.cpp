@@ -4,6 +4,7 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 
@@ -163,7 +164,7 @@ QString unescapedMountField(const QByteArray &field)
         }
         bytes.append(field[i]);
     }
-    return QFile::decodeName(bytes);
+    return QVDecodeFileName(bytes);
 }
 
 bool isHiddenVolume(const QString &mountPoint, const QByteArray &type)
@@ -215,7 +216,7 @@ QSet<QString> QVMountPointsOfPaths(const QStringList &paths)
     QSet<QString> mountPoints;
     for (const QString &path : paths) {
         struct stat status;
-        if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        if (path.isEmpty() || ::stat(QVEncodeFileName(path).constData(), &status) != 0)
             continue;
         const QStorageInfo storage(path);
         if (storage.isValid())
@@ -236,7 +237,7 @@ QString QVRenamePath(const QString &oldPath, const QString &newPath)
 {
     if (oldPath.isEmpty() || newPath.isEmpty())
         return QString();
-    if (::rename(QFile::encodeName(oldPath).constData(), QFile::encodeName(newPath).constData()) != 0)
+    if (::rename(QVEncodeFileName(oldPath).constData(), QVEncodeFileName(newPath).constData()) != 0)
         return QString();
     return newPath;
 }
@@ -247,9 +248,10 @@ QList<QUrl> QVFileURLsForPathsWithOptions(const QStringList &paths, bool skipMis
     for (QString path : paths) {
         if (resolve)
             path = QVResolvedAliasPath(stringByResolvingSymlinksInPathUsingRealpath(path));
-        if (skipMissing && !QFileInfo::exists(path))
+        struct stat status;
+        if (skipMissing && ::stat(QVEncodeFileName(path).constData(), &status) != 0)
             continue;
-        urls.append(QUrl::fromLocalFile(path));
+        urls.append(QVFileURLForPath(path));
     }
     return urls;
 }

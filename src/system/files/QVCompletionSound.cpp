@@ -1,5 +1,6 @@
 #include "QVCompletionSound.h"
 
+#include "QVFileSystemNames.h"
 #include "QVSystemLogging.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ void QVPlaySoundEffect(const QString &path, const char *fallbackEventId)
         return;
     int result = CA_SUCCESS;
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        const QByteArray file = QFile::encodeName(path);
+        const QByteArray file = QVEncodeFileName(path);
         result = ca_context_play(context, 0, CA_PROP_MEDIA_FILENAME, file.constData(), nullptr);
     } else {
         result = ca_context_play(context, 0, CA_PROP_EVENT_ID, fallbackEventId, nullptr);

@@ -7,6 +7,7 @@
 #include "QVFile.h"
 #include "QVFileManagerExtensions.h"
 #include "QVFolderDescriptors.h"
+#include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
@@ -34,7 +35,7 @@ QString localized(const QString &key)
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return QVEncodeFileName(path);
 }
 
 QVError posixError(int code, const QString &path)
@@ -566,7 +567,7 @@ bool QVFileOperationManager::placeLink(const QString &target, const std::functio
     static const QByteArray newItem = QByteArrayLiteral("new item");
     static const QByteArray aside = QByteArrayLiteral("replaced item");
     const QByteArray targetPath = encoded(target);
-    const QByteArray stagingPath = encoded(joinPath(folderOf(target), QFile::decodeName(staging->name)));
+    const QByteArray stagingPath = encoded(joinPath(folderOf(target), QVDecodeFileName(staging->name)));
     const QByteArray newItemPath = stagingPath + '/' + newItem;
     const QByteArray asidePath = stagingPath + '/' + aside;
 

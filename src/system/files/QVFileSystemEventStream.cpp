@@ -1,6 +1,7 @@
 #include "QVFileSystemEventStream.h"
 
 #include "QVFileSystemEventStreamDelegate.h"
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 #include "QVSystemLogging.h"
 
@@ -176,7 +177,7 @@ std::shared_ptr<QVFileSystemEventStream> QVFileSystemEventStream::streamForPath(
     // identifier; a path whose file system cannot be asked has no history.
     quint64 since = EventIdSinceNow;
     struct stat status;
-    if (sinceDate.isValid() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_dev != 0)
+    if (sinceDate.isValid() && ::stat(QVEncodeFileName(path).constData(), &status) == 0 && status.st_dev != 0)
         since = quint64(std::max<qint64>(sinceDate.toMSecsSinceEpoch(), 0)) * 1000;
     return std::make_shared<QVFileSystemEventStream>(path, since);
 }
@@ -267,7 +268,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     const std::unique_lock lock = inotify->lock();
     m_inotify = inotify;
     m_inotify->attach(this);
-    m_root = QFile::encodeName(path);
+    m_root = QVEncodeFileName(path);
     m_ancestors = ancestorsOf(m_root);
     m_activeFileEvents = m_includeFileEvents;
     m_activeWatchRoot = m_watchRoot;
@@ -563,7 +564,7 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
 
 bool QVFileSystemEventStream::folderWanted(const QByteArray &path) const
 {
-    return path == m_root || !m_activeFolderFilter || m_activeFolderFilter(QFile::decodeName(path));
+    return path == m_root || !m_activeFolderFilter || m_activeFolderFilter(QVDecodeFileName(path));
 }
 
 void QVFileSystemEventStream::conformSubtree(const QByteArray &top)
@@ -602,7 +603,7 @@ QStringList QVFileSystemEventStream::watchedFolders() const
     QStringList folders;
     folders.reserve(qsizetype(m_treeWatches.size()));
     for (const auto &[folder, wd] : m_treeWatches)
-        folders.append(QFile::decodeName(folder));
+        folders.append(QVDecodeFileName(folder));
     folders.sort();
     return folders;
 }
@@ -886,7 +887,7 @@ void QVFileSystemEventStream::deliver(std::vector<PendingEvent> events)
     event.setHistoric(m_processingHistoricEvents);
     for (size_t i = 0; i < events.size(); ++i) {
         const PendingEvent &pending = events[i];
-        event.setAbsolutePath(QFile::decodeName(pending.path));
+        event.setAbsolutePath(QVDecodeFileName(pending.path));
         event.setFlags(pending.flags);
         event.setEventID(pending.eventID);
         event.setMoreComing(i + 1 < events.size());

@@ -4,6 +4,7 @@
 #include "QVFileBrowserServices.h"
 #include "QVFileManagerExtensions.h"
 #include "QVFileOperationManager.h"
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 #include "QVSystemLogging.h"
 
@@ -51,7 +52,7 @@ bool performOnGroup(const QString &operation, const QString &folder, const QStri
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString target = destination.endsWith(u'/') ? destination + names[i] : destination + u'/' + names[i];
         struct stat existing;
-        if (::lstat(QFile::encodeName(target).constData(), &existing) == 0) {
+        if (::lstat(QVEncodeFileName(target).constData(), &existing) == 0) {
             qCWarning(lcSystem, "The file operation %s leaves %s in place: %s exists", qUtf8Printable(operation),
                       qUtf8Printable(sources[i]), qUtf8Printable(target));
             succeeded = false;

@@ -1,4 +1,5 @@
 #include "QVBundleDigest.h"
+#include "QVFileSystemNames.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -35,7 +36,7 @@ struct Tree
 
 QVError posixError(int code, const QByteArray &path)
 {
-    const QString name = QFile::decodeName(path);
+    const QString name = QVDecodeFileName(path);
     const QString description = code == ENOENT
         ? QStringLiteral("The file “%1” doesn’t exist.").arg(name)
         : QStringLiteral("The file “%1” couldn’t be read: %2.").arg(name, QString::fromLocal8Bit(std::strerror(code)));
@@ -45,8 +46,8 @@ QVError posixError(int code, const QByteArray &path)
 QVError changedError(const QByteArray &path)
 {
     return QVError(QVPOSIXErrorDomain, EAGAIN,
-                   QStringLiteral("The file “%1” changed while it was being read.").arg(QFile::decodeName(path)),
-                   {{QVFilePathErrorKey, QFile::decodeName(path)}});
+                   QStringLiteral("The file “%1” changed while it was being read.").arg(QVDecodeFileName(path)),
+                   {{QVFilePathErrorKey, QVDecodeFileName(path)}});
 }
 
 QByteArray joined(const QByteArray &root, const QByteArray &relativePath)
@@ -59,7 +60,7 @@ QByteArray joined(const QByteArray &root, const QByteArray &relativePath)
 // the folder is listed are passed over.
 bool listTree(const QString &path, Tree &tree, QVError *error)
 {
-    tree.root = QFile::encodeName(path);
+    tree.root = QVEncodeFileName(path);
     while (tree.root.size() > 1 && tree.root.endsWith('/'))
         tree.root.chop(1);
     clock_gettime(CLOCK_REALTIME, &tree.walkStart);
@@ -262,15 +263,15 @@ std::optional<QVBundleDigest::Digest> QVBundleDigest::digestOfPath(const QString
                 return std::nullopt;
             hash.addData(*contents);
             if (result.fileDigests)
-                result.fileDigests->insert(QFile::decodeName(entry.relativePath), *contents);
+                result.fileDigests->insert(QVDecodeFileName(entry.relativePath), *contents);
         } else if (kind == 'l') {
             const std::optional<QByteArray> target = linkTarget(entryPath, error);
             if (!target)
                 return std::nullopt;
             addLengthPrefixed(hash, *target);
             if (result.fileDigests)
-                result.fileDigests->insert(QFile::decodeName(entry.relativePath),
-                                           QVariantMap{{QStringLiteral("symlink"), QFile::decodeName(*target)}});
+                result.fileDigests->insert(QVDecodeFileName(entry.relativePath),
+                                           QVariantMap{{QStringLiteral("symlink"), QVDecodeFileName(*target)}});
         }
     }
     result.digest = hash.result();

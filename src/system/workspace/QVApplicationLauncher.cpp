@@ -4,6 +4,7 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
+#include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
 #include "QVSystemLogging.h"
 #include "QVTerminalServices.h"
@@ -13,6 +14,14 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -154,7 +163,82 @@ std::optional<QList<Argument>> parseExecLine(const QString &line, QVError *error
 // A URL as an application receives it: a file as its path, anything else as text.
 QString urlArgument(const QUrl &url)
 {
-    return url.isLocalFile() ? url.toLocalFile() : QString::fromUtf8(url.toEncoded());
+    return url.isLocalFile() ? QVPathForFileURL(url) : QString::fromUtf8(url.toEncoded());
+}
+
+// Starts the program detached from this process, handing it the arguments as
+// bytes. QProcess writes each argument as UTF-8 text, which changes the bytes
+// of a file name that is not; such a name must reach the program as it is on
+// disk. Like QProcess: a grandchild in its own session, standard input from
+// /dev/null; the start fails when the program cannot be run.
+bool startDetachedWithBytes(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                            qint64 *pid)
+{
+    // Everything the children use is made before the fork: after it only
+    // async-signal-safe calls are allowed.
+    const QByteArray file = QVEncodeFileName(program);
+    QList<QByteArray> encoded{file};
+    for (const QString &argument : arguments)
+        encoded.append(QVEncodeFileName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : encoded)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const QByteArray directory = QVEncodeFileName(workingDirectory);
+
+    int started[2]; // the grandchild's pid, from the middle child
+    int failed[2];  // the grandchild's errno when exec fails; closed by a successful exec
+    if (::pipe2(started, O_CLOEXEC) != 0)
+        return false;
+    if (::pipe2(failed, O_CLOEXEC) != 0) {
+        ::close(started[0]);
+        ::close(started[1]);
+        return false;
+    }
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        ::close(started[0]);
+        ::close(failed[0]);
+        ::setsid();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 0;
+            if (!directory.isEmpty() && ::chdir(directory.constData()) != 0)
+                code = errno;
+            if (code == 0) {
+                const int null = ::open("/dev/null", O_RDONLY);
+                if (null >= 0 && null != STDIN_FILENO) {
+                    ::dup2(null, STDIN_FILENO);
+                    ::close(null);
+                }
+                ::execve(file.constData(), argv.data(), environ);
+                code = errno;
+            }
+            [[maybe_unused]] const ssize_t written = ::write(failed[1], &code, sizeof code);
+            ::_exit(127);
+        }
+        [[maybe_unused]] const ssize_t written = ::write(started[1], &child, sizeof child);
+        ::_exit(child > 0 ? 0 : 1);
+    }
+    ::close(started[1]);
+    ::close(failed[1]);
+    bool ok = false;
+    if (middle > 0) {
+        int status = 0;
+        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) { }
+        pid_t child = -1;
+        ssize_t got;
+        while ((got = ::read(started[0], &child, sizeof child)) < 0 && errno == EINTR) { }
+        int code = 0;
+        ssize_t error;
+        while ((error = ::read(failed[0], &code, sizeof code)) < 0 && errno == EINTR) { }
+        ok = got == sizeof child && child > 0 && error == 0;
+        if (ok && pid)
+            *pid = child;
+    }
+    ::close(started[0]);
+    ::close(failed[0]);
+    return ok;
 }
 
 bool hasCode(const QList<Argument> &arguments, const QString &codes)
@@ -347,6 +431,21 @@ bool startCommands(const QList<QVLaunchCommand> &commands, QVError *error, QList
         const QString &name = command.arguments.first();
         const QString program = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
         qint64 pid = 0;
+        const QStringList arguments = command.arguments.mid(1);
+        const bool needsBytes = std::any_of(arguments.cbegin(), arguments.cend(),
+                                            [](const QString &argument) { return QVFileNameNeedsBytes(argument); })
+            || QVFileNameNeedsBytes(program) || QVFileNameNeedsBytes(command.workingDirectory);
+        if (!program.isEmpty() && needsBytes) {
+            if (!startDetachedWithBytes(program, arguments, command.workingDirectory, &pid)) {
+                qCWarning(lcSystem, "Could not start %s", qUtf8Printable(name));
+                QVSetError(error, launchError(QVLaunchFailed, QStringLiteral("Could not start %1").arg(name)));
+                allStarted = false;
+                continue;
+            }
+            if (pids)
+                pids->append(pid);
+            continue;
+        }
         if (!program.isEmpty()) {
             process.setProgram(program);
             process.setArguments(command.arguments.mid(1));
@@ -377,7 +476,7 @@ QString defaultApplicationForURL(const QUrl &url)
         const QString path = QVDefaultApplicationPathForURLScheme(url.scheme());
         return path.isEmpty() ? QString() : path;
     }
-    const QString path = url.toLocalFile();
+    const QString path = QVPathForFileURL(url);
     const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path);
     if (!file || !file->exists())
         return QString();

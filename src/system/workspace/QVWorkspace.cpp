@@ -5,6 +5,7 @@
 #include "QVDesktopEntry.h"
 #include "QVFile.h"
 #include "QVFileBrowserServices.h"
+#include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 
 #include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,7 +210,7 @@ QString QVWorkspace::launchDesktopEntryFile(const QString &path)
 
     // The execute permission is the user's own mark of trust on a file, as
     // for any program: without it nothing is asked and nothing runs.
-    if (!installed && (::access(QFile::encodeName(path).constData(), X_OK) != 0 || !QFileInfo(path).isFile())) {
+    if (!installed && (::access(QVEncodeFileName(path).constData(), X_OK) != 0 || !QFileInfo(path).isFile())) {
         runLaunchAlert(cannotLaunch, localized(QStringLiteral("_launchAlertNotExecutable")));
         return QString();
     }
@@ -298,7 +300,7 @@ QString QVWorkspace::openOneFile(const QString &path, bool hideOtherApplications
         return QVFileBrowserServices::sharedInstance().openFolder(path, false, hideOtherApplications);
 
     QString application;
-    if (QVApplicationLauncher::defaultApplicationForURL(QUrl::fromLocalFile(path)).isEmpty()) {
+    if (QVApplicationLauncher::defaultApplicationForURL(QVFileURLForPath(path)).isEmpty()) {
         application = QVUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("DefaultApplication"));
         if (application.isEmpty()) {
             // The file manager takes what no application claims.
@@ -321,7 +323,7 @@ QString QVWorkspace::openFilesWithApplication(const QStringList &paths, const QS
     const QList<QUrl> urls = QVFileURLsForPaths(paths);
     QUrl launched;
     openURLs(urls, applicationPath, hideOtherApplications, &launched);
-    const QString launchedPath = launched.isLocalFile() ? launched.toLocalFile() : QString();
+    const QString launchedPath = launched.isLocalFile() ? QVPathForFileURL(launched) : QString();
 
     if (!launchedPath.isEmpty() && launchedPath != paths.last()
         && archiveUtilityIdentifiers().contains(QVBundleIdentifierOfBundleAtPath(launchedPath))) {
@@ -352,7 +354,8 @@ int QVWorkspace::openURLsWithStatus(const QList<QUrl> &urls, const QString &appl
     // Which application opens which URLs, in the order of the URLs.
     QList<std::pair<QString, QList<QUrl>>> groups;
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        struct stat status;
+        if (url.isLocalFile() && ::stat(QVEncodeFileName(QVPathForFileURL(url)).constData(), &status) != 0)
             return StatusFileNotFound;
         QString application = applicationPath;
         QList<QUrl> opened{url};
@@ -361,7 +364,7 @@ int QVWorkspace::openURLsWithStatus(const QList<QUrl> &urls, const QString &appl
             if (application.isEmpty())
                 return StatusNoApplication;
             // An application opened as a file starts by itself.
-            if (url.isLocalFile() && application == url.toLocalFile())
+            if (url.isLocalFile() && application == QVPathForFileURL(url))
                 opened.clear();
         }
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == application; });
@@ -398,7 +401,7 @@ bool QVWorkspace::openURLs(const QList<QUrl> &urls, const QString &application, 
         if (const QVProcessPtr process = QVProcess::processWithPath(launched))
             process->hideOthers();
     }
-    const QUrl launchedURL = launched.isEmpty() ? QUrl() : QUrl::fromLocalFile(launched);
+    const QUrl launchedURL = launched.isEmpty() ? QUrl() : QVFileURLForPath(launched);
     if (launchedApplicationURL)
         *launchedApplicationURL = launchedURL;
 

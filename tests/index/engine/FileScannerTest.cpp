@@ -1,5 +1,7 @@
 #include "../configuration/ConfigurationTestSupport.h"
 #include "QVFile.h"
+#include "QVFileSystemNames.h"
+#include "QVFileType.h"
 #include "QVUserDefaults.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
@@ -9,7 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -296,6 +302,82 @@ TEST_F(FileScanner, CacheWithoutEntriesGivesNoItems)
     auto writer = scanner(rule);
     writer->writeIndexCache(QVariantMap{}, writer->cacheName());
     EXPECT_EQ(scan(rule, true), QStringList());
+}
+
+TEST_F(FileScanner, NamesThatAreNotUtf8KeepTheirBytesFromTheWalkToTheCache)
+{
+    // "café.txt" as Latin-1 wrote it, and a folder whose name ends in a byte
+    // that UTF-8 never uses.
+    const QByteArray base = QFile::encodeName(root);
+    const QByteArray file = base + "/caf\xE9.txt";
+    const QByteArray subfolder = base + "/dir\xFF";
+    const QByteArray inner = subfolder + "/inner.txt";
+    ASSERT_EQ(::mkdir(subfolder.constData(), 0700), 0);
+    for (const QByteArray &path : {file, inner}) {
+        const int created = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(created, 0);
+        ::close(created);
+    }
+    const auto removeFixture = qScopeGuard([&] {
+        ::unlink(file.constData());
+        ::unlink(inner.constData());
+        ::rmdir(subfolder.constData());
+    });
+
+    auto rule = folderRule();
+    auto walker = scanner(rule);
+    ASSERT_TRUE(walker->scanItems(nullptr, false, nullptr, nullptr));
+    const QVZRItemList walked = walker->items();
+    QList<QByteArray> walkedBytes;
+    for (const auto &item : walked)
+        walkedBytes.append(QVEncodeFileName(item->path()));
+    std::sort(walkedBytes.begin(), walkedBytes.end());
+    ASSERT_EQ(walkedBytes, (QList<QByteArray>{file, subfolder, inner}));
+    for (const auto &item : walked) {
+        const auto pathItem = std::dynamic_pointer_cast<QVZRPathItem>(item);
+        ASSERT_TRUE(pathItem);
+        struct stat status;
+        EXPECT_EQ(::stat(QVEncodeFileName(item->path()).constData(), &status), 0) << item->path().toStdString();
+        EXPECT_TRUE(pathItem->isValid());
+        // The shown name has U+FFFD for the byte, and no lone surrogate.
+        EXPECT_FALSE(QVFileNameNeedsBytes(item->originalName()));
+        if (QVEncodeFileName(item->path()) == file) {
+            EXPECT_EQ(item->originalName(), QString::fromUtf8("caf\xEF\xBF\xBD.txt"));
+            EXPECT_TRUE(item->URL().toEncoded().endsWith("/caf%E9.txt")) << item->URL().toEncoded().constData();
+        }
+        if (QVEncodeFileName(item->path()) == subfolder)
+            EXPECT_EQ(item->itemType(), QVFileTypeFolder);
+    }
+
+    // The cache gives the same paths back; its text form shows U+FFFD.
+    const QVariantMap stored = scanner(rule)->indexCacheNamed(walker->cacheName()).toMap();
+    ASSERT_EQ(stored.value(QStringLiteral("paths")).toStringList().size(), walked.size());
+    for (const QString &path : stored.value(QStringLiteral("paths")).toStringList())
+        EXPECT_FALSE(QVFileNameNeedsBytes(path)) << path.toStdString();
+    auto reader = scanner(rule);
+    ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+    const QVZRItemList cached = reader->items();
+    ASSERT_EQ(cached.size(), walked.size());
+    for (qsizetype i = 0; i < cached.size(); ++i) {
+        EXPECT_EQ(QVEncodeFileName(cached.at(i)->path()), QVEncodeFileName(walked.at(i)->path()));
+        EXPECT_EQ(cached.at(i)->itemIdentifier(), walked.at(i)->itemIdentifier());
+        EXPECT_EQ(cached.at(i)->itemType(), walked.at(i)->itemType());
+    }
+
+    // A cache of entry dictionaries keeps the bytes beside "path" too.
+    {
+        auto writer = scanner(rule);
+        writer->writeIndexCache(
+            QVariantMap{{QStringLiteral("items"),
+                         QVariantList{QVariantMap{{"path", QVDisplayFileName(QVDecodeFileName(file))},
+                                                  {"pathBytes", file},
+                                                  {"type", "txt"}}}}},
+            writer->cacheName());
+        auto entries = scanner(rule);
+        ASSERT_TRUE(entries->scanItems(nullptr, true, nullptr, nullptr));
+        ASSERT_EQ(entries->items().size(), 1);
+        EXPECT_EQ(QVEncodeFileName(entries->items().first()->path()), file);
+    }
 }
 
 TEST_F(FileScanner, WalkedItemsAreTheItemsOfTheirPathsAndComeBackFromTheCache)

@@ -1,13 +1,19 @@
 #include "QVApplicationLauncher.h"
 #include "QVDesktopEntry.h"
+#include "QVFileSystemNames.h"
+#include "QVSystemFacts.h"
 
 #include "DesktopFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using DesktopFixtures::Recorder;
 
@@ -96,6 +102,44 @@ TEST(ApplicationLauncher, EachHostileFileNameArrivesAsOneArgumentAndNothingRuns)
     EXPECT_EQ(runs[0].arguments, QStringList{QStringLiteral("--open")} + paths);
     EXPECT_EQ(runs[0].workingDirectory, QDir::homePath());
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST(ApplicationLauncher, FileNamesThatAreNotUtf8ReachTheProgramAsTheirBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xE9.txt";
+    const int created = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(created, 0);
+    ::close(created);
+    const auto removeFixture = qScopeGuard([&] { ::unlink(bytes.constData()); });
+    const QString path = QVDecodeFileName(bytes);
+    const QList<QUrl> urls = QVFileURLsForPaths({path});
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls.first().toEncoded(), "file://" + QFile::encodeName(dir.path()) + "/caf%E9.txt");
+
+    struct Case
+    {
+        QString code;
+        QByteArray received;
+    };
+    const Case cases[] = {
+        {QStringLiteral("--file=%f"), "--file=" + bytes},
+        {QStringLiteral("%F"), bytes},
+        // A local file is handed over as its path whatever the code.
+        {QStringLiteral("%u"), bytes},
+    };
+    for (const Case &test : cases) {
+        Recorder recorder;
+        const QString entry = DesktopFixtures::writeEntry(QStringLiteral("org.test.Bytes"),
+                                                          DesktopFixtures::execOf(recorder.path, test.code));
+        QVError error;
+        ASSERT_TRUE(QVApplicationLauncher::launchApplication(entry, urls, &error)) << error.toString().toStdString();
+        ASSERT_EQ(recorder.waitForRuns().size(), 1) << test.code.toStdString();
+        QFile arguments(recorder.path + QStringLiteral(".runs/0/args"));
+        ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arguments.readAll(), test.received + '\0') << test.code.toStdString();
+        EXPECT_EQ(recorder.runs().value(0).workingDirectory, QDir::homePath());
+    }
 }
 
 TEST(ApplicationLauncher, SingleFileCodesStartOncePerFile)

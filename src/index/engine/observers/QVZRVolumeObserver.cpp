@@ -1,5 +1,6 @@
 #include "QVZRVolumeObserver.h"
 
+#include "QVFileSystemNames.h"
 #include "QVNotificationCenter.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ void QVZRVolumeObserver::start()
     m_mountPoints = readMountPoints();
     // The kernel marks the table's descriptor with an exceptional condition
     // whenever the mounts change.
-    m_descriptor = ::open(QFile::encodeName(currentMountTablePath()).constData(), O_RDONLY | O_CLOEXEC);
+    m_descriptor = ::open(QVEncodeFileName(currentMountTablePath()).constData(), O_RDONLY | O_CLOEXEC);
     if (m_descriptor < 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Exception);

@@ -2,6 +2,7 @@
 
 #include "QVDigest.h"
 #include "QVFileEnumerator.h"
+#include "QVFileSystemNames.h"
 #include "QVFileType.h"
 #include "QVLocalization.h"
 #include "QVShellPattern.h"
@@ -32,6 +33,11 @@ const QString TypesKey = QStringLiteral("types");
 // Set in a cache whose walk was cut by the item limit.
 const QString LimitExceededKey = QStringLiteral("limitExceeded");
 const QString PathKey = QStringLiteral("path");
+// The bytes of the paths that are not UTF-8 text, which a property-list
+// string cannot carry: keyed by the entry's index in "paths" (or beside
+// "path" in an "items" entry). Readers that do not know it read the path
+// with U+FFFD in place of those bytes.
+const QString PathBytesKey = QStringLiteral("pathBytes");
 const QString TypeKey = QStringLiteral("type");
 // What a collection's "<document>" expands to: any file that is no
 // container, application or program.
@@ -122,6 +128,16 @@ std::optional<std::pair<QStringList, QStringList>> cacheEntries(const QVariant &
             if (!add(pathList.at(index), typeList.at(index)))
                 return std::nullopt;
         }
+        // Names that are not UTF-8 keep their bytes beside the shown paths,
+        // keyed by their index.
+        const QVariantMap pathBytes = properties.value(PathBytesKey).toMap();
+        for (auto it = pathBytes.cbegin(); it != pathBytes.cend(); ++it) {
+            bool valid = false;
+            const qsizetype index = it.key().toLongLong(&valid);
+            if (valid && index >= 0 && index < paths.size() && it.value().typeId() == QMetaType::QByteArray
+                && !it.value().toByteArray().isEmpty())
+                paths[index] = QVDecodeFileName(it.value().toByteArray());
+        }
     } else if (properties.contains(ItemsKey)) {
         const QVariant items = properties.value(ItemsKey);
         if (!isList(items))
@@ -132,6 +148,9 @@ std::optional<std::pair<QStringList, QStringList>> cacheEntries(const QVariant &
             const QVariantMap entry = value.toMap();
             if (!add(entry.value(PathKey), entry.value(TypeKey)))
                 return std::nullopt;
+            if (const QVariant bytes = entry.value(PathBytesKey);
+                bytes.typeId() == QMetaType::QByteArray && !bytes.toByteArray().isEmpty())
+                paths.last() = QVDecodeFileName(bytes.toByteArray());
         }
     }
     return std::pair{paths, types};
@@ -326,6 +345,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     QVZRPathItem::WalkContext itemContext;
     QStringList cachePaths;
     QStringList cacheTypes;
+    QVariantMap cachePathBytes;
     qsizetype count = 0;
     bool limitExceeded = false;
     while (const std::optional<std::shared_ptr<QVFile>> next = enumerator.nextObject()) {
@@ -368,7 +388,12 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
             // An absolute path is the item's path as it stands; no need to
             // derive it back from the identifier.
             const QString &filePath = file.path();
-            cachePaths.append(filePath.startsWith(u'/') ? QVZRPathItem::normalizedPath(filePath) : item->path());
+            QString cachePath = filePath.startsWith(u'/') ? QVZRPathItem::normalizedPath(filePath) : item->path();
+            if (QVFileNameNeedsBytes(cachePath)) {
+                cachePathBytes.insert(QString::number(cachePaths.size()), QVEncodeFileName(cachePath));
+                cachePath = QVDisplayFileName(cachePath);
+            }
+            cachePaths.append(cachePath);
             cacheTypes.append(item->itemType());
             addItem(std::move(item));
             ++count;
@@ -383,6 +408,8 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         QVariantMap properties{{PathsKey, cachePaths}, {TypesKey, cacheTypes}};
         if (limitExceeded)
             properties.insert(LimitExceededKey, true);
+        if (!cachePathBytes.isEmpty())
+            properties.insert(PathBytesKey, cachePathBytes);
         writeIndexCache(properties, cacheName());
     }
     return true;
