@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVFileEnumerator.h"
 #include "QVFileType.h"
+#include "QVRegularFile.h"
 #include "QVVersionNumber.h"
 #include "QVZRAction.h"
 #include "QVZRActionsLogging.h"
@@ -46,8 +47,8 @@ bool isInsideFolder(const QString &path, const QString &folder)
 
 bool startsWithShebang(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "#!";
+    const std::unique_ptr<QFile> file = QVOpenRegularFileDevice(path);
+    return file && file->read(2) == "#!";
 }
 
 } // namespace

@@ -241,12 +241,10 @@ QStringList QVZRSnippetSectionsSeparatedByPlusLines(const QString &text)
 
 QString QVZRSnippetPlainTextAtPath(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = QVReadRegularFile(path, QVTextFileMaximumSize);
+    if (!read)
         return QString();
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QString();
+    const QByteArray &data = *read;
     if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(data)) {
         QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(data);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,21 @@ TEST(SnippetFiles, SectionsSplitByPlusLines)
               (QStringList{QStringLiteral("a\n"), QStringLiteral("b\n"), QString()}));
     EXPECT_EQ(QVZRSnippetSectionsSeparatedByPlusLines(QStringLiteral("T\n===\n+++\n+++\nz")),
               (QStringList{QStringLiteral("z")}));
+}
+
+// A snippet folder is the user's: a FIFO or a device in it is no snippet, and
+// reading it neither blocks nor runs without end.
+TEST(SnippetFiles, PlainTextOfWhatIsNoRegularFileIsNoneAndReturnsAtOnce)
+{
+    const QString snippets = folder(QStringLiteral("Snippets D"));
+    const QString fifo = snippets + QStringLiteral("/waiting.txt");
+    ASSERT_TRUE(QVTest::makeFifo(fifo));
+    QString read = QStringLiteral("unset");
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(fifo, [&] { read = QVZRSnippetPlainTextAtPath(fifo); }));
+    EXPECT_TRUE(read.isNull());
+    const QString endless = snippets + QStringLiteral("/endless.txt");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+    EXPECT_TRUE(QVZRSnippetPlainTextAtPath(endless).isNull());
 }
 
 TEST(SnippetFiles, PlainTextEncodings)

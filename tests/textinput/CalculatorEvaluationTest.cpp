@@ -1,9 +1,11 @@
 #include "CalculatorTestSupport.h"
 #include "QVKeySynthesizer.h"
+#include "QVZRApplicationSupport.h"
 #include "QVZRCalculatorEvaluation.h"
 #include "QVZRLargeType.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -291,4 +293,26 @@ TEST_F(CalculatorTest, MovesDamagedHistoryAsideInsteadOfOverwritingIt)
     QVZRCalculatorHistory::reset();
     ASSERT_EQ(QVZRCalculatorHistory::historyItems().size(), 1);
     EXPECT_EQ(QVZRCalculatorHistory::historyItems().first()->itemListTitleForDisplayContext(nullptr, 0), u"1+1 = 2"_qs);
+}
+
+// The user's calculator folder may hold anything: a file far larger than any
+// library is skipped unread, and the libraries beside it still count.
+TEST_F(CalculatorTest, LibrariesFarLargerThanAnyAreSkippedUnread)
+{
+    const QString folder = QVZRApplicationSupport::sharedInstance().calculatorFolder();
+    ASSERT_FALSE(folder.isNull());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString mine = folder + QStringLiteral("/mine.bc");
+    ASSERT_TRUE(QVTest::writeFile(mine, "define twice(x) { return x*2 }\n"));
+    // Sparse: it takes no room, but reads as 16 MiB and one byte of NULs.
+    const QString huge = folder + QStringLiteral("/huge.bc");
+    QFile large(huge);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(16 * 1024 * 1024 + 1));
+    large.close();
+    const QString library = QVZRCalculatorLibraryText();
+    EXPECT_TRUE(library.contains(QStringLiteral("define twice(x)")));
+    EXPECT_FALSE(library.contains(QChar(0)));
+    QFile::remove(huge);
+    QFile::remove(mine);
 }

@@ -2,6 +2,7 @@
 
 #include "QVFile.h"
 #include "QVFileType.h"
+#include "QVRegularFile.h"
 #include "QVZRActionsLogging.h"
 
 #include <QFile>
@@ -88,9 +89,10 @@ std::optional<QVZRScriptInterpreter> QVZRScriptInterpreter::interpreterForLine(c
 
 std::optional<QVZRScriptInterpreter> QVZRScriptInterpreter::interpreterForScriptAtPath(const QString &path)
 {
-    QFile file(path);
+    const std::unique_ptr<QFile> opened = QVOpenRegularFileDevice(path);
     std::optional<QString> line;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (opened) {
+        QFile &file = *opened;
         QByteArray head = file.read(2);
         if (head == "#!") {
             while (head.size() < MaximumLineLength) {

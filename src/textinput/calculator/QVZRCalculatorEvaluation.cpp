@@ -3,6 +3,7 @@
 #include "QVCalculatorLogging.h"
 #include "QVBundle.h"
 #include "QVLocalization.h"
+#include "QVRegularFile.h"
 #include "QVTokenEnumerator.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
@@ -366,15 +367,21 @@ bool isSafeExpression(const QString &expression)
     return true;
 }
 
+// Calculator libraries are a few kilobytes of bc functions; anything near
+// this size is no library.
+constexpr qint64 MaximumLibraryFileSize = 16 * 1024 * 1024;
+
 QString readAsciiFile(const QString &path, bool *ok)
 {
-    QFile file(path);
     *ok = false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCalculator).noquote() << QStringLiteral("Unable to read %1 (%2)").arg(path, file.errorString());
+    QVError error;
+    const std::optional<QByteArray> read = QVReadRegularFile(path, MaximumLibraryFileSize, &error);
+    if (!read) {
+        qCWarning(lcCalculator).noquote()
+            << QStringLiteral("Unable to read %1 (%2)").arg(path, error.localizedDescription());
         return QString();
     }
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *read;
     if (std::any_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) > 127; })) {
         qCWarning(lcCalculator).noquote()
             << QStringLiteral("Unable to read %1 (%2)").arg(path, QStringLiteral("the file is not ASCII text"));
