@@ -287,15 +287,21 @@ TEST_F(ThemeBundles, SynchronizeKeepsTheDictionaryWhenARereadFails)
     EXPECT_EQ(theme->numberForKey(QStringLiteral("size")), 7);
 }
 
+// Ways to put something that is no regular file at a path, by name.
+static std::vector<std::pair<const char *, std::function<bool(const QString &)>>> specialFiles()
+{
+    return {
+        {"FIFO", [](const QString &path) { return QVTest::makeFifo(path); }},
+        {"link to /dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+    };
+}
+
 // A properties file that is no regular file (a FIFO blocks a blind read
 // forever, a link to /dev/zero fills memory) refuses the theme at once with
 // the reason, and a later look-up still answers.
 TEST_F(ThemeBundles, PropertiesThatAreNoRegularFileRefuseTheThemeWithoutReadingThem)
 {
-    const std::pair<const char *, std::function<bool(const QString &)>> specials[] = {
-        {"FIFO", [](const QString &path) { return QVTest::makeFifo(path); }},
-        {"link to /dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
-    };
+    const auto specials = specialFiles();
     int n = 0;
     for (const auto &[name, make] : specials) {
         SCOPED_TRACE(name);
@@ -319,10 +325,7 @@ TEST_F(ThemeBundles, PropertiesThatAreNoRegularFileRefuseTheThemeWithoutReadingT
 // name is no image, and the look-up goes on as for a missing one.
 TEST_F(ThemeBundles, ImagesThatAreNoRegularFileAreNotRead)
 {
-    const std::pair<const char *, std::function<bool(const QString &)>> specials[] = {
-        {"FIFO", [](const QString &path) { return QVTest::makeFifo(path); }},
-        {"link to /dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
-    };
+    const auto specials = specialFiles();
     int n = 0;
     for (const auto &[name, make] : specials) {
         SCOPED_TRACE(name);

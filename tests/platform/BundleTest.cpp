@@ -28,20 +28,6 @@ void writeTree(const QString &root, const QHash<QString, QByteArray> &files)
     }
 }
 
-// Lets the process's address space grow by at most the given bytes, so that
-// an endless read ends it soon.
-void limitAddressSpaceGrowth(rlim_t bytes)
-{
-    unsigned long pages = 0;
-    if (FILE *statm = fopen("/proc/self/statm", "r")) {
-        if (fscanf(statm, "%lu", &pages) != 1)
-            pages = 0;
-        fclose(statm);
-    }
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes;
-    const struct rlimit bound = {limit, limit};
-    setrlimit(RLIMIT_AS, &bound);
-}
 
 QByteArray infoPlist(const QVariantMap &info)
 {
@@ -279,7 +265,7 @@ TEST(BundleDeathTest, InfoPlistAndStringTablesLinkedToAnEndlessDeviceAreNotRead)
     QVBundle::setPreferredLanguages({"en"});
     EXPECT_EXIT(
         {
-            limitAddressSpaceGrowth(rlim_t(512) << 20);
+            QVTest::limitAddressSpaceGrowth(quint64(512) << 20);
             const bool empty
                 = bundle->infoDictionary().isEmpty() && bundle->localizedString("Open", "Open?") == QString("Open?");
             std::_Exit(empty ? 0 : 1);

@@ -11,9 +11,11 @@
 #include <QThread>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -267,6 +269,19 @@ EntryExchanger::~EntryExchanger()
         m_thread.join();
     if (m_folder >= 0)
         ::close(m_folder);
+}
+
+void limitAddressSpaceGrowth(quint64 bytes)
+{
+    unsigned long pages = 0;
+    if (FILE *statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        fclose(statm);
+    }
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(bytes);
+    const struct rlimit bound = {limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
 }
 
 } // namespace QVTest

@@ -127,4 +127,8 @@ private:
     std::thread m_thread;
 };
 
+// Lets the address space of this process grow by at most the bytes, so that
+// an endless read ends it soon (for death tests, in their child process).
+void limitAddressSpaceGrowth(quint64 bytes);
+
 } // namespace QVTest

@@ -435,24 +435,17 @@ bool startCommands(const QList<QVLaunchCommand> &commands, QVError *error, QList
         const bool needsBytes = std::any_of(arguments.cbegin(), arguments.cend(),
                                             [](const QString &argument) { return QVFileNameNeedsBytes(argument); })
             || QVFileNameNeedsBytes(program) || QVFileNameNeedsBytes(command.workingDirectory);
+        bool started = false;
         if (!program.isEmpty() && needsBytes) {
-            if (!startDetachedWithBytes(program, arguments, command.workingDirectory, &pid)) {
-                qCWarning(lcSystem, "Could not start %s", qUtf8Printable(name));
-                QVSetError(error, launchError(QVLaunchFailed, QStringLiteral("Could not start %1").arg(name)));
-                allStarted = false;
-                continue;
-            }
-            if (pids)
-                pids->append(pid);
-            continue;
-        }
-        if (!program.isEmpty()) {
+            started = startDetachedWithBytes(program, arguments, command.workingDirectory, &pid);
+        } else if (!program.isEmpty()) {
             process.setProgram(program);
             process.setArguments(command.arguments.mid(1));
             process.setWorkingDirectory(command.workingDirectory);
             process.setStandardInputFile(QProcess::nullDevice());
+            started = process.startDetached(&pid);
         }
-        if (program.isEmpty() || !process.startDetached(&pid)) {
+        if (!started) {
             qCWarning(lcSystem, "Could not start %s", qUtf8Printable(name));
             QVSetError(error, launchError(QVLaunchFailed, QStringLiteral("Could not start %1").arg(name)));
             allStarted = false;

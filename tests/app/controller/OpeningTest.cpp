@@ -165,7 +165,7 @@ TEST_F(Opening, SendToTargetsResponseListsTargetsWithTheDroppedSourceOnly)
         show({makeItem(QStringLiteral("Other"))});
         const auto item = makeItem(QStringLiteral("Send"), QVZRActionResponseShowSendToTargets);
         item->returned = makeItems(QStringLiteral("T"), 2);
-        controller().openItem(item, dropped, drop ? QVZRLaunchOptionDrop : 0);
+        controller().openItem(item, dropped, drop ? quint64(QVZRLaunchOptionDrop) : quint64(0));
         EXPECT_TRUE(list().isSendToInProgress());
         EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
         EXPECT_EQ(list().itemListMode(), drop ? QVZRMainItemListManager::SendToTransientSourceMode
@@ -322,8 +322,9 @@ TEST_F(Opening, InstantOpenDuringSubsearchFollowsItsSetting)
         ASSERT_TRUE(list().isSubsearchInProgress());
         controller().performSelectedItemInstantOpen(Qt::NoModifier);
         EXPECT_EQ(item->opens, allowed ? 1 : 0);
-        if (allowed)
+        if (allowed) {
             EXPECT_TRUE(item->lastOptions & QVZRLaunchOptionInstantOpen);
+        }
     }
 }
 

@@ -345,8 +345,9 @@ TEST_F(FileScanner, NamesThatAreNotUtf8KeepTheirBytesFromTheWalkToTheCache)
             EXPECT_EQ(item->originalName(), QString::fromUtf8("caf\xEF\xBF\xBD.txt"));
             EXPECT_TRUE(item->URL().toEncoded().endsWith("/caf%E9.txt")) << item->URL().toEncoded().constData();
         }
-        if (QVEncodeFileName(item->path()) == subfolder)
+        if (QVEncodeFileName(item->path()) == subfolder) {
             EXPECT_EQ(item->itemType(), QVFileTypeFolder);
+        }
     }
 
     // The cache gives the same paths back; its text form shows U+FFFD.

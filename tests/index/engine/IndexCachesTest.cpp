@@ -334,7 +334,7 @@ TEST_F(DatabaseProxy, CopiesNothingThatIsNoRegularFile)
         {"link to /dev/zero", [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
     };
     for (const auto &[name, make] : specials) {
-        for (const QString suffix : {QString(), QStringLiteral("-wal")}) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
             SCOPED_TRACE(std::string(name) + " as " + (suffix.isEmpty() ? "database" : "-wal"));
             ASSERT_TRUE(QVTest::writeFile(database, "database"));
             ASSERT_TRUE(QVTest::writeFile(database + QStringLiteral("-wal"), "wal"));

@@ -44,19 +44,6 @@ public:
     QVariant cacheRead;
 };
 
-// Lets the address space of this process grow by at most the bytes.
-void limitAddressSpaceGrowth(rlim_t bytes)
-{
-    unsigned long pages = 0;
-    if (FILE *statm = fopen("/proc/self/statm", "r")) {
-        if (fscanf(statm, "%lu", &pages) != 1)
-            pages = 0;
-        fclose(statm);
-    }
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes;
-    const struct rlimit bound = {limit, limit};
-    setrlimit(RLIMIT_AS, &bound);
-}
 
 } // namespace
 
@@ -217,7 +204,7 @@ TEST_F(IndexScanner, CacheFileLinkedToAnEndlessDeviceIsNotRead)
     const QString guard = QVCacheManager::cacheFolderPath() + QStringLiteral("/.lastCacheReadingAttempt");
     EXPECT_EXIT(
         {
-            limitAddressSpaceGrowth(rlim_t(512) << 20);
+            QVTest::limitAddressSpaceGrowth(quint64(512) << 20);
             const bool none = scanner->indexCacheNamed(QStringLiteral("Test-13")).isNull();
             std::_Exit(none && !QFileInfo::exists(guard) ? 0 : 1);
         },
