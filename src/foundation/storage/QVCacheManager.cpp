@@ -34,7 +34,7 @@ class SystemClock final : public QVCacheManager::Clock
 {
 public:
     SystemClock()
-        : m_context(new QObject)
+        : m_context(processContext())
     {
         if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
             m_context->moveToThread(app->thread());
@@ -70,7 +70,15 @@ public:
     }
 
 private:
-    QObject *m_context; // lives as long as the process
+    // The timers' parent, which lives as long as the process; held by a
+    // static, so it stays reachable after the clock is gone at exit.
+    static QObject *processContext()
+    {
+        static QObject *const context = new QObject;
+        return context;
+    }
+
+    QObject *m_context;
     Timer m_next = 1;
     QHash<Timer, QTimer *> m_timers;
 };

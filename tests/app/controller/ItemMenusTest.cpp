@@ -488,9 +488,15 @@ TEST_F(ItemMenus, KeyEquivalentsFireTheMatchingEnabledEntry)
         select(item);
         QKeyEvent event(QEvent::KeyPress, test.key, test.modifiers);
         EXPECT_EQ(m_controller->performActionMenuKeyEquivalent(event), test.handled) << test.key;
-        EXPECT_EQ(item->launches, test.handled ? QList<QVZRLaunchOptions>{item->launchOptionsForModifierFlags(test.opened, false)}
-                                               : QList<QVZRLaunchOptions>{})
-            << test.key;
+        // Two empty lists are told apart by size: Qt's comparison of empty
+        // lists hands memcmp null pointers.
+        if (test.handled) {
+            EXPECT_EQ(item->launches,
+                      QList<QVZRLaunchOptions>{item->launchOptionsForModifierFlags(test.opened, false)})
+                << test.key;
+        } else {
+            EXPECT_TRUE(item->launches.isEmpty()) << test.key;
+        }
     }
 }
 
