@@ -286,17 +286,16 @@ bool isInApplicationFolder(const QString &path)
         return false;
     const QFileInfo info(path);
     const QString written = QDir::cleanPath(info.absoluteFilePath());
-    const QString resolved = info.canonicalFilePath();
-    QStringList folders = applicationFolders();
-    for (QString &folder : folders)
-        folder = QDir::cleanPath(folder);
-    for (const QString &folder : std::as_const(folders)) {
-        if (written.startsWith(folder + u'/'))
+    const QStringList folders = applicationFolders();
+    for (const QString &folder : folders) {
+        if (written.startsWith(QDir::cleanPath(folder) + u'/'))
             return true;
     }
+    // Links are resolved only for what does not lie there as written.
+    const QString resolved = info.canonicalFilePath();
     if (resolved.isEmpty())
         return false;
-    for (const QString &folder : std::as_const(folders)) {
+    for (const QString &folder : folders) {
         const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
         if (!resolvedFolder.isEmpty() && resolved.startsWith(resolvedFolder + u'/'))
             return true;

@@ -1,5 +1,7 @@
 #include "QVFileSystemNames.h"
 
+#include <algorithm>
+
 namespace {
 
 // Escaped bytes 0x80–0xFF are U+DC80–U+DCFF (bytes below 0x80 are always
@@ -110,6 +112,9 @@ QString QVDecodeFileName(QByteArrayView bytes)
 
 QByteArray QVEncodeFileName(QStringView name)
 {
+    // Nearly every path is ASCII: one pass and a plain copy.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return name.toLatin1();
     QByteArray result;
     result.reserve(name.size());
     const char16_t *units = name.utf16();

@@ -133,8 +133,7 @@ QVZRShellScriptRunner::taskWithArgument(const std::shared_ptr<QVZRItem> &argumen
     }
 
     Task task;
-    std::optional<QVZRScriptInterpreter> interpreter
-        = scriptPath.isEmpty() ? std::nullopt : QVZRScriptInterpreter::interpreterForScriptAtPath(scriptPath);
+    std::optional<QVZRScriptInterpreter> interpreter = QVZRScriptInterpreter::interpreterForScriptAtPath(scriptPath);
     // A "#!" line with a relative path ("./helper") names a program of the
     // bundle, found from the script's folder: it must stay inside the bundle
     // like the script, and runs by its resolved path (so never through the
