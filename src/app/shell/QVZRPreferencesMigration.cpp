@@ -1,6 +1,7 @@
 #include "QVZRPreferencesMigration.h"
 
 #include "QVFileSystemNames.h"
+#include "QVFolderDescriptors.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
 
@@ -42,13 +43,7 @@ constexpr MovedKey movedKeys[] = {
 // nowhere included. Whether it was renamed.
 bool renameWithoutReplacing(const QString &from, const QString &to)
 {
-    const QByteArray source = QVEncodeFileName(from), target = QVEncodeFileName(to);
-    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    // A file system without the no-replace rename: look, then rename.
-    struct stat info;
-    return errno == EINVAL && lstat(target.constData(), &info) != 0
-        && ::rename(source.constData(), target.constData()) == 0;
+    return QVRenameWithoutReplacingAt(AT_FDCWD, QVEncodeFileName(from), AT_FDCWD, QVEncodeFileName(to)) == 0;
 }
 
 // Puts the bytes at the path through a temporary file of the same folder

@@ -672,18 +672,9 @@ bool copyItemAtPath(const QString &source, const QString &destination, QVError *
     QVError result;
     if (!copier.copy(from->folder.get(), from->name, staging->descriptor.get(), NewItemName, false, source)) {
         result = copier.error();
-    } else if (renameat2(staging->descriptor.get(), NewItemName.constData(), toFolder, to->name.constData(),
-                         RENAME_NOREPLACE)
-               != 0) {
-        // A file system without the no-replace rename: look, then rename.
-        int code = errno;
-        if (code == EINVAL && fstatat(toFolder, to->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            code = renameat(staging->descriptor.get(), NewItemName.constData(), toFolder, to->name.constData()) == 0
-                ? 0
-                : errno;
-        }
-        if (code)
-            result = posixError(code, source);
+    } else if (const int code
+               = QVRenameWithoutReplacingAt(staging->descriptor.get(), NewItemName, toFolder, to->name)) {
+        result = posixError(code, source);
     }
     QVRemovePrivateFolderAt(toFolder, *staging);
     QVSetError(error, result);

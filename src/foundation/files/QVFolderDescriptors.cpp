@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -201,4 +202,16 @@ int QVRemovePrivateFolderAt(int folder, const QVPrivateFolder &privateFolder)
     if (::unlinkat(folder, privateFolder.name.constData(), AT_REMOVEDIR) != 0 && !result)
         result = errno;
     return result;
+}
+
+int QVRenameWithoutReplacingAt(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    struct stat taken;
+    if (fstatat(toFolder, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return renameat(fromFolder, from.constData(), toFolder, to.constData()) == 0 ? 0 : errno;
 }

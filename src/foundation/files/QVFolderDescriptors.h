@@ -82,6 +82,12 @@ QByteArrayList QVFolderEntryNames(int folder, int *error);
 // removed itself. Goes on past failures; 0 or the first errno met.
 int QVRemoveItemAt(int folder, const QByteArray &name);
 
+// Renames the entry without replacing whatever has the new name, a link that
+// points nowhere included (on a file system without the no-replace rename:
+// looks, then renames). 0 or the errno. AT_FDCWD names the current folder,
+// for paths.
+int QVRenameWithoutReplacingAt(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to);
+
 // A new folder in the folder that only this user may enter: the prefix and
 // six random letters or digits, made with mode 0700 and held open.
 struct QVPrivateFolder

@@ -3,6 +3,7 @@
 #include "QVBinaryPropertyListWriter.h"
 #include "QVCollectionExtensions.h"
 #include "QVFileSystemNames.h"
+#include "QVFolderDescriptors.h"
 #include "QVFoundationLogging.h"
 #include "QVKeyedArchive.h"
 #include "QVRegularFile.h"
@@ -132,13 +133,8 @@ bool clearGuardPlace(const CacheState &state)
     if (lstat(QVEncodeFileName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return true;
     const QString aside = disabledPath(path, state.clock->now());
-    const QByteArray from = QVEncodeFileName(path), to = QVEncodeFileName(aside);
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-        // A file system without the no-replace rename: look, then rename.
-        struct stat taken;
-        if (errno != EINVAL || lstat(to.constData(), &taken) == 0 || ::rename(from.constData(), to.constData()) != 0)
-            return false;
-    }
+    if (QVRenameWithoutReplacingAt(AT_FDCWD, QVEncodeFileName(path), AT_FDCWD, QVEncodeFileName(aside)) != 0)
+        return false;
     qCWarning(lcFoundation, "Moved aside %s, which was in the place of the cache crash guard", qUtf8Printable(aside));
     return true;
 }
