@@ -251,8 +251,14 @@ protected:
         output += process->readAll();
         QElapsedTimer timer;
         timer.start();
-        while (!output.contains(text) && timer.elapsed() < timeoutMs && process->waitForReadyRead(1000))
+        // A silent second is no answer: a busy machine may keep the program
+        // quiet for a while; only its end or the limit stops the wait.
+        while (!output.contains(text) && timer.elapsed() < timeoutMs) {
+            if (!process->waitForReadyRead(int(qMax<qint64>(1, timeoutMs - timer.elapsed())))
+                && process->state() == QProcess::NotRunning)
+                break;
             output += process->readAll();
+        }
         output += process->readAll();
         return output.contains(text);
     }
