@@ -91,6 +91,11 @@ public:
     {
         m_controller.itemListViewControllerLeftMouseDown(event.modifiers(), previousRow, row);
     }
+    // The list's context menu is the action menu on top of the table's own.
+    QMenu *willReturnContextMenu(QVZRItemListViewController &, QMenu *menu) override
+    {
+        return m_controller.itemListViewControllerWillReturnContextMenu(menu);
+    }
 
 private:
     QVZRMainItemListManager &list() const { return m_controller.mainItemListManager(); }

@@ -439,7 +439,8 @@ void QVZRItemListTableView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void QVZRItemListTableView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (QMenu *shown = menu()) {
+    // The table's own menu is empty until the delegate fills it.
+    if (QMenu *shown = menu(); shown && !shown->isEmpty()) {
         shown->popup(event->globalPos());
         event->accept();
     }

@@ -14,6 +14,7 @@
 #include "QVZRWindowManager.h"
 
 #include <QDrag>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -58,6 +59,10 @@ QVZRItemListViewController::QVZRItemListViewController(QVZRItemListViewControlle
     m_model = new QVZRItemListModel(this);
     m_tableView->setViewController(this);
     m_tableView->setModel(m_model);
+    // The table's own menu, empty: the delegate puts the entries of the
+    // list's context menu on it (Paste among them, unlike the input area's
+    // action menu, which has no menu below it).
+    m_tableView->setTableMenu(new QMenu(m_tableView));
     updateTableRowHeight();
 
     QVNotificationCenter::defaultCenter().addObserver(

@@ -70,7 +70,8 @@ public:
         std::function<QScreen *()> mainScreen;
         // Whether the left mouse button is held (the X server's pointer state).
         std::function<bool()> mouseButtonDown;
-        // Whether this application is the front application (EWMH).
+        // Whether this application is the front application: on X11 its own
+        // window has the keyboard focus or it holds the pointer grab.
         std::function<bool()> isFrontApplication;
         // Whether the screen shows a full-screen window of another program.
         std::function<bool(const QScreen *)> screenShowsFullscreenWindow;
@@ -196,8 +197,11 @@ public:
     // with the window that became key, null for another application's).
     void resignKeyWindow(QWidget *newKeyWindow);
     void becomeKeyWindow();
-    // A mouse button was released anywhere.
+    // A mouse button was released anywhere: unless this application is the
+    // front one, the window goes a tenth of a second later.
     void mouseButtonReleased();
+    // Whether that hide is still to come.
+    bool isOrderOutAfterMouseButtonReleasedPending() const { return m_orderOutAfterMouseUpTimer.isActive(); }
 
     // ------------------------------------------------------------------
     // Moving and resizing.

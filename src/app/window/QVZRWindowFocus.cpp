@@ -8,6 +8,7 @@
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
 #include "QVZRBackgroundView.h"
+#include "QVZRFrontApplication.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRLargeType.h"
 #include "QVZRPointerState.h"
@@ -118,6 +119,8 @@ QVZRWindow::Environment QVZRWindow::defaultEnvironment()
     };
     environment.mouseButtonDown = leftMouseButtonDown;
     environment.isFrontApplication = [] {
+        if (const std::optional<bool> front = QVZRApplicationIsFrontOnX11())
+            return *front;
         const QVProcessPtr front = QVProcess::frontProcess();
         const QVProcessPtr current = QVProcess::currentProcess();
         return front && current && front->isEqualToProcess(current.get());

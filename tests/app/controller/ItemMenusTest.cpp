@@ -11,6 +11,8 @@
 #include "QVZRActionsRule.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRItem.h"
+#include "QVZRItemListTableView.h"
+#include "QVZRItemListViewController.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -460,6 +463,27 @@ TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
     paste.setProperty(QVZRMenuCommandProperty, QStringLiteral("cmPaste"));
     EXPECT_FALSE(m_controller->validateMenuItem(paste));
     EXPECT_EQ(paste.text(), QStringLiteral("Paste"));
+}
+
+// What a right click on the result list shows: the action menu of the
+// selected item, with Paste while the clipboard holds text.
+TEST_F(ItemMenus, TheResultListsContextMenuIsTheActionMenuWithPaste)
+{
+    select(makeItem());
+    QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
+    QVZRItemListTableView &table = *m_window->itemListViewController()->tableView();
+    for (const bool text : {false, true}) {
+        pasteboard.clearContents();
+        if (text)
+            setString(pasteboard, QStringLiteral("words"));
+        const QPointer<QMenu> menu = table.menu();
+        ASSERT_TRUE(menu) << "text " << text;
+        const QStringList commands = commandsOf(*menu);
+        EXPECT_EQ(commands.value(0), QStringLiteral("cmOpen")) << "text " << text;
+        EXPECT_EQ(commands.contains(QStringLiteral("cmPaste")), text);
+        delete menu;
+    }
+    pasteboard.clearContents();
 }
 
 TEST_F(ItemMenus, KeyEquivalentsFireTheMatchingEnabledEntry)

@@ -147,8 +147,7 @@ TEST_F(InputAreaMouseX11, HoldingOpensTheMenuAndEightPointsDrag)
     settle();
     EXPECT_EQ(m_menus, 1);
 
-    // Without a window manager the release may take the window down; the
-    // drag starts from a shown window again.
+    // The drag starts from a window shown afresh.
     const QPoint item = showWithPointerOnItem();
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
     ASSERT_EQ(xdotool(at(item + QPoint(7, 0))), 0);

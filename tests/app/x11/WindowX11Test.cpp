@@ -11,7 +11,13 @@
 #include "X11TestDisplay.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <poll.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -104,6 +110,102 @@ TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
     other.activateWindow();
     ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 5000));
     EXPECT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("3")}), 0);
+}
+
+namespace {
+
+// Another program's window on the display, on a connection of its own, that
+// can take the keyboard focus.
+class OtherClient
+{
+public:
+    OtherClient()
+        : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect)
+    { }
+
+    // Shows a window of 100 x 80 at the point and waits until it is mapped.
+    bool map(const QPoint &at)
+    {
+        xcb_connection_t *c = m_connection.get();
+        if (xcb_connection_has_error(c))
+            return false;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        m_window = xcb_generate_id(c);
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, screen->root, int16_t(at.x()), int16_t(at.y()), 100, 80, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+        xcb_map_window(c, m_window);
+        xcb_flush(c);
+        pollfd waiting = {xcb_get_file_descriptor(c), POLLIN, 0};
+        while (poll(&waiting, 1, 10000) > 0) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                std::free(event);
+                if (mapped)
+                    return true;
+            }
+        }
+        return false;
+    }
+    // Gives the keyboard focus to its window, or lets it follow the pointer;
+    // returns once the server has done it.
+    void takeFocus() { setFocus(m_window); }
+    void letFocusFollowPointer() { setFocus(XCB_INPUT_FOCUS_POINTER_ROOT); }
+
+private:
+    void setFocus(xcb_window_t window)
+    {
+        xcb_connection_t *c = m_connection.get();
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+};
+
+} // namespace
+
+// Zinnor is the front application while the keys go to its window or while
+// it holds the pointer (its menu is open), whether or not a window manager
+// keeps a record of the active window: here there is none.
+TEST_F(WindowX11, ZinnorIsFrontWhileItTakesTheKeysOrHoldsThePointer)
+{
+    const std::function<bool()> isFront = QVZRWindow::defaultEnvironment().isFrontApplication;
+    auto moveTo = [](const QPoint &point) {
+        return X11TestDisplay::run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+    };
+    m_window->makeKeyAndOrderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(isFront()) << "the window has the focus";
+
+    // Another program's window, clear of Zinnor's, takes the focus.
+    const QPoint otherAt(520, 380);
+    OtherClient other;
+    ASSERT_TRUE(other.map(otherAt));
+    other.takeFocus();
+    EXPECT_FALSE(isFront()) << "another program's window has the focus";
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Entry"));
+    menu.popup(QPoint(10, 300));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::activePopupWidget() == &menu; }, 5000));
+    EXPECT_TRUE(isFront()) << "Zinnor's menu holds the pointer";
+    menu.close();
+    EXPECT_FALSE(isFront()) << "the menu closed";
+
+    // The focus follows the pointer: Zinnor's window under it takes the keys.
+    m_window->orderFront();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    other.letFocusFollowPointer();
+    ASSERT_EQ(moveTo(m_window->geometry().center()), 0);
+    EXPECT_TRUE(isFront()) << "the pointer rests on Zinnor's window";
+    ASSERT_EQ(moveTo(otherAt + QPoint(50, 40)), 0);
+    EXPECT_FALSE(isFront()) << "the pointer rests on the other window";
 }
 
 namespace {

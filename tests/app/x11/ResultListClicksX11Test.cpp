@@ -1,0 +1,163 @@
+// Clicks on the result list's rows with the X server's own buttons, on a bare
+// display and under a window manager (openbox): a click selects the row and
+// the window stays, a double click opens the row's item, a right click
+// selects the row and opens the action menu for it. Every button release on
+// the display also reaches the main window as a mouse-up "anywhere", after
+// which it hides unless Zinnor is the front application.
+#include "ControllerTestSupport.h"
+#include "QVMouseUpEventMonitor.h"
+#include "QVX11RawInput.h"
+#include "QVZRActionMenu.h"
+#include "QVZRItemListTableView.h"
+#include "QVZRItemListViewController.h"
+#include "TestSupport.h"
+#include "X11TestDisplay.h"
+#include "X11TestWindowManager.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+using namespace QVControllerTest;
+
+// Runs xdotool while this process goes on handling its events, as it would
+// while a user clicks; whether xdotool did what it was asked.
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForStarted(10000) && QVTest::waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 30000)
+        && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+struct Desktop
+{
+    const char *name;
+    bool windowManager;
+};
+
+void PrintTo(const Desktop &desktop, std::ostream *stream)
+{
+    *stream << desktop.name;
+}
+
+class ResultListClicksX11 : public ControllerFixture, public ::testing::WithParamInterface<Desktop>
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_X11_DISPLAY();
+        if (GetParam().windowManager) {
+            QString reason;
+            ASSERT_TRUE(m_windowManager.start(&reason)) << reason.toStdString();
+        }
+        QVUserDefaults::standardUserDefaults().setInteger(0, QStringLiteral("_AutohideAnimation"));
+        ControllerFixture::SetUp();
+        QVMouseUpEventMonitor::defaultMonitor().addObserver(&m_observer,
+                                                            [this](const QVNotification &) { ++m_mouseUps; });
+
+        m_items = {makeItem(QStringLiteral("Row 0")), makeItem(QStringLiteral("Row 1")),
+                   makeItem(QStringLiteral("Row 2")), makeItem(QStringLiteral("Row 3"))};
+        show(m_items, 0);
+        m_window->makeKeyAndOrderFront();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 10000));
+        ASSERT_TRUE(m_window->isItemListOpen());
+        ASSERT_TRUE(QVTest::waitUntil([&] { return table().isVisible() && table().numberOfRows() == 4; }));
+    }
+    void TearDown() override
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QVMouseUpEventMonitor::defaultMonitor().removeObserver(&m_observer);
+        if (X11TestDisplay::isAvailable())
+            ControllerFixture::TearDown();
+        QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("_AutohideAnimation"));
+        m_windowManager.stop();
+    }
+
+    QVZRItemListTableView &table() const { return *m_window->itemListViewController()->tableView(); }
+
+    // Moves the pointer onto the row, at its middle; whether xdotool did.
+    bool pointAtRow(int row) const
+    {
+        const QPoint point = table().viewport()->mapToGlobal(table().rectOfRow(row).center().toPoint());
+        return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+    }
+
+    // Clicks (count times) with the button and waits until every release has
+    // reached the main window as a mouse-up; whether they did. The clicks
+    // of a double click are as far apart as a double click may be, half the
+    // interval: well beyond the tenth of a second after which a mouse-up
+    // into another application hides the window.
+    bool click(const char *button, int count = 1)
+    {
+        const int before = m_mouseUps;
+        const int delay = QApplication::doubleClickInterval() / 2;
+        if (!xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                      QStringLiteral("--delay"), QString::number(delay), QString::fromLatin1(button)}))
+            return false;
+        return QVTest::waitUntil([&] { return m_mouseUps >= before + count; }, 10000);
+    }
+
+    // The window is up and no mouse-up is about to take it down.
+    void expectWindowStays() const
+    {
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_FALSE(m_window->isOrderOutAfterMouseButtonReleasedPending());
+        EXPECT_TRUE(hidings().isEmpty()) << hidings().join(u',').toStdString();
+    }
+
+    FakeItem &item(int row) const { return static_cast<FakeItem &>(*m_items.at(row)); }
+
+    X11TestWindowManager m_windowManager;
+    QObject m_observer;
+    int m_mouseUps = 0;
+    QVZRItemList m_items;
+};
+
+} // namespace
+
+TEST_P(ResultListClicksX11, AClickSelectsTheRowAndTheWindowStays)
+{
+    ASSERT_TRUE(pointAtRow(2));
+    ASSERT_TRUE(click("1"));
+    EXPECT_EQ(list().indexOfSelectedItem(), 2);
+    EXPECT_EQ(table().selectedRow(), 2);
+    expectWindowStays();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(item(row).opens, 0) << "row " << row;
+}
+
+TEST_P(ResultListClicksX11, ADoubleClickOpensTheRowsItem)
+{
+    ASSERT_TRUE(pointAtRow(3));
+    ASSERT_TRUE(click("1", 2));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 5000));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(item(row).opens, 0) << "row " << row;
+}
+
+TEST_P(ResultListClicksX11, ARightClickOpensTheActionMenuOfTheRow)
+{
+    ASSERT_TRUE(pointAtRow(1));
+    ASSERT_TRUE(click("3"));
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }, 5000));
+    EXPECT_EQ(list().indexOfSelectedItem(), 1);
+    QStringList commands;
+    for (const QAction *action : menu->actions())
+        commands.append(action->property(QVZRMenuCommandProperty).toString());
+    EXPECT_TRUE(commands.contains(QStringLiteral("cmOpen"))) << commands.join(u',').toStdString();
+    expectWindowStays();
+    menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ResultListClicksX11,
+                         ::testing::Values(Desktop{"WithoutWindowManager", false}, Desktop{"UnderOpenbox", true}),
+                         [](const ::testing::TestParamInfo<Desktop> &info) { return std::string(info.param.name); });
