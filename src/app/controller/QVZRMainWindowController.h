@@ -276,6 +276,7 @@ public:
     bool handleKeyDownEvent(QKeyEvent &event) override;
     bool handleKeyUpEvent(QKeyEvent &event) override;
     bool performKeyEquivalent(QKeyEvent &event) override;
+    void cancelOperation(Qt::KeyboardModifiers modifiers) override;
     bool isCollectingAbbreviations() override;
     QVZRKeyHandling &keyHandling() const { return *m_keyHandling; }
 
