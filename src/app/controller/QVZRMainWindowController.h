@@ -276,6 +276,7 @@ public:
     bool handleKeyDownEvent(QKeyEvent &event) override;
     bool handleKeyUpEvent(QKeyEvent &event) override;
     bool performKeyEquivalent(QKeyEvent &event) override;
+    void cancelOperation(Qt::KeyboardModifiers modifiers) override;
     bool isCollectingAbbreviations() override;
     QVZRKeyHandling &keyHandling() const { return *m_keyHandling; }
 
@@ -601,6 +602,16 @@ public:
 private:
     // The item standing for the selection (the selected items as one).
     std::shared_ptr<QVZRItem> selectionItem() const;
+    // The text input that the text command (rename, newFolder,
+    // newFolderWithSelection, appendText, prependText,
+    // runTerminalCommandHere, runTerminalCommandWith) attaches for the
+    // selection; found says whether the selection gives the command
+    // something to act on. Null with found set: no text input does the
+    // command's job on this system.
+    std::shared_ptr<QVZRTextInputHandler> textCommandHandler(const QString &command, bool *found = nullptr) const;
+    // Attaches the command's text input; beeps when the selection suits the
+    // command but no text input does its job.
+    void performTextCommand(const QString &command);
     void performMenuCommand(const QString &command);
 
     QUndoStack m_undoStack;

@@ -5,7 +5,9 @@
 //
 // File operations go to the file manager and terminal services; commands
 // that need typed text attach a text input handler made by the installed
-// handler factory. Moving to the trash is recorded in the window's undo
+// handler factory. A command that cannot run here (no handler for its text,
+// no file manager to show item properties) has its entry off and beeps when
+// it is run anyway. Moving to the trash is recorded in the window's undo
 // history, whose undo brings the items back.
 #include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
@@ -201,7 +203,9 @@ void QVZRMainWindowController::getInfo()
     const std::optional<QStringList> paths = item->verifiedPaths();
     if (!paths || paths->isEmpty())
         return;
-    QVFileBrowserServices::sharedInstance().getInfoForPaths(*paths);
+    // Without a file manager to show them (it beeps), the window stays.
+    if (!QVFileBrowserServices::sharedInstance().getInfoForPaths(*paths))
+        return;
     QVZRWindowManager::windowManager().hideZinnorWindow();
     unstageAllItems();
 }
@@ -318,14 +322,69 @@ void QVZRMainWindowController::moveToTrash()
                                                                        QStringLiteral("MainMenu"))));
 }
 
+std::shared_ptr<QVZRTextInputHandler> QVZRMainWindowController::textCommandHandler(const QString &command,
+                                                                                    bool *found) const
+{
+    if (found)
+        *found = false;
+    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    if (!item)
+        return nullptr;
+    const auto foundFor = [found](bool something) {
+        if (found)
+            *found = something;
+        return something;
+    };
+    if (command == QLatin1String("rename"))
+        return foundFor(!item->verifiedPath().isEmpty()) ? handlers().renameHandlerForItem(item) : nullptr;
+    if (command == QLatin1String("newFolder")) {
+        const QString folder
+            = selectedFolder(true, m_itemListManager->itemListMode() == QVZRMainItemListManager::BrowsingMode);
+        return foundFor(!folder.isEmpty())
+            ? handlers().newFolderHandlerForItem(QVZRItem::itemWithPath(folder, QString()))
+            : nullptr;
+    }
+    if (command == QLatin1String("newFolderWithSelection")) {
+        const std::shared_ptr<QVZRItem> selection = selectionItem();
+        return foundFor(selection && selection->allowsNewFolderWithSelectionAction())
+            ? handlers().newFolderWithSelectionHandlerForItem(selection)
+            : nullptr;
+    }
+    if (command == QLatin1String("appendText"))
+        return foundFor(true) ? handlers().appendTextHandlerForItem(item) : nullptr;
+    if (command == QLatin1String("prependText"))
+        return foundFor(true) ? handlers().prependTextHandlerForItem(item) : nullptr;
+    if (command == QLatin1String("runTerminalCommandHere")) {
+        const QString folder = selectedFolder(false, false);
+        return foundFor(!folder.isEmpty()) ? handlers().shellCommandHandlerWithDirectory(folder, QString()) : nullptr;
+    }
+    if (command == QLatin1String("runTerminalCommandWith")) {
+        const QString path = item->verifiedPath();
+        if (!foundFor(!path.isEmpty()))
+            return nullptr;
+        const QFileInfo info(path);
+        return handlers().shellCommandHandlerWithDirectory(info.absolutePath(), info.fileName());
+    }
+    return nullptr;
+}
+
+void QVZRMainWindowController::performTextCommand(const QString &command)
+{
+    bool found = false;
+    if (const std::shared_ptr<QVZRTextInputHandler> handler = textCommandHandler(command, &found))
+        attachTextInputHandler(handler);
+    else if (found)
+        // The selection suits the command, but nothing here takes its text.
+        QVBeep();
+}
+
 void QVZRMainWindowController::rename()
 {
     const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
     if (!item)
         return;
     registerHabitsForItem(item, QVZRHabitReasonRename);
-    if (!item->verifiedPath().isEmpty())
-        attachTextInputHandler(handlers().renameHandlerForItem(item));
+    performTextCommand(QStringLiteral("rename"));
 }
 
 void QVZRMainWindowController::newFolder()
@@ -334,18 +393,13 @@ void QVZRMainWindowController::newFolder()
     if (!item)
         return;
     registerHabitsForItem(item, QVZRHabitReasonNewFolder);
-    const QString folder
-        = selectedFolder(true, m_itemListManager->itemListMode() == QVZRMainItemListManager::BrowsingMode);
-    if (!folder.isEmpty())
-        attachTextInputHandler(handlers().newFolderHandlerForItem(QVZRItem::itemWithPath(folder, QString())));
+    performTextCommand(QStringLiteral("newFolder"));
 }
 
 void QVZRMainWindowController::newFolderWithSelection()
 {
     registerHabitsForSelectedItem(QVZRHabitReasonNewFolderWithSelection);
-    const std::shared_ptr<QVZRItem> item = selectionItem();
-    if (item && item->allowsNewFolderWithSelectionAction())
-        attachTextInputHandler(handlers().newFolderWithSelectionHandlerForItem(item));
+    performTextCommand(QStringLiteral("newFolderWithSelection"));
 }
 
 void QVZRMainWindowController::appendText()
@@ -354,7 +408,7 @@ void QVZRMainWindowController::appendText()
     if (!item)
         return;
     registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
-    attachTextInputHandler(handlers().appendTextHandlerForItem(item));
+    performTextCommand(QStringLiteral("appendText"));
 }
 
 void QVZRMainWindowController::prependText()
@@ -363,7 +417,7 @@ void QVZRMainWindowController::prependText()
     if (!item)
         return;
     registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
-    attachTextInputHandler(handlers().prependTextHandlerForItem(item));
+    performTextCommand(QStringLiteral("prependText"));
 }
 
 void QVZRMainWindowController::search()
@@ -409,9 +463,7 @@ void QVZRMainWindowController::runTerminalCommandHere()
     if (!item)
         return;
     registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandHere);
-    const QString folder = selectedFolder(false, false);
-    if (!folder.isEmpty())
-        attachTextInputHandler(handlers().shellCommandHandlerWithDirectory(folder, QString()));
+    performTextCommand(QStringLiteral("runTerminalCommandHere"));
 }
 
 void QVZRMainWindowController::runTerminalCommandWith()
@@ -420,11 +472,7 @@ void QVZRMainWindowController::runTerminalCommandWith()
     if (!item)
         return;
     registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandWith);
-    const QString path = item->verifiedPath();
-    if (!path.isEmpty()) {
-        const QFileInfo info(path);
-        attachTextInputHandler(handlers().shellCommandHandlerWithDirectory(info.absolutePath(), info.fileName()));
-    }
+    performTextCommand(QStringLiteral("runTerminalCommandWith"));
 }
 
 void QVZRMainWindowController::openLocationCommand()
@@ -538,6 +586,9 @@ bool QVZRMainWindowController::validateMenuItem(QAction &item)
                 condition = M && M->allowsNewFolderWithSelectionAction();
             }
         }
+        // The text commands need a text input that does their job here.
+        if (condition && general && command != QLatin1String("openTerminalHere"))
+            condition = textCommandHandler(command) != nullptr;
         return condition && general;
     }
     if (command == QLatin1String("removeTag"))
@@ -553,6 +604,9 @@ bool QVZRMainWindowController::validateMenuItem(QAction &item)
             condition = std::none_of(paths.cbegin(), paths.cend(),
                                      [&](const QString &path) { return running.contains(path); });
         }
+        // Item properties are the file manager's to show.
+        if (condition && general && isInfo)
+            condition = QVFileBrowserServices::sharedInstance().canGetInfo();
         return condition && general;
     }
     if (command == QLatin1String("eject"))

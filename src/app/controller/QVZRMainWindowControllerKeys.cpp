@@ -234,6 +234,11 @@ bool QVZRMainWindowController::performKeyEquivalent(QKeyEvent &event)
     return handled;
 }
 
+void QVZRMainWindowController::cancelOperation(Qt::KeyboardModifiers modifiers)
+{
+    m_keyHandling->cancelOperation(QVEventModifierFlagsFromQtModifiers(modifiers));
+}
+
 bool QVZRMainWindowController::isCollectingAbbreviations()
 {
     return m_keyHandling->isCollectingAbbreviations();

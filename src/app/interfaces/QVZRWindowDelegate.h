@@ -83,6 +83,9 @@ public:
         Q_UNUSED(event)
         return false;
     }
+    // Escape in the text input field, which has no use for it, with the
+    // modifier keys held.
+    virtual void cancelOperation(Qt::KeyboardModifiers modifiers) { Q_UNUSED(modifiers) }
     // A double click in the window outside its views.
     virtual void doubleClick(QMouseEvent &event) { Q_UNUSED(event) }
     // Whether the window stays up although it lost the focus.

@@ -532,7 +532,17 @@ bool QVZRWindow::handleKeyEvent(QKeyEvent *event)
             return true;
         }
     }
-    return m_delegate->handleKeyDownEvent(*event);
+    if (m_delegate->handleKeyDownEvent(*event))
+        return true;
+    // The field takes the keys the controller leaves to it, but Escape means
+    // nothing to a line of text: it cancels, through the controller's Escape
+    // steps (an input method composing text keeps it).
+    QVSingleLineTextField *field = textInputTextField();
+    if (event->key() == Qt::Key_Escape && field && field->hasFocus() && !field->hasMarkedText()) {
+        m_delegate->cancelOperation(event->modifiers());
+        return true;
+    }
+    return false;
 }
 
 bool QVZRWindow::event(QEvent *event)

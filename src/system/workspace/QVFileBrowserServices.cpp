@@ -6,6 +6,7 @@
 #include "QVDispatchQueue.h"
 #include "QVFileManagerExtensions.h"
 #include "QVInterApplicationServices.h"
+#include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
@@ -111,23 +112,26 @@ QString QVFileBrowserServices::fileBrowserName() const
     return localized(QStringLiteral("File Manager"));
 }
 
+bool QVFileBrowserServices::isFileManagerOffered() const
+{
+    const QDBusConnection connection = bus();
+    if (!connection.isConnected() || !connection.interface())
+        return false;
+    if (connection.interface()->isServiceRegistered(kService).value())
+        return true;
+    const QDBusMessage names = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    const QDBusMessage reply = connection.call(names, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().first().toStringList().contains(kService);
+}
+
 bool QVFileBrowserServices::callFileManager(const QString &method, const QStringList &paths,
                                             std::function<void()> fallback)
 {
     const QDBusConnection connection = bus();
-    bool offered = false;
-    if (connection.isConnected() && connection.interface()) {
-        offered = connection.interface()->isServiceRegistered(kService).value();
-        if (!offered) {
-            const QDBusMessage names = QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
-            const QDBusMessage reply = connection.call(names, QDBus::Block, 2000);
-            offered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                && reply.arguments().first().toStringList().contains(kService);
-        }
-    }
-    if (!offered) {
+    if (!isFileManagerOffered()) {
         if (fallback)
             fallback();
         return false;
@@ -294,12 +298,14 @@ QStringList QVFileBrowserServices::undoMoveToTrash(const QMap<QString, QString> 
     return restored;
 }
 
-void QVFileBrowserServices::getInfoForPaths(const QStringList &paths)
+bool QVFileBrowserServices::getInfoForPaths(const QStringList &paths)
 {
     if (paths.isEmpty())
-        return;
-    callFileManager(QStringLiteral("ShowItemProperties"), paths,
-                    [] { qCWarning(lcSystem, "No file manager shows item properties"); });
+        return false;
+    return callFileManager(QStringLiteral("ShowItemProperties"), paths, [] {
+        qCWarning(lcSystem, "No file manager shows item properties");
+        QVBeep();
+    });
 }
 
 std::optional<QStringList> QVFileBrowserServices::selectedPaths()

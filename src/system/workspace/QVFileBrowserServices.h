@@ -9,7 +9,8 @@
 // freedesktop interface "org.freedesktop.FileManager1" (ShowFolders,
 // ShowItems, ShowItemProperties) on the session bus; where no file manager
 // offers it, folders are opened with the file manager application and a
-// revealed item's folder is opened instead. The preference of another file
+// revealed item's folder is opened instead; item properties then cannot be
+// shown at all. The preference of another file
 // browser ("PreferredFileBrowser" 2) names a program that does not exist
 // here, so every value acts as the desktop's file manager. Items go to the
 // freedesktop trash of their volume; ejecting goes through "gio mount
@@ -78,8 +79,13 @@ public:
     // Where the last moveToTrash put each item (former path to trash path).
     const QMap<QString, QString> &lastTrashedItems() const { return m_lastTrashed; }
 
-    // Opens the properties windows of the items.
-    void getInfoForPaths(const QStringList &paths);
+    // Opens the properties windows of the items. False when no file manager
+    // offers them (nothing happens); a file manager that fails to answer is
+    // logged. Either failure beeps.
+    bool getInfoForPaths(const QStringList &paths);
+    // Whether a file manager on the bus shows the properties of items (it
+    // runs, or the bus starts it on demand).
+    bool canGetInfo() const { return isFileManagerOffered(); }
 
     // The file manager's selected items: copied from it (Control-C) when it
     // is the front application; otherwise it cannot be asked, and nothing.
@@ -100,6 +106,7 @@ public:
 
 private:
     QVFileBrowserServices();
+    bool isFileManagerOffered() const;
     // Calls a FileManager1 method with file URIs when a file manager offers
     // it; the fallback runs when none does or the call fails.
     bool callFileManager(const QString &method, const QStringList &paths, std::function<void()> fallback);

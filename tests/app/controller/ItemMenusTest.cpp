@@ -1,8 +1,10 @@
 // The main window's action menu, the validation of its entries and the item
 // commands, run by the real controller against items made in the test and
 // files in the temporary home.
+#include "PrivateBus.h"
 #include "QVDesktopApplications.h"
 #include "QVFileBrowserServices.h"
+#include "QVKeySynthesizer.h"
 #include "QVPasteboard.h"
 #include "QVProcess.h"
 #include "QVRunningApplication.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +98,73 @@ public:
         return std::make_shared<QVZRItemTextInputHandler>(item);
     }
     bool canAddTextToItem(const std::shared_ptr<QVZRItem> &) override { return true; }
+};
+
+// Makes the handlers of every text command.
+class AllTextCommands : public RecordingHandlers
+{
+public:
+    std::shared_ptr<QVZRTextInputHandler> newFolderHandlerForItem(const std::shared_ptr<QVZRItem> &item) override
+    {
+        made.append(QStringLiteral("new folder ") + item->path());
+        return std::make_shared<QVZRItemTextInputHandler>(item);
+    }
+    std::shared_ptr<QVZRTextInputHandler>
+    newFolderWithSelectionHandlerForItem(const std::shared_ptr<QVZRItem> &item) override
+    {
+        made.append(QStringLiteral("new folder with ") + item->path());
+        return std::make_shared<QVZRItemTextInputHandler>(item);
+    }
+    std::shared_ptr<QVZRTextInputHandler> shellCommandHandlerWithDirectory(const QString &directory,
+                                                                            const QString &filename) override
+    {
+        made.append(QStringLiteral("shell command ") + directory + u'|' + filename);
+        return std::make_shared<QVZRItemTextInputHandler>(nullptr);
+    }
+};
+
+// A file manager on the bus that records the items whose properties it is
+// asked to show.
+class FakeFileManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QList<QStringList> shown;
+
+public slots:
+    void ShowFolders(const QStringList &, const QString &) { }
+    void ShowItems(const QStringList &, const QString &) { }
+    void ShowItemProperties(const QStringList &uris, const QString &) { shown.append(uris); }
+};
+
+// A message bus of the test's own for the file browser services, with or
+// without a file manager on it.
+class FileManagerBus
+{
+public:
+    explicit FileManagerBus(bool withFileManager)
+    {
+        if (!m_bus.isValid())
+            return;
+        if (withFileManager) {
+            QDBusConnection service = m_bus.connect(QStringLiteral("file-manager"));
+            if (!service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
+                                        QDBusConnection::ExportAllSlots)
+                || !service.registerService(QStringLiteral("org.freedesktop.FileManager1")))
+                return;
+        }
+        QVFileBrowserServices::setBusForTesting(m_bus.connect(QStringLiteral("menus")));
+        m_valid = true;
+    }
+    ~FileManagerBus() { QVFileBrowserServices::setBusForTesting(std::nullopt); }
+    bool isValid() const { return m_valid; }
+
+    FakeFileManager fileManager;
+
+private:
+    PrivateBus m_bus;
+    bool m_valid = false;
 };
 
 class RecordingClipboardHistory : public QVZRClipboardHistory
@@ -312,6 +382,8 @@ TEST_F(ItemMenus, PathsAreModifiableUnlessTheyAreFoldersTheDesktopNeeds)
 
 TEST_F(ItemMenus, RenameAndTrashAreOffForFoldersTheDesktopNeedsAndRunningPrograms)
 {
+    FileManagerBus bus(true);
+    ASSERT_TRUE(bus.isValid()) << "no private message bus with a file manager";
     const QString home = QDir::homePath();
     const QString running = makeFile(QStringLiteral("Editor.desktop"));
     auto applications = std::make_shared<RunningApplications>();
@@ -626,3 +698,91 @@ TEST_F(ItemMenus, ToggleAutohideNamesItselfAfterTheSetting)
     m_controller->toggleAutohide();
     EXPECT_EQ(m_windowManager->calls, QStringList{QStringLiteral("hide application")});
 }
+
+TEST_F(ItemMenus, TextCommandsWithoutATextInputForThemAreOffAndBeep)
+{
+    int beeps = 0;
+    const std::function<void()> previousBeep = QVSetBeepHandler([&] { ++beeps; });
+    const QString file = makeFile(QStringLiteral("draft.txt"));
+    const QStringList commands{QStringLiteral("rename"), QStringLiteral("newFolder"),
+                               QStringLiteral("newFolderWithSelection"), QStringLiteral("runTerminalCommandHere"),
+                               QStringLiteral("runTerminalCommandWith")};
+    const auto perform = [this](const QString &command) {
+        if (command == QLatin1String("rename"))
+            m_controller->rename();
+        else if (command == QLatin1String("newFolder"))
+            m_controller->newFolder();
+        else if (command == QLatin1String("newFolderWithSelection"))
+            m_controller->newFolderWithSelection();
+        else if (command == QLatin1String("runTerminalCommandHere"))
+            m_controller->runTerminalCommandHere();
+        else
+            m_controller->runTerminalCommandWith();
+    };
+
+    // Nothing here takes their text: listed for the file, each is off, and
+    // run anyway it beeps and leaves the window as it was.
+    QVZRTextInputHandlerFactory::setSharedFactory(nullptr);
+    select(QVZRItem::itemWithPath(file, QString()));
+    const QStringList listed = actionMenuCommands();
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        EXPECT_TRUE(listed.contains(command));
+        EXPECT_EQ(enabled(command), false);
+        beeps = 0;
+        perform(command);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_FALSE(m_controller->isTextInputInProgress());
+        EXPECT_TRUE(m_windowManager->calls.isEmpty());
+    }
+    // Their keys pass the entries by: Super+Shift+R renames nothing.
+    QKeyEvent rename(QEvent::KeyPress, Qt::Key_R, Qt::MetaModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(m_controller->performActionMenuKeyEquivalent(rename));
+
+    // With text inputs for them, each is on and starts its input.
+    auto all = std::make_shared<AllTextCommands>();
+    QVZRTextInputHandlerFactory::setSharedFactory(all);
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        select(QVZRItem::itemWithPath(file, QString()));
+        EXPECT_EQ(enabled(command), true);
+        beeps = 0;
+        perform(command);
+        EXPECT_EQ(beeps, 0);
+        EXPECT_TRUE(m_controller->isTextInputInProgress());
+        m_window->detachTextInputHandler();
+    }
+    QVSetBeepHandler(previousBeep);
+}
+
+TEST_F(ItemMenus, GetInfoIsOffWithoutAFileManagerAndThenKeepsTheWindow)
+{
+    int beeps = 0;
+    const std::function<void()> previousBeep = QVSetBeepHandler([&] { ++beeps; });
+    const QString file = makeFile(QStringLiteral("photo.jpg"));
+    select(QVZRItem::itemWithPath(file, QString()));
+    {
+        FileManagerBus bus(false);
+        ASSERT_TRUE(bus.isValid()) << "no private message bus";
+        EXPECT_TRUE(actionMenuCommands().contains(QStringLiteral("getInfo")));
+        EXPECT_EQ(enabled(QStringLiteral("getInfo")), false);
+        m_controller->getInfo();
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(m_windowManager->calls.isEmpty()) << m_windowManager->calls.join(u',').toStdString();
+    }
+    {
+        FileManagerBus bus(true);
+        ASSERT_TRUE(bus.isValid()) << "no private message bus with a file manager";
+        EXPECT_EQ(enabled(QStringLiteral("getInfo")), true);
+        beeps = 0;
+        m_controller->getInfo();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !bus.fileManager.shown.isEmpty(); }));
+        EXPECT_EQ(bus.fileManager.shown.first(),
+                  QStringList{QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())});
+        EXPECT_EQ(m_windowManager->calls, QStringList{QStringLiteral("hide")});
+        EXPECT_EQ(beeps, 0);
+    }
+    QVSetBeepHandler(previousBeep);
+}
+
+#include "ItemMenusTest.moc"
