@@ -377,9 +377,9 @@ TEST_F(ShippedRuleFactory, ANewConfigurationWalksTheUserFoldersDeepAndTheHomeSha
     };
     const QStringList expected{
         home + QStringLiteral(" Home Folder 1"),          home + QStringLiteral("/Desktop Desktop 2"),
-        home + QStringLiteral("/Dokumente Documents 4"), home + QStringLiteral("/Downloads Downloads 2"),
-        home + QStringLiteral("/Music Music 4"),         home + QStringLiteral("/Pictures Pictures 4"),
-        home + QStringLiteral("/Videos Videos 4"),
+        home + QStringLiteral("/Dokumente Documents 5"), home + QStringLiteral("/Downloads Downloads 2"),
+        home + QStringLiteral("/Music Music 5"),         home + QStringLiteral("/Pictures Pictures 5"),
+        home + QStringLiteral("/Videos Videos 5"),
     };
     const auto fresh = QVZRConfiguration::create();
     EXPECT_EQ(folderRules(fresh), expected);

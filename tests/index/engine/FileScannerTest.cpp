@@ -558,6 +558,7 @@ TEST_F(FactoryFolderRules, FirstIndexingReachesFilesDeepInTheUserFoldersAndKeeps
     const QStringList reached{
         QStringLiteral("Documents/Reports/2023/Q1 Report.pdf"),
         QStringLiteral("Pictures/2023/IMG_0001.jpg"),
+        QStringLiteral("Pictures/Photos/originals/2023/05/17/IMG_0002.jpg"),
         QStringLiteral("Music/Some Artist/Some Album/CD 1/01 First Song.flac"),
         QStringLiteral("Documents/Code/zinnor/src/app/main.cpp"),
         QStringLiteral("Videos/Series/Season 1/Episode 1.mkv"),
@@ -565,7 +566,7 @@ TEST_F(FactoryFolderRules, FirstIndexingReachesFilesDeepInTheUserFoldersAndKeeps
         QStringLiteral("Downloads/unpacked/docs/manual.pdf"),
     };
     const QStringList notReached{
-        QStringLiteral("Documents/Code/zinnor/src/app/shell/deep.cpp"),
+        QStringLiteral("Documents/Code/zinnor/src/app/shell/parts/deep.cpp"),
         QStringLiteral("Downloads/unpacked/docs/html/index.html"),
         QStringLiteral("Projects/zinnor/README.md"),
     };
