@@ -1,7 +1,6 @@
 #include "QVZRAddSnippetAction.h"
 
 #include "QVClassRegistry.h"
-#include "QVZRApplicationSupport.h"
 #include "QVZRClipboardLogging.h"
 #include "QVZRConfiguration.h"
 #include "QVZRItemFactories.h"
@@ -17,8 +16,11 @@
 
 namespace {
 
-// A file name may hold 255 bytes; the name keeps room for " NNN.txt".
-constexpr qsizetype MaximumNameBytes = 255 - 8;
+// The longest name the file system takes (NAME_MAX of every common Linux
+// file system), in bytes.
+constexpr qsizetype MaximumFileNameBytes = 255;
+// The first line gives at most this many characters of the name.
+constexpr qsizetype MaximumNameCharacters = 128;
 
 bool isLetterOrDigit(QChar c)
 {
@@ -26,19 +28,34 @@ bool isLetterOrDigit(QChar c)
 }
 
 // The longest start of the name within the byte limit, cut between
-// characters as the user sees them.
-QString fitToFileNameBytes(const QString &name)
+// characters as the user sees them; a cut leaves no space at the end.
+QString fitToBytes(const QString &name, qsizetype maximumBytes)
 {
-    if (name.toUtf8().size() <= MaximumNameBytes)
+    if (name.toUtf8().size() <= maximumBytes)
         return name;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
     qsizetype fitting = 0;
     for (qsizetype boundary = finder.toNextBoundary(); boundary > 0; boundary = finder.toNextBoundary()) {
-        if (QStringView(name).left(boundary).toUtf8().size() > MaximumNameBytes)
+        if (QStringView(name).left(boundary).toUtf8().size() > maximumBytes)
             break;
         fitting = boundary;
     }
+    while (fitting > 0 && name.at(fitting - 1).isSpace())
+        --fitting;
     return name.left(fitting);
+}
+
+// The longest start of the name of at most that many characters, cut between
+// characters as the user sees them (never inside a surrogate pair).
+QString fitToCharacters(const QString &name, qsizetype maximumCharacters)
+{
+    if (name.size() <= maximumCharacters)
+        return name;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    finder.setPosition(maximumCharacters);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    return name.left(std::max<qsizetype>(0, finder.position()));
 }
 
 QString firstLineOf(const QString &text)
@@ -85,19 +102,17 @@ QString QVZRAddSnippetAction::snippetNameForText(const QString &text)
     const QString firstLine = firstLineOf(text).trimmed();
     if (firstLine.isEmpty())
         return QString();
-    qsizetype start = 0;
-    qsizetype end = firstLine.size();
-    while (start < end && !isLetterOrDigit(firstLine.at(start)))
-        ++start;
-    while (end > start && !isLetterOrDigit(firstLine.at(end - 1)))
-        --end;
-    QString name = start < end ? firstLine.mid(start, end - start) : firstLine;
-    name = name.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(u' ');
-    if (name.size() >= 129)
-        name.truncate(128);
-    name.replace(u':', u'.');
-    name.replace(u'/', u':');
-    return fitToFileNameBytes(name);
+    // The name keeps every character of the line that a file name can hold
+    // (punctuation at either end too); only runs of white space become one
+    // space. A file name holds anything but "/" and NUL: NUL is left out,
+    // and "/" becomes the division slash, which reads the same.
+    QString name = firstLine.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(u' ');
+    name.remove(QChar(0));
+    name.replace(u'/', QChar(0x2215));
+    name = fitToBytes(fitToCharacters(name, MaximumNameCharacters).trimmed(),
+                      MaximumFileNameBytes - qsizetype(qstrlen(".txt")));
+    // A single character too long for a file name gives none.
+    return name.isEmpty() ? QString() : name;
 }
 
 QString QVZRAddSnippetAction::createSnippetFile(const QString &name, const QString &folder, const QString &text)
@@ -106,8 +121,9 @@ QString QVZRAddSnippetAction::createSnippetFile(const QString &name, const QStri
         return QString();
     const QByteArray data = text.toUtf8();
     for (quint64 number = 0; number < 100000; ++number) {
-        const QString fileName = number == 0 ? name + QStringLiteral(".txt")
-                                             : QStringLiteral("%1 %2.txt").arg(name).arg(number);
+        // The number is never cut off: the name gives way to it.
+        const QString suffix = number == 0 ? QStringLiteral(".txt") : QStringLiteral(" %1.txt").arg(number);
+        const QString fileName = fitToBytes(name, MaximumFileNameBytes - suffix.toUtf8().size()) + suffix;
         const QString path = folder + u'/' + fileName;
         QFile file(path);
         // Created here or not at all: an existing snippet is never replaced.
@@ -148,7 +164,8 @@ QVZRActionResponse QVZRAddSnippetAction::openInDisplayContext(const QVZRDisplayC
     const QString name = snippetNameForText(text);
     if (name.isEmpty())
         return QVZRActionResponseFailed;
-    const QString path = createSnippetFile(name, QVZRApplicationSupport::sharedInstance().snippetsFolder(), text);
+    // The folder of the example snippets, which every snippets rule scans.
+    const QString path = createSnippetFile(name, QVZRSnippetsRule::mainSnippetsFolder(), text);
     if (path.isNull())
         return QVZRActionResponseFailed;
     // Without a configuration (tests, a start that failed) the file is made

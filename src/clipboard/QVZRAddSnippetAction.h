@@ -1,11 +1,14 @@
 // The built-in action "Add Snippet": turns a text (typed, or sent to it) into
-// a new snippet file in the support folder's "Snippets" folder, named after
-// its first line, and adds it to the index at once. It is the new-content
-// action of every snippet and of the snippets rule's item.
+// a new snippet file in the main snippets folder (the support folder's
+// "Snippets", beside the example snippets), named after its first line, and
+// adds it to the index at once. It is the new-content action of every snippet
+// and of the snippets rule's item.
 //
-// A file is only ever created, never replaced: the name gets " 1", " 2", …
-// until the creation succeeds, and names are cut to fit the file system's
-// 255 bytes with room for that number.
+// The name keeps the characters of the first line as they are, but for "/"
+// (shown as the division slash "∕") and NUL, which no file name holds. A file
+// is only ever created, never replaced: the name gets " 1", " 2", … until the
+// creation succeeds, and is cut to fit the file system's 255 bytes with room
+// for that number.
 #pragma once
 
 #include "QVZRAction.h"
@@ -26,7 +29,9 @@ public:
                                             QVZRLaunchOptions options, QVZRItemList *items) override;
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
 
-    // The file name (without ".txt") a text gives; null when it gives none.
+    // The file name (without ".txt") a text gives: its first line, white
+    // space runs made one space, at most 128 characters; null when it gives
+    // none.
     static QString snippetNameForText(const QString &text);
     // Creates a new empty-named file for the snippet in the folder and
     // writes the text; the path, or null when it could not be written.

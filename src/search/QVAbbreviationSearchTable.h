@@ -59,6 +59,10 @@ public:
         // lists only the first it ranks. Without it no candidate is left out
         // and the habit tables are not read.
         std::function<QString(const T &)> key;
+        // What makes candidates one instead of the key, where two keys can
+        // stand for one thing: of candidates with the same duplicate key a
+        // search lists only the first it ranks. Read only with a key.
+        std::function<QString(const T &)> duplicateKey;
     };
 
     QVAbbreviationSearchTable() = default;
@@ -200,14 +204,15 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
         m_entries.reserve(count);
         m_objects.reserve(count);
     }
-    // The candidates' keys while the table is filled, and an open table of
-    // the first candidate of each key by its hash.
+    // The candidates' duplicate keys while the table is filled, and an open
+    // table of the first candidate of each by its hash.
     struct KeySlot
     {
         quint32 hash = 0;
         Index first = NoIndex;
     };
     std::vector<QString> keys;
+    std::vector<quint32> duplicateHashes;
     std::vector<KeySlot> firstWithKey;
     size_t keySlotMask = 0;
     if (m_key) {
@@ -216,6 +221,7 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
             while (slotCount < size_t(std::ranges::size(candidates)) * 2)
                 slotCount *= 2;
             keys.reserve(size_t(std::ranges::size(candidates)));
+            duplicateHashes.reserve(size_t(std::ranges::size(candidates)));
         }
         firstWithKey.assign(slotCount, KeySlot());
         keySlotMask = slotCount - 1;
@@ -223,7 +229,7 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
     // Takes the slot of candidate i's key when it is the first with it;
     // otherwise answers the first.
     auto placeKey = [&](Index i) {
-        const quint32 hash = m_entries[i].keyHash;
+        const quint32 hash = duplicateHashes[i];
         size_t slot = hash & keySlotMask;
         for (; firstWithKey[slot].first != NoIndex; slot = (slot + 1) & keySlotMask) {
             const KeySlot &other = firstWithKey[slot];
@@ -278,6 +284,16 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
         if (m_key) {
             QString key = m_key(candidate);
             entry.keyHash = keyHash(key);
+            quint32 duplicateHash = entry.keyHash;
+            if (readers.duplicateKey) {
+                QString duplicate = readers.duplicateKey(candidate);
+                // Mostly the key itself, shared: no need to hash it again.
+                if (duplicate.constData() != key.constData() || duplicate.size() != key.size()) {
+                    duplicateHash = keyHash(duplicate);
+                    key = std::move(duplicate);
+                }
+            }
+            duplicateHashes.push_back(duplicateHash);
             // Grows at half full (a range of unknown size).
             if (keys.size() * 2 >= firstWithKey.size()) {
                 firstWithKey.assign(firstWithKey.size() * 2, KeySlot());

@@ -1,8 +1,13 @@
 #include "QVZRAddSnippetAction.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
+#include "QVZRConfiguration.h"
 #include "QVZRItemFactories.h"
+#include "QVZRSnippetFiles.h"
+#include "QVZRSnippetsRule.h"
 #include "TestSupport.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +51,15 @@ TEST_F(AddSnippet, NamesFilesAfterTheFirstLine)
         {"one word keeps the window", QStringLiteral("hello"), QStringLiteral("hello.txt"),
          QVZRActionResponseShowResultItems},
         {"sentence with more lines asks for renaming", QStringLiteral("Great news!\nmore"),
-         QStringLiteral("Great news.txt"), QVZRActionResponseRename},
-        {"slash becomes colon", QStringLiteral("a/b"), QStringLiteral("a:b.txt"), QVZRActionResponseRename},
+         QStringLiteral("Great news!.txt"), QVZRActionResponseRename},
+        {"punctuation anywhere is kept", QStringLiteral("On <date short> from <full name>: <uuid>\nbody"),
+         QStringLiteral("On <date short> from <full name>: <uuid>.txt"), QVZRActionResponseRename},
+        {"quotes, dots and a leading dash are kept", QStringLiteral("-- \"Re: v1.2\" ... *ok*?"),
+         QStringLiteral("-- \"Re: v1.2\" ... *ok*?.txt"), QVZRActionResponseShowResultItems},
+        {"slash reads as the division slash", QStringLiteral("a/b"), QStringLiteral("a\u2215b.txt"),
+         QVZRActionResponseRename},
+        {"NUL is left out", QStringLiteral("nul").append(QChar(0)).append(QStringLiteral("here")),
+         QStringLiteral("nulhere.txt"), QVZRActionResponseRename},
         {"only symbols use the symbols", QStringLiteral("!!!"), QStringLiteral("!!!.txt"), QVZRActionResponseRename},
         {"white space runs become one space", QStringLiteral("  a \t  b  "), QStringLiteral("a b.txt"),
          QVZRActionResponseRename},
@@ -65,8 +77,8 @@ TEST_F(AddSnippet, NeverReplacesAnExistingSnippet)
 {
     EXPECT_EQ(add(QStringLiteral("Great news!\nmore")), QVZRActionResponseRename);
     EXPECT_EQ(add(QStringLiteral("Great news!\nother")), QVZRActionResponseRename);
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("Great news 1.txt"), QStringLiteral("Great news.txt")}));
-    EXPECT_EQ(QVTest::readFile(m_folder + QStringLiteral("/Great news.txt")), QByteArray("Great news!\nmore"));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Great news! 1.txt"), QStringLiteral("Great news!.txt")}));
+    EXPECT_EQ(QVTest::readFile(m_folder + QStringLiteral("/Great news!.txt")), QByteArray("Great news!\nmore"));
 }
 
 TEST_F(AddSnippet, BlankTextMakesNoFile)
@@ -85,11 +97,32 @@ TEST_F(AddSnippet, LongNamesFitTheFileSystem)
     EXPECT_EQ(add(cjk), QVZRActionResponseRename);
     const QStringList written = files();
     ASSERT_EQ(written.size(), 1);
-    EXPECT_LE(written.first().toUtf8().size(), 255 - 4);
+    EXPECT_LE(written.first().toUtf8().size(), 255);
     EXPECT_TRUE(cjk.startsWith(written.first().chopped(4)));
 
     const QString latin(200, u'x');
     EXPECT_EQ(QVZRAddSnippetAction::snippetNameForText(latin).size(), 128);
+
+    // A name that fills the 255 bytes with its ".txt" still takes a number
+    // when it is taken: the name gives way, the number and ".txt" stay.
+    QString full;
+    for (int i = 0; i < 83; ++i)
+        full += QChar(0x4F00 + i);
+    full += QStringLiteral("ab");
+    ASSERT_EQ(QVZRAddSnippetAction::snippetNameForText(full).toUtf8().size() + 4, 255);
+    for (int copy = 0; copy < 12; ++copy)
+        EXPECT_EQ(add(full + QStringLiteral("\nmore")), QVZRActionResponseRename) << copy;
+    const QStringList copies = files().filter(QStringLiteral("\u4F00"));
+    ASSERT_EQ(copies.size(), 12);
+    for (const QString &name : copies) {
+        EXPECT_LE(name.toUtf8().size(), 255) << qPrintable(name);
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".txt")));
+    }
+    EXPECT_TRUE(copies.contains(full + QStringLiteral(".txt")));
+    EXPECT_TRUE(files().contains(full.chopped(2) + QStringLiteral(" 1.txt")));
+    // A cut never splits a character made of two UTF-16 units.
+    const QString emoji = QString(127, u'a') + QStringLiteral("\U0001F600 tail");
+    EXPECT_EQ(QVZRAddSnippetAction::snippetNameForText(emoji), QString(127, u'a'));
 }
 
 TEST_F(AddSnippet, CommittingTypedTextMakesASnippet)
@@ -97,4 +130,32 @@ TEST_F(AddSnippet, CommittingTypedTextMakesASnippet)
     QVZRItemList items;
     EXPECT_EQ(m_action->commitTextInputWithString(QStringLiteral("typed"), 0, &items), 769u);
     EXPECT_EQ(files(), QStringList{QStringLiteral("typed.txt")});
+}
+
+TEST_F(AddSnippet, SavesBesideTheExampleSnippetsWhereTheSnippetsRuleLooks)
+{
+    // A first start: no snippets folder yet. The new configuration's snippets
+    // rule installs the example snippets (its first instance in a process
+    // does, so the test asks for it again after emptying the folder).
+    QDir(m_folder).removeRecursively();
+    const auto configuration = QVZRConfiguration::create();
+    QVZRSnippetsRule::installExampleSnippets();
+    std::shared_ptr<QVZRSnippetsRule> rule;
+    for (const auto &candidate : configuration->indexingRules()) {
+        if (!rule)
+            rule = std::dynamic_pointer_cast<QVZRSnippetsRule>(candidate);
+    }
+    ASSERT_TRUE(rule) << "a new configuration has a snippets rule";
+
+    EXPECT_EQ(add(QStringLiteral("On <date short> from <full name>: <uuid>\nThanks")), QVZRActionResponseRename);
+
+    // What the rule's scan reads: the examples and the new snippet together.
+    QStringList listed;
+    for (const QString &folder : rule->snippetsFolders()) {
+        for (const QString &path : QVZRSnippetPathsInFolder(folder))
+            listed.append(QFileInfo(path).fileName());
+    }
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Best Regards.txt"),
+                                   QStringLiteral("On <date short> from <full name>: <uuid>.txt"),
+                                   QStringLiteral("Quick Reply.txt")}));
 }

@@ -462,3 +462,50 @@ TEST(SearchTable, ListsTheFirstRankedOfEachKeyAndRatesByWhatItRead)
     ASSERT_TRUE(refilled);
     EXPECT_TRUE(refilled->contains(index.refs().back()));
 }
+
+TEST(SearchTable, CandidatesOfOneDuplicateKeyAreListedOnceButKnownByTheirOwnKeys)
+{
+    // Two kinds of item for one folder ("Docs" found by a rule and the rule's
+    // own item, each with its key) and an unrelated "Dock".
+    Index index;
+    for (const char *name : {"Docs", "Docs", "Dock"})
+        index.add(QString::fromUtf8(name));
+    const auto key = [&index](const ItemRef &item) {
+        return item == index.refs()[0] ? QStringLiteral("folder") : item == index.refs()[1] ? QStringLiteral("rule")
+                                                                                           : QStringLiteral("dock");
+    };
+    QVAbbreviationSearchTable<ItemRef>::Readers readers;
+    readers.key = key;
+    readers.duplicateKey = [&index, &key](const ItemRef &item) {
+        return item == index.refs()[2] ? key(item) : QStringLiteral("the folder");
+    };
+    QVAbbreviationSearchTable<ItemRef> table;
+    table.assign(index.refs(), readers);
+    auto options = itemOptions(64);
+    options.priorityFilter = nullptr;
+    options.habitsKeyFilter = key;
+
+    // Without habits the first of the two leads and the other is left out.
+    const auto plain = table.search(QStringLiteral("doc"), options);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(*plain, (QList<ItemRef>{index.refs()[0], index.refs()[2]}));
+
+    // The habits know each by its own key: the rule's item chosen for the
+    // abbreviation before takes the folder's place.
+    QVHabitTable places;
+    places.insert(QStringLiteral("rule"), 1);
+    options.abbreviationHabits = &places;
+    QVAbbreviationSearchSwitches switches;
+    switches.useAbbreviationHabits = true;
+    options.switches = switches;
+    const auto learnt = table.search(QStringLiteral("docs"), options);
+    ASSERT_TRUE(learnt);
+    EXPECT_EQ(*learnt, QList<ItemRef>{index.refs()[1]});
+
+    // Without a duplicate key the keys alone make items one.
+    readers.duplicateKey = nullptr;
+    table.assign(index.refs(), readers);
+    const auto both = table.search(QStringLiteral("docs"), options);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->size(), 2);
+}

@@ -21,10 +21,11 @@
 // extends the abbreviation, so each place searched keeps the candidates that
 // contained the last abbreviation: the next, longer one walks only those,
 // with the same result as a walk over all. Duplicates (one item from two
-// rules) are listed once. The search runs on the main thread at every
-// keystroke and gives way to the next one: every 200 candidates it asks the
-// break condition whether a key that changes the abbreviation went down, and
-// a search abandoned so leaves the list as it was. A key that changed
+// rules, a folder rule's item and the folder itself) are listed once. The
+// search runs on the main thread at every keystroke and gives way to the
+// next one: every 200 candidates it asks the break condition whether a key
+// that changes the abbreviation went down, and a search abandoned so leaves
+// the list as it was. A key that changed
 // nothing after all (or went to another window) would leave that list stale:
 // when no newer search has started by the next pass of the event loop, the
 // abandoned text is searched again, to its end.

@@ -106,6 +106,11 @@ public:
     // Whether what the item stands for still exists.
     virtual bool isValid() const;
     virtual QString habitsRegistrationKey() const;
+    // Items with the same key are one thing listed twice, of which a result
+    // list shows the first: the identifier, unless the item stands for the
+    // same thing as an item of another kind (a folder rule's item is also
+    // its folder's path item).
+    virtual QString duplicateKey() const { return m_identifier.toString(); }
     // Whether uses of the item are learnt: always with the user default
     // "RegisterHabitsForNonIndexedVolumes"; otherwise not for an item outside
     // every rule that lies on a removable or network volume.

@@ -30,6 +30,11 @@ QString QVZRPathRuleItem::resourceLocator() const
     return QVZRRuleItem::locatorOfIdentifier(itemIdentifier());
 }
 
+QString QVZRPathRuleItem::duplicateKey() const
+{
+    return QVZRPathItem::itemIdentifierWithPrefix(QVZRPathItem::itemIdentifierPrefix(), path()).toString();
+}
+
 QVImage QVZRPathRuleItem::iconWithSize(const QSizeF &size, bool highlighted) const
 {
     Q_UNUSED(size)

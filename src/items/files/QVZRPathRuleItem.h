@@ -28,6 +28,9 @@ public:
     // The locator (the folder) after the prefix the identifier was made with,
     // which names the rule even after the rule is gone.
     QString resourceLocator() const override;
+    // The folder's own path item's identifier: the folder found by another
+    // rule and the rule's item are listed once.
+    QString duplicateKey() const override;
     // The rule's icon, or "NotFoundTemplate".
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString categoryName() const override { return QStringLiteral("Indexing Rule"); }

@@ -283,3 +283,44 @@ TEST_F(EndToEnd, FirstLettersAndReturnOpenADocumentInTheEditorThenLaunchAnApplic
         << "the window stayed on screen after launching the application";
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+TEST_F(EndToEnd, FilesDeepInTheUserFoldersAreFoundByTheirFirstLetters)
+{
+    // A report and a photo a few folders down in Documents and Pictures, and
+    // the viewer that the desktop opens both with.
+    ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral("Documents/Reports/2023/Q1 Report.pdf")),
+                                  "%PDF-1.4\n%%EOF\n"));
+    ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral("Pictures/2023/IMG_0001.jpg")), "\xFF\xD8\xFF\xD9"));
+    ASSERT_NO_FATAL_FAILURE(writeApplication(QStringLiteral("leafview"), QStringLiteral("Leafview"),
+                                             QStringLiteral("%F"), QStringLiteral("application/pdf;image/jpeg;")));
+    ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".config/mimeapps.list")),
+                                  "[Default Applications]\n"
+                                  "text/plain=quillpad.desktop\n"
+                                  "text/markdown=quillpad.desktop\n"
+                                  "application/pdf=leafview.desktop\n"
+                                  "image/jpeg=leafview.desktop\n"));
+
+    QWidget other;
+    ASSERT_NO_FATAL_FAILURE(startAndWaitForTheIndex(other));
+    ASSERT_TRUE(waitForText("indexing Pictures completed", true, kIndexingTimeoutMs))
+        << "a new configuration has no rule for the Pictures folder";
+
+    const struct
+    {
+        QString typed;
+        QString opened;
+    } cases[] = {
+        {QStringLiteral("q1rep"), homeFile(QStringLiteral("Documents/Reports/2023/Q1 Report.pdf"))},
+        {QStringLiteral("img0001"), homeFile(QStringLiteral("Pictures/2023/IMG_0001.jpg"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.typed));
+        QFile::remove(argumentsFile(QStringLiteral("leafview")));
+        ASSERT_FALSE(bringUpTheWindow().isEmpty());
+        ASSERT_NO_FATAL_FAILURE(typeAndReturn(c.typed));
+        const std::optional<QStringList> arguments = waitForArguments(QStringLiteral("leafview"));
+        ASSERT_TRUE(arguments) << "Return after \"" << qPrintable(c.typed)
+                               << "\" opened nothing in the viewer; started: " << qPrintable(startedApplications());
+        EXPECT_EQ(*arguments, QStringList{c.opened});
+    }
+}

@@ -5,6 +5,7 @@
 #include "QVZRFolderContentsRule.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 using PathRules = ConfigurationTest;
 using FolderContentsRule = ConfigurationTest;
@@ -107,6 +108,20 @@ TEST_F(PathRules, NamedPlacesComeOnlyFromTheKindsOwnTable)
         EXPECT_EQ(rule->abbreviatedPath(), QString::fromLatin1(name));
     }
     QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"));
+}
+
+TEST_F(PathRules, UserFoldersFileInPlaceOfAFifoIsNotWaitedOn)
+{
+    const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    ASSERT_TRUE(QVTest::makeFifo(userDirs));
+    const auto removeFifo = qScopeGuard([&userDirs] { QFile::remove(userDirs); });
+    std::shared_ptr<QVZRFolderContentsRule> rule;
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(userDirs, [&] {
+        rule = makeRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "_xdgMusicDir"}});
+    }));
+    ASSERT_TRUE(rule);
+    // The usual folder stands in for the unreadable file's.
+    EXPECT_EQ(rule->path(), QDir::cleanPath(QDir::homePath()) + QStringLiteral("/Music"));
 }
 
 TEST_F(PathRules, DeletingTheFolderTurnsValidOffOnce)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -341,4 +342,62 @@ TEST_F(ShippedRuleFactory, ADroppedFolderIsStoredByItsResolvedPathAndNamedAsDrop
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->valueForKey(QStringLiteral("path")).toString(), resolved);
     EXPECT_TRUE(reread->isSimilarToRule(*rule));
+}
+
+TEST_F(ShippedRuleFactory, ANewConfigurationWalksTheUserFoldersDeepAndTheHomeShallow)
+{
+    // The desktop's folders, Documents under its German name.
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString userDirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    const QStringList made{QStringLiteral("Desktop"), QStringLiteral("Dokumente"), QStringLiteral("Downloads"),
+                           QStringLiteral("Music"),   QStringLiteral("Pictures"),  QStringLiteral("Videos"),
+                           QStringLiteral("Public")};
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(userDirs);
+        for (const QString &name : made)
+            QDir(home + u'/' + name).removeRecursively();
+    });
+    for (const QString &name : made)
+        ASSERT_TRUE(QDir().mkpath(home + u'/' + name));
+    ASSERT_TRUE(QVTest::writeFile(userDirs, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
+
+    // The folder rules of a configuration made from the factory rules, as
+    // the application makes it at a start without a configuration file: the
+    // folder, its name and how deep it is walked.
+    const auto folderRules = [](const std::shared_ptr<QVZRConfiguration> &made) {
+        QStringList rules;
+        for (const auto &rule : made->indexingRules()) {
+            if (rule->className() == QLatin1String("QVZRFolderContentsRule"))
+                rules.append(QStringLiteral("%1 %2 %3")
+                                 .arg(rule->valueForKey(QStringLiteral("path")).toString(), rule->name())
+                                 .arg(rule->valueForKey(QStringLiteral("subfolderLevels")).toLongLong()));
+        }
+        rules.sort();
+        return rules;
+    };
+    const QStringList expected{
+        home + QStringLiteral(" Home Folder 1"),          home + QStringLiteral("/Desktop Desktop 2"),
+        home + QStringLiteral("/Dokumente Documents 5"), home + QStringLiteral("/Downloads Downloads 2"),
+        home + QStringLiteral("/Music Music 5"),         home + QStringLiteral("/Pictures Pictures 5"),
+        home + QStringLiteral("/Videos Videos 5"),
+    };
+    const auto fresh = QVZRConfiguration::create();
+    EXPECT_EQ(folderRules(fresh), expected);
+    for (const auto &rule : fresh->indexingRules())
+        EXPECT_TRUE(rule->isEnabled()) << qPrintable(rule->name());
+
+    // A folder that is not there gets no rule.
+    QDir(home + QStringLiteral("/Videos")).removeRecursively();
+    EXPECT_EQ(folderRules(QVZRConfiguration::create()), expected.mid(0, 6));
+
+    // A configuration the user has keeps its rules as they were.
+    ASSERT_TRUE(QVPropertyList::writeFile(
+        QVZRConfiguration::configurationPath(),
+        QVariantMap{{QStringLiteral("version"), 20},
+                    {QStringLiteral("rules"),
+                     QVariantList{QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRFolderContentsRule")},
+                                              {QStringLiteral("abbreviatedPath"), QStringLiteral("~")}}}}},
+        QVPropertyList::Format::XML));
+    EXPECT_EQ(folderRules(QVZRConfiguration::create()), expected.mid(0, 1));
+    QFile::remove(QVZRConfiguration::configurationPath());
 }

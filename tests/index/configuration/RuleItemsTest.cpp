@@ -8,7 +8,9 @@
 #include "QVZRDisplayContext.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
+#include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRInfoItem.h"
+#include "QVZRItemSearchTable.h"
 #include "QVZRPathItem.h"
 #include "QVZRPathRuleItem.h"
 #include "QVZRRuleItem.h"
@@ -237,4 +239,45 @@ TEST_F(RuleItems, OnlyTheRecentItemsRuleItemStaysOutOfTheRecentItems)
     EXPECT_FALSE(recent->shouldAddToRecentItems());
     EXPECT_TRUE(recent->isRuleItem());
     EXPECT_EQ(recent->displayName(), QStringLiteral("Test Rule"));
+}
+
+TEST_F(RuleItems, AFolderThatIsARulesRootIsFoundOnceByTheSearch)
+{
+    // "docs" in the home folder, found by the home folder's rule, and a rule
+    // of its own whose item is the folder as well.
+    const QString docs = makeFolder(QDir::homePath() + QStringLiteral("/docs"));
+    const auto home = addRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "~"}});
+    scan(home, {QVZRPathItem::pathItem(home, docs, QVFileTypeFolder, nullptr),
+                QVZRPathItem::pathItem(home, QDir::homePath() + QStringLiteral("/dock.txt"), QString(), nullptr)});
+    const auto docsRule = addRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "~/docs"}});
+
+    // The window's search: the rule items first, over the table it fills
+    // with the items' own readers.
+    const auto search = [this](const QString &abbreviation) {
+        QVZRItemSearchTable table;
+        const std::unique_ptr<QVZRItemEnumerator> enumerator = configuration->indexEnumeratorWithOptions(21);
+        table.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
+        QVAbbreviationSearchOptions<std::shared_ptr<QVZRItem>> options;
+        QVUseSearchCharactersProviderFilters(options);
+        options.habitsKeyFilter = [](const std::shared_ptr<QVZRItem> &item) {
+            return item->itemIdentifier().toString();
+        };
+        return table.search(abbreviation, options).value_or(QList<std::shared_ptr<QVZRItem>>());
+    };
+    const auto found = search(QStringLiteral("docs"));
+    QStringList paths;
+    for (const auto &item : found)
+        paths.append(item->path());
+    EXPECT_EQ(paths.count(docs), 1) << qPrintable(paths.join(u'\n'));
+    // The two stay two items with their own identifiers.
+    EXPECT_NE(docsRule->ruleItem()->itemIdentifier(), home->items().first()->itemIdentifier());
+
+    // The home folder's rule item and a file beside the folder are listed
+    // as before.
+    const auto others = search(QStringLiteral("do"));
+    QStringList names;
+    for (const auto &item : others)
+        names.append(item->path());
+    EXPECT_EQ(names.count(docs), 1);
+    EXPECT_TRUE(names.contains(QDir::homePath() + QStringLiteral("/dock.txt")));
 }

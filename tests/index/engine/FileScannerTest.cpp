@@ -522,4 +522,73 @@ TEST_F(FileScanner, QualifierExpansion)
     EXPECT_EQ(expanded, (QStringList{"//x", QDir::homePath() + "/a", "/f/b", "c", "/d"}));
 }
 
+// The folder rules a new configuration gets from the shipped factory, walked
+// as the first indexing walks them.
+class FactoryFolderRules : public ConfigurationTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTest::SetUp();
+        QVZRRuleFactory::setFactoryEntries(QVariant());
+    }
+    void TearDown() override
+    {
+        for (const QString &folder : made)
+            QDir(QDir::homePath() + u'/' + folder).removeRecursively();
+        QVZRRuleFactory::setFactoryEntries(QVariantList());
+        ConfigurationTest::TearDown();
+    }
+
+    void makeFiles(const QStringList &relativePaths)
+    {
+        for (const QString &relative : relativePaths) {
+            ASSERT_TRUE(QVTest::writeFile(QDir::homePath() + u'/' + relative));
+            const QString top = relative.section(u'/', 0, 0);
+            if (!made.contains(top))
+                made.append(top);
+        }
+    }
+
+    QStringList made;
+};
+
+TEST_F(FactoryFolderRules, FirstIndexingReachesFilesDeepInTheUserFoldersAndKeepsTheHomeShallow)
+{
+    const QStringList reached{
+        QStringLiteral("Documents/Reports/2023/Q1 Report.pdf"),
+        QStringLiteral("Pictures/2023/IMG_0001.jpg"),
+        QStringLiteral("Pictures/Photos/originals/2023/05/17/IMG_0002.jpg"),
+        QStringLiteral("Music/Some Artist/Some Album/CD 1/01 First Song.flac"),
+        QStringLiteral("Documents/Code/zinnor/src/app/main.cpp"),
+        QStringLiteral("Videos/Series/Season 1/Episode 1.mkv"),
+        QStringLiteral("Desktop/Sorting/today/todo.txt"),
+        QStringLiteral("Downloads/unpacked/docs/manual.pdf"),
+    };
+    const QStringList notReached{
+        QStringLiteral("Documents/Code/zinnor/src/app/shell/parts/deep.cpp"),
+        QStringLiteral("Downloads/unpacked/docs/html/index.html"),
+        QStringLiteral("Projects/zinnor/README.md"),
+    };
+    ASSERT_NO_FATAL_FAILURE(makeFiles(reached + notReached));
+
+    const auto fresh = QVZRConfiguration::create();
+    QStringList indexed;
+    for (const auto &rule : fresh->indexingRules()) {
+        if (rule->className() != QLatin1String("QVZRFolderContentsRule"))
+            continue;
+        const auto scanner = QVZRIndexScannerBase::make<QVZRFileScanner>(rule);
+        ASSERT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr)) << qPrintable(rule->name());
+        for (const auto &item : scanner->items())
+            indexed.append(item->path().mid(QDir::homePath().size() + 1));
+    }
+    for (const QString &path : reached)
+        EXPECT_TRUE(indexed.contains(path)) << qPrintable(path);
+    // The home folder's own rule lists its folders and what they hold, no
+    // deeper.
+    EXPECT_TRUE(indexed.contains(QStringLiteral("Projects/zinnor")));
+    for (const QString &path : notReached)
+        EXPECT_FALSE(indexed.contains(path)) << qPrintable(path);
+}
+
 } // namespace

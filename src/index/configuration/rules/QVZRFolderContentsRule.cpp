@@ -5,12 +5,12 @@
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
 #include "QVStringFormat.h"
+#include "QVUserFolders.h"
 #include "QVZRConfiguration.h"
 #include "QVZRPathItem.h"
 #include "QVZRTypeCollection.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace {
 
@@ -21,12 +21,12 @@ const QString TypeCollectionIdentifierKey = QStringLiteral("typeCollectionIdenti
 const QString SkipQualifiersKey = QStringLiteral("skipQualifiers");
 const QString ExcludeQualifiersKey = QStringLiteral("excludeQualifiers");
 
-// The user folder of the location; null when the desktop sets none apart
-// from the home folder (a folder that is the home folder itself is no user
-// folder of its own).
-QString userFolder(QStandardPaths::StandardLocation location)
+// The user folder; null when the desktop sets none apart from the home
+// folder (a folder that is the home folder itself is no user folder of its
+// own).
+QString userFolder(QVUserFolders::Folder which)
 {
-    const QString folder = QDir::cleanPath(QStandardPaths::writableLocation(location));
+    const QString folder = QVUserFolders::path(which);
     if (folder.isEmpty() || folder == QDir::cleanPath(QDir::homePath()))
         return QString();
     return folder;
@@ -99,18 +99,15 @@ const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRFolderContentsRule
 {
     static const QHash<QString, PathOperation> operations = [] {
         QHash<QString, PathOperation> table;
-        const std::pair<const char *, QStandardPaths::StandardLocation> folders[] = {
-            {"_xdgDesktopDir", QStandardPaths::DesktopLocation},
-            {"_xdgDocumentsDir", QStandardPaths::DocumentsLocation},
-            {"_xdgDownloadDir", QStandardPaths::DownloadLocation},
-            {"_xdgMusicDir", QStandardPaths::MusicLocation},
-            {"_xdgPicturesDir", QStandardPaths::PicturesLocation},
-            {"_xdgVideosDir", QStandardPaths::MoviesLocation},
-            {"_xdgPublicShareDir", QStandardPaths::PublicShareLocation},
-            {"_xdgTemplatesDir", QStandardPaths::TemplatesLocation},
+        using Folder = QVUserFolders::Folder;
+        const std::pair<const char *, Folder> folders[] = {
+            {"_xdgDesktopDir", Folder::Desktop},         {"_xdgDocumentsDir", Folder::Documents},
+            {"_xdgDownloadDir", Folder::Download},       {"_xdgMusicDir", Folder::Music},
+            {"_xdgPicturesDir", Folder::Pictures},       {"_xdgVideosDir", Folder::Videos},
+            {"_xdgPublicShareDir", Folder::PublicShare}, {"_xdgTemplatesDir", Folder::Templates},
         };
-        for (const auto &[name, location] : folders)
-            table.insert(QString::fromLatin1(name), [location = location] { return userFolder(location); });
+        for (const auto &[name, folder] : folders)
+            table.insert(QString::fromLatin1(name), [folder = folder] { return userFolder(folder); });
         return table;
     }();
     return operations;

@@ -14,8 +14,9 @@
 // pattern matched against an entry's name.
 //
 // A stored path may name one of the user's folders by name ("_xdgDocumentsDir",
-// …), found through the XDG user folders each time the rule is read, so a
-// factory rule finds the folder under its localized name.
+// …), found through the XDG user folders (QVUserFolders: "user-dirs.dirs")
+// each time the rule is read, so a factory rule finds the folder under its
+// localized name.
 //
 // Persisted properties: "subfolderLevels", "searchFilePackageContents",
 // "excludeAliases", "typeCollectionIdentifier", "skipQualifiers" and

@@ -45,9 +45,14 @@ QVZRSnippetsRule::QVZRSnippetsRule()
     std::call_once(installed, &QVZRSnippetsRule::installExampleSnippets);
 }
 
+QString QVZRSnippetsRule::mainSnippetsFolder()
+{
+    return QVZRApplicationSupport::sharedInstance().snippetsFolder();
+}
+
 void QVZRSnippetsRule::installExampleSnippets()
 {
-    const QString folder = QVZRApplicationSupport::sharedInstance().snippetsFolder();
+    const QString folder = mainSnippetsFolder();
     if (folder.isEmpty() || QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
         return;
     const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
@@ -77,7 +82,7 @@ std::shared_ptr<QVZRItem> QVZRSnippetsRule::createRuleItem()
 QStringList QVZRSnippetsRule::snippetsFolders() const
 {
     QStringList folders;
-    const QString folder = QVZRApplicationSupport::sharedInstance().snippetsFolder();
+    const QString folder = mainSnippetsFolder();
     if (!folder.isEmpty())
         folders.append(folder);
     for (const QString &custom : m_abbreviatedCustomSnippetsFolders)

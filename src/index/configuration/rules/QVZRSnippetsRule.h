@@ -50,12 +50,17 @@ public:
     void setAbbreviatedCustomSnippetsFolders(const QStringList &folders);
     // The support folder's snippets folder, then each custom folder expanded.
     QStringList snippetsFolders() const;
+    // The first of every rule's snippets folders: the support folder's
+    // "Snippets", where the example snippets are installed and the Add
+    // Snippet action saves, so that the rule's scan lists both. Null without
+    // a support folder.
+    static QString mainSnippetsFolder();
 
     // Adds a snippet item per path to the rule; the items in the given order.
     QList<std::shared_ptr<QVZRSnippetItemBase>> addSnippetsAtPaths(const QStringList &paths);
 
-    // Copies the bundle's "Example Snippets" folder to the snippets folder
-    // when nothing exists there (an emptied folder is left alone). Failures
+    // Copies the bundle's "Example Snippets" folder to the main snippets
+    // folder when nothing exists there (an emptied folder is left alone). Failures
     // are ignored. The first snippets rule of the process calls it.
     static void installExampleSnippets();
 
