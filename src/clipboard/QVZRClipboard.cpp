@@ -13,9 +13,8 @@ void QVZRClipboard::registerClasses()
     QVZRAddSnippetAction::registerClass();
 }
 
-void QVZRClipboard::install()
+void QVZRClipboard::installHistory()
 {
-    registerClasses();
     auto store = std::make_shared<QVZRClipboardHistoryStore>();
     QVZRClipboardHistory::setClipboardHistory(store);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, store.get(),

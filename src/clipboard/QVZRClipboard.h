@@ -1,16 +1,17 @@
-// Start-up of the clipboard library: registers the snippet items and the Add
-// Snippet action by class name, and installs the clipboard history as the
-// program's (QVZRClipboardHistory::clipboardHistory()), saving it when the
-// application quits. The program calls install() once at launch, after the
-// settings are loaded.
+// Start-up of the clipboard library. The program registers the snippet items
+// and the Add Snippet action by class name (registerClasses()) before it
+// reads the configuration, which makes them, and installs the clipboard
+// history as the program's (QVZRClipboardHistory::clipboardHistory(), saved
+// when the application quits) once the configuration is loaded: the entries
+// it reads back from its cache stand for items of the configuration's item
+// store. A start that only hands over to a running Zinnor installs no history.
 #pragma once
 
 class QVZRClipboard
 {
 public:
-    static void install();
-    // Only the class registrations (tests, and programs without a history).
     static void registerClasses();
+    static void installHistory();
 
     QVZRClipboard() = delete;
 };

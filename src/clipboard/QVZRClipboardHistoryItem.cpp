@@ -597,9 +597,10 @@ QString QVZRClipboardHistoryItem::subtitleForDisplayContext(const QVZRDisplayCon
 {
     if (!m_details.isEmpty())
         return m_details;
-    if (!m_contentDetails.isEmpty())
+    // A copy whose program could not be named has no originator to add.
+    if (!m_contentDetails.isEmpty() && !m_originator.isEmpty())
         return QStringLiteral("%1 %2 %3").arg(m_contentDetails, QChar(0x00B7), m_originator);
-    return m_originator;
+    return m_contentDetails.isEmpty() ? m_originator : m_contentDetails;
 }
 
 QString QVZRClipboardHistoryItem::itemListSubtitleForDisplayContext(const QVZRDisplayContext *, QVRange *) const
@@ -612,7 +613,7 @@ QString QVZRClipboardHistoryItem::itemListLabeledExtraDetailsForDisplayContext(c
 {
     if (m_contentDetails.isEmpty())
         return m_originator;
-    const QString prefix = m_contentDetails + u' ' + QChar(0x00B7) + u' ';
+    const QString prefix = m_originator.isEmpty() ? m_contentDetails : m_contentDetails + u' ' + QChar(0x00B7) + u' ';
     if (deemphasizedRange)
         *deemphasizedRange = QVRange{0, prefix.size()};
     return prefix + m_originator;

@@ -40,16 +40,17 @@ bool isWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void debugLog(const char *format, const QString &a = QString(), const QString &b = QString())
+// The debug messages, when "DebugLogClipboardHistory" is on.
+void debugLog(const QString &message)
 {
-    if (!QVZRClipboardDebugLogging())
-        return;
-    QString message = QString::fromUtf8(format);
-    if (!a.isNull())
-        message.replace(message.indexOf(QLatin1String("%@")), 2, a);
-    if (!b.isNull() && message.contains(QLatin1String("%@")))
-        message.replace(message.indexOf(QLatin1String("%@")), 2, b);
-    qCInfo(lcClipboard).noquote() << message;
+    if (QVZRClipboardDebugLogging())
+        qCInfo(lcClipboard).noquote() << message;
+}
+
+// A name or identifier in a debug message; "(null)" for none.
+QString described(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("(null)") : value;
 }
 
 // The cache holds what the user copied: written by the store for itself
@@ -91,7 +92,7 @@ QVZRClipboardHistoryStore::Environment QVZRClipboardHistoryStore::Environment::s
         return QVProcess::frontProcess();
     };
     environment.originator = [front = environment.frontProcess](const QVProcessPtr &process) {
-        return QVZROriginatorOfProcess(process ? process : front());
+        return QVZRClipboardChangeOriginator(process ? process : front(), QVProcess::clipboardOwnerProcess());
     };
     environment.modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     environment.triggerPaste = [] { QVInterApplicationServices::triggerPasteInFrontProcess(); };
@@ -280,7 +281,7 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
             }
         }
         m_enabled = true;
-        debugLog("Clipboard History: On");
+        debugLog(QStringLiteral("Clipboard History: On"));
     } else {
         delete m_timer;
         m_timer = nullptr;
@@ -298,7 +299,7 @@ void QVZRClipboardHistoryStore::setEnabled(bool enabled)
         // Switching the history off discards it, stored copy included.
         QVCacheManager::removeCacheNamed(cacheName());
         m_enabled = false;
-        debugLog("Clipboard History: Off");
+        debugLog(QStringLiteral("Clipboard History: Off"));
     }
     updateCopyObservation();
 }
@@ -351,7 +352,7 @@ void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
     if (m_ignoreNextChange) {
         m_ignoreNextChange = false;
         m_keyDownCopyFrontProcess.reset();
-        debugLog("Clipboard History: Ignoring clipboard change");
+        debugLog(QStringLiteral("Clipboard History: Ignoring clipboard change"));
         return;
     }
     m_reriZazerPending = pending;
@@ -367,7 +368,8 @@ void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
             && defaults()
                    .stringArrayForKey(QStringLiteral("ClipboardHistoryIgnoreApplications"))
                    .contains(originator.bundleIdentifier))) {
-        debugLog("Clipboard History: Ignoring data from: %@ (%@)", originator.name, originator.bundleIdentifier);
+        debugLog(QStringLiteral("Clipboard History: Ignoring data from: %1 (%2)")
+                     .arg(described(originator.name), described(originator.bundleIdentifier)));
         finish();
         return;
     }
@@ -380,7 +382,7 @@ void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
     entry = reriZazer(std::move(entry), originator.bundleIdentifier);
     const qsizetype existing = indexOfEqualEntry(*entry);
     if (existing >= 0) {
-        debugLog("Clipboard History: Duplicate clipboard data detected");
+        debugLog(QStringLiteral("Clipboard History: Duplicate clipboard data detected"));
         if (entry->marker() == u"local") {
             std::shared_ptr<QVZRClipboardHistoryItem> kept = m_items.at(existing);
             kept->touch();
@@ -391,7 +393,7 @@ void QVZRClipboardHistoryStore::checkPasteboard(const QVProcessPtr &process)
     } else {
         m_indexOfMostRecentDuplicate = -1;
     }
-    debugLog("Clipboard History: Adding data from %@", originator.bundleIdentifier);
+    debugLog(QStringLiteral("Clipboard History: Adding data from %1").arg(described(originator.bundleIdentifier)));
     m_items.append(entry);
     trimToCapacity();
     noteChanged();
@@ -502,7 +504,7 @@ void QVZRClipboardHistoryStore::mouseUp()
         = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (relevant == Qt::ShiftModifier) {
         m_shiftClickTimestamp = QVZRClipboardNow();
-        debugLog("Clipboard History: Shift-click detected");
+        debugLog(QStringLiteral("Clipboard History: Shift-click detected"));
     }
 }
 
@@ -511,7 +513,7 @@ void QVZRClipboardHistoryStore::modifierFlagsChanged()
     if (m_shiftClickTimestamp == 0)
         return;
     m_shiftClickTimestamp = 0;
-    debugLog("Clipboard History: Shift-click ignored due to modifier change");
+    debugLog(QStringLiteral("Clipboard History: Shift-click ignored due to modifier change"));
 }
 
 void QVZRClipboardHistoryStore::pasteAndRemoveLastItemFromHistory()

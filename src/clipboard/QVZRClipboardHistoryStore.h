@@ -41,7 +41,7 @@ public:
     {
         // The originator of the current clipboard content, given the process
         // that had the keyboard at the copy key (or the one named by a
-        // key-window change), null when none.
+        // key-window change), null when none (see QVZRClipboardOriginator).
         std::function<QVZRClipboardOriginator(const QVProcessPtr &process)> originator;
         // The process in front now (kept at the first copy key).
         std::function<QVProcessPtr()> frontProcess;

@@ -111,3 +111,15 @@ QVZRClipboardOriginator QVZROriginatorOfProcess(const QVProcessPtr &process)
     originator.bundleIdentifier = normalized.isEmpty() ? QString() : normalized;
     return originator;
 }
+
+QVZRClipboardOriginator QVZRClipboardChangeOriginator(const QVProcessPtr &application, const QVProcessPtr &owner)
+{
+    const QVZRClipboardOriginator ofOwner = QVZROriginatorOfProcess(owner);
+    if (QVZRIsPasswordManager(ofOwner.bundleIdentifier))
+        return ofOwner;
+    if (application)
+        return QVZROriginatorOfProcess(application);
+    if (owner)
+        return ofOwner;
+    return {QStringLiteral(""), QString()};
+}

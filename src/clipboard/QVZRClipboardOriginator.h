@@ -1,9 +1,12 @@
 // Who put content on the clipboard: the application's display name and its
-// normalised identifier (desktop id). On X11 the clipboard does not say which
-// process owns it, so the owner is the application that had the keyboard when
-// the copy key was pressed, else the front application. Password managers and
-// the desktop's password prompts are known by identifier: what they copy is
-// never recorded, whatever the settings say.
+// normalised identifier (desktop id). A copy counts as made in the
+// application that had the keyboard when the copy key was pressed, else in
+// the front application, so that a program run inside another (xclip in a
+// terminal) counts as that application and its ignore-list entry holds. The
+// X11 clipboard's owner stands in when no application is known to be in
+// front (no window manager), and whenever it is a password manager. Password
+// managers and the desktop's password prompts are known by identifier: what
+// they copy is never recorded, whatever the settings say.
 #pragma once
 
 #include "QVProcess.h"
@@ -13,7 +16,9 @@
 
 struct QVZRClipboardOriginator
 {
-    QString name; // null: unknown, the change is not recorded
+    // Null: the change is not recorded; empty: no program can be named (the
+    // change is recorded all the same).
+    QString name;
     QString bundleIdentifier; // normalised; null when the application has none
 };
 
@@ -33,3 +38,12 @@ QStringList QVZRInstalledPasswordManagerIdentifiers();
 // The originator of a process (see QVProcess); the security prompts, which
 // have no desktop entry, count as "com.apple.SecurityAgent".
 QVZRClipboardOriginator QVZROriginatorOfProcess(const QVProcessPtr &process);
+
+// The originator of a clipboard change, given the application it counts as
+// made in (see above; null when none is known) and the process that owns the
+// clipboard (null when none is known): the owner when it is a password
+// manager or a password prompt, else that application, else the owner. When
+// neither is known, an empty name: the X11 clipboard does not always tell who
+// wrote it (xclip forks away from the process that took the clipboard), and
+// an ordinary program's copy is recorded.
+QVZRClipboardOriginator QVZRClipboardChangeOriginator(const QVProcessPtr &application, const QVProcessPtr &owner);

@@ -75,6 +75,31 @@ TEST(ClipboardHistoryItem, TextDetails)
     }
 }
 
+TEST(ClipboardHistoryItem, ListTextsNameTheOriginatorWhenThereIsOne)
+{
+    const struct
+    {
+        QString originator;
+        QString subtitle;
+        QVRange deemphasized;
+    } cases[] = {
+        {QStringLiteral("Editor"), QStringLiteral("5 characters \u00B7 Editor"), QVRange{0, 15}},
+        // A copy whose program could not be named.
+        {QStringLiteral(""), QStringLiteral("5 characters"), QVRange{0, 12}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.originator.toStdString());
+        const auto entry = QVZRClipboardHistoryItem::itemWithPasteboard(
+            *pasteboardWith({{QStringLiteral("text/plain"), "hello"}}), c.originator);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->subtitleForDisplayContext(nullptr), c.subtitle);
+        QVRange deemphasized{0, 0};
+        EXPECT_EQ(entry->itemListLabeledExtraDetailsForDisplayContext(nullptr, &deemphasized), c.subtitle);
+        EXPECT_EQ(deemphasized.location, c.deemphasized.location);
+        EXPECT_EQ(deemphasized.length, c.deemphasized.length);
+    }
+}
+
 TEST(ClipboardHistoryItem, ContentThatIsNeverRecorded)
 {
     const QByteArray secret("hunter2");

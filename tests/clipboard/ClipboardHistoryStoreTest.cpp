@@ -46,6 +46,7 @@ const QStringList StoreKeys{
     QStringLiteral("ReriZazerEnabled"),             QStringLiteral("PersistentClipboardHistory"),
     QStringLiteral("ClipboardHistoryIgnoreApplications"), QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"),
     QStringLiteral("ClipboardHistoryPreferPlainText"), QStringLiteral("ClipboardHistoryMaxDataSize"),
+    QStringLiteral("DebugLogClipboardHistory"),
 };
 
 class ClipboardHistoryStore : public ::testing::Test
@@ -214,6 +215,32 @@ TEST_F(ClipboardHistoryStore, IgnoredApplications)
     m_originator = {QString(), QString()};
     copyAndCheck(QStringLiteral("nobody"));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("listed but list off")});
+}
+
+TEST_F(ClipboardHistoryStore, DebugMessagesNameTheApplication)
+{
+    defaults().setBool(true, QStringLiteral("DebugLogClipboardHistory"));
+    const struct
+    {
+        QVZRClipboardOriginator originator;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("Editor"), QStringLiteral("org.example.Editor")},
+         QStringLiteral("Clipboard History: Adding data from org.example.Editor")},
+        {{QStringLiteral("xclip"), QString()}, QStringLiteral("Clipboard History: Adding data from (null)")},
+        {{QStringLiteral("KeePassXC"), QStringLiteral("org.keepassxc.KeePassXC")},
+         QStringLiteral("Clipboard History: Ignoring data from: KeePassXC (org.keepassxc.KeePassXC)")},
+        {{QString(), QString()}, QStringLiteral("Clipboard History: Ignoring data from: (null) ((null))")},
+    };
+    int copies = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        m_originator = c.originator;
+        QVTest::LogCapture log;
+        copyAndCheck(QStringLiteral("copy %1").arg(++copies));
+        EXPECT_EQ(log.count(c.message), 1) << qPrintable(log.messages().join(u'\n'));
+    }
+    defaults().removeObjectForKey(QStringLiteral("DebugLogClipboardHistory"));
 }
 
 TEST_F(ClipboardHistoryStore, TheHistorySkipsWhatItWasToldTo)

@@ -58,9 +58,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRItemFactories::install();
     // Items make their text input handlers (and the calculator) from here on.
     QVZRInstallTextInputHandlers();
-    // The clipboard history starts sampling; snippet items and the Add
-    // Snippet action are made by class name from here on.
-    QVZRClipboard::install();
+    // Snippet items and the Add Snippet action are made by class name from
+    // here on.
+    QVZRClipboard::registerClasses();
     // Large Type requests show the shared panel.
     QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
     // The result list and the input area draw icons, tags and badges in the
@@ -79,6 +79,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRThemesScanner::install();
     };
     options.installWindowManager = [] {
+        // The clipboard history starts sampling, after the configuration is
+        // loaded (its stored entries stand for items of the configuration's
+        // store) and only in the instance that stays.
+        QVZRClipboard::installHistory();
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())

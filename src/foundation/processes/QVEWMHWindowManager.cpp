@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <xcb/res.h>
 #include "QVXcbConnection.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct QVEWMHWindowManager::Atoms
     xcb_atom_t wmStateHidden = XCB_ATOM_NONE;
     xcb_atom_t wmChangeState = XCB_ATOM_NONE;
     xcb_atom_t wmUserTime = XCB_ATOM_NONE;
+    xcb_atom_t clipboard = XCB_ATOM_NONE;
 };
 
 std::unique_ptr<QVEWMHWindowManager> QVEWMHWindowManager::connectToDisplay()
@@ -52,6 +54,7 @@ QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int scree
         {&m_atoms->wmState, "_NET_WM_STATE"},
         {&m_atoms->wmStateHidden, "_NET_WM_STATE_HIDDEN"},
         {&m_atoms->wmChangeState, "WM_CHANGE_STATE"},
+        {&m_atoms->clipboard, "CLIPBOARD"},
     });
 }
 
@@ -182,6 +185,34 @@ QSet<pid_t> QVEWMHWindowManager::processesWithWindows()
             processes.insert(window.pid);
     }
     return processes;
+}
+
+pid_t QVEWMHWindowManager::clipboardOwnerProcess()
+{
+    const xcb_query_extension_reply_t *resource = xcb_get_extension_data(m_connection, &xcb_res_id);
+    if (!resource || !resource->present || m_atoms->clipboard == XCB_ATOM_NONE)
+        return 0;
+    auto owner = QVXcbTakeReply(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_atoms->clipboard), nullptr));
+    pid_t pid = 0;
+    if (owner && owner->owner != XCB_WINDOW_NONE) {
+        // Any resource of a client names the client.
+        const xcb_res_client_id_spec_t spec{owner->owner, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        auto ids = QVXcbTakeReply(
+            xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), nullptr));
+        if (ids) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;
+                 xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                    && xcb_res_client_id_value_value_length(it.data) >= 1) {
+                    pid = pid_t(*xcb_res_client_id_value_value(it.data));
+                    break;
+                }
+            }
+        }
+    }
+    scheduleDrain();
+    return pid;
 }
 
 void QVEWMHWindowManager::sendClientMessage(quint32 window, quint32 type, const quint32 (&data)[5])

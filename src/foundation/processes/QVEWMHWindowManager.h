@@ -2,7 +2,8 @@
 // the EWMH root-window properties: which process owns the active window, the
 // processes of the managed windows from front to back, and requests to
 // activate or iconify a process's windows. Used only by
-// QVRunningApplicationSource::systemSource().
+// QVRunningApplicationSource::systemSource(), which also asks it, window
+// manager or not, which process owns the clipboard.
 //
 // Every query first checks that an EWMH window manager is running
 // (_NET_SUPPORTING_WM_CHECK names a live window that names itself), so a
@@ -42,6 +43,17 @@ public:
     QList<pid_t> processesFrontToBack();
     // The owners of all managed windows.
     QSet<pid_t> processesWithWindows();
+
+    // The process of the client that owns the CLIPBOARD selection, as the X
+    // server knows it (X-Resource extension): the server takes it from the
+    // connection's socket, so a client can neither hide nor fake it, unlike
+    // _NET_WM_PID, which toolkits do not even set on their selection windows.
+    // Needs no window manager. 0 when nobody owns the clipboard, the owner is
+    // not a local client or the server lacks the extension. The process may
+    // have ended since it connected (a program that forks away after taking
+    // the clipboard connected as its parent): callers look it up among the
+    // running processes.
+    pid_t clipboardOwnerProcess();
 
     // Sends _NET_ACTIVE_WINDOW for each of the process's windows from bottom to
     // top (source: a pager, that is the user), so all of them come forward and

@@ -296,6 +296,11 @@ QVProcessPtr QVProcess::nextToFrontProcess()
     return processWithIdentifier(currentSource()->nextToFrontProcessIdentifier());
 }
 
+QVProcessPtr QVProcess::clipboardOwnerProcess()
+{
+    return processWithIdentifier(currentSource()->clipboardOwnerProcessIdentifier());
+}
+
 QVProcessPtr QVProcess::recentFrontProcess()
 {
     return classState().recentFrontProcess;

@@ -79,6 +79,8 @@ public:
     // Class methods.
     static QVProcessPtr frontProcess();
     static QVProcessPtr nextToFrontProcess();
+    // The running process that owns the clipboard; null when none is known.
+    static QVProcessPtr clipboardOwnerProcess();
     static QVProcessPtr recentFrontProcess();
     static QVProcessPtr currentProcess();
     static QVProcessPtr nextToCurrentProcess();

@@ -295,6 +295,10 @@ public:
     }
 
     pid_t frontProcessIdentifier() override { return m_windowManager ? m_windowManager->activeWindowProcess() : 0; }
+    pid_t clipboardOwnerProcessIdentifier() override
+    {
+        return m_windowManager ? m_windowManager->clipboardOwnerProcess() : 0;
+    }
 
     pid_t nextToFrontProcessIdentifier() override
     {

@@ -25,7 +25,8 @@
 // _NET_ACTIVE_WINDOW requests and hiding iconifies the windows. Without one the
 // front application is unknown, activating and hiding do nothing, and an
 // application counts as regular when it has a bundle. Terminating sends
-// SIGTERM, killing SIGKILL.
+// SIGTERM, killing SIGKILL. The clipboard's owner is the X client that owns
+// the CLIPBOARD selection, whose process the X server reports.
 #pragma once
 
 #include <QList>
@@ -98,6 +99,10 @@ public:
     // The process whose window lies nearest to the front below the front
     // application's windows; 0 when there is none.
     virtual pid_t nextToFrontProcessIdentifier() = 0;
+    // The process that owns the clipboard (on X11 the owner of the CLIPBOARD
+    // selection, with or without a window manager); 0 when the system cannot
+    // tell. It may name a process that has ended.
+    virtual pid_t clipboardOwnerProcessIdentifier() { return 0; }
 
     // Brings all the application's windows to the front, the topmost last, as
     // asked by the user. Returns whether the request could be made.

@@ -8,6 +8,7 @@
 #include "QVUserDefaults.h"
 
 #include "DesktopFixtures.h"
+#include "PasteTarget.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -43,45 +44,6 @@ struct BeepCounter
         QVSetBeepHandler([this] { ++beeps; });
     }
     ~BeepCounter() { QVSetBeepHandler(nullptr); }
-};
-
-// The text field of another program, on the virtual display.
-class PasteTarget
-{
-public:
-    explicit PasteTarget(const QString &initialText = QString())
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZINNOR_PASTE_TARGET),
-                        initialText.isNull() ? QStringList() : QStringList{initialText});
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine()) {
-                QString line = QString::fromUtf8(m_process.readLine());
-                line.chop(1);
-                m_lines.append(line);
-            }
-        });
-    }
-    ~PasteTarget()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool waitUntilReady()
-    {
-        return QVTest::waitUntil([this] { return m_lines.contains(QStringLiteral("ready")); }, 10000);
-    }
-    bool waitForText(const QString &text)
-    {
-        return QVTest::waitUntil([&] { return m_lines.contains(QStringLiteral("text:") + text); }, 10000);
-    }
-    QStringList lines() const { return m_lines; }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
 };
 
 } // namespace
