@@ -2,7 +2,7 @@
 // the window (visibility, opening and closing the list, indications, the
 // number of rows to show) and what the list's view asks (rows, their height,
 // selection and double clicks, staging by Shift- and Super-clicks, staging by
-// dragging over rows, dragging items out of the window).
+// dragging over rows, dragging items out of the window, drops on rows).
 //
 // Window managers often keep Super-clicks for themselves, so a Control-click
 // toggles staging as a Super-click does.
@@ -90,6 +90,15 @@ public:
                        qint64 row) override
     {
         m_controller.itemListViewControllerLeftMouseDown(event.modifiers(), previousRow, row);
+    }
+    // A drop on a row selects that row and sends what was dropped to it.
+    void validateDrop(QVZRItemListViewController &, const QMimeData &data, qint64 row) override
+    {
+        m_controller.itemListValidateDrop(data, row);
+    }
+    std::optional<bool> acceptDrop(QVZRItemListViewController &, const QMimeData &data, qint64 row) override
+    {
+        return m_controller.itemListAcceptDrop(data, row);
     }
     // The list's context menu is the action menu on top of the table's own.
     QMenu *willReturnContextMenu(QVZRItemListViewController &, QMenu *menu) override

@@ -415,6 +415,22 @@ TEST_F(SelectionFromOutside, DropOnARowSendsToThatRowEvenInTheRightQuarter)
     EXPECT_EQ(m_sent.first().options, QVZRItem::launchOptionsForModifierFlags(Qt::ShiftModifier) | transientSource);
 }
 
+TEST_F(SelectionFromOutside, ADropOnTheListsRowReachesTheController)
+{
+    list().setItemListContent(
+        {target(QStringLiteral("First")), target(QStringLiteral("Second")), target(QStringLiteral("Third"))}, 0);
+    QVZRItemListViewController *table = m_window->itemListViewController();
+    ASSERT_NE(table, nullptr);
+    QMimeData data;
+    data.setText(QStringLiteral("dropped"));
+    EXPECT_EQ(table->tableValidateDrop(data, 1), 1);
+    EXPECT_EQ(list().indexOfSelectedItem(), 1);
+    ASSERT_TRUE(table->tableAcceptDrop(data, 1));
+    ASSERT_EQ(m_sent.size(), 1);
+    EXPECT_EQ(m_sent.first().target, QStringLiteral("Second"));
+    EXPECT_EQ(m_sent.first().argument->pasteboardString(), QStringLiteral("dropped"));
+}
+
 TEST_F(SelectionFromOutside, DragFromZinnorItselfIsRefused)
 {
     selectTarget(m_folder.path());
