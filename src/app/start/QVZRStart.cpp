@@ -28,6 +28,10 @@
 
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
 {
+    // Every line printed goes out at once, also to a pipe or a file, as it
+    // does on a terminal: whoever reads it sees the start as it happens.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
     // Earlier generations' preference files take their present form before
     // anything reads a user default.
     QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
@@ -58,9 +62,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRItemFactories::install();
     // Items make their text input handlers (and the calculator) from here on.
     QVZRInstallTextInputHandlers();
-    // The clipboard history starts sampling; snippet items and the Add
-    // Snippet action are made by class name from here on.
-    QVZRClipboard::install();
+    // Snippet items and the Add Snippet action are made by class name from
+    // here on.
+    QVZRClipboard::registerClasses();
     // Large Type requests show the shared panel.
     QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
     // The result list and the input area draw icons, tags and badges in the
@@ -71,6 +75,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRAppDelegate::Options options;
     options.arguments = QApplication::arguments().mid(1);
     options.singleInstance = &singleInstance;
+    // The clipboard history starts sampling and takes its hot keys.
+    options.installServices = [] { QVZRClipboard::install(); };
     options.installIndexingEngine = [] {
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
