@@ -212,7 +212,7 @@ TEST_F(IndexingCenter, ScannerNotInThisBuildIsOneDebugLineAndAnUnknownOneWarns)
 // it scanned gave and how long it all took; later scans say nothing.
 TEST_F(IndexingCenter, FirstIndexingEndsWithOneLineOfItsRulesItemsAndTime)
 {
-    const auto alpha = engineRule(2, QStringLiteral("ListScanner"), 3);
+    const auto alpha = engineRule(2, QStringLiteral("ListScanner"), 1);
     alpha->setName(QStringLiteral("Alpha"));
     const auto beta = engineRule(1, QStringLiteral("ListScanner"), 5);
     beta->setName(QStringLiteral("Beta"));
@@ -227,7 +227,7 @@ TEST_F(IndexingCenter, FirstIndexingEndsWithOneLineOfItsRulesItemsAndTime)
     const QString line = lines.first();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^First indexing done in [0-9]+\\.[0-9] s: ")).match(line).hasMatch())
         << line.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Alpha: 3 items in [0-9]+\\.[0-9] s; Beta: 5 items in [0-9]+\\.[0-9] s$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Alpha: 1 item in [0-9]+\\.[0-9] s; Beta: 5 items in [0-9]+\\.[0-9] s$"))
                     .match(line)
                     .hasMatch())
         << line.toStdString();

@@ -404,7 +404,10 @@ void QVZREngineIndexingCenter::noteFirstIndexing(const QString &ruleName, qsizet
 {
     if (m_firstIndexingReported)
         return;
-    QString entry = QStringLiteral("%1: %2 items in %3 s").arg(ruleName).arg(itemCount).arg(secondsText(seconds));
+    QString entry = QStringLiteral("%1: %2 %3 in %4 s")
+                        .arg(ruleName)
+                        .arg(itemCount)
+                        .arg(itemCount == 1 ? QStringLiteral("item") : QStringLiteral("items"), secondsText(seconds));
     if (!outcome.isEmpty())
         entry += QStringLiteral(" (%1)").arg(outcome);
     m_firstIndexingRules.append(entry);
