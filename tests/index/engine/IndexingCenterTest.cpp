@@ -225,9 +225,11 @@ TEST_F(IndexingCenter, FirstIndexingEndsWithOneLineOfItsRulesItemsAndTime)
     const QStringList lines = log.messages().filter(QStringLiteral("First indexing"));
     ASSERT_EQ(lines.size(), 1) << log.messages().join(u'\n').toStdString();
     const QString line = lines.first();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^First indexing done in [0-9]+\\.[0-9] s: ")).match(line).hasMatch())
+    // Durations below a second in milliseconds, longer ones in seconds.
+    const QString duration = QStringLiteral("([0-9]+ ms|[1-9][0-9]*\\.[0-9] s)");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^First indexing done in %1: ").arg(duration)).match(line).hasMatch())
         << line.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Alpha: 1 item in [0-9]+\\.[0-9] s; Beta: 5 items in [0-9]+\\.[0-9] s$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Alpha: 1 item in %1; Beta: 5 items in %1$").arg(duration))
                     .match(line)
                     .hasMatch())
         << line.toStdString();

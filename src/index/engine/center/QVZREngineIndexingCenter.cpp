@@ -74,10 +74,14 @@ const QSet<QString> &scannersNotInThisBuild()
     return names;
 }
 
-// Seconds with one decimal, as the summary of the first indexing writes them.
-QString secondsText(double value)
+// A duration as the summary of the first indexing writes it: whole
+// milliseconds below a second ("41 ms"), else seconds with one decimal
+// ("2.3 s").
+QString durationText(double seconds)
 {
-    return QString::number(value, 'f', 1);
+    if (seconds < 1.0)
+        return QStringLiteral("%1 ms").arg(qRound(seconds * 1000));
+    return QStringLiteral("%1 s").arg(seconds, 0, 'f', 1);
 }
 
 QString localized(const QString &key)
@@ -404,10 +408,10 @@ void QVZREngineIndexingCenter::noteFirstIndexing(const QString &ruleName, qsizet
 {
     if (m_firstIndexingReported)
         return;
-    QString entry = QStringLiteral("%1: %2 %3 in %4 s")
+    QString entry = QStringLiteral("%1: %2 %3 in %4")
                         .arg(ruleName)
                         .arg(itemCount)
-                        .arg(itemCount == 1 ? QStringLiteral("item") : QStringLiteral("items"), secondsText(seconds));
+                        .arg(itemCount == 1 ? QStringLiteral("item") : QStringLiteral("items"), durationText(seconds));
     if (!outcome.isEmpty())
         entry += QStringLiteral(" (%1)").arg(outcome);
     m_firstIndexingRules.append(entry);
@@ -420,8 +424,8 @@ void QVZREngineIndexingCenter::reportFirstIndexing()
         return;
     m_firstIndexingReported = true;
     const double elapsed = double(m_firstIndexingTimer.nsecsElapsed()) / 1e9;
-    qCInfo(lcIndexEngine).noquote() << QStringLiteral("First indexing done in %1 s: %2")
-                                           .arg(secondsText(elapsed), m_firstIndexingRules.join(QStringLiteral("; ")));
+    qCInfo(lcIndexEngine).noquote() << QStringLiteral("First indexing done in %1: %2")
+                                           .arg(durationText(elapsed), m_firstIndexingRules.join(QStringLiteral("; ")));
     m_firstIndexingRules.clear();
 }
 
