@@ -164,8 +164,10 @@ TEST_F(Program, StartUpLinesArriveOnAPipeWhileItRunsAndTheFirstIndexingIsSummedU
     EXPECT_EQ(output.count("First indexing done in"), 1);
     EXPECT_EQ(process->state(), QProcess::Running) << "nothing above waited for the end";
 
+    // Only now is it asked to quit, and it does.
     ::kill(pid_t(process->processId()), SIGTERM);
-    EXPECT_EQ(exitCode(process), 0);
+    EXPECT_TRUE(process->waitForFinished(60'000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
 }
 
 TEST_F(Program, HandedInURLsAreAnsweredAndUnsafeOnesRefused)
