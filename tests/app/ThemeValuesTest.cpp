@@ -162,12 +162,51 @@ TEST_F(ThemeValues, FontsComposeNameAndSize)
     EXPECT_EQ(face.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(face.styleName(), QStringLiteral("Bold Oblique"));
     EXPECT_EQ(face.pixelSize(), 13);
+    QVZRTheme::resetMissingFontsForTesting();
     QVTest::LogCapture log;
     EXPECT_EQ(theme->fontForKey(QStringLiteral("ghost")).pixelSize(), 12);
     EXPECT_EQ(
         logLinesContaining(
             log, QStringLiteral("Unable to load font with name \"No Such Font Family\", reverting to system font")),
         1);
+}
+
+// Fonts of another system that are not installed here fall back to the
+// desktop's font, keeping their size and the weight their name ends with;
+// the run logs the first of them only, however many themes and keys name
+// them.
+TEST_F(ThemeValues, MissingFontsFallBackToTheDesktopFontWithOneLogLineARun)
+{
+    const QVariantMap properties{
+        {QStringLiteral("titleName"), QStringLiteral("Avenir Next Demi Bold")},
+        {QStringLiteral("titleSize"), 15},
+        {QStringLiteral("separatorName"), QStringLiteral("Lucida Grande")},
+        {QStringLiteral("separatorSize"), 11},
+        {QStringLiteral("subtitleName"), QStringLiteral("Avenir Next Medium")},
+        {QStringLiteral("subtitleSize"), 12},
+    };
+    const auto first = userTheme(QStringLiteral("Elsewhere"), properties);
+    const auto second = userTheme(QStringLiteral("AlsoElsewhere"), properties);
+    ASSERT_TRUE(first && second);
+    if (!QFontDatabase::families().filter(QStringLiteral("Avenir")).isEmpty()
+        || QFontDatabase::families().contains(QStringLiteral("Lucida Grande")))
+        GTEST_SKIP() << "the fonts of the other system are installed here";
+    const QString desktopFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+
+    QVZRTheme::resetMissingFontsForTesting();
+    QVTest::LogCapture log;
+    for (const auto &theme : {first, second}) {
+        const QFont title = theme->fontForKey(QStringLiteral("title"));
+        EXPECT_EQ(title.family(), desktopFamily);
+        EXPECT_EQ(title.pixelSize(), 15);
+        EXPECT_EQ(title.weight(), QFont::DemiBold);
+        const QFont separator = theme->fontForKey(QStringLiteral("separator"));
+        EXPECT_EQ(separator.family(), desktopFamily);
+        EXPECT_EQ(separator.pixelSize(), 11);
+        EXPECT_EQ(theme->fontForKey(QStringLiteral("subtitle")).weight(), QFont::Medium);
+    }
+    EXPECT_EQ(logLinesContaining(log, QStringLiteral("Unable to load font")), 1) << log.messages().join(u'\n').toStdString();
+    EXPECT_EQ(logLinesContaining(log, QStringLiteral("\"Avenir Next Demi Bold\"")), 1);
 }
 
 TEST_F(ThemeValues, ShadowsAndGradients)

@@ -40,7 +40,7 @@ TEST(WithoutX11, RegisteringReportsThatHotKeysAreUnavailable)
     EXPECT_EQ(error.code(), QVHotKeyErrorUnavailable);
     EXPECT_EQ(error.localizedDescription(), QStringLiteral("global hot keys are not available on this system"));
     EXPECT_EQ(log.count(QString::fromUtf8(
-                  "Unable to register hotkey: ⌘ Space (global hot keys are not available on this system)")),
+                  "Unable to register hotkey: Super+Space (global hot keys are not available on this system)")),
               1);
 
     // The table works as everywhere: the entry stays and follows its settings.
@@ -70,9 +70,9 @@ TEST(WithoutX11, KeyboardServicesAnswerEmpty)
 
     const QVKeyboardShortcut commandA(QVKeyCode::A, QVCarbonModifier::command);
     EXPECT_FALSE(commandA.isConflictingWithSystemShortcut());
-    EXPECT_EQ(commandA.displayName(), QString::fromUtf8("⌘ (#0)"));
+    EXPECT_EQ(commandA.displayName(), QStringLiteral("Super+(#0)"));
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, QVCarbonModifier::command).displayName(),
-              QString::fromUtf8("⌘ Space"));
+              QStringLiteral("Super+Space"));
 }
 
 TEST(WithoutX11, NoKeyIsEverSeenWaiting)

@@ -4,6 +4,8 @@
 #include "QVFolderDescriptors.h"
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
+#include "QVZRAppLogging.h"
+#include "QVZRUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,12 +77,6 @@ void copyPreviousGeneration(const QString &previous, const QString &current)
         putFile(current, *data, false);
 }
 
-// A rename that never replaces an existing file.
-void moveAside(const QString &from, const QString &to)
-{
-    renameWithoutReplacing(from, to);
-}
-
 // The whole number at the start of the text: blanks, an optional sign and
 // digits ("2.5" is 2, "1 week" is 1); none when no digit follows or it is
 // too large.
@@ -145,38 +141,59 @@ void QVZRMigratePreferenceFiles(const QString &folder)
     const QString previous = dir.filePath(previousFileName);
     const QString third = dir.filePath(thirdFileName);
 
-    if (QFileInfo::exists(current)) {
-        QVPropertyList::Format format = QVPropertyList::Format::XML;
-        const QVariant contents = QVPropertyList::readFile(current, nullptr, &format);
-        QVariantMap defaults = contents.toMap();
-        if (contents.typeId() == QMetaType::QVariantMap && defaults.contains(versionKey)) {
-            bool changed = false;
-            for (const MovedKey &moved : movedKeys) {
-                const auto found = defaults.constFind(moved.oldKey);
-                if (found == defaults.constEnd())
-                    continue;
-                const QVariant value = moved.oldKey == intervalKey
-                    ? QVariant(QVZRSoftwareUpdateCheckIntervalFromOldValue(*found))
-                    : *found;
-                defaults.remove(moved.oldKey);
-                defaults.insert(moved.newKey, value);
-                changed = true;
-            }
-            // Written back in the form it was read in, in place of the name
-            // (a failed write leaves the old file).
-            if (changed) {
-                const QByteArray data = QVPropertyList::toData(defaults, format);
-                if (!data.isEmpty())
-                    putFile(current, data, true);
-            }
-            return;
-        }
-        // Written by the third generation under the same name, or no
-        // readable dictionary: set aside, and the previous generation's
-        // settings take its place.
-        moveAside(current, third);
+    if (!QFileInfo::exists(current)) {
         copyPreviousGeneration(previous, current);
         return;
     }
-    copyPreviousGeneration(previous, current);
+    QVPropertyList::Format format = QVPropertyList::Format::XML;
+    QVError error;
+    const QVariant contents = QVPropertyList::readFile(current, &error, &format);
+    if (contents.typeId() != QMetaType::QVariantMap) {
+        // Nothing was read (no access, a folder in its place): nothing to
+        // judge, and the settings reader says why it cannot use the file.
+        if (error.domain() != QVPropertyListErrorDomain && !error.isNull())
+            return;
+        // Bytes that are no settings dictionary: set aside for the user to
+        // look at, and the previous generation's settings take their place.
+        if (renameWithoutReplacing(current, third)) {
+            const QString why = error.isNull() ? QStringLiteral("the top level is not a dictionary")
+                                               : error.localizedDescription();
+            qCWarning(lcApp).noquote() << QStringLiteral("Settings file %1 could not be read (%2); it was moved to %3.")
+                                              .arg(current, why, third);
+        }
+        copyPreviousGeneration(previous, current);
+        return;
+    }
+
+    QVariantMap defaults = contents.toMap();
+    bool changed = false;
+    if (!defaults.contains(versionKey)) {
+        // No generation of Zinnor on this system wrote a settings file without
+        // the layout's version: this one was written by hand. Its values are
+        // kept as they were written, in the present layout.
+        defaults.insert(versionKey, QVZRUserDefaults::currentVersion);
+        changed = true;
+        qCInfo(lcApp).noquote()
+            << QStringLiteral("Settings file %1 has no \"%2\": its values are kept as written, in the layout of "
+                              "version %3.")
+                   .arg(current, versionKey)
+                   .arg(QVZRUserDefaults::currentVersion);
+    }
+    for (const MovedKey &moved : movedKeys) {
+        const auto found = defaults.constFind(moved.oldKey);
+        if (found == defaults.constEnd())
+            continue;
+        const QVariant value
+            = moved.oldKey == intervalKey ? QVariant(QVZRSoftwareUpdateCheckIntervalFromOldValue(*found)) : *found;
+        defaults.remove(moved.oldKey);
+        defaults.insert(moved.newKey, value);
+        changed = true;
+    }
+    // Written back in the form it was read in, in place of the name (a failed
+    // write leaves the old file).
+    if (changed) {
+        const QByteArray data = QVPropertyList::toData(defaults, format);
+        if (!data.isEmpty())
+            putFile(current, data, true);
+    }
 }

@@ -28,6 +28,10 @@
 
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
 {
+    // Every line printed goes out at once, also to a pipe or a file, as it
+    // does on a terminal: whoever reads it sees the start as it happens.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
     // Earlier generations' preference files take their present form before
     // anything reads a user default.
     QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
@@ -71,6 +75,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRAppDelegate::Options options;
     options.arguments = QApplication::arguments().mid(1);
     options.singleInstance = &singleInstance;
+    // The clipboard history starts sampling and takes its hot keys.
+    options.installServices = [] { QVZRClipboard::install(); };
     options.installIndexingEngine = [] {
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.

@@ -19,10 +19,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -132,6 +135,40 @@ QFont systemFontWithWeightOfName(const QString &name)
         }
     }
     return font;
+}
+
+// Font names of themes that are not installed here. Themes name fonts of
+// another system ("Avenir Next", "Lucida Grande"): each name is looked for
+// once a run and then drawn in the desktop's font, and only the first
+// missing one is logged, since a theme made elsewhere misses most of its
+// fonts at once.
+struct MissingThemeFonts
+{
+    QMutex mutex;
+    QSet<QString> names;
+    bool logged = false;
+};
+
+MissingThemeFonts &missingThemeFonts()
+{
+    static MissingThemeFonts fonts;
+    return fonts;
+}
+
+bool isKnownMissingFont(const QString &name)
+{
+    MissingThemeFonts &fonts = missingThemeFonts();
+    const QMutexLocker locker(&fonts.mutex);
+    return fonts.names.contains(name);
+}
+
+// Notes a font that is not installed; whether it is the run's first, to log.
+bool noteMissingFont(const QString &name)
+{
+    MissingThemeFonts &fonts = missingThemeFonts();
+    const QMutexLocker locker(&fonts.mutex);
+    fonts.names.insert(name);
+    return !std::exchange(fonts.logged, true);
 }
 
 // The image of a theme's file; a null image for a file that is no regular
@@ -996,6 +1033,14 @@ QVImage QVZRTheme::imageForKey(const QString &key)
     return image;
 }
 
+void QVZRTheme::resetMissingFontsForTesting()
+{
+    MissingThemeFonts &fonts = missingThemeFonts();
+    const QMutexLocker locker(&fonts.mutex);
+    fonts.names.clear();
+    fonts.logged = false;
+}
+
 QFont QVZRTheme::fontForKey(const QString &key)
 {
     if (const auto cached = m_fontCache.constFind(key); cached != m_fontCache.constEnd())
@@ -1023,10 +1068,11 @@ QFont QVZRTheme::fontForKey(const QString &key)
         const QString name = nameValue.isValid() ? descriptionOf(nameValue) : QString();
         if (const std::optional<QFont> named = namedFont(name)) {
             font = withPixelSize(*named, size);
-        } else if (const std::optional<QFont> installed = name.isEmpty() ? std::nullopt : fontWithName(name, size)) {
+        } else if (const std::optional<QFont> installed
+                   = name.isEmpty() || isKnownMissingFont(name) ? std::nullopt : fontWithName(name, size)) {
             font = withPixelSize(*installed, size);
         } else {
-            if (!name.isEmpty())
+            if (!name.isEmpty() && noteMissingFont(name))
                 qCWarning(lcApp).noquote()
                     << QStringLiteral(
                            "Theme \"%1\", key \"%2\": Unable to load font with name \"%3\", reverting to system font")

@@ -192,7 +192,12 @@ public:
     // is no colour.
     QBrush colorForKey(const QString &key);
     QVImage imageForKey(const QString &key);
+    // A font named by the key's "Name" in the size of its "Size". A name not
+    // installed here is looked for once a run and drawn in the desktop's font
+    // (in the weight the name ends with); only the run's first is logged.
     QFont fontForKey(const QString &key);
+    // Forgets the font names found missing and that one was logged.
+    static void resetMissingFontsForTesting();
     QVShadow shadowForKey(const QString &key);
     QGradientStops gradientForKey(const QString &key);
 

@@ -1,3 +1,4 @@
 #include "QVZRIndexEngineLogging.h"
 
 Q_LOGGING_CATEGORY(lcIndexEngine, "zinnor.index.engine")
+Q_LOGGING_CATEGORY(lcIndexEngineScanners, "zinnor.index.engine.scanners", QtInfoMsg)

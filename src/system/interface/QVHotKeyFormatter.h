@@ -1,6 +1,6 @@
 // How a hot-key field shows its value: the stored form of a keyboard shortcut
 // ("256@49", or the older "Command-49") as the shortcut's display name
-// ("⌘ Space"). The hot-key field uses it for its text; typed text is never
+// ("Super+Space"). The hot-key field uses it for its text; typed text is never
 // turned back into a value.
 #pragma once
 

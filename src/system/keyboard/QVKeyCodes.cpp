@@ -17,8 +17,8 @@ constexpr std::array<const char *, QVKeyCode::maximum + 1> kXkbKeyNames = {
     "AE12",  "AE09", "AE07",  "AE11", "AE08",  "AE10",  "AD12",  "AD09", // 24–31: = 9 7 - 8 0 ] o
     "AD07",  "AD11", "AD08",  "AD10", "RTRN",  "AC09",  "AC07",  "AC11", // 32–39: u [ i p Return l j '
     "AC08",  "AC10", "BKSL",  "AB08", "AB10",  "AB06",  "AB07",  "AB09", // 40–47: k ; \ , / n m .
-    "TAB",   "SPCE", "TLDE",  "BKSP", nullptr, "ESC",   "RWIN",  "LWIN", // 48–55: Tab Space ` Delete – Esc ⌘ ⌘
-    "LFSH",  "CAPS", "LALT",  "LCTL", "RTSH",  "RALT",  "RCTL",  nullptr, // 56–63: Shift Caps ⌥ ⌃ Shift ⌥ ⌃ Fn
+    "TAB",   "SPCE", "TLDE",  "BKSP", nullptr, "ESC",   "RWIN",  "LWIN", // 48–55: Tab Space ` Delete – Esc Super Super
+    "LFSH",  "CAPS", "LALT",  "LCTL", "RTSH",  "RALT",  "RCTL",  nullptr, // 56–63: Shift Caps Alt Ctrl Shift Alt Ctrl Fn
     "FK17",  "KPDL", nullptr, "KPMU", nullptr, "KPAD",  nullptr, "NMLK", // 64–71: F17 . – * – + – Clear
     "VOL+",  "VOL-", "MUTE",  "KPDV", "KPEN",  nullptr, "KPSU",  "FK18", // 72–79: Vol+ Vol- Mute / Enter – - F18
     "FK19",  "KPEQ", "KP0",   "KP1",  "KP2",   "KP3",   "KP4",   "KP5", // 80–87: F19 = 0 1 2 3 4 5

@@ -208,12 +208,10 @@ QString QVKeyboardShortcut::displayName() const
 {
     if (!isValidShortcut())
         return QString();
-    const QString symbols = stringForModifiers(m_modifiers);
-    const QString keyName = stringForKeyCode(m_keyCode);
-    // Symbols run straight into a one-letter key ("⌘K") but are set off from a
-    // longer name ("⌘ Space").
-    const bool separate = !symbols.isEmpty() && keyName.size() >= 2;
-    return symbols + (separate ? QStringLiteral(" ") : QString()) + keyName;
+    // As the desktop's own shortcut settings write them: "Ctrl+Alt+Space".
+    QStringList parts = modifierNames(m_modifiers);
+    parts.append(stringForKeyCode(m_keyCode));
+    return parts.join(u'+');
 }
 
 QString QVKeyboardShortcut::description() const
@@ -221,18 +219,24 @@ QString QVKeyboardShortcut::description() const
     return QStringLiteral("<QVKeyboardShortcut: %1>").arg(displayName());
 }
 
-QString QVKeyboardShortcut::stringForModifiers(qint32 modifiers)
+QStringList QVKeyboardShortcut::modifierNames(qint32 modifiers)
 {
-    QString symbols;
-    if (modifiers & QVCarbonModifier::control)
-        symbols += QChar(0x2303); // ⌃
-    if (modifiers & QVCarbonModifier::option)
-        symbols += QChar(0x2325); // ⌥
-    if (modifiers & QVCarbonModifier::shift)
-        symbols += QChar(0x21E7); // ⇧
-    if (modifiers & QVCarbonModifier::command)
-        symbols += QChar(0x2318); // ⌘
-    return symbols;
+    // The desktops' order (Qt's native text of a key sequence has it too),
+    // each named as the key itself is in the key-name table: Command is the
+    // Super key here and Option the Alt key.
+    static const std::pair<qint32, const char *> names[] = {
+        {QVCarbonModifier::control, "Ctrl"},
+        {QVCarbonModifier::option, "Alt"},
+        {QVCarbonModifier::shift, "Shift"},
+        {QVCarbonModifier::command, "Super"},
+    };
+    QStringList words;
+    for (const auto &[bit, name] : names) {
+        if (modifiers & bit)
+            words.append(QVLocalizedStringFromTableInBundle(QString::fromLatin1(name), kKeyCodeTranslationTable,
+                                                            QVBundle::mainBundle()));
+    }
+    return words;
 }
 
 QString QVKeyboardShortcut::stringForKeyCode(qint32 keyCode)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QKeyEvent;
@@ -64,8 +65,10 @@ public:
     // (U+F704 to U+F716), otherwise what the key types in the current layout
     // without modifiers, which may be null.
     QString keyEquivalent() const;
-    // The text shown to the user: modifier symbols (⌃ ⌥ ⇧ ⌘, in that order)
-    // and the key's name; null for a shortcut that is not valid.
+    // The text shown to the user, as the desktop writes shortcuts: the
+    // modifiers' names (Ctrl, Alt, Shift, Super, in that order) and the key's
+    // name joined by "+" ("Ctrl+Alt+Space", "Super+A"), in the user's
+    // language; null for a shortcut that is not valid.
     QString displayName() const;
     // "<QVKeyboardShortcut: <display name>>"
     QString description() const;
@@ -80,7 +83,7 @@ public:
     static void resetKeyCodesDictionaryForTesting();
 
 private:
-    static QString stringForModifiers(qint32 modifiers);
+    static QStringList modifierNames(qint32 modifiers);
     static QString stringForKeyCode(qint32 keyCode);
 
     qint32 m_keyCode = -1;

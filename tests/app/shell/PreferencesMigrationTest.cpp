@@ -2,6 +2,7 @@
 // before anything reads the user defaults: fixtures in a folder of their own.
 #include "QVPropertyList.h"
 #include "QVZRPreferencesMigration.h"
+#include "QVZRUserDefaults.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -145,49 +146,129 @@ TEST_F(PreferencesMigration, MigratedFileWithoutOldKeysIsNotRewritten)
     EXPECT_EQ(file.readAll(), before);
 }
 
-TEST_F(PreferencesMigration, FileWithoutVersionIsSetAsideAsTheThirdGeneration)
+// A file without "UserDefaultsVersion" that reads as a dictionary is the
+// user's own, written by hand as the README shows: its values stay as they
+// are written (none of the older layouts' steps removes them), it gains the
+// version and stays the settings file, also beside a previous generation's
+// file.
+TEST_F(PreferencesMigration, HandWrittenFileWithoutVersionIsKeptAndGainsTheVersion)
 {
-    const QVariantMap third3{{QStringLiteral("HotKey"), QStringLiteral("old")}};
-    // Without a previous generation: no current file afterwards.
-    write(current(), third3);
-    migrate();
-    EXPECT_FALSE(QFileInfo::exists(current()));
-    EXPECT_EQ(read(third()), third3);
-
-    // With one: it takes the current name.
-    ASSERT_TRUE(QFile::remove(third()));
-    const QVariantMap fourth{{QStringLiteral("UserDefaultsVersion"), 5}};
-    write(current(), third3);
-    write(previous(), fourth);
-    migrate();
-    EXPECT_EQ(read(third()), third3);
-    EXPECT_EQ(read(current()), fourth);
-    EXPECT_EQ(read(previous()), fourth);
-}
-
-TEST_F(PreferencesMigration, UnreadableFileIsLeftWhenTheThirdGenerationNameIsTaken)
-{
-    const QVariantMap kept{{QStringLiteral("Old"), 1}};
-    write(third(), kept);
-    write(previous(), {{QStringLiteral("UserDefaultsVersion"), 5}});
+    const QByteArray readmeFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<plist version=\"1.0\"><dict>"
+                                  "<key>ZinnorHotKey</key><string>Control-Option-49</string>"
+                                  "</dict></plist>\n";
+    const QVariantMap layoutKeys{{QStringLiteral("Theme"), QStringLiteral("org.zinnor.Zinnor.theme.Base")},
+                                 {QStringLiteral("NonactivatingMode"), false},
+                                 {QStringLiteral("ZinnorWindowWidth"), 640}};
+    const struct
     {
-        QFile file(current());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\x01\x02 no property list at all");
+        const char *name;
+        QByteArray bytes;
+        QVariantMap values;
+        bool withPrevious;
+    } cases[] = {
+        {"the README's minimal file",
+         readmeFile,
+         {{QStringLiteral("ZinnorHotKey"), QStringLiteral("Control-Option-49")}},
+         false},
+        {"beside a previous generation's file",
+         readmeFile,
+         {{QStringLiteral("ZinnorHotKey"), QStringLiteral("Control-Option-49")}},
+         true},
+        {"values that older layouts changed", QVPropertyList::toData(layoutKeys, QVPropertyList::Format::XML),
+         layoutKeys, false},
+        {"a binary file", QVPropertyList::toData(layoutKeys, QVPropertyList::Format::Binary), layoutKeys, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_folder.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_folder.path()));
+        ASSERT_TRUE(QVTest::writeFile(current(), c.bytes));
+        if (c.withPrevious)
+            write(previous(), {{QStringLiteral("UserDefaultsVersion"), 5}, {QStringLiteral("Old"), 1}});
+        QVPropertyList::Format format = QVPropertyList::Format::XML;
+        ASSERT_TRUE(QVPropertyList::readFile(current(), nullptr, &format).isValid());
+
+        QVTest::LogCapture log;
+        migrate();
+        QVariantMap expected = c.values;
+        expected.insert(QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion);
+        QVPropertyList::Format formatAfter = QVPropertyList::Format::XML;
+        EXPECT_EQ(QVPropertyList::readFile(current(), nullptr, &formatAfter).toMap(), expected);
+        EXPECT_EQ(formatAfter, format) << "written back in the form it was read in";
+        EXPECT_FALSE(QFileInfo::exists(third()));
+        QStringList entries{QStringLiteral("org.zinnor.Zinnor.plist")};
+        if (c.withPrevious)
+            entries.append(QStringLiteral("org.zinnor.Zinnor4.plist"));
+        EXPECT_EQ(QVTest::entries(m_folder.path()), entries) << "no temporary file is left";
+        EXPECT_EQ(log.messages().filter(current()).size(), 1) << log.messages().join(u'\n').toStdString();
+
+        // The next start finds a file of the present layout and leaves it be.
+        const QByteArray migrated = QVTest::readFile(current());
+        migrate();
+        EXPECT_EQ(QVTest::readFile(current()), migrated);
     }
-    migrate();
-    QFile file(current());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\x01\x02 no property list at all"));
-    EXPECT_EQ(read(third()), kept);
 }
 
-TEST_F(PreferencesMigration, NonDictionaryFileIsSetAside)
+// Bytes that are no property-list dictionary are set aside under the third
+// generation's name, saying where, and a previous generation's file takes
+// their place.
+TEST_F(PreferencesMigration, DamagedFileIsSetAsideAndTheLogNamesWhere)
 {
-    ASSERT_TRUE(QVPropertyList::writeFile(current(), QVariantList{1, 2}, QVPropertyList::Format::XML));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"no property list", "\x01\x02 no property list at all"},
+        {"a cut-off dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ZinnorHotKey</key>"},
+        {"an array", QVPropertyList::toData(QVariantList{1, 2}, QVPropertyList::Format::XML)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool withPrevious : {false, true}) {
+            QDir(m_folder.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(m_folder.path()));
+            ASSERT_TRUE(QVTest::writeFile(current(), c.bytes));
+            const QVariantMap fourth{{QStringLiteral("UserDefaultsVersion"), 5}};
+            if (withPrevious)
+                write(previous(), fourth);
+            QVTest::LogCapture log;
+            migrate();
+            EXPECT_EQ(QVTest::readFile(third()), c.bytes);
+            if (withPrevious)
+                EXPECT_EQ(read(current()), fourth);
+            else
+                EXPECT_FALSE(QFileInfo::exists(current()));
+            const QStringList lines = log.messages().filter(third());
+            ASSERT_EQ(lines.size(), 1) << log.messages().join(u'\n').toStdString();
+            EXPECT_TRUE(lines.first().contains(current())) << lines.first().toStdString();
+        }
+    }
+}
+
+// A settings file that cannot be read at all (a folder in its place, no
+// access) holds nothing to judge: it stays where it is.
+TEST_F(PreferencesMigration, UnreadableSettingsStayInPlace)
+{
+    ASSERT_TRUE(QDir().mkpath(current()));
     migrate();
-    EXPECT_FALSE(QFileInfo::exists(current()));
-    EXPECT_EQ(QVPropertyList::readFile(third()).toList().size(), 2);
+    EXPECT_TRUE(QFileInfo(current()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(third()));
+    ASSERT_TRUE(QDir().rmdir(current()));
+
+    const QByteArray bytes = "<plist version=\"1.0\"><dict><key>ShowDockIcon</key><false/></dict></plist>";
+    ASSERT_TRUE(QVTest::writeFile(current(), bytes));
+    ASSERT_TRUE(QFile::setPermissions(current(), QFileDevice::WriteOwner));
+    {
+        QVTest::AsOrdinaryUser user(m_folder.path());
+        if (!user.isOrdinary())
+            GTEST_SKIP() << "access rights do not apply";
+        migrate();
+    }
+    EXPECT_FALSE(QFileInfo::exists(third()));
+    ASSERT_TRUE(QFile::setPermissions(current(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(QVTest::readFile(current()), bytes);
 }
 
 // A current name that is a symbolic link to the previous generation's file:
@@ -200,7 +281,6 @@ TEST_F(PreferencesMigration, CurrentLinkToThePreviousGenerationIsReplacedNotWrit
         const char *name;
         QVariantMap previousValues;
         QVariantMap currentAfter;
-        bool thirdIsTheLink;
     } cases[] = {
         {"migrated layout with old keys",
          {{QStringLiteral("UserDefaultsVersion"), 6},
@@ -208,12 +288,11 @@ TEST_F(PreferencesMigration, CurrentLinkToThePreviousGenerationIsReplacedNotWrit
           {QStringLiteral("Theme"), QStringLiteral("x")}},
          {{QStringLiteral("UserDefaultsVersion"), 6},
           {QStringLiteral("SoftwareUpdateCheckInterval"), 2592000},
-          {QStringLiteral("Theme"), QStringLiteral("x")}},
-         false},
+          {QStringLiteral("Theme"), QStringLiteral("x")}}},
         {"layout without a version",
          {{QStringLiteral("SUCheckInterval"), 1}},
-         {{QStringLiteral("SUCheckInterval"), 1}},
-         true},
+         {{QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
+          {QStringLiteral("SoftwareUpdateCheckInterval"), 604800}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,13 +309,9 @@ TEST_F(PreferencesMigration, CurrentLinkToThePreviousGenerationIsReplacedNotWrit
         EXPECT_FALSE(currentInfo.isSymLink());
         EXPECT_TRUE(currentInfo.isFile());
         EXPECT_EQ(read(current()), c.currentAfter);
-        QStringList expected{QStringLiteral("org.zinnor.Zinnor.plist"), QStringLiteral("org.zinnor.Zinnor4.plist")};
-        if (c.thirdIsTheLink) {
-            expected.append(QStringLiteral("org.zinnor.Zinnor3.plist"));
-            EXPECT_EQ(QFileInfo(third()).symLinkTarget(), previous());
-        }
-        expected.sort();
-        EXPECT_EQ(QVTest::entries(m_folder.path()), expected) << "no temporary file is left";
+        EXPECT_EQ(QVTest::entries(m_folder.path()),
+                  (QStringList{QStringLiteral("org.zinnor.Zinnor.plist"), QStringLiteral("org.zinnor.Zinnor4.plist")}))
+            << "no temporary file is left";
     }
 }
 

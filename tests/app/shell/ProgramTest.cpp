@@ -106,6 +106,70 @@ TEST_F(Program, SecondStartMakesTheFirstShowItsWindowAndExitsWithSuccess)
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+namespace {
+
+// Symbols of another system's modifier keys (Control, Option, Shift,
+// Command): no message here shows them.
+bool showsForeignModifierSymbols(const QByteArray &output)
+{
+    for (const char *symbol : {"\u2303", "\u2325", "\u21E7", "\u2318"}) {
+        if (output.contains(symbol))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A start that hands off to the running Zinnor (to show its window, or with
+// files to send) ends without taking any hot key: they are the running one's.
+TEST_F(Program, StartsThatHandOffTakeNoHotKeysAndNoMessageShowsForeignSymbols)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForStartUp(first));
+    const QString note = m_home.filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(QVTest::writeFile(note, "a note\n"));
+    for (const QStringList &arguments : {QStringList(), QStringList{QStringLiteral("--send-to"), note}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess *second = start(arguments);
+        EXPECT_EQ(exitCode(second), 0);
+        const QByteArray output = s_output[second] + second->readAll();
+        EXPECT_FALSE(output.toLower().contains("hotkey")) << output.constData();
+        EXPECT_FALSE(output.toLower().contains("hot key")) << output.constData();
+        EXPECT_FALSE(showsForeignModifierSymbols(output)) << output.constData();
+    }
+    // The running one names its hot keys, which this display cannot give
+    // it, in the desktop's words.
+    ASSERT_TRUE(waitForOutput(first, "Unable to register hotkey: Super+Space"));
+    EXPECT_FALSE(showsForeignModifierSymbols(s_output[first] + first->readAll())) << s_output[first].constData();
+}
+
+// With its output on a pipe, the start-up lines arrive while it runs (not
+// when it ends), and so does the line that sums up the first indexing.
+TEST_F(Program, StartUpLinesArriveOnAPipeWhileItRunsAndTheFirstIndexingIsSummedUp)
+{
+    ASSERT_TRUE(QVTest::writeFile(m_home.filePath(QStringLiteral("Documents/readme.txt")), "Read me first.\n"));
+    QProcess *process = start();
+    ASSERT_TRUE(waitForOutput(process, "Zinnor ")) << s_output[process].constData();
+    ASSERT_TRUE(waitForStartUp(process));
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        s_output[process] += process->readAll();
+        return s_output[process].contains("First indexing done in") && s_output[process].endsWith('\n');
+    }, 60'000)) << s_output[process].constData();
+    const QByteArray output = s_output[process];
+    const qsizetype at = output.indexOf("First indexing done in");
+    const QByteArray line = output.mid(at, output.indexOf('\n', at) - at);
+    EXPECT_TRUE(line.contains("Applications: ")) << line.constData();
+    EXPECT_TRUE(line.contains("Home Folder: ")) << line.constData();
+    EXPECT_EQ(output.count("First indexing done in"), 1);
+    EXPECT_EQ(process->state(), QProcess::Running) << "nothing above waited for the end";
+
+    // Only now is it asked to quit, and it does.
+    ::kill(pid_t(process->processId()), SIGTERM);
+    EXPECT_TRUE(process->waitForFinished(60'000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+}
+
 TEST_F(Program, HandedInURLsAreAnsweredAndUnsafeOnesRefused)
 {
     QProcess *first = start();

@@ -3,8 +3,10 @@
 #include "QVZRIndexingProgressWindow.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 
 using IndexingCenter = EngineTest;
 
@@ -163,6 +165,79 @@ TEST_F(IndexingCenter, RuleWithoutScannerOrPreconditionIsEmptiedWithoutCompletio
         EXPECT_EQ(rule->lastIndexingRunTimestamp(), 0);
         EXPECT_TRUE(completions.rules.isEmpty());
     }
+}
+
+// A rule whose scanner this build does not have yet is no fault to warn
+// about at every start: one debug line a run, off unless asked for. A
+// scanner that nobody knows of still warns.
+TEST_F(IndexingCenter, ScannerNotInThisBuildIsOneDebugLineAndAnUnknownOneWarns)
+{
+    const auto awaited = engineRule(1, QStringLiteral("QVZRSystemSettingsScanner"));
+    const auto unknown = engineRule(1, QStringLiteral("NoSuchScanner"));
+    const QString awaitedLine = QStringLiteral("No scanner class QVZRSystemSettingsScanner");
+    const QString unknownLine = QStringLiteral("No scanner class NoSuchScanner");
+    auto scanTwice = [this](const std::shared_ptr<EngineRule> &rule) {
+        for (int run = 0; run < 2; ++run) {
+            engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+            if (!waitUntilIdle())
+                return false;
+        }
+        return true;
+    };
+    auto linesWith = [](const QVTest::LogCapture &log, const QString &text) {
+        return log.messages().filter(text).size();
+    };
+
+    {
+        QVTest::LogCapture log;
+        ASSERT_TRUE(scanTwice(awaited));
+        EXPECT_EQ(linesWith(log, awaitedLine), 0) << "nothing at the default log levels";
+        ASSERT_TRUE(scanTwice(unknown));
+        EXPECT_EQ(linesWith(log, unknownLine), 2);
+    }
+
+    // With the debug level on, a fresh centre (a new run) says it once.
+    QVZRIndexingCenter::setDefaultCenter(nullptr);
+    engine = std::make_shared<QVZREngineIndexingCenter>();
+    QVZRIndexingCenter::setDefaultCenter(engine);
+    QLoggingCategory::setFilterRules(QStringLiteral("zinnor.index.engine.scanners.debug=true"));
+    QVTest::LogCapture log;
+    const bool scanned = scanTwice(awaited);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(linesWith(log, awaitedLine), 1) << log.messages().join(u'\n').toStdString();
+}
+
+// The first time the centre falls idle it says in one line what each rule
+// it scanned gave and how long it all took; later scans say nothing.
+TEST_F(IndexingCenter, FirstIndexingEndsWithOneLineOfItsRulesItemsAndTime)
+{
+    const auto alpha = engineRule(2, QStringLiteral("ListScanner"), 1);
+    alpha->setName(QStringLiteral("Alpha"));
+    const auto beta = engineRule(1, QStringLiteral("ListScanner"), 5);
+    beta->setName(QStringLiteral("Beta"));
+    const auto without = engineRule(0, QStringLiteral("NoSuchScanner"));
+    without->setName(QStringLiteral("Gamma"));
+    QVTest::LogCapture log;
+    for (const auto &rule : {alpha, beta, without})
+        engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    const QStringList lines = log.messages().filter(QStringLiteral("First indexing"));
+    ASSERT_EQ(lines.size(), 1) << log.messages().join(u'\n').toStdString();
+    const QString line = lines.first();
+    // Durations below a second in milliseconds, longer ones in seconds.
+    const QString duration = QStringLiteral("([0-9]+ ms|[1-9][0-9]*\\.[0-9] s)");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^First indexing done in %1: ").arg(duration)).match(line).hasMatch())
+        << line.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Alpha: 1 item in %1; Beta: 5 items in %1$").arg(duration))
+                    .match(line)
+                    .hasMatch())
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Gamma"))) << "a rule that was not scanned gave nothing";
+
+    engine->scheduleIndexingForRule(alpha, QStringLiteral("again"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(log.messages().filter(QStringLiteral("First indexing")).size(), 1);
 }
 
 TEST_F(IndexingCenter, DeferredRuleIsOnlyMarkedByAutomaticRequests)

@@ -133,7 +133,7 @@ TEST_F(HotKeyCenterTest, ASecondIdentifierCannotTakeTheSameShortcut)
     QVTest::LogCapture log;
     QVError error;
     EXPECT_FALSE(center.registerManagedHotKeyWithUserDefaultsKey("SnippetsHotKey", &responder, &error));
-    EXPECT_EQ(log.count(QString::fromUtf8("Unable to register hotkey: ⌘ Space (this hotkey is already registered)")),
+    EXPECT_EQ(log.count(QString::fromUtf8("Unable to register hotkey: Super+Space (this hotkey is already registered)")),
               1);
     EXPECT_EQ(error.domain(), QVHotKeyErrorDomain);
     EXPECT_EQ(error.code(), QVHotKeyErrorAlreadyRegistered);

@@ -172,7 +172,10 @@ TEST(KeyboardShortcut, ComparesByKeyCodeAndModifiers)
     EXPECT_EQ(QVKeyboardShortcut(), QVKeyboardShortcut::clearShortcut());
 }
 
-TEST_F(KeyboardShortcutTest, ShowsModifierSymbolsAndNamedKeys)
+// The desktop's words, as its own shortcut settings write them: Control,
+// Alt, Shift and Super in that order, each joined to the next and to the key
+// by "+"; never the symbols of another system.
+TEST_F(KeyboardShortcutTest, ShowsModifierWordsAndNamedKeysAsTheDesktopWritesThem)
 {
     struct Case
     {
@@ -180,23 +183,33 @@ TEST_F(KeyboardShortcutTest, ShowsModifierSymbolsAndNamedKeys)
         const char *shown;
     };
     const Case cases[] = {
-        {QVKeyCode::Space, command, "⌘ Space"},   {QVKeyCode::Space, 6912, "⌃⌥⇧⌘ Space"},
-        {QVKeyCode::F5, shift, "⇧ F5"},           {QVKeyCode::F5, 0, "F5"}, // no leading space without symbols
-        {QVKeyCode::LeftArrow, command, "⌘←"}, // a one-character name runs into the symbols
-        {QVKeyCode::Return, control, "⌃ Return"}, {QVKeyCode::Escape, option, "⌥ Esc"},
+        {QVKeyCode::Space, command, "Super+Space"},
+        {QVKeyCode::Space, 6912, "Ctrl+Alt+Shift+Super+Space"},
+        {QVKeyCode::Space, control | option, "Ctrl+Alt+Space"},
+        {QVKeyCode::F5, shift, "Shift+F5"},
+        {QVKeyCode::F5, 0, "F5"}, // nothing before a key without modifiers
+        {QVKeyCode::LeftArrow, command, "Super+←"},
+        {QVKeyCode::Return, control, "Ctrl+Return"},
+        {QVKeyCode::Escape, option, "Alt+Esc"},
     };
-    for (const Case &test : cases)
-        EXPECT_EQ(QVKeyboardShortcut(test.keyCode, test.modifiers).displayName(), QString::fromUtf8(test.shown));
+    for (const Case &test : cases) {
+        const QString shown = QVKeyboardShortcut(test.keyCode, test.modifiers).displayName();
+        EXPECT_EQ(shown, QString::fromUtf8(test.shown));
+        for (const char16_t symbol : {u'\u2303', u'\u2325', u'\u21E7', u'\u2318'})
+            EXPECT_FALSE(shown.contains(QChar(symbol))) << shown.toStdString();
+    }
     EXPECT_TRUE(QVKeyboardShortcut::clearShortcut().displayName().isNull());
     EXPECT_TRUE(QVKeyboardShortcut(-1, command).displayName().isNull());
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).description(),
-              QString::fromUtf8("<QVKeyboardShortcut: ⌘ Space>"));
+              QStringLiteral("<QVKeyboardShortcut: Super+Space>"));
 }
 
 TEST_F(KeyboardShortcutTest, NamesKeysInTheUsersLanguage)
 {
     QVBundle::setPreferredLanguages({QStringLiteral("de")});
-    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QString::fromUtf8("⌘ Leertaste"));
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QStringLiteral("Super+Leertaste"));
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, control | shift).displayName(),
+              QStringLiteral("Strg+Umschalt+Leertaste"));
     EXPECT_EQ(QVKeyboardShortcut(115, 0).displayName(), QStringLiteral("Pos1"));
 }
 
@@ -204,12 +217,12 @@ TEST_F(KeyboardShortcutTest, NamesKeysThatTypeCharactersAfterTheLayout)
 {
     REQUIRE_X11_DISPLAY();
     ASSERT_EQ(X11TestDisplay::run("setxkbmap", {"us"}), 0);
-    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::A, command).displayName(), QString::fromUtf8("⌘A"));
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::A, command).displayName(), QStringLiteral("Super+A"));
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Grave, 0).displayName(), QStringLiteral("`"));
     // Keypad keys carry the keypad format.
-    EXPECT_EQ(QVKeyboardShortcut(83, command).displayName(), QString::fromUtf8("⌘ Keypad 1"));
+    EXPECT_EQ(QVKeyboardShortcut(83, command).displayName(), QStringLiteral("Super+Keypad 1"));
     // A key with a code but without a key on a PC keyboard.
-    EXPECT_EQ(QVKeyboardShortcut(52, command).displayName(), QString::fromUtf8("⌘ (#52)"));
+    EXPECT_EQ(QVKeyboardShortcut(52, command).displayName(), QStringLiteral("Super+(#52)"));
     EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::A, 0).keyEquivalent(), QStringLiteral("a"));
 }
 
@@ -219,7 +232,7 @@ TEST_F(KeyboardShortcutTest, FallsBackToHexadecimalCodesWithoutTheKeyNameResourc
     QVBundle::setMainBundle(QVBundle::bundleWithPath(empty.path()));
     QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
     QVTest::LogCapture log;
-    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QString::fromUtf8("⌘ 31"));
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QStringLiteral("Super+31"));
     EXPECT_EQ(QVKeyboardShortcut(122, 0).displayName(), QStringLiteral("7A"));
     // The failed read is tried (and reported) again at every use.
     EXPECT_EQ(log.count("Unable to read KeyCodeTranslation.plist in Resources!"), 2);
@@ -235,8 +248,8 @@ TEST_F(KeyboardShortcutTest, ReadsTheOlderKeyNameLayout)
     file.close();
     QVBundle::setMainBundle(QVBundle::bundleWithPath(folder.path()));
     QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
-    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QString::fromUtf8("⌘ Spacebar"));
-    EXPECT_EQ(QVKeyboardShortcut(10, command).displayName(), QString::fromUtf8("⌘A")); // "%X" of 10
+    EXPECT_EQ(QVKeyboardShortcut(QVKeyCode::Space, command).displayName(), QStringLiteral("Super+Spacebar"));
+    EXPECT_EQ(QVKeyboardShortcut(10, command).displayName(), QStringLiteral("Super+A")); // "%X" of 10
 }
 
 TEST(KeyboardShortcut, TakesKeyAndModifiersFromKeyEvents)

@@ -250,7 +250,7 @@ TEST_F(PortalHotKeys, ARefusedBindingIsReportedAsAFailure)
         EXPECT_EQ(failures[0].second.code(), QVHotKeyErrorRefused);
         const QString description = QStringLiteral("the desktop did not bind this hotkey: ") + example.reason;
         EXPECT_EQ(failures[0].second.localizedDescription(), description) << example.name;
-        EXPECT_EQ(log.count(QString::fromUtf8("Unable to register hotkey: ⌘ Space (") + description + ")"), 1)
+        EXPECT_EQ(log.count(QString::fromUtf8("Unable to register hotkey: Super+Space (") + description + ")"), 1)
             << example.name;
 
         // Activations of a shortcut the desktop did not bind do nothing.
@@ -316,7 +316,7 @@ TEST(PortalHotKeysWithoutPortal, RegisteringFailsOnceWithAdviceAndNoRetries)
         }
         QVTest::spinEventLoop(300);
         EXPECT_EQ(log.count(QString::fromUtf8(
-                      "Unable to register hotkey: ⌘ Space (global hot keys are not available on this system)")),
+                      "Unable to register hotkey: Super+Space (global hot keys are not available on this system)")),
                   2);
         const QStringList advice = log.messages().filter(QStringLiteral("runs \"zinnor\""));
         EXPECT_EQ(advice.size(), 1) << advice.join('\n').toStdString();

@@ -48,6 +48,42 @@ constexpr int IOPriorityClassShift = 13;
 constexpr int IOPriorityLowestLevel = 7;
 constexpr int IOPriorityWhoProcess = 1;
 
+// Scanner classes that rules of this build name but whose scanners are not
+// built yet: their rules stay empty, which is no fault of the user's
+// configuration, so it is not warned about at every start. A scanner that
+// is registered is used whether it is listed here or not.
+const QSet<QString> &scannersNotInThisBuild()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("QVZRSnippetsScanner"),
+        QStringLiteral("QVZRSystemSettingsScanner"),
+        QStringLiteral("QVZRMountedVolumeScanner"),
+        QStringLiteral("QVZRDockScanner"),
+        QStringLiteral("QVZRWorkflowScanner"),
+        QStringLiteral("QVZRSafariTopSitesScanner"),
+        QStringLiteral("QVZRSafariBookmarkScanner"),
+        QStringLiteral("QVZRChromeBookmarkScanner"),
+        QStringLiteral("QVZRFirefoxBookmarkScanner"),
+        QStringLiteral("QVZRHTMLBookmarkScanner"),
+        QStringLiteral("QVZRSafariHistoryPlistScanner"),
+        QStringLiteral("QVZRSafariHistorySQLiteScanner"),
+        QStringLiteral("QVZRChromeHistoryScanner"),
+        QStringLiteral("QVZRFirefoxHistoryScanner"),
+        QStringLiteral("QVZROmniWebHistoryScanner"),
+    };
+    return names;
+}
+
+// A duration as the summary of the first indexing writes it: whole
+// milliseconds below a second ("41 ms"), else seconds with one decimal
+// ("2.3 s").
+QString durationText(double seconds)
+{
+    if (seconds < 1.0)
+        return QStringLiteral("%1 ms").arg(qRound(seconds * 1000));
+    return QStringLiteral("%1 s").arg(seconds, 0, 'f', 1);
+}
+
 QString localized(const QString &key)
 {
     return QVLocalizedStringFromTable(key, QVZREngineIndexingCenter::localizationTable());
@@ -253,8 +289,7 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
     if (!scannerClass.isEmpty() && rule->checkIndexUpdatePrecondition()) {
         scanner = QVZRIndexScannerFactory::create(scannerClass, rule);
         if (!scanner)
-            qCWarning(lcIndexEngine).noquote()
-                << QStringLiteral("No scanner class %1 for %2").arg(scannerClass, rule->name());
+            reportMissingScanner(scannerClass, rule->name());
     }
     if (!scanner) {
         rule->takeItemsFromScanner(nullptr);
@@ -262,6 +297,8 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
         return;
     }
     joinScanThread();
+    if (!m_firstIndexingReported && !m_firstIndexingTimer.isValid())
+        m_firstIndexingTimer.start();
     m_currentScanner = scanner;
     m_scanThread = std::thread([this, scanner] { scan(scanner); });
     setProgressValue(0);
@@ -302,6 +339,14 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
         rule->setLastIndexingDuration(scanner->indexingDuration());
     }
     const double mergeTime = double(mergeTimer.nsecsElapsed()) / 1e9;
+    if (scanner && rule) {
+        QString outcome;
+        if (scanner->status() == QVZRIndexScannerBase::Failed)
+            outcome = QStringLiteral("failed");
+        else if (m_stopIndexing || scanner->status() == QVZRIndexScannerBase::Interrupted)
+            outcome = QStringLiteral("stopped");
+        noteFirstIndexing(rule->name(), scanner->items().size(), mergeTime + scanner->indexingDuration(), outcome);
+    }
 
     if (QVZRDebugOptions::isOn() && rule) {
         const quint64 status = scanner ? scanner->status() : QVZRIndexScannerBase::Completed;
@@ -336,12 +381,52 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
             m_doneTitleCall->schedule(DoneTitleDelay,
                                       [this] { setProgressTitle(localized(QStringLiteral("Indexing done"))); });
         hideProgressWindowAfterDelay();
+        reportFirstIndexing();
     }
 
     postProgressNotification();
     if (scanner && rule)
         QVNotificationCenter::defaultCenter().post(QVZRIndexingCompletedNotification, this,
                                                    {{QStringLiteral("indexingRule"), QVariant::fromValue(rule)}});
+}
+
+void QVZREngineIndexingCenter::reportMissingScanner(const QString &scannerClass, const QString &ruleName)
+{
+    const QString line = QStringLiteral("No scanner class %1 for %2").arg(scannerClass, ruleName);
+    if (!scannersNotInThisBuild().contains(scannerClass)) {
+        qCWarning(lcIndexEngine).noquote() << line;
+        return;
+    }
+    if (!m_reportedMissingScanners.contains(scannerClass)) {
+        m_reportedMissingScanners.insert(scannerClass);
+        qCDebug(lcIndexEngineScanners).noquote() << line << QStringLiteral("(not in this build yet)");
+    }
+}
+
+void QVZREngineIndexingCenter::noteFirstIndexing(const QString &ruleName, qsizetype itemCount, double seconds,
+                                                 const QString &outcome)
+{
+    if (m_firstIndexingReported)
+        return;
+    QString entry = QStringLiteral("%1: %2 %3 in %4")
+                        .arg(ruleName)
+                        .arg(itemCount)
+                        .arg(itemCount == 1 ? QStringLiteral("item") : QStringLiteral("items"), durationText(seconds));
+    if (!outcome.isEmpty())
+        entry += QStringLiteral(" (%1)").arg(outcome);
+    m_firstIndexingRules.append(entry);
+}
+
+void QVZREngineIndexingCenter::reportFirstIndexing()
+{
+    // Rules without a scanner gave nothing; the first scan of the run counts.
+    if (m_firstIndexingReported || m_firstIndexingRules.isEmpty())
+        return;
+    m_firstIndexingReported = true;
+    const double elapsed = double(m_firstIndexingTimer.nsecsElapsed()) / 1e9;
+    qCInfo(lcIndexEngine).noquote() << QStringLiteral("First indexing done in %1: %2")
+                                           .arg(durationText(elapsed), m_firstIndexingRules.join(QStringLiteral("; ")));
+    m_firstIndexingRules.clear();
 }
 
 void QVZREngineIndexingCenter::joinScanThread()

@@ -8,6 +8,11 @@
 // guard file names the rule while its scan is prepared or runs, and the next
 // launch's crash check offers to disable that rule.
 //
+// The first time the queue runs empty in a run, one log line says how many
+// items each scanned rule gave and how long the whole took. A rule whose
+// scanner this build does not have yet is emptied with one debug line a run;
+// any other missing scanner is warned about at each scan.
+//
 // The indexing daemon, the index observers and the rules ask for scans
 // through the installed QVZRIndexingCenter; the index window defers, stops and
 // watches scans; start-up ignores requests while it sets up and the
@@ -25,9 +30,12 @@
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -93,6 +101,9 @@ private:
     void done(const std::shared_ptr<QVZRIndexScannerBase> &scanner);
     void joinScanThread();
     void postProgressNotification();
+    void reportMissingScanner(const QString &scannerClass, const QString &ruleName);
+    void noteFirstIndexing(const QString &ruleName, qsizetype itemCount, double seconds, const QString &outcome);
+    void reportFirstIndexing();
     void indexingRulesDidChange(const QVNotification &notification);
 
     void setProgressTitle(const QString &title);
@@ -129,4 +140,12 @@ private:
     QString m_progressDetails;
     double m_progressValue = 0;
     bool m_abortEnabled = false;
+
+    // What the first indexing of the run gave, rule by rule ("Name: n items
+    // in t s"), from the start of its first scan until it is reported.
+    QStringList m_firstIndexingRules;
+    QElapsedTimer m_firstIndexingTimer;
+    bool m_firstIndexingReported = false;
+    // The scanners not in this build that were named in the log this run.
+    QSet<QString> m_reportedMissingScanners;
 };
