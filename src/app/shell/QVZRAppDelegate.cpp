@@ -174,11 +174,6 @@ bool QVZRAppDelegate::runStartUp()
         emit startUpStopped();
         return false;
     }
-    // Only the instance that runs on samples the clipboard and takes hot
-    // keys: a start that hands off would find them taken by the running one.
-    if (m_options.installServices)
-        m_options.installServices();
-
     // 4. Diagnostics of this run.
     QVZRDebugController::initDebugOptions();
     // 5. The welcome and its first-run choices.

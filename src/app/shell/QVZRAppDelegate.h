@@ -1,13 +1,12 @@
 // The start-up and termination of zinnor. One pass of the event loop after
 // the application object exists, start-up runs in a fixed order: the Quit
 // key equivalent, the Trash check, the check for a running instance (which
-// takes over this start's files and URLs; see QVZRSingleInstance), the
-// services of the running instance (the clipboard history), the debug
+// takes over this start's files and URLs; see QVZRSingleInstance), the debug
 // options, the welcome, the search tables, the index configuration (with the
-// indexing engine), the habits, the main window, the hot-key conflict check,
-// the software update, the plain-text types; then files handed in are
-// opened. Files that arrive before that are held (the first batch) or
-// refused (any further batch).
+// indexing engine), the habits, the clipboard history and the main window,
+// the hot-key conflict check, the software update, the plain-text types;
+// then files handed in are opened. Files that arrive before that are held
+// (the first batch) or refused (any further batch).
 //
 // A start with "--send-to" sends its files, or the text on its standard
 // input, to Zinnor (the running one, or itself once started): they become
@@ -49,10 +48,6 @@ public:
         QString workingFolder;
         // The single-instance server; none: no check.
         QVZRSingleInstance *singleInstance = nullptr;
-        // Starts what only the running instance has: the clipboard history,
-        // which samples the clipboard and takes its hot keys. A start that
-        // hands off to the running one never calls it.
-        std::function<void()> installServices;
         // Starts the indexing engine before the configuration loads.
         std::function<void()> installIndexingEngine;
         // Quits the program with the exit code.

@@ -75,8 +75,6 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRAppDelegate::Options options;
     options.arguments = QApplication::arguments().mid(1);
     options.singleInstance = &singleInstance;
-    // The clipboard history starts sampling and takes its hot keys.
-    options.installServices = [] { QVZRClipboard::install(); };
     options.installIndexingEngine = [] {
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
