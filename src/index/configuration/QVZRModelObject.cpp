@@ -33,8 +33,10 @@ struct ModelClassTables
 
 ModelClassTables &tables()
 {
-    static ModelClassTables instance;
-    return instance;
+    // Never destroyed: a configuration held by a shared instance is released
+    // among the exit handlers and still asks its objects' properties then.
+    static ModelClassTables *const instance = new ModelClassTables;
+    return *instance;
 }
 
 [[noreturn]] void throwNotModelClass(const QString &className)

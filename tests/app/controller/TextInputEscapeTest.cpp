@@ -7,6 +7,7 @@
 #include "ControllerTestSupport.h"
 
 #include "QVSingleLineTextField.h"
+#include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextInputHandlers.h"
@@ -95,8 +96,16 @@ TEST_F(TextInputEscape, TheFirstEndsTheTextInputAndTheNextHidesTheApplication)
         bool listOpen; // the text input's own rows are listed
     };
     const QList<Case> cases{
-        {"the calculator, by typing arithmetic", [this] { type(QStringLiteral("7*6")); }, QStringLiteral("7×6"),
-         false},
+        {"the calculator, by typing arithmetic",
+         [this] {
+             type(QStringLiteral("7*6"));
+             // The user sees the result row before leaving, and no bc is left
+             // to be reaped after the test.
+             auto *calculator = dynamic_cast<QVZRCalculatorTextInputHandler *>(m_window->textInputHandler());
+             ASSERT_NE(calculator, nullptr);
+             QTRY_VERIFY_WITH_TIMEOUT(!calculator->isEvaluating(), 60'000);
+         },
+         QStringLiteral("7×6"), true},
         {"Open Location",
          [this] {
              m_controller->openLocation();
