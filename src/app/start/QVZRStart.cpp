@@ -3,6 +3,7 @@
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVHotKeyCenter.h"
+#include "QVIconTheme.h"
 #include "QVUserDefaults.h"
 #include "QVZRActions.h"
 #include "QVZRAppDelegate.h"
@@ -52,6 +53,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
         QVInstallAlertPresenters();
+    // Under a bare window manager items would otherwise show no icons.
+    QVIconTheme::useInstalledThemeForMissingIcons();
     const auto bundle = QVBundle::mainBundle();
     const QString name = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     const QString version = bundle->objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();

@@ -80,6 +80,35 @@ bool QVIconTheme::isThemeAvailable()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && isMainThread();
 }
 
+QStringList QVIconTheme::commonFullThemes()
+{
+    return {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("Papirus"),
+            QStringLiteral("elementary"), QStringLiteral("gnome"), QStringLiteral("oxygen"),
+            QStringLiteral("Tango")};
+}
+
+QString QVIconTheme::useInstalledThemeForMissingIcons(const QStringList &themes)
+{
+    if (!isThemeAvailable())
+        return {};
+    const QString bare = QStringLiteral("hicolor");
+    if (QIcon::themeName() != bare)
+        return {};
+    const QString fallback = QIcon::fallbackThemeName();
+    if (!fallback.isEmpty() && fallback != bare)
+        return {};
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &theme : themes) {
+        for (const QString &path : searchPaths) {
+            if (QFileInfo(QDir(path).filePath(theme + QStringLiteral("/index.theme"))).isFile()) {
+                QIcon::setFallbackThemeName(theme);
+                return theme;
+            }
+        }
+    }
+    return {};
+}
+
 QVIconImage QVIconTheme::iconForNames(const QStringList &names)
 {
     const bool themeAvailable = isThemeAvailable();

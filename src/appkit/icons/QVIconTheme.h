@@ -39,6 +39,16 @@ public:
     // application.
     static bool isThemeAvailable();
 
+    // Themes with the full set of icons, the most common first.
+    static QStringList commonFullThemes();
+    // A session without a desktop (a bare window manager) names the bare
+    // "hicolor" theme, which has no folder, document or application icons.
+    // Then icons the theme lacks come from the first of the themes that is
+    // installed; the theme a desktop names is left alone. The theme chosen,
+    // or empty when none was needed or found. Main thread, at start: the
+    // bare theme keeps what it looked up before.
+    static QString useInstalledThemeForMissingIcons(const QStringList &themes = commonFullThemes());
+
     // The first name that the theme has, drawn at 16 and 32 pixels (a name
     // that is an absolute path is read as an image file instead). Null when
     // none is found. Main thread.
