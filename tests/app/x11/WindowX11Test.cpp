@@ -269,6 +269,7 @@ TEST_F(WindowInputSourceX11, ThePreferredSourceHoldsWhileTheWindowIsKeyUnlessThe
     ASSERT_TRUE(becomes(QStringLiteral("ru")));
     QTest::qWait(700); // the window looks every half second
     m_window->resignKeyWindow(nullptr);
-    QTest::qWait(200);
+    // A switch back would be the X server's before the round trip of the
+    // first look.
     EXPECT_TRUE(becomes(QStringLiteral("ru")));
 }
