@@ -452,10 +452,15 @@ TEST_F(ShellRunner, ANewRunStopsTheWholeProcessGroupOfTheOldOne)
     const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
     ASSERT_TRUE(runner);
     QStringList reports;
-    const auto record = [&reports](QVZRScriptRunner *, const std::optional<QVZRItemList> &items, const QVError &) {
+    // Each run holds a copy of the handler, and with it the token, until the
+    // run has ended: reported or not.
+    const auto token = std::make_shared<int>();
+    const auto record = [&reports, token](QVZRScriptRunner *, const std::optional<QVZRItemList> &items,
+                                          const QVError &) {
         const QString title = items && !items->isEmpty() ? items->first()->displayName() : QStringLiteral("-");
         QVDispatchQueue::performAsyncOnMainQueue([&reports, title] { reports.append(title); });
     };
+    const long idle = token.use_count();
     const QString pidsFile = action->scriptActionInfo()->actionSupportPath() + QStringLiteral("/pids");
     runner->runWithArgument(text(QStringLiteral("sleep")), 0, record);
     ASSERT_TRUE(QVTest::waitUntil([&] { return QFileInfo(pidsFile).size() > 0; }, 20000));
@@ -467,6 +472,11 @@ TEST_F(ShellRunner, ANewRunStopsTheWholeProcessGroupOfTheOldOne)
     EXPECT_TRUE(QVTest::waitUntil([&] {
         return ::kill(pid_t(pids.at(0).toLongLong()), 0) != 0 && ::kill(pid_t(pids.at(1).toLongLong()), 0) != 0;
     }));
-    QVTest::spinEventLoop(300);
+    // Both runs have ended; a report the old one made is on the main queue
+    // before the next block.
+    ASSERT_TRUE(QVTest::waitUntil([&] { return token.use_count() == idle; }));
+    bool drained = false;
+    QVDispatchQueue::performAsyncOnMainQueue([&drained] { drained = true; });
+    ASSERT_TRUE(QVTest::waitUntil([&] { return drained; }));
     EXPECT_EQ(reports, QStringList{"after"});
 }

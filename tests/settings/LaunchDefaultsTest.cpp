@@ -1,6 +1,7 @@
 // The program itself at launch: it registers the table and migrates what a
 // user of an older layout has stored, in a home folder of its own.
 #include "QVUserDefaults.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QProcess>
@@ -42,9 +43,7 @@ protected:
         zinnor.setProcessEnvironment(environment);
         zinnor.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
         QByteArray output;
-        while (!output.contains("instance:") && zinnor.waitForReadyRead(60'000))
-            output += zinnor.readAllStandardOutput();
-        ASSERT_TRUE(output.contains("instance:")) << zinnor.readAllStandardError().toStdString();
+        ASSERT_TRUE(QVTest::waitForOutput(zinnor, output, "instance:")) << zinnor.readAllStandardError().toStdString();
         zinnor.terminate();
         ASSERT_TRUE(zinnor.waitForFinished(60'000)) << zinnor.errorString().toStdString();
         EXPECT_EQ(zinnor.exitStatus(), QProcess::NormalExit);

@@ -161,6 +161,17 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
     return true;
 }
 
+bool waitForOutput(QProcess &process, QByteArray &output, const QByteArray &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    output += process.readAll();
+    while (!output.contains(text) && process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        output += process.readAll();
+    }
+    return output.contains(text);
+}
+
 void spinEventLoop(int ms)
 {
     QDeadlineTimer deadline(ms);

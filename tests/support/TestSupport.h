@@ -54,8 +54,15 @@ bool makeFifo(const QString &path);
 bool returnsWithoutBlockingOnFifo(const QString &fifoPath, const std::function<void()> &work, int timeoutMs = 5000);
 
 // Runs the event loop until the predicate holds or the timeout passes;
-// returns whether the predicate held.
-bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+// returns whether the predicate held. The default limit is one that only a
+// fault reaches: on a busy machine another process may take many seconds.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 30'000);
+
+// Reads what the process writes on its current read channel (both channels
+// when they are merged) into output until output holds the text; whether it
+// does. Only the end of the process or the limit ends the wait, never a
+// silent stretch: a busy machine may keep a program quiet for many seconds.
+bool waitForOutput(QProcess &process, QByteArray &output, const QByteArray &text, int timeoutMs = 60'000);
 
 // The environment for running the built program in a home folder of its
 // own: this process's environment with HOME, the XDG configuration, data

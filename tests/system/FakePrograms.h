@@ -72,7 +72,7 @@ inline QList<Run> runs(const QString &path)
 }
 
 // Waits until the recorder has completed the number of runs.
-inline QList<Run> waitForRuns(const QString &path, int count = 1, int timeoutMs = 10000)
+inline QList<Run> waitForRuns(const QString &path, int count = 1, int timeoutMs = 60000)
 {
     QVTest::waitUntil([&] { return runs(path).size() >= count; }, timeoutMs);
     return runs(path);

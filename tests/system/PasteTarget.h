@@ -37,11 +37,11 @@ public:
     }
     bool waitUntilReady()
     {
-        return QVTest::waitUntil([this] { return m_lines.contains(QStringLiteral("ready")); }, 10000);
+        return QVTest::waitUntil([this] { return m_lines.contains(QStringLiteral("ready")); }, 60000);
     }
     bool waitForText(const QString &text)
     {
-        return QVTest::waitUntil([&] { return m_lines.contains(QStringLiteral("text:") + text); }, 10000);
+        return QVTest::waitUntil([&] { return m_lines.contains(QStringLiteral("text:") + text); }, 60000);
     }
     QStringList lines() const { return m_lines; }
     pid_t processId() const { return pid_t(m_process.processId()); }

@@ -3,6 +3,8 @@
 // through connect() are closed when the bus goes.
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QDBusConnection>
 #include <QFile>
 #include <QProcess>
@@ -30,9 +32,10 @@ public:
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                         QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(10000))
+        QByteArray address;
+        if (!QVTest::waitForOutput(m_daemon, address, "\n"))
             return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_address = QString::fromUtf8(address.left(address.indexOf('\n'))).trimmed();
     }
     ~PrivateBus()
     {

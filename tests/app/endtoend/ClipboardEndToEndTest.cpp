@@ -21,7 +21,7 @@ namespace {
 // Generous: a loaded machine may take seconds for what usually takes
 // milliseconds; the waits end as soon as their condition holds.
 constexpr int kStartUpTimeoutMs = 60000;
-constexpr int kStepTimeoutMs = 15000;
+constexpr int kStepTimeoutMs = 60000;
 
 class ClipboardEndToEnd : public ::testing::Test
 {

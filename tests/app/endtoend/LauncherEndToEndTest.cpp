@@ -30,7 +30,7 @@ namespace {
 // milliseconds; the waits end as soon as their condition holds.
 constexpr int kStartUpTimeoutMs = 60000;
 constexpr int kIndexingTimeoutMs = 60000;
-constexpr int kStepTimeoutMs = 15000;
+constexpr int kStepTimeoutMs = 60000;
 
 class EndToEnd : public ::testing::Test
 {

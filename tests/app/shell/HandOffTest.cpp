@@ -286,8 +286,9 @@ TEST_F(SingleInstance, AMessageTooLargeToHandOverIsNotSentAndSaysSo)
     bool answer = true;
     EXPECT_EQ(second.start(urlMessage(300, 1000), &answer), QVZRSingleInstance::Role::TooLarge);
     EXPECT_FALSE(second.isListening());
-    QTest::qWait(100);
-    EXPECT_EQ(handled, 0);
+    // A later hand-off that the server answers is the only one it took.
+    EXPECT_EQ(send(server, QVZRHandOffMessage{}.encode()), QByteArray("1"));
+    EXPECT_EQ(handled, 1);
     EXPECT_TRUE(server.isListening());
 }
 

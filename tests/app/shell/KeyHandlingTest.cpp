@@ -10,7 +10,9 @@
 #include "QVZRShellKeyEvent.h"
 #include "QVZRUserDefaults.h"
 #include "ShellTestSupport.h"
+#include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -267,6 +269,8 @@ TEST_F(KeyHandling, ApplicationSwitchingKeysActOnTheSelectedApplication)
     QVZRKeyHandling switchingKeys(switchingTarget, switching, &events);
 
     EXPECT_TRUE(switchingKeys.shouldSendKeyDownEvent(press(QStringLiteral("q"), Flag::command)));
+    QElapsedTimer sinceQuit;
+    sinceQuit.start();
     EXPECT_FALSE(switchingKeys.shouldSendKeyDownEvent(press(QStringLiteral("q"), Flag::control | Flag::option)));
     EXPECT_FALSE(switchingKeys.shouldSendKeyDownEvent(press(QStringLiteral("h"), Flag::control | Flag::option)));
     EXPECT_EQ(
@@ -274,8 +278,10 @@ TEST_F(KeyHandling, ApplicationSwitchingKeysActOnTheSelectedApplication)
         (QList<QVZRKeyHandlingTarget::ApplicationOperation>{QVZRKeyHandlingTarget::ApplicationOperation::Terminate,
                                                             QVZRKeyHandlingTarget::ApplicationOperation::Hide}));
     EXPECT_EQ(switchingTarget.updates, 0);
-    QTest::qWait(600);
-    EXPECT_EQ(switchingTarget.updates, 1) << "the list is refreshed half a second after Quit";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return switchingTarget.updates > 0; }));
+    // A coarse timer may fire up to a twentieth early.
+    EXPECT_GE(sinceQuit.elapsed(), 450) << "the list is refreshed half a second after Quit";
+    EXPECT_EQ(switchingTarget.updates, 1);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // of the test's own (Xvfb) where xdotool holds Alt down.
 #include "QVZRApplication.h"
 #include "QVZRPointerState.h"
+#include "TestSupport.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,9 +25,7 @@ public:
                                                 QStringLiteral("-screen"), QStringLiteral("0"),
                                                 QStringLiteral("640x480x24")});
         QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(20'000))
-            number += m_server.readAllStandardOutput();
-        if (!number.contains('\n')) {
+        if (!QVTest::waitForOutput(m_server, number, "\n")) {
             reason = "Xvfb did not start";
             return;
         }

@@ -57,23 +57,12 @@ protected:
     }
 
     // Waits until the process has run its start-up; whether it did.
-    static bool waitForStartUp(QProcess *process)
-    {
-        QByteArray &output = s_output[process];
-        output += process->readAll();
-        while (!output.contains("instance:") && process->waitForReadyRead(60'000))
-            output += process->readAll();
-        return output.contains("instance:");
-    }
+    static bool waitForStartUp(QProcess *process) { return waitForOutput(process, "instance:"); }
 
     // Waits until the process wrote the text; whether it did.
     static bool waitForOutput(QProcess *process, const QByteArray &text)
     {
-        QByteArray &output = s_output[process];
-        output += process->readAll();
-        while (!output.contains(text) && process->waitForReadyRead(10'000))
-            output += process->readAll();
-        return output.contains(text);
+        return QVTest::waitForOutput(*process, s_output[process], text);
     }
     static inline QHash<QProcess *, QByteArray> s_output;
 

@@ -100,7 +100,7 @@ protected:
     {
         m_window->makeKeyAndOrderFront();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        EXPECT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
+        EXPECT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
         QVZRInputAreaView &view = *m_window->inputAreaView();
         view.updateLayoutOfTitleComponents();
         const QPoint item = view.mapToGlobal(view.iconFrame().center().toPoint());
@@ -126,7 +126,7 @@ TEST_F(InputAreaMouseX11, AClickOpensTheActionMenuAndADoubleClickDoesNot)
     if (m_window->inputAreaView()->iconFrame().isEmpty())
         GTEST_SKIP() << "no theme lays out the input area here";
     ASSERT_EQ(xdotool({QStringLiteral("click"), QStringLiteral("1")}), 0);
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_menus == 1; }, 3000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_menus == 1; }, 60000));
 
     ASSERT_EQ(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                        QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}),
@@ -142,7 +142,7 @@ TEST_F(InputAreaMouseX11, HoldingOpensTheMenuAndEightPointsDrag)
     if (m_window->inputAreaView()->iconFrame().isEmpty())
         GTEST_SKIP() << "no theme lays out the input area here";
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}), 0);
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_menus == 1; }, 3000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_menus == 1; }, 60000));
     ASSERT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), 0);
     settle();
     EXPECT_EQ(m_menus, 1);
@@ -154,7 +154,7 @@ TEST_F(InputAreaMouseX11, HoldingOpensTheMenuAndEightPointsDrag)
     QVTest::spinEventLoop(150);
     EXPECT_EQ(m_drags, 0);
     ASSERT_EQ(xdotool(at(item + QPoint(9, 0))), 0);
-    EXPECT_TRUE(QVTest::waitUntil([&] { return m_drags == 1; }, 3000));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return m_drags == 1; }, 60000));
     EXPECT_EQ(m_manager->hiddenForDrag, 1);
     EXPECT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}), 0);
     settle();

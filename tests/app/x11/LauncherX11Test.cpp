@@ -1,6 +1,7 @@
 // The built zinnor on the virtual display, in a home folder of its own: the
 // launcher hot key Super+Space brings up its window with the keyboard focus;
 // with Super+Space taken by another client it says so and runs on.
+#include "QVDateHelpers.h"
 #include "QVKeyCodes.h"
 #include "QVPropertyList.h"
 #include "QVX11Keyboard.h"
@@ -93,7 +94,10 @@ protected:
     {
         start();
         ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
-        QTest::qWait(500);
+        // Started long after login, zinnor shows its window at start; it is
+        // sent away once it is there.
+        if (QVDate::timeIntervalSinceLogin() > 60)
+            ASSERT_TRUE(QVTest::waitUntil([&] { return !visibleWindows().isEmpty(); }, 60000));
         other.resize(200, 100);
         other.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
@@ -104,12 +108,26 @@ protected:
         QVTest::waitUntil([&] { return visibleWindows().isEmpty(); }, 10000);
     }
 
+    // Starts zinnor a second time, which hands off to the running one and
+    // ends; its exit code (-1 when it did not end).
+    int startAgain()
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_process.processEnvironment());
+        second.setWorkingDirectory(m_home.path());
+        second.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        if (!second.waitForFinished(60000) || second.exitStatus() != QProcess::NormalExit)
+            return -1;
+        m_errors += second.readAllStandardError();
+        return second.exitCode();
+    }
+
     // Waits until a window of zinnor is shown holding the X input focus.
     void waitForFocusedWindow()
     {
         QStringList windows;
-        ASSERT_TRUE(QVTest::waitUntil([&] { return !(windows = visibleWindows()).isEmpty(); }, 10000));
-        ASSERT_TRUE(QVTest::waitUntil([&] { return windows.contains(xdotool({QStringLiteral("getwindowfocus")})); }, 10000));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !(windows = visibleWindows()).isEmpty(); }, 60000));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return windows.contains(xdotool({QStringLiteral("getwindowfocus")})); }, 60000));
     }
 
     QTemporaryDir m_home;
@@ -140,12 +158,13 @@ TEST_F(Launcher, TakenHotKeyIsReportedAndZinnorRunsOn)
     ASSERT_EQ(other->grabKey(49, QVCarbonModifier::command), QVX11Keyboard::GrabResult::grabbed);
     start();
     ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return (m_errors += m_process.readAllStandardError()).contains("ZinnorHotKey"); }, 10000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return (m_errors += m_process.readAllStandardError()).contains("ZinnorHotKey"); }, 60000));
     const QList<QByteArray> lines = m_errors.split('\n');
     const auto line = std::find_if(lines.begin(), lines.end(),
                                    [](const QByteArray &text) { return text.contains("the hot key ZinnorHotKey"); });
     ASSERT_NE(line, lines.end()) << m_errors.toStdString();
-    QTest::qWait(500);
+    // A later start that the running one answers shows it has gone on.
+    EXPECT_EQ(startAgain(), 0) << m_errors.toStdString();
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
 
@@ -156,13 +175,7 @@ TEST_F(Launcher, ASecondStartShowsTheRunningOnesWindowAndEndsAtOnce)
     QWidget other;
     ASSERT_NO_FATAL_FAILURE(startBehind(other));
 
-    QProcess second;
-    second.setProcessEnvironment(m_process.processEnvironment());
-    second.setWorkingDirectory(m_home.path());
-    second.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(startAgain(), 0) << m_errors.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(waitForFocusedWindow());
     EXPECT_EQ(m_process.state(), QProcess::Running);

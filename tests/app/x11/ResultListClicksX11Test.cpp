@@ -101,7 +101,7 @@ protected:
         if (!xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
                       QStringLiteral("--delay"), QString::number(delay), QString::fromLatin1(button)}))
             return false;
-        return QVTest::waitUntil([&] { return m_mouseUps >= before + count; }, 10000);
+        return QVTest::waitUntil([&] { return m_mouseUps >= before + count; }, 60000);
     }
 
     // The window is up and no mouse-up is about to take it down.
@@ -137,7 +137,7 @@ TEST_P(ResultListClicksX11, ADoubleClickOpensTheRowsItem)
 {
     ASSERT_TRUE(pointAtRow(3));
     ASSERT_TRUE(click("1", 2));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return item(3).opens == 1; }, 60000));
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(item(row).opens, 0) << "row " << row;
 }

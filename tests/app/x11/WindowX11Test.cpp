@@ -64,7 +64,7 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
 {
     m_window->makeKeyAndOrderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
     EXPECT_TRUE(m_window->isVisible());
 
     ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ab")}), 0);
@@ -76,7 +76,7 @@ TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 60000));
 }
 
 TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
@@ -100,7 +100,7 @@ TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
     // The right button held while another window takes the focus: the window goes.
     m_window->makeKeyAndOrderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("3")}), 0);
     QWidget other;
     other.setWindowTitle(QStringLiteral("Other"));
@@ -108,7 +108,7 @@ TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     other.activateWindow();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_window->isVisible(); }, 60000));
     EXPECT_EQ(xdotool({QStringLiteral("mouseup"), QStringLiteral("3")}), 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(WindowX11, ZinnorIsFrontWhileItTakesTheKeysOrHoldsThePointer)
     };
     m_window->makeKeyAndOrderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
     EXPECT_TRUE(isFront()) << "the window has the focus";
 
     // Another program's window, clear of Zinnor's, takes the focus.
@@ -192,14 +192,14 @@ TEST_F(WindowX11, ZinnorIsFrontWhileItTakesTheKeysOrHoldsThePointer)
     QMenu menu;
     menu.addAction(QStringLiteral("Entry"));
     menu.popup(QPoint(10, 300));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::activePopupWidget() == &menu; }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::activePopupWidget() == &menu; }, 60000));
     EXPECT_TRUE(isFront()) << "Zinnor's menu holds the pointer";
     menu.close();
     EXPECT_FALSE(isFront()) << "the menu closed";
 
     // The focus follows the pointer: Zinnor's window under it takes the keys.
     m_window->orderFront();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isVisible(); }, 5000));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isVisible(); }, 60000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     other.letFocusFollowPointer();
     ASSERT_EQ(moveTo(m_window->geometry().center()), 0);
@@ -269,6 +269,7 @@ TEST_F(WindowInputSourceX11, ThePreferredSourceHoldsWhileTheWindowIsKeyUnlessThe
     ASSERT_TRUE(becomes(QStringLiteral("ru")));
     QTest::qWait(700); // the window looks every half second
     m_window->resignKeyWindow(nullptr);
-    QTest::qWait(200);
+    // A switch back would be the X server's before the round trip of the
+    // first look.
     EXPECT_TRUE(becomes(QStringLiteral("ru")));
 }

@@ -546,13 +546,8 @@ TEST_F(CrashCheck, KilledScanIsNamedAtTheNextCheck)
     helper.setProcessEnvironment(environment);
     helper.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=CrashCheck.HelperScansUntilKilled")});
-    ASSERT_TRUE(helper.waitForStarted());
-    ASSERT_TRUE(QVTest::waitUntil(
-        [&helper] {
-            helper.waitForReadyRead(10);
-            return helper.readAllStandardOutput().contains("scanning") || helper.state() == QProcess::NotRunning;
-        },
-        20000));
+    QByteArray output;
+    ASSERT_TRUE(QVTest::waitForOutput(helper, output, "scanning")) << output.constData();
     ASSERT_EQ(helper.state(), QProcess::Running);
     helper.kill();
     ASSERT_TRUE(helper.waitForFinished());

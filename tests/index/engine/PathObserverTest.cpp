@@ -1,4 +1,6 @@
 #include "ObserverTestSupport.h"
+#include "QVDispatchQueue.h"
+#include "QVFileSystemEventStream.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVZRFolderContentsRule.h"
@@ -7,7 +9,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,26 +26,59 @@ protected:
     {
         ObserverTest::SetUp();
         ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(marks.isValid());
         root = stringByResolvingSymlinksInPathUsingRealpath(folder.path());
         // Short stream latency so that real events arrive within the test.
-        QVZRPathObserver::setStreamLatency(0.3);
+        setStreamLatency(0.3);
+    }
+
+    void setStreamLatency(double seconds)
+    {
+        streamLatency = seconds;
+        QVZRPathObserver::setStreamLatency(seconds);
     }
 
     // Runs the event loop and the due calls until the rule was asked n
-    // times, then a little longer to see that no further request comes.
-    bool waitForRequests(qsizetype count, int settleMs = 1200)
+    // times, and until every change made so far has gone through, to see
+    // that no further request comes.
+    bool waitForRequests(qsizetype count)
     {
-        const bool reached = QVTest::waitUntil(
-            [&] {
-                clock->advance(0);
-                return indexingCenter->requests.size() >= count;
-            },
-            8000);
-        for (int waited = 0; waited < settleMs; waited += 50) {
-            QVTest::spinEventLoop(50);
+        const bool reached = QVTest::waitUntil([&] {
             clock->advance(0);
-        }
-        return reached && indexingCenter->requests.size() == count;
+            return indexingCenter->requests.size() >= count;
+        });
+        const bool passed = waitPastChangesSoFar();
+        clock->advance(0);
+        return reached && passed && indexingCenter->requests.size() == count;
+    }
+
+    // Waits until every change made so far has gone through the observers'
+    // streams and what they asked for has reached this thread: a change in
+    // a folder of the test's own, delivered by a stream of its own on the
+    // observers' thread with their latency, comes after theirs (the streams
+    // of a thread read one inotify instance, and theirs are due no later);
+    // a call queued on this thread after that comes after their requests.
+    bool waitPastChangesSoFar()
+    {
+        QThread *thread = QVZRPathObserver::fileSystemEventThread();
+        const QString mark = marks.filePath(QStringLiteral("mark-%1").arg(++markCount));
+        const auto delivered = std::make_shared<std::atomic<bool>>(false);
+        auto stream = QVFileSystemEventStream::streamForPath(marks.path());
+        stream->setIncludeFileEvents(true);
+        stream->setLatency(streamLatency);
+        const QString name = QFileInfo(mark).fileName();
+        stream->setEventHandler([delivered, name](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+            if (QFileInfo(event.absolutePath()).fileName() == name)
+                delivered->store(true);
+        });
+        bool started = false;
+        QVPerformSyncOnThread(thread, [&] { started = stream->start(); });
+        const bool passed
+            = started && QVTest::writeFile(mark) && QVTest::waitUntil([&] { return delivered->load(); });
+        QVPerformSyncOnThread(thread, [&] { stream.reset(); });
+        bool crossed = false;
+        QVDispatchQueue::performAsyncOnMainQueue([&crossed] { crossed = true; });
+        return passed && QVTest::waitUntil([&] { return crossed; });
     }
 
     // A started observer whose streams are running.
@@ -49,12 +87,17 @@ protected:
     {
         auto observer = QVZRPathObserver::observer(rule, paths, modifications);
         observer->watchedPaths(); // waits for the start on the shared thread
-        QVTest::spinEventLoop(100);
+        // The streams' first flush, queued there at their start, has run.
+        QVPerformSyncOnThread(QVZRPathObserver::fileSystemEventThread(), [] {});
         return observer;
     }
 
     QTemporaryDir folder;
     QString root;
+    // Where the marks of waitPastChangesSoFar are made; no observer watches it.
+    QTemporaryDir marks;
+    int markCount = 0;
+    double streamLatency = 0.3;
 };
 
 TEST_F(PathObserver, NestedPathsShareOneWatchRoot)
@@ -228,7 +271,7 @@ TEST_F(PathObserver, ChangeUnderARuleOnTheConfigFolderAsksOnceWithThePath)
 
 TEST_F(PathObserver, BurstOfAThousandFilesAsksOnce)
 {
-    QVZRPathObserver::setStreamLatency(1.0);
+    setStreamLatency(1.0);
     auto observer = started(enabledRule(), {root});
     for (int n = 0; n < 1000; ++n)
         ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/burst/f%1").arg(n)));
@@ -252,7 +295,7 @@ TEST_F(PathObserver, PathThatAppearsLaterCountsAsAChange)
     QDir().mkpath(root + QStringLiteral("/present"));
     const QString late = root + QStringLiteral("/late");
     auto observer = started(enabledRule(), {root + QStringLiteral("/present"), late});
-    EXPECT_TRUE(waitForRequests(0, 500));
+    EXPECT_TRUE(waitForRequests(0));
     QDir().mkpath(late);
     ASSERT_TRUE(waitForRequests(1));
     EXPECT_EQ(reasons().value(0),
@@ -280,7 +323,7 @@ TEST_F(PathObserver, NothingAfterInvalidate)
     EXPECT_TRUE(waitForRequests(0));
     // An event on its way is dropped too.
     observer->fileSystemEventOccurred(true, event(root + QStringLiteral("/after"), Flag::ItemCreated));
-    EXPECT_TRUE(waitForRequests(0, 200));
+    EXPECT_TRUE(waitForRequests(0));
 }
 
 TEST_F(PathObserver, RescanWaitsTenTimesTheLastScanAfterItsStart)

@@ -3,12 +3,14 @@
 #include "QVFileSystemEventStreamDelegate.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -207,6 +209,32 @@ protected:
         return QVTest::waitUntil([&] { return find(path, flags).has_value(); });
     }
 
+    // Waits until the thread's inotify instance has read every change made
+    // so far and a stream of latency 0 would have delivered it: a change
+    // outside, delivered by a stream of its own (of this thread, so reading
+    // the same instance), then a pass of the timers due by then.
+    bool waitPastChangesSoFar()
+    {
+        Recorder marks;
+        const auto marker = streamRecordingInto(outside, marks);
+        const QString mark = outside + QStringLiteral("/mark-%1").arg(++m_marks);
+        return marker->start() && QVTest::writeFile(mark) && marks.waitFor(mark) && waitPastQueuedCalls();
+    }
+
+    // Waits until the calls queued on this thread's event loop so far, and
+    // its timers due by now, have run: a queued call and a timer of its own
+    // come after them.
+    static bool waitPastQueuedCalls()
+    {
+        const auto called = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [called] { *called = true; }, Qt::QueuedConnection);
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(0);
+        return QVTest::waitUntil([&] { return *called && !timer.isActive(); });
+    }
+
     int countFor(const QString &path)
     {
         int count = 0;
@@ -224,6 +252,7 @@ protected:
     QString outside;
     std::mutex mutex;
     std::vector<Delivered> delivered;
+    int m_marks = 0;
 };
 
 TEST_F(FileSystemEventStream, DeliveryOfThreeChangesSaysMoreComingForAllButTheLast)
@@ -364,7 +393,7 @@ TEST_F(FileSystemEventStream, StartingTwiceWatchesOnce)
     EXPECT_TRUE(stream->isWatching());
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("once"))));
     ASSERT_TRUE(waitFor(in(QStringLiteral("once"))));
-    QVTest::spinEventLoop(200);
+    stream->flushSync();
     EXPECT_EQ(countFor(in(QStringLiteral("once"))), 1) << qPrintable(describe());
 }
 
@@ -375,14 +404,13 @@ TEST_F(FileSystemEventStream, StopDropsChangesAndStartResumes)
     stream->stop();
     EXPECT_FALSE(stream->isWatching());
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("while-stopped"))));
-    QVTest::spinEventLoop(200);
-    stream->flushSync();
+    stream->flushSync(); // reads the kernel's queue, which a stopped stream drops
     EXPECT_TRUE(snapshot().empty()) << qPrintable(describe());
 
     ASSERT_TRUE(stream->start());
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("after-restart"))));
     EXPECT_TRUE(waitFor(in(QStringLiteral("after-restart"))));
-    QVTest::spinEventLoop(100);
+    stream->flushSync();
     EXPECT_FALSE(find(in(QStringLiteral("while-stopped")))) << qPrintable(describe());
 }
 
@@ -392,7 +420,7 @@ TEST_F(FileSystemEventStream, FolderMadeWhileStoppedIsWatchedAfterRestart)
     ASSERT_TRUE(stream->start());
     stream->stop();
     ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("made-while-stopped"))));
-    QVTest::spinEventLoop(100);
+    stream->flushSync(); // the change is read and dropped before the restart
     ASSERT_TRUE(stream->start());
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("made-while-stopped/f"))));
     EXPECT_TRUE(waitFor(in(QStringLiteral("made-while-stopped/f")), Event::ItemCreated)) << qPrintable(describe());
@@ -437,7 +465,7 @@ TEST_F(FileSystemEventStream, FolderMovedOutIsNoLongerReported)
     ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/left/inner/late")));
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("marker"))));
     ASSERT_TRUE(waitFor(in(QStringLiteral("marker"))));
-    QVTest::spinEventLoop(100);
+    stream->flushSync();
     for (const Delivered &event : snapshot())
         EXPECT_FALSE(event.path.endsWith(QStringLiteral("/late"))) << qPrintable(event.path);
 }
@@ -517,7 +545,7 @@ TEST_F(FileSystemEventStream, FolderRemovedAndMadeAgainIsWatchedAgain)
             ASSERT_TRUE(waitFor(in(QStringLiteral("again")), Event::ItemRemoved));
         }
         ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("again"))));
-        QVTest::spinEventLoop(50);
+        stream->flushSync(); // the folder has its watch before the file is made
         ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("again/new"))));
         EXPECT_TRUE(waitFor(in(QStringLiteral("again/new")), Event::ItemCreated)) << qPrintable(describe());
         ASSERT_TRUE(QDir(in(QStringLiteral("again"))).removeRecursively());
@@ -637,7 +665,7 @@ TEST_F(FileSystemEventStream, SymbolicLinksToFoldersAreNotFollowed)
     ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/not-watched")));
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("marker"))));
     ASSERT_TRUE(waitFor(in(QStringLiteral("marker"))));
-    QVTest::spinEventLoop(100);
+    stream->flushSync();
     EXPECT_EQ(snapshot().size(), 1u) << qPrintable(describe());
 }
 
@@ -658,7 +686,7 @@ TEST_F(FileSystemEventStream, ConfigurationChangedAfterStartHasNoEffect)
     ASSERT_TRUE(slow->start());
     slow->setLatency(0);
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("slow"))));
-    QVTest::spinEventLoop(300);
+    ASSERT_TRUE(waitPastChangesSoFar());
     EXPECT_TRUE(snapshot().empty()) << qPrintable(describe());
     slow->flushSync();
     EXPECT_TRUE(find(in(QStringLiteral("slow"))));
@@ -675,7 +703,7 @@ TEST_F(FileSystemEventStream, NoDeferDeliversTheFirstChangeOfAQuietPeriodAtOnce)
 
     // Within the latency after a delivery, changes wait again.
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("second"))));
-    QVTest::spinEventLoop(300);
+    ASSERT_TRUE(waitPastChangesSoFar());
     EXPECT_FALSE(find(in(QStringLiteral("second"))));
     stream->flushAsync();
     EXPECT_FALSE(find(in(QStringLiteral("second")))) << "not before the event loop runs";
@@ -691,7 +719,7 @@ TEST_F(FileSystemEventStream, FlushBeforePreparingDoesNothing)
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("made before"))));
     stream->flushSync();
     stream->flushAsync();
-    QVTest::spinEventLoop(50);
+    ASSERT_TRUE(waitPastQueuedCalls());
     EXPECT_FALSE(stream->isWatching());
     EXPECT_EQ(stream->watchCount(), 0);
     EXPECT_EQ(openInotifyInstances(), instances);
@@ -761,7 +789,7 @@ TEST_F(FileSystemEventStream, RefusedWatchAsksOnceForARescanOfThePath)
         stream->setAddWatchFunction(refusingAddWatch);
         ASSERT_TRUE(stream->start());
         ASSERT_TRUE(waitFor(path, Event::MustScanSubDirs | Event::UserDropped)) << qPrintable(describe());
-        QVTest::spinEventLoop(100);
+        stream->flushSync();
         EXPECT_EQ(snapshot().size(), 1u) << qPrintable(describe());
 
         // Watching goes on where it can; another refusal asks again, but
@@ -799,7 +827,6 @@ TEST_F(FileSystemEventStream, OverflowAsksForARescanAndKeepsWatching)
     // The folder made while events were lost is watched too.
     delivered.clear();
     ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("made-in-the-flood/after"))));
-    QVTest::spinEventLoop(100);
     stream->flushSync();
     EXPECT_TRUE(find(in(QStringLiteral("made-in-the-flood/after")), Event::ItemCreated)) << qPrintable(describe());
 }
@@ -828,7 +855,7 @@ TEST_F(FileSystemEventStream, WatchedFolderRemovedOrMovedIsFollowed)
             ASSERT_TRUE(QDir(root).removeRecursively());
         }
         ASSERT_TRUE(waitFor(root, test.move ? Event::ItemRenamed : Event::ItemRemoved)) << qPrintable(describe());
-        QVTest::spinEventLoop(50);
+        stream->flushSync();
         EXPECT_EQ(find(root, Event::RootChanged).has_value(), test.watchRoot) << qPrintable(describe());
 
         // Changes at the old place are not reported under the path; a folder
@@ -839,7 +866,7 @@ TEST_F(FileSystemEventStream, WatchedFolderRemovedOrMovedIsFollowed)
         }
         ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/again")));
         ASSERT_TRUE(waitFor(root + QStringLiteral("/again"), Event::ItemCreated)) << qPrintable(describe());
-        QVTest::spinEventLoop(50);
+        stream->flushSync();
         EXPECT_FALSE(find(root + QStringLiteral("/inner/late"))) << qPrintable(describe());
         ASSERT_TRUE(QDir(root).removeRecursively());
     }
@@ -867,7 +894,7 @@ TEST_F(FileSystemEventStream, FileIsWatchedThroughItsFolder)
     delivered.clear();
     ASSERT_TRUE(QVTest::writeFile(file, "four"));
     ASSERT_TRUE(waitFor(file, Event::ItemModified)) << qPrintable(describe());
-    QVTest::spinEventLoop(50);
+    stream->flushSync();
     for (const Delivered &event : snapshot())
         EXPECT_EQ(event.path, file);
 }
@@ -887,7 +914,7 @@ TEST_F(FileSystemEventStream, StreamDestroyedByItsHandlerStopsTheDelivery)
         ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(name))));
     stream->flushAsync();
     ASSERT_TRUE(QVTest::waitUntil([&] { return !stream; }));
-    QVTest::spinEventLoop(50);
+    ASSERT_TRUE(waitPastQueuedCalls());
     EXPECT_EQ(calls, 1);
 }
 
@@ -998,7 +1025,8 @@ TEST_F(FileSystemEventStream, StreamsOfOneThreadShareOneInotifyInstance)
             << "stream " << i << ":" << qPrintable(recorder.describe());
     }
     // Each stream hears of its own folder only.
-    QVTest::spinEventLoop(50);
+    for (const auto &stream : streams)
+        stream->flushSync();
     for (int i = 0; i < StreamCount; ++i) {
         for (const Delivered &event : recorders[size_t(i)].events())
             EXPECT_TRUE(event.path.startsWith(folderOf(i) + u'/')) << "stream " << i << ": " << qPrintable(event.path);
@@ -1070,7 +1098,10 @@ TEST_F(FileSystemEventStream, StreamsOnTheSameFolderEachKeepTheirEvents)
                     << "stream " << k << ":" << qPrintable(recorders[k].describe());
             }
         }
-        QVTest::spinEventLoop(50);
+        for (const auto &stream : streams) {
+            if (stream)
+                stream->flushSync();
+        }
         for (const Recorder &recorder : recorders) {
             for (const Delivered &event : recorder.events())
                 EXPECT_TRUE(event.path.startsWith(path + QStringLiteral("/new"))) << qPrintable(recorder.describe());
@@ -1128,7 +1159,8 @@ TEST_F(FileSystemEventStream, StreamsOnAFolderAndOneInsideItEachKeepTheirEvents)
             << qPrintable(outerEvents.describe());
 
         // The inner stream never reports the outer folder's own changes.
-        QVTest::spinEventLoop(50);
+        outerStream->flushSync();
+        innerStream->flushSync();
         for (const Delivered &event : innerEvents.events())
             EXPECT_TRUE(event.path.startsWith(inner + u'/')) << qPrintable(event.path);
 
@@ -1142,7 +1174,7 @@ TEST_F(FileSystemEventStream, StreamsOnAFolderAndOneInsideItEachKeepTheirEvents)
         ASSERT_TRUE(QVTest::writeFile(inner + QStringLiteral("/d")));
         EXPECT_TRUE(staying.waitFor(inner + QStringLiteral("/d"), Event::ItemCreated))
             << qPrintable(staying.describe());
-        QVTest::spinEventLoop(50);
+        (test.outerDestroyed ? innerStream : outerStream)->flushSync();
         for (const Delivered &event : staying.events())
             EXPECT_EQ(event.path, inner + QStringLiteral("/d")) << qPrintable(staying.describe());
         if (test.outerDestroyed) {
@@ -1260,7 +1292,6 @@ TEST_F(FileSystemEventStream, OverflowReachesEveryStreamOfTheThread)
 
     // Both go on watching.
     ASSERT_TRUE(QVTest::writeFile(quiet + QStringLiteral("/after")));
-    QVTest::spinEventLoop(100);
     quietStream->flushSync();
     EXPECT_TRUE(quietEvents.has(quiet + QStringLiteral("/after"), Event::ItemCreated))
         << qPrintable(quietEvents.describe());

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -153,11 +152,13 @@ TEST(BundleDigest, SnapshotIsRacyWhileTimesAreFreshThenTrustedAndNoticesARewrite
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->racy);
 
-    // Once the window has passed, the times alone can be trusted.
-    QThread::msleep((QVBundleDigest::RacyWindowSeconds + 1) * 1000);
-    const auto settled = QVBundleDigest::snapshotOfPath(tree);
-    ASSERT_TRUE(settled);
-    EXPECT_FALSE(settled->racy);
+    // Once the window has passed, the times alone can be trusted: the
+    // snapshot says so as soon as the clock is past it.
+    std::optional<QVBundleDigest::Snapshot> settled;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        settled = QVBundleDigest::snapshotOfPath(tree);
+        return settled && !settled->racy;
+    }));
     EXPECT_EQ(settled->fingerprint, fresh->fingerprint);
     EXPECT_EQ(*QVBundleDigest::snapshotOfPath(tree), *settled);
 

@@ -19,7 +19,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using DesktopFixtures::Recorder;
@@ -203,14 +206,34 @@ TEST(InterApplicationServices, PastesInQuickSuccessionStillRestoreTheUsersClipbo
     ASSERT_TRUE(target.waitUntilReady());
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("original"));
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    const auto forget = qScopeGuard([&] { defaults.removeObjectForKey(QStringLiteral("ClipboardRestorationDelay")); });
 
-    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("one ")));
-    QVTest::spinEventLoop(300);
-    ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("two")));
-    EXPECT_TRUE(target.waitForText(QStringLiteral("one two"))) << target.lines().join(u'|').toStdString();
-    EXPECT_TRUE(QVTest::waitUntil([&] { return clipboard->text() == QLatin1String("original"); }));
-    QVTest::spinEventLoop(600);
-    EXPECT_EQ(clipboard->text(), QStringLiteral("original"));
+    // The second paste comes once the target has taken the first text and
+    // while the first restoration still waits. A busy machine may keep the
+    // target longer than that wait: the pair is then pasted again with a
+    // longer one.
+    QString typed;
+    bool overlapped = false;
+    for (double wait = 0.5; !overlapped && wait <= 16; wait *= 2) {
+        defaults.setDouble(wait, QStringLiteral("ClipboardRestorationDelay"));
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("one ")));
+        typed += QStringLiteral("one ");
+        ASSERT_TRUE(target.waitForText(typed)) << target.lines().join(u'|').toStdString();
+        overlapped = clipboard->text() == QLatin1String("one ");
+        double pasteDelay = 0;
+        ASSERT_TRUE(QVInterApplicationServices::pasteInFrontmostApplication(QStringLiteral("two "), &pasteDelay));
+        // Due after every restoration the pastes have asked for.
+        QTimer past;
+        past.setSingleShot(true);
+        past.start(int(std::ceil((pasteDelay + wait) * 1000)) + 1);
+        typed += QStringLiteral("two ");
+        EXPECT_TRUE(target.waitForText(typed)) << target.lines().join(u'|').toStdString();
+        EXPECT_TRUE(QVTest::waitUntil([&] { return clipboard->text() == QLatin1String("original"); }));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !past.isActive(); }));
+        EXPECT_EQ(clipboard->text(), QStringLiteral("original"));
+    }
+    EXPECT_TRUE(overlapped) << "the first restoration never waited for the second paste";
 }
 
 TEST(InterApplicationServices, CopiesTheSelectionAndLeavesTheClipboardAlone)
