@@ -5,13 +5,16 @@
 #pragma once
 
 #include "QVBundle.h"
+#include "QVImage.h"
 #include "QVPropertyList.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRModelObject.h"
 #include "QVZRTheme.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The log lines that contain the text.
@@ -29,6 +32,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_app.isValid());
+        forgetShippedImages();
+        // The model classes read their property table from the main bundle
+        // once; read from this fixture's bundle, which has none, it would
+        // stay empty for the rest of the process.
+        m_restoreModelClasses = QVZRModelObject::saveModelClasses();
         QVariantMap info{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.zinnor.Zinnor")}};
         ASSERT_TRUE(
             QVPropertyList::writeFile(m_app.filePath(QStringLiteral("Info.plist")), info, QVPropertyList::Format::XML));
@@ -43,6 +51,20 @@ protected:
     {
         QDir(userThemesFolder()).removeRecursively();
         QVBundle::setMainBundle(nullptr);
+        if (m_restoreModelClasses)
+            m_restoreModelClasses();
+    }
+
+    // The images a test before loaded from the shipped bundle stay known by
+    // name for the whole process; they would stand in for the images this
+    // fixture's bundle lacks (a parent theme's image for a key comes before
+    // an image registered under the name a test gives).
+    static void forgetShippedImages()
+    {
+        const QVariantMap &base = QVZRTheme::baseThemeDictionary();
+        for (auto it = base.cbegin(); it != base.cend(); ++it)
+            if (it.key().endsWith(QLatin1String("Image")))
+                QVImage::registerImageNamed(it.value().toString(), QVImage());
     }
 
     QString appThemesFolder() const { return m_app.filePath(QStringLiteral("Themes")); }
@@ -82,4 +104,5 @@ protected:
 
     QTemporaryDir m_app;
     QString m_basePath;
+    std::function<void()> m_restoreModelClasses;
 };

@@ -196,22 +196,23 @@ TEST_F(UserDefaultsTest, FileThatCannotBeOpenedIsKeptAndLaterChangesAreMergedInt
     struct Case
     {
         const char *name;
-        bool needsNonRoot; // the superuser reads files whatever their mode
         bool needsUnsanitized; // the sanitizers' runtime checks memory through a pipe of its own
         std::function<std::shared_ptr<void>(const QString &path)> fail; // the failure lasts while the result lives
     } cases[] = {
-        {"no file descriptors left", false, true, [](const QString &) { return std::make_shared<NoFileDescriptorsLeft>(); }},
-        {"no permission to read", true, false,
-         [](const QString &path) {
+        {"no file descriptors left", true, [](const QString &) { return std::make_shared<NoFileDescriptorsLeft>(); }},
+        {"no permission to read", false,
+         [this](const QString &path) {
+             // The superuser reads files whatever their mode.
+             auto user = std::make_shared<QVTest::AsOrdinaryUser>(folder.path());
+             EXPECT_TRUE(user->isOrdinary());
              QFile::setPermissions(path, {});
-             return std::shared_ptr<void>(
-                 nullptr, [path](void *) { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+             return std::shared_ptr<void>(nullptr, [path, user](void *) {
+                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+             });
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && geteuid() == 0)
-            continue;
         if (c.needsUnsanitized && sanitizedBuild)
             continue;
         const QString domain = QStringLiteral("test.unopenable.%1").arg(QString::fromLatin1(c.name).replace(' ', '-'));

@@ -458,10 +458,12 @@ void expectFailedSaveThenWriteAfterRepair(const std::shared_ptr<QVZRHabitsStore>
     EXPECT_TRUE(QFileInfo::exists(supportPath(QStringLiteral("CustomShortcuts.plist"))));
 }
 
-// A support folder without write permission. Root writes into it all the
-// same, so the test runs only where the folder really refuses a file.
+// A support folder without write permission. The superuser would write
+// into it all the same, so the test acts as an ordinary user.
 TEST_F(HabitsStore, ReadOnlySupportFolderFailsTheSaveUntilWritableAgain)
 {
+    const QVTest::AsOrdinaryUser user(QVTest::homePath());
+    ASSERT_TRUE(user.isOrdinary());
     const QString folder = supportPath(QString());
     const auto store = load();
     store->registerObjectKey(QStringLiteral("K"), QStringLiteral("k"), nullptr, false, false);
@@ -470,11 +472,6 @@ TEST_F(HabitsStore, ReadOnlySupportFolderFailsTheSaveUntilWritableAgain)
                                       QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                           | QFile::ReadOther | QFile::ExeOther));
     const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, writable); });
-    if (QFile probe(QDir(folder).filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        GTEST_SKIP() << "this user writes into a folder of mode 0555 (root); "
-                        "SupportFolderThatIsNoFolderFailsTheSave covers the failure";
-    }
     expectFailedSaveThenWriteAfterRepair(store, now, [&] { ASSERT_TRUE(QFile::setPermissions(folder, writable)); });
 }
 

@@ -14,7 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -236,26 +239,80 @@ void stopProgram(QProcess &process)
     }
 }
 
+namespace {
+
+// The user and group "nobody" of Debian and its kin.
+constexpr uid_t nobodyUser = 65534;
+constexpr gid_t nobodyGroup = 65534;
+
+// Gives the folder and everything in it (links themselves, never what they
+// point at) to the user and group; whether all of it changed hands.
+bool giveTree(const QString &folder, uid_t user, gid_t group)
+{
+    static thread_local uid_t treeUser;
+    static thread_local gid_t treeGroup;
+    static thread_local bool allGiven;
+    treeUser = user;
+    treeGroup = group;
+    allGiven = true;
+    const auto give = [](const char *path, const struct stat *, int, struct FTW *) {
+        if (::lchown(path, treeUser, treeGroup) != 0)
+            allGiven = false;
+        return 0;
+    };
+    return ::nftw(QFile::encodeName(folder).constData(), give, 32, FTW_PHYS) == 0 && allGiven;
+}
+
+} // namespace
+
 AsOrdinaryUser::AsOrdinaryUser(const QString &folder)
+    : m_folder(folder)
 {
     if (::geteuid() != 0)
         return;
-    // The user "nobody"; the saved identity stays the superuser's, so the
-    // rights come back when this object goes.
-    constexpr uid_t nobody = 65534;
-    m_switched = ::chown(QFile::encodeName(folder).constData(), nobody, nobody) == 0 && ::setegid(nobody) == 0
-        && ::seteuid(nobody) == 0;
+    const int groupCount = ::getgroups(0, nullptr);
+    m_supplementaryGroups.resize(qMax(groupCount, 0));
+    if (groupCount < 0 || ::getgroups(groupCount, m_supplementaryGroups.data()) != groupCount
+        || ::getresuid(&m_users[0], &m_users[1], &m_users[2]) != 0
+        || ::getresgid(&m_groups[0], &m_groups[1], &m_groups[2]) != 0) {
+        ADD_FAILURE() << "the process's users and groups could not be read: " << strerror(errno);
+        return;
+    }
+    // From here on the destructor puts everything back, whatever failed.
+    m_switched = true;
+    if (!giveTree(folder, nobodyUser, nobodyGroup)) {
+        ADD_FAILURE() << "the fixtures' folder could not be given to nobody: " << folder.toStdString();
+        return;
+    }
+    // A change of user makes the process undumpable, which gives its /proc
+    // entries to the superuser; they stay this process's own.
+    const int dumpable = ::prctl(PR_GET_DUMPABLE);
+    // access(2) answers for the real user, so both the real and the effective
+    // user change; the saved one stays the superuser's, so the rights come
+    // back when this object goes. Groups first: nobody may change none.
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(nobodyGroup, nobodyGroup, gid_t(-1)) != 0
+        || ::setresuid(nobodyUser, nobodyUser, uid_t(-1)) != 0)
+        ADD_FAILURE() << "the process could not become nobody: " << strerror(errno);
+    ::prctl(PR_SET_DUMPABLE, dumpable);
 }
 
 AsOrdinaryUser::~AsOrdinaryUser()
 {
-    if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+    if (!m_switched)
+        return;
+    const int dumpable = ::prctl(PR_GET_DUMPABLE);
+    if (::setresuid(m_users[0], m_users[1], m_users[2]) != 0
+        || ::setresgid(m_groups[0], m_groups[1], m_groups[2]) != 0
+        || ::setgroups(m_supplementaryGroups.size(), m_supplementaryGroups.data()) != 0)
         ADD_FAILURE() << "the superuser's rights could not be restored";
+    ::prctl(PR_SET_DUMPABLE, dumpable);
+    if (!giveTree(m_folder, m_users[1], m_groups[1]))
+        ADD_FAILURE() << "the fixtures' folder could not be given back to the superuser";
 }
 
 bool AsOrdinaryUser::isOrdinary() const
 {
-    return ::geteuid() != 0;
+    return ::geteuid() != 0 && ::getuid() != 0;
 }
 
 EntryExchanger::EntryExchanger(const QString &folder, const QByteArray &first, const QByteArray &second)

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 #include <thread>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -92,9 +94,13 @@ public:
 };
 
 // While it lives, the process (every thread of it) acts as an ordinary user
-// when the tests run as the superuser, so that access rights apply; the
-// folder given, where the test makes its fixtures, becomes that user's.
-// Nothing changes when the tests run as an ordinary user already.
+// (nobody) when the tests run as the superuser, so that access rights apply,
+// to access(2) as much as to open(2); the folder given, where the test makes
+// its fixtures, becomes that user's with everything in it, and goes back to
+// the superuser with everything in it when this object goes. The folder's
+// parents must let others through (a folder of its own in the temporary
+// folder, or the test's temporary home). Nothing changes when the tests run
+// as an ordinary user already.
 class AsOrdinaryUser
 {
 public:
@@ -107,7 +113,11 @@ public:
     bool isOrdinary() const;
 
 private:
+    QString m_folder;
     bool m_switched = false;
+    uid_t m_users[3] = {}; // real, effective and saved, as they were
+    gid_t m_groups[3] = {};
+    std::vector<gid_t> m_supplementaryGroups;
 };
 
 // Another user's program at work in a shared folder: a thread that keeps

@@ -200,9 +200,15 @@ QVFileSystemEventStream::~QVFileSystemEventStream()
     // instance goes with the last stream of its thread.
     m_inotify->detach(this);
     m_timer->disconnect();
-    if (m_context->thread() != QThread::currentThread()) {
-        // Freed away from its thread: the timer is let go there.
-        m_context->deleteLater();
+    if (QThread *thread = m_context->thread(); thread != QThread::currentThread()) {
+        // Freed away from its thread: the timer is let go there, on a later
+        // pass of its event loop. A thread that is not running (ended, or
+        // never started) has no pass to come, and no one there uses the
+        // timer any more: it goes here.
+        if (thread->isRunning())
+            m_context->deleteLater();
+        else
+            delete m_context;
         return;
     }
     m_timer->stop();

@@ -261,9 +261,8 @@ TEST_F(PreferencesMigration, UnreadableSettingsStayInPlace)
     ASSERT_TRUE(QVTest::writeFile(current(), bytes));
     ASSERT_TRUE(QFile::setPermissions(current(), QFileDevice::WriteOwner));
     {
-        QVTest::AsOrdinaryUser user(m_folder.path());
-        if (!user.isOrdinary())
-            GTEST_SKIP() << "access rights do not apply";
+        const QVTest::AsOrdinaryUser user(m_folder.path());
+        ASSERT_TRUE(user.isOrdinary());
         migrate();
     }
     EXPECT_FALSE(QFileInfo::exists(third()));

@@ -241,12 +241,14 @@ TEST_F(BrowserRules, DefaultBrowserDecidesTheFactoryRules)
 
 TEST_F(BrowserRules, UnreadableDataStopsTheUpdateNamingTheRule)
 {
+    // The superuser reads every file.
+    const QVTest::AsOrdinaryUser user(QVTest::homePath());
+    ASSERT_TRUE(user.isOrdinary());
     const QString places = makeFirefoxProfile();
     const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_firefoxBookmarksPath"}});
     EXPECT_TRUE(rule->indexUpdatePreconditionError().isNull());
     ASSERT_TRUE(QFile::setPermissions(places, QFileDevice::WriteOwner));
-    if (QFileInfo(places).isReadable())
-        GTEST_SKIP() << "running with permissions that read every file";
+    ASSERT_FALSE(QFileInfo(places).isReadable());
     const QVError error = rule->indexUpdatePreconditionError();
     EXPECT_TRUE(!error.isNull());
     EXPECT_EQ(error.domain(), QVZRFullDiskAccessCheckErrorDomain);

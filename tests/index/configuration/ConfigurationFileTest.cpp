@@ -358,6 +358,9 @@ TEST_F(ConfigurationFile, SaveDeletesOnlyUnclaimedPlainFilesOfTheCacheFolder)
 
 TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
 {
+    // The superuser reads every file.
+    const QVTest::AsOrdinaryUser user(QVTest::homePath());
+    ASSERT_TRUE(user.isOrdinary());
     EXPECT_TRUE(QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(supportFolder + QStringLiteral("/none"),
                                                                      QStringLiteral("Bookmarks"))
                     .isNull());
@@ -365,8 +368,7 @@ TEST_F(ConfigurationFile, UnreadableDataFileGivesAnErrorNamingTheRule)
     writeFile(file, {});
     EXPECT_TRUE(QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(file, QStringLiteral("Bookmarks")).isNull());
     ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
-    if (QFile(file).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "the user running the test reads any file";
+    ASSERT_FALSE(QFile(file).open(QIODevice::ReadOnly));
     const QVError error = QVZRFullDiskAccessCheck::checkFullDiskAccessWithPath(file, QStringLiteral("Bookmarks"));
     ASSERT_FALSE(error.isNull());
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("“Bookmarks”")));

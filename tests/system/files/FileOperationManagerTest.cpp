@@ -179,41 +179,33 @@ TEST_F(FileOperationManagerTest, DefaultOperationFollowsVolumesAndWhetherSources
             return std::nullopt;
         return item.startsWith(path(QStringLiteral("elsewhere"))) ? 2 : 1;
     });
-    const bool isRoot = ::geteuid() == 0;
-    if (!isRoot) {
-        ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
-    }
+    // The superuser may delete anything.
+    const QVTest::AsOrdinaryUser user(root);
+    ASSERT_TRUE(user.isOrdinary());
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
 
     const struct
     {
         const char *name;
         QStringList sources;
         qint64 operation;
-        bool needsNonRoot;
     } cases[] = {
-        {"another volume", {path(QStringLiteral("elsewhere/file"))}, QVFileOperationCopy, false},
+        {"another volume", {path(QStringLiteral("elsewhere/file"))}, QVFileOperationCopy},
         {"one of several on another volume",
          {path(QStringLiteral("here/file")), path(QStringLiteral("elsewhere/file"))},
-         QVFileOperationCopy,
-         false},
-        {"a volume that cannot be told", {path(QStringLiteral("unknown/file"))}, QVFileOperationCopy, false},
+         QVFileOperationCopy},
+        {"a volume that cannot be told", {path(QStringLiteral("unknown/file"))}, QVFileOperationCopy},
         {"same volume, deletable",
          {path(QStringLiteral("here/file")), path(QStringLiteral("here/other"))},
-         QVFileOperationMove,
-         false},
-        {"same volume, not deletable", {path(QStringLiteral("locked/file"))}, QVFileOperationCopy, true},
-        {"the root folder", {QStringLiteral("/")}, QVFileOperationAlias, false},
-        {"the network folder", {QStringLiteral("/Network")}, QVFileOperationAlias, false},
-        {"a mount point beside a file",
-         {path(QStringLiteral("here/file")), QStringLiteral("/proc")},
-         QVFileOperationAlias,
-         false},
-        {"no sources", {}, QVFileOperationMove, false},
+         QVFileOperationMove},
+        {"same volume, not deletable", {path(QStringLiteral("locked/file"))}, QVFileOperationCopy},
+        {"the root folder", {QStringLiteral("/")}, QVFileOperationAlias},
+        {"the network folder", {QStringLiteral("/Network")}, QVFileOperationAlias},
+        {"a mount point beside a file", {path(QStringLiteral("here/file")), QStringLiteral("/proc")}, QVFileOperationAlias},
+        {"no sources", {}, QVFileOperationMove},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && isRoot)
-            continue; // the superuser may delete anything
         EXPECT_EQ(QVFileOperationManager::defaultFileOperationForSource(c.sources, path(QStringLiteral("destination"))),
                   c.operation);
     }
@@ -263,11 +255,11 @@ TEST_F(FileOperationManagerTest, DestinationThatCannotTakeTheItemsIsRefusedWithI
     ASSERT_TRUE(writeFile(path(QStringLiteral("locked/second"))));
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("destination"))));
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("read-only"))));
-    const bool isRoot = ::geteuid() == 0;
-    if (!isRoot) {
-        ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("read-only")), QFile::ReadOwner | QFile::ExeOwner));
-        ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
-    }
+    // The superuser may write and delete anywhere.
+    const QVTest::AsOrdinaryUser user(root);
+    ASSERT_TRUE(user.isOrdinary());
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("read-only")), QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
     const QString file = path(QStringLiteral("sources/file"));
     const struct
     {
@@ -276,49 +268,40 @@ TEST_F(FileOperationManagerTest, DestinationThatCannotTakeTheItemsIsRefusedWithI
         QStringList sources;
         QString destination;
         const char *text;
-        bool needsNonRoot;
     } cases[] = {
         {"missing destination",
          QVFileOperationCopy,
          {file},
          path(QStringLiteral("missing")),
-         "The destination folder does not exist",
-         false},
+         "The destination folder does not exist"},
         {"file as destination",
          QVFileOperationHardLink,
          {file},
          path(QStringLiteral("a-file")),
-         "The destination is not a folder",
-         false},
+         "The destination is not a folder"},
         {"read-only destination",
          QVFileOperationCopy,
          {file},
          path(QStringLiteral("read-only")),
-         "The destination folder cannot be modified",
-         true},
+         "The destination folder cannot be modified"},
         {"one item that cannot leave",
          QVFileOperationMove,
          {path(QStringLiteral("locked/file"))},
          path(QStringLiteral("destination")),
-         "The moved item cannot be deleted from its current location",
-         true},
+         "The moved item cannot be deleted from its current location"},
         {"items that cannot leave",
          QVFileOperationMove,
          {file, path(QStringLiteral("locked/second"))},
          path(QStringLiteral("destination")),
-         "Some of the moved items cannot be deleted from their current location",
-         true},
+         "Some of the moved items cannot be deleted from their current location"},
         {"a missing item cannot leave",
          QVFileOperationMove,
          {path(QStringLiteral("sources/missing"))},
          path(QStringLiteral("destination")),
-         "The moved item cannot be deleted from its current location",
-         false},
+         "The moved item cannot be deleted from its current location"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && isRoot)
-            continue; // the superuser may write and delete anywhere
         alerts.clear();
         EXPECT_FALSE(manager().performFileOperation(c.operation, c.sources, c.destination));
         ASSERT_EQ(alerts.size(), 1);
@@ -697,8 +680,9 @@ TEST_F(FileOperationManagerTest, LinksBeforeAFailedOneStayMade)
 
 TEST_F(FileOperationManagerTest, ReplacedItemMustBeMovable)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may remove anything";
+    // The superuser may remove anything.
+    const QVTest::AsOrdinaryUser user(root);
+    ASSERT_TRUE(user.isOrdinary());
     ASSERT_TRUE(writeFile(path(QStringLiteral("sources/item")), "source"));
     ASSERT_TRUE(writeFile(path(QStringLiteral("destination/item/inner")), "kept"));
     // A folder that cannot be written cannot be moved away.
