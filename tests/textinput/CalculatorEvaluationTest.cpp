@@ -257,6 +257,30 @@ TEST_F(CalculatorTest, NewEditKillsTheRunningBc)
     EXPECT_EQ(firstRow()->result(), u"2"_qs);
 }
 
+// A calculator that goes while bc runs (the window closes, the program
+// quits) leaves no bc behind, killed or not, whether or not the event loop
+// runs again.
+TEST_F(CalculatorTest, CalculatorThatGoesWhileBcRunsLeavesNoProcessBehind)
+{
+    for (const bool replacedFirst : {false, true}) {
+        SCOPED_TRACE(replacedFirst ? "a killed evaluation before" : "the running evaluation");
+        auto handler = attached(false);
+        handler->textInputDidChange(u"e(10^5)"_qs);
+        QList<qint64> pids{handler->evaluationProcessId()};
+        ASSERT_GT(pids.back(), 0);
+        if (replacedFirst) {
+            // Killed, and waiting for its end to be seen on the event loop.
+            handler->textInputDidChange(u"e(10^5)+1"_qs);
+            pids.append(handler->evaluationProcessId());
+            ASSERT_GT(pids.back(), 0);
+            ASSERT_NE(pids.back(), pids.front());
+        }
+        handler.reset();
+        for (const qint64 pid : pids)
+            EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/%1").arg(pid))) << pid << ", not even as a zombie";
+    }
+}
+
 TEST_F(CalculatorTest, KeepsHistoryWithinCapacity)
 {
     QVUserDefaults::standardUserDefaults().setInteger(3, u"CalculatorHistoryCapacity"_qs);

@@ -36,6 +36,11 @@ QVZRCalculatorProcess::QVZRCalculatorProcess(QObject *parent)
 QVZRCalculatorProcess::~QVZRCalculatorProcess()
 {
     cancel();
+    // The killed evaluations whose end the event loop has not seen yet are
+    // reaped here at the latest: no event loop may run after this object.
+    // A killed bc ends at once.
+    for (QProcess *killed : findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+        killed->waitForFinished(killedProcessWaitLimit);
 }
 
 qint64 QVZRCalculatorProcess::processId() const
@@ -127,8 +132,8 @@ void QVZRCalculatorProcess::stopProcess()
         process->deleteLater();
         return;
     }
-    // Reaped when it has ended, without waiting here.
-    process->setParent(nullptr);
+    // Reaped when it has ended, without waiting here; a child still, so that
+    // it goes with this object at the latest.
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->kill();
 }

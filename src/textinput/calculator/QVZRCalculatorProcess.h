@@ -38,6 +38,10 @@ public:
     // and address space.
     static constexpr int cpuSecondsLimit = 5;
     static constexpr quint64 addressSpaceLimit = 512ull * 1024 * 1024;
+    // How long this object, when it goes, waits for the end of a bc it has
+    // killed (milliseconds): a killed process ends at once, so only a
+    // stalled machine comes near it.
+    static constexpr int killedProcessWaitLimit = 10000;
     // The program that evaluates; tests may point it elsewhere.
     static QString bcPath();
     static void setBcPath(const QString &path);

@@ -217,7 +217,7 @@ protected:
     {
         Recorder marks;
         const auto marker = streamRecordingInto(outside, marks);
-        const QString mark = outside + QStringLiteral("/mark-%1").arg(++m_marks);
+        const QString mark = outside + QStringLiteral("/mark-%1").arg(++markCount);
         return marker->start() && QVTest::writeFile(mark) && marks.waitFor(mark) && waitPastQueuedCalls();
     }
 
@@ -252,7 +252,7 @@ protected:
     QString outside;
     std::mutex mutex;
     std::vector<Delivered> delivered;
-    int m_marks = 0;
+    int markCount = 0;
 };
 
 TEST_F(FileSystemEventStream, DeliveryOfThreeChangesSaysMoreComingForAllButTheLast)
