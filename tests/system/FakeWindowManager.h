@@ -17,6 +17,7 @@
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
@@ -26,10 +27,11 @@ public:
     FakeWindowManager()
     {
         // It would manage the windows of the other tests, and the root
-        // properties it leaves would mislead them.
+        // properties it leaves would mislead them: a test that makes it
+        // there fails here, before it has touched the display.
         if (X11TestDisplay::isShared())
-            ADD_FAILURE() << "a window manager needs a display of its own: name the test among its program's "
-                             "X11_OWN_SERVER tests (CMakeLists.txt)";
+            throw std::logic_error("a window manager needs a display of its own: name the test among its program's "
+                                   "X11_OWN_SERVER tests (CMakeLists.txt)");
         m_connection = xcb_connect(nullptr, nullptr);
         m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         // Requests to managed windows are sent to the root for the manager.

@@ -125,10 +125,10 @@ QString sharedDisplay(const QString &folder, QString *reason)
             return name;
     }
     QFile unavailable(folder + QStringLiteral("/unavailable"));
-    *reason = unavailable.open(QIODevice::ReadOnly)
-        ? QString::fromLocal8Bit(unavailable.read(1000).trimmed())
-        : QStringLiteral("the shared virtual display is not running in ") + folder
-            + QStringLiteral(" (tests/support/x11-test-server starts it)");
+    if (unavailable.open(QIODevice::ReadOnly))
+        *reason = QString::fromLocal8Bit(unavailable.read(1000).trimmed());
+    else
+        *reason = QStringLiteral("the shared virtual display of %1 is not running").arg(folder);
     return QString();
 }
 
@@ -290,9 +290,10 @@ int main(int argc, char **argv)
         shared = !sharedServer.isEmpty();
         displayName = shared ? sharedDisplay(sharedServer, &missingReason)
                              : startXvfb(home->path() + QStringLiteral("/xvfb.log"), &missingReason);
-        const QString line = displayName.isEmpty() ? QStringLiteral("no virtual display: ") + missingReason
-            : shared ? QStringLiteral("virtual display ") + displayName + QStringLiteral(", shared by the program's tests")
-                     : QStringLiteral("virtual display ") + displayName;
+        QString line = displayName.isEmpty() ? QStringLiteral("no virtual display: ") + missingReason
+                                             : QStringLiteral("virtual display ") + displayName;
+        if (shared && !displayName.isEmpty())
+            line += QStringLiteral(", shared by the program's tests");
         fprintf(stderr, "%s\n", qPrintable(line));
     }
     if (shared && !concurrent && !displayName.isEmpty())
