@@ -34,11 +34,12 @@ endfunction()
 # writes the display's name. The tests run beside each other, so they must
 # leave the display alone, except those that X11_IN_TURN names: they use what
 # is shared on it (mapped windows, input, focus, key grabs, selections,
-# root-window properties, the keyboard layout), take turns (a resource lock)
-# and leave it as they found it. Those that X11_OWN_SERVER names need a server
-# of their own (a window manager runs on it): each starts one, as the test
-# program does when run by hand. Tests are named as gtest filters name them
-# (Suite.*, Suite.Name, */Instance).
+# root-window properties), take turns (a resource lock) and leave it as they
+# found it; each starts with no key or button down. Those that X11_OWN_SERVER
+# names need a server of their own (they run a window manager or change the
+# keyboard layout): each starts one, as the test program does when run by
+# hand. Tests are named as gtest filters name them (Suite.*, Suite.Name,
+# */Instance).
 function(zinnor_add_test target)
   cmake_parse_arguments(ARG "X11_SERVER" "" "DEPS;EXCLUDE;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
