@@ -4,8 +4,11 @@
 // makes client windows owned (_NET_WM_PID) by any process, and receives the
 // requests a window manager would get. While it lives, windows that other
 // programs map wait for it (it holds the root's substructure redirection):
-// start such programs before making it.
+// start such programs before making it. It needs a display of its own, not
+// the one a test program's tests share (see X11TestDisplay.h).
 #pragma once
+
+#include "X11TestDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -14,6 +17,7 @@
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <sys/types.h>
 #include <xcb/xcb.h>
 
@@ -22,6 +26,12 @@ class FakeWindowManager
 public:
     FakeWindowManager()
     {
+        // It would manage the windows of the other tests, and the root
+        // properties it leaves would mislead them: a test that makes it
+        // there fails here, before it has touched the display.
+        if (X11TestDisplay::isShared())
+            throw std::logic_error("a window manager needs a display of its own: name the test among its program's "
+                                   "X11_OWN_SERVER tests (CMakeLists.txt)");
         m_connection = xcb_connect(nullptr, nullptr);
         m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         // Requests to managed windows are sent to the root for the manager.

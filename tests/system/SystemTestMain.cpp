@@ -1,9 +1,12 @@
 // Entry point of the system tests: the temporary home of every test program,
-// then a virtual X11 display of this process's own (Xvfb, on a free display
-// number it picks itself) and a QApplication on Qt's X11 platform connected
-// to it. Listing the tests needs no display, the WithoutX11.* tests run
-// without one, and the WithoutGui.* tests without one under a plain
-// QCoreApplication (see X11TestDisplay.h).
+// then a virtual X11 display and a QApplication on Qt's X11 platform
+// connected to it. The display is the one the program's tests share when
+// CTest runs them (its fixture starts it, and the environment names the
+// folder where it wrote the display's name), or else one of this process's
+// own (Xvfb, on a free display number it picks itself). Listing the tests
+// needs no display, the WithoutX11.* tests run without one, and the
+// WithoutGui.* tests without one under a plain QCoreApplication (see
+// X11TestDisplay.h).
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -11,15 +14,19 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -30,6 +37,8 @@ pid_t xvfbProcess = -1;
 QString displayName;
 QString missingReason;
 bool required = false;
+bool shared = false;
+bool concurrent = false;
 
 // Starts Xvfb and waits until it names its display; returns the display
 // (":<n>") or an empty string with the reason.
@@ -104,6 +113,72 @@ void stopXvfb()
     xvfbProcess = -1;
 }
 
+// The display that the fixture of the program's tests started, as it wrote
+// it in the folder; an empty string with the reason when it did not start.
+QString sharedDisplay(const QString &folder, QString *reason)
+{
+    QFile display(folder + QStringLiteral("/display"));
+    if (display.open(QIODevice::ReadOnly)) {
+        const QString name = QString::fromLatin1(display.read(64).trimmed());
+        static const QRegularExpression displayName(QStringLiteral("^:[0-9]+$"));
+        if (displayName.match(name).hasMatch())
+            return name;
+    }
+    QFile unavailable(folder + QStringLiteral("/unavailable"));
+    if (unavailable.open(QIODevice::ReadOnly))
+        *reason = QString::fromLocal8Bit(unavailable.read(1000).trimmed());
+    else
+        *reason = QStringLiteral("the shared virtual display of %1 is not running").arg(folder);
+    return QString();
+}
+
+// Gives a test that takes its turn on the shared display the input state of
+// a fresh server: no key or button down, the pointer in the middle of the
+// screen, the focus following the pointer. A test that ended between
+// pressing and releasing (xdotool keydown, then a failed assertion) would
+// otherwise leave its key down for every test after it. Says on standard
+// error what it had to release.
+void resetInput(const QString &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QStringList released;
+    if (xcb_query_keymap_reply_t *keymap = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr)) {
+        for (int code = 8; code < 256; ++code) {
+            if (keymap->keys[code / 8] & (1 << (code % 8))) {
+                xcb_test_fake_input(connection, XCB_KEY_RELEASE, uint8_t(code), XCB_CURRENT_TIME, screen->root, 0, 0,
+                                    0);
+                released.append(QStringLiteral("key %1").arg(code));
+            }
+        }
+        std::free(keymap);
+    }
+    if (xcb_query_pointer_reply_t *pointer
+        = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr)) {
+        for (int button = 1; button <= 5; ++button) {
+            if (pointer->mask & (XCB_BUTTON_MASK_1 << (button - 1))) {
+                xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, uint8_t(button), XCB_CURRENT_TIME, screen->root, 0,
+                                    0, 0);
+                released.append(QStringLiteral("button %1").arg(button));
+            }
+        }
+        std::free(pointer);
+    }
+    xcb_warp_pointer(connection, XCB_NONE, screen->root, 0, 0, 0, 0, int16_t(screen->width_in_pixels / 2),
+                     int16_t(screen->height_in_pixels / 2));
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    // Once its reply has come, the server has carried out everything before.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+    if (!released.isEmpty())
+        fprintf(stderr, "released what an earlier test left down on the shared display: %s\n",
+                qPrintable(released.join(QStringLiteral(", "))));
+}
+
 // Leaves the WithoutX11 tests to their own process.
 void excludeSuite(const char *suite)
 {
@@ -132,10 +207,36 @@ bool isRequired()
     return required;
 }
 
+bool isShared()
+{
+    return shared;
+}
+
+bool isConcurrent()
+{
+    return concurrent;
+}
+
+QString concurrentUseMessage()
+{
+    return QStringLiteral("this test uses the virtual X11 display, which other tests use at the same time: "
+                          "name it among its program's X11_IN_TURN tests (CMakeLists.txt)");
+}
+
 int run(const QString &program, const QStringList &arguments)
 {
     if (!isAvailable())
         return -1;
+    if (isConcurrent()) {
+        ADD_FAILURE() << concurrentUseMessage().toStdString();
+        return -1;
+    }
+    // Nearly every test reads the layout, the key names among others.
+    if (isShared() && program == QLatin1String("setxkbmap")) {
+        ADD_FAILURE() << "a test that changes the keyboard layout needs a display of its own: name it among its "
+                         "program's X11_OWN_SERVER tests (CMakeLists.txt)";
+        return -1;
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
@@ -158,6 +259,14 @@ int main(int argc, char **argv)
     const bool withoutGui = qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_GUI");
     const bool withoutX11 = withoutGui || qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_X11");
     required = qgetenv("ZINNOR_TEST_XVFB") == "1" && !withoutX11;
+    // The display the program's tests share: tests that use it take turns
+    // (ZINNOR_TEST_X11_SERVER), the others run beside each other and leave
+    // it alone (ZINNOR_TEST_X11_SERVER_CONCURRENT).
+    QString sharedServer = qEnvironmentVariable("ZINNOR_TEST_X11_SERVER");
+    if (sharedServer.isEmpty()) {
+        sharedServer = qEnvironmentVariable("ZINNOR_TEST_X11_SERVER_CONCURRENT");
+        concurrent = !sharedServer.isEmpty() && !withoutX11;
+    }
 
     // Qt's X11 platform wants a private runtime folder; it lives in the temporary home.
     const QString runtime = home->path() + QStringLiteral("/.runtime");
@@ -178,11 +287,17 @@ int main(int argc, char **argv)
     } else if (listing) {
         missingReason = QStringLiteral("listing the tests");
     } else {
-        displayName = startXvfb(home->path() + QStringLiteral("/xvfb.log"), &missingReason);
-        const QString line = displayName.isEmpty() ? QStringLiteral("no virtual display: ") + missingReason
-                                                   : QStringLiteral("virtual display ") + displayName;
+        shared = !sharedServer.isEmpty();
+        displayName = shared ? sharedDisplay(sharedServer, &missingReason)
+                             : startXvfb(home->path() + QStringLiteral("/xvfb.log"), &missingReason);
+        QString line = displayName.isEmpty() ? QStringLiteral("no virtual display: ") + missingReason
+                                             : QStringLiteral("virtual display ") + displayName;
+        if (shared && !displayName.isEmpty())
+            line += QStringLiteral(", shared by the program's tests");
         fprintf(stderr, "%s\n", qPrintable(line));
     }
+    if (shared && !concurrent && !displayName.isEmpty())
+        resetInput(displayName);
     if (!displayName.isEmpty()) {
         qputenv("DISPLAY", displayName.toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -9,6 +9,8 @@
 // Header only: the test programs that use it build it with their own sources.
 #pragma once
 
+#include "X11TestDisplay.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,9 +33,15 @@ public:
     ~X11TestWindowManager() { stop(); }
 
     // Starts openbox on the display named by DISPLAY and waits until it is
-    // ready; false, with the reason, when it did not come.
+    // ready; false, with the reason, when it did not come or the display is
+    // one that other tests use too: it would manage their windows.
     bool start(QString *reason, int timeoutMs = 20000)
     {
+        if (X11TestDisplay::isShared()) {
+            *reason = QStringLiteral("a window manager needs a display of its own: name the test among its "
+                                     "program's X11_OWN_SERVER tests (CMakeLists.txt)");
+            return false;
+        }
         const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
                                                                                       &xcb_disconnect);
         xcb_connection_t *c = connection.get();
