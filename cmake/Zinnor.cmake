@@ -2,31 +2,70 @@
 
 set(ZINNOR_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
-# Headers nearly every file includes, compiled once per target: CI has two
-# cores, and Qt's headers dominate the compile time of a small file.
+# Headers nearly every file includes: CI has two cores, and Qt's headers
+# dominate the compile time of a small file. They are compiled once for the
+# whole build (zinnor_pch below; the tests' own set, with GoogleTest, once
+# more in tests/) and every target reuses that result, instead of one copy
+# of the same headers per target.
 set(ZINNOR_PRECOMPILED_HEADERS
   <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QSet> <QString> <QStringList> <QUrl> <QVariant>
   <algorithm> <functional> <memory> <optional> <vector>)
 
-# zinnor_add_library(<target> DEPS <targets...>)
-# One static library per subsystem folder, made of every source file in it.
-# A target links only the subsystems it builds on, so a wrong-way include fails.
+# A precompiled header serves only compiles whose flags match its own, and
+# among the definitions the system headers look at _REENTRANT, which
+# libcanberra's flags bring to some targets only: every target that shares
+# the headers defines it alike (with today's C library it changes nothing
+# else). The rest of the flags are the same for every target: warnings,
+# Qt's position-independent code, the build type and sanitizers set above.
+set(ZINNOR_PCH_DEFINITIONS _REENTRANT)
+
+# zinnor_add_precompiled_headers(<target> HEADERS <headers...> DEPS <targets...>)
+# The target that compiles the headers for the others to reuse: an object
+# library of one empty file, built with the libraries whose headers the
+# list names.
+function(zinnor_add_precompiled_headers target)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled headers that the other targets reuse.\n")
+  add_library(${target} OBJECT ${source})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
+  target_compile_definitions(${target} PRIVATE ${ZINNOR_PCH_DEFINITIONS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# zinnor_reuse_precompiled_headers(<target> FROM <precompiled headers target>)
+function(zinnor_reuse_precompiled_headers target)
+  cmake_parse_arguments(ARG "" "FROM" "" ${ARGN})
+  target_compile_definitions(${target} PRIVATE ${ZINNOR_PCH_DEFINITIONS})
+  target_precompile_headers(${target} REUSE_FROM ${ARG_FROM})
+endfunction()
+
+zinnor_add_precompiled_headers(zinnor_pch HEADERS ${ZINNOR_PRECOMPILED_HEADERS} DEPS Qt6::Core)
+
+# zinnor_add_library(<target> DEPS <targets...> SOURCES <files...>)
+# One static library per subsystem folder, made of the source files listed
+# (paths below the folder, in alphabetical order; headers too, so that those
+# without a source file of their name still reach moc). A target links only
+# the subsystems it builds on, so a wrong-way include fails.
 function(zinnor_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${target} STATIC ${sources})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  target_precompile_headers(${target} PRIVATE ${ZINNOR_PRECOMPILED_HEADERS})
+  zinnor_reuse_precompiled_headers(${target} FROM zinnor_pch)
 endfunction()
 
-# zinnor_add_test(<target> DEPS <targets...> [EXCLUDE <subfolders...>]
+# zinnor_add_test(<target> DEPS <targets...> SOURCES <files...>
 #                 [X11_SERVER [X11_IN_TURN <tests...>] [X11_OWN_SERVER <tests...>]])
-# One test executable per subsystem, made of every test source in its folder
-# (less the subfolders named after EXCLUDE, which build programs of their own);
-# each test is registered with CTest under its own behaviour name.
+# One test executable per subsystem, made of the test sources listed (paths
+# below its folder, in alphabetical order); each test is registered with
+# CTest under its own behaviour name. Tests find the build's programs and
+# resources and the checkout's fixtures through TestPaths.h, not through
+# compile definitions: those would carry the checkout's path into every
+# test object and keep a clone elsewhere from the compiler cache.
 #
 # X11_SERVER: the program's tests share one virtual X11 display, which a CTest
 # fixture starts before the first of them and stops after the last
@@ -41,23 +80,14 @@ endfunction()
 # hand. Tests are named as gtest filters name them (Suite.*, Suite.Name,
 # */Instance).
 function(zinnor_add_test target)
-  cmake_parse_arguments(ARG "X11_SERVER" "" "DEPS;EXCLUDE;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  # Subfolders that build a test program of their own.
-  foreach(folder ${ARG_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
-  endforeach()
-  add_executable(${target} ${sources})
+  cmake_parse_arguments(ARG "X11_SERVER" "" "DEPS;SOURCES;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests in subfolders include the shared helpers of their test folder by name.
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
-  target_compile_definitions(${target} PRIVATE
-    ZINNOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    ZINNOR_RESOURCE_DIR="${ZINNOR_RESOURCE_DIR}")
   target_link_libraries(${target} PRIVATE zinnor_test_support ${ARG_DEPS})
-  target_precompile_headers(${target} PRIVATE ${ZINNOR_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+  zinnor_reuse_precompiled_headers(${target} FROM zinnor_test_pch)
   add_dependencies(${target} zinnor_resources)
   if(NOT ARG_X11_SERVER)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
@@ -86,4 +116,52 @@ function(zinnor_add_test target)
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${inTurn}:${ownServer}"
     PROPERTIES ENVIRONMENT "ZINNOR_TEST_X11_SERVER_CONCURRENT=${server}" FIXTURES_REQUIRED ${fixture})
+endfunction()
+
+# zinnor_add_resources(<target> FILES <files...>)
+# Copies the files (paths below resources/) into the build's resource folder,
+# each one only when it changed: a build with nothing new copies nothing.
+function(zinnor_add_resources target)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  set(outputs "")
+  foreach(file IN LISTS ARG_FILES)
+    set(input ${CMAKE_SOURCE_DIR}/resources/${file})
+    set(output ${ZINNOR_RESOURCE_DIR}/${file})
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy ${input} ${output}
+      DEPENDS ${input}
+      COMMENT "Copying resources/${file}"
+      VERBATIM)
+    list(APPEND outputs ${output})
+    set_property(GLOBAL APPEND PROPERTY ZINNOR_LISTED_FILES ${input})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
+
+# Every file that a list of the build names, for the test that finds source
+# files and resources that no list names (tests/SourceLists.cmake): a file
+# left out would otherwise be left out of the build without a word.
+function(zinnor_collect_sources directory out)
+  set(files "")
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    if(NOT sources)
+      continue()
+    endif()
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE source)
+      list(APPEND files ${source})
+    endforeach()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    zinnor_collect_sources(${subdirectory} more)
+    list(APPEND files ${more})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()

@@ -13,6 +13,7 @@
 #include "QVZRActionsRule.h"
 #include "QVZRScriptAction.h"
 #include "QVZRScriptRunner.h"
+#include "TestPaths.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -39,7 +40,7 @@ protected:
     {
         ConfigurationTest::SetUp();
         ASSERT_TRUE(mainFolder.isValid());
-        const QString resources = QStringLiteral(ZINNOR_RESOURCE_DIR);
+        const QString resources = QVTest::resourceFolder();
         for (const char *name : {"Info.plist", "en.lproj", "de.lproj"})
             QFile::link(resources + u'/' + QString::fromLatin1(name), mainFolder.filePath(QString::fromLatin1(name)));
         builtInFolder = mainFolder.filePath(QStringLiteral("Actions"));
@@ -69,7 +70,7 @@ protected:
     // Copies a fixture bundle (permissions kept) into the folder.
     static QString copyFixture(const QString &name, const QString &folder)
     {
-        const QString source = QStringLiteral(ZINNOR_ACTIONS_FIXTURES_DIR "/") + name;
+        const QString source = QVTest::sourcePath(u"tests/actions/fixtures/") + name;
         const QString target = folder + u'/' + name;
         QDirIterator files(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {

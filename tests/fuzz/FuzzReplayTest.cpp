@@ -4,6 +4,7 @@
 // crashes this program or fails the target's test; run under SANITIZE it also
 // catches the memory faults that fuzzing found.
 #include "FuzzTargets.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,7 +43,7 @@ protected:
 TEST_P(FuzzCorpus, ReplaysEveryInput)
 {
     const QVFuzz::Target &target = GetParam();
-    const QString folder = QStringLiteral(ZINNOR_FUZZ_CORPUS_DIR "/") + target.name;
+    const QString folder = QVTest::sourcePath(u"tests/fuzz/corpus/") + target.name;
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())

@@ -10,6 +10,7 @@
 // To write the file anew (only for a deliberate change of the ranking), run
 // the test with ZINNOR_WRITE_SEARCH_GOLDEN set to the file to write.
 #include "QVAbbreviationMatcher.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QStringList>
@@ -478,7 +479,7 @@ TEST(SearchResultsGolden, CorpusHasEveryShape)
 
 TEST(SearchResultsGolden, ScoresAndResultsAreThoseFixedInTheFile)
 {
-    const QString path = QStringLiteral(ZINNOR_TEST_DATA_DIR "/search-golden.txt");
+    const QString path = QVTest::sourcePath(u"tests/search/data/search-golden.txt");
     const QStringList lines = goldenLines();
     if (const QByteArray target = qgetenv("ZINNOR_WRITE_SEARCH_GOLDEN"); !target.isEmpty()) {
         QFile file(QString::fromLocal8Bit(target));
@@ -503,7 +504,7 @@ TEST(SearchResultsGolden, ScoresAndResultsAreThoseFixedInTheFile)
 // itself, past the filters; the launcher's search must come out the same.
 TEST(SearchResultsGolden, SearchReadingCandidatesDirectlyGivesTheFixedResults)
 {
-    QFile file(QStringLiteral(ZINNOR_TEST_DATA_DIR "/search-golden.txt"));
+    QFile file(QVTest::sourcePath(u"tests/search/data/search-golden.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QHash<QString, QString> launcherLines;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {

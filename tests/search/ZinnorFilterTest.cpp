@@ -1,13 +1,14 @@
 // zinnor-filter as the program it is: started with arguments and names on its
 // standard input, its output, messages and exit status looked at.
 #include "QtPrinters.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#ifdef ZINNOR_FILTER
+#ifdef ZINNOR_HAVE_FILTER
 
 namespace {
 
@@ -32,7 +33,7 @@ FilterRun runFilter(const QStringList &arguments, const QByteArray &names, Input
         file.close();
         process.setStandardInputFile(file.fileName());
     }
-    process.start(QStringLiteral(ZINNOR_FILTER), arguments);
+    process.start(QVTest::filterProgram(), arguments);
     EXPECT_TRUE(process.waitForStarted());
     if (input == Input::Pipe) {
         process.write(names);

@@ -1,6 +1,7 @@
 // The program itself at launch: it registers the table and migrates what a
 // user of an older layout has stored, in a home folder of its own.
 #include "QVUserDefaults.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ protected:
         environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
         QProcess zinnor;
         zinnor.setProcessEnvironment(environment);
-        zinnor.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        zinnor.start(QVTest::zinnorProgram(), {});
         QByteArray output;
         ASSERT_TRUE(QVTest::waitForOutput(zinnor, output, "instance:")) << zinnor.readAllStandardError().toStdString();
         zinnor.terminate();

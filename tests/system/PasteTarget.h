@@ -1,10 +1,11 @@
 // The text field of another program on the virtual display (the program
-// zinnor_paste_target, whose path the test program is built with as
-// ZINNOR_PASTE_TARGET): started with an optional text, shown selected, it
-// reports when its field has the keyboard focus and each change of its text.
+// zinnor_paste_target, QVTest::pasteTargetProgram()): started with an
+// optional text, shown selected, it reports when its field has the keyboard
+// focus and each change of its text.
 // The tests type into it, paste into it and copy from it.
 #pragma once
 
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QProcess>
@@ -18,7 +19,7 @@ public:
     explicit PasteTarget(const QString &initialText = QString())
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZINNOR_PASTE_TARGET),
+        m_process.start(QVTest::pasteTargetProgram(),
                         initialText.isNull() ? QStringList() : QStringList{initialText});
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
             while (m_process.canReadLine()) {

@@ -2,6 +2,7 @@
 // script that CTest's fixture runs to start and stop it, and what a test
 // process does on it, run here as a child of this test program against a
 // server of the test's own (never the shared one, which other tests use).
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString kServerScript = QDir::cleanPath(QStringLiteral(ZINNOR_TEST_DATA_DIR "/../../support/x11-test-server"));
+const QString kServerScript = QVTest::sourcePath(u"tests/support/x11-test-server");
 
 // Runs a program to its end; its exit code (-1 when it did not end by
 // itself), with what it wrote on both channels.

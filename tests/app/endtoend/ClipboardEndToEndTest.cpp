@@ -5,6 +5,7 @@
 // in which a second start of zinnor still hands over to the running one.
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
+#include "TestPaths.h"
 #include "X11TestDisplay.h"
 
 #include "TestSupport.h"
@@ -75,7 +76,7 @@ protected:
         m_errors.clear();
         m_process.setProcessEnvironment(environment());
         m_process.setWorkingDirectory(home());
-        m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        m_process.start(QVTest::zinnorProgram(), {});
         ASSERT_TRUE(m_process.waitForStarted(10000)) << qPrintable(m_process.errorString());
         ASSERT_TRUE(waitForText("instance: ", false, kStartUpTimeoutMs)) << "zinnor did not finish its start-up";
     }
@@ -176,7 +177,7 @@ TEST_F(ClipboardEndToEnd, CopiesOfAnotherProgramAreListedAndKeptAcrossARestart)
     ASSERT_NO_FATAL_FAILURE(startAndWaitForStartUp());
     QProcess second;
     second.setProcessEnvironment(environment());
-    second.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+    second.start(QVTest::zinnorProgram(), {});
     ASSERT_TRUE(second.waitForFinished(kStartUpTimeoutMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << "a second start did not hand over to the running zinnor";

@@ -10,6 +10,7 @@
 // sees exactly what was opened and with which arguments.
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
+#include "TestPaths.h"
 #include "X11TestDisplay.h"
 
 #include "TestSupport.h"
@@ -127,7 +128,7 @@ protected:
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(home());
-        m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        m_process.start(QVTest::zinnorProgram(), {});
         ASSERT_TRUE(m_process.waitForStarted(10000)) << qPrintable(m_process.errorString());
     }
 

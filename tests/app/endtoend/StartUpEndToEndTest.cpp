@@ -5,6 +5,7 @@
 // and without the symbols of another system's modifier keys.
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
+#include "TestPaths.h"
 #include "X11TestDisplay.h"
 
 #include "TestSupport.h"
@@ -84,7 +85,7 @@ protected:
         m_process.setProcessEnvironment(environment());
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setWorkingDirectory(home());
-        m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        m_process.start(QVTest::zinnorProgram(), {});
         ASSERT_TRUE(m_process.waitForStarted(10000)) << qPrintable(m_process.errorString());
         ASSERT_TRUE(waitForOutput("instance: ", kStartUpTimeoutMs)) << "zinnor did not finish its start-up";
     }
@@ -111,7 +112,7 @@ protected:
         again.setProcessEnvironment(environment());
         again.setProcessChannelMode(QProcess::MergedChannels);
         again.setWorkingDirectory(home());
-        again.start(QStringLiteral(ZINNOR_EXECUTABLE), arguments);
+        again.start(QVTest::zinnorProgram(), arguments);
         if (!again.waitForFinished(kStartUpTimeoutMs) || again.exitStatus() != QProcess::NormalExit) {
             QVTest::stopProgram(again);
             return {-1, again.readAll()};

@@ -5,6 +5,7 @@
 // by the last the window is gone.
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
+#include "TestPaths.h"
 #include "X11TestDisplay.h"
 
 #include "TestSupport.h"
@@ -66,7 +67,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(home());
-        m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        m_process.start(QVTest::zinnorProgram(), {});
         ASSERT_TRUE(m_process.waitForStarted(10000)) << qPrintable(m_process.errorString());
         QElapsedTimer timer;
         timer.start();

@@ -6,6 +6,7 @@
 #include "QVZRAppDelegate.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRUserDefaults.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ protected:
         return environment;
     }
 
-    QProcess *start(const QStringList &arguments = {}, const QString &program = QStringLiteral(ZINNOR_EXECUTABLE))
+    QProcess *start(const QStringList &arguments = {}, const QString &program = QVTest::zinnorProgram())
     {
         auto *process = new QProcess;
         m_processes.append(process);
@@ -210,8 +211,8 @@ TEST_F(Program, CopyInTheTrashQuitsBeforeTheIndexAndHabitsLoad)
     const QString tree = m_home.filePath(QStringLiteral(".local/share/Trash/files/Zinnor"));
     ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/bin")));
     const QString copy = tree + QStringLiteral("/bin/zinnor");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZINNOR_EXECUTABLE), copy));
-    const QString resources = QFileInfo(QStringLiteral(ZINNOR_EXECUTABLE)).absolutePath() + QStringLiteral("/../share");
+    ASSERT_TRUE(QFile::copy(QVTest::zinnorProgram(), copy));
+    const QString resources = QFileInfo(QVTest::zinnorProgram()).absolutePath() + QStringLiteral("/../share");
     ASSERT_TRUE(QFile::link(QDir::cleanPath(resources), tree + QStringLiteral("/share")));
     // Nobody can answer the alert without a screen: the copy does not run.
     EXPECT_EQ(exitCode(start({}, copy)), 0);

@@ -7,6 +7,7 @@
 #include "QVZRAppDelegate.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRHandOffMessage.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -237,7 +238,7 @@ protected:
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(home);
-        process->start(QStringLiteral(ZINNOR_EXECUTABLE), arguments);
+        process->start(QVTest::zinnorProgram(), arguments);
         if (process->waitForStarted(30'000)) {
             process->write(standardInput);
             process->closeWriteChannel();

@@ -6,6 +6,7 @@
 #include "QVPropertyList.h"
 #include "QVX11Keyboard.h"
 #include "QVZRUserDefaults.h"
+#include "TestPaths.h"
 #include "X11TestDisplay.h"
 
 #include "TestSupport.h"
@@ -49,7 +50,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(m_home.path());
-        m_process.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        m_process.start(QVTest::zinnorProgram(), {});
         ASSERT_TRUE(m_process.waitForStarted(10000));
     }
 
@@ -115,7 +116,7 @@ protected:
         QProcess second;
         second.setProcessEnvironment(m_process.processEnvironment());
         second.setWorkingDirectory(m_home.path());
-        second.start(QStringLiteral(ZINNOR_EXECUTABLE), {});
+        second.start(QVTest::zinnorProgram(), {});
         if (!second.waitForFinished(60000) || second.exitStatus() != QProcess::NormalExit)
             return -1;
         m_errors += second.readAllStandardError();

@@ -5,6 +5,7 @@
 #include "QVIconProvider.h"
 #include "QVIconTheme.h"
 
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "icons/IconTestSupport.h"
 
@@ -122,7 +123,7 @@ class IconIdentifiers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(QStringLiteral(ZINNOR_RESOURCE_DIR)));
+        QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
         QVIconProvider::sharedInstance().resetForTesting();
         QDir().mkpath(folder.path() + QStringLiteral("/main"));
         ASSERT_TRUE(solidImage(32, Qt::red).save(folder.path() + QStringLiteral("/main/test.missing.app.png")));
@@ -246,7 +247,7 @@ TEST_F(IconIdentifiers, ABadgeOfAMissingApplicationLooksUpTheApplicationPart)
     EXPECT_EQ(centreColour(icon(QStringLiteral("Badge"), testBundle).image()), QColor(Qt::blue));
     // Not in the bundle: the program's images, then the theme.
     EXPECT_EQ(icon(QStringLiteral("NotFoundTemplate"), testBundle),
-              QVIconImage::fromFile(QStringLiteral(ZINNOR_RESOURCE_DIR "/NotFoundTemplate.png")).smallIcon());
+              QVIconImage::fromFile(QVTest::resourceFolder() + QStringLiteral("/NotFoundTemplate.png")).smallIcon());
     EXPECT_EQ(centreColour(icon(QStringLiteral("zinnor-fixture-app"), testBundle).image()), QColor(255, 128, 0));
     EXPECT_TRUE(icon(QStringLiteral("other.missing.app:zinnor-fixture-app"), testBundle).isNull());
 }

@@ -5,6 +5,7 @@
 #include "QVUserDefaults.h"
 
 #include "ManualCacheClock.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "icons/IconTestSupport.h"
 
@@ -28,7 +29,7 @@ const QString kCleanUp = QStringLiteral("CleanUpIconCacheAtStartup");
 
 QVIconImage resourceIcon(const QString &name)
 {
-    return QVIconImage::fromFile(QStringLiteral(ZINNOR_RESOURCE_DIR "/") + name + QStringLiteral(".png")).smallIcon();
+    return QVIconImage::fromFile(QVTest::resourceFolder() + u'/' + name + QStringLiteral(".png")).smallIcon();
 }
 
 QVariant archivedIcon(const QColor &colour)
@@ -43,7 +44,7 @@ class IconProvider : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(QStringLiteral(ZINNOR_RESOURCE_DIR)));
+        QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
         QDir(home()).mkpath(QStringLiteral("work/plain"));
         clock = std::make_shared<ManualCacheClock>();
         QVCacheManager::relaunchForTesting(clock);

@@ -13,6 +13,7 @@
 #include "QVZRClipboardHistoryStore.h"
 #include "QVZRItemStore.h"
 #include "QVZRPlainItemStore.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -188,7 +189,7 @@ TEST_F(ClipboardHistoryX11, APasswordManagersCopyStaysOutWhicheverApplicationIsI
     ASSERT_TRUE(QVTest::writeFile(entryPath,
                                   QStringLiteral("[Desktop Entry]\nType=Application\nName=KeePassXC\n"
                                                  "Exec=\"%1\"\n")
-                                      .arg(QStringLiteral(ZINNOR_PASTE_TARGET))
+                                      .arg(QVTest::pasteTargetProgram())
                                       .toUtf8()));
     QVDesktopApplications::invalidateCache();
     SleepingProgram other;

@@ -1,6 +1,7 @@
 #include "QVHTMLLinkEnumerator.h"
 
 #include "QtPrinters.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,8 +9,8 @@
 
 TEST(HTMLLinkEnumerator, ReadsTheLinksOfABookmarkFile)
 {
-    qputenv("ZINNOR_RESOURCE_DIR", ZINNOR_RESOURCE_DIR);
-    QVHTMLLinkEnumerator links(QStringLiteral(ZINNOR_TEST_DATA_DIR "/bookmarks.html"));
+    qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
+    QVHTMLLinkEnumerator links(QVTest::sourcePath(u"tests/foundation/data/bookmarks.html"));
 
     EXPECT_EQ(links.nextObject(), QStringLiteral("Example & Co"));
     EXPECT_EQ(links.attributes(),

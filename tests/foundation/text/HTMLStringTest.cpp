@@ -2,6 +2,7 @@
 
 #include "QVHTMLTypesetter.h"
 #include "QtPrinters.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 class HTMLStringTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { qputenv("ZINNOR_RESOURCE_DIR", ZINNOR_RESOURCE_DIR); }
+    static void SetUpTestSuite() { qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit()); }
 };
 
 } // namespace

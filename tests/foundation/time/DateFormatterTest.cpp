@@ -4,6 +4,7 @@
 #include "QVDateHelpers.h"
 #include "QtPrinters.h"
 #include "ScopedTimeZone.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST_F(DateFormatter, FixedPatternsAndLocalizedRelativeTexts)
 
     // Relative texts follow the language of the interface, not the locale.
     const std::shared_ptr<QVBundle> previousMain = QVBundle::mainBundle();
-    QVBundle::setMainBundle(QVBundle::bundleWithPath(QStringLiteral(ZINNOR_RESOURCE_DIR)));
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
     QVBundle::setPreferredLanguages({QStringLiteral("de")});
     EXPECT_EQ(QVDateFormatter::localizedRelativeStringFromDate(QDateTime::currentDateTimeUtc(), QVDateStyle::Long,
                                                                QVDateStyle::None),

@@ -17,6 +17,7 @@
 #include "QVZRIndexingRule.h"
 #include "QVZRNamedItem.h"
 #include "QVZRRuleFactory.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -196,7 +197,7 @@ class ConfigurationTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("ZINNOR_RESOURCE_DIR", ZINNOR_RESOURCE_DIR);
+        qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
         QVBundle::setMainBundle(nullptr);
     }
 
@@ -249,7 +250,7 @@ protected:
                                             factory(std::type_identity<TestRule>()));
         QVZRModelObject::registerModelClass(QStringLiteral("TestSubRule"), QStringLiteral("TestRule"),
                                             factory(std::type_identity<TestSubRule>()));
-        QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+        QVariantMap table = QVPropertyList::readFile(QVTest::resourceFolder()
                                                      + QStringLiteral("/ConfigurationProperties.plist"))
                                 .toMap();
         table.insert(QStringLiteral("TestRule"),

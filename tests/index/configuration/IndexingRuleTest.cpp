@@ -5,6 +5,7 @@
 #include "QVZRItemSorting.h"
 #include "QVZRUndoManager.h"
 #include "QVZRZinnorRootItem.h"
+#include "TestPaths.h"
 
 #include <stdexcept>
 
@@ -283,7 +284,7 @@ TEST_F(IndexingRule, GermanRuleTextsCoverTheEnglishOnes)
     const auto table = [](const char *language) {
         QVError error;
         const QHash<QString, QString> entries = QVStringsFile::readFile(
-            QStringLiteral(ZINNOR_RESOURCE_DIR "/%1.lproj/IndexingRule.strings").arg(QLatin1String(language)), &error);
+            QVTest::resourceFolder() + QStringLiteral("/%1.lproj/IndexingRule.strings").arg(QLatin1String(language)), &error);
         EXPECT_FALSE(error) << error.localizedDescription().toStdString();
         return entries;
     };

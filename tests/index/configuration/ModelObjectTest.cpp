@@ -1,6 +1,7 @@
 #include "ConfigurationTestSupport.h"
 #include "QVZRModelObjectSet.h"
 #include "QVZRTypeCollection.h"
+#include "TestPaths.h"
 
 #include <stdexcept>
 
@@ -45,7 +46,7 @@ TEST_F(ModelObjects, OnlyValuesThatDifferFromTheirDefaultsAreWritten)
 
 TEST_F(ModelObjects, EquivalentArraysAreNotWritten)
 {
-    QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+    QVariantMap table = QVPropertyList::readFile(QVTest::resourceFolder()
                                                  + QStringLiteral("/ConfigurationProperties.plist"))
                             .toMap();
     table.insert(QStringLiteral("TestRule"), QVariantMap{{QStringLiteral("tags"), QVariantList{1, 2, 3}}});

@@ -8,6 +8,7 @@
 #include "ConfigurationTestSupport.h"
 #include "QVZRPathItem.h"
 #include "QVZRRuleFactory.h"
+#include "TestPaths.h"
 
 // A rule kind of the name it is made with, of which a configuration holds one.
 class NamedRule : public TestRule
@@ -84,7 +85,7 @@ protected:
         m_restoreClasses = QVZRModelObject::saveModelClasses();
         ConfigurationTest::SetUp();
         const QString rule = QStringLiteral("QVZRIndexingRule");
-        QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+        QVariantMap table = QVPropertyList::readFile(QVTest::resourceFolder()
                                                      + QStringLiteral("/ConfigurationProperties.plist"))
                                 .toMap();
         table.insert(QStringLiteral("TestRule"),

@@ -4,6 +4,7 @@
 #include "QVZRCacheManager.h"
 #include "QVZRIndexingCache.h"
 #include "QVZRVersion.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ TEST_F(VersionTracking, DowngradeKeepsTheStoredBuild)
 
 TEST_F(VersionTracking, BundleCarriesABuildAboveTheOldCacheLayouts)
 {
-    qputenv("ZINNOR_RESOURCE_DIR", ZINNOR_RESOURCE_DIR);
+    qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
     QVBundle::setMainBundle(nullptr);
     const QString bundleVersion
         = QVBundle::mainBundle()->objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString();

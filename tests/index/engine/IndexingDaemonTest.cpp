@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRTypeCollection.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -92,7 +93,7 @@ protected:
                 return std::static_pointer_cast<QVZRModelObject>(
                     QVZRModelObject::create<TestFolderRule>(configuration, properties));
             });
-        QVariantMap table = QVPropertyList::readFile(QStringLiteral(ZINNOR_RESOURCE_DIR)
+        QVariantMap table = QVPropertyList::readFile(QVTest::resourceFolder()
                                                      + QStringLiteral("/ConfigurationProperties.plist"))
                                 .toMap();
         table.insert(QStringLiteral("TestRule"),

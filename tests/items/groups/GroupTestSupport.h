@@ -8,6 +8,7 @@
 #include "QVBundle.h"
 #include "QVLocalization.h"
 #include "QVZRItemClock.h"
+#include "TestPaths.h"
 
 // A rule whose enumerations hand out the lists a test sets.
 class ListRule : public FakeRule
@@ -67,7 +68,7 @@ class GroupTest : public ItemTest
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("ZINNOR_RESOURCE_DIR", ZINNOR_RESOURCE_DIR);
+        qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
         QVBundle::setMainBundle(nullptr);
     }
 

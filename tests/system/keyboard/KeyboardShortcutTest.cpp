@@ -1,6 +1,7 @@
 #include "QVBundle.h"
 #include "QVKeyCodes.h"
 #include "QVKeyboardShortcut.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
@@ -30,7 +31,7 @@ class KeyboardShortcutTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QVBundle::setMainBundle(QVBundle::bundleWithPath(QStringLiteral(ZINNOR_RESOURCE_DIR)));
+        QVBundle::setMainBundle(QVBundle::bundleWithPath(QVTest::resourceFolder()));
         QVBundle::setPreferredLanguages({QStringLiteral("en")});
         QVKeyboardShortcut::resetKeyCodesDictionaryForTesting();
     }
