@@ -97,8 +97,9 @@ protected:
         ASSERT_TRUE(waitForStartUp()) << m_output.toStdString() << m_errors.toStdString();
         // Started long after login, zinnor shows its window at start; it is
         // sent away once it is there.
-        if (QVDate::timeIntervalSinceLogin() > 60)
+        if (QVDate::timeIntervalSinceLogin() > 60) {
             ASSERT_TRUE(QVTest::waitUntil([&] { return !visibleWindows().isEmpty(); }, 60000));
+        }
         other.resize(200, 100);
         other.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
