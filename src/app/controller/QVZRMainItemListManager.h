@@ -19,9 +19,8 @@
 //
 // It also keeps the abbreviation and list mode of the content, the staged
 // items, the subsearch and send-to state, the content offered while changes
-// are deferred, and the subtitles seen per title for the list's cells.
-// Browsing (children, parents, siblings, action results) lives in
-// QVZRMainItemListManagerBrowsing.cpp.
+// are deferred, and the subtitles seen per title for the list's cells, and
+// browses (children, parents, siblings, action results).
 //
 // The window's controller owns one manager and is its delegate, held weakly:
 // once the delegate is gone its calls are skipped. The manager draws nothing.
@@ -240,7 +239,7 @@ public:
     }
 
     // ------------------------------------------------------------------
-    // Browsing (QVZRMainItemListManagerBrowsing.cpp). Browse options: 0x40
+    // Browsing. Browse options: 0x40
     // invisible files as well, 0x100 the item's information, 0x200 the
     // selected items. Modifier flags are event modifier flags
     // (QVEventModifierFlag).
