@@ -12,6 +12,7 @@
 #include "QVAbbreviationMatcher.h"
 #include "QVKeyEvent.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRItem.h"
 #include "QVZRItemSearchTable.h"
@@ -93,9 +94,10 @@ void reportPercentiles(benchmark::State &state, const std::vector<double> &sampl
 void BM_Keystroke(benchmark::State &state)
 {
     QVZRAbbreviationCollector collector;
-    QObject::connect(&collector, &QVZRAbbreviationCollector::abbreviationChanged,
-                     [](const QString &abbreviation) { benchController->pasteAbbreviation(abbreviation); });
-    benchController->setAbbreviationCollector(&collector);
+    QObject::connect(&collector, &QVZRAbbreviationCollector::abbreviationChanged, [](const QString &abbreviation) {
+        benchController->abbreviationSearch().pasteAbbreviation(abbreviation);
+    });
+    benchController->abbreviationSearch().setAbbreviationCollector(&collector);
     std::vector<double> samples;
     std::array<std::vector<double>, 4> byLength;
     qsizetype next = 0;
@@ -117,7 +119,7 @@ void BM_Keystroke(benchmark::State &state)
         }
         state.SetIterationTime(total / 1000.0);
     }
-    benchController->setAbbreviationCollector(nullptr);
+    benchController->abbreviationSearch().setAbbreviationCollector(nullptr);
     state.counters["keystrokes"] = double(samples.size());
     state.counters["rows_per_keystroke"] = samples.empty() ? 0 : shown / double(samples.size());
     reportPercentiles(state, samples, byLength);
@@ -224,7 +226,7 @@ int main(int argc, char **argv)
         if (!benchController)
             return 2;
         // Nothing to give way to: every search runs to its end.
-        benchController->setSearchBreakConditionFactory({});
+        benchController->abbreviationSearch().setBreakConditionFactory({});
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -1,7 +1,17 @@
-// The pieces the action menu is made of, shared by the menu builder and the
-// validation of its entries: the path tests that decide whether file
-// commands may touch a path, the making of one entry (title, command, key
-// equivalent, alternate mark), and the compact menu's alternates.
+// The action menu of the main window: what can be done with the selected
+// item, built anew for each request from the item (the ways of opening,
+// sending, browsing, revealing and copying it, the file commands, Quick
+// Look, the terminal commands, its own entries and the index commands). The
+// input area pops it up, the result list puts it on top of its context menu,
+// and the key handling offers it the keys it does not handle itself. The
+// commands (QVZRItemCommands) enable and name the entries; a chosen entry is
+// announced with its command's name (commandTriggered()), which the main
+// window's controller runs.
+//
+// Also the pieces the menu is made of, shared with the validation of its
+// entries: the path tests that decide whether file commands may touch a
+// path, the making of one entry (title, command, key equivalent, alternate
+// mark), and the compact menu's alternates.
 //
 // An entry is a QAction whose property QVZRMenuCommandProperty names the
 // controller command it runs. Key equivalents are the menu's own characters:
@@ -14,12 +24,15 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
-class QObject;
+class QVZRItemCommands;
+class QVZRMainItemListManager;
 
 inline constexpr const char *QVZRMenuCommandProperty = "zinnorCommand";
 inline constexpr const char *QVZRMenuAlternateProperty = "zinnorAlternate";
@@ -44,3 +57,28 @@ bool QVZRAddActionMenuItem(QList<QAction *> &items, QObject *parent, const QStri
 // nearest entry above it that is no alternate) while exactly its modifiers
 // are held.
 void QVZRUpdateAlternateMenuItems(QMenu &menu, Qt::KeyboardModifiers held);
+
+class QVZRActionMenu : public QObject
+{
+    Q_OBJECT
+public:
+    QVZRActionMenu(QVZRMainItemListManager &list, QVZRItemCommands &commands);
+
+    // The selected item's entries (none without a selected item), made
+    // children of the parent.
+    QList<QAction *> actionMenuItems(bool pasteAllowed, QObject *parent);
+    // A new menu (the caller owns it) of the selected item's entries on top
+    // of the given menu's.
+    QMenu *willReturnActionMenu(QMenu *menu);
+    // A key the window's key handling passed on: fires the matching enabled
+    // entry of a fresh action menu; whether one fired.
+    bool performActionMenuKeyEquivalent(const QKeyEvent &event);
+
+signals:
+    // An entry was chosen or its key pressed: the command of that name runs.
+    void commandTriggered(const QString &name);
+
+private:
+    QVZRMainItemListManager &m_list;
+    QVZRItemCommands &m_commands;
+};

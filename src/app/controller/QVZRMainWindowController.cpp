@@ -1,5 +1,9 @@
-#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
+
+#include "QVZRAbbreviationSearch.h"
+#include "QVZRActionMenu.h"
+#include "QVZRItemCommands.h"
+#include "QVZRControllerSettings.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVHotKey.h"
@@ -179,7 +183,12 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     , m_targets(std::move(targets))
     , m_environment(std::move(environment))
     , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
+    , m_abbreviationSearch(std::make_unique<QVZRAbbreviationSearch>(*this))
+    , m_commands(std::make_unique<QVZRItemCommands>(*this))
+    , m_actionMenu(std::make_unique<QVZRActionMenu>(*m_itemListManager, *m_commands))
 {
+    connect(m_actionMenu.get(), &QVZRActionMenu::commandTriggered, m_commands.get(),
+            &QVZRItemCommands::performMenuCommand);
     m_instantSendTimer.setSingleShot(true);
     m_updateRunningAppsTimer.setSingleShot(true);
     connect(&m_updateRunningAppsTimer, &QTimer::timeout, this, [this] { updateRunningApps(); });
@@ -206,9 +215,6 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     setTargetDefaults();
     installKeyHandling();
     installObservers();
-    // The search follows the index from the start, so that it reads the
-    // index when indexing is done rather than at the first keystroke.
-    searchState();
 
     QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(this);
     m_applicationController = std::make_shared<ApplicationWindowController>(*this);
@@ -246,6 +252,16 @@ void QVZRMainWindowController::registerHotKeys(QVHotKeyCenter &center)
         std::fputs(line.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
     }
+}
+
+std::shared_ptr<QVZRItemListManager> QVZRMainWindowController::sharedItemListManager() const
+{
+    return m_itemListManager;
+}
+
+QMenu *QVZRMainWindowController::windowWillReturnContextMenu(QMenu *menu)
+{
+    return m_actionMenu->willReturnActionMenu(menu);
 }
 
 QVZRItemListManager *QVZRMainWindowController::itemListManager()

@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-#include <QUndoStack>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,7 +35,9 @@ class QMimeData;
 class QAction;
 class QMenu;
 class QVHotKey;
-class QVZRAbbreviationCollector;
+class QVZRAbbreviationSearch;
+class QVZRActionMenu;
+class QVZRItemCommands;
 class QVZRTextInputHandler;
 class QVPasteboard;
 class QVHotKeyCenter;
@@ -73,6 +74,7 @@ public:
         std::function<bool()> isNonactivatingPanel;
     };
     static Environment defaultEnvironment();
+    const Environment &environment() const { return m_environment; }
 
     // What the gestures start; each is inert until set.
     struct Targets
@@ -230,7 +232,8 @@ public:
     void openItemListAfterDelay(double delay) override;
     void closeItemList() override;
     void setShowsSubsearchIndication(bool shows) override;
-    void setSendToTargetItem(const std::shared_ptr<QVZRItem> &target, const std::shared_ptr<QVZRItem> &transientSource) override;
+    void setSendToTargetItem(const std::shared_ptr<QVZRItem> &target,
+                             const std::shared_ptr<QVZRItem> &transientSource) override;
     void itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers);
     // A click on row (the previously selected row, negative for none).
     void itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers, qint64 previousRow, qint64 row);
@@ -362,68 +365,18 @@ private:
     QTimer m_updateRunningAppsTimer;
     QString m_lastAbbreviation;
 
-    // Abbreviation search and pasted text.
+    // The abbreviation search and the paste commands.
 public:
-    // Starts a break condition for a search that begins now: the search
-    // polls what it returns every 200 candidates and gives way when it
-    // answers true (a key that changes the abbreviation went down since).
-    // An empty function: the search runs to its end.
-    using SearchBreakConditionFactory = std::function<std::function<bool()>()>;
-    // The default polls the display's raw key presses (QVTypedKeyPeek);
-    // without X11 the search is never broken.
-    static SearchBreakConditionFactory defaultSearchBreakConditionFactory();
-    void setSearchBreakConditionFactory(SearchBreakConditionFactory factory);
-
-    // The abbreviation collector whose abbreviation is typed; reset when a
-    // text input takes over the field.
-    void setAbbreviationCollector(QVZRAbbreviationCollector *collector);
+    QVZRAbbreviationSearch &abbreviationSearch() const { return *m_abbreviationSearch; }
     // Whether the instant-send indication is shown: the next result becomes
     // the send-to targets.
     bool showsInstantSendIndication() const { return m_showsInstantSendIndication; }
-
-    // Every change of the collector's abbreviation: pasteString() as typed.
-    void pasteAbbreviation(const QString &abbreviation);
-    // Typed (isAbbreviation) or pasted text: an e-mail address shows its
-    // item, arithmetic starts the calculator, a host name or URL Open
-    // Location (as the settings say), anything else is searched.
-    void pasteString(const QString &string, bool isAbbreviation);
-    // The ranked search over the index (or the subsearch items); the items
-    // given to the list (possibly none), or nothing when the search gave
-    // way to a waiting key.
-    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string);
-    // The Paste command: the general pasteboard's files or text.
-    void paste();
-    // One item made of the argument as the whole list, with the instant-send
-    // indication; an empty string or no paths do nothing.
-    void pasteString(const QString &string);
-    void pastePaths(const QStringList &paths);
-    void pasteURLString(const QString &URLString, const QString &name);
-    // Gives the window the text input handler (nothing for null or one that
-    // cannot begin) and shows the window.
-    void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
-
-
-protected:
     // The list the search and the paste commands fill (tests give their own
     // through itemListManager() and this).
     virtual std::shared_ptr<QVZRItemListManager> sharedItemListManager() const;
 
 private:
-    struct SearchState;
-    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable);
-    void showPastedItem(const std::shared_ptr<QVZRItem> &item);
-    bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
-    void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
-    // Reads the index's items with these options into the search's table;
-    // whether the table holds them as they are now.
-    void fillIndexTable(qint64 enumerationOptions);
-    bool indexTableIsCurrent(qint64 enumerationOptions);
-
-    SearchState &searchState();
-
-    std::shared_ptr<SearchState> m_search;
-    SearchBreakConditionFactory m_searchBreakConditionFactory = defaultSearchBreakConditionFactory();
-    QPointer<QVZRAbbreviationCollector> m_abbreviationCollector;
+    std::unique_ptr<QVZRAbbreviationSearch> m_abbreviationSearch;
 
 private:
     // Opening items and their responses; the result list; observers.
@@ -530,69 +483,12 @@ private:
     std::shared_ptr<QVZRItem> m_droppedItem;
     SelectionEnvironment m_selectionEnvironment;
     bool m_didCheckSendToZinnorServiceAvailability = false;
-    // ------------------------------------------------------------------
-    // Item commands, the action menu and the validation of menu entries.
-    // Commands act on the selection of the result list; the menus are
-    // built anew for every request (Menus.cpp), the commands and the
-    // validation are in Commands.cpp.
+    // The commands on the selected items and the action menu.
 public:
-    // Menu actions (the menu entries' targets).
-    void assignAbbreviationCommand();
-    void revealInConfiguration();
-    void openConfiguration();
-    void openDocument();
-    void toggleAutohide();
-    void getFileBrowserSelection();
-    void dropFileBrowserSelection();
-    void selectAll();
-    void deleteSelection();
-    void getInfo();
-    void eject();
-    void duplicate();
-    void removeTag();
-    void moveToTrash();
-    void rename();
-    void newFolder();
-    void newFolderWithSelection();
-    void appendText();
-    void prependText();
-    void search();
-    void quickLook() { quickLook(false); }
-    void slideshow() { quickLook(true); }
-    void quickLook(bool fullScreen);
-    void openTerminalHere();
-    void runTerminalCommandHere();
-    void runTerminalCommandWith();
-    void openLocationCommand();
-    void searchInSpotlightCommand();
-    void calculatorCommand();
-    // Completion of duplicate(): the paths of the copies.
-    void didDuplicatePaths(const QStringList &paths);
-    // Whether the selection is tags of the file an information list shows:
-    // that file's item and the tag names.
-    bool getPathItemForRemovingSelectedTagNames(std::shared_ptr<QVZRItem> *pathItem, QStringList *tagNames) const;
-    // The paths of every listed item, in list order; null when the list is
-    // closed, a send-to runs, or a listed item has no path.
-    std::optional<QStringList> visiblePaths() const;
-    // The main window's undo history (moving to the trash is undone here).
-    QUndoStack &undoStack() { return m_undoStack; }
-
-    // Whether the entry is enabled; sets the titles that follow the selection.
-    bool validateMenuItem(QAction &item);
-
-    // The action menu: the selected item's entries at the top of the menu
-    // (a new menu for none; the caller owns the result).
-    QList<QAction *> actionMenuItems(bool pasteAllowed, QObject *parent);
-    QMenu *willReturnActionMenu(QMenu *menu);
-    QMenu *windowWillReturnContextMenu(QMenu *menu) override { return willReturnActionMenu(menu); }
-    QMenu *itemListViewControllerWillReturnContextMenu(QMenu *menu) { return willReturnActionMenu(menu); }
-    // A key the window's key handling passed on: fires the matching enabled
-    // entry of a fresh action menu; whether one fired.
-    bool performActionMenuKeyEquivalent(const QKeyEvent &event);
-    // The folder the folder commands act in; null when none.
-    QString selectedFolder(bool packagesAreFiles, bool browsing) const;
-    // The volumes ejecting the selected paths ejects; null when none.
-    std::optional<QSet<QString>> ejectablePaths() const;
+    QVZRItemCommands &commands() const { return *m_commands; }
+    QVZRActionMenu &actionMenu() const { return *m_actionMenu; }
+    QMenu *windowWillReturnContextMenu(QMenu *menu) override;
+    QMenu *itemListViewControllerWillReturnContextMenu(QMenu *menu) { return windowWillReturnContextMenu(menu); }
 
     // What the commands ask of other parts of the controller.
     void handleTabKeyEvent();
@@ -600,20 +496,6 @@ public:
     void assignAbbreviation();
 
 private:
-    // The item standing for the selection (the selected items as one).
-    std::shared_ptr<QVZRItem> selectionItem() const;
-    // The text input that the text command (rename, newFolder,
-    // newFolderWithSelection, appendText, prependText,
-    // runTerminalCommandHere, runTerminalCommandWith) attaches for the
-    // selection; found says whether the selection gives the command
-    // something to act on. Null with found set: no text input does the
-    // command's job on this system.
-    std::shared_ptr<QVZRTextInputHandler> textCommandHandler(const QString &command, bool *found = nullptr) const;
-    // Attaches the command's text input; beeps when the selection suits the
-    // command but no text input does its job.
-    void performTextCommand(const QString &command);
-    void performMenuCommand(const QString &command);
-
-    QUndoStack m_undoStack;
+    std::unique_ptr<QVZRItemCommands> m_commands;
+    std::unique_ptr<QVZRActionMenu> m_actionMenu;
 };
-

@@ -5,6 +5,7 @@
 // The keys, the hot keys and the menus call them.
 #include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRAbbreviationSearch.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVLocalization.h"
@@ -391,20 +392,21 @@ bool QVZRMainWindowController::reattachTextInputHandlerOfClass(const QString &cl
 void QVZRMainWindowController::openLocation()
 {
     if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRURLTextInputHandler")))
-        attachTextInputHandler(QVZRTextInputHandlerFactory::sharedFactory().urlHandlerWithURLFragment(QString()));
+        abbreviationSearch().attachTextInputHandler(
+            QVZRTextInputHandlerFactory::sharedFactory().urlHandlerWithURLFragment(QString()));
 }
 
 void QVZRMainWindowController::runCalculator()
 {
     if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRCalculatorTextInputHandler")))
-        attachTextInputHandler(
+        abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().calculatorHandlerWithString(QString(), true));
 }
 
 void QVZRMainWindowController::searchInSpotlight()
 {
     if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRSpotlightTextInputHandler")))
-        attachTextInputHandler(QVZRTextInputHandlerFactory::sharedFactory().spotlightHandler());
+        abbreviationSearch().attachTextInputHandler(QVZRTextInputHandlerFactory::sharedFactory().spotlightHandler());
 }
 
 bool QVZRMainWindowController::isTextInputInProgress() const
@@ -423,7 +425,8 @@ void QVZRMainWindowController::windowWillDetachTextInputHandler()
 void QVZRMainWindowController::reloadItemList()
 {
     if (QVZRItemListViewController *view = window().itemListViewController())
-        view->reloadItemsInDisplayContext(m_itemListManager->displayContext(), m_itemListManager->indexOfSelectedItem());
+        view->reloadItemsInDisplayContext(m_itemListManager->displayContext(),
+                                          m_itemListManager->indexOfSelectedItem());
     window().updateWindowHeightAndDisplay(true);
 }
 

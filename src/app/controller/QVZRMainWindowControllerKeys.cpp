@@ -5,6 +5,9 @@
 // targets default to the controller's own commands here as well.
 #include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRAbbreviationSearch.h"
+#include "QVZRActionMenu.h"
+#include "QVZRItemCommands.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVQuickLookPreviewPanel.h"
@@ -121,20 +124,20 @@ public:
     {
         std::shared_ptr<QVZRItem> file;
         QStringList tagNames;
-        return c.getPathItemForRemovingSelectedTagNames(&file, &tagNames);
+        return c.commands().getPathItemForRemovingSelectedTagNames(&file, &tagNames);
     }
-    void removeTag() override { c.removeTag(); }
-    void moveToTrash() override { c.moveToTrash(); }
-    void deleteSelection() override { c.deleteSelection(); }
+    void removeTag() override { c.commands().removeTag(); }
+    void moveToTrash() override { c.commands().moveToTrash(); }
+    void deleteSelection() override { c.commands().deleteSelection(); }
     void popUpActionMenu() override { c.window().popUpActionMenu(); }
     void popUpZinnorMenu() override { c.window().popUpZinnorMenu(); }
     void resizeWindowBy(qreal width) override { c.window().resizeBy(width); }
-    void toggleAutohide() override { c.toggleAutohide(); }
+    void toggleAutohide() override { c.commands().toggleAutohide(); }
     void hideApplication() override { QVZRWindowManager::windowManager().hideZinnorApplication(); }
     bool performContextMenuKeyEquivalent(const QVKeyEvent &event) override
     {
         Q_UNUSED(event)
-        return c.m_currentKeyEvent && c.performActionMenuKeyEquivalent(*c.m_currentKeyEvent);
+        return c.m_currentKeyEvent && c.actionMenu().performActionMenuKeyEquivalent(*c.m_currentKeyEvent);
     }
     void closeQuickLookPanel() override { QVQuickLookPreviewPanel::sharedPreviewPanel().close(); }
     bool openQuickLookForSelectedItem() override
@@ -147,7 +150,7 @@ public:
 
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
     {
-        c.attachTextInputHandler(handler);
+        c.abbreviationSearch().attachTextInputHandler(handler);
     }
     void detachTextInputHandler() override { c.window().detachTextInputHandler(); }
 
@@ -201,11 +204,11 @@ void QVZRMainWindowController::installKeyHandling()
     m_keyTarget = std::make_unique<KeyTarget>(*this);
     m_keyHandling = std::make_unique<QVZRKeyHandling>(*m_keyTarget, m_itemListManager);
     QVZRAbbreviationCollector *collector = &m_keyHandling->abbreviationCollector();
-    setAbbreviationCollector(collector);
+    abbreviationSearch().setAbbreviationCollector(collector);
     // Every change of the typed abbreviation searches; the input area shows
     // whether one is being typed.
     connect(collector, &QVZRAbbreviationCollector::abbreviationChanged, this,
-            [this](const QString &abbreviation) { pasteAbbreviation(abbreviation); });
+            [this](const QString &abbreviation) { abbreviationSearch().pasteAbbreviation(abbreviation); });
     connect(collector, &QVZRAbbreviationCollector::isCollectingChanged, this,
             [this] { window().updateAbbreviationSearchState(); });
 }

@@ -10,6 +10,7 @@
 // "NSDevicePath"; speech is the speech dispatcher's "spd-say".
 #include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRAbbreviationSearch.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVFileBrowserServices.h"
@@ -233,9 +234,11 @@ void QVZRMainWindowController::installObservers()
                                notification.userInfo.value(QStringLiteral("paths")).toStringList());
                        });
     for (const bool mounted : {true, false})
-        center.addObserver(mounted ? kDidMount : kDidUnmount, this, [this, mounted](const QVNotification &notification) {
-            mountedVolumesDidChange(mounted, notification.userInfo.value(QStringLiteral("NSDevicePath")).toString());
-        });
+        center.addObserver(mounted ? kDidMount : kDidUnmount, this,
+                           [this, mounted](const QVNotification &notification) {
+                               mountedVolumesDidChange(
+                                   mounted, notification.userInfo.value(QStringLiteral("NSDevicePath")).toString());
+                           });
     center.addObserver(QVZRIndexingCompletedNotification, this, [this](const QVNotification &notification) {
         indexingCompleted(
             notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>());
@@ -486,9 +489,11 @@ void QVZRMainWindowController::fileBrowserServicesDidUndoMoveToTrash(const QStri
         // The siblings are new items of the same files: stage those.
         const QVZRItemList listed = m_itemListManager->items();
         for (const std::shared_ptr<QVZRItem> &item : items) {
-            const auto found = std::find_if(listed.cbegin(), listed.cend(), [&](const std::shared_ptr<QVZRItem> &other) {
-                return other == item || other->isEqual(*item) || (!item->path().isEmpty() && other->path() == item->path());
-            });
+            const auto found
+                = std::find_if(listed.cbegin(), listed.cend(), [&](const std::shared_ptr<QVZRItem> &other) {
+                      return other == item || other->isEqual(*item)
+                          || (!item->path().isEmpty() && other->path() == item->path());
+                  });
             m_itemListManager->stageItem(found != listed.cend() ? *found : item);
         }
         refreshAllItems();
@@ -577,7 +582,7 @@ void QVZRMainWindowController::largeTypeDidClose(const QVariantMap &userInfo)
     if (handler)
         handler->setString(text, range);
     else
-        attachTextInputHandler(QVZRCalculatorTextInputHandler::handlerWithString(text, selected));
+        abbreviationSearch().attachTextInputHandler(QVZRCalculatorTextInputHandler::handlerWithString(text, selected));
 }
 
 // ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // volume, or keep the window up.
 #include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRAbbreviationSearch.h"
 
 #include "QVDesktopApplications.h"
 #include "QVFileType.h"
@@ -144,7 +145,7 @@ public:
     void beep() override { QVBeep(); }
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
     {
-        m_controller.attachTextInputHandler(handler);
+        m_controller.abbreviationSearch().attachTextInputHandler(handler);
     }
 
 private:
@@ -199,7 +200,8 @@ void QVZRMainWindowController::openSelectedItem(Qt::KeyboardModifiers modifiers)
             return;
         }
         QVSingleLineTextField *field = window().textInputTextField();
-        commitTextInput(*handler, field ? field->text() : QString(), QVZRItem::launchOptionsForModifierFlags(modifiers));
+        commitTextInput(*handler, field ? field->text() : QString(),
+                        QVZRItem::launchOptionsForModifierFlags(modifiers));
         return;
     }
     openSelectedItemWithModifierFlags(modifiers);
@@ -437,7 +439,7 @@ void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared
 
     if (textInput) {
         const QVZRItemList before = list.items();
-        attachTextInputHandler(textInput);
+        abbreviationSearch().attachTextInputHandler(textInput);
         if (list.items() != before)
             return;
     } else if (response != QVZRActionResponseDone && window().textInputHandler()) {

@@ -11,6 +11,7 @@
 #include "QVZRItemProperties.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRStringItem.h"
 #include "QVZRStringItemReceivedViaInstantSend.h"
 
@@ -86,7 +87,7 @@ QString QVZRMainWindowController::selectionAsText() const
 void QVZRMainWindowController::setSelectionAsText(const QString &text)
 {
     willSetSelectionViaScripting();
-    pasteString(text, false);
+    abbreviationSearch().pasteString(text, false);
     didSetSelectionViaScripting();
 }
 

@@ -8,6 +8,7 @@
 #include "QVPasteboardType.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
@@ -231,7 +232,7 @@ protected:
         m_window = std::make_unique<QVZRWindow>();
         m_controller = dynamic_cast<SearchController *>(m_window->delegate());
         ASSERT_TRUE(m_controller);
-        m_controller->setSearchBreakConditionFactory({});
+        m_controller->abbreviationSearch().setBreakConditionFactory({});
         // The instant-send indication is shown only for a selected item that
         // can be sent.
         m_controller->mainItemListManager().setItemListContentToSingleItem(makeItem(QStringLiteral("Selected")));
@@ -302,7 +303,8 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
     };
     index({QStringLiteral("Example Organizer"), QStringLiteral("Twelve")});
     for (const DecisionCase &test : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(test.text), test.typed ? "typed" : "pasted").toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QLatin1String(test.text), test.typed ? "typed" : "pasted").toStdString());
         for (const auto &[key, value] : test.settings)
             defaults().setObject(value, QLatin1String(key));
         m_window->detachTextInputHandler();
@@ -310,7 +312,7 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
         // search shows in what the store was asked.
         QVZRItemStore::noteIndexContentChanged();
         const qsizetype searchesBefore = m_store->askedOptions.size();
-        m_controller->pasteString(QLatin1String(test.text), test.typed);
+        m_controller->abbreviationSearch().pasteString(QLatin1String(test.text), test.typed);
         EXPECT_EQ(attachedHandler(), QLatin1String(test.expected));
         EXPECT_EQ(m_store->askedOptions.size() > searchesBefore, QLatin1String(test.expected).isEmpty());
         for (const auto &[key, value] : test.settings)
@@ -321,10 +323,10 @@ TEST_F(AbbreviationSearch, TextDecisionSwitchesOrSearchesAsTheSettingsSay)
 TEST_F(AbbreviationSearch, AttachedInputClosesTheListAndShowsTheWindow)
 {
     QVZRAbbreviationCollector collector;
-    m_controller->setAbbreviationCollector(&collector);
+    m_controller->abbreviationSearch().setAbbreviationCollector(&collector);
     collector.takeAbbreviationCharacterFromEvent(QVKeyEvent::keyDown(QStringLiteral("2")));
     ASSERT_TRUE(collector.isCollecting());
-    m_controller->pasteAbbreviation(QStringLiteral("2+3"));
+    m_controller->abbreviationSearch().pasteAbbreviation(QStringLiteral("2+3"));
     EXPECT_EQ(attachedHandler(), QStringLiteral("calculator \"2+3\""));
     EXPECT_EQ(m_list->textInputsBegun, 1);
     EXPECT_EQ(m_window->textInputHandler()->itemListManager().get(), m_list.get());
@@ -335,8 +337,9 @@ TEST_F(AbbreviationSearch, AttachedInputClosesTheListAndShowsTheWindow)
 
 TEST_F(AbbreviationSearch, HandlerThatCannotBeginIsNotAttached)
 {
-    m_controller->attachTextInputHandler(nullptr);
-    m_controller->attachTextInputHandler(std::make_shared<RecordedHandler>(QStringLiteral("refusing"), false));
+    m_controller->abbreviationSearch().attachTextInputHandler(nullptr);
+    m_controller->abbreviationSearch().attachTextInputHandler(
+        std::make_shared<RecordedHandler>(QStringLiteral("refusing"), false));
     EXPECT_EQ(m_window->textInputHandler(), nullptr);
     EXPECT_EQ(m_list->textInputsBegun, 0);
     EXPECT_EQ(m_windowManager->shows, 0);
@@ -351,7 +354,7 @@ TEST_F(AbbreviationSearch, SubsearchAndSendToSearchEverything)
         m_list->sendToInProgress = sendTo;
         for (const char *text : {"2+3", "example.org"}) {
             SCOPED_TRACE(std::string(text) + (sendTo ? " in send-to" : " in subsearch"));
-            m_controller->pasteString(QLatin1String(text), true);
+            m_controller->abbreviationSearch().pasteString(QLatin1String(text), true);
             EXPECT_EQ(attachedHandler(), QString());
         }
     }
@@ -361,7 +364,7 @@ TEST_F(AbbreviationSearch, ProgramWithoutHandlersSearchesInstead)
 {
     index({QStringLiteral("Two Plus Three")});
     m_handlers->provides = false;
-    m_controller->pasteString(QStringLiteral("2+3"), true);
+    m_controller->abbreviationSearch().pasteString(QStringLiteral("2+3"), true);
     EXPECT_EQ(m_window->textInputHandler(), nullptr);
     EXPECT_EQ(m_store->askedOptions.size(), 1);
 }
@@ -369,7 +372,7 @@ TEST_F(AbbreviationSearch, ProgramWithoutHandlersSearchesInstead)
 TEST_F(AbbreviationSearch, PastedEmailAddressShowsOneMailItem)
 {
     index({QStringLiteral("someone")});
-    m_controller->pasteString(QStringLiteral("someone@example.org"), false);
+    m_controller->abbreviationSearch().pasteString(QStringLiteral("someone@example.org"), false);
     ASSERT_EQ(m_list->singleItems.size(), 1);
     ASSERT_EQ(m_list->singleItems.first().size(), 1);
     EXPECT_EQ(m_list->singleItems.first().first()->URL().scheme(), QStringLiteral("mailto"));
@@ -379,7 +382,7 @@ TEST_F(AbbreviationSearch, PastedEmailAddressShowsOneMailItem)
 
 TEST_F(AbbreviationSearch, PastedURLOpensLocation)
 {
-    m_controller->pasteString(QStringLiteral("https://example.org/page"), false);
+    m_controller->abbreviationSearch().pasteString(QStringLiteral("https://example.org/page"), false);
     EXPECT_TRUE(attachedHandler().startsWith(QStringLiteral("location \"")));
     EXPECT_TRUE(attachedHandler().contains(QStringLiteral("example.org/page")));
     EXPECT_TRUE(m_store->askedOptions.isEmpty());
@@ -406,7 +409,7 @@ TEST_F(AbbreviationSearch, PastedTextIsSearchedOnlyWhenShort)
         *m_list = RecordingList();
         m_store->askedOptions.clear();
         QVZRItemStore::noteIndexContentChanged();
-        m_controller->pasteString(QLatin1String(test.text), false);
+        m_controller->abbreviationSearch().pasteString(QLatin1String(test.text), false);
         EXPECT_EQ(!m_store->askedOptions.isEmpty(), test.searched);
         if (test.textItem) {
             ASSERT_EQ(m_list->singleItems.size(), 1);
@@ -423,8 +426,8 @@ TEST_F(AbbreviationSearch, PastedTextIsSearchedOnlyWhenShort)
 TEST_F(AbbreviationSearch, EmptyTextChangesNothing)
 {
     index({QStringLiteral("Anything")});
-    m_controller->pasteAbbreviation(QString());
-    m_controller->pasteString(QStringLiteral(""), false);
+    m_controller->abbreviationSearch().pasteAbbreviation(QString());
+    m_controller->abbreviationSearch().pasteString(QStringLiteral(""), false);
     EXPECT_TRUE(m_list->untouched());
     EXPECT_TRUE(m_store->askedOptions.isEmpty());
 }
@@ -438,7 +441,7 @@ TEST_F(AbbreviationSearch, ResultBecomesTheListContent)
     QVZRHabitsStore &habits = QVZRHabitsStore::sharedStore();
     habits.resetAccessCountIncrementSuspension();
     const quint64 counted = habits.accessCountForFeature(QStringLiteral("FullIndexSearch"));
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("SA"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("SA"));
     ASSERT_TRUE(result);
     const QStringList names = namesOf(*result);
     EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()),
@@ -458,7 +461,7 @@ TEST_F(AbbreviationSearch, ResultBecomesTheListContent)
 TEST_F(AbbreviationSearch, NothingFoundLeavesTheListAlone)
 {
     index({QStringLiteral("Safari")});
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("zq"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("zq"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->isEmpty());
     EXPECT_TRUE(m_list->untouched());
@@ -469,7 +472,7 @@ TEST_F(AbbreviationSearch, ItemOfTwoRulesIsListedOnce)
     m_store->items = {makeItem(QStringLiteral("Notes"), QStringLiteral("notes")),
                       makeItem(QStringLiteral("Notes"), QStringLiteral("notes")),
                       makeItem(QStringLiteral("Notebook"))};
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("note"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("note"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->size(), 2);
     EXPECT_EQ(namesOf(*result).count(QStringLiteral("Notes")), 1);
@@ -479,7 +482,7 @@ TEST_F(AbbreviationSearch, SendToSearchesTheSendToEnumeration)
 {
     index({QStringLiteral("Mail")});
     m_list->sendToInProgress = true;
-    m_controller->performAbbreviationSearch(QStringLiteral("ma"));
+    m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("ma"));
     EXPECT_EQ(m_store->askedOptions, QList<qint64>{53});
 }
 
@@ -494,7 +497,7 @@ TEST_F(AbbreviationSearch, PreferredSubsearchItemsStayFirst)
     m_list->mode = 1;
     QVZRHabitsStore::sharedStore().resetAccessCountIncrementSuspension();
     const quint64 counted = QVZRHabitsStore::sharedStore().accessCountForFeature(QStringLiteral("Subsearch"));
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("do"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("do"));
     ASSERT_TRUE(result);
     ASSERT_EQ(result->size(), 3);
     EXPECT_EQ(result->first()->originalName(), QStringLiteral("Random Dot"));
@@ -510,7 +513,7 @@ TEST_F(AbbreviationSearch, InstantSendIndicationMakesResultsTargets)
     m_list->singleItems.clear();
     m_controller->setShowsInstantSendIndication(true);
     ASSERT_TRUE(m_controller->showsInstantSendIndication());
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("MA"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("MA"));
     ASSERT_TRUE(result);
     ASSERT_EQ(m_list->sendToTargets.size(), 1);
     EXPECT_EQ(namesOf(m_list->sendToTargets.first().first), namesOf(*result));
@@ -541,7 +544,7 @@ TEST_F(AbbreviationSearch, ShowItemListAfterDelayDecidesWhenTheListOpens)
         m_list->subsearchInProgress = test.subsearch;
         m_list->subsearch = m_store->items;
         m_list->contents.clear();
-        m_controller->performAbbreviationSearch(QStringLiteral("fi"));
+        m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("fi"));
         ASSERT_EQ(m_list->contents.size(), 1);
         EXPECT_EQ(m_list->contents.first().open, test.open);
         EXPECT_DOUBLE_EQ(m_list->contents.first().delay, test.delay);
@@ -564,7 +567,7 @@ TEST_F(AbbreviationSearch, BaseRatingsCountOnlyForShortAbbreviations)
         SCOPED_TRACE(test.threshold.toString().toStdString());
         if (test.threshold.isValid())
             defaults().setObject(test.threshold, QStringLiteral("AAS_PriorityFilterThreshold"));
-        const auto result = m_controller->performAbbreviationSearch(QStringLiteral("map"));
+        const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("map"));
         ASSERT_TRUE(result);
         ASSERT_EQ(result->size(), 2);
         EXPECT_EQ(result->first()->originalName(), QLatin1String(test.first));
@@ -584,7 +587,7 @@ protected:
         for (int i = 0; i < 1000; ++i)
             names.append(QStringLiteral("Alpine %1").arg(i));
         index(names);
-        m_controller->setSearchBreakConditionFactory([this]() -> std::function<bool()> {
+        m_controller->abbreviationSearch().setBreakConditionFactory([this]() -> std::function<bool()> {
             ++m_searchesBegun;
             return [this] {
                 ++m_polls;
@@ -601,14 +604,14 @@ protected:
 TEST_F(BreakingSearch, WaitingKeyAbandonsTheSearchAndTheListStays)
 {
     m_keyWaiting = true;
-    EXPECT_FALSE(m_controller->performAbbreviationSearch(QStringLiteral("al")));
+    EXPECT_FALSE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al")));
     EXPECT_EQ(m_polls, 1);
     EXPECT_TRUE(m_list->untouched());
 }
 
 TEST_F(BreakingSearch, NoKeyWaitingPollsEveryTwoHundredCandidates)
 {
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("al"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->size(), 1000);
     EXPECT_GE(m_polls, 4);
@@ -618,7 +621,7 @@ TEST_F(BreakingSearch, NoKeyWaitingPollsEveryTwoHundredCandidates)
 TEST_F(BreakingSearch, AbandonedAbbreviationIsSearchedAgainWhenNothingNewCame)
 {
     m_keyWaiting = true;
-    m_controller->pasteAbbreviation(QStringLiteral("al"));
+    m_controller->abbreviationSearch().pasteAbbreviation(QStringLiteral("al"));
     EXPECT_TRUE(m_list->untouched());
     // The key changed nothing: the next pass of the event loop searches to
     // the end although the break condition still answers yes.
@@ -631,9 +634,9 @@ TEST_F(BreakingSearch, AbandonedAbbreviationIsSearchedAgainWhenNothingNewCame)
 TEST_F(BreakingSearch, NewerAbbreviationSupersedesTheAbandonedOne)
 {
     m_keyWaiting = true;
-    m_controller->pasteAbbreviation(QStringLiteral("al"));
+    m_controller->abbreviationSearch().pasteAbbreviation(QStringLiteral("al"));
     m_keyWaiting = false;
-    m_controller->pasteAbbreviation(QStringLiteral("alp"));
+    m_controller->abbreviationSearch().pasteAbbreviation(QStringLiteral("alp"));
     QVTest::spinEventLoop(50);
     ASSERT_EQ(m_list->contents.size(), 1);
     EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("alp"));
@@ -662,7 +665,8 @@ TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSa
     for (const auto &step : steps) {
         SCOPED_TRACE(step.abbreviation);
         const qint64 before = m_store->handedOut;
-        const auto narrowed = m_controller->performAbbreviationSearch(QLatin1String(step.abbreviation));
+        const auto narrowed
+            = m_controller->abbreviationSearch().performAbbreviationSearch(QLatin1String(step.abbreviation));
         ASSERT_TRUE(narrowed);
         EXPECT_EQ(m_store->handedOut - before, step.walked);
 
@@ -674,8 +678,8 @@ TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSa
         QVZRWindow otherWindow;
         auto *fresh = dynamic_cast<SearchController *>(otherWindow.delegate());
         ASSERT_TRUE(fresh);
-        fresh->setSearchBreakConditionFactory({});
-        const auto full = fresh->performAbbreviationSearch(QLatin1String(step.abbreviation));
+        fresh->abbreviationSearch().setBreakConditionFactory({});
+        const auto full = fresh->abbreviationSearch().performAbbreviationSearch(QLatin1String(step.abbreviation));
         ASSERT_TRUE(full);
         EXPECT_FALSE(full->isEmpty());
         EXPECT_EQ(namesOf(*narrowed), namesOf(*full));
@@ -685,11 +689,11 @@ TEST_F(AbbreviationSearch, LongerAbbreviationWalksOnlyTheLastCandidatesWithTheSa
 TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
 {
     index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
-    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
     m_store->items.append(makeItem(QStringLiteral("Alps")));
     // "al" would be narrowed to what "a" found, were the change not heard.
     QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("al"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("al"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(namesOf(*result).contains(QStringLiteral("Alps")));
 }
@@ -697,14 +701,14 @@ TEST_F(AbbreviationSearch, ChangedIndexIsWalkedAgain)
 TEST_F(AbbreviationSearch, ItemsChangedSinceTheLastSearchAreReadAgain)
 {
     index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar")});
-    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
     const qint64 read = m_store->handedOut;
 
     // A renamed item drops its characters: the next search finds it by its new name.
     auto binder = std::static_pointer_cast<NamedItem>(m_store->items.at(1));
     binder->name = QStringLiteral("Zebra");
     binder->invalidateSearchCharacters();
-    const auto renamed = m_controller->performAbbreviationSearch(QStringLiteral("ze"));
+    const auto renamed = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("ze"));
     ASSERT_TRUE(renamed);
     EXPECT_EQ(namesOf(*renamed), QStringList{QStringLiteral("Zebra")});
     EXPECT_GT(m_store->handedOut, read);
@@ -712,26 +716,26 @@ TEST_F(AbbreviationSearch, ItemsChangedSinceTheLastSearchAreReadAgain)
     // Its base rating is read again with it.
     binder->rating = 0.1f;
     binder->noteSearchedPropertiesChanged();
-    const auto rated = m_controller->performAbbreviationSearch(QStringLiteral("e"));
+    const auto rated = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("e"));
     ASSERT_TRUE(rated);
     EXPECT_EQ(rated->indexOf(binder), rated->size() - 1);
 
     // Nothing changed: nothing is read.
     const qint64 before = m_store->handedOut;
-    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("c")));
+    ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("c")));
     EXPECT_EQ(m_store->handedOut, before);
 }
 
 TEST_F(AbbreviationSearch, IndexIsReadAgainAMomentAfterItChangedSoTheNextKeystrokeNeedNot)
 {
     index({QStringLiteral("Alpine"), QStringLiteral("Binder")});
-    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("a")));
+    ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("a")));
     m_store->items.append(makeItem(QStringLiteral("Alps")));
     const qint64 before = m_store->handedOut;
     QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
     EXPECT_EQ(m_store->handedOut, before);
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_store->handedOut == before + 3; }, 3000));
-    const auto result = m_controller->performAbbreviationSearch(QStringLiteral("alps"));
+    const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("alps"));
     ASSERT_TRUE(result);
     EXPECT_EQ(namesOf(*result), QStringList{QStringLiteral("Alps")});
     EXPECT_EQ(m_store->handedOut, before + 3);
@@ -740,11 +744,11 @@ TEST_F(AbbreviationSearch, IndexIsReadAgainAMomentAfterItChangedSoTheNextKeystro
 TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)
 {
     index({QStringLiteral("Alpine"), QStringLiteral("Lamp"), QStringLiteral("Palm")});
-    ASSERT_TRUE(m_controller->performAbbreviationSearch(QStringLiteral("alp")));
-    const auto shorter = m_controller->performAbbreviationSearch(QStringLiteral("l"));
+    ASSERT_TRUE(m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("alp")));
+    const auto shorter = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("l"));
     ASSERT_TRUE(shorter);
     EXPECT_EQ(shorter->size(), 3);
-    const auto other = m_controller->performAbbreviationSearch(QStringLiteral("pa"));
+    const auto other = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("pa"));
     ASSERT_TRUE(other);
     EXPECT_EQ(namesOf(*other), QStringList{QStringLiteral("Palm")});
 }
@@ -754,16 +758,17 @@ TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)
 
 TEST_F(AbbreviationSearch, PastedArgumentsShowOneItemWithTheInstantSendIndication)
 {
-    m_controller->pasteString(QString());
-    m_controller->pastePaths({});
+    m_controller->abbreviationSearch().pasteString(QString());
+    m_controller->abbreviationSearch().pastePaths({});
     EXPECT_TRUE(m_list->untouched());
 
-    m_controller->pastePaths({QDir::tempPath()});
+    m_controller->abbreviationSearch().pastePaths({QDir::tempPath()});
     ASSERT_EQ(m_list->singleItems.size(), 1);
     EXPECT_EQ(m_list->singleItems.first().first()->path(), QDir::tempPath());
     EXPECT_TRUE(m_controller->showsInstantSendIndication());
 
-    m_controller->pasteURLString(QStringLiteral("https://example.org/"), QStringLiteral("Example"));
+    m_controller->abbreviationSearch().pasteURLString(QStringLiteral("https://example.org/"),
+                                                      QStringLiteral("Example"));
     ASSERT_EQ(m_list->singleItems.size(), 2);
     EXPECT_EQ(m_list->singleItems.last().first()->URL(), QUrl(QStringLiteral("https://example.org/")));
 }
@@ -771,7 +776,7 @@ TEST_F(AbbreviationSearch, PastedArgumentsShowOneItemWithTheInstantSendIndicatio
 TEST_F(AbbreviationSearch, PasteCommandTakesThePasteboardsText)
 {
     setString(QVPasteboard::generalPasteboard(), QStringLiteral("  someone@example.org\n"));
-    m_controller->paste();
+    m_controller->abbreviationSearch().paste();
     ASSERT_EQ(m_list->singleItems.size(), 1);
     EXPECT_EQ(m_list->singleItems.first().first()->URL().scheme(), QStringLiteral("mailto"));
 }

@@ -8,6 +8,7 @@
 #include "QVKeyCodes.h"
 #include "QVKeyboardShortcut.h"
 #include "QVNotificationCenter.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRInputAreaView.h"
@@ -108,7 +109,7 @@ protected:
         m_index = std::make_shared<ListStore>();
         QVZRItemStore::setSharedStore(m_index);
         ControllerFixture::SetUp();
-        controller().setSearchBreakConditionFactory({});
+        controller().abbreviationSearch().setBreakConditionFactory({});
         m_history = std::make_shared<FakeHistory>();
         QVZRClipboardHistory::setClipboardHistory(m_history);
     }
@@ -216,7 +217,8 @@ TEST_F(Browsing, ModifiersChooseChildrenOrInformationAndTheHabitReason)
     for (const Case &test : cases) {
         SCOPED_TRACE(testing::Message() << "modifiers " << int(test.modifiers) << (test.withPath ? " with path" : ""));
         m_habitsRegistered.clear();
-        const auto folder = makeSearchable(QStringLiteral("Folder"), test.withPath ? QStringLiteral("/srv") : QString());
+        const auto folder
+            = makeSearchable(QStringLiteral("Folder"), test.withPath ? QStringLiteral("/srv") : QString());
         folder->childItems = makeItems(QStringLiteral("C"), 2);
         show({folder});
         controller().showChildrenOfSelectedItem(test.modifiers);

@@ -13,6 +13,7 @@
 #include "QVZRActionsRule.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRItem.h"
+#include "QVZRItemCommands.h"
 #include "QVZRItemListTableView.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRItemStore.h"
@@ -282,7 +283,7 @@ protected:
     {
         auto action = std::make_unique<QAction>();
         action->setProperty(QVZRMenuCommandProperty, command);
-        return m_controller->validateMenuItem(*action);
+        return m_controller->commands().validateMenuItem(*action);
     }
 
     std::unique_ptr<QVZRWindow> m_window;
@@ -327,11 +328,12 @@ TEST_F(ItemMenus, TheFileAndTerminalEntriesFollowTheSelectedPaths)
     };
     QList<Case> cases{
         {"no paths", {}, {}},
-        {"one path", {a},
-         {QStringLiteral("newFolder"), QStringLiteral("newFolderWithSelection"), QStringLiteral("rename"), QStringLiteral("appendText"), QStringLiteral("prependText"),
-          QStringLiteral("duplicate"), QStringLiteral("getInfo"), QStringLiteral("moveToTrash"),
-          QStringLiteral("openTerminalHere"), QStringLiteral("runTerminalCommandHere"),
-          QStringLiteral("runTerminalCommandWith")}},
+        {"one path",
+         {a},
+         {QStringLiteral("newFolder"), QStringLiteral("newFolderWithSelection"), QStringLiteral("rename"),
+          QStringLiteral("appendText"), QStringLiteral("prependText"), QStringLiteral("duplicate"),
+          QStringLiteral("getInfo"), QStringLiteral("moveToTrash"), QStringLiteral("openTerminalHere"),
+          QStringLiteral("runTerminalCommandHere"), QStringLiteral("runTerminalCommandWith")}},
         {"two paths", {a, b}, {QStringLiteral("duplicate"), QStringLiteral("getInfo"), QStringLiteral("moveToTrash")}},
     };
     if (!actions.isEmpty())
@@ -504,7 +506,8 @@ TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
     EXPECT_FALSE(actionMenuCommands(&listMenu).contains(QStringLiteral("cmPaste")));
 
     const QString folder = m_folder;
-    const QStringList files{makeFile(QStringLiteral("1")), makeFile(QStringLiteral("2")), makeFile(QStringLiteral("3"))};
+    const QStringList files{makeFile(QStringLiteral("1")), makeFile(QStringLiteral("2")),
+                            makeFile(QStringLiteral("3"))};
     struct Case
     {
         std::function<void()> fill;
@@ -527,13 +530,13 @@ TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
         EXPECT_FALSE(commandsOf(*popped).contains(QStringLiteral("cmPaste"))) << test.title.toStdString();
         QAction paste;
         paste.setProperty(QVZRMenuCommandProperty, QStringLiteral("cmPaste"));
-        EXPECT_TRUE(m_controller->validateMenuItem(paste));
+        EXPECT_TRUE(m_controller->commands().validateMenuItem(paste));
         EXPECT_EQ(paste.text(), test.title);
     }
     pasteboard.clearContents();
     QAction paste;
     paste.setProperty(QVZRMenuCommandProperty, QStringLiteral("cmPaste"));
-    EXPECT_FALSE(m_controller->validateMenuItem(paste));
+    EXPECT_FALSE(m_controller->commands().validateMenuItem(paste));
     EXPECT_EQ(paste.text(), QStringLiteral("Paste"));
 }
 
@@ -583,7 +586,7 @@ TEST_F(ItemMenus, KeyEquivalentsFireTheMatchingEnabledEntry)
         item->launches.clear();
         select(item);
         QKeyEvent event(QEvent::KeyPress, test.key, test.modifiers);
-        EXPECT_EQ(m_controller->performActionMenuKeyEquivalent(event), test.handled) << test.key;
+        EXPECT_EQ(m_controller->actionMenu().performActionMenuKeyEquivalent(event), test.handled) << test.key;
         // Two empty lists are told apart by size: Qt's comparison of empty
         // lists hands memcmp null pointers.
         if (test.handled) {
@@ -608,7 +611,7 @@ TEST_F(ItemMenus, CopyShowsTheDesktopsKeyAndAnswersSuperC)
     EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_TRUE(copy->shortcuts().contains(QKeySequence(Qt::META | Qt::Key_C)));
     QKeyEvent superC(QEvent::KeyPress, Qt::Key_C, Qt::MetaModifier);
-    EXPECT_TRUE(m_controller->performActionMenuKeyEquivalent(superC));
+    EXPECT_TRUE(m_controller->actionMenu().performActionMenuKeyEquivalent(superC));
 }
 
 TEST_F(ItemMenus, MovingTwoFilesToTheTrashIsUndoneTogether)
@@ -620,11 +623,11 @@ TEST_F(ItemMenus, MovingTwoFilesToTheTrashIsUndoneTogether)
     list().stageItem(first);
     ASSERT_EQ(list().selectedPaths(), files);
 
-    m_controller->moveToTrash();
+    m_controller->commands().moveToTrash();
     EXPECT_FALSE(QFile::exists(files[0]));
     EXPECT_FALSE(QFile::exists(files[1]));
-    ASSERT_TRUE(m_controller->undoStack().canUndo());
-    m_controller->undoStack().undo();
+    ASSERT_TRUE(m_controller->commands().undoStack().canUndo());
+    m_controller->commands().undoStack().undo();
     EXPECT_TRUE(QFile::exists(files[0]));
     EXPECT_TRUE(QFile::exists(files[1]));
 }
@@ -634,7 +637,7 @@ TEST_F(ItemMenus, DuplicatingOneFileSelectsTheCopyAndStartsRenamingIt)
     const QString original = makeFile(QStringLiteral("report.txt"));
     makeFile(QStringLiteral("other.txt"));
     select(QVZRItem::itemWithPath(original, QString()));
-    m_controller->duplicate();
+    m_controller->commands().duplicate();
     ASSERT_TRUE(QVTest::waitUntil([&] { return !m_handlers->made.isEmpty(); }));
     // The rename input is made for the copy, selected among its siblings
     // before the input takes over the list.
@@ -652,7 +655,7 @@ TEST_F(ItemMenus, DuplicatingWithoutRenamingLeavesTheTextFieldAlone)
     QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("DuplicateTriggersRename"));
     const QString original = makeFile(QStringLiteral("plain.txt"));
     select(QVZRItem::itemWithPath(original, QString()));
-    m_controller->duplicate();
+    m_controller->commands().duplicate();
     ASSERT_TRUE(QVTest::waitUntil([&] { return list().selectedItem() && list().selectedItem()->path() != original; }));
     EXPECT_TRUE(m_handlers->made.isEmpty());
     EXPECT_FALSE(m_controller->isTextInputInProgress());
@@ -668,19 +671,19 @@ TEST_F(ItemMenus, DeleteRemovesClipboardEntriesOrClearsTheHistoryWithAlt)
     const auto a = entry(QStringLiteral("a")), b = entry(QStringLiteral("b")), c = entry(QStringLiteral("c"));
     list().setItemListContent({a, b, c}, 2);
     list().stageItem(a);
-    m_controller->deleteSelection();
+    m_controller->commands().deleteSelection();
     EXPECT_EQ(m_history->calls, QStringList{QStringLiteral("remove a,c")});
     EXPECT_EQ(list().numberOfStagedItems(), 0);
 
     m_history->calls.clear();
     m_held = Qt::AltModifier;
-    m_controller->deleteSelection();
+    m_controller->commands().deleteSelection();
     EXPECT_EQ(m_history->calls, QStringList{QStringLiteral("clear")});
 
     m_history->calls.clear();
     m_held = Qt::NoModifier;
     select(makeItem({}, QStringLiteral("not an entry")));
-    m_controller->deleteSelection();
+    m_controller->commands().deleteSelection();
     EXPECT_TRUE(m_history->calls.isEmpty());
 }
 
@@ -688,14 +691,14 @@ TEST_F(ItemMenus, ToggleAutohideNamesItselfAfterTheSetting)
 {
     QAction toggle;
     toggle.setProperty(QVZRMenuCommandProperty, QStringLiteral("toggleAutohide"));
-    EXPECT_TRUE(m_controller->validateMenuItem(toggle));
+    EXPECT_TRUE(m_controller->commands().validateMenuItem(toggle));
     EXPECT_EQ(toggle.text(), QStringLiteral("Turn Hiding Off"));
-    m_controller->toggleAutohide();
+    m_controller->commands().toggleAutohide();
     EXPECT_FALSE(QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Autohide")));
     EXPECT_TRUE(m_windowManager->calls.isEmpty());
-    m_controller->validateMenuItem(toggle);
+    m_controller->commands().validateMenuItem(toggle);
     EXPECT_EQ(toggle.text(), QStringLiteral("Turn Hiding On"));
-    m_controller->toggleAutohide();
+    m_controller->commands().toggleAutohide();
     EXPECT_EQ(m_windowManager->calls, QStringList{QStringLiteral("hide application")});
 }
 
@@ -709,15 +712,15 @@ TEST_F(ItemMenus, TextCommandsWithoutATextInputForThemAreOffAndBeep)
                                QStringLiteral("runTerminalCommandWith")};
     const auto perform = [this](const QString &command) {
         if (command == QLatin1String("rename"))
-            m_controller->rename();
+            m_controller->commands().rename();
         else if (command == QLatin1String("newFolder"))
-            m_controller->newFolder();
+            m_controller->commands().newFolder();
         else if (command == QLatin1String("newFolderWithSelection"))
-            m_controller->newFolderWithSelection();
+            m_controller->commands().newFolderWithSelection();
         else if (command == QLatin1String("runTerminalCommandHere"))
-            m_controller->runTerminalCommandHere();
+            m_controller->commands().runTerminalCommandHere();
         else
-            m_controller->runTerminalCommandWith();
+            m_controller->commands().runTerminalCommandWith();
     };
 
     // Nothing here takes their text: listed for the file, each is off, and
@@ -737,7 +740,7 @@ TEST_F(ItemMenus, TextCommandsWithoutATextInputForThemAreOffAndBeep)
     }
     // Their keys pass the entries by: Super+Shift+R renames nothing.
     QKeyEvent rename(QEvent::KeyPress, Qt::Key_R, Qt::MetaModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(m_controller->performActionMenuKeyEquivalent(rename));
+    EXPECT_FALSE(m_controller->actionMenu().performActionMenuKeyEquivalent(rename));
 
     // With text inputs for them, each is on and starts its input.
     auto all = std::make_shared<AllTextCommands>();
@@ -766,7 +769,7 @@ TEST_F(ItemMenus, GetInfoIsOffWithoutAFileManagerAndThenKeepsTheWindow)
         ASSERT_TRUE(bus.isValid()) << "no private message bus";
         EXPECT_TRUE(actionMenuCommands().contains(QStringLiteral("getInfo")));
         EXPECT_EQ(enabled(QStringLiteral("getInfo")), false);
-        m_controller->getInfo();
+        m_controller->commands().getInfo();
         EXPECT_EQ(beeps, 1);
         EXPECT_TRUE(m_windowManager->calls.isEmpty()) << m_windowManager->calls.join(u',').toStdString();
     }
@@ -775,7 +778,7 @@ TEST_F(ItemMenus, GetInfoIsOffWithoutAFileManagerAndThenKeepsTheWindow)
         ASSERT_TRUE(bus.isValid()) << "no private message bus with a file manager";
         EXPECT_EQ(enabled(QStringLiteral("getInfo")), true);
         beeps = 0;
-        m_controller->getInfo();
+        m_controller->commands().getInfo();
         ASSERT_TRUE(QVTest::waitUntil([&] { return !bus.fileManager.shown.isEmpty(); }));
         EXPECT_EQ(bus.fileManager.shown.first(),
                   QStringList{QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())});

@@ -9,6 +9,7 @@
 #include "QVNotificationCenter.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRItemFactories.h"
 #include "QVZRLargeType.h"
 #include "QVZRLargeTypeDisplay.h"
@@ -127,7 +128,7 @@ TEST_F(Observers, LargeTypeOfACalculatorResultContinuesTheCalculation)
     for (const Case &test : cases) {
         SCOPED_TRACE(test.key.toStdString());
         auto handler = std::make_shared<RecordingHandler>();
-        controller().attachTextInputHandler(handler);
+        controller().abbreviationSearch().attachTextInputHandler(handler);
         ASSERT_EQ(m_window->textInputHandler(), handler.get());
         m_manager->calls.clear();
         closeLargeType(test.key);
@@ -210,7 +211,8 @@ TEST_F(Observers, KeysOnTheLargeTypePanelReachTheController)
 TEST_F(Observers, UnmountedVolumeLeavesAMixedList)
 {
     QTemporaryDir volume;
-    const std::shared_ptr<QVZRItem> volumeItem = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
+    const std::shared_ptr<QVZRItem> volumeItem
+        = QVZRItemFactories::itemWithPath(volume.path(), QStringLiteral("<volume>"));
     ASSERT_TRUE(volumeItem);
     const auto other = makeItem(QStringLiteral("Other"));
     show({other, volumeItem});

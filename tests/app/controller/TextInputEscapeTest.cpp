@@ -7,6 +7,7 @@
 #include "ControllerTestSupport.h"
 
 #include "QVSingleLineTextField.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRTextInputHandler.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         ControllerFixture::SetUp();
-        controller().setSearchBreakConditionFactory({});
+        controller().abbreviationSearch().setBreakConditionFactory({});
         QVZRInstallTextInputHandlers();
         m_window->show();
         m_window->activateWindow();
@@ -114,14 +115,16 @@ TEST_F(TextInputEscape, TheFirstEndsTheTextInputAndTheNextHidesTheApplication)
          QStringLiteral("example"), false},
         {"an item's own text (Add Snippet)",
          [this] {
-             m_controller->attachTextInputHandler(std::make_shared<QVZRItemTextInputHandler>(list().selectedItem()));
+             m_controller->abbreviationSearch().attachTextInputHandler(
+                 std::make_shared<QVZRItemTextInputHandler>(list().selectedItem()));
              type(QStringLiteral("Hello"));
          },
          QStringLiteral("Hello"), false},
         {"an item's own text with suggestions listed",
          [this] {
              auto item = QVZRItem::create<SuggestingItem>(nullptr, QStringLiteral("fake:suggesting"));
-             m_controller->attachTextInputHandler(std::make_shared<QVZRItemTextInputHandler>(item));
+             m_controller->abbreviationSearch().attachTextInputHandler(
+                 std::make_shared<QVZRItemTextInputHandler>(item));
              type(QStringLiteral("Hello"));
          },
          QStringLiteral("Hello"), true},

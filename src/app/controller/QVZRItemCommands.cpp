@@ -9,10 +9,8 @@
 // no file manager to show item properties) has its entry off and beeps when
 // it is run anyway. Moving to the trash is recorded in the window's undo
 // history, whose undo brings the items back.
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
+#include "QVZRItemCommands.h"
 
-#include "QVZRActionMenu.h"
 #include "QVFile.h"
 #include "QVFileBrowserServices.h"
 #include "QVFileType.h"
@@ -24,14 +22,20 @@
 #include "QVStringTransformations.h"
 #include "QVTerminalServices.h"
 #include "QVUserDefaults.h"
+#include "QVZRAbbreviationSearch.h"
+#include "QVZRActionMenu.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRDisplayContext.h"
+#include "QVZREjectAction.h"
+#include "QVZREmptyFolderItem.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRHabits.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRTagAction.h"
@@ -41,6 +45,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QUndoCommand>
@@ -81,29 +86,40 @@ private:
 
 } // namespace
 
-std::shared_ptr<QVZRItem> QVZRMainWindowController::selectionItem() const
+QVZRItemCommands::QVZRItemCommands(QVZRMainWindowController &controller)
+    : m_controller(controller)
+{ }
+
+QVZRItemCommands::~QVZRItemCommands() = default;
+
+QVZRMainItemListManager &QVZRItemCommands::list() const
 {
-    if (std::shared_ptr<QVZRItem> item = m_itemListManager->multipleSelectionItem())
+    return m_controller.mainItemListManager();
+}
+
+std::shared_ptr<QVZRItem> QVZRItemCommands::selectionItem() const
+{
+    if (std::shared_ptr<QVZRItem> item = list().multipleSelectionItem())
         return item;
-    const QVZRItemListManager::ItemList items = m_itemListManager->selectedItems();
+    const QVZRItemListManager::ItemList items = list().selectedItems();
     return items.isEmpty() ? nullptr : QVZRItemFactories::multipleSelectionItemWithItems(items);
 }
 
 // ----------------------------------------------------------------------
 // Commands.
 
-void QVZRMainWindowController::assignAbbreviationCommand()
+void QVZRItemCommands::assignAbbreviationCommand()
 {
-    registerHabitsForSelectedItem(QVZRHabitReasonAssignAbbreviation);
-    assignAbbreviation();
+    m_controller.registerHabitsForSelectedItem(QVZRHabitReasonAssignAbbreviation);
+    m_controller.assignAbbreviation();
 }
 
-void QVZRMainWindowController::revealInConfiguration()
+void QVZRItemCommands::revealInConfiguration()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonRevealInIndex);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonRevealInIndex);
     if (const std::shared_ptr<QVZRItem> shown = item->itemForRevealingInConfiguration()) {
         QVZRConfigurationManager::sharedInstance().revealItem(shown);
         return;
@@ -114,17 +130,17 @@ void QVZRMainWindowController::revealInConfiguration()
     alert.exec();
 }
 
-void QVZRMainWindowController::openConfiguration()
+void QVZRItemCommands::openConfiguration()
 {
     QVZRConfigurationManager::sharedInstance().openConfigurationWindow();
 }
 
-void QVZRMainWindowController::openDocument()
+void QVZRItemCommands::openDocument()
 {
-    openSelectedItemWithModifierFlags(Qt::NoModifier);
+    m_controller.openSelectedItemWithModifierFlags(Qt::NoModifier);
 }
 
-void QVZRMainWindowController::toggleAutohide()
+void QVZRItemCommands::toggleAutohide()
 {
     const bool autohide = !boolDefault(QStringLiteral("Autohide"), true);
     QVUserDefaults::standardUserDefaults().setBool(autohide, QStringLiteral("Autohide"));
@@ -132,56 +148,57 @@ void QVZRMainWindowController::toggleAutohide()
         QVZRWindowManager::windowManager().hideZinnorApplication();
 }
 
-void QVZRMainWindowController::getFileBrowserSelection()
+void QVZRItemCommands::getFileBrowserSelection()
 {
     const std::optional<QStringList> paths = QVFileBrowserServices::sharedInstance().selectedPaths();
     if (!paths || paths->isEmpty()) {
         QVBeep();
         return;
     }
-    pastePaths(*paths);
+    m_controller.abbreviationSearch().pastePaths(*paths);
 }
 
-void QVZRMainWindowController::dropFileBrowserSelection()
+void QVZRItemCommands::dropFileBrowserSelection()
 {
     const std::optional<QStringList> paths = QVFileBrowserServices::sharedInstance().selectedPaths();
     if (!paths || paths->isEmpty()) {
         QVBeep();
         return;
     }
-    dropItem(QVZRItemFactories::itemWithPaths(*paths));
+    m_controller.dropItem(QVZRItemFactories::itemWithPaths(*paths));
 }
 
-void QVZRMainWindowController::selectAll()
+void QVZRItemCommands::selectAll()
 {
-    if (!window().isItemListOpen()) {
+    if (!m_controller.window().isItemListOpen()) {
         QVBeep();
         return;
     }
-    m_itemListManager->stageAllItems();
-    if (QVZRItemListViewController *list = window().itemListViewController())
+    list().stageAllItems();
+    if (QVZRItemListViewController *list = m_controller.window().itemListViewController())
         list->refreshAllItems();
 }
 
-void QVZRMainWindowController::deleteSelection()
+void QVZRItemCommands::deleteSelection()
 {
-    QVZRItemListManager &list = *m_itemListManager;
+    QVZRItemListManager &list = this->list();
     const std::shared_ptr<QVZRItem> selected = list.selectedItem();
     if (!selected)
         return;
     if (list.isStagedItem(*selected)) {
         list.unstageSelectedItem();
         if (list.displayContextOptions() & 0x200)
-            removeItemsFromList({selected}, false);
-        else if (QVZRItemListViewController *view = window().itemListViewController())
+            m_controller.removeItemsFromList({selected}, false);
+        else if (QVZRItemListViewController *view = m_controller.window().itemListViewController())
             view->refreshAllItems();
         return;
     }
     const QString historyClass = QStringLiteral("QVZRClipboardHistoryItem");
     if (selected->className() != historyClass)
         return;
-    const Qt::KeyboardModifiers held
-        = m_environment.heldModifiers ? m_environment.heldModifiers() : Qt::KeyboardModifiers();
+    const Qt::KeyboardModifiers held = m_controller.environment().heldModifiers
+        ? m_controller.environment().heldModifiers()
+        : Qt::KeyboardModifiers();
     if (held & Qt::AltModifier) {
         QVZRClipboardHistory::clipboardHistory().clearHistory();
         return;
@@ -194,12 +211,12 @@ void QVZRMainWindowController::deleteSelection()
     QVZRClipboardHistory::clipboardHistory().removeItems(entries);
 }
 
-void QVZRMainWindowController::getInfo()
+void QVZRItemCommands::getInfo()
 {
     const std::shared_ptr<QVZRItem> item = selectionItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonGetInfo);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonGetInfo);
     const std::optional<QStringList> paths = item->verifiedPaths();
     if (!paths || paths->isEmpty())
         return;
@@ -207,38 +224,38 @@ void QVZRMainWindowController::getInfo()
     if (!QVFileBrowserServices::sharedInstance().getInfoForPaths(*paths))
         return;
     QVZRWindowManager::windowManager().hideZinnorWindow();
-    unstageAllItems();
+    m_controller.unstageAllItems();
 }
 
-void QVZRMainWindowController::eject()
+void QVZRItemCommands::eject()
 {
     const std::optional<QSet<QString>> ejectable = ejectablePaths();
     if (!ejectable || ejectable->isEmpty())
         return;
     QStringList paths = ejectable->values();
     paths.sort();
-    browseMountedVolumes(paths.first());
+    m_controller.browseMountedVolumes(paths.first());
     QVFileBrowserServices::sharedInstance().ejectDevicesAtPaths(paths);
-    unstageAllItems();
+    m_controller.unstageAllItems();
 }
 
-void QVZRMainWindowController::duplicate()
+void QVZRItemCommands::duplicate()
 {
     const std::shared_ptr<QVZRItem> item = selectionItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonDuplicate);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonDuplicate);
     const std::optional<QStringList> paths = item->verifiedPaths();
     if (!paths || paths->isEmpty())
         return;
-    QPointer<QVZRMainWindowController> self(this);
+    QPointer<QVZRItemCommands> self(this);
     QVFileBrowserServices::sharedInstance().duplicatePaths(*paths, [self](std::optional<QStringList> copies) {
         if (self)
             self->didDuplicatePaths(copies.value_or(QStringList()));
     });
 }
 
-void QVZRMainWindowController::didDuplicatePaths(const QStringList &paths)
+void QVZRItemCommands::didDuplicatePaths(const QStringList &paths)
 {
     if (!paths.isEmpty()) {
         const QString first = paths.first();
@@ -254,23 +271,24 @@ void QVZRMainWindowController::didDuplicatePaths(const QStringList &paths)
         }
         if (!shown)
             shown = QVZRItem::itemWithPath(first, QString());
-        m_itemListManager->showSiblingsOfItem(shown, true, false);
+        list().showSiblingsOfItem(shown, true, false);
         if (paths.size() == 1 && boolDefault(QStringLiteral("DuplicateTriggersRename"), true))
-            attachTextInputHandler(handlers().renameHandlerForItem(m_itemListManager->selectedItem()));
+            m_controller.abbreviationSearch().attachTextInputHandler(
+                handlers().renameHandlerForItem(list().selectedItem()));
     }
-    unstageAllItems();
+    m_controller.unstageAllItems();
 }
 
-bool QVZRMainWindowController::getPathItemForRemovingSelectedTagNames(std::shared_ptr<QVZRItem> *pathItem,
+bool QVZRItemCommands::getPathItemForRemovingSelectedTagNames(std::shared_ptr<QVZRItem> *pathItem,
                                                                        QStringList *tagNames) const
 {
-    const QVZRItemListManager::ItemList selected = m_itemListManager->selectedItems();
+    const QVZRItemListManager::ItemList selected = list().selectedItems();
     if (selected.isEmpty())
         return false;
     for (const std::shared_ptr<QVZRItem> &item : selected)
         if (!item || item->className() != QVZRTagAction::tagGroupClassName())
             return false;
-    const std::shared_ptr<QVZRDisplayContext> context = m_itemListManager->displayContext();
+    const std::shared_ptr<QVZRDisplayContext> context = list().displayContext();
     if (!context || !context->isBrowsingInfo())
         return false;
     const std::shared_ptr<QVZRItem> parent = context->parentItem();
@@ -286,7 +304,7 @@ bool QVZRMainWindowController::getPathItemForRemovingSelectedTagNames(std::share
     return true;
 }
 
-void QVZRMainWindowController::removeTag()
+void QVZRItemCommands::removeTag()
 {
     std::shared_ptr<QVZRItem> file;
     QStringList tagNames;
@@ -297,11 +315,11 @@ void QVZRMainWindowController::removeTag()
     if (!action)
         return;
     action->openInDisplayContext(nullptr, file, QVZRLaunchOptions(), nullptr);
-    m_itemListManager->refreshItemListContent(m_itemListManager->items());
-    m_itemListManager->unstageAllItems();
+    list().refreshItemListContent(list().items());
+    list().unstageAllItems();
 }
 
-void QVZRMainWindowController::moveToTrash()
+void QVZRItemCommands::moveToTrash()
 {
     const std::shared_ptr<QVZRItem> item = selectionItem();
     const std::optional<QStringList> paths = item ? item->verifiedPaths() : std::nullopt;
@@ -322,12 +340,12 @@ void QVZRMainWindowController::moveToTrash()
                                                                        QStringLiteral("MainMenu"))));
 }
 
-std::shared_ptr<QVZRTextInputHandler> QVZRMainWindowController::textCommandHandler(const QString &command,
+std::shared_ptr<QVZRTextInputHandler> QVZRItemCommands::textCommandHandler(const QString &command,
                                                                                     bool *found) const
 {
     if (found)
         *found = false;
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return nullptr;
     const auto foundFor = [found](bool something) {
@@ -339,7 +357,7 @@ std::shared_ptr<QVZRTextInputHandler> QVZRMainWindowController::textCommandHandl
         return foundFor(!item->verifiedPath().isEmpty()) ? handlers().renameHandlerForItem(item) : nullptr;
     if (command == QLatin1String("newFolder")) {
         const QString folder
-            = selectedFolder(true, m_itemListManager->itemListMode() == QVZRMainItemListManager::BrowsingMode);
+            = selectedFolder(true, list().itemListMode() == QVZRMainItemListManager::BrowsingMode);
         return foundFor(!folder.isEmpty())
             ? handlers().newFolderHandlerForItem(QVZRItem::itemWithPath(folder, QString()))
             : nullptr;
@@ -368,68 +386,68 @@ std::shared_ptr<QVZRTextInputHandler> QVZRMainWindowController::textCommandHandl
     return nullptr;
 }
 
-void QVZRMainWindowController::performTextCommand(const QString &command)
+void QVZRItemCommands::performTextCommand(const QString &command)
 {
     bool found = false;
     if (const std::shared_ptr<QVZRTextInputHandler> handler = textCommandHandler(command, &found))
-        attachTextInputHandler(handler);
+        m_controller.abbreviationSearch().attachTextInputHandler(handler);
     else if (found)
         // The selection suits the command, but nothing here takes its text.
         QVBeep();
 }
 
-void QVZRMainWindowController::rename()
+void QVZRItemCommands::rename()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonRename);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonRename);
     performTextCommand(QStringLiteral("rename"));
 }
 
-void QVZRMainWindowController::newFolder()
+void QVZRItemCommands::newFolder()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonNewFolder);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonNewFolder);
     performTextCommand(QStringLiteral("newFolder"));
 }
 
-void QVZRMainWindowController::newFolderWithSelection()
+void QVZRItemCommands::newFolderWithSelection()
 {
-    registerHabitsForSelectedItem(QVZRHabitReasonNewFolderWithSelection);
+    m_controller.registerHabitsForSelectedItem(QVZRHabitReasonNewFolderWithSelection);
     performTextCommand(QStringLiteral("newFolderWithSelection"));
 }
 
-void QVZRMainWindowController::appendText()
+void QVZRItemCommands::appendText()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
     performTextCommand(QStringLiteral("appendText"));
 }
 
-void QVZRMainWindowController::prependText()
+void QVZRItemCommands::prependText()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
     performTextCommand(QStringLiteral("prependText"));
 }
 
-void QVZRMainWindowController::search()
+void QVZRItemCommands::search()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonSearchFileContents);
-    attachTextInputHandler(handlers().fileContentSearchHandlerForItem(item));
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonSearchFileContents);
+    m_controller.abbreviationSearch().attachTextInputHandler(handlers().fileContentSearchHandlerForItem(item));
 }
 
-void QVZRMainWindowController::quickLook(bool fullScreen)
+void QVZRItemCommands::quickLook(bool fullScreen)
 {
     QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
     if (panel.isOpen()) {
@@ -439,16 +457,16 @@ void QVZRMainWindowController::quickLook(bool fullScreen)
             panel.close();
         return;
     }
-    if (!openQuickLookForItem(m_itemListManager->selectedItem(), fullScreen))
+    if (!m_controller.openQuickLookForItem(list().selectedItem(), fullScreen))
         QVBeep();
 }
 
-void QVZRMainWindowController::openTerminalHere()
+void QVZRItemCommands::openTerminalHere()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonOpenTerminalHere);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonOpenTerminalHere);
     const QString folder = selectedFolder(false, false);
     if (folder.isEmpty())
         return;
@@ -457,51 +475,132 @@ void QVZRMainWindowController::openTerminalHere()
     QVZRWindowManager::windowManager().hideZinnorWindow();
 }
 
-void QVZRMainWindowController::runTerminalCommandHere()
+void QVZRItemCommands::runTerminalCommandHere()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandHere);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandHere);
     performTextCommand(QStringLiteral("runTerminalCommandHere"));
 }
 
-void QVZRMainWindowController::runTerminalCommandWith()
+void QVZRItemCommands::runTerminalCommandWith()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandWith);
+    m_controller.registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandWith);
     performTextCommand(QStringLiteral("runTerminalCommandWith"));
 }
 
-void QVZRMainWindowController::openLocationCommand()
+std::optional<QStringList> QVZRItemCommands::visiblePaths() const
 {
-    openLocation();
-}
-
-void QVZRMainWindowController::searchInSpotlightCommand()
-{
-    searchInSpotlight();
-}
-
-void QVZRMainWindowController::calculatorCommand()
-{
-    runCalculator();
-}
-
-std::optional<QStringList> QVZRMainWindowController::visiblePaths() const
-{
-    if (!window().isItemListOpen() || m_itemListManager->isSendToInProgress())
+    if (!m_controller.window().isItemListOpen() || list().isSendToInProgress())
         return std::nullopt;
     QStringList paths;
-    for (const std::shared_ptr<QVZRItem> &item : m_itemListManager->items()) {
+    for (const std::shared_ptr<QVZRItem> &item : list().items()) {
         const QString path = item ? item->path() : QString();
         if (path.isEmpty())
             return std::nullopt;
         paths.append(path);
     }
     return paths;
+}
+
+QString QVZRItemCommands::selectedFolder(bool packagesAreFiles, bool browsing) const
+{
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
+    const QString path = item ? item->path() : QString();
+    if (path.isEmpty())
+        return QString();
+    if (std::dynamic_pointer_cast<QVZREmptyFolderItem>(item))
+        return path;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (browsing)
+        return parent;
+    if (const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path))
+        if (file->isFolder() || (!packagesAreFiles && file->isPackage()))
+            return path;
+    return parent;
+}
+
+std::optional<QSet<QString>> QVZRItemCommands::ejectablePaths() const
+{
+    return QVZREjectAction::ejectablePathsFromPaths(list().selectedPaths());
+}
+
+void QVZRItemCommands::performMenuCommand(const QString &name)
+{
+    using Command = void (QVZRItemCommands::*)();
+    static const QHash<QString, Command> commands = {
+        {QStringLiteral("assignAbbreviation"), &QVZRItemCommands::assignAbbreviationCommand},
+        {QStringLiteral("revealInConfiguration"), &QVZRItemCommands::revealInConfiguration},
+        {QStringLiteral("openConfiguration"), &QVZRItemCommands::openConfiguration},
+        {QStringLiteral("openDocument"), &QVZRItemCommands::openDocument},
+        {QStringLiteral("toggleAutohide"), &QVZRItemCommands::toggleAutohide},
+        {QStringLiteral("getFileBrowserSelection"), &QVZRItemCommands::getFileBrowserSelection},
+        {QStringLiteral("dropFileBrowserSelection"), &QVZRItemCommands::dropFileBrowserSelection},
+        {QStringLiteral("selectAll"), &QVZRItemCommands::selectAll},
+        {QStringLiteral("delete"), &QVZRItemCommands::deleteSelection},
+        {QStringLiteral("getInfo"), &QVZRItemCommands::getInfo},
+        {QStringLiteral("eject"), &QVZRItemCommands::eject},
+        {QStringLiteral("duplicate"), &QVZRItemCommands::duplicate},
+        {QStringLiteral("removeTag"), &QVZRItemCommands::removeTag},
+        {QStringLiteral("moveToTrash"), &QVZRItemCommands::moveToTrash},
+        {QStringLiteral("rename"), &QVZRItemCommands::rename},
+        {QStringLiteral("newFolder"), &QVZRItemCommands::newFolder},
+        {QStringLiteral("newFolderWithSelection"), &QVZRItemCommands::newFolderWithSelection},
+        {QStringLiteral("appendText"), &QVZRItemCommands::appendText},
+        {QStringLiteral("prependText"), &QVZRItemCommands::prependText},
+        {QStringLiteral("search"), &QVZRItemCommands::search},
+        {QStringLiteral("quickLook"), qOverload<>(&QVZRItemCommands::quickLook)},
+        {QStringLiteral("slideshow"), &QVZRItemCommands::slideshow},
+        {QStringLiteral("openTerminalHere"), &QVZRItemCommands::openTerminalHere},
+        {QStringLiteral("runTerminalCommandHere"), &QVZRItemCommands::runTerminalCommandHere},
+        {QStringLiteral("runTerminalCommandWith"), &QVZRItemCommands::runTerminalCommandWith},
+    };
+    // Commands of the rest of the main window.
+    static const QHash<QString, std::function<void(QVZRMainWindowController &)>> others = {
+        {QStringLiteral("openLocation"), [](QVZRMainWindowController &c) { c.openLocation(); }},
+        {QStringLiteral("searchInSpotlight"), [](QVZRMainWindowController &c) { c.searchInSpotlight(); }},
+        {QStringLiteral("calculator"), [](QVZRMainWindowController &c) { c.runCalculator(); }},
+        {QStringLiteral("cmSendTo"), [](QVZRMainWindowController &c) { c.handleTabKeyEvent(); }},
+        {QStringLiteral("cmPaste"), [](QVZRMainWindowController &c) { c.abbreviationSearch().paste(); }},
+        {QStringLiteral("cmCreateNewContent"),
+         [](QVZRMainWindowController &c) { c.performCreateNewContentAction(); }},
+        {QStringLiteral("cmShowChildren"),
+         [](QVZRMainWindowController &c) { c.showChildrenOfSelectedItem(Qt::NoModifier); }},
+        {QStringLiteral("cmShowDetails"),
+         [](QVZRMainWindowController &c) { c.showChildrenOfSelectedItem(Qt::AltModifier); }},
+        {QStringLiteral("cmShowDescendants"),
+         [](QVZRMainWindowController &c) { c.showChildrenOfSelectedItem(Qt::AltModifier | Qt::ShiftModifier); }},
+    };
+    // Opening (false) and copying (true) with the modifiers.
+    static const QHash<QString, std::pair<bool, Qt::KeyboardModifiers>> forwards = {
+        {QStringLiteral("cmOpen"), {false, Qt::NoModifier}},
+        {QStringLiteral("cmOptionOpen"), {false, Qt::AltModifier}},
+        {QStringLiteral("cmControlOpen"), {false, Qt::ControlModifier}},
+        {QStringLiteral("cmShiftOpen"), {false, Qt::ShiftModifier}},
+        {QStringLiteral("cmOptionShiftOpen"), {false, Qt::AltModifier | Qt::ShiftModifier}},
+        {QStringLiteral("cmControlShiftOpen"), {false, Qt::ControlModifier | Qt::ShiftModifier}},
+        {QStringLiteral("cmReveal"), {false, Qt::MetaModifier}},
+        {QStringLiteral("cmShiftReveal"), {false, Qt::MetaModifier | Qt::ShiftModifier}},
+        {QStringLiteral("cmControlReveal"), {false, Qt::MetaModifier | Qt::ControlModifier}},
+        {QStringLiteral("cmCopy"), {true, Qt::NoModifier}},
+        {QStringLiteral("cmCopyAndPaste"), {true, Qt::ShiftModifier}},
+        {QStringLiteral("cmOptionCopy"), {true, Qt::AltModifier}},
+        {QStringLiteral("cmOptionCopyAndPaste"), {true, Qt::AltModifier | Qt::ShiftModifier}},
+    };
+    if (const auto found = commands.constFind(name); found != commands.cend()) {
+        (this->*found.value())();
+    } else if (const auto other = others.constFind(name); other != others.cend()) {
+        other.value()(m_controller);
+    } else if (const auto forward = forwards.constFind(name); forward != forwards.cend()) {
+        if (forward->first)
+            m_controller.copySelectedItemWithModifierFlags(forward->second);
+        else
+            m_controller.openSelectedItemWithModifierFlags(forward->second);
+    }
 }
 
 // ----------------------------------------------------------------------
@@ -535,15 +634,16 @@ QString pasteTitle()
 
 } // namespace
 
-bool QVZRMainWindowController::validateMenuItem(QAction &item)
+bool QVZRItemCommands::validateMenuItem(QAction &item)
 {
     const QString command = item.property(QVZRMenuCommandProperty).toString();
-    const bool T = isTextInputInProgress();
-    const bool R = m_itemListManager->isShowingTextInputResult();
+    const bool T = m_controller.isTextInputInProgress();
+    const bool R = list().isShowingTextInputResult();
     const bool general = R || !T;
-    const std::shared_ptr<QVZRItem> S = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> S = list().selectedItem();
     const auto is = [&](std::initializer_list<const char *> names) {
-        return std::any_of(names.begin(), names.end(), [&](const char *name) { return command == QLatin1String(name); });
+        return std::any_of(names.begin(), names.end(),
+                           [&](const char *name) { return command == QLatin1String(name); });
     };
 
     if (command == QLatin1String("openDocument")) {
@@ -571,7 +671,7 @@ bool QVZRMainWindowController::validateMenuItem(QAction &item)
     }
     if (is({"rename", "newFolder", "newFolderWithSelection", "appendText", "prependText", "openTerminalHere",
             "runTerminalCommandHere", "runTerminalCommandWith"})) {
-        const QString path = m_itemListManager->selectedPath();
+        const QString path = list().selectedPath();
         const bool isRename = command == QLatin1String("rename");
         bool condition = QVZRIsModifiablePath(path, isRename);
         if (condition) {
@@ -597,7 +697,7 @@ bool QVZRMainWindowController::validateMenuItem(QAction &item)
         const bool isInfo = command == QLatin1String("getInfo");
         if (isInfo)
             item.setText(mainMenuString("Get Info"));
-        const QStringList paths = m_itemListManager->selectedPaths();
+        const QStringList paths = list().selectedPaths();
         bool condition = QVZRAreModifiablePaths(paths, !isInfo);
         if (condition && command == QLatin1String("moveToTrash")) {
             const QSet<QString> running = QVProcess::allProcessPaths();
@@ -620,13 +720,14 @@ bool QVZRMainWindowController::validateMenuItem(QAction &item)
         const bool open = QVQuickLookPreviewPanel::sharedPreviewPanel().isOpen();
         if (command == QLatin1String("quickLook"))
             item.setText(mainMenuString(open ? "Close Quick Look" : "Quick Look"));
-        const bool condition = open || (S && (!S->quickLookURLs().isEmpty() || !S->quickLookLargeTypeProperties().isEmpty()));
-        return condition && (window().isItemListOpen() || !T);
+        const bool condition
+            = open || (S && (!S->quickLookURLs().isEmpty() || !S->quickLookLargeTypeProperties().isEmpty()));
+        return condition && (m_controller.window().isItemListOpen() || !T);
     }
     if (is({"searchInSpotlight", "openLocation", "calculator"}))
         return true;
     if (command == QLatin1String("assignAbbreviation"))
-        return canAssignAbbreviation() && general;
+        return m_controller.canAssignAbbreviation() && general;
     if (command == QLatin1String("toggleAutohide")) {
         item.setText(QVLocalizedStringFromTable(boolDefault(QStringLiteral("Autohide"), true)
                                                     ? QStringLiteral("Turn Hiding Off")

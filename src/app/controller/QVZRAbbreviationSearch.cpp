@@ -29,8 +29,7 @@
 // nothing after all (or went to another window) would leave that list stale:
 // when no newer search has started by the next pass of the event loop, the
 // abandoned text is searched again, to its end.
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
+#include "QVZRAbbreviationSearch.h"
 
 #include "QVAbbreviationMatcher.h"
 #include "QVNotificationCenter.h"
@@ -42,6 +41,7 @@
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRConfiguration.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingRule.h"
@@ -51,6 +51,7 @@
 #include "QVZRItemSearchTable.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRUniqueItems.h"
 #include "QVZRWindow.h"
@@ -112,7 +113,7 @@ bool looksLikeAbbreviation(const QString &string)
 } // namespace
 
 // What the search keeps from one keystroke to the next.
-struct QVZRMainWindowController::SearchState
+struct QVZRAbbreviationSearch::SearchState
 {
     // The candidates of the last search of each place, with what they were
     // found in: the index (its enumeration options and the index's
@@ -141,33 +142,38 @@ struct QVZRMainWindowController::SearchState
     bool unbreakable = false;
 };
 
-QVZRMainWindowController::SearchState &QVZRMainWindowController::searchState()
+QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &controller)
+    : m_controller(controller)
+    , m_search(std::make_shared<SearchState>())
 {
-    if (!m_search) {
-        m_search = std::make_shared<SearchState>();
-        // Rescans, edits of rules and of the configuration's objects (items
-        // switched off) change what the index enumerates.
-        QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
-        for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification,
-                                    QStringLiteral("QVZRIndexingCompletedNotification")}) {
-            center.addObserver(name, this, [state = m_search](const QVNotification &) {
-                ++state->generation;
-                state->refill.start();
-            });
-        }
-        m_search->refill.setSingleShot(true);
-        m_search->refill.setInterval(indexRefillDelay);
-        connect(&m_search->refill, &QTimer::timeout, this, [this] {
-            SearchState &state = searchState();
-            const qint64 options = state.indexFilled ? state.indexOptions : searchEnumerationOptions;
-            if (QVZRItemStore::hasSharedStore() && !indexTableIsCurrent(options))
-                fillIndexTable(options);
+    // The search follows the index from the start, so that it reads the
+    // index when indexing is done rather than at the first keystroke.
+    // Rescans, edits of rules and of the configuration's objects (items
+    // switched off) change what the index enumerates.
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    for (const QString &name : {QVZRIndexingRuleItemsDidChangeNotification, QVZRModelObjectsDidChangeNotification,
+                                QStringLiteral("QVZRIndexingCompletedNotification")}) {
+        center.addObserver(name, this, [state = m_search](const QVNotification &) {
+            ++state->generation;
+            state->refill.start();
         });
     }
-    return *m_search;
+    m_search->refill.setSingleShot(true);
+    m_search->refill.setInterval(indexRefillDelay);
+    connect(&m_search->refill, &QTimer::timeout, this, [this] {
+        SearchState &state = *m_search;
+        const qint64 options = state.indexFilled ? state.indexOptions : searchEnumerationOptions;
+        if (QVZRItemStore::hasSharedStore() && !indexTableIsCurrent(options))
+            fillIndexTable(options);
+    });
 }
 
-QVZRMainWindowController::SearchBreakConditionFactory QVZRMainWindowController::defaultSearchBreakConditionFactory()
+QVZRAbbreviationSearch::~QVZRAbbreviationSearch()
+{
+    QVNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QVZRAbbreviationSearch::BreakConditionFactory QVZRAbbreviationSearch::defaultBreakConditionFactory()
 {
     return []() -> std::function<bool()> {
         QVTypedKeyPeek *peek = QVTypedKeyPeek::shared();
@@ -178,17 +184,17 @@ QVZRMainWindowController::SearchBreakConditionFactory QVZRMainWindowController::
     };
 }
 
-std::shared_ptr<QVZRItemListManager> QVZRMainWindowController::sharedItemListManager() const
+std::shared_ptr<QVZRItemListManager> QVZRAbbreviationSearch::list() const
 {
-    return m_itemListManager;
+    return m_controller.sharedItemListManager();
 }
 
-void QVZRMainWindowController::setSearchBreakConditionFactory(SearchBreakConditionFactory factory)
+void QVZRAbbreviationSearch::setBreakConditionFactory(BreakConditionFactory factory)
 {
-    m_searchBreakConditionFactory = std::move(factory);
+    m_breakConditionFactory = std::move(factory);
 }
 
-void QVZRMainWindowController::setAbbreviationCollector(QVZRAbbreviationCollector *collector)
+void QVZRAbbreviationSearch::setAbbreviationCollector(QVZRAbbreviationCollector *collector)
 {
     m_abbreviationCollector = collector;
 }
@@ -196,19 +202,19 @@ void QVZRMainWindowController::setAbbreviationCollector(QVZRAbbreviationCollecto
 // ----------------------------------------------------------------------
 // The text decision.
 
-void QVZRMainWindowController::pasteAbbreviation(const QString &abbreviation)
+void QVZRAbbreviationSearch::pasteAbbreviation(const QString &abbreviation)
 {
     pasteString(abbreviation, true);
 }
 
-void QVZRMainWindowController::pasteString(const QString &string, bool isAbbreviation)
+void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviation)
 {
     QString processed;
     const ItemPointer item = QVZRItemFactories::itemFromString(string, true, &processed);
     if (!item)
         return;
     const QString text = processed.isNull() ? string : processed;
-    const std::shared_ptr<QVZRItemListManager> list = sharedItemListManager();
+    const std::shared_ptr<QVZRItemListManager> list = this->list();
     if (isMailtoItem(*item)) {
         list->setItemListContentToSingleItem(item);
         return;
@@ -241,7 +247,7 @@ void QVZRMainWindowController::pasteString(const QString &string, bool isAbbrevi
     }
 
     if (isAbbreviation) {
-        if (!performAbbreviationSearch(text, !searchState().unbreakable)) {
+        if (!performAbbreviationSearch(text, !m_search->unbreakable)) {
             QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
             searchAgainUnlessSuperseded(string, true);
         }
@@ -251,7 +257,7 @@ void QVZRMainWindowController::pasteString(const QString &string, bool isAbbrevi
         list->setItemListContentToSingleItem(item);
         return;
     }
-    const std::optional<ItemList> result = performAbbreviationSearch(text, !searchState().unbreakable);
+    const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable);
     if (!result) {
         QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
         searchAgainUnlessSuperseded(string, false);
@@ -260,7 +266,7 @@ void QVZRMainWindowController::pasteString(const QString &string, bool isAbbrevi
     }
 }
 
-bool QVZRMainWindowController::attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler)
+bool QVZRAbbreviationSearch::attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler)
 {
     // A program without the handler searches the text instead.
     if (!handler)
@@ -269,11 +275,11 @@ bool QVZRMainWindowController::attachSwitchedTextInputHandler(const std::shared_
     return true;
 }
 
-void QVZRMainWindowController::searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation)
+void QVZRAbbreviationSearch::searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation)
 {
-    const quint64 abandoned = searchState().searchCount;
+    const quint64 abandoned = m_search->searchCount;
     QTimer::singleShot(0, this, [this, string, isAbbreviation, abandoned] {
-        SearchState &state = searchState();
+        SearchState &state = *m_search;
         if (state.searchCount != abandoned)
             return;
         state.unbreakable = true;
@@ -285,17 +291,17 @@ void QVZRMainWindowController::searchAgainUnlessSuperseded(const QString &string
 // ----------------------------------------------------------------------
 // The search.
 
-bool QVZRMainWindowController::indexTableIsCurrent(qint64 enumerationOptions)
+bool QVZRAbbreviationSearch::indexTableIsCurrent(qint64 enumerationOptions)
 {
-    const SearchState &state = searchState();
+    const SearchState &state = *m_search;
     return state.indexFilled && enumerationOptions == state.indexOptions && state.generation == state.indexGeneration
         && QVZRItemStore::indexContentGeneration() == state.indexContent;
 }
 
-void QVZRMainWindowController::fillIndexTable(qint64 enumerationOptions)
+void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
 {
-    searchState().refill.stop();
-    SearchState &state = searchState();
+    m_search->refill.stop();
+    SearchState &state = *m_search;
     state.indexOptions = enumerationOptions;
     state.indexGeneration = state.generation;
     // Taken before the walk: a change while it runs makes the next search
@@ -308,21 +314,21 @@ void QVZRMainWindowController::fillIndexTable(qint64 enumerationOptions)
     state.indexFilled = true;
 }
 
-std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(const QString &string)
+std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string)
 {
-    return performAbbreviationSearch(string, !searchState().unbreakable);
+    return performAbbreviationSearch(string, !m_search->unbreakable);
 }
 
-std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(const QString &string, bool breakable)
+std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string, bool breakable)
 {
-    SearchState &state = searchState();
+    SearchState &state = *m_search;
     ++state.searchCount;
-    const std::shared_ptr<QVZRItemListManager> list = sharedItemListManager();
+    const std::shared_ptr<QVZRItemListManager> list = this->list();
     const bool subsearch = list->isSubsearchInProgress();
     const QString abbreviation = abbreviationString(string);
 
     if (boolDefault(QStringLiteral("SpeechSynthesisEnabled"), false))
-        speakSelectedItem();
+        m_controller.speakSelectedItem();
 
     QVZRHabits::defaultHabits().incrementAccessCountForFeature(subsearch ? QStringLiteral("Subsearch")
                                                                          : QStringLiteral("FullIndexSearch"));
@@ -341,7 +347,7 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
     options.maxCount = quint64(std::max<qint64>(0, integerDefault(QStringLiteral("AAS_ResultLimit"),
                                                                   defaultResultLimit)));
     if (breakable) {
-        if (std::function<bool()> condition = m_searchBreakConditionFactory ? m_searchBreakConditionFactory()
+        if (std::function<bool()> condition = m_breakConditionFactory ? m_breakConditionFactory()
                                                                             : std::function<bool()>()) {
             options.breakCondition = std::move(condition);
             options.testBreakConditionEach = breakConditionInterval;
@@ -394,9 +400,9 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
         return ItemList();
     const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);
 
-    if (m_showsInstantSendIndication) {
+    if (m_controller.showsInstantSendIndication()) {
         list->setSendToTargetItems(result, abbreviation);
-        setShowsInstantSendIndication(false);
+        m_controller.setShowsInstantSendIndication(false);
         return result;
     }
     qint64 showAfterDelay
@@ -412,44 +418,44 @@ std::optional<ItemList> QVZRMainWindowController::performAbbreviationSearch(cons
 // ----------------------------------------------------------------------
 // Pasting.
 
-void QVZRMainWindowController::paste()
+void QVZRAbbreviationSearch::paste()
 {
     const ItemPointer item = QVZRItemFactories::itemFromPasteboard(QVPasteboard::generalPasteboard());
     if (item && !item->paths().isEmpty()) {
-        const ItemPointer selected = sharedItemListManager()->selectedItem();
+        const ItemPointer selected = list()->selectedItem();
         if (!selected || selected->path().isNull())
             showPastedItem(item);
         else
-            dropItem(item);
+            m_controller.dropItem(item);
         return;
     }
     pasteString(QVPasteboard::generalPasteboard().stringForType(QVPasteboardTypeString).trimmed(), false);
 }
 
-void QVZRMainWindowController::showPastedItem(const ItemPointer &item)
+void QVZRAbbreviationSearch::showPastedItem(const ItemPointer &item)
 {
     if (!item)
         return;
     // The indication is for the selected item: the new one.
-    sharedItemListManager()->setItemListContentToSingleItem(item);
-    setShowsInstantSendIndication(true);
+    list()->setItemListContentToSingleItem(item);
+    m_controller.setShowsInstantSendIndication(true);
 }
 
-void QVZRMainWindowController::pasteString(const QString &string)
+void QVZRAbbreviationSearch::pasteString(const QString &string)
 {
     if (string.isEmpty())
         return;
     showPastedItem(QVZRItemFactories::itemFromStringOrURLString(string));
 }
 
-void QVZRMainWindowController::pastePaths(const QStringList &paths)
+void QVZRAbbreviationSearch::pastePaths(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
     showPastedItem(QVZRItemFactories::itemWithPaths(paths));
 }
 
-void QVZRMainWindowController::pasteURLString(const QString &URLString, const QString &name)
+void QVZRAbbreviationSearch::pasteURLString(const QString &URLString, const QString &name)
 {
     showPastedItem(QVZRItemFactories::itemWithURLString(URLString, name));
 }
@@ -457,17 +463,17 @@ void QVZRMainWindowController::pasteURLString(const QString &URLString, const QS
 // ----------------------------------------------------------------------
 // Text input.
 
-void QVZRMainWindowController::attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler)
+void QVZRAbbreviationSearch::attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler)
 {
     if (!handler || !handler->canBeginTextInput())
         return;
-    const std::shared_ptr<QVZRItemListManager> list = sharedItemListManager();
+    const std::shared_ptr<QVZRItemListManager> list = this->list();
     if (handler->shouldCloseItemList()) {
-        closeItemListAndResetMode();
+        m_controller.closeItemListAndResetMode();
         list->beginTextInput();
     }
     handler->setItemListManager(list);
-    if (window().attachTextInputHandler(handler) && m_abbreviationCollector)
+    if (m_controller.window().attachTextInputHandler(handler) && m_abbreviationCollector)
         m_abbreviationCollector->reset();
     QVZRWindowManager::windowManager().showZinnorWindow();
 }

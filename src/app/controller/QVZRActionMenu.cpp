@@ -1,24 +1,15 @@
-// The action menu of the main window: what can be done with the selected
-// item, built anew for each request from the item (the ways of opening,
-// sending, browsing, revealing and copying it, the file commands, Quick
-// Look, the terminal commands, its own entries and the index commands). The
-// input area pops it up, the result list puts it on top of its context menu,
-// and the key handling offers it the keys it does not handle itself.
 #include "QVZRActionMenu.h"
-#include "QVZRMainWindowController.h"
 
+#include "QVDesktopApplications.h"
 #include "QVEventModifierFlags.h"
-#include "QVFile.h"
 #include "QVLocalization.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardVerifiedPaths.h"
 #include "QVStringTransformations.h"
 #include "QVSystemFacts.h"
-#include "QVDesktopApplications.h"
 #include "QVUserDefaults.h"
 #include "QVZRActionsRule.h"
-#include "QVZREjectAction.h"
-#include "QVZREmptyFolderItem.h"
+#include "QVZRItemCommands.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRTextInputHandler.h"
 
@@ -133,8 +124,9 @@ bool QVZRIsModifiablePath(const QString &path, bool strict)
 
 bool QVZRAreModifiablePaths(const QStringList &paths, bool strict)
 {
-    return !paths.isEmpty()
-        && std::all_of(paths.cbegin(), paths.cend(), [&](const QString &path) { return QVZRIsModifiablePath(path, strict); });
+    return !paths.isEmpty() && std::all_of(paths.cbegin(), paths.cend(), [&](const QString &path) {
+        return QVZRIsModifiablePath(path, strict);
+    });
 }
 
 QList<QKeySequence> QVZRKeySequencesForKeyEquivalent(char16_t key, quint64 modifierMask, const QString &commandName)
@@ -200,34 +192,17 @@ void QVZRUpdateAlternateMenuItems(QMenu &menu, Qt::KeyboardModifiers held)
 }
 
 // ----------------------------------------------------------------------
-// The controller's menus.
+// The menu.
 
-QString QVZRMainWindowController::selectedFolder(bool packagesAreFiles, bool browsing) const
-{
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
-    const QString path = item ? item->path() : QString();
-    if (path.isEmpty())
-        return QString();
-    if (std::dynamic_pointer_cast<QVZREmptyFolderItem>(item))
-        return path;
-    const QString parent = QFileInfo(path).absolutePath();
-    if (browsing)
-        return parent;
-    if (const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path))
-        if (file->isFolder() || (!packagesAreFiles && file->isPackage()))
-            return path;
-    return parent;
-}
+QVZRActionMenu::QVZRActionMenu(QVZRMainItemListManager &list, QVZRItemCommands &commands)
+    : m_list(list)
+    , m_commands(commands)
+{ }
 
-std::optional<QSet<QString>> QVZRMainWindowController::ejectablePaths() const
-{
-    return QVZREjectAction::ejectablePathsFromPaths(m_itemListManager->selectedPaths());
-}
-
-QList<QAction *> QVZRMainWindowController::actionMenuItems(bool pasteAllowed, QObject *parent)
+QList<QAction *> QVZRActionMenu::actionMenuItems(bool pasteAllowed, QObject *parent)
 {
     QList<QAction *> items;
-    const std::shared_ptr<QVZRItem> S = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> S = m_list.selectedItem();
     if (!S)
         return items;
     const bool C = compactActionMenu();
@@ -254,7 +229,7 @@ QList<QAction *> QVZRMainWindowController::actionMenuItems(bool pasteAllowed, QO
     separator();
 
     // Browsing.
-    if (S->hasChildrenForDisplayContext(m_itemListManager->displayContext().get(), 0))
+    if (S->hasChildrenForDisplayContext(m_list.displayContext().get(), 0))
         add(S->showChildrenActionName(), "cmShowChildren", u'\u2192', 0, false);
     if (S->hasInfoItems())
         add(localized("Browse Info"), "cmShowDetails", u'\u2192', option, false);
@@ -282,9 +257,10 @@ QList<QAction *> QVZRMainWindowController::actionMenuItems(bool pasteAllowed, QO
         add(mainMenu("Search File Contents…"), "search", u'f', command, false);
     }
     QStringList tagNames;
-    if (getPathItemForRemovingSelectedTagNames(nullptr, &tagNames)) {
+    if (m_commands.getPathItemForRemovingSelectedTagNames(nullptr, &tagNames)) {
         separator();
-        add(QVLocalizedStringFromTable(tagNames.size() == 1 ? QStringLiteral("Remove Tag") : QStringLiteral("Remove Tags"),
+        add(QVLocalizedStringFromTable(tagNames.size() == 1 ? QStringLiteral("Remove Tag")
+                                                            : QStringLiteral("Remove Tags"),
                                        QStringLiteral("Actions")),
             "removeTag", u'\b', command, false);
     }
@@ -299,7 +275,7 @@ QList<QAction *> QVZRMainWindowController::actionMenuItems(bool pasteAllowed, QO
     if (P1 && S->allowsNewFolderAction())
         add(mainMenu("New Folder…"), "newFolder", u'n', command | shift, false);
     if (P1) {
-        const std::shared_ptr<QVZRItem> M = selectionItem();
+        const std::shared_ptr<QVZRItem> M = m_commands.selectionItem();
         if (M && M->allowsNewFolderWithSelectionAction())
             add(mainMenu("New Folder with Selection…"), "newFolderWithSelection", u'n', command | control, false);
         add(mainMenu("Rename…"), "rename", u'r', command | shift, false);
@@ -312,7 +288,7 @@ QList<QAction *> QVZRMainWindowController::actionMenuItems(bool pasteAllowed, QO
         add(mainMenu("Duplicate"), "duplicate", u'd', command | shift, false);
         add(mainMenu("Get Info"), "getInfo", u'i', command, false);
         add(mainMenu("Move to Trash"), "moveToTrash", u'\b', command, false);
-        if (const std::optional<QSet<QString>> ejectable = ejectablePaths()) {
+        if (const std::optional<QSet<QString>> ejectable = m_commands.ejectablePaths()) {
             const char *title = QSet<QString>(paths.cbegin(), paths.cend()) == *ejectable ? "Eject"
                 : ejectable->size() < 2                                                 ? "Eject Parent Volume"
                                                                                         : "Eject Parent Volumes";
@@ -347,7 +323,7 @@ QList<QAction *> QVZRMainWindowController::actionMenuItems(bool pasteAllowed, QO
     return items;
 }
 
-QMenu *QVZRMainWindowController::willReturnActionMenu(QMenu *menu)
+QMenu *QVZRActionMenu::willReturnActionMenu(QMenu *menu)
 {
     bool pasteAllowed = false;
     if (menu) {
@@ -358,10 +334,11 @@ QMenu *QVZRMainWindowController::willReturnActionMenu(QMenu *menu)
     auto *result = new QMenu;
     result->setAttribute(Qt::WA_DeleteOnClose);
     const QList<QAction *> entries = actionMenuItems(pasteAllowed, result);
-    for (QAction *entry : entries)
+    for (QAction *entry : entries) {
+        const QString name = entry->property(QVZRMenuCommandProperty).toString();
         if (!entry->property(QVZRMenuCommandProperty).isNull())
-            connect(entry, &QAction::triggered, this,
-                    [this, name = entry->property(QVZRMenuCommandProperty).toString()] { performMenuCommand(name); });
+            connect(entry, &QAction::triggered, this, [this, name] { emit commandTriggered(name); });
+    }
     result->addActions(entries);
     if (menu) {
         result->setTitle(menu->title());
@@ -371,7 +348,7 @@ QMenu *QVZRMainWindowController::willReturnActionMenu(QMenu *menu)
     connect(result, &QMenu::aboutToShow, this, [this, result] {
         for (QAction *action : result->actions())
             if (!action->property(QVZRMenuCommandProperty).isNull())
-                action->setEnabled(validateMenuItem(*action));
+                action->setEnabled(m_commands.validateMenuItem(*action));
         QVZRUpdateAlternateMenuItems(*result, QGuiApplication::queryKeyboardModifiers());
     });
     new AlternatesFilter(*result);
@@ -379,7 +356,7 @@ QMenu *QVZRMainWindowController::willReturnActionMenu(QMenu *menu)
     return result;
 }
 
-bool QVZRMainWindowController::performActionMenuKeyEquivalent(const QKeyEvent &event)
+bool QVZRActionMenu::performActionMenuKeyEquivalent(const QKeyEvent &event)
 {
     Qt::KeyboardModifiers modifiers
         = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -396,79 +373,10 @@ bool QVZRMainWindowController::performActionMenuKeyEquivalent(const QKeyEvent &e
         const QString name = action->property(QVZRMenuCommandProperty).toString();
         if (name.isEmpty() || !action->shortcuts().contains(pressed))
             continue;
-        if (!validateMenuItem(*action))
+        if (!m_commands.validateMenuItem(*action))
             continue;
-        performMenuCommand(name);
+        emit commandTriggered(name);
         return true;
     }
     return false;
-}
-
-void QVZRMainWindowController::performMenuCommand(const QString &name)
-{
-    using Command = void (QVZRMainWindowController::*)();
-    static const QHash<QString, Command> commands = {
-        {QStringLiteral("assignAbbreviation"), &QVZRMainWindowController::assignAbbreviationCommand},
-        {QStringLiteral("revealInConfiguration"), &QVZRMainWindowController::revealInConfiguration},
-        {QStringLiteral("openConfiguration"), &QVZRMainWindowController::openConfiguration},
-        {QStringLiteral("openDocument"), &QVZRMainWindowController::openDocument},
-        {QStringLiteral("toggleAutohide"), &QVZRMainWindowController::toggleAutohide},
-        {QStringLiteral("getFileBrowserSelection"), &QVZRMainWindowController::getFileBrowserSelection},
-        {QStringLiteral("dropFileBrowserSelection"), &QVZRMainWindowController::dropFileBrowserSelection},
-        {QStringLiteral("selectAll"), &QVZRMainWindowController::selectAll},
-        {QStringLiteral("delete"), &QVZRMainWindowController::deleteSelection},
-        {QStringLiteral("getInfo"), &QVZRMainWindowController::getInfo},
-        {QStringLiteral("eject"), &QVZRMainWindowController::eject},
-        {QStringLiteral("duplicate"), &QVZRMainWindowController::duplicate},
-        {QStringLiteral("removeTag"), &QVZRMainWindowController::removeTag},
-        {QStringLiteral("moveToTrash"), &QVZRMainWindowController::moveToTrash},
-        {QStringLiteral("rename"), &QVZRMainWindowController::rename},
-        {QStringLiteral("newFolder"), &QVZRMainWindowController::newFolder},
-        {QStringLiteral("newFolderWithSelection"), &QVZRMainWindowController::newFolderWithSelection},
-        {QStringLiteral("appendText"), &QVZRMainWindowController::appendText},
-        {QStringLiteral("prependText"), &QVZRMainWindowController::prependText},
-        {QStringLiteral("search"), &QVZRMainWindowController::search},
-        {QStringLiteral("quickLook"), qOverload<>(&QVZRMainWindowController::quickLook)},
-        {QStringLiteral("slideshow"), &QVZRMainWindowController::slideshow},
-        {QStringLiteral("openTerminalHere"), &QVZRMainWindowController::openTerminalHere},
-        {QStringLiteral("runTerminalCommandHere"), &QVZRMainWindowController::runTerminalCommandHere},
-        {QStringLiteral("runTerminalCommandWith"), &QVZRMainWindowController::runTerminalCommandWith},
-        {QStringLiteral("openLocation"), &QVZRMainWindowController::openLocationCommand},
-        {QStringLiteral("searchInSpotlight"), &QVZRMainWindowController::searchInSpotlightCommand},
-        {QStringLiteral("calculator"), &QVZRMainWindowController::calculatorCommand},
-        {QStringLiteral("cmSendTo"), &QVZRMainWindowController::handleTabKeyEvent},
-        {QStringLiteral("cmPaste"), &QVZRMainWindowController::paste},
-        {QStringLiteral("cmCreateNewContent"), &QVZRMainWindowController::performCreateNewContentAction},
-    };
-    static const QHash<QString, std::pair<bool, quint64>> forwards = {
-        // Opening (false) and copying (true) with the event flags.
-        {QStringLiteral("cmOpen"), {false, 0}},
-        {QStringLiteral("cmOptionOpen"), {false, option}},
-        {QStringLiteral("cmControlOpen"), {false, control}},
-        {QStringLiteral("cmShiftOpen"), {false, shift}},
-        {QStringLiteral("cmOptionShiftOpen"), {false, option | shift}},
-        {QStringLiteral("cmControlShiftOpen"), {false, control | shift}},
-        {QStringLiteral("cmReveal"), {false, command}},
-        {QStringLiteral("cmShiftReveal"), {false, command | shift}},
-        {QStringLiteral("cmControlReveal"), {false, command | control}},
-        {QStringLiteral("cmCopy"), {true, 0}},
-        {QStringLiteral("cmCopyAndPaste"), {true, shift}},
-        {QStringLiteral("cmOptionCopy"), {true, option}},
-        {QStringLiteral("cmOptionCopyAndPaste"), {true, option | shift}},
-    };
-    if (const auto found = commands.constFind(name); found != commands.cend()) {
-        (this->*found.value())();
-    } else if (const auto forward = forwards.constFind(name); forward != forwards.cend()) {
-        const Qt::KeyboardModifiers modifiers = qtModifiers(forward->second);
-        if (forward->first)
-            copySelectedItemWithModifierFlags(modifiers);
-        else
-            openSelectedItemWithModifierFlags(modifiers);
-    } else if (name == QLatin1String("cmShowChildren")) {
-        showChildrenOfSelectedItem(Qt::NoModifier);
-    } else if (name == QLatin1String("cmShowDetails")) {
-        showChildrenOfSelectedItem(Qt::AltModifier);
-    } else if (name == QLatin1String("cmShowDescendants")) {
-        showChildrenOfSelectedItem(Qt::AltModifier | Qt::ShiftModifier);
-    }
 }

@@ -1,0 +1,84 @@
+// The step between a typed abbreviation (or pasted text) and the main
+// window's result list: the text decision (an e-mail address, arithmetic, a
+// host name or URL, or a search) and the ranked search over the index or the
+// subsearch items, which gives way to a waiting key. Also the paste commands,
+// which show what is pasted as the list's one item, and the attaching of a
+// text input handler, which takes the field over from the typed
+// abbreviation.
+//
+// The main window's controller owns it and passes it the collector's every
+// change of the abbreviation; it fills the list the controller names
+// (QVZRMainWindowController::sharedItemListManager()). Main thread only.
+#pragma once
+
+#include "QVZRItemListManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVZRAbbreviationCollector;
+class QVZRMainWindowController;
+class QVZRTextInputHandler;
+
+class QVZRAbbreviationSearch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QVZRAbbreviationSearch(QVZRMainWindowController &controller);
+    ~QVZRAbbreviationSearch() override;
+
+    // Starts a break condition for a search that begins now: the search
+    // polls what it returns every 200 candidates and gives way when it
+    // answers true (a key that changes the abbreviation went down since).
+    // An empty function: the search runs to its end.
+    using BreakConditionFactory = std::function<std::function<bool()>()>;
+    // The default polls the display's raw key presses (QVTypedKeyPeek);
+    // without X11 the search is never broken.
+    static BreakConditionFactory defaultBreakConditionFactory();
+    void setBreakConditionFactory(BreakConditionFactory factory);
+
+    // The abbreviation collector whose abbreviation is typed; reset when a
+    // text input takes over the field.
+    void setAbbreviationCollector(QVZRAbbreviationCollector *collector);
+
+    // Every change of the collector's abbreviation: pasteString() as typed.
+    void pasteAbbreviation(const QString &abbreviation);
+    // Typed (isAbbreviation) or pasted text: an e-mail address shows its
+    // item, arithmetic starts the calculator, a host name or URL Open
+    // Location (as the settings say), anything else is searched.
+    void pasteString(const QString &string, bool isAbbreviation);
+    // The ranked search over the index (or the subsearch items); the items
+    // given to the list (possibly none), or nothing when the search gave
+    // way to a waiting key.
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string);
+    // The Paste command: the general pasteboard's files or text.
+    void paste();
+    // One item made of the argument as the whole list, with the instant-send
+    // indication; an empty string or no paths do nothing.
+    void pasteString(const QString &string);
+    void pastePaths(const QStringList &paths);
+    void pasteURLString(const QString &URLString, const QString &name);
+    // Gives the window the text input handler (nothing for null or one that
+    // cannot begin) and shows the window.
+    void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
+
+private:
+    struct SearchState;
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable);
+    void showPastedItem(const std::shared_ptr<QVZRItem> &item);
+    bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
+    void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
+    // Reads the index's items with these options into the search's table;
+    // whether the table holds them as they are now.
+    void fillIndexTable(qint64 enumerationOptions);
+    bool indexTableIsCurrent(qint64 enumerationOptions);
+    std::shared_ptr<QVZRItemListManager> list() const;
+
+    QVZRMainWindowController &m_controller;
+    std::shared_ptr<SearchState> m_search;
+    BreakConditionFactory m_breakConditionFactory = defaultBreakConditionFactory();
+    QPointer<QVZRAbbreviationCollector> m_abbreviationCollector;
+};
