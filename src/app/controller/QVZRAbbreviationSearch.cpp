@@ -42,6 +42,7 @@
 #include "QVZRApplicationEvents.h"
 #include "QVZRConfiguration.h"
 #include "QVZRControllerSettings.h"
+#include "QVZRDropTarget.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingRule.h"
@@ -426,7 +427,7 @@ void QVZRAbbreviationSearch::paste()
         if (!selected || selected->path().isNull())
             showPastedItem(item);
         else
-            m_controller.dropItem(item);
+            m_controller.dropTarget().dropItem(item);
         return;
     }
     pasteString(QVPasteboard::generalPasteboard().stringForType(QVPasteboardTypeString).trimmed(), false);

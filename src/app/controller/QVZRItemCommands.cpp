@@ -28,6 +28,7 @@
 #include "QVZRConfigurationManager.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRDisplayContext.h"
+#include "QVZRDropTarget.h"
 #include "QVZREjectAction.h"
 #include "QVZREmptyFolderItem.h"
 #include "QVZRHabitRegistration.h"
@@ -165,7 +166,7 @@ void QVZRItemCommands::dropFileBrowserSelection()
         QVBeep();
         return;
     }
-    m_controller.dropItem(QVZRItemFactories::itemWithPaths(*paths));
+    m_controller.dropTarget().dropItem(QVZRItemFactories::itemWithPaths(*paths));
 }
 
 void QVZRItemCommands::selectAll()

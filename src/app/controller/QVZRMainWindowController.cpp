@@ -1,29 +1,31 @@
 #include "QVZRMainWindowController.h"
 
-#include "QVZRAbbreviationSearch.h"
-#include "QVZRActionMenu.h"
-#include "QVZRItemCommands.h"
-#include "QVZRControllerSettings.h"
-
 #include "QVEventModifierFlags.h"
 #include "QVHotKey.h"
 #include "QVHotKeyCenter.h"
 #include "QVKeyboardShortcut.h"
+#include "QVKeySynthesizer.h"
 #include "QVModifierTaps.h"
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
-#include "QVZRAppLogging.h"
+#include "QVZRAbbreviationSearch.h"
+#include "QVZRActionMenu.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationWindowController.h"
+#include "QVZRAppLogging.h"
+#include "QVZRControllerSettings.h"
+#include "QVZRDropTarget.h"
 #include "QVZRHabits.h"
+#include "QVZRItemCommands.h"
 #include "QVZRItemListViewControllerDelegate.h"
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRPathItem.h"
+#include "QVZRSelectionExchange.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
@@ -97,18 +99,24 @@ public:
     }
     void setShowsInstantSendIndication(bool shows) override { m_controller.setShowsInstantSendIndication(shows); }
     // The selection as scripts read and set it, and what other programs send.
-    QVariant selection() const override { return m_controller.selection(); }
-    void setSelection(const QVariant &selection) override { m_controller.setSelection(selection.toStringList()); }
-    QString selectionAsText() const override { return m_controller.selectionAsText(); }
-    void setSelectionAsText(const QString &text) override { m_controller.setSelectionAsText(text); }
-    QVariantList selectionAsList() const override { return QVariant(m_controller.selectionAsList()).toList(); }
+    QVariant selection() const override { return m_controller.selectionExchange().selection(); }
+    void setSelection(const QVariant &selection) override
+    {
+        m_controller.selectionExchange().setSelection(selection.toStringList());
+    }
+    QString selectionAsText() const override { return m_controller.selectionExchange().selectionAsText(); }
+    void setSelectionAsText(const QString &text) override { m_controller.selectionExchange().setSelectionAsText(text); }
+    QVariantList selectionAsList() const override
+    {
+        return QVariant(m_controller.selectionExchange().selectionAsList()).toList();
+    }
     void setSelectionAsList(const QVariantList &list) override
     {
-        m_controller.setSelectionAsList(QVariant(list).toStringList());
+        m_controller.selectionExchange().setSelectionAsList(QVariant(list).toStringList());
     }
     bool sendToZinnor(const std::shared_ptr<QVPasteboard> &pasteboard) override
     {
-        m_controller.sendToZinnor(pasteboard);
+        m_controller.selectionExchange().sendToZinnor(pasteboard);
         return true;
     }
 
@@ -184,6 +192,8 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     , m_environment(std::move(environment))
     , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
     , m_abbreviationSearch(std::make_unique<QVZRAbbreviationSearch>(*this))
+    , m_selectionExchange(std::make_unique<QVZRSelectionExchange>(*this))
+    , m_dropTarget(std::make_unique<QVZRDropTarget>(*this))
     , m_commands(std::make_unique<QVZRItemCommands>(*this))
     , m_actionMenu(std::make_unique<QVZRActionMenu>(*m_itemListManager, *m_commands))
 {
@@ -220,7 +230,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     m_applicationController = std::make_shared<ApplicationWindowController>(*this);
     QVZRApplicationWindowController::setSharedInstance(m_applicationController);
     sharedControllerPointer() = this;
-    initDraggingDestination();
+    m_dropTarget->initDraggingDestination();
 }
 
 QVZRMainWindowController::~QVZRMainWindowController()
@@ -257,6 +267,57 @@ void QVZRMainWindowController::registerHotKeys(QVHotKeyCenter &center)
 std::shared_ptr<QVZRItemListManager> QVZRMainWindowController::sharedItemListManager() const
 {
     return m_itemListManager;
+}
+
+void QVZRMainWindowController::setSelectionEnvironment(SelectionEnvironment environment)
+{
+    m_selectionEnvironment = std::move(environment);
+}
+
+void QVZRMainWindowController::beep() const
+{
+    if (m_selectionEnvironment.beep)
+        m_selectionEnvironment.beep();
+    else
+        QVBeep();
+}
+
+// ----------------------------------------------------------------------
+// Drops go to the drop target.
+
+int QVZRMainWindowController::draggingEntered(const QVZRDraggingInfo &info)
+{
+    return m_dropTarget->draggingEntered(info);
+}
+
+int QVZRMainWindowController::draggingUpdated(const QVZRDraggingInfo &info)
+{
+    return m_dropTarget->draggingUpdated(info);
+}
+
+void QVZRMainWindowController::draggingExited()
+{
+    m_dropTarget->draggingExited();
+}
+
+void QVZRMainWindowController::draggingEnded()
+{
+    m_dropTarget->draggingEnded();
+}
+
+bool QVZRMainWindowController::performDragOperation(const QVZRDraggingInfo &info)
+{
+    return m_dropTarget->performDragOperation(info);
+}
+
+void QVZRMainWindowController::itemListValidateDrop(const QMimeData &data, qint64 row)
+{
+    m_dropTarget->itemListValidateDrop(data, row);
+}
+
+bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 row)
+{
+    return m_dropTarget->itemListAcceptDrop(data, row);
 }
 
 QMenu *QVZRMainWindowController::windowWillReturnContextMenu(QMenu *menu)

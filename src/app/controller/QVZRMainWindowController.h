@@ -37,6 +37,7 @@ class QMenu;
 class QVHotKey;
 class QVZRAbbreviationSearch;
 class QVZRActionMenu;
+class QVZRDropTarget;
 class QVZRItemCommands;
 class QVZRTextInputHandler;
 class QVPasteboard;
@@ -46,6 +47,7 @@ class QVZRIndexingRule;
 class QVQuickLookPreviewPanelDelegate;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
+class QVZRSelectionExchange;
 class QVZRKeyHandling;
 class QVZRKeyHandlingTarget;
 class QKeyEvent;
@@ -397,38 +399,11 @@ private:
     std::unique_ptr<QVQuickLookPreviewPanelDelegate> m_previewPanelDelegate;
     std::shared_ptr<QVZRItem> m_recentClipboardHistoryItem;
     std::shared_ptr<QVZRItem> m_recentSnippetItem;
-    // Selection from outside: scripts and the clipboard set it
-    // (QVZRMainWindowControllerSelection.cpp), drops send to the selected item
-    // or replace it (...DragAndDrop.cpp), and other programs send text and
-    // files to Zinnor (...SendTo.cpp).
+    // The selection that scripts, the clipboard and other programs exchange,
+    // and drops.
 public:
-    // The selected item's paths, or its text alone (empty when it has none).
-    QStringList selection() const;
-    // URLs become a list of URL items; anything else one item of the lines.
-    void setSelection(const QStringList &strings);
-    QString selectionAsText() const;
-    void setSelectionAsText(const QString &text);
-    QStringList selectionAsList() const { return selection(); }
-    // Serialized items, else one item per string (paths, URLs, text), as a
-    // subsearch list.
-    void setSelectionAsList(const QStringList &strings);
-    void willSetSelectionViaScripting();
-    void didSetSelectionViaScripting();
-    // Shows the pasteboard's item alone; whether an item could be made. With
-    // instant send, text becomes an instant-send text item.
-    bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard, bool instantSend);
-    bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard)
-    {
-        return selectFromPasteboard(pasteboard, false);
-    }
-    // The menu commands on the clipboard; they beep when it makes no item.
-    void selectFromClipboard();
-    void dropFromClipboard();
-
-    // The types a drag must carry, in order: file URLs, text, URLs, promises.
-    static QStringList draggingDestinationTypes();
-    void initDraggingDestination();
-    void makeItemListDraggingDestination(bool destination);
+    QVZRSelectionExchange &selectionExchange() const { return *m_selectionExchange; }
+    QVZRDropTarget &dropTarget() const { return *m_dropTarget; }
     int draggingEntered(const QVZRDraggingInfo &info) override;
     int draggingUpdated(const QVZRDraggingInfo &info) override;
     void draggingExited() override;
@@ -436,23 +411,6 @@ public:
     bool performDragOperation(const QVZRDraggingInfo &info) override;
     void itemListValidateDrop(const QMimeData &data, qint64 row) override;
     bool itemListAcceptDrop(const QMimeData &data, qint64 row) override;
-    // Sends the item to the selected item as if it had been dropped.
-    void dropItem(const std::shared_ptr<QVZRItem> &item);
-    std::shared_ptr<QVZRItem> droppedItem() const { return m_droppedItem; }
-
-    // Text or files another program sends: taken as instant send takes them.
-    void sendToZinnor(const std::shared_ptr<QVPasteboard> &pasteboard);
-    // The requestor side of services: this controller when the selected item
-    // provides the send type and the return type is one Zinnor takes.
-    QVZRMainWindowController *validRequestorForSendType(const QString &sendType, const QString &returnType);
-    bool writeSelectionToPasteboard(QVPasteboard &pasteboard, const QStringList &types);
-    bool readSelectionFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard);
-    static QStringList supportedReturnTypes();
-    // Whether "Send to Zinnor" is installed (its desktop entry); looked up
-    // on the first call of a launch, later calls answer true. The second
-    // form tells the user when it is missing.
-    bool isSendToZinnorServiceAvailableWithoutNotice();
-    bool isSendToZinnorServiceAvailable();
 
     // What the selection, drop and send-to code asks of the desktop; tests
     // replace it.
@@ -465,24 +423,14 @@ public:
         std::function<void()> showSendToInstallationAlert;
     };
     void setSelectionEnvironment(SelectionEnvironment environment);
-
-
-private:
-    std::shared_ptr<QVZRItem> itemFromDraggingInfo(const QVZRDraggingInfo &info) const;
-    void setDroppedItem(std::shared_ptr<QVZRItem> item) { m_droppedItem = std::move(item); }
-    std::optional<QString> promisedFilesDestinationPath(const QVZRDraggingInfo &info) const;
-    QString destinationContainer() const;
-    Qt::KeyboardModifiers modifierFlagsForDrop(const QVZRDraggingInfo &info,
-                                               const std::shared_ptr<QVZRItem> &droppedItem) const;
-    int draggingUpdatedWithDroppedItem(const QVZRDraggingInfo &info, const std::shared_ptr<QVZRItem> &droppedItem);
-    bool performDragOperationWithDroppedItem(const QVZRDraggingInfo &info, const std::shared_ptr<QVZRItem> &droppedItem,
-                                             bool inItemList);
-    void resignDraggingDestination();
+    const SelectionEnvironment &selectionEnvironment() const { return m_selectionEnvironment; }
+    // The beep of the selection environment, else the desktop's.
     void beep() const;
 
-    std::shared_ptr<QVZRItem> m_droppedItem;
+private:
+    std::unique_ptr<QVZRSelectionExchange> m_selectionExchange;
+    std::unique_ptr<QVZRDropTarget> m_dropTarget;
     SelectionEnvironment m_selectionEnvironment;
-    bool m_didCheckSendToZinnorServiceAvailability = false;
     // The commands on the selected items and the action menu.
 public:
     QVZRItemCommands &commands() const { return *m_commands; }

@@ -17,6 +17,7 @@
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRSelectionExchange.h"
 #include "QVZRShellKeyEvent.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
@@ -160,7 +161,7 @@ public:
     }
     bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard, bool instantSend) override
     {
-        return c.selectFromPasteboard(pasteboard, instantSend);
+        return c.selectionExchange().selectFromPasteboard(pasteboard, instantSend);
     }
     void setShowsInstantSendIndication(bool shows) override { c.setShowsInstantSendIndication(shows); }
     void showZinnorWindow() override { QVZRWindowManager::windowManager().showZinnorWindow(); }

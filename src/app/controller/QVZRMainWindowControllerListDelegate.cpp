@@ -12,6 +12,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVUserDefaults.h"
+#include "QVZRDropTarget.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
@@ -366,6 +367,6 @@ void QVZRMainWindowController::itemListViewControllerDidOrderOut()
 {
     window().resignDraggingDestination();
     // A closed list takes no drops on its rows.
-    makeItemListDraggingDestination(false);
+    dropTarget().makeItemListDraggingDestination(false);
     static_cast<QVZRItemListManager &>(*m_itemListManager).resetTextInputOverlayAndRestoreVisibility(false);
 }

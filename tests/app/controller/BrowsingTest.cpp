@@ -11,6 +11,7 @@
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
+#include "QVZRDropTarget.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
@@ -459,7 +460,7 @@ TEST_F(Browsing, AClosedListTakesNoDropsOnItsRows)
     show(makeItems(QStringLiteral("I"), 2));
     QVZRItemListViewController *rows = m_window->itemListViewController();
     ASSERT_TRUE(rows);
-    controller().makeItemListDraggingDestination(true);
+    controller().dropTarget().makeItemListDraggingDestination(true);
     ASSERT_TRUE(rows->isDraggingDestination());
     controller().closeItemList();
     EXPECT_TRUE(QTest::qWaitFor([rows] { return !rows->isDraggingDestination(); }, 2000));

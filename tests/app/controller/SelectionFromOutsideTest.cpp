@@ -8,6 +8,7 @@
 #include "QVPasteboardType.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
+#include "QVZRDropTarget.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItem.h"
 #include "QVZRItemListTableView.h"
@@ -15,6 +16,7 @@
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRPlainItemStore.h"
+#include "QVZRSelectionExchange.h"
 #include "QVZRStringItemReceivedViaInstantSend.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -180,7 +182,8 @@ protected:
 
 TEST_F(SelectionFromOutside, SelectionOfURLsShowsOneURLItemEachWithTheFirstSelected)
 {
-    m_controller->setSelection({QStringLiteral("https://one.example/a"), QStringLiteral("https://two.example/b")});
+    m_controller->selectionExchange().setSelection(
+        {QStringLiteral("https://one.example/a"), QStringLiteral("https://two.example/b")});
     const QVZRItemListManager::ItemList items = list().items();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(0)->URL(), QUrl(QStringLiteral("https://one.example/a")));
@@ -191,10 +194,10 @@ TEST_F(SelectionFromOutside, SelectionOfURLsShowsOneURLItemEachWithTheFirstSelec
 
 TEST_F(SelectionFromOutside, SelectionOfAURLAndAWordIsOneItemOfBothLines)
 {
-    m_controller->setSelection({QStringLiteral("https://one.example/a"), QStringLiteral("word")});
+    m_controller->selectionExchange().setSelection({QStringLiteral("https://one.example/a"), QStringLiteral("word")});
     const QVZRItemListManager::ItemList items = list().items();
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(m_controller->selectionAsText(), QStringLiteral("https://one.example/a\nword"));
+    EXPECT_EQ(m_controller->selectionExchange().selectionAsText(), QStringLiteral("https://one.example/a\nword"));
     EXPECT_TRUE(items.first()->paths().isEmpty());
 }
 
@@ -215,7 +218,7 @@ TEST_F(SelectionFromOutside, SelectionAsListMakesPathURLAndTextItems)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.element.toStdString());
-        m_controller->setSelectionAsList({c.element});
+        m_controller->selectionExchange().setSelectionAsList({c.element});
         ASSERT_EQ(list().items().size(), 1);
         const std::shared_ptr<QVZRItem> item = list().selectedItem();
         ASSERT_TRUE(item);
@@ -224,7 +227,7 @@ TEST_F(SelectionFromOutside, SelectionAsListMakesPathURLAndTextItems)
             EXPECT_EQ(item->URL(), QUrl(c.url));
         }
         if (c.paths.isEmpty() && c.url.isEmpty()) {
-            EXPECT_EQ(m_controller->selection(), QStringList{c.element});
+            EXPECT_EQ(m_controller->selectionExchange().selection(), QStringList{c.element});
         }
         EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::BrowsingMode);
         EXPECT_TRUE(list().abbreviation().isNull());
@@ -236,7 +239,7 @@ TEST_F(SelectionFromOutside, SelectionAsListOfSerializedItemsShowsThoseItems)
     const QVariantList items = {QVariantMap{{QStringLiteral("title"), QStringLiteral("First")}},
                                 QVariantMap{{QStringLiteral("title"), QStringLiteral("Second")}}};
     const QString xml = QString::fromUtf8(QVPropertyList::toData(items, QVPropertyList::Format::XML));
-    m_controller->setSelectionAsList(xml.split(QLatin1Char('\n')));
+    m_controller->selectionExchange().setSelectionAsList(xml.split(QLatin1Char('\n')));
     const QVZRItemListManager::ItemList shown = list().items();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown.at(0)->displayName(), QStringLiteral("First"));
@@ -247,39 +250,39 @@ TEST_F(SelectionFromOutside, SelectionAsListOfSerializedItemsShowsThoseItems)
 TEST_F(SelectionFromOutside, SelectionListsPathsOrTheTextOfTheSelectedItem)
 {
     const QString file = makeFile(QStringLiteral("note.txt"));
-    m_controller->setSelectionAsList({file});
-    EXPECT_EQ(m_controller->selection(), QStringList{file});
-    EXPECT_EQ(m_controller->selectionAsText(), file);
+    m_controller->selectionExchange().setSelectionAsList({file});
+    EXPECT_EQ(m_controller->selectionExchange().selection(), QStringList{file});
+    EXPECT_EQ(m_controller->selectionExchange().selectionAsText(), file);
 
-    m_controller->setSelection({QStringLiteral("https://one.example/a")});
-    EXPECT_EQ(m_controller->selectionAsText(), list().selectedItem()->pasteboardString());
-    EXPECT_FALSE(m_controller->selectionAsText().isEmpty());
+    m_controller->selectionExchange().setSelection({QStringLiteral("https://one.example/a")});
+    EXPECT_EQ(m_controller->selectionExchange().selectionAsText(), list().selectedItem()->pasteboardString());
+    EXPECT_FALSE(m_controller->selectionExchange().selectionAsText().isEmpty());
 
     list().setItemListContent({}, -1);
-    EXPECT_EQ(m_controller->selection(), QStringList{QString()});
-    EXPECT_EQ(m_controller->selectionAsList(), m_controller->selection());
+    EXPECT_EQ(m_controller->selectionExchange().selection(), QStringList{QString()});
+    EXPECT_EQ(m_controller->selectionExchange().selectionAsList(), m_controller->selectionExchange().selection());
 }
 
 TEST_F(SelectionFromOutside, InstantSendMarksTextButKeepsFilesAsPathItems)
 {
-    ASSERT_TRUE(
-        m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("héllo")), true));
+    ASSERT_TRUE(m_controller->selectionExchange().selectFromPasteboard(
+        QVPasteboard::temporaryPasteboardWithString(QStringLiteral("héllo")), true));
     const std::shared_ptr<QVZRItem> text = list().selectedItem();
     ASSERT_TRUE(text);
     EXPECT_TRUE(dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(text.get()));
     EXPECT_EQ(text->pasteboardString(), QStringLiteral("héllo"));
 
-    ASSERT_TRUE(
-        m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboardWithString(QStringLiteral("plain"))));
+    ASSERT_TRUE(m_controller->selectionExchange().selectFromPasteboard(
+        QVPasteboard::temporaryPasteboardWithString(QStringLiteral("plain"))));
     EXPECT_FALSE(dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(list().selectedItem().get()));
 
     const QString file = makeFile(QStringLiteral("a.txt"));
     const std::shared_ptr<QVPasteboard> files = QVPasteboard::temporaryPasteboard();
     setPaths(*files, {file});
-    ASSERT_TRUE(m_controller->selectFromPasteboard(files, true));
+    ASSERT_TRUE(m_controller->selectionExchange().selectFromPasteboard(files, true));
     EXPECT_EQ(list().selectedItem()->paths(), QStringList{file});
 
-    EXPECT_FALSE(m_controller->selectFromPasteboard(QVPasteboard::temporaryPasteboard(), true));
+    EXPECT_FALSE(m_controller->selectionExchange().selectFromPasteboard(QVPasteboard::temporaryPasteboard(), true));
     EXPECT_EQ(list().selectedItem()->paths(), QStringList{file}) << "an empty pasteboard changes nothing";
 }
 
@@ -287,17 +290,17 @@ TEST_F(SelectionFromOutside, ClipboardCommandsBeepWhenTheClipboardMakesNoItem)
 {
     QVPasteboard::generalPasteboard().clearContents();
     selectTarget();
-    m_controller->selectFromClipboard();
-    m_controller->dropFromClipboard();
+    m_controller->selectionExchange().selectFromClipboard();
+    m_controller->selectionExchange().dropFromClipboard();
     EXPECT_EQ(m_beeps, 2);
     EXPECT_TRUE(m_sent.isEmpty());
 
     setString(QVPasteboard::generalPasteboard(), QStringLiteral("clipped"));
-    m_controller->dropFromClipboard();
+    m_controller->selectionExchange().dropFromClipboard();
     ASSERT_EQ(m_sent.size(), 1);
     EXPECT_EQ(m_sent.first().argument->pasteboardString(), QStringLiteral("clipped"));
     EXPECT_EQ(m_sent.first().options, transientSource);
-    m_controller->selectFromClipboard();
+    m_controller->selectionExchange().selectFromClipboard();
     EXPECT_EQ(list().selectedItem()->pasteboardString(), QStringLiteral("clipped"));
     EXPECT_EQ(m_beeps, 2);
 }
@@ -330,7 +333,7 @@ TEST_F(SelectionFromOutside, ModifiersOverAFolderPickTheOperationShown)
         EXPECT_EQ(draggingTitle(), QStringLiteral("Send dragged.txt to Target (%1)").arg(int(c.held)));
         m_controller->draggingExited();
         EXPECT_TRUE(draggingTitle().isEmpty());
-        EXPECT_FALSE(m_controller->droppedItem());
+        EXPECT_FALSE(m_controller->dropTarget().droppedItem());
     }
 }
 
@@ -452,7 +455,7 @@ TEST_F(SelectionFromOutside, PromisedFilesOverAFileAreRefusedAndNothingIsWritten
     promise.setData(QVMimeTypeForPasteboardType(QVPasteboardType::promisedContentType()), "public.jpeg");
     const QStringList before = QDir(m_folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     EXPECT_EQ(m_controller->draggingEntered(info(promise)), QVZRDraggingInfo::None);
-    ASSERT_TRUE(m_controller->droppedItem()) << "the promise makes an item, which has nowhere to go";
+    ASSERT_TRUE(m_controller->dropTarget().droppedItem()) << "the promise makes an item, which has nowhere to go";
     EXPECT_TRUE(draggingTitle().isEmpty());
     EXPECT_TRUE(m_controller->performDragOperation(info(promise)));
     EXPECT_TRUE(m_sent.isEmpty());
@@ -469,7 +472,7 @@ TEST_F(SelectionFromOutside, DroppedItemSendsToTheSelectedItemOnlyOutsideASendTo
 {
     selectTarget();
     const std::shared_ptr<QVZRItem> argument = target(QStringLiteral("Argument"));
-    m_controller->dropItem(argument);
+    m_controller->dropTarget().dropItem(argument);
     ASSERT_EQ(m_sent.size(), 1);
     EXPECT_EQ(m_sent.first().argument, argument);
     EXPECT_EQ(m_sent.first().options, transientSource);
@@ -520,7 +523,7 @@ TEST_F(SelectionFromOutside, WindowAnswersQtDragsAsCopyOrLinkButNeverAsMove)
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     ASSERT_EQ(m_sent.size(), 1);
     EXPECT_EQ(m_sent.first().argument->paths(), QStringList{dragged});
-    EXPECT_FALSE(m_controller->droppedItem()) << "the drag has ended";
+    EXPECT_FALSE(m_controller->dropTarget().droppedItem()) << "the drag has ended";
 }
 
 TEST_F(SelectionFromOutside, WindowRefusesADragThatStartedInZinnor)
@@ -544,7 +547,7 @@ TEST_F(SelectionFromOutside, SentTextBecomesAnInstantSendItemAndShowsTheWindow)
 {
     const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::temporaryPasteboard();
     setString(*pasteboard, QStringLiteral("héllo"));
-    m_controller->sendToZinnor(pasteboard);
+    m_controller->selectionExchange().sendToZinnor(pasteboard);
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     ASSERT_TRUE(item);
     EXPECT_TRUE(dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(item.get()));
@@ -557,7 +560,7 @@ TEST_F(SelectionFromOutside, SentFilesBecomeTheSelectionOfTheirPaths)
     const QStringList files = {makeFile(QStringLiteral("a.txt")), makeFile(QStringLiteral("b c.pdf"))};
     const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::temporaryPasteboard();
     setPaths(*pasteboard, files);
-    m_controller->sendToZinnor(pasteboard);
+    m_controller->selectionExchange().sendToZinnor(pasteboard);
     ASSERT_TRUE(list().selectedItem());
     EXPECT_EQ(list().selectedItem()->paths(), files);
     EXPECT_GE(m_manager->shown, 1);
@@ -565,29 +568,31 @@ TEST_F(SelectionFromOutside, SentFilesBecomeTheSelectionOfTheirPaths)
 
 TEST_F(SelectionFromOutside, RequestorTakesOnlyTextAndFilesBack)
 {
-    EXPECT_EQ(m_controller->validRequestorForSendType(QString(), QVPasteboardTypeString), m_controller);
-    EXPECT_EQ(m_controller->validRequestorForSendType(QString(), QVPasteboardTypeFileURL), m_controller);
-    EXPECT_EQ(m_controller->validRequestorForSendType(QString(), QVPasteboardTypeHTML), nullptr);
-    EXPECT_EQ(m_controller->validRequestorForSendType(QString(), QString()), m_controller);
+    EXPECT_EQ(m_controller->selectionExchange().validRequestorForSendType(QString(), QVPasteboardTypeString),
+              m_controller);
+    EXPECT_EQ(m_controller->selectionExchange().validRequestorForSendType(QString(), QVPasteboardTypeFileURL),
+              m_controller);
+    EXPECT_EQ(m_controller->selectionExchange().validRequestorForSendType(QString(), QVPasteboardTypeHTML), nullptr);
+    EXPECT_EQ(m_controller->selectionExchange().validRequestorForSendType(QString(), QString()), m_controller);
 
-    ASSERT_TRUE(m_controller->readSelectionFromPasteboard(
+    ASSERT_TRUE(m_controller->selectionExchange().readSelectionFromPasteboard(
         QVPasteboard::temporaryPasteboardWithString(QStringLiteral("returned text"))));
     EXPECT_EQ(list().selectedItem()->pasteboardString(), QStringLiteral("returned text"));
 }
 
 TEST_F(SelectionFromOutside, MissingSendToEntryIsToldOncePerLaunch)
 {
-    EXPECT_FALSE(m_controller->isSendToZinnorServiceAvailable());
+    EXPECT_FALSE(m_controller->selectionExchange().isSendToZinnorServiceAvailable());
     EXPECT_EQ(m_alerts, 1);
     EXPECT_EQ(m_manager->hidden, 1);
-    EXPECT_TRUE(m_controller->isSendToZinnorServiceAvailable()) << "no second notice";
+    EXPECT_TRUE(m_controller->selectionExchange().isSendToZinnorServiceAvailable()) << "no second notice";
     EXPECT_EQ(m_alerts, 1);
 }
 
 TEST_F(SelectionFromOutside, InstalledSendToEntryNeedsNoNotice)
 {
     m_desktopEntry = QStringLiteral("/usr/share/applications/org.zinnor.Zinnor.SendTo.desktop");
-    EXPECT_TRUE(m_controller->isSendToZinnorServiceAvailable());
+    EXPECT_TRUE(m_controller->selectionExchange().isSendToZinnorServiceAvailable());
     EXPECT_EQ(m_alerts, 0);
     EXPECT_EQ(m_manager->hidden, 0);
 }

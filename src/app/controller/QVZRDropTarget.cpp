@@ -1,11 +1,5 @@
-// Files, text and URLs dropped onto the main window. A drop sends the
-// dropped thing to the selected item (a document to an application, a file
-// to an action, files to a folder as a copy or link); a drop in the right
-// quarter of the window, or with Shift alone, makes it the selection
-// instead. A drop on a row of the open result list sends it to that row's
-// item. Promised files would be saved into the selected folder. The window
-// and its result list pass their drag events here (QVZRWindowDropping.cpp,
-// QVZRWindowItemListDelegate.cpp).
+#include "QVZRDropTarget.h"
+
 #include "QVCompletionSound.h"
 #include "QVEventModifierFlags.h"
 #include "QVFile.h"
@@ -17,11 +11,11 @@
 #include "QVPathExtensions.h"
 #include "QVStringFormat.h"
 #include "QVUserDefaults.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRMainItemListManager.h"
-#include "QVZRControllerSettings.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRWindow.h"
 
@@ -34,19 +28,28 @@ constexpr QVZRLaunchOptions transientSendToSourceOption = 0x8000;
 
 } // namespace
 
-QStringList QVZRMainWindowController::draggingDestinationTypes()
+QVZRDropTarget::QVZRDropTarget(QVZRMainWindowController &controller)
+    : m_controller(controller)
+{ }
+
+QVZRMainItemListManager &QVZRDropTarget::list() const
+{
+    return m_controller.mainItemListManager();
+}
+
+QStringList QVZRDropTarget::draggingDestinationTypes()
 {
     return {QVPasteboardTypeFileURL, QVPasteboardTypeString, QVPasteboardTypeURL, QVPasteboardType::filePromise()};
 }
 
-void QVZRMainWindowController::initDraggingDestination()
+void QVZRDropTarget::initDraggingDestination()
 {
-    window().registerForDraggedTypes(draggingDestinationTypes());
+    m_controller.window().registerForDraggedTypes(draggingDestinationTypes());
 }
 
-void QVZRMainWindowController::makeItemListDraggingDestination(bool destination)
+void QVZRDropTarget::makeItemListDraggingDestination(bool destination)
 {
-    QVZRItemListViewController *list = window().itemListViewController();
+    QVZRItemListViewController *list = m_controller.window().itemListViewController();
     if (!list)
         return;
     if (destination && !list->isDraggingDestination()) {
@@ -60,7 +63,7 @@ void QVZRMainWindowController::makeItemListDraggingDestination(bool destination)
     }
 }
 
-std::shared_ptr<QVZRItem> QVZRMainWindowController::itemFromDraggingInfo(const QVZRDraggingInfo &info) const
+std::shared_ptr<QVZRItem> QVZRDropTarget::itemFromDraggingInfo(const QVZRDraggingInfo &info) const
 {
     // A drag that started in Zinnor (a row or the input area's item) is
     // never dropped back onto it.
@@ -69,16 +72,16 @@ std::shared_ptr<QVZRItem> QVZRMainWindowController::itemFromDraggingInfo(const Q
     return QVZRItemFactories::itemFromPasteboard(*QVPasteboard::pasteboardWithMimeData(info.mimeData));
 }
 
-QString QVZRMainWindowController::destinationContainer() const
+QString QVZRDropTarget::destinationContainer() const
 {
-    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> selected = list().selectedItem();
     const QString path = selected ? selected->path() : QString();
     if (path.isEmpty() || !QVFileTypeIsContainer(QVFile::typeOfResolvedFileAtPath(path)))
         return QString();
     return path;
 }
 
-std::optional<QString> QVZRMainWindowController::promisedFilesDestinationPath(const QVZRDraggingInfo &info) const
+std::optional<QString> QVZRDropTarget::promisedFilesDestinationPath(const QVZRDraggingInfo &info) const
 {
     if (!info.mimeData || !containsFilePromise(*QVPasteboard::pasteboardWithMimeData(info.mimeData)))
         return std::nullopt;
@@ -86,13 +89,13 @@ std::optional<QString> QVZRMainWindowController::promisedFilesDestinationPath(co
     return container.isNull() ? QStringLiteral("") : container;
 }
 
-Qt::KeyboardModifiers QVZRMainWindowController::modifierFlagsForDrop(const QVZRDraggingInfo &info,
+Qt::KeyboardModifiers QVZRDropTarget::modifierFlagsForDrop(const QVZRDraggingInfo &info,
                                                                      const std::shared_ptr<QVZRItem> &droppedItem) const
 {
-    const Qt::KeyboardModifiers held = m_environment.heldModifiers() & keyEquivalentMask;
+    const Qt::KeyboardModifiers held = m_controller.environment().heldModifiers() & keyEquivalentMask;
     if (held != Qt::NoModifier)
         return held;
-    if (info.locationInWindow.x() > 0.75 * window().frameRect().width())
+    if (info.locationInWindow.x() > 0.75 * m_controller.window().frameRect().width())
         return Qt::ShiftModifier;
     const QString container = destinationContainer();
     if (QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("SelectFileOperationAutomatically"))
@@ -103,7 +106,7 @@ Qt::KeyboardModifiers QVZRMainWindowController::modifierFlagsForDrop(const QVZRD
     return Qt::NoModifier;
 }
 
-int QVZRMainWindowController::draggingUpdatedWithDroppedItem(const QVZRDraggingInfo &info,
+int QVZRDropTarget::draggingUpdatedWithDroppedItem(const QVZRDraggingInfo &info,
                                                              const std::shared_ptr<QVZRItem> &droppedItem)
 {
     if (!droppedItem)
@@ -120,7 +123,7 @@ int QVZRMainWindowController::draggingUpdatedWithDroppedItem(const QVZRDraggingI
             operation = QVZRDraggingInfo::Copy;
         }
     } else if (flags != Qt::ShiftModifier) {
-        const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+        const std::shared_ptr<QVZRItem> selected = list().selectedItem();
         if (selected)
             title = selected->sendToActionNameForSourceItem(droppedItem, flags);
         operation = QVZRDraggingInfo::Generic;
@@ -150,50 +153,50 @@ int QVZRMainWindowController::draggingUpdatedWithDroppedItem(const QVZRDraggingI
         icon = QVImage::imageNamed(QStringLiteral("SelectTemplate"));
         operation = QVZRDraggingInfo::Generic;
     }
-    window().setDraggingTitle(title, icon);
+    m_controller.window().setDraggingTitle(title, icon);
     return operation;
 }
 
-int QVZRMainWindowController::draggingEntered(const QVZRDraggingInfo &info)
+int QVZRDropTarget::draggingEntered(const QVZRDraggingInfo &info)
 {
     setDroppedItem(itemFromDraggingInfo(info));
     const int operation = draggingUpdated(info);
     if (operation != QVZRDraggingInfo::None && info.destinationIsMainWindow) {
-        window().becomeDraggingDestination();
+        m_controller.window().becomeDraggingDestination();
         makeItemListDraggingDestination(true);
     }
     return operation;
 }
 
-int QVZRMainWindowController::draggingUpdated(const QVZRDraggingInfo &info)
+int QVZRDropTarget::draggingUpdated(const QVZRDraggingInfo &info)
 {
     return draggingUpdatedWithDroppedItem(info, m_droppedItem);
 }
 
-void QVZRMainWindowController::draggingExited()
+void QVZRDropTarget::draggingExited()
 {
     setDroppedItem(nullptr);
     resignDraggingDestination();
 }
 
-void QVZRMainWindowController::draggingEnded()
+void QVZRDropTarget::draggingEnded()
 {
     setDroppedItem(nullptr);
     resignDraggingDestination();
 }
 
-bool QVZRMainWindowController::performDragOperation(const QVZRDraggingInfo &info)
+bool QVZRDropTarget::performDragOperation(const QVZRDraggingInfo &info)
 {
     return performDragOperationWithDroppedItem(info, m_droppedItem, false);
 }
 
-void QVZRMainWindowController::itemListValidateDrop(const QMimeData &data, qint64 row)
+void QVZRDropTarget::itemListValidateDrop(const QMimeData &data, qint64 row)
 {
     Q_UNUSED(data)
-    m_itemListManager->selectItemAtIndex(row);
+    list().selectItemAtIndex(row);
 }
 
-bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 row)
+bool QVZRDropTarget::itemListAcceptDrop(const QMimeData &data, qint64 row)
 {
     Q_UNUSED(row)
     QVZRDraggingInfo info;
@@ -201,16 +204,16 @@ bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 
     return performDragOperationWithDroppedItem(info, itemFromDraggingInfo(info), true);
 }
 
-bool QVZRMainWindowController::performDragOperationWithDroppedItem(const QVZRDraggingInfo &info,
+bool QVZRDropTarget::performDragOperationWithDroppedItem(const QVZRDraggingInfo &info,
                                                                    const std::shared_ptr<QVZRItem> &droppedItem,
                                                                    bool inItemList)
 {
     // The window takes the keyboard where it is: a drop never moves it.
-    if (!window().isKeyWindow())
-        window().activateWindow();
+    if (!m_controller.window().isKeyWindow())
+        m_controller.window().activateWindow();
     if (!droppedItem)
         return false;
-    registerHabitsForSelectedItem(QVZRHabitReasonDrop);
+    m_controller.registerHabitsForSelectedItem(QVZRHabitReasonDrop);
     const Qt::KeyboardModifiers flags = modifierFlagsForDrop(info, droppedItem);
     const std::optional<QString> promised = promisedFilesDestinationPath(info);
     if (promised) {
@@ -221,27 +224,27 @@ bool QVZRMainWindowController::performDragOperationWithDroppedItem(const QVZRDra
                                                   QVPlayCompletionSound();
                                           });
     } else if (inItemList || flags != Qt::ShiftModifier) {
-        openItem(m_itemListManager->selectedItem(), droppedItem,
+        m_controller.openItem(list().selectedItem(), droppedItem,
                  QVZRItem::launchOptionsForModifierFlags(flags) | transientSendToSourceOption);
         resignDraggingDestination();
     } else {
-        m_itemListManager->setItemListContentToSingleItem(droppedItem);
-        setShowsInstantSendIndication(true);
+        list().setItemListContentToSingleItem(droppedItem);
+        m_controller.setShowsInstantSendIndication(true);
     }
-    window().preventOrderOutAfterMouseButtonReleased();
+    m_controller.window().preventOrderOutAfterMouseButtonReleased();
     return true;
 }
 
-void QVZRMainWindowController::resignDraggingDestination()
+void QVZRDropTarget::resignDraggingDestination()
 {
-    window().resignDraggingDestination();
+    m_controller.window().resignDraggingDestination();
 }
 
-void QVZRMainWindowController::dropItem(const std::shared_ptr<QVZRItem> &item)
+void QVZRDropTarget::dropItem(const std::shared_ptr<QVZRItem> &item)
 {
-    if (m_itemListManager->isSendToInProgress()) {
-        beep();
+    if (list().isSendToInProgress()) {
+        m_controller.beep();
         return;
     }
-    openItem(m_itemListManager->selectedItem(), item, transientSendToSourceOption);
+    m_controller.openItem(list().selectedItem(), item, transientSendToSourceOption);
 }
