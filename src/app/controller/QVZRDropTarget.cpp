@@ -15,6 +15,7 @@
 #include "QVZRHabitRegistration.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRItemOpener.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRWindow.h"
@@ -213,7 +214,7 @@ bool QVZRDropTarget::performDragOperationWithDroppedItem(const QVZRDraggingInfo 
         m_controller.window().activateWindow();
     if (!droppedItem)
         return false;
-    m_controller.registerHabitsForSelectedItem(QVZRHabitReasonDrop);
+    m_controller.opener().registerHabitsForSelectedItem(QVZRHabitReasonDrop);
     const Qt::KeyboardModifiers flags = modifierFlagsForDrop(info, droppedItem);
     const std::optional<QString> promised = promisedFilesDestinationPath(info);
     if (promised) {
@@ -224,7 +225,7 @@ bool QVZRDropTarget::performDragOperationWithDroppedItem(const QVZRDraggingInfo 
                                                   QVPlayCompletionSound();
                                           });
     } else if (inItemList || flags != Qt::ShiftModifier) {
-        m_controller.openItem(list().selectedItem(), droppedItem,
+        m_controller.opener().openItem(list().selectedItem(), droppedItem,
                  QVZRItem::launchOptionsForModifierFlags(flags) | transientSendToSourceOption);
         resignDraggingDestination();
     } else {
@@ -246,5 +247,5 @@ void QVZRDropTarget::dropItem(const std::shared_ptr<QVZRItem> &item)
         m_controller.beep();
         return;
     }
-    m_controller.openItem(list().selectedItem(), item, transientSendToSourceOption);
+    m_controller.opener().openItem(list().selectedItem(), item, transientSendToSourceOption);
 }

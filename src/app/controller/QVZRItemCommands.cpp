@@ -35,6 +35,7 @@
 #include "QVZRHabits.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRItemOpener.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRSnippetItemBase.h"
@@ -111,7 +112,7 @@ std::shared_ptr<QVZRItem> QVZRItemCommands::selectionItem() const
 
 void QVZRItemCommands::assignAbbreviationCommand()
 {
-    m_controller.registerHabitsForSelectedItem(QVZRHabitReasonAssignAbbreviation);
+    m_controller.opener().registerHabitsForSelectedItem(QVZRHabitReasonAssignAbbreviation);
     m_controller.assignAbbreviation();
 }
 
@@ -120,7 +121,7 @@ void QVZRItemCommands::revealInConfiguration()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonRevealInIndex);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonRevealInIndex);
     if (const std::shared_ptr<QVZRItem> shown = item->itemForRevealingInConfiguration()) {
         QVZRConfigurationManager::sharedInstance().revealItem(shown);
         return;
@@ -138,7 +139,7 @@ void QVZRItemCommands::openConfiguration()
 
 void QVZRItemCommands::openDocument()
 {
-    m_controller.openSelectedItemWithModifierFlags(Qt::NoModifier);
+    m_controller.opener().openSelectedItemWithModifierFlags(Qt::NoModifier);
 }
 
 void QVZRItemCommands::toggleAutohide()
@@ -217,7 +218,7 @@ void QVZRItemCommands::getInfo()
     const std::shared_ptr<QVZRItem> item = selectionItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonGetInfo);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonGetInfo);
     const std::optional<QStringList> paths = item->verifiedPaths();
     if (!paths || paths->isEmpty())
         return;
@@ -245,7 +246,7 @@ void QVZRItemCommands::duplicate()
     const std::shared_ptr<QVZRItem> item = selectionItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonDuplicate);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonDuplicate);
     const std::optional<QStringList> paths = item->verifiedPaths();
     if (!paths || paths->isEmpty())
         return;
@@ -402,7 +403,7 @@ void QVZRItemCommands::rename()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonRename);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonRename);
     performTextCommand(QStringLiteral("rename"));
 }
 
@@ -411,13 +412,13 @@ void QVZRItemCommands::newFolder()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonNewFolder);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonNewFolder);
     performTextCommand(QStringLiteral("newFolder"));
 }
 
 void QVZRItemCommands::newFolderWithSelection()
 {
-    m_controller.registerHabitsForSelectedItem(QVZRHabitReasonNewFolderWithSelection);
+    m_controller.opener().registerHabitsForSelectedItem(QVZRHabitReasonNewFolderWithSelection);
     performTextCommand(QStringLiteral("newFolderWithSelection"));
 }
 
@@ -426,7 +427,7 @@ void QVZRItemCommands::appendText()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
     performTextCommand(QStringLiteral("appendText"));
 }
 
@@ -435,7 +436,7 @@ void QVZRItemCommands::prependText()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonAppendPrepend);
     performTextCommand(QStringLiteral("prependText"));
 }
 
@@ -444,7 +445,7 @@ void QVZRItemCommands::search()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonSearchFileContents);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonSearchFileContents);
     m_controller.abbreviationSearch().attachTextInputHandler(handlers().fileContentSearchHandlerForItem(item));
 }
 
@@ -458,7 +459,7 @@ void QVZRItemCommands::quickLook(bool fullScreen)
             panel.close();
         return;
     }
-    if (!m_controller.openQuickLookForItem(list().selectedItem(), fullScreen))
+    if (!m_controller.opener().openQuickLookForItem(list().selectedItem(), fullScreen))
         QVBeep();
 }
 
@@ -467,7 +468,7 @@ void QVZRItemCommands::openTerminalHere()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonOpenTerminalHere);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonOpenTerminalHere);
     const QString folder = selectedFolder(false, false);
     if (folder.isEmpty())
         return;
@@ -481,7 +482,7 @@ void QVZRItemCommands::runTerminalCommandHere()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandHere);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandHere);
     performTextCommand(QStringLiteral("runTerminalCommandHere"));
 }
 
@@ -490,7 +491,7 @@ void QVZRItemCommands::runTerminalCommandWith()
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
-    m_controller.registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandWith);
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonRunTerminalCommandWith);
     performTextCommand(QStringLiteral("runTerminalCommandWith"));
 }
 
@@ -598,9 +599,9 @@ void QVZRItemCommands::performMenuCommand(const QString &name)
         other.value()(m_controller);
     } else if (const auto forward = forwards.constFind(name); forward != forwards.cend()) {
         if (forward->first)
-            m_controller.copySelectedItemWithModifierFlags(forward->second);
+            m_controller.opener().copySelectedItemWithModifierFlags(forward->second);
         else
-            m_controller.openSelectedItemWithModifierFlags(forward->second);
+            m_controller.opener().openSelectedItemWithModifierFlags(forward->second);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "QVZRHabits.h"
 #include "QVZRItemCommands.h"
 #include "QVZRItemListViewControllerDelegate.h"
+#include "QVZRItemOpener.h"
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
@@ -191,6 +192,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     , m_targets(std::move(targets))
     , m_environment(std::move(environment))
     , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
+    , m_opener(std::make_unique<QVZRItemOpener>(*this))
     , m_abbreviationSearch(std::make_unique<QVZRAbbreviationSearch>(*this))
     , m_selectionExchange(std::make_unique<QVZRSelectionExchange>(*this))
     , m_dropTarget(std::make_unique<QVZRDropTarget>(*this))
@@ -318,6 +320,16 @@ void QVZRMainWindowController::itemListValidateDrop(const QMimeData &data, qint6
 bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 row)
 {
     return m_dropTarget->itemListAcceptDrop(data, row);
+}
+
+bool QVZRMainWindowController::prepareToOpenItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return m_opener->prepareToOpenItem(item);
+}
+
+bool QVZRMainWindowController::shouldPreserveKeyWindow()
+{
+    return m_opener->shouldPreserveKeyWindow();
 }
 
 QMenu *QVZRMainWindowController::windowWillReturnContextMenu(QMenu *menu)
@@ -650,7 +662,7 @@ void QVZRMainWindowController::setShowsInstantSendIndication(bool shows)
 
 void QVZRMainWindowController::resetAwaitFlags()
 {
-    m_awaitMountedVolume = false;
+    m_opener->setAwaitingMountedVolume(false);
     if (m_showsInstantSendIndication)
         setShowsInstantSendIndication(false);
 }

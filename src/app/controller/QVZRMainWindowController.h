@@ -39,6 +39,7 @@ class QVZRAbbreviationSearch;
 class QVZRActionMenu;
 class QVZRDropTarget;
 class QVZRItemCommands;
+class QVZRItemOpener;
 class QVZRTextInputHandler;
 class QVPasteboard;
 class QVHotKeyCenter;
@@ -158,72 +159,11 @@ public:
     static qint64 tapCountOfTapSetting(qint64 setting) { return setting / 10; }
 
     // Opening items and their responses.
-    //
-    // Return (or a double click, a switcher gesture's release, a committed
-    // text input) opens the selected item, the staged items or a send-to
-    // target with its source; the item answers with a response code
-    // (QVZRActionResponse) that says what the window does next.
-
-    // What opening and the observers ask of the desktop; tests replace
-    // members, a null member is the desktop's own.
-    struct DesktopServices
-    {
-        // Records a use of the item (habits, recent items, feature counts).
-        std::function<void(const std::shared_ptr<QVZRItem> &item, quint64 reason)> registerHabits;
-        // Records the target chosen for the source of a send-to.
-        std::function<void(const std::shared_ptr<QVZRItem> &target, const std::shared_ptr<QVZRItem> &source)>
-            registerSendToTarget;
-        // Pastes the text into the application in front.
-        std::function<bool(const QString &text)> pasteInFrontmostApplication;
-        // Hides the launcher and pastes the clipboard into the application in front.
-        std::function<void()> hideAndPaste;
-        // Asks for files and folders; the chosen paths, none when cancelled.
-        std::function<QStringList(const QString &title, const QString &prompt)> runOpenPanel;
-        // Brings the running application of the path (a desktop entry) to
-        // the front unless it is the file manager.
-        std::function<void(const QString &applicationPath)> activateApplication;
-        // Plays a sound file.
-        std::function<void(const QString &path)> playSound;
-        // Speaks the text; finished runs when the speech ends (not when
-        // it is stopped or cannot start).
-        std::function<void(const QString &text, std::function<void()> finished)> speak;
-        std::function<void()> stopSpeaking;
-    };
-    static void setDesktopServices(DesktopServices services);
-    static const DesktopServices &desktopServices();
-
-    // Return with the modifiers: commits an attached text input, else opens
-    // the selection.
-    void openSelectedItem(Qt::KeyboardModifiers modifiers);
-    void openSelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen = false);
-    void performSelectedItemInstantOpen(Qt::KeyboardModifiers modifiers);
-    void openItem(const std::shared_ptr<QVZRItem> &item, const std::shared_ptr<QVZRItem> &argument,
-                  QVZRLaunchOptions options);
+    QVZRItemOpener &opener() const { return *m_opener; }
     bool prepareToOpenItem(const std::shared_ptr<QVZRItem> &item) override;
-    void handleActionResponse(qint64 response, std::shared_ptr<QVZRItem> item,
-                              const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
-                              const QVZRItemList &returnedItems);
-    void commitTextInput(QVZRTextInputHandler &handler, const QString &string, QVZRLaunchOptions options);
-    void runOpenPanelForItem(const std::shared_ptr<QVZRItem> &item);
-    void copy();
-    void copySelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers);
-    bool copyItem(const std::shared_ptr<QVZRItem> &item, Qt::KeyboardModifiers modifiers);
-    bool openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen);
-    void playInstantOpenSoundEffect();
-    void registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason);
-    void registerHabitsForSelectedItem(quint64 reason);
-    // Keeps the window after the action being run (cleared by the next open
-    // or commit).
-    void preventHidingZinnorForCurrentAction() { m_preventHidingZinnorForCurrentAction = true; }
-    bool shouldPreventHidingZinnorForCurrentAction() const { return m_preventHidingZinnorForCurrentAction; }
-    void resetPreventHiding() { m_preventHidingZinnorForCurrentAction = false; }
-    // The window takes the key status back whenever it loses it in the next
-    // seconds.
-    void preserveKeyWindow(double seconds);
-    bool shouldPreserveKeyWindow() override { return m_preserveKeyWindow; }
-    void resetPreserveKeyWindow() { m_preserveKeyWindow = false; }
-    // A response asked to browse the next volume mounted.
-    bool isAwaitingMountedVolume() const { return m_awaitMountedVolume; }
+    bool shouldPreserveKeyWindow() override;
+    // The controller's own list (never one a test gives).
+    std::shared_ptr<QVZRMainItemListManager> sharedMainItemListManager() const { return m_itemListManager; }
 
     // The result list: the services its model asks of the window, and the
     // rows, clicks, staging and drags of its view.
@@ -337,6 +277,7 @@ private:
     Environment m_environment;
     std::shared_ptr<QVZRMainItemListManager> m_itemListManager;
     std::shared_ptr<QVZRApplicationWindowController> m_applicationController;
+    std::unique_ptr<QVZRItemOpener> m_opener;
     QTimer m_instantSendTimer;
     QPointer<QVHotKeyCenter> m_hotKeyCenter;
     QList<QMetaObject::Connection> m_observations;
@@ -347,7 +288,6 @@ private:
     Qt::KeyboardModifiers m_autoActivationModifierFlags;
     bool m_additionalModifiersPressed = false;
     bool m_showsInstantSendIndication = false;
-    bool m_awaitMountedVolume = false;
     bool m_zinnorHotKeyIsDown = false;
     bool m_preventShowingZinnorWindowOnHotKeyUp = false;
     bool m_preserveAutoActivation = false;
@@ -386,9 +326,6 @@ private:
     void removeObservers();
     void speakSelectedItemNow();
     void refreshAllItems();
-    bool m_preventHidingZinnorForCurrentAction = false;
-    bool m_preserveKeyWindow = false;
-    QTimer m_preserveKeyWindowTimer;
     std::unique_ptr<QVZRItemListViewControllerDelegate> m_itemListDelegate;
     QVZRItemList m_itemsStagedBeforeDragSelection;
     QVZRItemList m_dragSelectedItems;

@@ -18,6 +18,7 @@
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRItemOpener.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMountedVolumesRule.h"
@@ -140,13 +141,13 @@ void QVZRMainWindowController::showChildrenOfSelectedItem(Qt::KeyboardModifiers 
     if (item->className() == QLatin1String("QVZRPropertyListNodeItem") && !item->parentObject())
         reason = reasonBrowsingFileContents;
 
-    registerHabitsForItem(item, reason);
+    opener().registerHabitsForItem(item, reason);
     m_itemListManager->showChildrenOfItem(item, options, true);
 }
 
 void QVZRMainWindowController::showParentsOfSelectedItem(Qt::KeyboardModifiers modifiers)
 {
-    registerHabitsForSelectedItem(reasonBrowsing);
+    opener().registerHabitsForSelectedItem(reasonBrowsing);
     m_itemListManager->showParentsOfSelectedItem(QVEventModifierFlagsFromQtModifiers(modifiers), true, true);
 }
 
@@ -354,7 +355,7 @@ void QVZRMainWindowController::performSendTo()
         beep();
         return;
     }
-    registerHabitsForItem(item, reasonSendTo);
+    opener().registerHabitsForItem(item, reasonSendTo);
     QVZRItemList targets = item->preferredSendToTargetItems();
     if (targets.isEmpty())
         targets = QVZRProcessItems::userProcessItemsSortedByActivation(true);
@@ -367,7 +368,7 @@ void QVZRMainWindowController::performCreateNewContentAction()
     const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
     const std::shared_ptr<QVZRItem> action = item ? item->createNewContentAction() : nullptr;
     if (action)
-        openItem(action, nullptr, 0);
+        opener().openItem(action, nullptr, 0);
 }
 
 // ----------------------------------------------------------------------

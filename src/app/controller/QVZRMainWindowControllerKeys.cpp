@@ -14,6 +14,7 @@
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRInstantSend.h"
+#include "QVZRItemOpener.h"
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
@@ -105,21 +106,21 @@ public:
 
     void openSelectedItem(const QVKeyEvent &event) override
     {
-        c.openSelectedItem(modifiersOf(event.modifierFlags()));
+        c.opener().openSelectedItem(modifiersOf(event.modifierFlags()));
     }
     void openSelectedItemWithModifierFlags(quint64 flags) override
     {
-        c.openSelectedItemWithModifierFlags(modifiersOf(flags));
+        c.opener().openSelectedItemWithModifierFlags(modifiersOf(flags));
     }
     void performSelectedItemInstantOpen(const QVKeyEvent &event) override
     {
-        c.performSelectedItemInstantOpen(modifiersOf(event.modifierFlags()));
+        c.opener().performSelectedItemInstantOpen(modifiersOf(event.modifierFlags()));
     }
     void performSendTo() override { c.performSendTo(); }
     void performCreateNewContentAction() override { c.performCreateNewContentAction(); }
     void copySelectedItemWithModifierFlags(quint64 flags) override
     {
-        c.copySelectedItemWithModifierFlags(modifiersOf(flags));
+        c.opener().copySelectedItemWithModifierFlags(modifiersOf(flags));
     }
     bool selectedItemIsTagGroup() const override
     {
@@ -143,10 +144,10 @@ public:
     void closeQuickLookPanel() override { QVQuickLookPreviewPanel::sharedPreviewPanel().close(); }
     bool openQuickLookForSelectedItem() override
     {
-        return c.openQuickLookForItem(c.m_itemListManager->selectedItem(), false);
+        return c.opener().openQuickLookForItem(c.m_itemListManager->selectedItem(), false);
     }
     void beep() override { c.beep(); }
-    void preserveKeyWindow(double seconds) override { c.preserveKeyWindow(seconds); }
+    void preserveKeyWindow(double seconds) override { c.opener().preserveKeyWindow(seconds); }
     void updateRunningApps() override { c.updateRunningApps(); }
 
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
@@ -157,7 +158,7 @@ public:
 
     void registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason) override
     {
-        c.registerHabitsForItem(item, reason);
+        c.opener().registerHabitsForItem(item, reason);
     }
     bool selectFromPasteboard(const std::shared_ptr<QVPasteboard> &pasteboard, bool instantSend) override
     {
@@ -192,7 +193,7 @@ void QVZRMainWindowController::setTargetDefaults()
         m_targets.performInstantSend = [this] { QVZRInstantSend(*m_keyTarget).performInstantSend(); };
     if (!m_targets.openSelectedItem)
         m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
-            openSelectedItemWithModifierFlags(modifiers);
+            opener().openSelectedItemWithModifierFlags(modifiers);
         };
     if (!m_targets.performSubsearchWithinItems)
         m_targets.performSubsearchWithinItems = [this] {

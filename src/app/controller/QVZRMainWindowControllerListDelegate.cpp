@@ -17,6 +17,7 @@
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRItemListViewControllerDelegate.h"
+#include "QVZRItemOpener.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRTheme.h"
 #include "QVZRWindow.h"
@@ -202,7 +203,7 @@ void QVZRMainWindowController::itemListViewControllerDoubleClick(Qt::KeyboardMod
     // Those clicks stage; the second click of them stages again.
     if (keys == Qt::ShiftModifier || keys == Qt::MetaModifier || keys == Qt::ControlModifier)
         return;
-    openSelectedItem(modifiers);
+    opener().openSelectedItem(modifiers);
 }
 
 void QVZRMainWindowController::itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers,
@@ -322,7 +323,7 @@ std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItems()
         item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
     if (!item)
         item = list.selectedItem();
-    registerHabitsForItem(item, QVZRHabitReasonDrag);
+    opener().registerHabitsForItem(item, QVZRHabitReasonDrag);
     resetAutoActivation();
     return item;
 }

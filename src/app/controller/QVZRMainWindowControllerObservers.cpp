@@ -30,6 +30,7 @@
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRItemOpener.h"
 #include "QVZRLargeType.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMultipleSelectionItem.h"
@@ -148,7 +149,7 @@ private:
 
 void speak(const QString &text, std::function<void()> finished)
 {
-    const auto &services = QVZRMainWindowController::desktopServices();
+    const auto &services = QVZRItemOpener::desktopServices();
     if (services.speak)
         services.speak(text, std::move(finished));
     else
@@ -157,7 +158,7 @@ void speak(const QString &text, std::function<void()> finished)
 
 void stopSpeaking()
 {
-    const auto &services = QVZRMainWindowController::desktopServices();
+    const auto &services = QVZRItemOpener::desktopServices();
     if (services.stopSpeaking)
         services.stopSpeaking();
     else
@@ -517,8 +518,8 @@ void QVZRMainWindowController::mountedVolumesDidChange(bool mounted, const QStri
             removeItemsFromList({*gone}, true);
         return;
     }
-    if (m_awaitMountedVolume) {
-        m_awaitMountedVolume = false;
+    if (opener().isAwaitingMountedVolume()) {
+        opener().setAwaitingMountedVolume(false);
         if (const std::shared_ptr<QVZRItem> volume = QVZRItemFactories::itemWithPath(devicePath)) {
             // The volume is browsed from the top of the file system.
             list.setItemListContentToSingleItem(QVZRItemFactories::filesystemRootItemWithParent(nullptr));
@@ -539,8 +540,8 @@ void QVZRMainWindowController::largeTypeDidClose(const QVariantMap &userInfo)
     const bool returnKey = key == QChar(13) || key == QChar(3);
 
     if (modifiers == QVEventModifierFlag::shift && returnKey) {
-        if (desktopServices().pasteInFrontmostApplication)
-            desktopServices().pasteInFrontmostApplication(result);
+        if (QVZRItemOpener::desktopServices().pasteInFrontmostApplication)
+            QVZRItemOpener::desktopServices().pasteInFrontmostApplication(result);
         else
             QVInterApplicationServices::pasteInFrontmostApplication(result);
         return;

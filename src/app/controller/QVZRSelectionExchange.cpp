@@ -12,6 +12,7 @@
 #include "QVZRInstantSend.h"
 #include "QVZRItem.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemOpener.h"
 #include "QVZRItemProperties.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
@@ -256,7 +257,7 @@ bool QVZRSelectionExchange::writeSelectionToPasteboard(QVPasteboard &pasteboard,
     const std::shared_ptr<QVZRItem> source = list().selectedSourceItem();
     if (!source)
         return false;
-    m_controller.registerHabitsForItem(source, QVZRHabitReasonServices);
+    m_controller.opener().registerHabitsForItem(source, QVZRHabitReasonServices);
     return source->writeToPasteboard(pasteboard, types);
 }
 

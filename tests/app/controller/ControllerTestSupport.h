@@ -8,6 +8,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRHabits.h"
 #include "QVZRItem.h"
+#include "QVZRItemOpener.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRPlainItemStore.h"
 #include "QVZRMainWindowController.h"
@@ -142,7 +143,7 @@ protected:
         QVZRHabits::setDefaultHabits(m_habits);
         m_previousBeep = QVSetBeepHandler([this] { ++m_beeps; });
 
-        QVZRMainWindowController::DesktopServices services;
+        QVZRItemOpener::DesktopServices services;
         services.registerHabits = [this](const std::shared_ptr<QVZRItem> &item, quint64 reason) {
             m_habitsRegistered.append(QStringLiteral("%1:%2").arg(item ? item->displayName() : QString()).arg(reason));
         };
@@ -166,7 +167,7 @@ protected:
             m_speechFinished = std::move(finished);
         };
         services.stopSpeaking = [] { };
-        QVZRMainWindowController::setDesktopServices(services);
+        QVZRItemOpener::setDesktopServices(services);
 
         QVZRMainWindowController::Environment environment;
         environment.heldModifiers = [this] { return m_held; };
@@ -183,7 +184,7 @@ protected:
     {
         m_window.reset();
         QVZRWindowDelegate::setFactory(nullptr);
-        QVZRMainWindowController::setDesktopServices({});
+        QVZRItemOpener::setDesktopServices({});
         QVZRWindowManager::setSharedInstance(nullptr);
         QVZRHabits::setDefaultHabits(nullptr);
         QVSetBeepHandler(m_previousBeep);

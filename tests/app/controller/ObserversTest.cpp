@@ -11,6 +11,7 @@
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemOpener.h"
 #include "QVZRLargeType.h"
 #include "QVZRLargeTypeDisplay.h"
 #include "QVZRLargeTypeViewerWindow.h"
@@ -101,10 +102,10 @@ TEST_F(Observers, FocusKeptWhilePreservedAndSendToEndsOnFocusLoss)
 {
     show(makeItems(QStringLiteral("I"), 2));
     list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
-    controller().preserveKeyWindow(5);
+    controller().opener().preserveKeyWindow(5);
     controller().windowDidResignKey(nullptr);
     EXPECT_TRUE(list().isSendToInProgress());
-    controller().resetPreserveKeyWindow();
+    controller().opener().resetPreserveKeyWindow();
     controller().windowDidResignKey(nullptr);
     EXPECT_FALSE(list().isSendToInProgress());
 }

@@ -8,6 +8,7 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemOpener.h"
 #include "QVZRStringItem.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRTextInputHandler.h"
@@ -32,10 +33,11 @@ QStringList capturedWarnings(const std::function<void()> &call)
     static QStringList *lines = nullptr;
     QStringList captured;
     lines = &captured;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        if (lines)
-            lines->append(text);
-    });
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+              if (lines)
+                  lines->append(text);
+          });
     call();
     qInstallMessageHandler(previous);
     lines = nullptr;
@@ -81,12 +83,12 @@ TEST_F(Opening, ResponsesDecideWhatTheWindowDoesNext)
         const auto item = makeItem(QStringLiteral("Action"), test.response);
         item->returned = makeItems(QStringLiteral("R"), test.returned);
         if (test.preventHiding)
-            item->duringOpen = [this] { controller().preventHidingZinnorForCurrentAction(); };
+            item->duringOpen = [this] { controller().opener().preventHidingZinnorForCurrentAction(); };
         const QVZRItemList before = {item, makeItem(QStringLiteral("Other"))};
         show(before);
         m_manager->calls.clear();
 
-        controller().openSelectedItem(Qt::NoModifier);
+        controller().opener().openSelectedItem(Qt::NoModifier);
 
         EXPECT_EQ(item->opens, 1);
         // Opening the list may show the window too: only hiding counts here.
@@ -107,10 +109,10 @@ TEST_F(Opening, ReturnRecordsOpeningAndSuperReturnRevealsInstead)
     file->revealable = true;
     show({file});
 
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
     EXPECT_EQ(file->opens, 1);
     EXPECT_EQ(file->reveals, 0);
-    controller().openSelectedItem(Qt::MetaModifier);
+    controller().opener().openSelectedItem(Qt::MetaModifier);
     EXPECT_EQ(file->opens, 1);
     EXPECT_EQ(file->reveals, 1);
     EXPECT_TRUE(file->lastOptions & QVZRLaunchOptionReveal);
@@ -121,7 +123,7 @@ TEST_F(Opening, RevealOfAnItemThatCannotBeRevealedBeeps)
 {
     const auto text = makeItem(QStringLiteral("some text"));
     show({text});
-    controller().openSelectedItem(Qt::MetaModifier);
+    controller().opener().openSelectedItem(Qt::MetaModifier);
     EXPECT_EQ(text->reveals, 0);
     EXPECT_EQ(text->opens, 0);
     EXPECT_EQ(m_beeps, 1);
@@ -131,7 +133,7 @@ TEST_F(Opening, RevealOfAnItemThatCannotBeRevealedBeeps)
 TEST_F(Opening, NothingSelectedOpensNothing)
 {
     show({});
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
     EXPECT_TRUE(m_habitsRegistered.isEmpty());
     EXPECT_TRUE(m_manager->calls.isEmpty());
     EXPECT_EQ(m_beeps, 0);
@@ -146,7 +148,7 @@ TEST_F(Opening, SendToOpensTheTargetWithTheSourceAndRecordsIt)
     ASSERT_TRUE(list().isSendToInProgress());
     list().selectItemAtIndex(1);
 
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
 
     auto *mail = static_cast<FakeItem *>(targets.at(1).get());
     EXPECT_EQ(mail->opens, 1);
@@ -165,7 +167,7 @@ TEST_F(Opening, SendToTargetsResponseListsTargetsWithTheDroppedSourceOnly)
         show({makeItem(QStringLiteral("Other"))});
         const auto item = makeItem(QStringLiteral("Send"), QVZRActionResponseShowSendToTargets);
         item->returned = makeItems(QStringLiteral("T"), 2);
-        controller().openItem(item, dropped, drop ? quint64(QVZRLaunchOptionDrop) : quint64(0));
+        controller().opener().openItem(item, dropped, drop ? quint64(QVZRLaunchOptionDrop) : quint64(0));
         EXPECT_TRUE(list().isSendToInProgress());
         EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
         EXPECT_EQ(list().itemListMode(), drop ? QVZRMainItemListManager::SendToTransientSourceMode
@@ -178,8 +180,9 @@ TEST_F(Opening, ShowChildrenWithSeveralItemsIsLoggedAndListsThem)
     const auto item = makeItem(QStringLiteral("Folder"), QVZRActionResponseBrowseChildren);
     item->returned = makeItems(QStringLiteral("C"), 2);
     show({item});
-    const QStringList warnings = capturedWarnings([this] { controller().openSelectedItem(Qt::NoModifier); });
-    EXPECT_TRUE(warnings.contains(QStringLiteral("Internal Inconsistency: Request to show children with items count > 1!")))
+    const QStringList warnings = capturedWarnings([this] { controller().opener().openSelectedItem(Qt::NoModifier); });
+    EXPECT_TRUE(
+        warnings.contains(QStringLiteral("Internal Inconsistency: Request to show children with items count > 1!")))
         << warnings.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
 }
@@ -189,7 +192,7 @@ TEST_F(Opening, ShowChildrenBrowsesIntoTheItem)
     const auto folder = makeItem(QStringLiteral("Folder"), QVZRActionResponseBrowseChildren);
     folder->childItems = makeItems(QStringLiteral("F"), 3);
     show({folder});
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}));
     EXPECT_TRUE(list().isSubsearchInProgress());
     EXPECT_TRUE(hidings().isEmpty());
@@ -206,7 +209,7 @@ TEST_F(Opening, ShowSiblingsSelectsTheItemAmongThemWhileBrowsing)
     action->returned = {children.at(2)};
     show({action});
 
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
 
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")}));
     EXPECT_EQ(list().indexOfSelectedItem(), 2);
@@ -221,14 +224,14 @@ TEST_F(Opening, AwaitedVolumeIsBrowsedWhenMounted)
     ASSERT_TRUE(QVTest::writeFile(QDir(volume.path()).filePath(QStringLiteral("photo.jpg"))));
     const auto action = makeItem(QStringLiteral("Mount"), QVZRActionResponseAwaitMountedVolume);
     show({action, makeItem(QStringLiteral("Other"))});
-    controller().openSelectedItem(Qt::NoModifier);
-    EXPECT_TRUE(controller().isAwaitingMountedVolume());
+    controller().opener().openSelectedItem(Qt::NoModifier);
+    EXPECT_TRUE(controller().opener().isAwaitingMountedVolume());
     EXPECT_TRUE(hidings().isEmpty());
 
     QVNotificationCenter::defaultCenter().post(QStringLiteral("QVWorkspaceDidMountNotification"), nullptr,
                                                {{QStringLiteral("NSDevicePath"), volume.path()}});
 
-    EXPECT_FALSE(controller().isAwaitingMountedVolume());
+    EXPECT_FALSE(controller().opener().isAwaitingMountedVolume());
     EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("photo.jpg")});
     EXPECT_TRUE(list().isSubsearchInProgress());
 }
@@ -255,7 +258,7 @@ TEST_F(Opening, ItemsSetWhileOpeningBecomeTheReturnedItems)
         EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("Scripted")});
     };
     show({action});
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("X1"), QStringLiteral("X2")}));
     EXPECT_TRUE(list().isSubsearchInProgress());
 }
@@ -267,13 +270,14 @@ TEST_F(Opening, ReturnedTextIsPastedWithShiftOrInstantOpen)
         QVZRLaunchOptions options;
         bool pasted;
     };
-    for (const Case &test : {Case{0, false}, Case{QVZRLaunchOptionShift, true}, Case{QVZRLaunchOptionInstantOpen, true}}) {
+    for (const Case &test :
+         {Case{0, false}, Case{QVZRLaunchOptionShift, true}, Case{QVZRLaunchOptionInstantOpen, true}}) {
         SCOPED_TRACE(test.options);
         m_pasted.clear();
         const auto action = makeItem(QStringLiteral("Upper"), QVZRActionResponseShowResultItems);
         action->returned = {QVZRStringItem::stringItem(QStringLiteral("HELLO"))};
         show({action});
-        controller().openItem(action, nullptr, test.options);
+        controller().opener().openItem(action, nullptr, test.options);
         EXPECT_EQ(m_pasted, test.pasted ? QStringList{QStringLiteral("HELLO")} : QStringList());
     }
 }
@@ -293,7 +297,7 @@ TEST_F(Opening, OpenPanelOpensTheItemWithTheChosenFiles)
     };
     show({action});
     m_openPanelAnswer = {a, b};
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
     EXPECT_TRUE(m_openPanels.isEmpty()); // on the next pass of the event loop
     ASSERT_TRUE(QVTest::waitUntil([this] { return !m_openPanels.isEmpty(); }));
     EXPECT_EQ(m_openPanels, QStringList{QStringLiteral("Compress| Compress ")});
@@ -307,7 +311,7 @@ TEST_F(Opening, CancelledOpenPanelOpensNothing)
 {
     const auto action = makeItem(QStringLiteral("Compress"), QVZRActionResponseRunOpenPanel);
     show({action});
-    controller().openSelectedItem(Qt::NoModifier);
+    controller().opener().openSelectedItem(Qt::NoModifier);
     ASSERT_TRUE(QVTest::waitUntil([this] { return !m_openPanels.isEmpty(); }));
     EXPECT_EQ(action->opens, 1);
 }
@@ -320,7 +324,7 @@ TEST_F(Opening, InstantOpenDuringSubsearchFollowsItsSetting)
         const auto item = makeItem(QStringLiteral("Child"), QVZRActionResponseNone);
         list().setActionResultItems({item, makeItem(QStringLiteral("Other"))}, 0, 0, true, true);
         ASSERT_TRUE(list().isSubsearchInProgress());
-        controller().performSelectedItemInstantOpen(Qt::NoModifier);
+        controller().opener().performSelectedItemInstantOpen(Qt::NoModifier);
         EXPECT_EQ(item->opens, allowed ? 1 : 0);
         if (allowed) {
             EXPECT_TRUE(item->lastOptions & QVZRLaunchOptionInstantOpen);
@@ -333,10 +337,12 @@ TEST_F(Opening, ApplicationOpenedWithAnArgumentComesToTheFront)
     QTemporaryDir folder;
     const QString entry = QDir(folder.path()).filePath(QStringLiteral("editor.desktop"));
     ASSERT_TRUE(QVTest::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Editor\nExec=true %F\n"));
-    const std::shared_ptr<QVZRItem> application = QVZRItemFactories::itemWithPath(entry, QStringLiteral("<application>"));
+    const std::shared_ptr<QVZRItem> application
+        = QVZRItemFactories::itemWithPath(entry, QStringLiteral("<application>"));
     ASSERT_TRUE(application);
-    controller().handleActionResponse(QVZRActionResponseDone, application, makeItem(QStringLiteral("doc")), 0, {});
-    controller().handleActionResponse(QVZRActionResponseDone, application, nullptr, 0, {});
+    controller().opener().handleActionResponse(QVZRActionResponseDone, application, makeItem(QStringLiteral("doc")), 0,
+                                               {});
+    controller().opener().handleActionResponse(QVZRActionResponseDone, application, nullptr, 0, {});
     EXPECT_EQ(m_activated, QStringList{entry});
 }
 
@@ -380,20 +386,20 @@ TEST_F(Opening, CommitResultBitsDecideWhatFollows)
 
     // Open the first returned item.
     CommittingHandler open(0x2, {first, last});
-    controller().commitTextInput(open, QStringLiteral("typed"), 0);
+    controller().opener().commitTextInput(open, QStringLiteral("typed"), 0);
     EXPECT_EQ(open.committed, QStringLiteral("typed"));
     EXPECT_EQ(first->opens, 1);
 
     // Show the last one among its siblings.
     CommittingHandler siblings(0x8, {first, last});
-    controller().commitTextInput(siblings, QStringLiteral("typed"), 0);
+    controller().opener().commitTextInput(siblings, QStringLiteral("typed"), 0);
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("Before"), QStringLiteral("Last")}));
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
 
     // Reset the abbreviation.
     list().setAbbreviation(QStringLiteral("ty"));
     CommittingHandler reset(0x80, {});
-    controller().commitTextInput(reset, QStringLiteral("typed"), 0);
+    controller().opener().commitTextInput(reset, QStringLiteral("typed"), 0);
     EXPECT_TRUE(list().abbreviation().isNull());
 
     // Several items without a bit of their own become a browsed subsearch,
@@ -401,7 +407,7 @@ TEST_F(Opening, CommitResultBitsDecideWhatFollows)
     const QStringList listBefore = namesOf(list().items());
     const qsizetype pathBefore = list().sourceList().browsingPath().size();
     CommittingHandler plain(0, {first, last});
-    controller().commitTextInput(plain, QStringLiteral("typed"), 0);
+    controller().opener().commitTextInput(plain, QStringLiteral("typed"), 0);
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("First"), QStringLiteral("Last")}));
     EXPECT_TRUE(list().isSubsearchInProgress());
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::BrowsingMode);
@@ -445,7 +451,7 @@ TEST_F(Opening, CommittedItemsAreOneBrowsingLevelBelowTheList)
 
         const QVZRItemList returned = makeItems(QStringLiteral("Result"), test.returned);
         CommittingHandler handler(test.bits, returned);
-        controller().commitTextInput(handler, QStringLiteral("typed"), 0);
+        controller().opener().commitTextInput(handler, QStringLiteral("typed"), 0);
         EXPECT_EQ(namesOf(list().items()), namesOf(returned));
         EXPECT_EQ(list().sourceList().browsingPath().size(), before + test.added);
         if (test.added == 1) {
@@ -472,7 +478,7 @@ TEST_F(Opening, CommittedItemsAreOneBrowsingLevelBelowTheList)
 TEST_F(Opening, CommitAskingForReturnedItemsWithoutAnyBeeps)
 {
     CommittingHandler handler(0x2, {});
-    controller().commitTextInput(handler, QStringLiteral("typed"), 0);
+    controller().opener().commitTextInput(handler, QStringLiteral("typed"), 0);
     EXPECT_EQ(m_beeps, 1);
 }
 
@@ -498,15 +504,15 @@ TEST_F(Opening, CommitHidingFollowsTheBitsUnlessTheActionKeepsTheWindow)
         m_nonactivatingPanel = test.panel;
         m_manager->calls.clear();
         CommittingHandler handler(test.bits, {});
-        controller().commitTextInput(handler, QStringLiteral("typed"), 0);
+        controller().opener().commitTextInput(handler, QStringLiteral("typed"), 0);
         EXPECT_EQ(m_manager->calls, test.calls);
     }
     m_nonactivatingPanel = true;
-    controller().preventHidingZinnorForCurrentAction();
+    controller().opener().preventHidingZinnorForCurrentAction();
     m_manager->calls.clear();
     // The flag lives for one action: the commit clears it first.
     CommittingHandler handler(0x20, {});
-    controller().commitTextInput(handler, QStringLiteral("typed"), 0);
+    controller().opener().commitTextInput(handler, QStringLiteral("typed"), 0);
     EXPECT_EQ(m_manager->calls, QStringList{QStringLiteral("hide window")});
 }
 
@@ -517,19 +523,19 @@ TEST_F(Opening, CopyWithShiftPastesAndAFailedCopyBeeps)
 {
     const std::shared_ptr<QVZRItem> text = QVZRStringItem::stringItem(QStringLiteral("copied text"));
     show({text});
-    controller().copySelectedItemWithModifierFlags(Qt::ShiftModifier);
+    controller().opener().copySelectedItemWithModifierFlags(Qt::ShiftModifier);
     EXPECT_EQ(QVPasteboard::generalPasteboard().stringForType(QVPasteboardTypeString), QStringLiteral("copied text"));
     EXPECT_EQ(m_pasted, QStringList{QStringLiteral("<clipboard>")});
     EXPECT_EQ(m_habitsRegistered, QStringList{QStringLiteral("copied text:3")});
     EXPECT_EQ(m_beeps, 0);
 
-    EXPECT_FALSE(controller().copyItem(nullptr, Qt::NoModifier));
+    EXPECT_FALSE(controller().opener().copyItem(nullptr, Qt::NoModifier));
     EXPECT_EQ(m_beeps, 1);
 }
 
 TEST_F(Opening, PreservedKeyWindowLastsForItsTime)
 {
-    controller().preserveKeyWindow(0.1);
+    controller().opener().preserveKeyWindow(0.1);
     EXPECT_TRUE(controller().shouldPreserveKeyWindow());
     EXPECT_TRUE(QVTest::waitUntil([this] { return !controller().shouldPreserveKeyWindow(); }, 2000));
 }

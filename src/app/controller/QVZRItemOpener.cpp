@@ -1,14 +1,4 @@
-// Opening items and their responses: what Return, a double click, a committed
-// text input or a switcher gesture's release does in the main window. The
-// controller chooses what to open (the selected item, the staged items, or
-// a send-to target with its source), derives the launch options from the
-// modifier keys, records the use, lets the item open itself, and then acts
-// on the item's response code: hide the window or the application, show the
-// returned items, start a text input, show children or siblings, wait for a
-// volume, or keep the window up.
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
-#include "QVZRAbbreviationSearch.h"
+#include "QVZRItemOpener.h"
 
 #include "QVDesktopApplications.h"
 #include "QVFileType.h"
@@ -19,10 +9,12 @@
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
 #include "QVUserDefaults.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRActionCodeSignature.h"
-#include "QVZRAppLogging.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRAppLogging.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
@@ -30,6 +22,7 @@
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRLargeType.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRStringItem.h"
 #include "QVZRTextInputHandler.h"
@@ -69,9 +62,9 @@ enum CommitResult : quint64 {
 constexpr quint64 instantChildrenOptions = 128;
 constexpr quint64 instantRuleChildrenOptions = 160;
 
-QVZRMainWindowController::DesktopServices &installedServices()
+QVZRItemOpener::DesktopServices &installedServices()
 {
-    static QVZRMainWindowController::DesktopServices services;
+    static QVZRItemOpener::DesktopServices services;
     return services;
 }
 
@@ -154,52 +147,61 @@ private:
 
 } // namespace
 
-void QVZRMainWindowController::setDesktopServices(DesktopServices services)
+void QVZRItemOpener::setDesktopServices(DesktopServices services)
 {
     installedServices() = std::move(services);
 }
 
-const QVZRMainWindowController::DesktopServices &QVZRMainWindowController::desktopServices()
+const QVZRItemOpener::DesktopServices &QVZRItemOpener::desktopServices()
 {
     return installedServices();
 }
 
-void QVZRMainWindowController::registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason)
+QVZRItemOpener::QVZRItemOpener(QVZRMainWindowController &controller)
+    : m_controller(controller)
+{ }
+
+QVZRMainItemListManager &QVZRItemOpener::list() const
+{
+    return m_controller.mainItemListManager();
+}
+
+void QVZRItemOpener::registerHabitsForItem(const std::shared_ptr<QVZRItem> &item, quint64 reason)
 {
     if (installedServices().registerHabits) {
         installedServices().registerHabits(item, reason);
         return;
     }
-    HabitTarget target(*this);
-    QVZRHabitRegistration(target, m_itemListManager).registerHabitsForItem(item, reason);
+    HabitTarget target(m_controller);
+    QVZRHabitRegistration(target, m_controller.sharedMainItemListManager()).registerHabitsForItem(item, reason);
 }
 
-void QVZRMainWindowController::registerHabitsForSelectedItem(quint64 reason)
+void QVZRItemOpener::registerHabitsForSelectedItem(quint64 reason)
 {
-    registerHabitsForItem(m_itemListManager->selectedItem(), reason);
+    registerHabitsForItem(list().selectedItem(), reason);
 }
 
 // ----------------------------------------------------------------------
 // Return and the choice of what to open.
 
-void QVZRMainWindowController::openSelectedItem(Qt::KeyboardModifiers modifiers)
+void QVZRItemOpener::openSelectedItem(Qt::KeyboardModifiers modifiers)
 {
-    QVZRTextInputHandler *handler = window().textInputHandler();
-    if (handler && !m_itemListManager->isShowingTextInputResult()) {
-        if (m_itemListManager->isShowingTextInputOverlay()) {
+    QVZRTextInputHandler *handler = m_controller.window().textInputHandler();
+    if (handler && !list().isShowingTextInputResult()) {
+        if (list().isShowingTextInputOverlay()) {
             // An emoji, snippet or clipboard entry offered over a text input
             // goes into the text at the insertion point.
-            const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+            const std::shared_ptr<QVZRItem> selected = list().selectedItem();
             const QString text = selected ? selected->pasteboardString() : QString();
-            QVSingleLineTextField *field = window().textInputTextField();
+            QVSingleLineTextField *field = m_controller.window().textInputTextField();
             if (!text.isEmpty() && field)
                 field->insert(text);
             else
                 QVBeep();
-            m_itemListManager->resetTextInputOverlayAndRestoreVisibility();
+            list().resetTextInputOverlayAndRestoreVisibility();
             return;
         }
-        QVSingleLineTextField *field = window().textInputTextField();
+        QVSingleLineTextField *field = m_controller.window().textInputTextField();
         commitTextInput(*handler, field ? field->text() : QString(),
                         QVZRItem::launchOptionsForModifierFlags(modifiers));
         return;
@@ -207,15 +209,15 @@ void QVZRMainWindowController::openSelectedItem(Qt::KeyboardModifiers modifiers)
     openSelectedItemWithModifierFlags(modifiers);
 }
 
-void QVZRMainWindowController::openSelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen)
+void QVZRItemOpener::openSelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen)
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     const bool sending = list.isSendToInProgress();
     const Qt::KeyboardModifiers keys = modifiers & keyEquivalentMask;
 
     std::shared_ptr<QVZRItem> item;
     if (keys == Qt::ShiftModifier || sending) {
-        fetchStagedItems();
+        m_controller.fetchStagedItems();
         item = list.selectedItem();
     } else if (list.numberOfStagedItems() > 0) {
         item = list.multipleSelectionItem();
@@ -228,7 +230,7 @@ void QVZRMainWindowController::openSelectedItemWithModifierFlags(Qt::KeyboardMod
     } else {
         item = list.selectedItem();
     }
-    unstageAllItems();
+    m_controller.unstageAllItems();
     if (!item)
         return;
 
@@ -259,19 +261,19 @@ void QVZRMainWindowController::openSelectedItemWithModifierFlags(Qt::KeyboardMod
                 argument = QVZRItemFactories::itemFromStringOrURLString(last);
         }
     }
-    window().applyOrderOutDelay();
+    m_controller.window().applyOrderOutDelay();
     openItem(item, argument, options);
 }
 
-void QVZRMainWindowController::performSelectedItemInstantOpen(Qt::KeyboardModifiers modifiers)
+void QVZRItemOpener::performSelectedItemInstantOpen(Qt::KeyboardModifiers modifiers)
 {
-    if (m_itemListManager->isSubsearchInProgress() && !boolDefault(QStringLiteral("InstantOpenDuringSubsearch"), true))
+    if (list().isSubsearchInProgress() && !boolDefault(QStringLiteral("InstantOpenDuringSubsearch"), true))
         return;
     playInstantOpenSoundEffect();
     openSelectedItemWithModifierFlags(modifiers, true);
 }
 
-void QVZRMainWindowController::playInstantOpenSoundEffect()
+void QVZRItemOpener::playInstantOpenSoundEffect()
 {
     QString setting = defaults().stringForKey(QStringLiteral("InstantOpenSoundEffect"));
     if (setting.isEmpty())
@@ -289,7 +291,7 @@ void QVZRMainWindowController::playInstantOpenSoundEffect()
 // ----------------------------------------------------------------------
 // Opening one item.
 
-bool QVZRMainWindowController::prepareToOpenItem(const std::shared_ptr<QVZRItem> &item)
+bool QVZRItemOpener::prepareToOpenItem(const std::shared_ptr<QVZRItem> &item)
 {
     if (!item || !item->prepareToOpen())
         return false;
@@ -298,7 +300,7 @@ bool QVZRMainWindowController::prepareToOpenItem(const std::shared_ptr<QVZRItem>
     return true;
 }
 
-void QVZRMainWindowController::openItem(const std::shared_ptr<QVZRItem> &item,
+void QVZRItemOpener::openItem(const std::shared_ptr<QVZRItem> &item,
                                         const std::shared_ptr<QVZRItem> &givenArgument, QVZRLaunchOptions options)
 {
     if (!item)
@@ -307,7 +309,7 @@ void QVZRMainWindowController::openItem(const std::shared_ptr<QVZRItem> &item,
     if (!QVZRActionCodeSignature::sharedInstance().passesCheck(*item))
         return;
 
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     const std::shared_ptr<QVZRDisplayContext> context = list.displayContext();
     m_preventHidingZinnorForCurrentAction = false;
     list.deferItemListContentChanges(true);
@@ -351,11 +353,11 @@ void QVZRMainWindowController::openItem(const std::shared_ptr<QVZRItem> &item,
 // ----------------------------------------------------------------------
 // The response.
 
-void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared_ptr<QVZRItem> item,
+void QVZRItemOpener::handleActionResponse(qint64 response, std::shared_ptr<QVZRItem> item,
                                                     const std::shared_ptr<QVZRItem> &argument,
                                                     QVZRLaunchOptions options, const QVZRItemList &returnedItems)
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     QVZRItemList items = returnedItems;
     if (items.size() == 1)
         item = items.first();
@@ -380,14 +382,14 @@ void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared
         subsearch = items.size() >= 2;
         break;
     case QVZRActionResponseReloadList:
-        reloadItemList();
-        noteSelectedItemDidChange();
+        m_controller.reloadItemList();
+        m_controller.noteSelectedItemDidChange();
         break;
     case QVZRActionResponseEnterText:
         textInput = item ? item->defaultTextInputHandler() : nullptr;
         break;
     case QVZRActionResponseRunOpenPanel: {
-        QPointer<QVZRMainWindowController> self(this);
+        QPointer<QVZRItemOpener> self(this);
         QTimer::singleShot(0, this, [self, item] {
             if (self)
                 self->runOpenPanelForItem(item);
@@ -434,16 +436,16 @@ void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared
     bool openList = items.size() >= 2;
     if (!openList)
         openList = (preventHiding && list.isSendToInProgress())
-            || (response == QVZRActionResponseReloadList && isItemListOpen())
+            || (response == QVZRActionResponseReloadList && m_controller.isItemListOpen())
             || response == QVZRActionResponseShowVolumes;
 
     if (textInput) {
         const QVZRItemList before = list.items();
-        abbreviationSearch().attachTextInputHandler(textInput);
+        m_controller.abbreviationSearch().attachTextInputHandler(textInput);
         if (list.items() != before)
             return;
-    } else if (response != QVZRActionResponseDone && window().textInputHandler()) {
-        window().detachTextInputHandler();
+    } else if (response != QVZRActionResponseDone && m_controller.window().textInputHandler()) {
+        m_controller.window().detachTextInputHandler();
     }
 
     if (response == QVZRActionResponseShowSendToTargets) {
@@ -454,9 +456,9 @@ void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared
 
     // Lists that clear themselves return their own item: no indication.
     if (response != 12 && response != QVZRActionResponseShowSendToTargets && items.size() == 1)
-        setShowsInstantSendIndication(true);
+        m_controller.setShowsInstantSendIndication(true);
 
-    window().update();
+    m_controller.window().update();
 
     if (items.isEmpty() && !preventHiding) {
         if (response == QVZRActionResponseDone)
@@ -473,7 +475,7 @@ void QVZRMainWindowController::handleActionResponse(qint64 response, std::shared
     }
 }
 
-void QVZRMainWindowController::runOpenPanelForItem(const std::shared_ptr<QVZRItem> &item)
+void QVZRItemOpener::runOpenPanelForItem(const std::shared_ptr<QVZRItem> &item)
 {
     if (!item)
         return;
@@ -491,10 +493,10 @@ void QVZRMainWindowController::runOpenPanelForItem(const std::shared_ptr<QVZRIte
 // ----------------------------------------------------------------------
 // Committing a text input.
 
-void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, const QString &string,
+void QVZRItemOpener::commitTextInput(QVZRTextInputHandler &handler, const QString &string,
                                                QVZRLaunchOptions options)
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     m_preventHidingZinnorForCurrentAction = false;
     handler.registerTextInputHistoryString(string);
 
@@ -507,14 +509,14 @@ void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, co
 
     if (returned.isEmpty()) {
         if (result & CommitReloadList)
-            reloadItemList();
+            m_controller.reloadItemList();
         if (returnedList)
             QVBeep();
     } else {
-        window().detachTextInputHandler();
-        unstageAllItems();
+        m_controller.window().detachTextInputHandler();
+        m_controller.unstageAllItems();
         if (result & CommitShowLastAmongSiblings) {
-            list.showSiblingsOfItem(returned.last(), isItemListOpen(), false);
+            list.showSiblingsOfItem(returned.last(), m_controller.isItemListOpen(), false);
         } else {
             if (!(result & CommitKeepBrowsingPath))
                 list.appendActionResultItemsToBrowsingPath(returned);
@@ -525,20 +527,20 @@ void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, co
                                     false);
         }
     }
-    if ((result & CommitDetachHandler) && window().textInputHandler())
-        window().detachTextInputHandler();
+    if ((result & CommitDetachHandler) && m_controller.window().textInputHandler())
+        m_controller.window().detachTextInputHandler();
     if (result & CommitResetAbbreviation) {
         list.resetAbbreviation();
-        noteSelectedItemDidChange();
+        m_controller.noteSelectedItemDidChange();
     }
 
     // 0x400 hides a non-activating panel; it takes nothing from 32 and 64.
     const bool hide = (result & (CommitHideWindow | CommitHideApplication))
-                      || ((result & CommitHideWhenPanel) && m_environment.isNonactivatingPanel());
+                      || ((result & CommitHideWhenPanel) && m_controller.environment().isNonactivatingPanel());
     if (hide) {
         if (m_preventHidingZinnorForCurrentAction) {
-            if (window().textInputHandler())
-                window().detachTextInputHandler();
+            if (m_controller.window().textInputHandler())
+                m_controller.window().detachTextInputHandler();
         } else if (result & CommitHideApplication) {
             manager().hideZinnorApplication();
         } else {
@@ -559,7 +561,7 @@ void QVZRMainWindowController::commitTextInput(QVZRTextInputHandler &handler, co
 // ----------------------------------------------------------------------
 // Copy, Quick Look and the time-limited flags.
 
-bool QVZRMainWindowController::copyItem(const std::shared_ptr<QVZRItem> &item, Qt::KeyboardModifiers modifiers)
+bool QVZRItemOpener::copyItem(const std::shared_ptr<QVZRItem> &item, Qt::KeyboardModifiers modifiers)
 {
     QVPasteboard &pasteboard = QVPasteboard::generalPasteboard();
     const bool copied = item
@@ -578,15 +580,15 @@ bool QVZRMainWindowController::copyItem(const std::shared_ptr<QVZRItem> &item, Q
     return true;
 }
 
-void QVZRMainWindowController::copySelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers)
+void QVZRItemOpener::copySelectedItemWithModifierFlags(Qt::KeyboardModifiers modifiers)
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     std::shared_ptr<QVZRItem> item = list.multipleSelectionItem();
     if (!item && list.numberOfStagedItems() > 0)
         item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
     if (!item)
         item = list.selectedItem();
-    unstageAllItems();
+    m_controller.unstageAllItems();
     if (item) {
         registerHabitsForItem(item, QVZRHabitReasonCopy);
         copyItem(item, modifiers);
@@ -595,14 +597,14 @@ void QVZRMainWindowController::copySelectedItemWithModifierFlags(Qt::KeyboardMod
         list.resetSubsearch();
 }
 
-void QVZRMainWindowController::copy()
+void QVZRItemOpener::copy()
 {
     copySelectedItemWithModifierFlags(Qt::NoModifier);
-    if (isAutoActivationInProgress())
+    if (m_controller.isAutoActivationInProgress())
         manager().hideZinnorApplication();
 }
 
-bool QVZRMainWindowController::openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen)
+bool QVZRItemOpener::openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen)
 {
     countFeature(QStringLiteral("QuickLook"));
     if (!item)
@@ -619,7 +621,7 @@ bool QVZRMainWindowController::openQuickLookForItem(const std::shared_ptr<QVZRIt
     return true;
 }
 
-void QVZRMainWindowController::preserveKeyWindow(double seconds)
+void QVZRItemOpener::preserveKeyWindow(double seconds)
 {
     m_preserveKeyWindow = true;
     m_preserveKeyWindowTimer.setSingleShot(true);
