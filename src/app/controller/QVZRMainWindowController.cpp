@@ -20,12 +20,14 @@
 #include "QVZRDropTarget.h"
 #include "QVZRHabits.h"
 #include "QVZRItemCommands.h"
+#include "QVZRItemListViewController.h"
 #include "QVZRItemListViewControllerDelegate.h"
 #include "QVZRItemOpener.h"
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRPathItem.h"
+#include "QVZRResultListDelegate.h"
 #include "QVZRSelectionExchange.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -193,6 +195,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     , m_environment(std::move(environment))
     , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
     , m_opener(std::make_unique<QVZRItemOpener>(*this))
+    , m_resultList(std::make_unique<QVZRResultListDelegate>(*this))
     , m_abbreviationSearch(std::make_unique<QVZRAbbreviationSearch>(*this))
     , m_selectionExchange(std::make_unique<QVZRSelectionExchange>(*this))
     , m_dropTarget(std::make_unique<QVZRDropTarget>(*this))
@@ -321,6 +324,70 @@ bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 
 {
     return m_dropTarget->itemListAcceptDrop(data, row);
 }
+
+// ----------------------------------------------------------------------
+// The result list.
+
+QVZRItemListViewControllerDelegate *QVZRMainWindowController::itemListViewControllerDelegate()
+{
+    return m_resultList->viewDelegate();
+}
+
+qint64 QVZRMainWindowController::maxVisibleItemListRows()
+{
+    return m_resultList->maxVisibleItemListRows();
+}
+
+bool QVZRMainWindowController::isZinnorWindowVisible() const
+{
+    return QVZRWindowManager::windowManager().isZinnorWindowVisible();
+}
+
+bool QVZRMainWindowController::isItemListOpen() const
+{
+    return window().isItemListOpen();
+}
+
+void QVZRMainWindowController::openItemListAfterDelay(double delay)
+{
+    // Files dropped on the running applications open with the one dropped on.
+    if (m_itemListManager->itemListMode() == QVZRMainItemListManager::RunningApplicationsMode)
+        window().becomeDraggingDestination();
+    window().openItemListAfterDelay(delay);
+    QVZRWindowManager::windowManager().showZinnorWindow();
+}
+
+void QVZRMainWindowController::closeItemList()
+{
+    window().closeItemList();
+}
+
+void QVZRMainWindowController::setShowsSubsearchIndication(bool shows)
+{
+    window().setShowsSubsearchIndication(shows);
+    if (QVZRItemListViewController *view = window().itemListViewController())
+        view->setShowsSubsearchIndication(shows);
+}
+
+void QVZRMainWindowController::setSendToTargetItem(const std::shared_ptr<QVZRItem> &target,
+                                                   const std::shared_ptr<QVZRItem> &transientSource)
+{
+    window().setSendToTargetItem(target, transientSource);
+}
+
+
+std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItems()
+{
+    return m_resultList->beginDraggingSelectedItems();
+}
+
+void QVZRMainWindowController::noteDragOperationDidEnd(Qt::DropAction action)
+{
+    m_resultList->noteDragOperationDidEnd(action);
+}
+
+// ----------------------------------------------------------------------
+// Opening.
 
 bool QVZRMainWindowController::prepareToOpenItem(const std::shared_ptr<QVZRItem> &item)
 {

@@ -48,6 +48,7 @@ class QVZRIndexingRule;
 class QVQuickLookPreviewPanelDelegate;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
+class QVZRResultListDelegate;
 class QVZRSelectionExchange;
 class QVZRKeyHandling;
 class QVZRKeyHandlingTarget;
@@ -166,7 +167,8 @@ public:
     std::shared_ptr<QVZRMainItemListManager> sharedMainItemListManager() const { return m_itemListManager; }
 
     // The result list: the services its model asks of the window, and the
-    // rows, clicks, staging and drags of its view.
+    // delegate of its view.
+    QVZRResultListDelegate &resultList() const { return *m_resultList; }
     QVZRItemListViewControllerDelegate *itemListViewControllerDelegate() override;
     qint64 maxVisibleItemListRows() override;
     bool isZinnorWindowVisible() const override;
@@ -176,19 +178,8 @@ public:
     void setShowsSubsearchIndication(bool shows) override;
     void setSendToTargetItem(const std::shared_ptr<QVZRItem> &target,
                              const std::shared_ptr<QVZRItem> &transientSource) override;
-    void itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers);
-    // A click on row (the previously selected row, negative for none).
-    void itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers, qint64 previousRow, qint64 row);
-    bool canDragItemListRows() const;
-    void willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange);
-    void dragSelectRowsInRange(const QVRange &rows);
-    void didEndDragSelectingRange(const QVRange &rows);
-    std::shared_ptr<QVZRItem> beginDraggingSelectedItems();
-    std::shared_ptr<QVZRItem> beginDraggingSelectedItemsWithPasteboard(QVPasteboard &pasteboard);
-    void noteDragOperationDidEnd(Qt::DropAction action);
-    void itemListViewControllerDidOrderOut();
-    // Removes the selected path items that no longer exist.
-    void removeInvalidSelectedItems();
+    std::shared_ptr<QVZRItem> beginDraggingSelectedItems() override;
+    void noteDragOperationDidEnd(Qt::DropAction action) override;
 
     // Observers and window events: keeping the window in step with the list,
     // the desktop (mounts, quits, file operations, the trash), Large Type,
@@ -278,6 +269,7 @@ private:
     std::shared_ptr<QVZRMainItemListManager> m_itemListManager;
     std::shared_ptr<QVZRApplicationWindowController> m_applicationController;
     std::unique_ptr<QVZRItemOpener> m_opener;
+    std::unique_ptr<QVZRResultListDelegate> m_resultList;
     QTimer m_instantSendTimer;
     QPointer<QVHotKeyCenter> m_hotKeyCenter;
     QList<QMetaObject::Connection> m_observations;
@@ -325,14 +317,7 @@ private:
     void installObservers();
     void removeObservers();
     void speakSelectedItemNow();
-    void refreshAllItems();
-    std::unique_ptr<QVZRItemListViewControllerDelegate> m_itemListDelegate;
-    QVZRItemList m_itemsStagedBeforeDragSelection;
-    QVZRItemList m_dragSelectedItems;
-    bool m_dragSelectStagesItems = false;
-    qint64 m_maxVisibleTextInputResultItems = -1;
     QTimer m_speakTimer;
-    QTimer m_removeInvalidSelectedItemsTimer;
     std::unique_ptr<QVQuickLookPreviewPanelDelegate> m_previewPanelDelegate;
     std::shared_ptr<QVZRItem> m_recentClipboardHistoryItem;
     std::shared_ptr<QVZRItem> m_recentSnippetItem;
@@ -373,7 +358,6 @@ public:
     QVZRItemCommands &commands() const { return *m_commands; }
     QVZRActionMenu &actionMenu() const { return *m_actionMenu; }
     QMenu *windowWillReturnContextMenu(QMenu *menu) override;
-    QMenu *itemListViewControllerWillReturnContextMenu(QMenu *menu) { return windowWillReturnContextMenu(menu); }
 
     // What the commands ask of other parts of the controller.
     void handleTabKeyEvent();

@@ -25,6 +25,7 @@
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRProcessItems.h"
 #include "QVZRRecentItems.h"
+#include "QVZRResultListDelegate.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
@@ -481,5 +482,5 @@ void QVZRMainWindowController::removeItemsFromList(const QVZRItemList &items, bo
 void QVZRMainWindowController::unstageAllItems()
 {
     m_itemListManager->unstageAllItems();
-    refreshAllItems();
+    resultList().refreshAllItems();
 }

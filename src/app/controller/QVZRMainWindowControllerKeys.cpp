@@ -18,6 +18,7 @@
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRResultListDelegate.h"
 #include "QVZRSelectionExchange.h"
 #include "QVZRShellKeyEvent.h"
 #include "QVZRTextInputHandler.h"
@@ -99,7 +100,7 @@ public:
     void showChildrenOfSelectedItem(quint64 flags) override { c.showChildrenOfSelectedItem(modifiersOf(flags)); }
     void showParentsOfSelectedItem(quint64 flags) override { c.showParentsOfSelectedItem(modifiersOf(flags)); }
     void fetchStagedItems() override { c.fetchStagedItems(); }
-    void refreshAllItems() override { c.refreshAllItems(); }
+    void refreshAllItems() override { c.resultList().refreshAllItems(); }
     // The collector's own signal runs the search (installKeyHandling()).
     void abbreviationDidChange(const QString &abbreviation) override { Q_UNUSED(abbreviation) }
     void closeItemListAndResetMode() override { c.closeItemListAndResetMode(); }

@@ -35,6 +35,7 @@
 #include "QVZRMainItemListManager.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
+#include "QVZRResultListDelegate.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -260,7 +261,7 @@ void QVZRMainWindowController::installObservers()
     center.addObserver(QVZRWindow::itemListDidCloseNotification(), this,
                        [this, windowObject](const QVNotification &notification) {
                            if (notification.object == windowObject)
-                               itemListViewControllerDidOrderOut();
+                               resultList().itemListViewControllerDidOrderOut();
                        });
 
     m_observations << connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
@@ -293,8 +294,6 @@ void QVZRMainWindowController::installObservers()
 
     m_speakTimer.setSingleShot(true);
     connect(&m_speakTimer, &QTimer::timeout, this, [this] { speakSelectedItemNow(); });
-    m_removeInvalidSelectedItemsTimer.setSingleShot(true);
-    connect(&m_removeInvalidSelectedItemsTimer, &QTimer::timeout, this, [this] { removeInvalidSelectedItems(); });
 
     m_previewPanelDelegate = std::make_unique<PreviewPanelDelegate>(*this);
     QVQuickLookPreviewPanel::sharedPreviewPanel().setDelegate(m_previewPanelDelegate.get());
@@ -323,8 +322,8 @@ void QVZRMainWindowController::focusedItemListSelectionDidChange()
     noteSelectedItemDidChange();
 
     const qint64 maxRows = maxVisibleTextInputResultItems();
-    if (maxRows != m_maxVisibleTextInputResultItems) {
-        m_maxVisibleTextInputResultItems = maxRows;
+    if (maxRows != resultList().maxVisibleTextInputResultItems()) {
+        resultList().setMaxVisibleTextInputResultItems(maxRows);
         window().updateWindowHeightAndDisplay(true);
     }
     if (boolDefault(QStringLiteral("SpeechSynthesisEnabled"), false))
@@ -437,7 +436,7 @@ void QVZRMainWindowController::windowDidResignKey(QWidget *newKeyWindow)
         if (item)
             QVZRRecentItems::sharedInstance().addItem(item);
         list.dismissStagedItems();
-        refreshAllItems();
+        resultList().refreshAllItems();
     }
     // With "Autohide" on the window hides itself and takes the indication
     // with it.
@@ -497,7 +496,7 @@ void QVZRMainWindowController::fileBrowserServicesDidUndoMoveToTrash(const QStri
                   });
             m_itemListManager->stageItem(found != listed.cend() ? *found : item);
         }
-        refreshAllItems();
+        resultList().refreshAllItems();
     }
 }
 

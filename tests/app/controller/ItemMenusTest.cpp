@@ -20,6 +20,7 @@
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRPlainItemStore.h"
+#include "QVZRResultListDelegate.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -523,7 +524,7 @@ TEST_F(ItemMenus, PasteIsOnlyInTheListsMenuAndNamedAfterTheClipboard)
     for (const Case &test : cases) {
         pasteboard.clearContents();
         test.fill();
-        std::unique_ptr<QMenu> menu(m_controller->itemListViewControllerWillReturnContextMenu(&listMenu));
+        std::unique_ptr<QMenu> menu(m_controller->resultList().itemListViewControllerWillReturnContextMenu(&listMenu));
         EXPECT_TRUE(commandsOf(*menu).contains(QStringLiteral("cmPaste"))) << test.title.toStdString();
         EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("The list's own entry"));
         std::unique_ptr<QMenu> popped(m_controller->windowWillReturnContextMenu(nullptr));

@@ -5,6 +5,7 @@
 
 #include "QVRange.h"
 #include "QVZRItemFactories.h"
+#include "QVZRResultListDelegate.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
     }
     void click(Qt::KeyboardModifiers modifiers, int fromRow, int toRow)
     {
-        controller().itemListViewControllerLeftMouseDown(modifiers, fromRow - 1, toRow - 1);
+        controller().resultList().itemListViewControllerLeftMouseDown(modifiers, fromRow - 1, toRow - 1);
     }
 };
 
@@ -109,15 +110,15 @@ TEST_F(ListDelegate, ClicksOnStagedRowsUnstage)
 TEST_F(ListDelegate, DragSelectionStagesTheRowsPassedOver)
 {
     show(makeItems(QStringLiteral("I"), 7));
-    controller().willBeginDragSelectionFromRow(1, QVRange{QVNotFound, 0});
-    controller().dragSelectRowsInRange(QVRange{1, 2});
+    controller().resultList().willBeginDragSelectionFromRow(1, QVRange{QVNotFound, 0});
+    controller().resultList().dragSelectRowsInRange(QVRange{1, 2});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3}));
-    controller().dragSelectRowsInRange(QVRange{1, 4});
+    controller().resultList().dragSelectRowsInRange(QVRange{1, 4});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3, 4, 5}));
     // Back up: rows left behind are unstaged again.
-    controller().dragSelectRowsInRange(QVRange{1, 3});
+    controller().resultList().dragSelectRowsInRange(QVRange{1, 3});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3, 4}));
-    controller().didEndDragSelectingRange(QVRange{1, 3});
+    controller().resultList().didEndDragSelectingRange(QVRange{1, 3});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3, 4}));
 }
 
@@ -126,11 +127,11 @@ TEST_F(ListDelegate, DragSelectionEndingOnOneRowStagesNothingNew)
     show(makeItems(QStringLiteral("I"), 7));
     click(Qt::MetaModifier, 6, 7);
     ASSERT_EQ(stagedRows(), (QList<int>{6, 7}));
-    controller().willBeginDragSelectionFromRow(1, QVRange{QVNotFound, 0});
-    controller().dragSelectRowsInRange(QVRange{1, 3});
+    controller().resultList().willBeginDragSelectionFromRow(1, QVRange{QVNotFound, 0});
+    controller().resultList().dragSelectRowsInRange(QVRange{1, 3});
     EXPECT_EQ(stagedRows(), (QList<int>{2, 3, 4, 6, 7}));
-    controller().dragSelectRowsInRange(QVRange{1, 1});
-    controller().didEndDragSelectingRange(QVRange{1, 1});
+    controller().resultList().dragSelectRowsInRange(QVRange{1, 1});
+    controller().resultList().didEndDragSelectingRange(QVRange{1, 1});
     EXPECT_EQ(stagedRows(), (QList<int>{6, 7}));
 }
 
@@ -139,11 +140,11 @@ TEST_F(ListDelegate, DragSelectionFromAStagedRowUnstages)
     show(makeItems(QStringLiteral("I"), 7));
     click(Qt::ShiftModifier, 1, 5);
     ASSERT_EQ(stagedRows(), (QList<int>{1, 2, 3, 4, 5}));
-    controller().willBeginDragSelectionFromRow(2, QVRange{QVNotFound, 0});
-    controller().dragSelectRowsInRange(QVRange{2, 2});
+    controller().resultList().willBeginDragSelectionFromRow(2, QVRange{QVNotFound, 0});
+    controller().resultList().dragSelectRowsInRange(QVRange{2, 2});
     EXPECT_EQ(stagedRows(), (QList<int>{1, 2, 5}));
     // A shorter range gives back what the drag had unstaged.
-    controller().dragSelectRowsInRange(QVRange{2, 1});
+    controller().resultList().dragSelectRowsInRange(QVRange{2, 1});
     EXPECT_EQ(stagedRows(), (QList<int>{1, 2, 3, 4, 5}));
 }
 
@@ -159,7 +160,7 @@ TEST_F(ListDelegate, DoubleClickOpensUnlessItStages)
         SCOPED_TRACE(int(test.modifiers));
         const auto item = makeItem(QStringLiteral("Doc"), QVZRActionResponseNone);
         show({item});
-        controller().itemListViewControllerDoubleClick(test.modifiers);
+        controller().resultList().itemListViewControllerDoubleClick(test.modifiers);
         EXPECT_EQ(item->opens, test.opens);
     }
 }
@@ -167,15 +168,15 @@ TEST_F(ListDelegate, DoubleClickOpensUnlessItStages)
 TEST_F(ListDelegate, RowsCannotBeDraggedDuringSendToOrSuggestions)
 {
     show(makeItems(QStringLiteral("I"), 3));
-    EXPECT_TRUE(controller().canDragItemListRows());
+    EXPECT_TRUE(controller().resultList().canDragItemListRows());
     list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
-    EXPECT_FALSE(controller().canDragItemListRows());
+    EXPECT_FALSE(controller().resultList().canDragItemListRows());
     list().resetSendTo();
     list().setItemListContent(makeItems(QStringLiteral("I"), 2), 0, QVZRMainItemListManager::SendToTransientSourceMode,
                               true);
-    EXPECT_FALSE(controller().canDragItemListRows());
+    EXPECT_FALSE(controller().resultList().canDragItemListRows());
     list().setTextInputSuggestions(makeItems(QStringLiteral("S"), 2), true);
-    EXPECT_FALSE(controller().canDragItemListRows());
+    EXPECT_FALSE(controller().resultList().canDragItemListRows());
 }
 
 TEST_F(ListDelegate, DraggingOutRecordsTheUseAndAFinishedDragHidesUnlessShiftIsHeld)

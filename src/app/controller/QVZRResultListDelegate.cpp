@@ -1,17 +1,9 @@
-// The result list as the controller serves it: what the list's model asks of
-// the window (visibility, opening and closing the list, indications, the
-// number of rows to show) and what the list's view asks (rows, their height,
-// selection and double clicks, staging by Shift- and Super-clicks, staging by
-// dragging over rows, dragging items out of the window, drops on rows).
-//
-// Window managers often keep Super-clicks for themselves, so a Control-click
-// toggles staging as a Super-click does.
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
+#include "QVZRResultListDelegate.h"
 
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVUserDefaults.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRDropTarget.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRItemFactories.h"
@@ -19,6 +11,7 @@
 #include "QVZRItemListViewControllerDelegate.h"
 #include "QVZRItemOpener.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRTheme.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -37,8 +30,9 @@ constexpr qint64 maxRowsOfLongLists = 32;
 class ItemListDelegate : public QVZRItemListViewControllerDelegate
 {
 public:
-    explicit ItemListDelegate(QVZRMainWindowController &controller)
-        : m_controller(controller)
+    ItemListDelegate(QVZRResultListDelegate &results, QVZRMainWindowController &controller)
+        : m_results(results)
+        , m_controller(controller)
     { }
 
     qreal itemListRowHeight(QVZRItemListViewController &) override
@@ -58,7 +52,7 @@ public:
     }
     void doubleClick(QVZRItemListViewController &) override
     {
-        m_controller.itemListViewControllerDoubleClick(QGuiApplication::keyboardModifiers());
+        m_results.itemListViewControllerDoubleClick(QGuiApplication::keyboardModifiers());
     }
     void prepareForDrawingRowsInRange(QVZRItemListViewController &, const QVRange &rows) override
     {
@@ -66,32 +60,32 @@ public:
     }
     bool canDragRowsWithIndexes(QVZRItemListViewController &, const QList<qint64> &) override
     {
-        return m_controller.canDragItemListRows();
+        return m_results.canDragItemListRows();
     }
     void willBeginDragSelectionFromRow(QVZRItemListViewController &, qint64 row, const QVRange &initialRange) override
     {
-        m_controller.willBeginDragSelectionFromRow(row, initialRange);
+        m_results.willBeginDragSelectionFromRow(row, initialRange);
     }
     void dragSelectRowsInRange(QVZRItemListViewController &, const QVRange &rows) override
     {
-        m_controller.dragSelectRowsInRange(rows);
+        m_results.dragSelectRowsInRange(rows);
     }
     void didEndDragSelectingRange(QVZRItemListViewController &, const QVRange &rows) override
     {
-        m_controller.didEndDragSelectingRange(rows);
+        m_results.didEndDragSelectingRange(rows);
     }
     std::shared_ptr<QVZRItem> beginDraggingSelectedItems(QVZRItemListViewController &) override
     {
-        return m_controller.beginDraggingSelectedItems();
+        return m_results.beginDraggingSelectedItems();
     }
     void noteDragOperationDidEnd(QVZRItemListViewController &, Qt::DropAction action) override
     {
-        m_controller.noteDragOperationDidEnd(action);
+        m_results.noteDragOperationDidEnd(action);
     }
     void leftMouseDown(QVZRItemListViewController &, const QMouseEvent &event, qint64 previousRow,
                        qint64 row) override
     {
-        m_controller.itemListViewControllerLeftMouseDown(event.modifiers(), previousRow, row);
+        m_results.itemListViewControllerLeftMouseDown(event.modifiers(), previousRow, row);
     }
     // A drop on a row selects that row and sends what was dropped to it.
     void validateDrop(QVZRItemListViewController &, const QMimeData &data, qint64 row) override
@@ -105,12 +99,13 @@ public:
     // The list's context menu is the action menu on top of the table's own.
     QMenu *willReturnContextMenu(QVZRItemListViewController &, QMenu *menu) override
     {
-        return m_controller.itemListViewControllerWillReturnContextMenu(menu);
+        return m_results.itemListViewControllerWillReturnContextMenu(menu);
     }
 
 private:
     QVZRMainItemListManager &list() const { return m_controller.mainItemListManager(); }
 
+    QVZRResultListDelegate &m_results;
     QVZRMainWindowController &m_controller;
 };
 
@@ -128,21 +123,40 @@ bool containsItem(const QVZRItemList &items, const std::shared_ptr<QVZRItem> &it
 
 } // namespace
 
-QVZRItemListViewControllerDelegate *QVZRMainWindowController::itemListViewControllerDelegate()
+QVZRResultListDelegate::QVZRResultListDelegate(QVZRMainWindowController &controller)
+    : m_controller(controller)
 {
-    if (!m_itemListDelegate)
-        m_itemListDelegate = std::make_unique<ItemListDelegate>(*this);
-    return m_itemListDelegate.get();
+    m_removeInvalidSelectedItemsTimer.setSingleShot(true);
+    connect(&m_removeInvalidSelectedItemsTimer, &QTimer::timeout, this, [this] { removeInvalidSelectedItems(); });
+}
+
+QVZRResultListDelegate::~QVZRResultListDelegate() = default;
+
+QVZRMainItemListManager &QVZRResultListDelegate::list() const
+{
+    return m_controller.mainItemListManager();
+}
+
+QVZRItemListViewControllerDelegate *QVZRResultListDelegate::viewDelegate()
+{
+    if (!m_viewDelegate)
+        m_viewDelegate = std::make_unique<ItemListDelegate>(*this, m_controller);
+    return m_viewDelegate.get();
+}
+
+QMenu *QVZRResultListDelegate::itemListViewControllerWillReturnContextMenu(QMenu *menu)
+{
+    return m_controller.windowWillReturnContextMenu(menu);
 }
 
 // ----------------------------------------------------------------------
-// What the list's model asks of the window.
+// The number of rows.
 
-qint64 QVZRMainWindowController::maxVisibleItemListRows()
+qint64 QVZRResultListDelegate::maxVisibleItemListRows()
 {
-    if (m_maxVisibleTextInputResultItems >= 0 && !m_itemListManager->isShowingTextInputOverlay())
+    if (m_maxVisibleTextInputResultItems >= 0 && !list().isShowingTextInputOverlay())
         return m_maxVisibleTextInputResultItems;
-    const qint64 mode = m_itemListManager->itemListMode();
+    const qint64 mode = list().itemListMode();
     if (mode == QVZRMainItemListManager::RunningApplicationsMode
         || mode == QVZRMainItemListManager::SendToTransientSourceMode)
         return maxRowsOfLongLists;
@@ -151,67 +165,30 @@ qint64 QVZRMainWindowController::maxVisibleItemListRows()
     return integerDefault(QStringLiteral("ItemListVisibleRows"), 7);
 }
 
-bool QVZRMainWindowController::isZinnorWindowVisible() const
+void QVZRResultListDelegate::refreshAllItems()
 {
-    return QVZRWindowManager::windowManager().isZinnorWindowVisible();
-}
-
-bool QVZRMainWindowController::isItemListOpen() const
-{
-    return window().isItemListOpen();
-}
-
-void QVZRMainWindowController::openItemListAfterDelay(double delay)
-{
-    // Files dropped on the running applications open with the one dropped on.
-    if (m_itemListManager->itemListMode() == QVZRMainItemListManager::RunningApplicationsMode)
-        window().becomeDraggingDestination();
-    window().openItemListAfterDelay(delay);
-    QVZRWindowManager::windowManager().showZinnorWindow();
-}
-
-void QVZRMainWindowController::closeItemList()
-{
-    window().closeItemList();
-}
-
-void QVZRMainWindowController::setShowsSubsearchIndication(bool shows)
-{
-    window().setShowsSubsearchIndication(shows);
-    if (QVZRItemListViewController *view = window().itemListViewController())
-        view->setShowsSubsearchIndication(shows);
-}
-
-void QVZRMainWindowController::setSendToTargetItem(const std::shared_ptr<QVZRItem> &target,
-                                                   const std::shared_ptr<QVZRItem> &transientSource)
-{
-    window().setSendToTargetItem(target, transientSource);
-}
-
-void QVZRMainWindowController::refreshAllItems()
-{
-    if (QVZRItemListViewController *view = window().itemListViewController())
+    if (QVZRItemListViewController *view = m_controller.window().itemListViewController())
         view->refreshAllItems();
 }
 
 // ----------------------------------------------------------------------
 // Clicks and staging.
 
-void QVZRMainWindowController::itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers)
+void QVZRResultListDelegate::itemListViewControllerDoubleClick(Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers keys = modifiers & keyEquivalentMask;
     // Those clicks stage; the second click of them stages again.
     if (keys == Qt::ShiftModifier || keys == Qt::MetaModifier || keys == Qt::ControlModifier)
         return;
-    opener().openSelectedItem(modifiers);
+    m_controller.opener().openSelectedItem(modifiers);
 }
 
-void QVZRMainWindowController::itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers,
+void QVZRResultListDelegate::itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers,
                                                                    qint64 previousRow, qint64 row)
 {
-    if (isAutoActivationInProgress())
+    if (m_controller.isAutoActivationInProgress())
         return;
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     const QVZRItemList items = list.items();
     if (row < 0 || row >= items.size())
         return;
@@ -249,9 +226,9 @@ void QVZRMainWindowController::itemListViewControllerLeftMouseDown(Qt::KeyboardM
 // ----------------------------------------------------------------------
 // Drag selection.
 
-void QVZRMainWindowController::willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange)
+void QVZRResultListDelegate::willBeginDragSelectionFromRow(qint64 row, const QVRange &initialRange)
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     const QVZRItemList items = list.items();
     m_dragSelectedItems.clear();
     if (initialRange.location != QVNotFound) {
@@ -267,11 +244,11 @@ void QVZRMainWindowController::willBeginDragSelectionFromRow(qint64 row, const Q
     }
 }
 
-void QVZRMainWindowController::dragSelectRowsInRange(const QVRange &rows)
+void QVZRResultListDelegate::dragSelectRowsInRange(const QVRange &rows)
 {
-    if (isAutoActivationInProgress())
+    if (m_controller.isAutoActivationInProgress())
         return;
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     const QVZRItemList inRange = itemsInRange(list.items(), rows);
     if (m_dragSelectStagesItems) {
         for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_dragSelectedItems))
@@ -294,20 +271,20 @@ void QVZRMainWindowController::dragSelectRowsInRange(const QVRange &rows)
     refreshAllItems();
 }
 
-void QVZRMainWindowController::didEndDragSelectingRange(const QVRange &rows)
+void QVZRResultListDelegate::didEndDragSelectingRange(const QVRange &rows)
 {
     if (rows.length == 1) {
         for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_dragSelectedItems))
-            m_itemListManager->unstageItem(item);
+            list().unstageItem(item);
         refreshAllItems();
     }
     m_dragSelectedItems.clear();
     m_itemsStagedBeforeDragSelection.clear();
 }
 
-bool QVZRMainWindowController::canDragItemListRows() const
+bool QVZRResultListDelegate::canDragItemListRows() const
 {
-    const QVZRMainItemListManager &list = *m_itemListManager;
+    const QVZRMainItemListManager &list = this->list();
     return !list.isSendToInProgress() && !list.isShowingTextInputSuggestions()
         && list.itemListMode() != QVZRMainItemListManager::SendToTransientSourceMode;
 }
@@ -315,20 +292,20 @@ bool QVZRMainWindowController::canDragItemListRows() const
 // ----------------------------------------------------------------------
 // Dragging out.
 
-std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItems()
+std::shared_ptr<QVZRItem> QVZRResultListDelegate::beginDraggingSelectedItems()
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     std::shared_ptr<QVZRItem> item = list.multipleSelectionItem();
     if (!item && list.numberOfStagedItems() > 0)
         item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
     if (!item)
         item = list.selectedItem();
-    opener().registerHabitsForItem(item, QVZRHabitReasonDrag);
-    resetAutoActivation();
+    m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonDrag);
+    m_controller.resetAutoActivation();
     return item;
 }
 
-std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItemsWithPasteboard(QVPasteboard &pasteboard)
+std::shared_ptr<QVZRItem> QVZRResultListDelegate::beginDraggingSelectedItemsWithPasteboard(QVPasteboard &pasteboard)
 {
     const std::shared_ptr<QVZRItem> item = beginDraggingSelectedItems();
     if (item)
@@ -336,7 +313,7 @@ std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItemsWi
     return item;
 }
 
-void QVZRMainWindowController::noteDragOperationDidEnd(Qt::DropAction action)
+void QVZRResultListDelegate::noteDragOperationDidEnd(Qt::DropAction action)
 {
     if (action == Qt::IgnoreAction)
         return;
@@ -344,14 +321,14 @@ void QVZRMainWindowController::noteDragOperationDidEnd(Qt::DropAction action)
     // finished with them.
     m_removeInvalidSelectedItemsTimer.setSingleShot(true);
     m_removeInvalidSelectedItemsTimer.start(500);
-    unstageAllItems();
-    if (!(m_environment.heldModifiers() & Qt::ShiftModifier))
+    m_controller.unstageAllItems();
+    if (!(m_controller.environment().heldModifiers() & Qt::ShiftModifier))
         QVZRWindowManager::windowManager().hideZinnorWindow();
 }
 
-void QVZRMainWindowController::removeInvalidSelectedItems()
+void QVZRResultListDelegate::removeInvalidSelectedItems()
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     QVZRItemList selected = list.stagedItems();
     if (selected.isEmpty())
         if (const std::shared_ptr<QVZRItem> item = list.selectedItem())
@@ -361,13 +338,13 @@ void QVZRMainWindowController::removeInvalidSelectedItems()
         if (!item->path().isEmpty() && !item->isValid())
             invalid.append(item);
     if (!invalid.isEmpty())
-        removeItemsFromList(invalid, true);
+        m_controller.removeItemsFromList(invalid, true);
 }
 
-void QVZRMainWindowController::itemListViewControllerDidOrderOut()
+void QVZRResultListDelegate::itemListViewControllerDidOrderOut()
 {
-    window().resignDraggingDestination();
+    m_controller.window().resignDraggingDestination();
     // A closed list takes no drops on its rows.
-    dropTarget().makeItemListDraggingDestination(false);
-    static_cast<QVZRItemListManager &>(*m_itemListManager).resetTextInputOverlayAndRestoreVisibility(false);
+    m_controller.dropTarget().makeItemListDraggingDestination(false);
+    static_cast<QVZRItemListManager &>(list()).resetTextInputOverlayAndRestoreVisibility(false);
 }
