@@ -53,6 +53,7 @@
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRMainWindowObservers.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRUniqueItems.h"
 #include "QVZRWindow.h"
@@ -329,7 +330,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     const QString abbreviation = abbreviationString(string);
 
     if (boolDefault(QStringLiteral("SpeechSynthesisEnabled"), false))
-        m_controller.speakSelectedItem();
+        m_controller.observers().speakSelectedItem();
 
     QVZRHabits::defaultHabits().incrementAccessCountForFeature(subsearch ? QStringLiteral("Subsearch")
                                                                          : QStringLiteral("FullIndexSearch"));

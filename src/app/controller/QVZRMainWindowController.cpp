@@ -26,6 +26,7 @@
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowObservers.h"
 #include "QVZRPathItem.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSelectionExchange.h"
@@ -229,7 +230,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     // What the gestures start: the controller's own commands unless set.
     setTargetDefaults();
     installKeyHandling();
-    installObservers();
+    m_observers = std::make_unique<QVZRMainWindowObservers>(*this);
 
     QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(this);
     m_applicationController = std::make_shared<ApplicationWindowController>(*this);
@@ -243,7 +244,8 @@ QVZRMainWindowController::~QVZRMainWindowController()
     if (sharedControllerPointer() == this)
         sharedControllerPointer() = nullptr;
     QVNotificationCenter::defaultCenter().removeObserver(this);
-    removeObservers();
+    // The observers stop observing before anything else goes.
+    m_observers.reset();
     if (QVZRClipboardHistory::clipboardHistory().hotKeyResponder() == this)
         QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(nullptr);
     if (&QVZRApplicationWindowController::sharedInstance() == m_applicationController.get())
@@ -384,6 +386,19 @@ std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItems()
 void QVZRMainWindowController::noteDragOperationDidEnd(Qt::DropAction action)
 {
     m_resultList->noteDragOperationDidEnd(action);
+}
+
+// ----------------------------------------------------------------------
+// The window's key status.
+
+void QVZRMainWindowController::windowDidBecomeKey()
+{
+    m_observers->windowDidBecomeKey();
+}
+
+void QVZRMainWindowController::windowDidResignKey(QWidget *newKeyWindow)
+{
+    m_observers->windowDidResignKey(newKeyWindow);
 }
 
 // ----------------------------------------------------------------------

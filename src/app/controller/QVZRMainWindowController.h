@@ -45,9 +45,9 @@ class QVPasteboard;
 class QVHotKeyCenter;
 class QVZRItemListViewControllerDelegate;
 class QVZRIndexingRule;
-class QVQuickLookPreviewPanelDelegate;
 class QVZRApplicationWindowController;
 class QVZRMainItemListManager;
+class QVZRMainWindowObservers;
 class QVZRResultListDelegate;
 class QVZRSelectionExchange;
 class QVZRKeyHandling;
@@ -138,7 +138,9 @@ public:
     // The observed modifiers of the tap settings changed.
     void updateModifierTaps();
 
+    void autoActivateWithModifierFlags(Qt::KeyboardModifiers flags, bool updateIndication = true);
     void resetAutoActivation() { autoActivateWithModifierFlags(Qt::NoModifier); }
+    void resetZinnorHotKeyCount() { m_zinnorHotKeyCount = 0; }
     bool isAutoActivationInProgress() const { return m_autoActivationModifierFlags != Qt::NoModifier; }
     void setShowsInstantSendIndication(bool shows);
     void preventShowingZinnorWindowOnHotKeyUp();
@@ -181,31 +183,10 @@ public:
     std::shared_ptr<QVZRItem> beginDraggingSelectedItems() override;
     void noteDragOperationDidEnd(Qt::DropAction action) override;
 
-    // Observers and window events: keeping the window in step with the list,
-    // the desktop (mounts, quits, file operations, the trash), Large Type,
-    // Quick Look and speech.
-    void focusedItemListSelectionDidChange();
-    void focusedItemListContentDidChange();
-    void applicationWillHide();
-    void applicationDidTerminate();
-    void fileOperationDidComplete(const QVariantMap &userInfo);
-    void fileBrowserServicesDidMoveToTrash(const QStringList &paths);
-    void fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths);
-    // A volume was mounted (or unmounted) at the path.
-    void mountedVolumesDidChange(bool mounted, const QString &devicePath);
-    void indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule);
-    void largeTypeDidClose(const QVariantMap &userInfo);
-    void windowWillOrderOut();
-    void windowDidOrderOut();
+    // Observers and window events.
+    QVZRMainWindowObservers &observers() const { return *m_observers; }
     void windowDidBecomeKey() override;
     void windowDidResignKey(QWidget *newKeyWindow) override;
-    void speakSelectedItem();
-    void sharedSpeechSynthesizerDidFinishSpeaking();
-    // The clipboard history's entries changed.
-    void clipboardHistoryItemsDidChange();
-    // The attached text input handler's row limit, -1 without one.
-    qint64 maxVisibleTextInputResultItems() const;
-
     // Keys: every key of the window goes through the key handling, which
     // collects the abbreviation and calls the commands below
     // (QVZRMainWindowControllerKeys.cpp).
@@ -256,7 +237,6 @@ private:
     void zinnorHotKeyDown(QVHotKey &hotKey);
     void zinnorHotKeyUp();
     void prepareActivation();
-    void autoActivateWithModifierFlags(Qt::KeyboardModifiers flags, bool updateIndication = true);
     void performAutoActivation();
     void updateEnforceShowSubtitlesForModifierFlags(Qt::KeyboardModifiers flags);
     void resetAwaitFlags();
@@ -270,6 +250,7 @@ private:
     std::shared_ptr<QVZRApplicationWindowController> m_applicationController;
     std::unique_ptr<QVZRItemOpener> m_opener;
     std::unique_ptr<QVZRResultListDelegate> m_resultList;
+    std::unique_ptr<QVZRMainWindowObservers> m_observers;
     QTimer m_instantSendTimer;
     QPointer<QVHotKeyCenter> m_hotKeyCenter;
     QList<QMetaObject::Connection> m_observations;
@@ -314,13 +295,6 @@ private:
 
 private:
     // Opening items and their responses; the result list; observers.
-    void installObservers();
-    void removeObservers();
-    void speakSelectedItemNow();
-    QTimer m_speakTimer;
-    std::unique_ptr<QVQuickLookPreviewPanelDelegate> m_previewPanelDelegate;
-    std::shared_ptr<QVZRItem> m_recentClipboardHistoryItem;
-    std::shared_ptr<QVZRItem> m_recentSnippetItem;
     // The selection that scripts, the clipboard and other programs exchange,
     // and drops.
 public:

@@ -21,6 +21,7 @@
 #include "QVZRItemOpener.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowObservers.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRProcessItems.h"
@@ -247,7 +248,7 @@ void QVZRMainWindowController::browseClipboardHistory(Qt::KeyboardModifiers hotK
         return;
     }
     const Qt::KeyboardModifiers modifiers = hotKeyModifiers & keyEquivalentMask;
-    const qsizetype recent = indexOfItem(entries, m_recentClipboardHistoryItem);
+    const qsizetype recent = indexOfItem(entries, observers().recentClipboardHistoryItem());
     const qsizetype index = recent >= 0 ? recent : 0;
     if (isTextInputInProgress())
         m_itemListManager->setTextInputOverlay(entries, index, Mode::ClipboardHistoryMode);
@@ -278,7 +279,7 @@ void QVZRMainWindowController::browseSnippets()
         m_itemListManager->setItemListContentToSingleItem(ruleItem);
         return;
     }
-    const qsizetype recent = indexOfItem(children, m_recentSnippetItem);
+    const qsizetype recent = indexOfItem(children, observers().recentSnippetItem());
     const qsizetype index = recent >= 0 ? recent : 0;
     if (isTextInputInProgress())
         m_itemListManager->setTextInputOverlay(children, index, Mode::SnippetsMode);

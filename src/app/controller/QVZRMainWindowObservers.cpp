@@ -1,16 +1,4 @@
-// Keeping the main window in step with the rest of the system: the result
-// list's selection and content, settings, quits of other applications, file
-// operations and the trash, mounted volumes, finished index scans, the end of
-// a Large Type display (which continues a calculation), the window's own key
-// and ordering events, the preview panel, and speech of the selected item.
-// Everything arrives on the main thread.
-//
-// Mounts and unmounts come from the mounted-volumes observer of the index,
-// which reads the kernel's mount table, with the mount point under
-// "NSDevicePath"; speech is the speech dispatcher's "spd-say".
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
-#include "QVZRAbbreviationSearch.h"
+#include "QVZRMainWindowObservers.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVFileBrowserServices.h"
@@ -20,10 +8,12 @@
 #include "QVPathExtensions.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVUserDefaults.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRAppLogging.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRConfiguration.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingCenter.h"
@@ -33,6 +23,7 @@
 #include "QVZRItemOpener.h"
 #include "QVZRLargeType.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
 #include "QVZRResultListDelegate.h"
@@ -206,19 +197,20 @@ private:
 
 } // namespace
 
-void QVZRMainWindowController::installObservers()
+QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &controller)
+    : m_controller(controller)
 {
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
     // The list posts as the list interface, which is not where the object starts.
-    const void *list = static_cast<const QVZRItemListManager *>(m_itemListManager.get());
+    const void *listObject = static_cast<const QVZRItemListManager *>(&list());
     center.addObserver(QVZRItemListManager::focusedItemListSelectionDidChangeNotification(), this,
-                       [this, list](const QVNotification &notification) {
-                           if (notification.object == list)
+                       [this, listObject](const QVNotification &notification) {
+                           if (notification.object == listObject)
                                focusedItemListSelectionDidChange();
                        });
     center.addObserver(QVZRItemListManager::focusedItemListContentDidChangeNotification(), this,
-                       [this, list](const QVNotification &notification) {
-                           if (notification.object == list)
+                       [this, listObject](const QVNotification &notification) {
+                           if (notification.object == listObject)
                                focusedItemListContentDidChange();
                        });
     center.addObserver(kApplicationWillHide, this, [this](const QVNotification &) { applicationWillHide(); });
@@ -247,7 +239,7 @@ void QVZRMainWindowController::installObservers()
     });
     center.addObserver(QVZRLargeType::didCloseNotification(), this,
                        [this](const QVNotification &notification) { largeTypeDidClose(notification.userInfo); });
-    const void *windowObject = &window();
+    const void *windowObject = &m_controller.window();
     center.addObserver(QVZRWindow::willOrderOutNotification(), this,
                        [this, windowObject](const QVNotification &notification) {
                            if (notification.object == windowObject)
@@ -261,12 +253,12 @@ void QVZRMainWindowController::installObservers()
     center.addObserver(QVZRWindow::itemListDidCloseNotification(), this,
                        [this, windowObject](const QVNotification &notification) {
                            if (notification.object == windowObject)
-                               resultList().itemListViewControllerDidOrderOut();
+                               m_controller.resultList().itemListViewControllerDidOrderOut();
                        });
 
-    m_observations << connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
+    connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String("ShowAbbreviation")) {
-            QTimer::singleShot(0, this, [this] { noteSelectedItemDidChange(); });
+            QTimer::singleShot(0, this, [this] { m_controller.noteSelectedItemDidChange(); });
         } else if (key == QLatin1String("AppendEnglishFilename")) {
             if (QVZRConfiguration::isConfigurationInitialized()) {
                 const std::unique_ptr<QVZRItemEnumerator> items
@@ -275,7 +267,7 @@ void QVZRMainWindowController::installObservers()
                     if (*item)
                         (*item)->invalidateSearchCharacters();
             }
-            for (const std::shared_ptr<QVZRItem> &item : m_itemListManager->items())
+            for (const std::shared_ptr<QVZRItem> &item : list().items())
                 item->invalidateSearchCharacters();
             invalidateLocalizedFilenames();
         }
@@ -284,23 +276,24 @@ void QVZRMainWindowController::installObservers()
     center.addObserver(QVZRClipboardHistory::itemsDidChangeNotification(), this,
                        [this](const QVNotification &) { clipboardHistoryItemsDidChange(); });
     // The window shows the staged items as one while there are any.
-    connect(m_itemListManager.get(), &QVZRMainItemListManager::selectedItemsChanged, this, [this] {
-        window().setMultipleSelectionItem(m_itemListManager->numberOfStagedItems() > 0
+    connect(&list(), &QVZRMainItemListManager::selectedItemsChanged, this, [this] {
+        m_controller.window().setMultipleSelectionItem(list().numberOfStagedItems() > 0
                                               ? std::static_pointer_cast<QVZRMultipleSelectionItem>(
                                                     QVZRItem::create<QVZRMultipleSelectionItem>(
-                                                        nullptr, QString(), m_itemListManager->selectedItems()))
+                                                        nullptr, QString(), list().selectedItems()))
                                               : nullptr);
     });
 
     m_speakTimer.setSingleShot(true);
     connect(&m_speakTimer, &QTimer::timeout, this, [this] { speakSelectedItemNow(); });
 
-    m_previewPanelDelegate = std::make_unique<PreviewPanelDelegate>(*this);
+    m_previewPanelDelegate = std::make_unique<PreviewPanelDelegate>(m_controller);
     QVQuickLookPreviewPanel::sharedPreviewPanel().setDelegate(m_previewPanelDelegate.get());
 }
 
-void QVZRMainWindowController::removeObservers()
+QVZRMainWindowObservers::~QVZRMainWindowObservers()
 {
+    QVNotificationCenter::defaultCenter().removeObserver(this);
     if (QVQuickLookPreviewPanel::sharedPreviewPanel().delegate() == m_previewPanelDelegate.get())
         QVQuickLookPreviewPanel::sharedPreviewPanel().setDelegate(nullptr);
 }
@@ -308,23 +301,28 @@ void QVZRMainWindowController::removeObservers()
 // ----------------------------------------------------------------------
 // The list's selection and content.
 
-qint64 QVZRMainWindowController::maxVisibleTextInputResultItems() const
+QVZRMainItemListManager &QVZRMainWindowObservers::list() const
 {
-    const QVZRTextInputHandler *handler = window().textInputHandler();
+    return m_controller.mainItemListManager();
+}
+
+qint64 QVZRMainWindowObservers::maxVisibleTextInputResultItems() const
+{
+    const QVZRTextInputHandler *handler = m_controller.window().textInputHandler();
     return handler ? handler->maxVisibleTextInputResultItems() : -1;
 }
 
-void QVZRMainWindowController::focusedItemListSelectionDidChange()
+void QVZRMainWindowObservers::focusedItemListSelectionDidChange()
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
-    if (QVZRItemListViewController *view = window().itemListViewController())
+    QVZRMainItemListManager &list = this->list();
+    if (QVZRItemListViewController *view = m_controller.window().itemListViewController())
         view->selectItemAtIndex(list.indexOfSelectedItem());
-    noteSelectedItemDidChange();
+    m_controller.noteSelectedItemDidChange();
 
     const qint64 maxRows = maxVisibleTextInputResultItems();
-    if (maxRows != resultList().maxVisibleTextInputResultItems()) {
-        resultList().setMaxVisibleTextInputResultItems(maxRows);
-        window().updateWindowHeightAndDisplay(true);
+    if (maxRows != m_controller.resultList().maxVisibleTextInputResultItems()) {
+        m_controller.resultList().setMaxVisibleTextInputResultItems(maxRows);
+        m_controller.window().updateWindowHeightAndDisplay(true);
     }
     if (boolDefault(QStringLiteral("SpeechSynthesisEnabled"), false))
         speakSelectedItem();
@@ -347,86 +345,86 @@ void QVZRMainWindowController::focusedItemListSelectionDidChange()
         m_recentSnippetItem = source;
 }
 
-void QVZRMainWindowController::focusedItemListContentDidChange()
+void QVZRMainWindowObservers::focusedItemListContentDidChange()
 {
     focusedItemListSelectionDidChange();
-    reloadItemList();
+    m_controller.reloadItemList();
 }
 
 // ----------------------------------------------------------------------
 // Simple reactions.
 
-void QVZRMainWindowController::clipboardHistoryItemsDidChange()
+void QVZRMainWindowObservers::clipboardHistoryItemsDidChange()
 {
     m_recentClipboardHistoryItem.reset();
-    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> selected = list().selectedItem();
     const std::shared_ptr<QVZRItem> action = QVZRClipboardHistoryAction::sharedInstance();
     if (selected && action && selected == action) {
-        noteSelectedItemDidChange();
+        m_controller.noteSelectedItemDidChange();
         return;
     }
-    if (m_itemListManager->itemListMode() != QVZRMainItemListManager::ClipboardHistoryMode)
+    if (list().itemListMode() != QVZRMainItemListManager::ClipboardHistoryMode)
         return;
     const QVZRItemList entries = QVZRClipboardHistory::clipboardHistory().items();
-    const QVZRItemList listed = m_itemListManager->items();
+    const QVZRItemList listed = list().items();
     const QSet<const QVZRItem *> entrySet = identities(entries);
     if (entrySet != identities(listed))
-        m_itemListManager->refreshItemListContent(entries);
+        list().refreshItemListContent(entries);
 }
 
-void QVZRMainWindowController::applicationWillHide()
+void QVZRMainWindowObservers::applicationWillHide()
 {
-    closeItemListAndResetMode();
+    m_controller.closeItemListAndResetMode();
 }
 
-void QVZRMainWindowController::applicationDidTerminate()
+void QVZRMainWindowObservers::applicationDidTerminate()
 {
-    updateRunningApps();
+    m_controller.updateRunningApps();
 }
 
-void QVZRMainWindowController::windowDidBecomeKey()
+void QVZRMainWindowObservers::windowDidBecomeKey()
 {
     QVZRHabits::defaultHabits().resetAccessCountIncrementSuspension();
     if (QVZRHabits *habits = &QVZRHabits::defaultHabits(); auto *store = dynamic_cast<QVZRHabitsStore *>(habits))
         store->incrementInvocationCountAtNextFeatureAccess();
 }
 
-void QVZRMainWindowController::windowWillOrderOut()
+void QVZRMainWindowObservers::windowWillOrderOut()
 {
     QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
     if (panel.isOpen())
         panel.close();
 }
 
-void QVZRMainWindowController::windowDidOrderOut()
+void QVZRMainWindowObservers::windowDidOrderOut()
 {
     QVZRItem::refreshIconsIfNeeded();
 }
 
-void QVZRMainWindowController::indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule)
+void QVZRMainWindowObservers::indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
-    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> selected = list().selectedItem();
     if (!rule || !selected)
         return;
     if (const std::shared_ptr<QVZRItem> replacement = rule->replacementItemForSelectedItemAfterIndexUpdate(selected))
-        m_itemListManager->replaceSelectedItemWithItems({replacement});
+        list().replaceSelectedItemWithItems({replacement});
 }
 
 // ----------------------------------------------------------------------
 // The window lost the key status.
 
-void QVZRMainWindowController::windowDidResignKey(QWidget *newKeyWindow)
+void QVZRMainWindowObservers::windowDidResignKey(QWidget *newKeyWindow)
 {
-    if (shouldPreserveKeyWindow()) {
-        window().makeKeyAndOrderFront();
+    if (m_controller.shouldPreserveKeyWindow()) {
+        m_controller.window().makeKeyAndOrderFront();
         return;
     }
     // The preview of the selected item keeps the list as it is.
     if (newKeyWindow && QVQuickLookPreviewPanel::isQuickLookWindow(newKeyWindow))
         return;
-    QVZRMainItemListManager &list = *m_itemListManager;
-    m_zinnorHotKeyCount = 0;
-    closeItemListAndResetMode();
+    QVZRMainItemListManager &list = this->list();
+    m_controller.resetZinnorHotKeyCount();
+    m_controller.closeItemListAndResetMode();
     list.resetSubsearch();
     list.resetSendTo();
     if (list.numberOfStagedItems() > 0) {
@@ -436,26 +434,26 @@ void QVZRMainWindowController::windowDidResignKey(QWidget *newKeyWindow)
         if (item)
             QVZRRecentItems::sharedInstance().addItem(item);
         list.dismissStagedItems();
-        resultList().refreshAllItems();
+        m_controller.resultList().refreshAllItems();
     }
     // With "Autohide" on the window hides itself and takes the indication
     // with it.
     const bool autohide = boolDefault(QStringLiteral("Autohide"), true);
-    autoActivateWithModifierFlags(Qt::NoModifier, !autohide);
+    m_controller.autoActivateWithModifierFlags(Qt::NoModifier, !autohide);
     if (!autohide)
-        setShowsInstantSendIndication(false);
+        m_controller.setShowsInstantSendIndication(false);
 }
 
 // ----------------------------------------------------------------------
 // Files and volumes.
 
-void QVZRMainWindowController::fileOperationDidComplete(const QVariantMap &userInfo)
+void QVZRMainWindowObservers::fileOperationDidComplete(const QVariantMap &userInfo)
 {
     if (userInfo.value(QStringLiteral("operation")).toLongLong() != 1)
         return;
     const QStringList sources = userInfo.value(QStringLiteral("sourcePaths")).toStringList();
     const QString destination = userInfo.value(QStringLiteral("destinationFolder")).toString();
-    const std::shared_ptr<QVZRItem> selected = m_itemListManager->selectedSourceItem();
+    const std::shared_ptr<QVZRItem> selected = list().selectedSourceItem();
     bool changed = false;
     for (const QString &source : sources)
         if (selected && selected->notePathsDidMove(source, destination))
@@ -469,40 +467,40 @@ void QVZRMainWindowController::fileOperationDidComplete(const QVariantMap &userI
                     (*item)->notePathsDidMove(source, destination);
     }
     if (changed)
-        m_itemListManager->showSiblingsOfItem(selected, false, true);
+        list().showSiblingsOfItem(selected, false, true);
 }
 
-void QVZRMainWindowController::fileBrowserServicesDidMoveToTrash(const QStringList &paths)
+void QVZRMainWindowObservers::fileBrowserServicesDidMoveToTrash(const QStringList &paths)
 {
-    removeItemsFromList(QVZRItemFactories::itemsWithPaths(paths), true);
-    unstageAllItems();
+    m_controller.removeItemsFromList(QVZRItemFactories::itemsWithPaths(paths), true);
+    m_controller.unstageAllItems();
 }
 
-void QVZRMainWindowController::fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths)
+void QVZRMainWindowObservers::fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths)
 {
     const QVZRItemList items = QVZRItemFactories::itemsWithPaths(paths);
     if (items.isEmpty())
         return;
-    m_itemListManager->showSiblingsOfItem(items.first(), true, true);
+    list().showSiblingsOfItem(items.first(), true, true);
     if (items.size() >= 2) {
-        unstageAllItems();
+        m_controller.unstageAllItems();
         // The siblings are new items of the same files: stage those.
-        const QVZRItemList listed = m_itemListManager->items();
+        const QVZRItemList listed = list().items();
         for (const std::shared_ptr<QVZRItem> &item : items) {
             const auto found
                 = std::find_if(listed.cbegin(), listed.cend(), [&](const std::shared_ptr<QVZRItem> &other) {
                       return other == item || other->isEqual(*item)
                           || (!item->path().isEmpty() && other->path() == item->path());
                   });
-            m_itemListManager->stageItem(found != listed.cend() ? *found : item);
+            list().stageItem(found != listed.cend() ? *found : item);
         }
-        resultList().refreshAllItems();
+        m_controller.resultList().refreshAllItems();
     }
 }
 
-void QVZRMainWindowController::mountedVolumesDidChange(bool mounted, const QString &devicePath)
+void QVZRMainWindowObservers::mountedVolumesDidChange(bool mounted, const QString &devicePath)
 {
-    QVZRMainItemListManager &list = *m_itemListManager;
+    QVZRMainItemListManager &list = this->list();
     const QVZRItemList items = list.items();
     if (std::all_of(items.cbegin(), items.cend(),
                     [](const std::shared_ptr<QVZRItem> &item) { return item && isVolume(*item); })) {
@@ -514,11 +512,11 @@ void QVZRMainWindowController::mountedVolumesDidChange(bool mounted, const QStri
             return item->path() == devicePath;
         });
         if (gone != items.cend())
-            removeItemsFromList({*gone}, true);
+            m_controller.removeItemsFromList({*gone}, true);
         return;
     }
-    if (opener().isAwaitingMountedVolume()) {
-        opener().setAwaitingMountedVolume(false);
+    if (m_controller.opener().isAwaitingMountedVolume()) {
+        m_controller.opener().setAwaitingMountedVolume(false);
         if (const std::shared_ptr<QVZRItem> volume = QVZRItemFactories::itemWithPath(devicePath)) {
             // The volume is browsed from the top of the file system.
             list.setItemListContentToSingleItem(QVZRItemFactories::filesystemRootItemWithParent(nullptr));
@@ -530,7 +528,7 @@ void QVZRMainWindowController::mountedVolumesDidChange(bool mounted, const QStri
 // ----------------------------------------------------------------------
 // Large Type closed: a calculator's result goes on with the key that closed it.
 
-void QVZRMainWindowController::largeTypeDidClose(const QVariantMap &userInfo)
+void QVZRMainWindowObservers::largeTypeDidClose(const QVariantMap &userInfo)
 {
     const QString characters = userInfo.value(QStringLiteral("characters")).toString();
     const QChar key = characters.size() == 1 ? characters.at(0) : QChar();
@@ -555,7 +553,7 @@ void QVZRMainWindowController::largeTypeDidClose(const QVariantMap &userInfo)
     if (reason != QLatin1String("keyDown"))
         return;
 
-    QVZRTextInputHandler *handler = window().textInputHandler();
+    QVZRTextInputHandler *handler = m_controller.window().textInputHandler();
     QString text;
     bool selected = false;
     if (QStringLiteral("+*-/").contains(key) && !key.isNull()) {
@@ -582,24 +580,25 @@ void QVZRMainWindowController::largeTypeDidClose(const QVariantMap &userInfo)
     if (handler)
         handler->setString(text, range);
     else
-        abbreviationSearch().attachTextInputHandler(QVZRCalculatorTextInputHandler::handlerWithString(text, selected));
+        m_controller.abbreviationSearch().attachTextInputHandler(
+            QVZRCalculatorTextInputHandler::handlerWithString(text, selected));
 }
 
 // ----------------------------------------------------------------------
 // Speech of the selected item.
 
-void QVZRMainWindowController::speakSelectedItem()
+void QVZRMainWindowObservers::speakSelectedItem()
 {
     stopSpeaking();
     m_speakTimer.start(speakDelayMilliseconds);
 }
 
-void QVZRMainWindowController::speakSelectedItemNow()
+void QVZRMainWindowObservers::speakSelectedItemNow()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item || lastSpoken().item.lock() == item)
         return;
-    QPointer<QVZRMainWindowController> self(this);
+    QPointer<QVZRMainWindowObservers> self(this);
     speak(item->accessibilityTitle(), [self] {
         if (self)
             self->sharedSpeechSynthesizerDidFinishSpeaking();
@@ -612,9 +611,9 @@ void QVZRMainWindowController::speakSelectedItemNow()
     });
 }
 
-void QVZRMainWindowController::sharedSpeechSynthesizerDidFinishSpeaking()
+void QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (item && item->className() == QLatin1String("QVZRStopSpeakingAction") && !item->parentItem())
         manager().hideZinnorApplication();
 }
