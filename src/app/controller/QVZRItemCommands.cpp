@@ -24,6 +24,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRActionMenu.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
 #include "QVZRControllerSettings.h"
@@ -190,7 +191,7 @@ void QVZRItemCommands::deleteSelection()
     if (list.isStagedItem(*selected)) {
         list.unstageSelectedItem();
         if (list.displayContextOptions() & 0x200)
-            m_controller.removeItemsFromList({selected}, false);
+            m_controller.browsing().removeItemsFromList({selected}, false);
         else if (QVZRItemListViewController *view = m_controller.window().itemListViewController())
             view->refreshAllItems();
         return;
@@ -226,7 +227,7 @@ void QVZRItemCommands::getInfo()
     if (!QVFileBrowserServices::sharedInstance().getInfoForPaths(*paths))
         return;
     QVZRWindowManager::windowManager().hideZinnorWindow();
-    m_controller.unstageAllItems();
+    m_controller.browsing().unstageAllItems();
 }
 
 void QVZRItemCommands::eject()
@@ -236,9 +237,9 @@ void QVZRItemCommands::eject()
         return;
     QStringList paths = ejectable->values();
     paths.sort();
-    m_controller.browseMountedVolumes(paths.first());
+    m_controller.browsing().browseMountedVolumes(paths.first());
     QVFileBrowserServices::sharedInstance().ejectDevicesAtPaths(paths);
-    m_controller.unstageAllItems();
+    m_controller.browsing().unstageAllItems();
 }
 
 void QVZRItemCommands::duplicate()
@@ -278,7 +279,7 @@ void QVZRItemCommands::didDuplicatePaths(const QStringList &paths)
             m_controller.abbreviationSearch().attachTextInputHandler(
                 handlers().renameHandlerForItem(list().selectedItem()));
     }
-    m_controller.unstageAllItems();
+    m_controller.browsing().unstageAllItems();
 }
 
 bool QVZRItemCommands::getPathItemForRemovingSelectedTagNames(std::shared_ptr<QVZRItem> *pathItem,
@@ -563,19 +564,21 @@ void QVZRItemCommands::performMenuCommand(const QString &name)
     };
     // Commands of the rest of the main window.
     static const QHash<QString, std::function<void(QVZRMainWindowController &)>> others = {
-        {QStringLiteral("openLocation"), [](QVZRMainWindowController &c) { c.openLocation(); }},
-        {QStringLiteral("searchInSpotlight"), [](QVZRMainWindowController &c) { c.searchInSpotlight(); }},
-        {QStringLiteral("calculator"), [](QVZRMainWindowController &c) { c.runCalculator(); }},
+        {QStringLiteral("openLocation"), [](QVZRMainWindowController &c) { c.browsing().openLocation(); }},
+        {QStringLiteral("searchInSpotlight"), [](QVZRMainWindowController &c) { c.browsing().searchInSpotlight(); }},
+        {QStringLiteral("calculator"), [](QVZRMainWindowController &c) { c.browsing().runCalculator(); }},
         {QStringLiteral("cmSendTo"), [](QVZRMainWindowController &c) { c.handleTabKeyEvent(); }},
         {QStringLiteral("cmPaste"), [](QVZRMainWindowController &c) { c.abbreviationSearch().paste(); }},
         {QStringLiteral("cmCreateNewContent"),
-         [](QVZRMainWindowController &c) { c.performCreateNewContentAction(); }},
+         [](QVZRMainWindowController &c) { c.browsing().performCreateNewContentAction(); }},
         {QStringLiteral("cmShowChildren"),
-         [](QVZRMainWindowController &c) { c.showChildrenOfSelectedItem(Qt::NoModifier); }},
+         [](QVZRMainWindowController &c) { c.browsing().showChildrenOfSelectedItem(Qt::NoModifier); }},
         {QStringLiteral("cmShowDetails"),
-         [](QVZRMainWindowController &c) { c.showChildrenOfSelectedItem(Qt::AltModifier); }},
+         [](QVZRMainWindowController &c) { c.browsing().showChildrenOfSelectedItem(Qt::AltModifier); }},
         {QStringLiteral("cmShowDescendants"),
-         [](QVZRMainWindowController &c) { c.showChildrenOfSelectedItem(Qt::AltModifier | Qt::ShiftModifier); }},
+         [](QVZRMainWindowController &c) {
+             c.browsing().showChildrenOfSelectedItem(Qt::AltModifier | Qt::ShiftModifier);
+         }},
     };
     // Opening (false) and copying (true) with the modifiers.
     static const QHash<QString, std::pair<bool, Qt::KeyboardModifiers>> forwards = {
@@ -639,7 +642,7 @@ QString pasteTitle()
 bool QVZRItemCommands::validateMenuItem(QAction &item)
 {
     const QString command = item.property(QVZRMenuCommandProperty).toString();
-    const bool T = m_controller.isTextInputInProgress();
+    const bool T = m_controller.browsing().isTextInputInProgress();
     const bool R = list().isShowingTextInputResult();
     const bool general = R || !T;
     const std::shared_ptr<QVZRItem> S = list().selectedItem();

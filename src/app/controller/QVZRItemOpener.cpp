@@ -14,6 +14,7 @@
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRAppLogging.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRHabits.h"
@@ -217,7 +218,7 @@ void QVZRItemOpener::openSelectedItemWithModifierFlags(Qt::KeyboardModifiers mod
 
     std::shared_ptr<QVZRItem> item;
     if (keys == Qt::ShiftModifier || sending) {
-        m_controller.fetchStagedItems();
+        m_controller.browsing().fetchStagedItems();
         item = list.selectedItem();
     } else if (list.numberOfStagedItems() > 0) {
         item = list.multipleSelectionItem();
@@ -230,7 +231,7 @@ void QVZRItemOpener::openSelectedItemWithModifierFlags(Qt::KeyboardModifiers mod
     } else {
         item = list.selectedItem();
     }
-    m_controller.unstageAllItems();
+    m_controller.browsing().unstageAllItems();
     if (!item)
         return;
 
@@ -382,8 +383,8 @@ void QVZRItemOpener::handleActionResponse(qint64 response, std::shared_ptr<QVZRI
         subsearch = items.size() >= 2;
         break;
     case QVZRActionResponseReloadList:
-        m_controller.reloadItemList();
-        m_controller.noteSelectedItemDidChange();
+        m_controller.browsing().reloadItemList();
+        m_controller.browsing().noteSelectedItemDidChange();
         break;
     case QVZRActionResponseEnterText:
         textInput = item ? item->defaultTextInputHandler() : nullptr;
@@ -509,12 +510,12 @@ void QVZRItemOpener::commitTextInput(QVZRTextInputHandler &handler, const QStrin
 
     if (returned.isEmpty()) {
         if (result & CommitReloadList)
-            m_controller.reloadItemList();
+            m_controller.browsing().reloadItemList();
         if (returnedList)
             QVBeep();
     } else {
         m_controller.window().detachTextInputHandler();
-        m_controller.unstageAllItems();
+        m_controller.browsing().unstageAllItems();
         if (result & CommitShowLastAmongSiblings) {
             list.showSiblingsOfItem(returned.last(), m_controller.isItemListOpen(), false);
         } else {
@@ -531,7 +532,7 @@ void QVZRItemOpener::commitTextInput(QVZRTextInputHandler &handler, const QStrin
         m_controller.window().detachTextInputHandler();
     if (result & CommitResetAbbreviation) {
         list.resetAbbreviation();
-        m_controller.noteSelectedItemDidChange();
+        m_controller.browsing().noteSelectedItemDidChange();
     }
 
     // 0x400 hides a non-activating panel; it takes nothing from 32 and 64.
@@ -588,7 +589,7 @@ void QVZRItemOpener::copySelectedItemWithModifierFlags(Qt::KeyboardModifiers mod
         item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
     if (!item)
         item = list.selectedItem();
-    m_controller.unstageAllItems();
+    m_controller.browsing().unstageAllItems();
     if (item) {
         registerHabitsForItem(item, QVZRHabitReasonCopy);
         copyItem(item, modifiers);

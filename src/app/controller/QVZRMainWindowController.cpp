@@ -16,6 +16,7 @@
 #include "QVZRApplicationEvents.h"
 #include "QVZRApplicationWindowController.h"
 #include "QVZRAppLogging.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRDropTarget.h"
 #include "QVZRHabits.h"
@@ -197,6 +198,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     , m_itemListManager(std::make_shared<QVZRMainItemListManager>(this))
     , m_opener(std::make_unique<QVZRItemOpener>(*this))
     , m_resultList(std::make_unique<QVZRResultListDelegate>(*this))
+    , m_browsing(std::make_unique<QVZRBrowsingCommands>(*this))
     , m_abbreviationSearch(std::make_unique<QVZRAbbreviationSearch>(*this))
     , m_selectionExchange(std::make_unique<QVZRSelectionExchange>(*this))
     , m_dropTarget(std::make_unique<QVZRDropTarget>(*this))
@@ -206,8 +208,6 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
     connect(m_actionMenu.get(), &QVZRActionMenu::commandTriggered, m_commands.get(),
             &QVZRItemCommands::performMenuCommand);
     m_instantSendTimer.setSingleShot(true);
-    m_updateRunningAppsTimer.setSingleShot(true);
-    connect(&m_updateRunningAppsTimer, &QTimer::timeout, this, [this] { updateRunningApps(); });
     connect(&m_instantSendTimer, &QTimer::timeout, this, [this] {
         if (m_targets.performInstantSend)
             m_targets.performInstantSend();
@@ -386,6 +386,11 @@ std::shared_ptr<QVZRItem> QVZRMainWindowController::beginDraggingSelectedItems()
 void QVZRMainWindowController::noteDragOperationDidEnd(Qt::DropAction action)
 {
     m_resultList->noteDragOperationDidEnd(action);
+}
+
+void QVZRMainWindowController::windowWillDetachTextInputHandler()
+{
+    m_browsing->windowWillDetachTextInputHandler();
 }
 
 // ----------------------------------------------------------------------

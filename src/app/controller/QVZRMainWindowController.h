@@ -37,6 +37,7 @@ class QMenu;
 class QVHotKey;
 class QVZRAbbreviationSearch;
 class QVZRActionMenu;
+class QVZRBrowsingCommands;
 class QVZRDropTarget;
 class QVZRItemCommands;
 class QVZRItemOpener;
@@ -141,6 +142,9 @@ public:
     void autoActivateWithModifierFlags(Qt::KeyboardModifiers flags, bool updateIndication = true);
     void resetAutoActivation() { autoActivateWithModifierFlags(Qt::NoModifier); }
     void resetZinnorHotKeyCount() { m_zinnorHotKeyCount = 0; }
+    void setModifierKeyActionInProgress() { m_modifierKeyActionInProgress = true; }
+    // Any click or key ends what the last gesture waited for.
+    void resetAwaitFlags();
     bool isAutoActivationInProgress() const { return m_autoActivationModifierFlags != Qt::NoModifier; }
     void setShowsInstantSendIndication(bool shows);
     void preventShowingZinnorWindowOnHotKeyUp();
@@ -197,41 +201,9 @@ public:
     bool isCollectingAbbreviations() override;
     QVZRKeyHandling &keyHandling() const { return *m_keyHandling; }
 
-    // Browsing commands and list upkeep (QVZRMainWindowControllerBrowsing.cpp).
-    // Modifiers are those of the event that asked.
-    void showChildrenOfSelectedItem(Qt::KeyboardModifiers modifiers);
-    void showParentsOfSelectedItem(Qt::KeyboardModifiers modifiers);
-    // A selection move of the list model (selectNextItem, selectFirstItem…).
-    using ListSelector = void (QVZRMainItemListManager::*)();
-    void select(ListSelector selector);
-    // Moves the selection by pages of visible rows (negative: up).
-    void scrollPage(qint64 pages);
-    void browseRecentItems(bool subsearch = true);
-    void browseRunningApps(bool subsearch = true);
-    void showRunningAppsKeepSelection(bool keep, bool subsearch);
-    void updateRunningApps();
-    // The modifiers of the hot key that asked (none for the menu command).
-    void browseClipboardHistory(Qt::KeyboardModifiers hotKeyModifiers);
-    void browseSnippets();
-    void browseEmoji();
-    // The mounted volumes, the one at the path selected.
-    void browseMountedVolumes(const QString &path);
-    void showMountedVolumes();
-    void fetchStagedItems();
-    void performSendTo();
-    void performCreateNewContentAction();
-    // Selects the field's text when the attached handler is of the class;
-    // otherwise detaches it. Whether it was of the class.
-    bool reattachTextInputHandlerOfClass(const QString &className);
-    void openLocation();
-    void searchInSpotlight();
-    void runCalculator();
-    bool isTextInputInProgress() const;
+    // Browsing commands and list upkeep.
+    QVZRBrowsingCommands &browsing() const { return *m_browsing; }
     void windowWillDetachTextInputHandler() override;
-    void reloadItemList();
-    void noteSelectedItemDidChange();
-    void removeItemsFromList(const QVZRItemList &items, bool fromIndex);
-    void unstageAllItems();
 
 private:
     void zinnorHotKeyDown(QVHotKey &hotKey);
@@ -239,7 +211,6 @@ private:
     void prepareActivation();
     void performAutoActivation();
     void updateEnforceShowSubtitlesForModifierFlags(Qt::KeyboardModifiers flags);
-    void resetAwaitFlags();
     void selectNextItemWrappingAround();
     double instantSendDelay() const;
     bool isWindowKey() const;
@@ -251,6 +222,7 @@ private:
     std::unique_ptr<QVZRItemOpener> m_opener;
     std::unique_ptr<QVZRResultListDelegate> m_resultList;
     std::unique_ptr<QVZRMainWindowObservers> m_observers;
+    std::unique_ptr<QVZRBrowsingCommands> m_browsing;
     QTimer m_instantSendTimer;
     QPointer<QVHotKeyCenter> m_hotKeyCenter;
     QList<QMetaObject::Connection> m_observations;
@@ -277,8 +249,6 @@ private:
     std::unique_ptr<QVZRKeyHandling> m_keyHandling;
     // The key event being handled, for the action menu's key equivalents.
     QKeyEvent *m_currentKeyEvent = nullptr;
-    QTimer m_updateRunningAppsTimer;
-    QString m_lastAbbreviation;
 
     // The abbreviation search and the paste commands.
 public:

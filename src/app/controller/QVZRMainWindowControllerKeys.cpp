@@ -13,6 +13,7 @@
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRInstantSend.h"
 #include "QVZRItemOpener.h"
 #include "QVZRKeyHandling.h"
@@ -80,26 +81,32 @@ public:
     {
         switch (selection) {
         case Selection::Next:
-            c.select(&QVZRMainItemListManager::selectNextItem);
+            c.browsing().select(&QVZRMainItemListManager::selectNextItem);
             break;
         case Selection::Previous:
-            c.select(&QVZRMainItemListManager::selectPreviousItem);
+            c.browsing().select(&QVZRMainItemListManager::selectPreviousItem);
             break;
         case Selection::PreviousWrapAround:
-            c.select(&QVZRMainItemListManager::selectPreviousItemWrapAround);
+            c.browsing().select(&QVZRMainItemListManager::selectPreviousItemWrapAround);
             break;
         case Selection::First:
-            c.select(&QVZRMainItemListManager::selectFirstItem);
+            c.browsing().select(&QVZRMainItemListManager::selectFirstItem);
             break;
         case Selection::Last:
-            c.select(&QVZRMainItemListManager::selectLastItem);
+            c.browsing().select(&QVZRMainItemListManager::selectLastItem);
             break;
         }
     }
-    void scrollPage(int direction) override { c.scrollPage(direction); }
-    void showChildrenOfSelectedItem(quint64 flags) override { c.showChildrenOfSelectedItem(modifiersOf(flags)); }
-    void showParentsOfSelectedItem(quint64 flags) override { c.showParentsOfSelectedItem(modifiersOf(flags)); }
-    void fetchStagedItems() override { c.fetchStagedItems(); }
+    void scrollPage(int direction) override { c.browsing().scrollPage(direction); }
+    void showChildrenOfSelectedItem(quint64 flags) override
+    {
+        c.browsing().showChildrenOfSelectedItem(modifiersOf(flags));
+    }
+    void showParentsOfSelectedItem(quint64 flags) override
+    {
+        c.browsing().showParentsOfSelectedItem(modifiersOf(flags));
+    }
+    void fetchStagedItems() override { c.browsing().fetchStagedItems(); }
     void refreshAllItems() override { c.resultList().refreshAllItems(); }
     // The collector's own signal runs the search (installKeyHandling()).
     void abbreviationDidChange(const QString &abbreviation) override { Q_UNUSED(abbreviation) }
@@ -117,8 +124,8 @@ public:
     {
         c.opener().performSelectedItemInstantOpen(modifiersOf(event.modifierFlags()));
     }
-    void performSendTo() override { c.performSendTo(); }
-    void performCreateNewContentAction() override { c.performCreateNewContentAction(); }
+    void performSendTo() override { c.browsing().performSendTo(); }
+    void performCreateNewContentAction() override { c.browsing().performCreateNewContentAction(); }
     void copySelectedItemWithModifierFlags(quint64 flags) override
     {
         c.opener().copySelectedItemWithModifierFlags(modifiersOf(flags));
@@ -149,7 +156,7 @@ public:
     }
     void beep() override { c.beep(); }
     void preserveKeyWindow(double seconds) override { c.opener().preserveKeyWindow(seconds); }
-    void updateRunningApps() override { c.updateRunningApps(); }
+    void updateRunningApps() override { c.browsing().updateRunningApps(); }
 
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
     {
@@ -177,18 +184,18 @@ private:
 void QVZRMainWindowController::setTargetDefaults()
 {
     if (!m_targets.browseRunningApps)
-        m_targets.browseRunningApps = [this](bool subsearch) { browseRunningApps(subsearch); };
+        m_targets.browseRunningApps = [this](bool subsearch) { browsing().browseRunningApps(subsearch); };
     if (!m_targets.searchInSpotlight)
-        m_targets.searchInSpotlight = [this] { searchInSpotlight(); };
+        m_targets.searchInSpotlight = [this] { browsing().searchInSpotlight(); };
     if (!m_targets.runCalculator)
-        m_targets.runCalculator = [this] { runCalculator(); };
+        m_targets.runCalculator = [this] { browsing().runCalculator(); };
     if (!m_targets.browseSnippets)
-        m_targets.browseSnippets = [this] { browseSnippets(); };
+        m_targets.browseSnippets = [this] { browsing().browseSnippets(); };
     if (!m_targets.browseEmoji)
-        m_targets.browseEmoji = [this] { browseEmoji(); };
+        m_targets.browseEmoji = [this] { browsing().browseEmoji(); };
     if (!m_targets.browseClipboardHistory)
         m_targets.browseClipboardHistory = [this](Qt::KeyboardModifiers modifiers) {
-            browseClipboardHistory(modifiers);
+            browsing().browseClipboardHistory(modifiers);
         };
     if (!m_targets.performInstantSend)
         m_targets.performInstantSend = [this] { QVZRInstantSend(*m_keyTarget).performInstantSend(); };

@@ -10,6 +10,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRAppLogging.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRConfiguration.h"
@@ -258,7 +259,7 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
 
     connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String("ShowAbbreviation")) {
-            QTimer::singleShot(0, this, [this] { m_controller.noteSelectedItemDidChange(); });
+            QTimer::singleShot(0, this, [this] { m_controller.browsing().noteSelectedItemDidChange(); });
         } else if (key == QLatin1String("AppendEnglishFilename")) {
             if (QVZRConfiguration::isConfigurationInitialized()) {
                 const std::unique_ptr<QVZRItemEnumerator> items
@@ -317,7 +318,7 @@ void QVZRMainWindowObservers::focusedItemListSelectionDidChange()
     QVZRMainItemListManager &list = this->list();
     if (QVZRItemListViewController *view = m_controller.window().itemListViewController())
         view->selectItemAtIndex(list.indexOfSelectedItem());
-    m_controller.noteSelectedItemDidChange();
+    m_controller.browsing().noteSelectedItemDidChange();
 
     const qint64 maxRows = maxVisibleTextInputResultItems();
     if (maxRows != m_controller.resultList().maxVisibleTextInputResultItems()) {
@@ -348,7 +349,7 @@ void QVZRMainWindowObservers::focusedItemListSelectionDidChange()
 void QVZRMainWindowObservers::focusedItemListContentDidChange()
 {
     focusedItemListSelectionDidChange();
-    m_controller.reloadItemList();
+    m_controller.browsing().reloadItemList();
 }
 
 // ----------------------------------------------------------------------
@@ -360,7 +361,7 @@ void QVZRMainWindowObservers::clipboardHistoryItemsDidChange()
     const std::shared_ptr<QVZRItem> selected = list().selectedItem();
     const std::shared_ptr<QVZRItem> action = QVZRClipboardHistoryAction::sharedInstance();
     if (selected && action && selected == action) {
-        m_controller.noteSelectedItemDidChange();
+        m_controller.browsing().noteSelectedItemDidChange();
         return;
     }
     if (list().itemListMode() != QVZRMainItemListManager::ClipboardHistoryMode)
@@ -379,7 +380,7 @@ void QVZRMainWindowObservers::applicationWillHide()
 
 void QVZRMainWindowObservers::applicationDidTerminate()
 {
-    m_controller.updateRunningApps();
+    m_controller.browsing().updateRunningApps();
 }
 
 void QVZRMainWindowObservers::windowDidBecomeKey()
@@ -472,8 +473,8 @@ void QVZRMainWindowObservers::fileOperationDidComplete(const QVariantMap &userIn
 
 void QVZRMainWindowObservers::fileBrowserServicesDidMoveToTrash(const QStringList &paths)
 {
-    m_controller.removeItemsFromList(QVZRItemFactories::itemsWithPaths(paths), true);
-    m_controller.unstageAllItems();
+    m_controller.browsing().removeItemsFromList(QVZRItemFactories::itemsWithPaths(paths), true);
+    m_controller.browsing().unstageAllItems();
 }
 
 void QVZRMainWindowObservers::fileBrowserServicesDidUndoMoveToTrash(const QStringList &paths)
@@ -483,7 +484,7 @@ void QVZRMainWindowObservers::fileBrowserServicesDidUndoMoveToTrash(const QStrin
         return;
     list().showSiblingsOfItem(items.first(), true, true);
     if (items.size() >= 2) {
-        m_controller.unstageAllItems();
+        m_controller.browsing().unstageAllItems();
         // The siblings are new items of the same files: stage those.
         const QVZRItemList listed = list().items();
         for (const std::shared_ptr<QVZRItem> &item : items) {
@@ -512,7 +513,7 @@ void QVZRMainWindowObservers::mountedVolumesDidChange(bool mounted, const QStrin
             return item->path() == devicePath;
         });
         if (gone != items.cend())
-            m_controller.removeItemsFromList({*gone}, true);
+            m_controller.browsing().removeItemsFromList({*gone}, true);
         return;
     }
     if (m_controller.opener().isAwaitingMountedVolume()) {

@@ -3,6 +3,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVUserDefaults.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRDropTarget.h"
 #include "QVZRHabitRegistration.h"
@@ -321,7 +322,7 @@ void QVZRResultListDelegate::noteDragOperationDidEnd(Qt::DropAction action)
     // finished with them.
     m_removeInvalidSelectedItemsTimer.setSingleShot(true);
     m_removeInvalidSelectedItemsTimer.start(500);
-    m_controller.unstageAllItems();
+    m_controller.browsing().unstageAllItems();
     if (!(m_controller.environment().heldModifiers() & Qt::ShiftModifier))
         QVZRWindowManager::windowManager().hideZinnorWindow();
 }
@@ -338,7 +339,7 @@ void QVZRResultListDelegate::removeInvalidSelectedItems()
         if (!item->path().isEmpty() && !item->isValid())
             invalid.append(item);
     if (!invalid.isEmpty())
-        m_controller.removeItemsFromList(invalid, true);
+        m_controller.browsing().removeItemsFromList(invalid, true);
 }
 
 void QVZRResultListDelegate::itemListViewControllerDidOrderOut()

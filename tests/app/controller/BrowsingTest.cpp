@@ -9,6 +9,7 @@
 #include "QVKeyboardShortcut.h"
 #include "QVNotificationCenter.h"
 #include "QVZRAbbreviationSearch.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRDropTarget.h"
@@ -222,7 +223,7 @@ TEST_F(Browsing, ModifiersChooseChildrenOrInformationAndTheHabitReason)
             = makeSearchable(QStringLiteral("Folder"), test.withPath ? QStringLiteral("/srv") : QString());
         folder->childItems = makeItems(QStringLiteral("C"), 2);
         show({folder});
-        controller().showChildrenOfSelectedItem(test.modifiers);
+        controller().browsing().showChildrenOfSelectedItem(test.modifiers);
         EXPECT_EQ(m_habitsRegistered, QStringList{QStringLiteral("Folder:%1").arg(test.reason)});
         const quint64 options = list().displayContextOptions();
         EXPECT_EQ(bool(options & 0x100), test.information) << options;
@@ -238,13 +239,13 @@ TEST_F(Browsing, ShiftBrowseWithStagedItemsListsThemOnce)
     const QVZRItemList items = makeItems(QStringLiteral("I"), 3);
     show(items, 2);
     list().stageItem(items.at(0));
-    controller().showChildrenOfSelectedItem(Qt::ShiftModifier);
+    controller().browsing().showChildrenOfSelectedItem(Qt::ShiftModifier);
     // The selected item is staged as well.
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("I1"), QStringLiteral("I3")}));
     EXPECT_TRUE(list().displayContextOptions() & 0x200);
     // Already that list: nothing more.
     const QStringList habits = m_habitsRegistered;
-    controller().showChildrenOfSelectedItem(Qt::ShiftModifier);
+    controller().browsing().showChildrenOfSelectedItem(Qt::ShiftModifier);
     EXPECT_EQ(m_habitsRegistered, habits);
 }
 
@@ -266,7 +267,7 @@ TEST_F(Browsing, DownWithTheHotKeyHeldListsRecentItemsAndReleasingOpensTheSecond
     controller().hotKeyUp(*hotKey);
     controller().closeItemList();
 
-    controller().select(&QVZRMainItemListManager::selectNextItem);
+    controller().browsing().select(&QVZRMainItemListManager::selectNextItem);
 
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::RecentItemsMode);
     EXPECT_EQ(list().items(), recent);
@@ -282,10 +283,10 @@ TEST_F(Browsing, SelectionMovesOnlyWhereTheListAllowsThem)
 {
     show(makeItems(QStringLiteral("I"), 3));
     controller().closeItemList();
-    controller().select(&QVZRMainItemListManager::selectLastItem);
+    controller().browsing().select(&QVZRMainItemListManager::selectLastItem);
     EXPECT_EQ(list().indexOfSelectedItem(), 2);
     EXPECT_TRUE(controller().isItemListOpen());
-    controller().scrollPage(-1);
+    controller().browsing().scrollPage(-1);
     EXPECT_EQ(list().indexOfSelectedItem(), 0);
 
     // A lone placeholder keeps its place and the list stays closed.
@@ -296,7 +297,7 @@ TEST_F(Browsing, SelectionMovesOnlyWhereTheListAllowsThem)
     const auto lone = QVZRItem::create<Lone>(nullptr, QStringLiteral("browsing:lone"));
     show({lone});
     controller().closeItemList();
-    controller().select(&QVZRMainItemListManager::selectNextItem);
+    controller().browsing().select(&QVZRMainItemListManager::selectNextItem);
     EXPECT_FALSE(controller().isItemListOpen());
 }
 
@@ -304,17 +305,17 @@ TEST_F(Browsing, RunningApplicationsStartAtThePreviousOneWrapAndFollowQuits)
 {
     QVZRItemList running = makeItems(QStringLiteral("App"), 3);
     QVZRProcessItems::setProvider([&running](bool) { return running; });
-    controller().browseRunningApps();
+    controller().browsing().browseRunningApps();
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::RunningApplicationsMode);
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
-    controller().browseRunningApps();
-    controller().browseRunningApps();
+    controller().browsing().browseRunningApps();
+    controller().browsing().browseRunningApps();
     EXPECT_EQ(list().indexOfSelectedItem(), 0);
 
     // A quit: the list follows and keeps the selected row.
     list().selectItemAtIndex(1);
     running.removeLast();
-    controller().updateRunningApps();
+    controller().browsing().updateRunningApps();
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("App1"), QStringLiteral("App2")}));
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
     // And again half a second later while the list is shown.
@@ -325,19 +326,19 @@ TEST_F(Browsing, RunningApplicationsStartAtThePreviousOneWrapAndFollowQuits)
 TEST_F(Browsing, ClipboardHistoryStartsAtTheLastChosenEntryAndFollowsChanges)
 {
     // Empty: the history's action alone, or a beep without it.
-    controller().browseClipboardHistory(Qt::NoModifier);
+    controller().browsing().browseClipboardHistory(Qt::NoModifier);
     EXPECT_EQ(m_beeps, 1);
     const auto action = makeSearchable(QStringLiteral("Clipboard History"));
     QVZRClipboardHistoryAction::setSharedInstance(action);
-    controller().browseClipboardHistory(Qt::NoModifier);
+    controller().browsing().browseClipboardHistory(Qt::NoModifier);
     EXPECT_EQ(list().items(), QVZRItemList{action});
 
     m_history->entries = makeItems(QStringLiteral("E"), 3);
-    controller().browseClipboardHistory(Qt::NoModifier);
+    controller().browsing().browseClipboardHistory(Qt::NoModifier);
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::ClipboardHistoryMode);
     EXPECT_EQ(list().indexOfSelectedItem(), 0);
     EXPECT_TRUE(list().isSubsearchInProgress());
-    controller().browseClipboardHistory(Qt::NoModifier);
+    controller().browsing().browseClipboardHistory(Qt::NoModifier);
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
 
     // A new entry arrives while the history is listed.
@@ -347,14 +348,14 @@ TEST_F(Browsing, ClipboardHistoryStartsAtTheLastChosenEntryAndFollowsChanges)
 
     // From its hot key: no subsearch, and releasing the modifiers pastes.
     list().setItemListMode(QVZRMainItemListManager::DefaultMode);
-    controller().browseClipboardHistory(Qt::MetaModifier | Qt::ShiftModifier);
+    controller().browsing().browseClipboardHistory(Qt::MetaModifier | Qt::ShiftModifier);
     EXPECT_FALSE(list().isSubsearchInProgress());
     EXPECT_TRUE(controller().isAutoActivationInProgress());
 }
 
 TEST_F(Browsing, EmojiWithoutTheirRuleBeeps)
 {
-    controller().browseEmoji();
+    controller().browsing().browseEmoji();
     EXPECT_EQ(m_beeps, 1);
 }
 
@@ -392,7 +393,7 @@ TEST_F(Browsing, StagedItemsBecomeOneItemInTheListAndInTheWindow)
     show(items);
     list().stageItems({items.at(0), items.at(2)});
     EXPECT_TRUE(m_window->inputAreaView()->multipleSelectionItem());
-    controller().fetchStagedItems();
+    controller().browsing().fetchStagedItems();
     ASSERT_EQ(list().numberOfItems(), 1);
     EXPECT_EQ(list().selectedItem()->className(), QStringLiteral("QVZRMultipleSelectionItem"));
     EXPECT_EQ(list().numberOfStagedItems(), 0);
@@ -400,8 +401,8 @@ TEST_F(Browsing, StagedItemsBecomeOneItemInTheListAndInTheWindow)
 
     // Removing the multiple selection removes its members from the list.
     show(items);
-    controller().removeItemsFromList({QVZRItemFactories::multipleSelectionItemWithItems({items.at(0), items.at(1)})},
-                                     false);
+    controller().browsing().removeItemsFromList(
+        {QVZRItemFactories::multipleSelectionItemWithItems({items.at(0), items.at(1)})}, false);
     EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("I3")});
 }
 
@@ -410,25 +411,25 @@ TEST_F(Browsing, SendToListsTheItemsTargetsOrBeepsAndMovesOnWhileInProgress)
     const auto unsendable = makeSearchable(QStringLiteral("Nothing"));
     unsendable->sendable = false;
     show({unsendable});
-    controller().performSendTo();
+    controller().browsing().performSendTo();
     EXPECT_EQ(m_beeps, 1);
     EXPECT_FALSE(list().isSendToInProgress());
 
     const auto document = makeSearchable(QStringLiteral("notes.md"));
     document->targets = makeItems(QStringLiteral("T"), 3);
     show({document});
-    controller().performSendTo();
+    controller().browsing().performSendTo();
     EXPECT_TRUE(list().isSendToInProgress());
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}));
     EXPECT_EQ(m_habitsRegistered, QStringList{QStringLiteral("notes.md:18")});
-    controller().performSendTo();
+    controller().browsing().performSendTo();
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
 
     // Without targets of its own: the running applications.
     list().resetSendTo();
     QVZRProcessItems::setProvider([](bool) { return makeItems(QStringLiteral("App"), 2); });
     show({makeSearchable(QStringLiteral("plain"))});
-    controller().performSendTo();
+    controller().browsing().performSendTo();
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("App1"), QStringLiteral("App2")}));
 }
 
@@ -438,20 +439,20 @@ TEST_F(Browsing, TextInputCommandsReuseAnAttachedInputOfTheirKind)
     QVZRTextInputHandlerFactory::setSharedFactory(factory);
     show(makeItems(QStringLiteral("I"), 2));
 
-    controller().runCalculator();
+    controller().browsing().runCalculator();
     EXPECT_EQ(factory->made, QStringList{QStringLiteral("calculator")});
     ASSERT_TRUE(m_window->textInputHandler());
     EXPECT_TRUE(list().isShowingTextInputResultOrSuggestions() || list().numberOfItems() == 0);
     // Again: the same input, its text selected.
-    controller().runCalculator();
+    controller().browsing().runCalculator();
     EXPECT_EQ(factory->made, QStringList{QStringLiteral("calculator")});
     // Another kind replaces it.
-    controller().openLocation();
+    controller().browsing().openLocation();
     EXPECT_EQ(factory->made, (QStringList{QStringLiteral("calculator"), QStringLiteral("location")}));
     EXPECT_EQ(m_window->textInputHandler()->className(), QStringLiteral("QVZRURLTextInputHandler"));
     // Detaching ends the text input of the list.
     m_window->detachTextInputHandler();
-    EXPECT_FALSE(controller().isTextInputInProgress());
+    EXPECT_FALSE(controller().browsing().isTextInputInProgress());
     EXPECT_FALSE(list().isShowingTextInputResultOrSuggestions());
 }
 

@@ -11,6 +11,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRActionMenu.h"
 #include "QVZRActionsRule.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRItem.h"
 #include "QVZRItemCommands.h"
@@ -427,7 +428,7 @@ TEST_F(ItemMenus, DuringTextInputOnlyTheGlobalCommandsStayEnabled)
     select(QVZRItem::itemWithPath(makeFile(QStringLiteral("text.txt")), QString()));
     EXPECT_EQ(enabled(QStringLiteral("rename")), true);
     ASSERT_TRUE(m_window->attachTextInputHandler(std::make_shared<QVZRItemTextInputHandler>(nullptr)));
-    ASSERT_TRUE(m_controller->isTextInputInProgress());
+    ASSERT_TRUE(m_controller->browsing().isTextInputInProgress());
     ASSERT_FALSE(list().isShowingTextInputResult());
     const QStringList all{QStringLiteral("openDocument"), QStringLiteral("cmOpen"), QStringLiteral("cmCopy"),
                           QStringLiteral("cmPaste"), QStringLiteral("getFileBrowserSelection"),
@@ -648,7 +649,7 @@ TEST_F(ItemMenus, DuplicatingOneFileSelectsTheCopyAndStartsRenamingIt)
     EXPECT_NE(copy, original);
     EXPECT_EQ(QFileInfo(copy).absolutePath(), m_folder);
     EXPECT_TRUE(QFile::exists(copy));
-    EXPECT_TRUE(m_controller->isTextInputInProgress());
+    EXPECT_TRUE(m_controller->browsing().isTextInputInProgress());
 }
 
 TEST_F(ItemMenus, DuplicatingWithoutRenamingLeavesTheTextFieldAlone)
@@ -659,7 +660,7 @@ TEST_F(ItemMenus, DuplicatingWithoutRenamingLeavesTheTextFieldAlone)
     m_controller->commands().duplicate();
     ASSERT_TRUE(QVTest::waitUntil([&] { return list().selectedItem() && list().selectedItem()->path() != original; }));
     EXPECT_TRUE(m_handlers->made.isEmpty());
-    EXPECT_FALSE(m_controller->isTextInputInProgress());
+    EXPECT_FALSE(m_controller->browsing().isTextInputInProgress());
 }
 
 TEST_F(ItemMenus, DeleteRemovesClipboardEntriesOrClearsTheHistoryWithAlt)
@@ -736,7 +737,7 @@ TEST_F(ItemMenus, TextCommandsWithoutATextInputForThemAreOffAndBeep)
         beeps = 0;
         perform(command);
         EXPECT_EQ(beeps, 1);
-        EXPECT_FALSE(m_controller->isTextInputInProgress());
+        EXPECT_FALSE(m_controller->browsing().isTextInputInProgress());
         EXPECT_TRUE(m_windowManager->calls.isEmpty());
     }
     // Their keys pass the entries by: Super+Shift+R renames nothing.
@@ -753,7 +754,7 @@ TEST_F(ItemMenus, TextCommandsWithoutATextInputForThemAreOffAndBeep)
         beeps = 0;
         perform(command);
         EXPECT_EQ(beeps, 0);
-        EXPECT_TRUE(m_controller->isTextInputInProgress());
+        EXPECT_TRUE(m_controller->browsing().isTextInputInProgress());
         m_window->detachTextInputHandler();
     }
     QVSetBeepHandler(previousBeep);

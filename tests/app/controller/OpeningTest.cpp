@@ -7,6 +7,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemOpener.h"
 #include "QVZRStringItem.h"
@@ -412,7 +413,7 @@ TEST_F(Opening, CommitResultBitsDecideWhatFollows)
     EXPECT_TRUE(list().isSubsearchInProgress());
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::BrowsingMode);
     EXPECT_EQ(list().sourceList().browsingPath().size(), pathBefore + 1);
-    controller().showParentsOfSelectedItem(Qt::NoModifier);
+    controller().browsing().showParentsOfSelectedItem(Qt::NoModifier);
     EXPECT_EQ(namesOf(list().items()), listBefore);
     EXPECT_EQ(list().sourceList().browsingPath().size(), pathBefore);
     EXPECT_EQ(m_beeps, 0);
@@ -463,12 +464,12 @@ TEST_F(Opening, CommittedItemsAreOneBrowsingLevelBelowTheList)
 
         // One step up leads back to the list the input started from; with
         // the path kept, the returned items stood in for that list.
-        controller().showParentsOfSelectedItem(Qt::NoModifier);
+        controller().browsing().showParentsOfSelectedItem(Qt::NoModifier);
         if (test.added == 1) {
             EXPECT_EQ(namesOf(list().items()), namesOf(children));
             EXPECT_EQ(list().indexOfSelectedItem(), 1);
             EXPECT_EQ(list().sourceList().browsingPath().size(), before);
-            controller().showParentsOfSelectedItem(Qt::NoModifier);
+            controller().browsing().showParentsOfSelectedItem(Qt::NoModifier);
         }
         EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("Folder")});
         EXPECT_EQ(m_beeps, 0);

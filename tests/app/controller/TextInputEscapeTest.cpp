@@ -8,6 +8,7 @@
 
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationSearch.h"
+#include "QVZRBrowsingCommands.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRTextInputHandler.h"
@@ -72,7 +73,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             escape();
             states.append(QStringLiteral("%1 %2 %3")
-                              .arg(m_controller->isTextInputInProgress() ? QStringLiteral("typing")
+                              .arg(m_controller->browsing().isTextInputInProgress() ? QStringLiteral("typing")
                                                                         : QStringLiteral("-"),
                                    m_controller->isItemListOpen() ? QStringLiteral("list") : QStringLiteral("-"),
                                    hidings().join(u',')));
@@ -109,7 +110,7 @@ TEST_F(TextInputEscape, TheFirstEndsTheTextInputAndTheNextHidesTheApplication)
          QStringLiteral("7×6"), true},
         {"Open Location",
          [this] {
-             m_controller->openLocation();
+             m_controller->browsing().openLocation();
              type(QStringLiteral("example"));
          },
          QStringLiteral("example"), false},
@@ -133,7 +134,7 @@ TEST_F(TextInputEscape, TheFirstEndsTheTextInputAndTheNextHidesTheApplication)
         SCOPED_TRACE(test.what);
         show(makeItems(QStringLiteral("row"), 3));
         test.begin();
-        ASSERT_TRUE(m_controller->isTextInputInProgress()) << "the text input did not begin";
+        ASSERT_TRUE(m_controller->browsing().isTextInputInProgress()) << "the text input did not begin";
         ASSERT_TRUE(field() && field()->hasFocus());
         ASSERT_TRUE(field()->text().contains(test.typed)) << field()->text().toStdString();
         ASSERT_EQ(m_controller->isItemListOpen(), test.listOpen);

@@ -1,18 +1,13 @@
-// The browsing commands of the main window: into and out of items, the
-// special lists (recent items, running applications, the clipboard history,
-// snippets, emoji, volumes), selection moves and pages, send-to, the start
-// of a text input, and the upkeep of the list and of the shown selection.
-// The keys, the hot keys and the menus call them.
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
-#include "QVZRAbbreviationSearch.h"
+#include "QVZRBrowsingCommands.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVLocalization.h"
 #include "QVSingleLineTextField.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRConfiguration.h"
+#include "QVZRControllerSettings.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInfoItem.h"
@@ -21,6 +16,7 @@
 #include "QVZRItemOpener.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRMainWindowObservers.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMultipleSelectionItem.h"
@@ -96,12 +92,24 @@ std::shared_ptr<QVZRIndexingRule> firstRuleNamed(const QString &className)
 
 } // namespace
 
+QVZRBrowsingCommands::QVZRBrowsingCommands(QVZRMainWindowController &controller)
+    : m_controller(controller)
+{
+    m_updateRunningAppsTimer.setSingleShot(true);
+    connect(&m_updateRunningAppsTimer, &QTimer::timeout, this, [this] { updateRunningApps(); });
+}
+
+QVZRMainItemListManager &QVZRBrowsingCommands::list() const
+{
+    return m_controller.mainItemListManager();
+}
+
 // ----------------------------------------------------------------------
 // Into and out of items.
 
-void QVZRMainWindowController::showChildrenOfSelectedItem(Qt::KeyboardModifiers modifiers)
+void QVZRBrowsingCommands::showChildrenOfSelectedItem(Qt::KeyboardModifiers modifiers)
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item)
         return;
     const Qt::KeyboardModifiers keys = modifiers & keyEquivalentMask;
@@ -120,17 +128,17 @@ void QVZRMainWindowController::showChildrenOfSelectedItem(Qt::KeyboardModifiers 
         // Option alone, and Control-Option-Command, always show information.
         bool hasChildren = false;
         if (keys != Qt::AltModifier && keys != (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            hasChildren = item->hasChildrenForDisplayContext(m_itemListManager->displayContext().get(), options);
+            hasChildren = item->hasChildrenForDisplayContext(list().displayContext().get(), options);
         if (!hasChildren) {
             options |= browseInformationOption;
             reason = reasonBrowsingInformation;
         }
-    } else if (m_itemListManager->numberOfStagedItems() > 0) {
+    } else if (list().numberOfStagedItems() > 0) {
         // Shift shows the staged items as a list, once.
-        if (m_itemListManager->displayContextOptions() & browseStagedItemsOption)
+        if (list().displayContextOptions() & browseStagedItemsOption)
             return;
         if (boolDefault(QStringLiteral("ImplicitStagingOfSelectedItem"), true))
-            m_itemListManager->stageSelectedItem();
+            list().stageSelectedItem();
         options |= browseStagedItemsOption;
     } else if (!item->isScriptAction() && item->className() != QLatin1String("QVZRScriptActionResultItem")) {
         options |= browseInformationOption;
@@ -143,50 +151,50 @@ void QVZRMainWindowController::showChildrenOfSelectedItem(Qt::KeyboardModifiers 
     if (item->className() == QLatin1String("QVZRPropertyListNodeItem") && !item->parentObject())
         reason = reasonBrowsingFileContents;
 
-    opener().registerHabitsForItem(item, reason);
-    m_itemListManager->showChildrenOfItem(item, options, true);
+    m_controller.opener().registerHabitsForItem(item, reason);
+    list().showChildrenOfItem(item, options, true);
 }
 
-void QVZRMainWindowController::showParentsOfSelectedItem(Qt::KeyboardModifiers modifiers)
+void QVZRBrowsingCommands::showParentsOfSelectedItem(Qt::KeyboardModifiers modifiers)
 {
-    opener().registerHabitsForSelectedItem(reasonBrowsing);
-    m_itemListManager->showParentsOfSelectedItem(QVEventModifierFlagsFromQtModifiers(modifiers), true, true);
+    m_controller.opener().registerHabitsForSelectedItem(reasonBrowsing);
+    list().showParentsOfSelectedItem(QVEventModifierFlagsFromQtModifiers(modifiers), true, true);
 }
 
 // ----------------------------------------------------------------------
 // Selection moves.
 
-void QVZRMainWindowController::select(ListSelector selector)
+void QVZRBrowsingCommands::select(ListSelector selector)
 {
     // Down while the hot key's modifiers are still held from showing the
     // window: the recent items, released modifiers open the selected one.
-    if (selector == &QVZRMainItemListManager::selectNextItem && m_zinnorHotKeyModifierFlags != Qt::NoModifier
-        && !isItemListOpen()) {
-        autoActivateWithModifierFlags(m_zinnorHotKeyModifierFlags);
+    if (selector == &QVZRMainItemListManager::selectNextItem
+        && m_controller.zinnorHotKeyModifierFlags() != Qt::NoModifier && !m_controller.isItemListOpen()) {
+        m_controller.autoActivateWithModifierFlags(m_controller.zinnorHotKeyModifierFlags());
         browseRecentItems(false);
         return;
     }
-    if (!m_itemListManager->allowsSelectionChanges())
+    if (!list().allowsSelectionChanges())
         return;
-    (m_itemListManager.get()->*selector)();
-    openItemListAfterDelay(0);
+    (list().*selector)();
+    m_controller.openItemListAfterDelay(0);
 }
 
-void QVZRMainWindowController::scrollPage(qint64 pages)
+void QVZRBrowsingCommands::scrollPage(qint64 pages)
 {
-    QVZRItemListViewController *view = window().itemListViewController();
-    const qint64 rows = view ? view->numberOfVisibleRows() : maxVisibleItemListRows();
-    m_itemListManager->selectItemByOffset(pages * qMax<qint64>(rows, 1));
-    openItemListAfterDelay(0);
+    QVZRItemListViewController *view = m_controller.window().itemListViewController();
+    const qint64 rows = view ? view->numberOfVisibleRows() : m_controller.maxVisibleItemListRows();
+    list().selectItemByOffset(pages * qMax<qint64>(rows, 1));
+    m_controller.openItemListAfterDelay(0);
 }
 
 // ----------------------------------------------------------------------
 // The special lists.
 
-void QVZRMainWindowController::browseRecentItems(bool subsearch)
+void QVZRBrowsingCommands::browseRecentItems(bool subsearch)
 {
-    if (m_itemListManager->itemListMode() == Mode::RecentItemsMode) {
-        m_itemListManager->selectNextItemWrapAround();
+    if (list().itemListMode() == Mode::RecentItemsMode) {
+        list().selectNextItemWrapAround();
         return;
     }
     // The recent-items rule needs the desktop's search index, which is not
@@ -194,76 +202,76 @@ void QVZRMainWindowController::browseRecentItems(bool subsearch)
     const QVZRItemList items = QVZRRecentItems::sharedInstance().items();
     if (items.isEmpty())
         return;
-    m_itemListManager->setItemListContent(items, subsearch ? 0 : 1, Mode::RecentItemsMode, true, QString(), subsearch,
+    list().setItemListContent(items, subsearch ? 0 : 1, Mode::RecentItemsMode, true, QString(), subsearch,
                                           false);
 }
 
-void QVZRMainWindowController::showRunningAppsKeepSelection(bool keep, bool subsearch)
+void QVZRBrowsingCommands::showRunningAppsKeepSelection(bool keep, bool subsearch)
 {
     const QVZRItemList items = QVZRProcessItems::userProcessItemsSortedByActivation(true);
     qsizetype index = 1;
     if (keep) {
-        if (sameItems(items, m_itemListManager->items()))
+        if (sameItems(items, list().items()))
             return;
-        index = m_itemListManager->indexOfSelectedItem();
+        index = list().indexOfSelectedItem();
     }
-    m_itemListManager->setItemListContent(items, index, Mode::RunningApplicationsMode, true, QString(), subsearch,
+    list().setItemListContent(items, index, Mode::RunningApplicationsMode, true, QString(), subsearch,
                                           false);
 }
 
-void QVZRMainWindowController::browseRunningApps(bool subsearch)
+void QVZRBrowsingCommands::browseRunningApps(bool subsearch)
 {
-    if (m_itemListManager->itemListMode() == Mode::RunningApplicationsMode) {
-        m_itemListManager->selectNextItemWrapAround();
+    if (list().itemListMode() == Mode::RunningApplicationsMode) {
+        list().selectNextItemWrapAround();
         return;
     }
     showRunningAppsKeepSelection(false, subsearch);
 }
 
-void QVZRMainWindowController::updateRunningApps()
+void QVZRBrowsingCommands::updateRunningApps()
 {
     m_updateRunningAppsTimer.stop();
-    if (m_itemListManager->itemListMode() != Mode::RunningApplicationsMode)
+    if (list().itemListMode() != Mode::RunningApplicationsMode)
         return;
     showRunningAppsKeepSelection(true, false);
     // Quits that follow soon after are seen too while the list is shown.
     m_updateRunningAppsTimer.start(updateRunningAppsInterval);
 }
 
-void QVZRMainWindowController::browseClipboardHistory(Qt::KeyboardModifiers hotKeyModifiers)
+void QVZRBrowsingCommands::browseClipboardHistory(Qt::KeyboardModifiers hotKeyModifiers)
 {
-    resetAwaitFlags();
-    if (m_environment.heldModifiers() & keyEquivalentMask)
-        m_modifierKeyActionInProgress = true;
-    if (m_itemListManager->itemListMode() == Mode::ClipboardHistoryMode) {
-        m_itemListManager->selectNextItemWrapAround();
+    m_controller.resetAwaitFlags();
+    if (m_controller.environment().heldModifiers() & keyEquivalentMask)
+        m_controller.setModifierKeyActionInProgress();
+    if (list().itemListMode() == Mode::ClipboardHistoryMode) {
+        list().selectNextItemWrapAround();
         return;
     }
     const QVZRItemList entries = QVZRClipboardHistory::clipboardHistory().items();
     if (entries.isEmpty()) {
         if (const std::shared_ptr<QVZRItem> action = QVZRClipboardHistoryAction::sharedInstance())
-            m_itemListManager->setItemListContentToSingleItem(action);
+            list().setItemListContentToSingleItem(action);
         else
-            beep();
+            m_controller.beep();
         return;
     }
     const Qt::KeyboardModifiers modifiers = hotKeyModifiers & keyEquivalentMask;
-    const qsizetype recent = indexOfItem(entries, observers().recentClipboardHistoryItem());
+    const qsizetype recent = indexOfItem(entries, m_controller.observers().recentClipboardHistoryItem());
     const qsizetype index = recent >= 0 ? recent : 0;
     if (isTextInputInProgress())
-        m_itemListManager->setTextInputOverlay(entries, index, Mode::ClipboardHistoryMode);
+        list().setTextInputOverlay(entries, index, Mode::ClipboardHistoryMode);
     else
-        m_itemListManager->setItemListContent(entries, index, Mode::ClipboardHistoryMode, true, QString(),
+        list().setItemListContent(entries, index, Mode::ClipboardHistoryMode, true, QString(),
                                               modifiers == Qt::NoModifier, false);
     // Releasing the hot key's modifiers pastes the selected entry.
     if (modifiers != Qt::NoModifier)
-        autoActivateWithModifierFlags(modifiers);
+        m_controller.autoActivateWithModifierFlags(modifiers);
 }
 
-void QVZRMainWindowController::browseSnippets()
+void QVZRBrowsingCommands::browseSnippets()
 {
-    if (m_itemListManager->itemListMode() == Mode::SnippetsMode) {
-        m_itemListManager->selectNextItemWrapAround();
+    if (list().itemListMode() == Mode::SnippetsMode) {
+        list().selectNextItemWrapAround();
         return;
     }
     const std::shared_ptr<QVZRSnippetsRule> rule = QVZRConfiguration::isConfigurationInitialized()
@@ -271,41 +279,41 @@ void QVZRMainWindowController::browseSnippets()
         : nullptr;
     const std::shared_ptr<QVZRItem> ruleItem = rule ? rule->ruleItem() : nullptr;
     if (!ruleItem) {
-        beep();
+        m_controller.beep();
         return;
     }
     const QVZRItemList children = ruleItem->children();
     if (children.isEmpty()) {
-        m_itemListManager->setItemListContentToSingleItem(ruleItem);
+        list().setItemListContentToSingleItem(ruleItem);
         return;
     }
-    const qsizetype recent = indexOfItem(children, observers().recentSnippetItem());
+    const qsizetype recent = indexOfItem(children, m_controller.observers().recentSnippetItem());
     const qsizetype index = recent >= 0 ? recent : 0;
     if (isTextInputInProgress())
-        m_itemListManager->setTextInputOverlay(children, index, Mode::SnippetsMode);
+        list().setTextInputOverlay(children, index, Mode::SnippetsMode);
     else
-        m_itemListManager->setItemListContent(children, index, Mode::SnippetsMode, true, QString(), true, false);
+        list().setItemListContent(children, index, Mode::SnippetsMode, true, QString(), true, false);
 }
 
-void QVZRMainWindowController::browseEmoji()
+void QVZRBrowsingCommands::browseEmoji()
 {
-    if (m_itemListManager->itemListMode() == Mode::EmojiMode) {
-        m_itemListManager->selectNextItemWrapAround();
+    if (list().itemListMode() == Mode::EmojiMode) {
+        list().selectNextItemWrapAround();
         return;
     }
     const std::shared_ptr<QVZRIndexingRule> rule = firstRuleNamed(QStringLiteral("QVZREmojiRule"));
     const std::shared_ptr<QVZRItem> ruleItem = rule && rule->isEnabled() ? rule->ruleItem() : nullptr;
     if (!ruleItem) {
-        beep();
+        m_controller.beep();
         return;
     }
     if (isTextInputInProgress())
-        m_itemListManager->setTextInputOverlay(ruleItem->children(browseEmojiOption), 0, Mode::EmojiMode);
+        list().setTextInputOverlay(ruleItem->children(browseEmojiOption), 0, Mode::EmojiMode);
     else
-        m_itemListManager->showChildrenOfItem(ruleItem, browseEmojiOption, true);
+        list().showChildrenOfItem(ruleItem, browseEmojiOption, true);
 }
 
-void QVZRMainWindowController::browseMountedVolumes(const QString &path)
+void QVZRBrowsingCommands::browseMountedVolumes(const QString &path)
 {
     const QVZRItemList volumes = QVZRItemFactories::volumeItemsWithParent(QVZRItemStore::sharedStore(), true);
     qsizetype index = 0;
@@ -317,10 +325,10 @@ void QVZRMainWindowController::browseMountedVolumes(const QString &path)
             }
         }
     }
-    m_itemListManager->setItemListContent(volumes, index, Mode::DefaultMode, true);
+    list().setItemListContent(volumes, index, Mode::DefaultMode, true);
 }
 
-void QVZRMainWindowController::showMountedVolumes()
+void QVZRBrowsingCommands::showMountedVolumes()
 {
     std::shared_ptr<QVZRItem> item;
     if (QVZRConfiguration::isConfigurationInitialized()) {
@@ -331,126 +339,127 @@ void QVZRMainWindowController::showMountedVolumes()
     }
     if (!item)
         item = QVZRItemFactories::filesystemRootItemWithParent(QVZRItemStore::sharedStore());
-    m_itemListManager->setItemListContentToSingleItem(item);
+    list().setItemListContentToSingleItem(item);
 }
 
 // ----------------------------------------------------------------------
 // Staged items and send-to.
 
-void QVZRMainWindowController::fetchStagedItems()
+void QVZRBrowsingCommands::fetchStagedItems()
 {
-    if (m_itemListManager->numberOfStagedItems() > 0)
-        m_itemListManager->setItemListContentToSingleItem(
-            QVZRItemFactories::multipleSelectionItemWithItems(m_itemListManager->stagedItems()));
+    if (list().numberOfStagedItems() > 0)
+        list().setItemListContentToSingleItem(
+            QVZRItemFactories::multipleSelectionItemWithItems(list().stagedItems()));
     unstageAllItems();
 }
 
-void QVZRMainWindowController::performSendTo()
+void QVZRBrowsingCommands::performSendTo()
 {
-    if (m_itemListManager->isSendToInProgress()) {
-        m_itemListManager->selectNextItemWrapAround();
+    if (list().isSendToInProgress()) {
+        list().selectNextItemWrapAround();
         return;
     }
     fetchStagedItems();
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (!item || !item->canBeSent()) {
-        beep();
+        m_controller.beep();
         return;
     }
-    opener().registerHabitsForItem(item, reasonSendTo);
+    m_controller.opener().registerHabitsForItem(item, reasonSendTo);
     QVZRItemList targets = item->preferredSendToTargetItems();
     if (targets.isEmpty())
         targets = QVZRProcessItems::userProcessItemsSortedByActivation(true);
-    m_itemListManager->setSendToTargetItems(targets, QString());
-    window().makeKeyAndOrderFront();
+    list().setSendToTargetItems(targets, QString());
+    m_controller.window().makeKeyAndOrderFront();
 }
 
-void QVZRMainWindowController::performCreateNewContentAction()
+void QVZRBrowsingCommands::performCreateNewContentAction()
 {
-    const std::shared_ptr<QVZRItem> item = m_itemListManager->selectedItem();
+    const std::shared_ptr<QVZRItem> item = list().selectedItem();
     const std::shared_ptr<QVZRItem> action = item ? item->createNewContentAction() : nullptr;
     if (action)
-        opener().openItem(action, nullptr, 0);
+        m_controller.opener().openItem(action, nullptr, 0);
 }
 
 // ----------------------------------------------------------------------
 // Text input.
 
-bool QVZRMainWindowController::reattachTextInputHandlerOfClass(const QString &className)
+bool QVZRBrowsingCommands::reattachTextInputHandlerOfClass(const QString &className)
 {
-    m_itemListManager->resetSendTo();
-    QVZRTextInputHandler *handler = window().textInputHandler();
+    list().resetSendTo();
+    QVZRTextInputHandler *handler = m_controller.window().textInputHandler();
     if (!handler)
         return false;
     if (handler->className() == className) {
-        if (QVSingleLineTextField *field = window().textInputTextField())
+        if (QVSingleLineTextField *field = m_controller.window().textInputTextField())
             field->selectAll();
-        window().makeKeyAndOrderFront();
+        m_controller.window().makeKeyAndOrderFront();
         return true;
     }
-    window().detachTextInputHandler();
+    m_controller.window().detachTextInputHandler();
     return false;
 }
 
-void QVZRMainWindowController::openLocation()
+void QVZRBrowsingCommands::openLocation()
 {
     if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRURLTextInputHandler")))
-        abbreviationSearch().attachTextInputHandler(
+        m_controller.abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().urlHandlerWithURLFragment(QString()));
 }
 
-void QVZRMainWindowController::runCalculator()
+void QVZRBrowsingCommands::runCalculator()
 {
     if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRCalculatorTextInputHandler")))
-        abbreviationSearch().attachTextInputHandler(
+        m_controller.abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().calculatorHandlerWithString(QString(), true));
 }
 
-void QVZRMainWindowController::searchInSpotlight()
+void QVZRBrowsingCommands::searchInSpotlight()
 {
     if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRSpotlightTextInputHandler")))
-        abbreviationSearch().attachTextInputHandler(QVZRTextInputHandlerFactory::sharedFactory().spotlightHandler());
+        m_controller.abbreviationSearch().attachTextInputHandler(
+            QVZRTextInputHandlerFactory::sharedFactory().spotlightHandler());
 }
 
-bool QVZRMainWindowController::isTextInputInProgress() const
+bool QVZRBrowsingCommands::isTextInputInProgress() const
 {
-    return window().isTextInputInProgress();
+    return m_controller.window().isTextInputInProgress();
 }
 
-void QVZRMainWindowController::windowWillDetachTextInputHandler()
+void QVZRBrowsingCommands::windowWillDetachTextInputHandler()
 {
-    m_itemListManager->endTextInput();
+    list().endTextInput();
 }
 
 // ----------------------------------------------------------------------
 // List upkeep.
 
-void QVZRMainWindowController::reloadItemList()
+void QVZRBrowsingCommands::reloadItemList()
 {
-    if (QVZRItemListViewController *view = window().itemListViewController())
-        view->reloadItemsInDisplayContext(m_itemListManager->displayContext(),
-                                          m_itemListManager->indexOfSelectedItem());
-    window().updateWindowHeightAndDisplay(true);
+    if (QVZRItemListViewController *view = m_controller.window().itemListViewController())
+        view->reloadItemsInDisplayContext(list().displayContext(),
+                                          list().indexOfSelectedItem());
+    m_controller.window().updateWindowHeightAndDisplay(true);
 }
 
-void QVZRMainWindowController::noteSelectedItemDidChange()
+void QVZRBrowsingCommands::noteSelectedItemDidChange()
 {
-    const QString abbreviation = m_itemListManager->abbreviation();
+    const QString abbreviation = list().abbreviation();
     QString supplement;
     if (abbreviation != m_lastAbbreviation || abbreviation.isNull() != m_lastAbbreviation.isNull()) {
         m_lastAbbreviation = abbreviation;
-        if (!abbreviation.isEmpty() && m_itemListManager->isSubsearchInProgress()) {
-            const qsizetype count = m_itemListManager->numberOfItems();
+        if (!abbreviation.isEmpty() && list().isSubsearchInProgress()) {
+            const qsizetype count = list().numberOfItems();
             supplement = count == 1 ? QVLocalizedString(QStringLiteral("one subsearch match in total"))
                                     : QVLocalizedString(QStringLiteral("%lu subsearch matches in total"))
                                           .replace(QLatin1String("%lu"), QString::number(count));
         }
     }
-    window().setItem(m_itemListManager->selectedItem(), m_itemListManager->displayContext(),
+    m_controller.window().setItem(list().selectedItem(), list().displayContext(),
                      boolDefault(QStringLiteral("ShowAbbreviation"), true) ? abbreviation : QString(), supplement);
 }
 
-void QVZRMainWindowController::removeItemsFromList(const QVZRItemList &items, bool fromIndex)
+void QVZRBrowsingCommands::removeItemsFromList(const QVZRItemList &items, bool fromIndex)
 {
     // A multiple selection stands for its members.
     QVZRItemList removed;
@@ -470,18 +479,18 @@ void QVZRMainWindowController::removeItemsFromList(const QVZRItemList &items, bo
                 rule->deleteItems({item});
         }
     }
-    QVZRItemList remaining = m_itemListManager->items();
+    QVZRItemList remaining = list().items();
     // Items made anew of the same files are the listed ones.
     remaining.removeIf([&](const std::shared_ptr<QVZRItem> &listed) {
         return std::any_of(removed.cbegin(), removed.cend(), [&](const std::shared_ptr<QVZRItem> &item) {
             return item == listed || (listed && item->isEqual(*listed));
         });
     });
-    m_itemListManager->refreshItemListContent(remaining);
+    list().refreshItemListContent(remaining);
 }
 
-void QVZRMainWindowController::unstageAllItems()
+void QVZRBrowsingCommands::unstageAllItems()
 {
-    m_itemListManager->unstageAllItems();
-    resultList().refreshAllItems();
+    list().unstageAllItems();
+    m_controller.resultList().refreshAllItems();
 }
