@@ -39,6 +39,7 @@
 #include "QVZRItemOpener.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
+#include "QVZRMainWindowKeys.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRTagAction.h"
@@ -114,7 +115,7 @@ std::shared_ptr<QVZRItem> QVZRItemCommands::selectionItem() const
 void QVZRItemCommands::assignAbbreviationCommand()
 {
     m_controller.opener().registerHabitsForSelectedItem(QVZRHabitReasonAssignAbbreviation);
-    m_controller.assignAbbreviation();
+    m_controller.keys().assignAbbreviation();
 }
 
 void QVZRItemCommands::revealInConfiguration()
@@ -567,7 +568,7 @@ void QVZRItemCommands::performMenuCommand(const QString &name)
         {QStringLiteral("openLocation"), [](QVZRMainWindowController &c) { c.browsing().openLocation(); }},
         {QStringLiteral("searchInSpotlight"), [](QVZRMainWindowController &c) { c.browsing().searchInSpotlight(); }},
         {QStringLiteral("calculator"), [](QVZRMainWindowController &c) { c.browsing().runCalculator(); }},
-        {QStringLiteral("cmSendTo"), [](QVZRMainWindowController &c) { c.handleTabKeyEvent(); }},
+        {QStringLiteral("cmSendTo"), [](QVZRMainWindowController &c) { c.keys().handleTabKeyEvent(); }},
         {QStringLiteral("cmPaste"), [](QVZRMainWindowController &c) { c.abbreviationSearch().paste(); }},
         {QStringLiteral("cmCreateNewContent"),
          [](QVZRMainWindowController &c) { c.browsing().performCreateNewContentAction(); }},
@@ -732,7 +733,7 @@ bool QVZRItemCommands::validateMenuItem(QAction &item)
     if (is({"searchInSpotlight", "openLocation", "calculator"}))
         return true;
     if (command == QLatin1String("assignAbbreviation"))
-        return m_controller.canAssignAbbreviation() && general;
+        return m_controller.keys().canAssignAbbreviation() && general;
     if (command == QLatin1String("toggleAutohide")) {
         item.setText(QVLocalizedStringFromTable(boolDefault(QStringLiteral("Autohide"), true)
                                                     ? QStringLiteral("Turn Hiding Off")

@@ -20,6 +20,7 @@
 #include "QVZRControllerSettings.h"
 #include "QVZRDropTarget.h"
 #include "QVZRHabits.h"
+#include "QVZRInstantSend.h"
 #include "QVZRItemCommands.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRItemListViewControllerDelegate.h"
@@ -27,6 +28,7 @@
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowKeys.h"
 #include "QVZRMainWindowObservers.h"
 #include "QVZRPathItem.h"
 #include "QVZRResultListDelegate.h"
@@ -229,7 +231,7 @@ QVZRMainWindowController::QVZRMainWindowController(QVZRWindow &window, Targets t
 
     // What the gestures start: the controller's own commands unless set.
     setTargetDefaults();
-    installKeyHandling();
+    m_keys = std::make_unique<QVZRMainWindowKeys>(*this);
     m_observers = std::make_unique<QVZRMainWindowObservers>(*this);
 
     QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(this);
@@ -325,6 +327,62 @@ void QVZRMainWindowController::itemListValidateDrop(const QMimeData &data, qint6
 bool QVZRMainWindowController::itemListAcceptDrop(const QMimeData &data, qint64 row)
 {
     return m_dropTarget->itemListAcceptDrop(data, row);
+}
+
+void QVZRMainWindowController::setTargetDefaults()
+{
+    if (!m_targets.browseRunningApps)
+        m_targets.browseRunningApps = [this](bool subsearch) { browsing().browseRunningApps(subsearch); };
+    if (!m_targets.searchInSpotlight)
+        m_targets.searchInSpotlight = [this] { browsing().searchInSpotlight(); };
+    if (!m_targets.runCalculator)
+        m_targets.runCalculator = [this] { browsing().runCalculator(); };
+    if (!m_targets.browseSnippets)
+        m_targets.browseSnippets = [this] { browsing().browseSnippets(); };
+    if (!m_targets.browseEmoji)
+        m_targets.browseEmoji = [this] { browsing().browseEmoji(); };
+    if (!m_targets.browseClipboardHistory)
+        m_targets.browseClipboardHistory = [this](Qt::KeyboardModifiers modifiers) {
+            browsing().browseClipboardHistory(modifiers);
+        };
+    if (!m_targets.performInstantSend)
+        m_targets.performInstantSend = [this] { QVZRInstantSend(m_keys->keyTarget()).performInstantSend(); };
+    if (!m_targets.openSelectedItem)
+        m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
+            opener().openSelectedItemWithModifierFlags(modifiers);
+        };
+    if (!m_targets.performSubsearchWithinItems)
+        m_targets.performSubsearchWithinItems = [this] {
+            m_itemListManager->performSubsearchWithinItems(m_itemListManager->items());
+        };
+}
+
+// ----------------------------------------------------------------------
+// Keys go to the key handling.
+
+bool QVZRMainWindowController::handleKeyDownEvent(QKeyEvent &event)
+{
+    return m_keys->handleKeyDownEvent(event);
+}
+
+bool QVZRMainWindowController::handleKeyUpEvent(QKeyEvent &event)
+{
+    return m_keys->handleKeyUpEvent(event);
+}
+
+bool QVZRMainWindowController::performKeyEquivalent(QKeyEvent &event)
+{
+    return m_keys->performKeyEquivalent(event);
+}
+
+void QVZRMainWindowController::cancelOperation(Qt::KeyboardModifiers modifiers)
+{
+    m_keys->cancelOperation(modifiers);
+}
+
+bool QVZRMainWindowController::isCollectingAbbreviations()
+{
+    return m_keys->isCollectingAbbreviations();
 }
 
 // ----------------------------------------------------------------------

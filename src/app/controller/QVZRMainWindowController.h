@@ -51,8 +51,7 @@ class QVZRMainItemListManager;
 class QVZRMainWindowObservers;
 class QVZRResultListDelegate;
 class QVZRSelectionExchange;
-class QVZRKeyHandling;
-class QVZRKeyHandlingTarget;
+class QVZRMainWindowKeys;
 class QKeyEvent;
 
 class QVZRMainWindowController : public QObject,
@@ -191,15 +190,13 @@ public:
     QVZRMainWindowObservers &observers() const { return *m_observers; }
     void windowDidBecomeKey() override;
     void windowDidResignKey(QWidget *newKeyWindow) override;
-    // Keys: every key of the window goes through the key handling, which
-    // collects the abbreviation and calls the commands below
-    // (QVZRMainWindowControllerKeys.cpp).
+    // Keys: every key of the window goes through the key handling.
+    QVZRMainWindowKeys &keys() const { return *m_keys; }
     bool handleKeyDownEvent(QKeyEvent &event) override;
     bool handleKeyUpEvent(QKeyEvent &event) override;
     bool performKeyEquivalent(QKeyEvent &event) override;
     void cancelOperation(Qt::KeyboardModifiers modifiers) override;
     bool isCollectingAbbreviations() override;
-    QVZRKeyHandling &keyHandling() const { return *m_keyHandling; }
 
     // Browsing commands and list upkeep.
     QVZRBrowsingCommands &browsing() const { return *m_browsing; }
@@ -223,6 +220,7 @@ private:
     std::unique_ptr<QVZRResultListDelegate> m_resultList;
     std::unique_ptr<QVZRMainWindowObservers> m_observers;
     std::unique_ptr<QVZRBrowsingCommands> m_browsing;
+    std::unique_ptr<QVZRMainWindowKeys> m_keys;
     QTimer m_instantSendTimer;
     QPointer<QVHotKeyCenter> m_hotKeyCenter;
     QList<QMetaObject::Connection> m_observations;
@@ -240,15 +238,8 @@ private:
     bool m_modifierKeyActionInProgress = false;
     bool m_shiftWasDown = false;
 
-    // Keys and browsing.
-    class KeyTarget;
-    friend class KeyTarget;
-    void installKeyHandling();
+    // What the gestures start: the controller's own commands unless set.
     void setTargetDefaults();
-    std::unique_ptr<QVZRKeyHandlingTarget> m_keyTarget;
-    std::unique_ptr<QVZRKeyHandling> m_keyHandling;
-    // The key event being handled, for the action menu's key equivalents.
-    QKeyEvent *m_currentKeyEvent = nullptr;
 
     // The abbreviation search and the paste commands.
 public:
@@ -302,11 +293,6 @@ public:
     QVZRItemCommands &commands() const { return *m_commands; }
     QVZRActionMenu &actionMenu() const { return *m_actionMenu; }
     QMenu *windowWillReturnContextMenu(QMenu *menu) override;
-
-    // What the commands ask of other parts of the controller.
-    void handleTabKeyEvent();
-    bool canAssignAbbreviation() const;
-    void assignAbbreviation();
 
 private:
     std::unique_ptr<QVZRItemCommands> m_commands;

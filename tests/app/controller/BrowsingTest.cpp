@@ -16,6 +16,7 @@
 #include "QVZRInputAreaView.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
+#include "QVZRMainWindowKeys.h"
 #include "QVZRProcessItems.h"
 #include "QVZRRecentItems.h"
 #include "QVZRTextInputHandler.h"
@@ -470,10 +471,10 @@ TEST_F(Browsing, AClosedListTakesNoDropsOnItsRows)
 TEST_F(Browsing, AssignAbbreviationIsOffDuringASendTo)
 {
     show({makeSearchable(QStringLiteral("notes.md"))});
-    EXPECT_TRUE(controller().canAssignAbbreviation());
+    EXPECT_TRUE(controller().keys().canAssignAbbreviation());
     list().setSendToTargetItems(makeItems(QStringLiteral("T"), 2), nullptr, QString(), false);
-    EXPECT_FALSE(controller().canAssignAbbreviation());
-    controller().assignAbbreviation();
+    EXPECT_FALSE(controller().keys().canAssignAbbreviation());
+    controller().keys().assignAbbreviation();
     EXPECT_EQ(m_beeps, 1);
 }
 

@@ -1,24 +1,20 @@
-// The keys of the main window: the window hands every key press and release
-// to the controller, which passes it to its key handling. The key handling
-// collects the abbreviation (each change runs the search) and calls back
-// through KeyTarget for what the other keys do. The hot-key gestures'
-// targets default to the controller's own commands here as well.
-#include "QVZRControllerSettings.h"
-#include "QVZRMainWindowController.h"
-#include "QVZRAbbreviationSearch.h"
-#include "QVZRActionMenu.h"
-#include "QVZRItemCommands.h"
+#include "QVZRMainWindowKeys.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRAbbreviationSearch.h"
+#include "QVZRActionMenu.h"
 #include "QVZRBrowsingCommands.h"
-#include "QVZRInstantSend.h"
+#include "QVZRControllerSettings.h"
+#include "QVZRHabitRegistration.h"
+#include "QVZRItemCommands.h"
 #include "QVZRItemOpener.h"
 #include "QVZRKeyHandling.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMainItemListManager.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSelectionExchange.h"
 #include "QVZRShellKeyEvent.h"
@@ -35,14 +31,13 @@ Qt::KeyboardModifiers modifiersOf(quint64 eventModifierFlags)
     return QVQtModifiersFromEventModifierFlags(eventModifierFlags) & keyEquivalentMask;
 }
 
-} // namespace
-
 // The controller as its key handling and instant send see it.
-class QVZRMainWindowController::KeyTarget : public QVZRKeyHandlingTarget
+class KeyTarget : public QVZRKeyHandlingTarget
 {
 public:
-    explicit KeyTarget(QVZRMainWindowController &controller)
-        : c(controller)
+    KeyTarget(QVZRMainWindowKeys &keys, QVZRMainWindowController &controller)
+        : k(keys)
+        , c(controller)
     { }
 
     std::optional<QVZRFieldEditorState> fieldEditorState() const override
@@ -147,12 +142,12 @@ public:
     bool performContextMenuKeyEquivalent(const QVKeyEvent &event) override
     {
         Q_UNUSED(event)
-        return c.m_currentKeyEvent && c.actionMenu().performActionMenuKeyEquivalent(*c.m_currentKeyEvent);
+        return k.currentKeyEvent() && c.actionMenu().performActionMenuKeyEquivalent(*k.currentKeyEvent());
     }
     void closeQuickLookPanel() override { QVQuickLookPreviewPanel::sharedPreviewPanel().close(); }
     bool openQuickLookForSelectedItem() override
     {
-        return c.opener().openQuickLookForItem(c.m_itemListManager->selectedItem(), false);
+        return c.opener().openQuickLookForItem(c.mainItemListManager().selectedItem(), false);
     }
     void beep() override { c.beep(); }
     void preserveKeyWindow(double seconds) override { c.opener().preserveKeyWindow(seconds); }
@@ -175,55 +170,33 @@ public:
     void setShowsInstantSendIndication(bool shows) override { c.setShowsInstantSendIndication(shows); }
     void showZinnorWindow() override { QVZRWindowManager::windowManager().showZinnorWindow(); }
     void preventShowingZinnorWindowOnHotKeyUp() override { c.preventShowingZinnorWindowOnHotKeyUp(); }
-    void resetZinnorHotKeyCount() override { c.m_zinnorHotKeyCount = 0; }
+    void resetZinnorHotKeyCount() override { c.resetZinnorHotKeyCount(); }
 
 private:
+    QVZRMainWindowKeys &k;
     QVZRMainWindowController &c;
 };
 
-void QVZRMainWindowController::setTargetDefaults()
-{
-    if (!m_targets.browseRunningApps)
-        m_targets.browseRunningApps = [this](bool subsearch) { browsing().browseRunningApps(subsearch); };
-    if (!m_targets.searchInSpotlight)
-        m_targets.searchInSpotlight = [this] { browsing().searchInSpotlight(); };
-    if (!m_targets.runCalculator)
-        m_targets.runCalculator = [this] { browsing().runCalculator(); };
-    if (!m_targets.browseSnippets)
-        m_targets.browseSnippets = [this] { browsing().browseSnippets(); };
-    if (!m_targets.browseEmoji)
-        m_targets.browseEmoji = [this] { browsing().browseEmoji(); };
-    if (!m_targets.browseClipboardHistory)
-        m_targets.browseClipboardHistory = [this](Qt::KeyboardModifiers modifiers) {
-            browsing().browseClipboardHistory(modifiers);
-        };
-    if (!m_targets.performInstantSend)
-        m_targets.performInstantSend = [this] { QVZRInstantSend(*m_keyTarget).performInstantSend(); };
-    if (!m_targets.openSelectedItem)
-        m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
-            opener().openSelectedItemWithModifierFlags(modifiers);
-        };
-    if (!m_targets.performSubsearchWithinItems)
-        m_targets.performSubsearchWithinItems = [this] {
-            m_itemListManager->performSubsearchWithinItems(m_itemListManager->items());
-        };
-}
+} // namespace
 
-void QVZRMainWindowController::installKeyHandling()
+QVZRMainWindowKeys::QVZRMainWindowKeys(QVZRMainWindowController &controller)
+    : m_controller(controller)
+    , m_keyTarget(std::make_unique<KeyTarget>(*this, controller))
+    , m_keyHandling(std::make_unique<QVZRKeyHandling>(*m_keyTarget, controller.sharedMainItemListManager()))
 {
-    m_keyTarget = std::make_unique<KeyTarget>(*this);
-    m_keyHandling = std::make_unique<QVZRKeyHandling>(*m_keyTarget, m_itemListManager);
     QVZRAbbreviationCollector *collector = &m_keyHandling->abbreviationCollector();
-    abbreviationSearch().setAbbreviationCollector(collector);
+    controller.abbreviationSearch().setAbbreviationCollector(collector);
     // Every change of the typed abbreviation searches; the input area shows
     // whether one is being typed.
     connect(collector, &QVZRAbbreviationCollector::abbreviationChanged, this,
-            [this](const QString &abbreviation) { abbreviationSearch().pasteAbbreviation(abbreviation); });
+            [this](const QString &abbreviation) { m_controller.abbreviationSearch().pasteAbbreviation(abbreviation); });
     connect(collector, &QVZRAbbreviationCollector::isCollectingChanged, this,
-            [this] { window().updateAbbreviationSearchState(); });
+            [this] { m_controller.window().updateAbbreviationSearchState(); });
 }
 
-bool QVZRMainWindowController::handleKeyDownEvent(QKeyEvent &event)
+QVZRMainWindowKeys::~QVZRMainWindowKeys() = default;
+
+bool QVZRMainWindowKeys::handleKeyDownEvent(QKeyEvent &event)
 {
     const QVKeyEvent key = QVZRKeyEventFromQKeyEvent(event);
     QKeyEvent *previous = std::exchange(m_currentKeyEvent, &event);
@@ -233,12 +206,12 @@ bool QVZRMainWindowController::handleKeyDownEvent(QKeyEvent &event)
     return handled;
 }
 
-bool QVZRMainWindowController::handleKeyUpEvent(QKeyEvent &event)
+bool QVZRMainWindowKeys::handleKeyUpEvent(QKeyEvent &event)
 {
     return m_keyHandling->handleKeyUpEvent(QVZRKeyEventFromQKeyEvent(event));
 }
 
-bool QVZRMainWindowController::performKeyEquivalent(QKeyEvent &event)
+bool QVZRMainWindowKeys::performKeyEquivalent(QKeyEvent &event)
 {
     const QVKeyEvent key = QVZRKeyEventFromQKeyEvent(event);
     QKeyEvent *previous = std::exchange(m_currentKeyEvent, &event);
@@ -247,17 +220,31 @@ bool QVZRMainWindowController::performKeyEquivalent(QKeyEvent &event)
     return handled;
 }
 
-void QVZRMainWindowController::cancelOperation(Qt::KeyboardModifiers modifiers)
+void QVZRMainWindowKeys::cancelOperation(Qt::KeyboardModifiers modifiers)
 {
     m_keyHandling->cancelOperation(QVEventModifierFlagsFromQtModifiers(modifiers));
 }
 
-bool QVZRMainWindowController::isCollectingAbbreviations()
+bool QVZRMainWindowKeys::isCollectingAbbreviations()
 {
     return m_keyHandling->isCollectingAbbreviations();
 }
 
-void QVZRMainWindowController::handleTabKeyEvent()
+void QVZRMainWindowKeys::handleTabKeyEvent()
 {
     m_keyHandling->handleTabKey();
+}
+
+// ----------------------------------------------------------------------
+// Assign Abbreviation: the selected item becomes the top match of the
+// abbreviation typed, through the habit registration the keys use too.
+
+bool QVZRMainWindowKeys::canAssignAbbreviation() const
+{
+    return QVZRHabitRegistration(*m_keyTarget, m_controller.sharedMainItemListManager()).canAssignAbbreviation();
+}
+
+void QVZRMainWindowKeys::assignAbbreviation()
+{
+    QVZRHabitRegistration(*m_keyTarget, m_controller.sharedMainItemListManager()).assignAbbreviation();
 }
