@@ -45,6 +45,7 @@
 #include "QVZRDropTarget.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRItem.h"
@@ -402,9 +403,9 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
         return ItemList();
     const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);
 
-    if (m_controller.showsInstantSendIndication()) {
+    if (m_controller.gestures().showsInstantSendIndication()) {
         list->setSendToTargetItems(result, abbreviation);
-        m_controller.setShowsInstantSendIndication(false);
+        m_controller.gestures().setShowsInstantSendIndication(false);
         return result;
     }
     qint64 showAfterDelay
@@ -440,7 +441,7 @@ void QVZRAbbreviationSearch::showPastedItem(const ItemPointer &item)
         return;
     // The indication is for the selected item: the new one.
     list()->setItemListContentToSingleItem(item);
-    m_controller.setShowsInstantSendIndication(true);
+    m_controller.gestures().setShowsInstantSendIndication(true);
 }
 
 void QVZRAbbreviationSearch::pasteString(const QString &string)

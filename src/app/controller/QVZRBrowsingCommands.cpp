@@ -9,6 +9,7 @@
 #include "QVZRConfiguration.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRDisplayContext.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
@@ -169,8 +170,8 @@ void QVZRBrowsingCommands::select(ListSelector selector)
     // Down while the hot key's modifiers are still held from showing the
     // window: the recent items, released modifiers open the selected one.
     if (selector == &QVZRMainItemListManager::selectNextItem
-        && m_controller.zinnorHotKeyModifierFlags() != Qt::NoModifier && !m_controller.isItemListOpen()) {
-        m_controller.autoActivateWithModifierFlags(m_controller.zinnorHotKeyModifierFlags());
+        && m_controller.gestures().zinnorHotKeyModifierFlags() != Qt::NoModifier && !m_controller.isItemListOpen()) {
+        m_controller.gestures().autoActivateWithModifierFlags(m_controller.gestures().zinnorHotKeyModifierFlags());
         browseRecentItems(false);
         return;
     }
@@ -240,9 +241,9 @@ void QVZRBrowsingCommands::updateRunningApps()
 
 void QVZRBrowsingCommands::browseClipboardHistory(Qt::KeyboardModifiers hotKeyModifiers)
 {
-    m_controller.resetAwaitFlags();
+    m_controller.gestures().resetAwaitFlags();
     if (m_controller.environment().heldModifiers() & keyEquivalentMask)
-        m_controller.setModifierKeyActionInProgress();
+        m_controller.gestures().setModifierKeyActionInProgress();
     if (list().itemListMode() == Mode::ClipboardHistoryMode) {
         list().selectNextItemWrapAround();
         return;
@@ -265,7 +266,7 @@ void QVZRBrowsingCommands::browseClipboardHistory(Qt::KeyboardModifiers hotKeyMo
                                               modifiers == Qt::NoModifier, false);
     // Releasing the hot key's modifiers pastes the selected entry.
     if (modifiers != Qt::NoModifier)
-        m_controller.autoActivateWithModifierFlags(modifiers);
+        m_controller.gestures().autoActivateWithModifierFlags(modifiers);
 }
 
 void QVZRBrowsingCommands::browseSnippets()

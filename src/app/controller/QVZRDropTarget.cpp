@@ -13,6 +13,7 @@
 #include "QVUserDefaults.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRHabitRegistration.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRItemOpener.h"
@@ -230,7 +231,7 @@ bool QVZRDropTarget::performDragOperationWithDroppedItem(const QVZRDraggingInfo 
         resignDraggingDestination();
     } else {
         list().setItemListContentToSingleItem(droppedItem);
-        m_controller.setShowsInstantSendIndication(true);
+        m_controller.gestures().setShowsInstantSendIndication(true);
     }
     m_controller.window().preventOrderOutAfterMouseButtonReleased();
     return true;

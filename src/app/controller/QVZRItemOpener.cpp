@@ -19,6 +19,7 @@
 #include "QVZRHabitRegistration.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItemFactories.h"
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRLargeType.h"
@@ -135,7 +136,10 @@ public:
     explicit HabitTarget(QVZRMainWindowController &controller)
         : m_controller(controller)
     { }
-    void setShowsInstantSendIndication(bool shows) override { m_controller.setShowsInstantSendIndication(shows); }
+    void setShowsInstantSendIndication(bool shows) override
+    {
+        m_controller.gestures().setShowsInstantSendIndication(shows);
+    }
     void beep() override { QVBeep(); }
     void attachTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler) override
     {
@@ -457,7 +461,7 @@ void QVZRItemOpener::handleActionResponse(qint64 response, std::shared_ptr<QVZRI
 
     // Lists that clear themselves return their own item: no indication.
     if (response != 12 && response != QVZRActionResponseShowSendToTargets && items.size() == 1)
-        m_controller.setShowsInstantSendIndication(true);
+        m_controller.gestures().setShowsInstantSendIndication(true);
 
     m_controller.window().update();
 
@@ -601,7 +605,7 @@ void QVZRItemOpener::copySelectedItemWithModifierFlags(Qt::KeyboardModifiers mod
 void QVZRItemOpener::copy()
 {
     copySelectedItemWithModifierFlags(Qt::NoModifier);
-    if (m_controller.isAutoActivationInProgress())
+    if (m_controller.gestures().isAutoActivationInProgress())
         manager().hideZinnorApplication();
 }
 

@@ -9,6 +9,7 @@
 #include "QVZRBrowsingCommands.h"
 #include "QVZRControllerSettings.h"
 #include "QVZRHabitRegistration.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItemCommands.h"
 #include "QVZRItemOpener.h"
 #include "QVZRKeyHandling.h"
@@ -58,17 +59,17 @@ public:
     }
     quint64 zinnorHotKeyModifierFlags() const override
     {
-        return QVEventModifierFlagsFromQtModifiers(c.zinnorHotKeyModifierFlags());
+        return QVEventModifierFlagsFromQtModifiers(c.gestures().zinnorHotKeyModifierFlags());
     }
-    int zinnorHotKeyCode() const override { return c.zinnorHotKeyCode(); }
+    int zinnorHotKeyCode() const override { return c.gestures().zinnorHotKeyCode(); }
     quint64 autoActivationModifierFlags() const override
     {
-        return QVEventModifierFlagsFromQtModifiers(c.autoActivationModifierFlags());
+        return QVEventModifierFlagsFromQtModifiers(c.gestures().autoActivationModifierFlags());
     }
-    void setPreserveAutoActivation(bool preserve) override { c.setPreserveAutoActivation(preserve); }
-    void resetAutoActivation() override { c.resetAutoActivation(); }
+    void setPreserveAutoActivation(bool preserve) override { c.gestures().setPreserveAutoActivation(preserve); }
+    void resetAutoActivation() override { c.gestures().resetAutoActivation(); }
     bool isItemListOpen() const override { return c.isItemListOpen(); }
-    bool isModifierKeyActionInProgress() const override { return c.isModifierKeyActionInProgress(); }
+    bool isModifierKeyActionInProgress() const override { return c.gestures().isModifierKeyActionInProgress(); }
     bool isQuickLookPanelOpen() const override { return QVQuickLookPreviewPanel::sharedPreviewPanel().isOpen(); }
     bool isNonActivatingPanel() const override { return QVZRWindow::isNonactivatingPanel(); }
 
@@ -167,10 +168,10 @@ public:
     {
         return c.selectionExchange().selectFromPasteboard(pasteboard, instantSend);
     }
-    void setShowsInstantSendIndication(bool shows) override { c.setShowsInstantSendIndication(shows); }
+    void setShowsInstantSendIndication(bool shows) override { c.gestures().setShowsInstantSendIndication(shows); }
     void showZinnorWindow() override { QVZRWindowManager::windowManager().showZinnorWindow(); }
-    void preventShowingZinnorWindowOnHotKeyUp() override { c.preventShowingZinnorWindowOnHotKeyUp(); }
-    void resetZinnorHotKeyCount() override { c.resetZinnorHotKeyCount(); }
+    void preventShowingZinnorWindowOnHotKeyUp() override { c.gestures().preventShowingZinnorWindowOnHotKeyUp(); }
+    void resetZinnorHotKeyCount() override { c.gestures().resetZinnorHotKeyCount(); }
 
 private:
     QVZRMainWindowKeys &k;

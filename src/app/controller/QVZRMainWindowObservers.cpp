@@ -17,6 +17,7 @@
 #include "QVZRControllerSettings.h"
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
@@ -424,7 +425,7 @@ void QVZRMainWindowObservers::windowDidResignKey(QWidget *newKeyWindow)
     if (newKeyWindow && QVQuickLookPreviewPanel::isQuickLookWindow(newKeyWindow))
         return;
     QVZRMainItemListManager &list = this->list();
-    m_controller.resetZinnorHotKeyCount();
+    m_controller.gestures().resetZinnorHotKeyCount();
     m_controller.closeItemListAndResetMode();
     list.resetSubsearch();
     list.resetSendTo();
@@ -440,9 +441,9 @@ void QVZRMainWindowObservers::windowDidResignKey(QWidget *newKeyWindow)
     // With "Autohide" on the window hides itself and takes the indication
     // with it.
     const bool autohide = boolDefault(QStringLiteral("Autohide"), true);
-    m_controller.autoActivateWithModifierFlags(Qt::NoModifier, !autohide);
+    m_controller.gestures().autoActivateWithModifierFlags(Qt::NoModifier, !autohide);
     if (!autohide)
-        m_controller.setShowsInstantSendIndication(false);
+        m_controller.gestures().setShowsInstantSendIndication(false);
 }
 
 // ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "QVZRControllerSettings.h"
 #include "QVZRDropTarget.h"
 #include "QVZRHabitRegistration.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRItemListViewControllerDelegate.h"
@@ -187,7 +188,7 @@ void QVZRResultListDelegate::itemListViewControllerDoubleClick(Qt::KeyboardModif
 void QVZRResultListDelegate::itemListViewControllerLeftMouseDown(Qt::KeyboardModifiers modifiers,
                                                                    qint64 previousRow, qint64 row)
 {
-    if (m_controller.isAutoActivationInProgress())
+    if (m_controller.gestures().isAutoActivationInProgress())
         return;
     QVZRMainItemListManager &list = this->list();
     const QVZRItemList items = list.items();
@@ -247,7 +248,7 @@ void QVZRResultListDelegate::willBeginDragSelectionFromRow(qint64 row, const QVR
 
 void QVZRResultListDelegate::dragSelectRowsInRange(const QVRange &rows)
 {
-    if (m_controller.isAutoActivationInProgress())
+    if (m_controller.gestures().isAutoActivationInProgress())
         return;
     QVZRMainItemListManager &list = this->list();
     const QVZRItemList inRange = itemsInRange(list.items(), rows);
@@ -302,7 +303,7 @@ std::shared_ptr<QVZRItem> QVZRResultListDelegate::beginDraggingSelectedItems()
     if (!item)
         item = list.selectedItem();
     m_controller.opener().registerHabitsForItem(item, QVZRHabitReasonDrag);
-    m_controller.resetAutoActivation();
+    m_controller.gestures().resetAutoActivation();
     return item;
 }
 

@@ -9,6 +9,7 @@
 #include "QVZRApplication.h"
 #include "QVZRDropTarget.h"
 #include "QVZRHabitRegistration.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRInstantSend.h"
 #include "QVZRItem.h"
 #include "QVZRItemFactories.h"
@@ -145,7 +146,7 @@ bool QVZRSelectionExchange::selectFromPasteboard(const std::shared_ptr<QVPastebo
         && !dynamic_cast<QVZRStringItemReceivedViaInstantSend *>(item.get()))
         item = QVZRStringItemReceivedViaInstantSend::receivedStringItem(item->pasteboardString(), item->parentObject());
     list().setItemListContentToSingleItem(item);
-    m_controller.setShowsInstantSendIndication(true);
+    m_controller.gestures().setShowsInstantSendIndication(true);
     return true;
 }
 
@@ -206,7 +207,10 @@ public:
         QVZRWindowManager::windowManager().showZinnorWindow();
     }
     void showZinnorWindow() override { QVZRWindowManager::windowManager().showZinnorWindow(); }
-    void preventShowingZinnorWindowOnHotKeyUp() override { m_controller.preventShowingZinnorWindowOnHotKeyUp(); }
+    void preventShowingZinnorWindowOnHotKeyUp() override
+    {
+        m_controller.gestures().preventShowingZinnorWindowOnHotKeyUp();
+    }
 
 private:
     QVZRSelectionExchange &m_selection;
@@ -282,7 +286,7 @@ bool QVZRSelectionExchange::isSendToZinnorServiceAvailable()
 {
     if (isSendToZinnorServiceAvailableWithoutNotice())
         return true;
-    m_controller.preventShowingZinnorWindowOnHotKeyUp();
+    m_controller.gestures().preventShowingZinnorWindowOnHotKeyUp();
     if (QVZRApplication *application = QVZRApplication::shared())
         application->activateIgnoringOtherApps(true);
     if (m_controller.selectionEnvironment().showSendToInstallationAlert)

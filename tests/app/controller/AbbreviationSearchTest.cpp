@@ -10,6 +10,7 @@
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRHabitsStore.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
 #include "QVZRMainItemListManager.h"
@@ -511,15 +512,15 @@ TEST_F(AbbreviationSearch, InstantSendIndicationMakesResultsTargets)
     index({QStringLiteral("Mail"), QStringLiteral("Maps")});
     m_list->setItemListContentToSingleItem(makeItem(QStringLiteral("Source")));
     m_list->singleItems.clear();
-    m_controller->setShowsInstantSendIndication(true);
-    ASSERT_TRUE(m_controller->showsInstantSendIndication());
+    m_controller->gestures().setShowsInstantSendIndication(true);
+    ASSERT_TRUE(m_controller->gestures().showsInstantSendIndication());
     const auto result = m_controller->abbreviationSearch().performAbbreviationSearch(QStringLiteral("MA"));
     ASSERT_TRUE(result);
     ASSERT_EQ(m_list->sendToTargets.size(), 1);
     EXPECT_EQ(namesOf(m_list->sendToTargets.first().first), namesOf(*result));
     EXPECT_EQ(m_list->sendToTargets.first().second, QStringLiteral("ma"));
     EXPECT_TRUE(m_list->contents.isEmpty());
-    EXPECT_FALSE(m_controller->showsInstantSendIndication());
+    EXPECT_FALSE(m_controller->gestures().showsInstantSendIndication());
 }
 
 TEST_F(AbbreviationSearch, ShowItemListAfterDelayDecidesWhenTheListOpens)
@@ -765,7 +766,7 @@ TEST_F(AbbreviationSearch, PastedArgumentsShowOneItemWithTheInstantSendIndicatio
     m_controller->abbreviationSearch().pastePaths({QDir::tempPath()});
     ASSERT_EQ(m_list->singleItems.size(), 1);
     EXPECT_EQ(m_list->singleItems.first().first()->path(), QDir::tempPath());
-    EXPECT_TRUE(m_controller->showsInstantSendIndication());
+    EXPECT_TRUE(m_controller->gestures().showsInstantSendIndication());
 
     m_controller->abbreviationSearch().pasteURLString(QStringLiteral("https://example.org/"),
                                                       QStringLiteral("Example"));

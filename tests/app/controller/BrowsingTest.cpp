@@ -13,6 +13,7 @@
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRDropTarget.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
@@ -261,11 +262,11 @@ TEST_F(Browsing, DownWithTheHotKeyHeldListsRecentItemsAndReleasingOpensTheSecond
     QVZRRecentItems::sharedInstance().addItem(first);
     const QVZRItemList recent = QVZRRecentItems::sharedInstance().items();
     ASSERT_EQ(recent.size(), 2);
-    const auto hotKey = QVHotKey::hotKeyWithIdentifier(QStringLiteral("ZinnorHotKey"),
-                                                       QVKeyboardShortcut(49, QVCarbonModifier::command), m_controller);
+    const auto hotKey = QVHotKey::hotKeyWithIdentifier(
+        QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVCarbonModifier::command), &m_controller->gestures());
     m_held = Qt::MetaModifier;
-    controller().hotKeyDown(*hotKey);
-    controller().hotKeyUp(*hotKey);
+    controller().gestures().hotKeyDown(*hotKey);
+    controller().gestures().hotKeyUp(*hotKey);
     controller().closeItemList();
 
     controller().browsing().select(&QVZRMainItemListManager::selectNextItem);
@@ -273,7 +274,7 @@ TEST_F(Browsing, DownWithTheHotKeyHeldListsRecentItemsAndReleasingOpensTheSecond
     EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::RecentItemsMode);
     EXPECT_EQ(list().items(), recent);
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
-    EXPECT_TRUE(controller().isAutoActivationInProgress());
+    EXPECT_TRUE(controller().gestures().isAutoActivationInProgress());
     m_held = Qt::NoModifier;
     controller().handleWindowFlagsChanged(Qt::NoModifier);
     auto *opened = static_cast<FakeItem *>(recent.at(1).get());
@@ -351,7 +352,7 @@ TEST_F(Browsing, ClipboardHistoryStartsAtTheLastChosenEntryAndFollowsChanges)
     list().setItemListMode(QVZRMainItemListManager::DefaultMode);
     controller().browsing().browseClipboardHistory(Qt::MetaModifier | Qt::ShiftModifier);
     EXPECT_FALSE(list().isSubsearchInProgress());
-    EXPECT_TRUE(controller().isAutoActivationInProgress());
+    EXPECT_TRUE(controller().gestures().isAutoActivationInProgress());
 }
 
 TEST_F(Browsing, EmojiWithoutTheirRuleBeeps)

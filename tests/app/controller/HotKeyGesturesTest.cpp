@@ -6,6 +6,7 @@
 #include "QVKeyCodes.h"
 #include "QVKeyboardShortcut.h"
 #include "QVUserDefaults.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItem.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
@@ -94,7 +95,8 @@ protected:
         ASSERT_TRUE(m_controller);
         ASSERT_EQ(QVZRMainWindowController::sharedController(), m_controller);
         m_hotKey = QVHotKey::hotKeyWithIdentifier(QStringLiteral("ZinnorHotKey"),
-                                                  QVKeyboardShortcut(49, QVCarbonModifier::command), m_controller);
+                                                  QVKeyboardShortcut(49, QVCarbonModifier::command),
+                                                  &m_controller->gestures());
     }
 
     void TearDown() override
@@ -113,8 +115,8 @@ protected:
 
     // A press of the main hot key with its Super held, and its release with
     // the modifiers then held.
-    void press() { m_controller->hotKeyDown(*m_hotKey); }
-    void release() { m_controller->hotKeyUp(*m_hotKey); }
+    void press() { m_controller->gestures().hotKeyDown(*m_hotKey); }
+    void release() { m_controller->gestures().hotKeyUp(*m_hotKey); }
 
     QStringList m_calls;
     Qt::KeyboardModifiers m_held = Qt::MetaModifier;
@@ -150,7 +152,7 @@ TEST_F(HotKeyGestures, EarlyReleaseOnlyShowsTheWindow)
     QTest::qWait(100);
     release();
     EXPECT_EQ(m_calls, QStringList{QStringLiteral("show")});
-    EXPECT_FALSE(m_controller->isInstantSendPending());
+    EXPECT_FALSE(m_controller->gestures().isInstantSendPending());
     QTest::qWait(600);
     EXPECT_EQ(m_calls, QStringList{QStringLiteral("show")});
 }
@@ -160,7 +162,7 @@ TEST_F(HotKeyGestures, InstantSendDelayZeroIsTheKeyRepeatDelay)
     defaults().setBool(true, QStringLiteral("InstantSend"));
     defaults().setDouble(0, QStringLiteral("InstantSendDelay"));
     press();
-    EXPECT_TRUE(m_controller->isInstantSendPending());
+    EXPECT_TRUE(m_controller->gestures().isInstantSendPending());
     QTest::qWait(150);
     EXPECT_TRUE(m_calls.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !m_calls.isEmpty(); }, 2000));
@@ -187,16 +189,16 @@ TEST_F(HotKeyGestures, RepeatedPressesWithSuperHeldSwitchApplications)
     // The switcher's list shows the window.
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("show"), QStringLiteral("switcher"), QStringLiteral("show")}));
     EXPECT_EQ(list().indexOfSelectedItem(), 1);
-    EXPECT_TRUE(m_controller->isAutoActivationInProgress());
+    EXPECT_TRUE(m_controller->gestures().isAutoActivationInProgress());
     release();
     press();
     EXPECT_EQ(list().indexOfSelectedItem(), 2);
     // A key repeat moves on as well, wrapping around at the end.
-    m_controller->hotKeyRepeat(*m_hotKey);
-    m_controller->hotKeyRepeat(*m_hotKey);
+    m_controller->gestures().hotKeyRepeat(*m_hotKey);
+    m_controller->gestures().hotKeyRepeat(*m_hotKey);
     EXPECT_EQ(list().indexOfSelectedItem(), 0);
-    m_controller->hotKeyRepeat(*m_hotKey);
-    m_controller->hotKeyRepeat(*m_hotKey);
+    m_controller->gestures().hotKeyRepeat(*m_hotKey);
+    m_controller->gestures().hotKeyRepeat(*m_hotKey);
     EXPECT_EQ(list().indexOfSelectedItem(), 2);
     // Super released before Space: the grab kept it from the window, the
     // release of the hot key reads it from the keyboard.
@@ -205,11 +207,11 @@ TEST_F(HotKeyGestures, RepeatedPressesWithSuperHeldSwitchApplications)
     EXPECT_EQ(m_calls,
               (QStringList{QStringLiteral("show"), QStringLiteral("switcher"), QStringLiteral("show"),
                            QStringLiteral("hide"), QStringLiteral("open row 3 (mode 3)")}));
-    EXPECT_FALSE(m_controller->isAutoActivationInProgress());
-    EXPECT_EQ(m_controller->zinnorHotKeyCount(), 0u);
+    EXPECT_FALSE(m_controller->gestures().isAutoActivationInProgress());
+    EXPECT_EQ(m_controller->gestures().zinnorHotKeyCount(), 0u);
     // The count starts again.
     press();
-    EXPECT_EQ(m_controller->zinnorHotKeyCount(), 1u);
+    EXPECT_EQ(m_controller->gestures().zinnorHotKeyCount(), 1u);
 }
 
 TEST_F(HotKeyGestures, AnotherModifierDuringSwitchingStartsASubsearch)
@@ -217,11 +219,11 @@ TEST_F(HotKeyGestures, AnotherModifierDuringSwitchingStartsASubsearch)
     defaults().setBool(false, QStringLiteral("InstantSend"));
     press();
     press();
-    ASSERT_TRUE(m_controller->isAutoActivationInProgress());
+    ASSERT_TRUE(m_controller->gestures().isAutoActivationInProgress());
     m_controller->handleWindowFlagsChanged(Qt::MetaModifier | Qt::AltModifier);
-    EXPECT_TRUE(m_controller->isAutoActivationInProgress());
+    EXPECT_TRUE(m_controller->gestures().isAutoActivationInProgress());
     m_controller->handleWindowFlagsChanged(Qt::MetaModifier);
-    EXPECT_FALSE(m_controller->isAutoActivationInProgress());
+    EXPECT_FALSE(m_controller->gestures().isAutoActivationInProgress());
     EXPECT_EQ(m_calls.last(), QStringLiteral("subsearch"));
     // Releasing Super now opens nothing.
     m_controller->handleWindowFlagsChanged(Qt::NoModifier);
@@ -232,7 +234,8 @@ TEST_F(HotKeyGestures, HotKeyWithoutModifiersClosesTheList)
 {
     defaults().setBool(false, QStringLiteral("InstantSend"));
     m_held = Qt::NoModifier;
-    m_hotKey = QVHotKey::hotKeyWithIdentifier(QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(111, 0), m_controller);
+    m_hotKey = QVHotKey::hotKeyWithIdentifier(QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(111, 0),
+                                              &m_controller->gestures());
     press();
     ASSERT_EQ(m_calls, QStringList{QStringLiteral("show")});
     list().setItemListContent(makeApplications(3), 0, QVZRMainItemListManager::RecentItemsMode, true);
@@ -244,24 +247,25 @@ TEST_F(HotKeyGestures, HotKeyWithoutModifiersClosesTheList)
     }
     // The presses close the list and leave the window as it is.
     EXPECT_TRUE(m_calls.isEmpty());
-    EXPECT_FALSE(m_controller->isAutoActivationInProgress());
+    EXPECT_FALSE(m_controller->gestures().isAutoActivationInProgress());
 }
 
 TEST_F(HotKeyGestures, OtherHotKeysStartTheirLists)
 {
-    const QStringList identifiers = QVZRMainWindowController::hotKeyIdentifiers().mid(1);
+    const QStringList identifiers = QVZRHotKeyGestures::hotKeyIdentifiers().mid(1);
     for (const QString &identifier : identifiers) {
         const auto hotKey = QVHotKey::hotKeyWithIdentifier(
-            identifier, QVKeyboardShortcut(49, QVCarbonModifier::command | QVCarbonModifier::option), m_controller);
-        m_controller->hotKeyDown(*hotKey);
+            identifier, QVKeyboardShortcut(49, QVCarbonModifier::command | QVCarbonModifier::option),
+            &m_controller->gestures());
+        m_controller->gestures().hotKeyDown(*hotKey);
     }
-    const auto other = QVHotKey::hotKeyWithIdentifier(QStringLiteral("SomethingElse"),
-                                                      QVKeyboardShortcut(49, QVCarbonModifier::command), m_controller);
-    m_controller->hotKeyDown(*other);
+    const auto other = QVHotKey::hotKeyWithIdentifier(
+        QStringLiteral("SomethingElse"), QVKeyboardShortcut(49, QVCarbonModifier::command), &m_controller->gestures());
+    m_controller->gestures().hotKeyDown(*other);
     EXPECT_EQ(m_calls,
               (QStringList{QStringLiteral("spotlight"), QStringLiteral("calculator"), QStringLiteral("snippets"),
                            QStringLiteral("emoji")}));
-    EXPECT_TRUE(m_controller->isModifierKeyActionInProgress());
+    EXPECT_TRUE(m_controller->gestures().isModifierKeyActionInProgress());
 }
 
 TEST_F(HotKeyGestures, ModifierTapsFollowTheirSettings)
@@ -282,7 +286,7 @@ TEST_F(HotKeyGestures, ModifierTapsFollowTheirSettings)
     for (const Case &c : cases) {
         defaults().setInteger(c.setting, QStringLiteral("ModifierTapActivation"));
         m_calls.clear();
-        m_controller->modifierTap(c.tapped, c.count);
+        m_controller->gestures().modifierTap(c.tapped, c.count);
         EXPECT_EQ(m_calls.contains(QStringLiteral("show")), c.shows) << c.setting << " " << c.count;
     }
     // Instant send and snippets, in that order after activation.
@@ -290,8 +294,8 @@ TEST_F(HotKeyGestures, ModifierTapsFollowTheirSettings)
     defaults().setInteger(12, QStringLiteral("ModifierTapInstantSend"));
     defaults().setInteger(22, QStringLiteral("ModifierTapSnippets"));
     m_calls.clear();
-    m_controller->modifierTap(QVEventModifierFlag::option, 1);
-    m_controller->modifierTap(QVEventModifierFlag::option, 2);
+    m_controller->gestures().modifierTap(QVEventModifierFlag::option, 1);
+    m_controller->gestures().modifierTap(QVEventModifierFlag::option, 2);
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("instant send"), QStringLiteral("snippets")}));
 }
 
@@ -299,31 +303,31 @@ TEST_F(HotKeyGestures, ModifierTapsAreIgnoredOnALockedScreen)
 {
     defaults().setInteger(23, QStringLiteral("ModifierTapActivation"));
     m_locked = true;
-    m_controller->modifierTap(QVEventModifierFlag::control, 2);
+    m_controller->gestures().modifierTap(QVEventModifierFlag::control, 2);
     EXPECT_TRUE(m_calls.isEmpty());
 }
 
 TEST(ModifierTapSettings, DigitChoosesTheModifierAndTheRestCounts)
 {
-    EXPECT_EQ(QVZRMainWindowController::modifierOfTapSetting(21), quint64(QVEventModifierFlag::command));
-    EXPECT_EQ(QVZRMainWindowController::tapCountOfTapSetting(21), 2);
-    EXPECT_EQ(QVZRMainWindowController::modifierOfTapSetting(34), quint64(QVEventModifierFlag::shift));
-    EXPECT_EQ(QVZRMainWindowController::tapCountOfTapSetting(34), 3);
+    EXPECT_EQ(QVZRHotKeyGestures::modifierOfTapSetting(21), quint64(QVEventModifierFlag::command));
+    EXPECT_EQ(QVZRHotKeyGestures::tapCountOfTapSetting(21), 2);
+    EXPECT_EQ(QVZRHotKeyGestures::modifierOfTapSetting(34), quint64(QVEventModifierFlag::shift));
+    EXPECT_EQ(QVZRHotKeyGestures::tapCountOfTapSetting(34), 3);
     for (qint64 none : {0, 10, 17, 28, 39})
-        EXPECT_EQ(QVZRMainWindowController::modifierOfTapSetting(none), 0u) << none;
+        EXPECT_EQ(QVZRHotKeyGestures::modifierOfTapSetting(none), 0u) << none;
 }
 
 TEST_F(HotKeyGestures, ControlAltSuperShowSubtitles)
 {
     m_controller->handleWindowFlagsChanged(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    EXPECT_TRUE(m_controller->enforcesShowSubtitles());
+    EXPECT_TRUE(m_controller->gestures().enforcesShowSubtitles());
     m_controller->handleWindowFlagsChanged(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier
                                            | Qt::ShiftModifier);
-    EXPECT_FALSE(m_controller->enforcesShowSubtitles());
+    EXPECT_FALSE(m_controller->gestures().enforcesShowSubtitles());
     m_controller->handleWindowFlagsChanged(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    EXPECT_TRUE(m_controller->enforcesShowSubtitles());
+    EXPECT_TRUE(m_controller->gestures().enforcesShowSubtitles());
     m_controller->handleWindowFlagsChanged(Qt::ControlModifier | Qt::MetaModifier);
-    EXPECT_FALSE(m_controller->enforcesShowSubtitles());
+    EXPECT_FALSE(m_controller->gestures().enforcesShowSubtitles());
 }
 
 TEST(BusyWaitHotKey, LauncherHotKeyCancelsTheWaitAndShowsTheWindow)
@@ -337,9 +341,9 @@ TEST(BusyWaitHotKey, LauncherHotKeyCancelsTheWaitAndShowsTheWindow)
     QVZRWindowManager::setSharedInstance(manager);
     auto *controller = dynamic_cast<QVZRMainWindowController *>(manager->zinnorWindowDelegate());
     ASSERT_TRUE(controller);
-    const auto hotKey = QVHotKey::hotKeyWithIdentifier(QStringLiteral("ZinnorHotKey"),
-                                                       QVKeyboardShortcut(49, QVCarbonModifier::command), controller);
-    QTimer::singleShot(20, [&] { controller->hotKeyDown(*hotKey); });
+    const auto hotKey = QVHotKey::hotKeyWithIdentifier(
+        QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVCarbonModifier::command), &controller->gestures());
+    QTimer::singleShot(20, [&] { controller->gestures().hotKeyDown(*hotKey); });
     EXPECT_FALSE(manager->showIndeterminateProgressIndicator());
     EXPECT_TRUE(manager->isZinnorWindowVisible());
     QVZRWindowManager::setSharedInstance(nullptr);

@@ -10,6 +10,7 @@
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationSearch.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemOpener.h"
 #include "QVZRLargeType.h"
@@ -78,7 +79,7 @@ TEST_F(Observers, FocusLostToAnotherApplicationResetsTheListAndRecordsStagedItem
     EXPECT_FALSE(list().isSubsearchInProgress());
     EXPECT_EQ(list().numberOfStagedItems(), 0);
     EXPECT_FALSE(controller().isItemListOpen());
-    EXPECT_EQ(controller().zinnorHotKeyCount(), 0u);
+    EXPECT_EQ(controller().gestures().zinnorHotKeyCount(), 0u);
     EXPECT_EQ(QVZRRecentItems::sharedInstance().items().size(), recentBefore + 1);
 }
 

@@ -8,6 +8,7 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVZRBrowsingCommands.h"
+#include "QVZRHotKeyGestures.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemOpener.h"
 #include "QVZRStringItem.h"
@@ -80,7 +81,7 @@ TEST_F(Opening, ResponsesDecideWhatTheWindowDoesNext)
         m_manager->calls.clear();
         m_beeps = 0;
         list().resetSubsearch();
-        controller().setShowsInstantSendIndication(false);
+        controller().gestures().setShowsInstantSendIndication(false);
         const auto item = makeItem(QStringLiteral("Action"), test.response);
         item->returned = makeItems(QStringLiteral("R"), test.returned);
         if (test.preventHiding)
