@@ -3,7 +3,7 @@
 // recently each item was used, the custom shortcuts the user gave items, and
 // which targets were used for sending each kind of item. It also counts how
 // the program is used (activations per day and feature uses) for the usage
-// statistics (QVZRHabitsStoreCounters.cpp).
+// statistics.
 //
 // The search reads its tables at every keystroke; everything that opens,
 // sends or otherwise uses an item registers the use here. The application
@@ -143,7 +143,7 @@ public:
     QDateTime lastSaveDate() const { return m_lastSaveDate; }
 
     // ---------------------------------------------------------------------------
-    // Usage counters (QVZRHabitsStoreCounters.cpp).
+    // Usage counters.
 
     // Posted (object: the store) after an activation was counted.
     static const QString InvocationCountDidChangeNotification;

@@ -1,6 +1,10 @@
-// What the input area shows, and the layout of its title line.
+// What the input area shows, the layout of its title line, its text input
+// field, its drawing and its mouse handling.
 #include "QVZRInputAreaView.h"
 
+#include "QVBezierPath.h"
+#include "QVColor.h"
+#include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVSearchCharacters.h"
@@ -8,17 +12,26 @@
 #include "QVUserDefaults.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRItem.h"
+#include "QVZRItemMimeData.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextInputTextField.h"
 #include "QVZRTextMetrics.h"
 #include "QVZRTheme.h"
 #include "QVZRThemeDrawing.h"
+#include "QVZRWindow.h"
+#include "QVZRWindowDelegate.h"
+#include "QVZRWindowManager.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <cmath>
 
@@ -597,4 +610,774 @@ void QVZRInputAreaView::postAccessibilityTitleChanged()
     setAccessibleName(accessibilityTitle());
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+// ----------------------------------------------------------------------
+// Text input: attaching and detaching the handler, and making, placing and
+// styling its field.
+
+namespace {
+
+// The field keeps at least this share of a 600-point-wide view and grows
+// toward it more slowly beyond (150 at 600, 120 at 400, 180 at 900).
+double minimumFieldWidth(double viewWidth)
+{
+    return (1 - 1 / (viewWidth / 600 + 1)) * 300;
+}
+
+} // namespace
+
+void QVZRInputAreaView::setTextInputHandler(std::shared_ptr<QVZRTextInputHandler> handler)
+{
+    if (handler && !m_textInputHandler) {
+        m_didInvalidateTextInputHandler = false;
+        m_textInputHandler = std::move(handler);
+        m_textInputTextField = new QVZRTextInputTextField(this);
+        updateTextInputField();
+        m_textInputTextField->show();
+        m_textInputHandler->beginTextInputInTextField(m_textInputTextField);
+        m_textInputTextField->setFocus(Qt::OtherFocusReason);
+        invalidateLayoutOfTitleComponents();
+    } else if (!handler && m_textInputHandler) {
+        invalidateTextInputHandler();
+        m_textInputHandler.reset();
+        const bool hadFocus = m_textInputTextField && m_textInputTextField->hasFocus();
+        delete m_textInputTextField.data();
+        m_textInputTextField = nullptr;
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+        invalidateLayoutOfTitleComponents();
+    }
+    updateZinnorMenuButtonVisibility();
+}
+
+void QVZRInputAreaView::invalidateTextInputHandler()
+{
+    if (!m_textInputHandler || m_didInvalidateTextInputHandler)
+        return;
+    m_textInputHandler->endTextInput();
+    m_didInvalidateTextInputHandler = true;
+}
+
+QRectF QVZRInputAreaView::textInputTextFieldFrame() const
+{
+    const QRectF b = rect();
+    const QMarginsF e = m_theme ? m_theme->edgeInsetsForKey(QStringLiteral("textInputEdgeInsets")) : QMarginsF();
+    const double L = m_theme ? titleOriginX(*m_theme) : 0;
+    double x = L + e.left();
+    double w = b.width() - L - e.left() - e.right();
+    const double h = b.height() - e.top() - e.bottom();
+    // Counted from the bottom, as the insets are.
+    const double bottomUp = std::floor((e.top() + e.bottom()) * 0.5);
+    if (m_theme && (m_showsAutoActivationIndication || m_showsInstantSendIndication))
+        w -= m_theme->sizeForKey(QStringLiteral("inputAreaKeyCapImageSize")).width()
+            + m_theme->numberForKey(QStringLiteral("inputAreaKeyCapImagePaddingRight"));
+    const double m = minimumFieldWidth(b.width());
+    if (w < m) {
+        // It grows to the left, over the icon if need be.
+        x += w - m;
+        w = m;
+    }
+    return QRectF(x, b.height() - bottomUp - h, w, h);
+}
+
+void QVZRInputAreaView::updateTextInputField()
+{
+    if (!m_textInputTextField)
+        return;
+    m_textInputTextField->setGeometry(textInputTextFieldFrame().toAlignedRect());
+    if (m_theme)
+        m_textInputTextField->applyTheme(*m_theme);
+}
+
+// ----------------------------------------------------------------------
+// Drawing, and what decides the visibility of the action-menu area and the
+// menu button.
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
+}
+
+} // namespace
+
+bool QVZRInputAreaView::dimmedNonKeyWindowIndication() const
+{
+    return !boolDefault(QStringLiteral("Autohide"), true) && m_draggingTitle.isNull();
+}
+
+QString QVZRInputAreaView::stagedItemsCountText(quint64 n)
+{
+    if (n <= 999)
+        return QString::number(n);
+    if (n <= 9999) {
+        const quint64 hundreds = (n / 100) % 10;
+        return hundreds ? QStringLiteral("%1k%2").arg(n / 1000).arg(hundreds) : QStringLiteral("%1k").arg(n / 1000);
+    }
+    return QStringLiteral("∞");
+}
+
+QVImage QVZRInputAreaView::stagedItemsIconWithSize(const QSizeF &size, const std::shared_ptr<QVZRTheme> &theme) const
+{
+    QPointer<const QVZRInputAreaView> view(this);
+    const std::shared_ptr<QVZRMultipleSelectionItem> staged = m_multipleSelectionItem;
+    return QVImage::imageWithSize(size, false, [view, theme, staged, size](QPainter &painter, const QRectF &) {
+        if (!theme)
+            return true;
+        const double w = size.width();
+        const double h = size.height();
+        const QRectF inset = QRectF(0, 0, w, h).adjusted(w / 16, w / 16, -w / 16, -w / 16);
+        const bool subsearch = view && (view->abbreviationSearchState() & SubsearchShown);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(bezierPathWithRoundedRect(inset, w / 8),
+                         theme->colorForKey(subsearch ? QStringLiteral("itemListSelectionSubsearchHighlightColor")
+                                                      : QStringLiteral("itemListSelectionHighlightColor")));
+        const QString text = stagedItemsCountText(staged ? staged->numberOfItems() : 0);
+        const double factor = text.size() == 1 ? 0.625 : text.size() == 2 ? 0.5625 : 0.4375;
+        QFont font(QStringLiteral("Helvetica"));
+        font.setPixelSize(std::max(1, int(std::lround(h * factor))));
+        painter.setFont(font);
+        painter.setPen(theme->colorForKey(QStringLiteral("itemListSelectedTitleTextColor")).color());
+        const QFontMetricsF metrics(font);
+        const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
+        QRectF textRect(inset.center() - QPointF(textSize.width() / 2, textSize.height() / 2), textSize);
+        textRect = QRectF(std::round(textRect.x()), std::round(textRect.y()), std::ceil(textRect.width()),
+                          std::ceil(textRect.height()));
+        painter.drawText(textRect, Qt::AlignCenter, text);
+        painter.restore();
+        return true;
+    });
+}
+
+QVImage QVZRInputAreaView::iconForTheme(QVZRTheme &theme) const
+{
+    const QSizeF size = theme.sizeForKey(QStringLiteral("inputAreaIconSize"));
+    const bool highlighted = theme.boolForKey(QStringLiteral("windowBackgroundIsDark"));
+    if (m_textInputHandler) {
+        const QVImage icon = m_textInputHandler->iconWithSize(size, highlighted);
+        if (!icon.isNull())
+            return icon;
+    } else if (!m_draggingIcon.isNull()) {
+        return m_draggingIcon;
+    }
+    const std::shared_ptr<QVZRItem> source = sendToSourceItem();
+    const QVImage icon = source ? source->iconWithSize(size, highlighted) : QVImage();
+    return icon.isNull() ? QVZRItem::placeholderIconWithSize(size) : icon;
+}
+
+void QVZRInputAreaView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawRect(painter, QRectF(rect()));
+}
+
+void QVZRInputAreaView::drawRect(QPainter &painter, const QRectF &r)
+{
+    if (!m_theme)
+        return;
+    QVZRTheme &theme = *m_theme;
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing, theme.boolForKey(QStringLiteral("inputAreaShouldSmoothFonts")));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    const bool key = !dimmedNonKeyWindowIndication() || (window() && window()->isActiveWindow());
+    const double dimmedAlpha = theme.numberForKey(QStringLiteral("inputAreaDimmedIconAlpha"));
+    const bool dark = theme.boolForKey(QStringLiteral("windowBackgroundIsDark"));
+    const double centreY = r.center().y();
+
+    // Icon.
+    {
+        const double fraction = key && !isSendToInProgress() ? 1.0 : dimmedAlpha;
+        painter.save();
+        painter.setOpacity(fraction);
+        QVZRThemeDrawing::sharedInstance().drawItemListIcon(painter, theme, iconForTheme(theme), dark, iconFrame());
+        painter.restore();
+    }
+
+    // Key-cap image.
+    bool keyCapDrawn = false;
+    if (isZinnorMenuButtonHidden()) {
+        QVImage keyCap;
+        if (m_showsAutoActivationIndication)
+            keyCap = optionalThemeImage(theme, QStringLiteral("inputAreaAutoActivationImage"));
+        else if (m_showsInstantSendIndication)
+            keyCap = optionalThemeImage(theme, QStringLiteral("inputAreaInstantSendImage"));
+        if (!keyCap.isNull()) {
+            const QSizeF k = theme.sizeForKey(QStringLiteral("inputAreaKeyCapImageSize"));
+            const double padding = theme.numberForKey(QStringLiteral("inputAreaKeyCapImagePaddingRight"));
+            keyCap.draw(painter,
+                        alignedRect(QRectF(r.right() - k.width() - padding, centreY - k.height() * 0.5, k.width(),
+                                           k.height())));
+            keyCapDrawn = true;
+        }
+    }
+
+    drawTitleInKeyWindow(painter, key);
+
+    // Right end.
+    double used = 0;
+    if (isZinnorMenuButtonHidden() && !keyCapDrawn && !isTextInputInProgress()) {
+        QVImage image;
+        QSizeF size;
+        double rightMargin = 0;
+        double leftMargin = 0;
+        if (m_multipleSelectionItem) {
+            size = theme.sizeForKey(QStringLiteral("inputAreaIconSize"));
+            image = stagedItemsIconWithSize(size, m_theme);
+            rightMargin = leftMargin = stagedBadgeMargin;
+        } else if (m_showsAutohideOffIndication) {
+            image = optionalThemeImage(theme, QStringLiteral("inputAreaAutohideOffImage"));
+            size = theme.sizeForKey(QStringLiteral("inputAreaAutohideOffImageSize"));
+            rightMargin = theme.numberForKey(QStringLiteral("inputAreaAutohideOffImagePaddingRight"));
+            leftMargin = theme.numberForKey(QStringLiteral("inputAreaAutohideOffImagePaddingLeft"));
+        }
+        if (!image.isNull()) {
+            const QRectF target = alignedRect(QRectF(r.right() - size.width() - rightMargin,
+                                                     centreY - size.height() * 0.5, size.width(), size.height()));
+            image.draw(painter, target, QRectF(), QPainter::CompositionMode_SourceOver, key ? 1.0 : dimmedAlpha);
+            used = rightMargin + leftMargin + size.width();
+        } else if (!isSendToInProgress() && !m_isItemListOpen && boolDefault(QStringLiteral("ShowTags"), true)
+                   && m_sourceItem) {
+            const QList<QColor> colors = m_sourceItem->labelColors();
+            if (!colors.isEmpty()) {
+                QVZRThemeDrawing &drawing = QVZRThemeDrawing::sharedInstance();
+                const QSizeF s = drawing.sizeOfItemListColorLabels(theme, colors);
+                const double t = s.width() + 16;
+                drawing.drawItemListColorLabels(painter, theme, colors, dark,
+                                                QPointF(r.right() - t, centreY - s.height() * 0.5));
+                used = t + 10;
+            }
+        }
+    }
+
+    // Abbreviation and search progress.
+    if (!keyCapDrawn && m_abbreviationSize.width() != 0) {
+        const QSizeF a = m_abbreviationSize;
+        const double x = alignToPixels(
+            r.right() - a.width() - (used != 0 ? used : theme.numberForKey(QStringLiteral("inputAreaPaddingRight"))));
+        // The baseline offset raises the text (y grows downward here).
+        const double top = alignToPixels(centreY - a.height() * 0.5
+                                         - theme.numberForKey(QStringLiteral("inputAreaAbbreviationBaselineOffset")));
+        const QFont font = theme.fontForKey(QStringLiteral("inputAreaAbbreviationFont"));
+        QColor color = theme.colorForKey(QStringLiteral("inputAreaAbbreviationTextColor")).color();
+        if (!key)
+            color = offsetWithLevel(color,
+                                    theme.numberForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel")));
+        const QVShadow shadow = theme.shadowForKey(key ? QStringLiteral("inputAreaTextShadow")
+                                                       : QStringLiteral("inputAreaNonKeyWindowTextShadow"));
+        const double baseline = top + QVZRTextMetrics::sharedMetrics().ascent(font);
+        painter.save();
+        painter.setFont(font);
+        if (shadow.color.alpha() > 0) {
+            painter.setPen(shadow.color);
+            painter.drawText(QPointF(x + shadow.offset.width(), baseline - shadow.offset.height()), m_abbreviation);
+        }
+        painter.setPen(color);
+        painter.drawText(QPointF(x, baseline), m_abbreviation);
+        painter.restore();
+
+        if (m_abbreviationSearchState & SearchPending) {
+            const bool subsearch = m_abbreviationSearchState & SubsearchShown;
+            const QColor barColor = subsearch
+                ? withAlpha(
+                    theme.colorForKey(QStringLiteral("itemListSelectionSubsearchHighlightColor")).color(),
+                    theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputSubsearchProgressIndicationAlpha")))
+                : withAlpha(theme.colorForKey(QStringLiteral("itemListSelectionHighlightColor")).color(),
+                            theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationAlpha")));
+            const double thickness
+                = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationThickness"));
+            const double offset
+                = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationOffset"));
+            const double radius
+                = theme.numberForKey(QStringLiteral("inputAreaAbbreviationInputProgressIndicationRadius"));
+            // Below the text's bottom edge by the offset.
+            const QRectF bar(x, top + a.height() + offset - thickness, a.width(), thickness);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(bezierPathWithRoundedRect(bar, radius), barColor);
+            painter.restore();
+        }
+    }
+    painter.restore();
+
+    // The tool tip covers the action-menu area up to the title's end.
+    QRectF tip = m_actionMenuButtonTrackingRect;
+    tip.setRight(titleFrame().right());
+    const std::shared_ptr<QVZRItem> item = focusedItem();
+    setToolTip(item && !tip.isEmpty() ? item->toolTip() : QString());
+}
+
+void QVZRInputAreaView::drawTitleInKeyWindow(QPainter &painter, bool key)
+{
+    updateLayoutOfTitleComponents();
+    QVZRTheme &theme = *m_theme;
+    const bool actionVisible = isActionMenuButtonVisible();
+    QVShadow shadow;
+    if (actionVisible) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(bezierPathWithRoundedRect(
+                             m_actionMenuButtonFrame,
+                             theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaHighlightCornerRadius"))),
+                         theme.colorForKey(QStringLiteral("inputAreaActionMenuAreaBackgroundColor")));
+        painter.restore();
+        const QVImage triangle
+            = optionalThemeImage(theme, QStringLiteral("inputAreaActionMenuAreaPullDownTriangleImage"));
+        if (!triangle.isNull()) {
+            const QSizeF t = triangle.size();
+            const double x = (m_titleActionSuffix ? m_titleActionSuffix->componentFrame().right() : 0)
+                + theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaImagePaddingLeft"));
+            // One point lower, as the triangle sits on the text's baseline.
+            triangle.draw(painter,
+                          alignedRect(QRectF(x, m_actionMenuButtonFrame.center().y() - t.height() * 0.5 + 1, t.width(),
+                                             t.height())));
+        }
+        shadow = theme.shadowForKey(key ? QStringLiteral("inputAreaActionMenuAreaTextShadow")
+                                        : QStringLiteral("inputAreaNonKeyWindowTextShadow"));
+    } else {
+        shadow = theme.shadowForKey(key ? QStringLiteral("inputAreaTextShadow")
+                                        : QStringLiteral("inputAreaNonKeyWindowTextShadow"));
+    }
+    QColor text = theme.colorForKey(QStringLiteral("inputAreaTextColor")).color();
+    QColor dim = theme.colorForKey(QStringLiteral("inputAreaDimmedTextColor")).color();
+    if (!key) {
+        const double level = theme.numberForKey(QStringLiteral("inputAreaNonKeyWindowTextColorOffsetLevel"));
+        text = offsetWithLevel(text, level);
+        dim = offsetWithLevel(dim, level);
+    }
+    const QVZRTitleComponent::Attributes focused{
+        text, shadow, theme.numberForKey(QStringLiteral("inputAreaFocusedItemBaselineOffset"))};
+    const QVZRTitleComponent::Attributes defocused{
+        dim, shadow, theme.numberForKey(QStringLiteral("inputAreaDefocusedItemBaselineOffset"))};
+    const bool textInput = isTextInputInProgress();
+
+    if (actionVisible) {
+        if (m_titleActionPrefix)
+            m_titleActionPrefix->drawWithAdditionalAttributes(painter, focused);
+        if (!textInput) {
+            if (m_titleActionSeparator)
+                m_titleActionSeparator->drawWithAdditionalAttributes(
+                    painter,
+                    {dim, shadow,
+                     theme.numberForKey(QStringLiteral("inputAreaActionMenuAreaSeparatorBaselineOffset"))});
+            if (m_titleActionSuffix)
+                m_titleActionSuffix->drawWithAdditionalAttributes(painter, defocused);
+        }
+        return;
+    }
+    if (m_titlePrefix)
+        m_titlePrefix->drawWithAdditionalAttributes(painter, textInput || !isSendToInProgress() ? focused : defocused);
+    if (!textInput) {
+        if (m_titleSeparator)
+            m_titleSeparator->drawWithAdditionalAttributes(painter, defocused);
+        if (m_titleSuffix)
+            m_titleSuffix->drawWithAdditionalAttributes(painter, isSendToInProgress() ? focused : defocused);
+    }
+}
+
+// ----------------------------------------------------------------------
+// The action-menu area and the menu button.
+
+bool QVZRInputAreaView::allowsShowingActionMenuButton() const
+{
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    if (modifiers & (Qt::ShiftModifier | Qt::MetaModifier))
+        return false;
+    return !isSendToInProgress() && !isTextInputInProgress();
+}
+
+bool QVZRInputAreaView::isActionMenuButtonVisible()
+{
+    if (m_isActionMenuButtonVisible && !allowsShowingActionMenuButton())
+        m_isActionMenuButtonVisible = false;
+    return m_isActionMenuButtonVisible;
+}
+
+void QVZRInputAreaView::setActionMenuButtonVisible(bool visible)
+{
+    const bool value = allowsShowingActionMenuButton() && visible;
+    if (value == m_isActionMenuButtonVisible)
+        return;
+    m_isActionMenuButtonVisible = value;
+    update();
+}
+
+void QVZRInputAreaView::updateZinnorMenuButtonVisibility()
+{
+    const bool hide = isTextInputInProgress() || !mouseIsInsideZinnorMenuButton();
+    if (hide == isZinnorMenuButtonHidden())
+        return;
+    m_zinnorMenuButtonAlpha = hide ? 0 : 1;
+    m_zinnorMenuButton->setVisible(!hide);
+    invalidateLayoutOfTitleComponents();
+}
+
+QRectF QVZRInputAreaView::zinnorMenuButtonFrame() const
+{
+    if (!m_theme)
+        return {};
+    const QSizeF m = m_theme->sizeForKey(QStringLiteral("inputAreaMenuButtonImageSize"));
+    // The theme's height, not the view's: the button stays in the strip.
+    return alignedRect(
+        QRectF(width() - m.width() - m_theme->numberForKey(QStringLiteral("inputAreaMenuButtonPaddingRight")),
+               (m_theme->numberForKey(QStringLiteral("inputAreaHeight")) - m.height()) * 0.5, m.width(), m.height()));
+}
+
+void QVZRInputAreaView::updateZinnorMenuButtonFrame()
+{
+    if (!m_theme)
+        return;
+    const QVImage image = optionalThemeImage(*m_theme, QStringLiteral("inputAreaMenuButtonImage"));
+    if (!image.isNull())
+        m_zinnorMenuButton->setIcon(QIcon(QPixmap::fromImage(image.toImage(devicePixelRatioF()))));
+    m_zinnorMenuButton->setGeometry(zinnorMenuButtonFrame().toAlignedRect());
+    updateTrackingAreas();
+}
+
+void QVZRInputAreaView::themeDidChange()
+{
+    invalidateLayoutOfTitleComponents();
+    updateZinnorMenuButtonFrame();
+    if (m_textInputTextField)
+        updateTextInputField();
+}
+
+void QVZRInputAreaView::popUpZinnorMenu()
+{
+    updateZinnorMenuButtonVisibility();
+    // Just left of the button and 10 points below it.
+    const QRectF button = zinnorMenuButtonFrame();
+    m_zinnorMenu->popup(mapToGlobal(QPointF(button.left() - 2, button.bottom() + 10).toPoint()));
+}
+
+// ----------------------------------------------------------------------
+// Mouse handling: which of its two hover areas holds the pointer (showing the
+// action-menu button or the application-menu button), the action menu opened
+// by a click on the item (on release, only when the window was already
+// active), by holding the button on the item for half a second, or at once on
+// the action-menu area; and dragging the selected items out of the window once
+// the pointer moved 8 points (at once with Shift held).
+
+namespace {
+
+// The pointer moves this far (points) before a press on the item drags.
+constexpr double kDragDistance = 8.0;
+// Holding the button on the item this long opens the action menu.
+constexpr int kHoldDelayMilliseconds = 500;
+
+QVZRInputAreaView::MenuPresenter &menuPresenter()
+{
+    static QVZRInputAreaView::MenuPresenter presenter;
+    return presenter;
+}
+
+QVZRInputAreaView::DragStarter &dragStarter()
+{
+    static QVZRInputAreaView::DragStarter starter;
+    return starter;
+}
+
+std::function<Qt::MouseButtons()> &pressedMouseButtons()
+{
+    static std::function<Qt::MouseButtons()> function;
+    return function;
+}
+
+Qt::MouseButtons currentPressedMouseButtons()
+{
+    return pressedMouseButtons() ? pressedMouseButtons()() : QGuiApplication::mouseButtons();
+}
+
+// Whether the point lies in the rectangle, its minimum edges inside and its
+// maximum edges outside, after rounding the point down to whole points.
+bool pointIsInsideRect(const QPointF &point, const QRectF &rect)
+{
+    const double x = std::floor(point.x() - 0.0001);
+    const double y = std::floor(point.y() - 0.0001);
+    return x >= rect.left() && x < rect.right() && y >= rect.top() && y < rect.bottom();
+}
+
+} // namespace
+
+void QVZRInputAreaView::setMenuPresenter(MenuPresenter presenter)
+{
+    menuPresenter() = std::move(presenter);
+}
+
+void QVZRInputAreaView::setDragStarter(DragStarter starter)
+{
+    dragStarter() = std::move(starter);
+}
+
+void QVZRInputAreaView::setPressedMouseButtonsFunction(std::function<Qt::MouseButtons()> function)
+{
+    pressedMouseButtons() = std::move(function);
+}
+
+QVZRWindowDelegate *QVZRInputAreaView::zinnorWindowDelegate() const
+{
+    auto *zinnorWindow = qobject_cast<QVZRWindow *>(window());
+    return zinnorWindow ? zinnorWindow->delegate() : nullptr;
+}
+
+// ----------------------------------------------------------------------
+// Hover areas.
+
+void QVZRInputAreaView::updateActiveTrackingRectIDBecauseMouseMoved(bool moved)
+{
+    const QPointF mouse = mapFromGlobal(QCursor::pos());
+    const quint64 id = pointIsInsideRect(mouse, m_zinnorMenuButtonTrackingRect)   ? 2
+        : pointIsInsideRect(mouse, m_actionMenuButtonTrackingRect)               ? 1
+                                                                                 : 0;
+    const quint64 old = m_activeTrackingRectID;
+    m_activeTrackingRectID = id;
+    if (id == old)
+        return;
+    if (old != 0)
+        mouseExitedTrackingRect(old);
+    // A button held (a menu being chosen from, a drag) shows no button.
+    if (moved && id != 0 && currentPressedMouseButtons() == Qt::NoButton)
+        mouseEnteredTrackingRect(id);
+}
+
+void QVZRInputAreaView::mouseEnteredTrackingRect(quint64 id)
+{
+    if (id == 2)
+        updateZinnorMenuButtonVisibility();
+    else if (id == 1)
+        setActionMenuButtonVisible(true);
+}
+
+void QVZRInputAreaView::mouseExitedTrackingRect(quint64 id)
+{
+    if (id == 2)
+        updateZinnorMenuButtonVisibility();
+    else if (id == 1)
+        setActionMenuButtonVisible(false);
+}
+
+void QVZRInputAreaView::enterEvent(QEnterEvent *event)
+{
+    updateActiveTrackingRectIDBecauseMouseMoved(true);
+    QWidget::enterEvent(event);
+}
+
+void QVZRInputAreaView::leaveEvent(QEvent *event)
+{
+    updateActiveTrackingRectIDBecauseMouseMoved(true);
+    QWidget::leaveEvent(event);
+}
+
+bool QVZRInputAreaView::didClickOnItem(const QPointF &position) const
+{
+    return pointIsInsideRect(position, iconAndPrefixFrame());
+}
+
+bool QVZRInputAreaView::didClickOnActionMenuButton(const QPointF &position) const
+{
+    return pointIsInsideRect(position, m_actionMenuButtonTrackingRect);
+}
+
+// ----------------------------------------------------------------------
+// Pop-up menus.
+
+void QVZRInputAreaView::popUpActionMenu()
+{
+    setActionMenuButtonVisible(true);
+    const QRectF title = titleFrame();
+    double offsetX = 0;
+    double insetBottom = 0;
+    if (m_theme) {
+        offsetX = m_theme->numberForKey(QStringLiteral("inputAreaActionMenuAreaHighlightOffsetX"));
+        insetBottom = m_theme->edgeInsetsForKey(QStringLiteral("inputAreaActionMenuAreaEdgeInsets")).bottom();
+    }
+    // View coordinates run downward: the menu's top edge goes below the
+    // title by the bottom inset, less the 4 points it overlaps.
+    const QPoint position
+        = mapToGlobal(QPointF(title.x() - offsetX - 1, title.bottom() + insetBottom - 4).toPoint());
+    emit actionMenuRequested(position);
+    QVZRWindowDelegate *delegate = zinnorWindowDelegate();
+    QMenu *menu = delegate ? delegate->windowWillReturnContextMenu(nullptr) : nullptr;
+    if (!menu)
+        return;
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Once the menu is gone the button stays until the pointer moves.
+    connect(menu, &QMenu::aboutToHide, this, [this] { updateActiveTrackingRectIDBecauseMouseMoved(false); });
+    if (menuPresenter())
+        menuPresenter()(menu, position);
+    else
+        menu->popup(position);
+}
+
+// ----------------------------------------------------------------------
+// Clicks.
+
+void QVZRInputAreaView::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF position = event->position();
+    if (event->button() == Qt::RightButton) {
+        if (didClickOnItem(position)) {
+            popUpActionMenu();
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    // Anything else belongs to the window (moving it, activation).
+    if (event->button() != Qt::LeftButton || isTextInputInProgress() || isSendToInProgress()) {
+        event->ignore();
+        return;
+    }
+    m_clickMenuTimer.stop();
+    auto *zinnorWindow = qobject_cast<QVZRWindow *>(window());
+    MouseDown down;
+    down.screenLocation = event->globalPosition();
+    down.modifiers = event->modifiers();
+    down.windowWasKey = zinnorWindow ? zinnorWindow->isKeyWindow() : isActiveWindow();
+    down.shift = event->modifiers() & Qt::ShiftModifier;
+    down.draggable = didClickOnItem(position) || down.shift;
+    int delay = kHoldDelayMilliseconds;
+    if (!down.draggable) {
+        if (!didClickOnActionMenuButton(position)) {
+            event->ignore();
+            return;
+        }
+        delay = 0;
+    }
+    m_mouseDown = down;
+    m_mouseHoldTimer.setSingleShot(true);
+    m_mouseHoldTimer.disconnect(this);
+    connect(&m_mouseHoldTimer, &QTimer::timeout, this, [this] {
+        endMouseDown();
+        popUpActionMenu();
+    });
+    m_mouseHoldTimer.start(delay);
+    event->accept();
+}
+
+void QVZRInputAreaView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_mouseDown) {
+        updateActiveTrackingRectIDBecauseMouseMoved(true);
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton) || !m_mouseDown->draggable)
+        return;
+    const QPointF moved = event->globalPosition() - m_mouseDown->screenLocation;
+    if (m_mouseDown->shift || std::hypot(moved.x(), moved.y()) >= kDragDistance) {
+        endMouseDown();
+        performDragging();
+    }
+}
+
+void QVZRInputAreaView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_mouseDown || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const MouseDown down = *m_mouseDown;
+    endMouseDown();
+    event->accept();
+    // A click while another application was active only activates. The
+    // menu waits out the double-click interval: a popped-up menu would take
+    // the second click of a double click, which belongs to the window.
+    if (!down.shift && down.windowWasKey) {
+        m_clickMenuTimer.setSingleShot(true);
+        m_clickMenuTimer.disconnect(this);
+        connect(&m_clickMenuTimer, &QTimer::timeout, this, [this] { popUpActionMenu(); });
+        m_clickMenuTimer.start(QApplication::doubleClickInterval());
+    }
+}
+
+void QVZRInputAreaView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Double and further clicks belong to the window.
+    endMouseDown();
+    m_clickMenuTimer.stop();
+    event->ignore();
+}
+
+void QVZRInputAreaView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button's press has shown the action menu already.
+    event->setAccepted(event->reason() == QContextMenuEvent::Mouse && didClickOnItem(event->pos()));
+}
+
+void QVZRInputAreaView::endMouseDown()
+{
+    m_mouseHoldTimer.stop();
+    m_mouseDown.reset();
+}
+
+// ----------------------------------------------------------------------
+// Dragging the selected items out.
+
+void QVZRInputAreaView::performDragging()
+{
+    QVZRWindowDelegate *delegate = zinnorWindowDelegate();
+    const std::shared_ptr<QVZRItem> dragged = delegate ? delegate->beginDraggingSelectedItems() : nullptr;
+    if (!dragged)
+        return;
+    const QVZRItemList writers = dragged->pasteboardWriterItems();
+    std::shared_ptr<QVZRItem> leader = writers.isEmpty() ? dragged : writers.first();
+    for (const std::shared_ptr<QVZRItem> &writer : writers)
+        if (writer == m_sourceItem)
+            leader = writer;
+
+    // The image: the leader's icon with its title beside it, as the input
+    // area shows them.
+    const QRectF frame = iconFrame();
+    const QString title = leader->titleForDisplayContext(nullptr);
+    const QFont font = m_titlePrefix ? m_titlePrefix->font() : this->font();
+    const QFontMetricsF metrics(font);
+    const QSizeF labelSize(std::ceil(metrics.horizontalAdvance(title)), std::ceil(metrics.height()));
+    const QPointF labelOrigin
+        = m_titlePrefix ? m_titlePrefix->componentFrame().topLeft() - frame.topLeft() : QPointF(frame.width(), 0);
+    const QRectF bounds = QRectF(QPointF(0, 0), frame.size()).united(QRectF(labelOrigin, labelSize));
+    const qreal scale = devicePixelRatioF();
+    QImage image((bounds.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.translate(-bounds.topLeft());
+        QVImage icon = leader->iconWithSize(frame.size(), false);
+        if (icon.isNull())
+            icon = QVZRItem::placeholderIconWithSize(frame.size());
+        icon.draw(painter, QRectF(QPointF(0, 0), frame.size()));
+        painter.setFont(font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRectF(labelOrigin, labelSize), Qt::AlignLeft | Qt::AlignVCenter, title);
+    }
+    const QPoint hotSpot = (mapFromGlobal(QCursor::pos()) - frame.topLeft() - bounds.topLeft()).toPoint();
+
+    auto *data = new QVZRItemMimeData(dragged, true);
+    // The window hides for the drag.
+    QVZRWindowManager::windowManager().hideZinnorWindowForDraggingSession();
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (dragStarter()) {
+        action = dragStarter()(*this, data, QPixmap::fromImage(image), hotSpot);
+        delete data;
+    } else {
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->setPixmap(QPixmap::fromImage(image));
+        drag->setHotSpot(hotSpot);
+        action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    }
+    if (QVZRWindowDelegate *current = zinnorWindowDelegate())
+        current->noteDragOperationDidEnd(action);
+    updateActiveTrackingRectIDBecauseMouseMoved(false);
 }

@@ -189,9 +189,9 @@ public:
     Q_SIGNAL void actionMenuRequested(const QPoint &globalPosition);
 
     // ------------------------------------------------------------------
-    // Mouse handling (QVZRInputAreaViewMouse.cpp): the two hover areas, a
-    // click or press-and-hold on the item or the action-menu area opening
-    // the action menu, and dragging the selected items out of the window.
+    // Mouse handling: the two hover areas, a click or press-and-hold on the
+    // item or the action-menu area opening the action menu, and dragging the
+    // selected items out of the window.
 
     // Shows a pop-up menu at a global position; tests replace it (null: the
     // menu's own popup). The menu deletes itself when it closes.

@@ -1,15 +1,19 @@
 #include "QVZRTheme.h"
 
+#include "QVBezierPath.h"
 #include "QVBundle.h"
 #include "QVColor.h"
 #include "QVError.h"
 #include "QVFont.h"
 #include "QVPropertyList.h"
+#include "QVRange.h"
 #include "QVRegularFile.h"
 #include "QVUserDefaults.h"
 #include "QVVersionNumber.h"
 #include "QVZRAppLogging.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRItemListImageCell.h"
+#include "QVZRThemeBaseDictionary.h"
 #include "QVZRThemeExpression.h"
 
 #include <QDir>
@@ -18,8 +22,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWindow>
@@ -248,6 +255,11 @@ QString QVZRTheme::baseThemeIdentifier()
 {
     const std::shared_ptr<QVBundle> main = QVBundle::mainBundle();
     return (main ? main->bundleIdentifier() : QString()) + QStringLiteral(".theme.Base");
+}
+
+const QVariantMap &QVZRTheme::baseThemeDictionary()
+{
+    return QVZRThemeBaseDictionary();
 }
 
 QStringList QVZRTheme::themesDirectoryPaths()
@@ -1148,4 +1160,259 @@ QGradientStops QVZRTheme::gradientForKey(const QString &key)
     if (!stops.isEmpty())
         m_gradientCache.insert(key, stops);
     return stops;
+}
+
+// ---------------------------------------------------------------------------
+// The drawing that belongs to the theme itself: icons (the input area's and
+// the rows'), the navigation arrow of items that can be browsed into and the
+// labelled extra-details badge, each in the current theme's colours, fonts and
+// metrics.
+
+namespace {
+
+// A piece of the badge's text in its font, raised by its baseline offset.
+struct BadgeRun
+{
+    QString text;
+    QFont font;
+    qreal baselineOffset = 0;
+};
+
+struct BadgeLine
+{
+    QList<BadgeRun> runs;
+    qreal width = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal height() const { return ascent + descent; }
+};
+
+BadgeLine badgeLine(QVZRTheme &theme, const QString &text, const QVRange &deemphasizedRange)
+{
+    BadgeLine line;
+    const QFont font = theme.itemListLabeledExtraDetailsFont();
+    if (deemphasizedRange.length == 0 || deemphasizedRange.location >= text.size()) {
+        line.runs.append({text, font, 0});
+    } else {
+        const qsizetype start = qMax<qsizetype>(0, deemphasizedRange.location);
+        const qsizetype end = qMin<qsizetype>(text.size(), deemphasizedRange.end());
+        const QFont deemphasized = theme.itemListLabeledExtraDetailsDeemphasizedFont();
+        const qreal offset = theme.itemListLabeledExtraDetailsDeemphasizedBaselineOffset();
+        if (start > 0)
+            line.runs.append({text.left(start), font, 0});
+        line.runs.append({text.mid(start, end - start), deemphasized, offset});
+        if (end < text.size())
+            line.runs.append({text.mid(end), font, 0});
+    }
+    for (const BadgeRun &run : line.runs) {
+        const QFontMetricsF metrics(run.font);
+        line.width += metrics.horizontalAdvance(run.text);
+        line.ascent = qMax(line.ascent, metrics.ascent() + run.baselineOffset);
+        line.descent = qMax(line.descent, metrics.descent() - run.baselineOffset);
+    }
+    return line;
+}
+
+} // namespace
+
+void QVZRTheme::drawIcon(QPainter &painter, const QVImage &image, bool highlighted, const QRectF &rect,
+                         qreal fraction)
+{
+    QVZRItemListImageCell &cell = QVZRItemListImageCell::sharedCell();
+    QColor tint;
+    QVShadow shadow;
+    const bool isTemplate = image.isTemplate();
+    if (isTemplate) {
+        tint = (highlighted ? templateIconSelectedTintColor() : templateIconTintColor()).color();
+        shadow = highlighted ? templateIconSelectedShadow() : templateIconShadow();
+    }
+    cell.setImage(image);
+    cell.setHighlighted(highlighted);
+    cell.drawWithFrame(painter, rect, tint, isTemplate ? &shadow : nullptr, fraction);
+    // The cell keeps no image between icons: the next one sets its own.
+    cell.setImage(QVImage());
+}
+
+QRectF QVZRTheme::itemListIconFrameInRect(const QRectF &rowRect)
+{
+    const QSizeF size = itemListIconSize();
+    return {rowRect.x() + itemListIconPaddingLeft(),
+            std::floor(rowRect.y() + rowRect.height() / 2 - size.height() / 2), size.width(), size.height()};
+}
+
+void QVZRTheme::drawItemListIcon(QPainter &painter, const QVImage &image, bool highlighted, const QRectF &rowRect)
+{
+    drawIcon(painter, image, highlighted, itemListIconFrameInRect(rowRect), 1.0);
+}
+
+void QVZRTheme::drawItemListNavigationArrowImageOnDarkBackground(QPainter &painter, bool onDarkBackground,
+                                                                 const QRectF &rowRect)
+{
+    QVImage image = imageForKey(QStringLiteral("itemListNavigationArrowImage"));
+    if (onDarkBackground && !image.isTemplate())
+        image = imageForKey(QStringLiteral("itemListSelectedNavigationArrowImage"));
+    if (image.isNull())
+        return;
+    const QSizeF size = image.size();
+    const QRectF rect(rowRect.x() + rowRect.width() - size.width() - itemListNavigationArrowPaddingRight(),
+                      std::floor(rowRect.y() + rowRect.height() / 2 - size.height() / 2), size.width(),
+                      size.height());
+    if (image.isTemplate()) {
+        QVZRItemListImageCell cell;
+        cell.setImage(image);
+        const QBrush tint =
+            onDarkBackground ? itemListSelectedNavigationArrowTintColor() : itemListNavigationArrowTintColor();
+        cell.drawWithFrame(painter, rect, tint.color(), nullptr, 1.0);
+        return;
+    }
+    image.draw(painter, rect, QRectF(), QPainter::CompositionMode_SourceOver, 1.0);
+}
+
+qreal QVZRTheme::drawItemListLabeledExtraDetails(QPainter *painter, const QString &text, bool highlighted,
+                                                 const QVRange &deemphasizedRange, const QRectF &rect)
+{
+    const QColor textColor =
+        (highlighted ? itemListLabeledExtraDetailsSelectedTextColor() : itemListLabeledExtraDetailsTextColor())
+            .color();
+    const BadgeLine line = badgeLine(*this, text, deemphasizedRange);
+    const qreal padding = itemListLabeledExtraDetailsPadding();
+    const qreal width = 2 * padding + line.width;
+    if (!painter)
+        return width;
+
+    const qreal height = itemListLabeledExtraDetailsBadgeHeight();
+    const QRectF badge(rect.x() + rect.width() - width, rect.y() + rect.height() / 2 - height / 2, width, height);
+    const qreal radius = itemListLabeledExtraDetailsBadgeCornerRadius();
+    const QPainterPath path = bezierPathWithRoundedRect(badge, radius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(path, highlighted ? itemListLabeledExtraDetailsSelectedBackgroundColor()
+                                        : itemListLabeledExtraDetailsBackgroundColor());
+    const QColor border = (highlighted ? itemListLabeledExtraDetailsSelectedBorderColor()
+                                       : itemListLabeledExtraDetailsBorderColor())
+                              .color();
+    const qreal borderWidth = itemListLabeledExtraDetailsBorderWidth();
+    if (border.alpha() != 0 && borderWidth > 0) {
+        QPen pen(border);
+        pen.setWidthF(borderWidth);
+        painter->strokePath(path, pen);
+    }
+    const qreal top = badge.y() + height / 2 - line.height() / 2 - itemListLabeledExtraDetailsBaselineOffset();
+    qreal x = badge.x() + padding;
+    painter->setPen(textColor);
+    for (const BadgeRun &run : line.runs) {
+        painter->setFont(run.font);
+        painter->drawText(QPointF(x, top + line.ascent - run.baselineOffset), run.text);
+        x += QFontMetricsF(run.font).horizontalAdvance(run.text);
+    }
+    painter->restore();
+    return width;
+}
+
+// ---------------------------------------------------------------------------
+// Tag colours as a row of overlapping discs. Each disc is a ring and a
+// filled centre; every disc after the first is cut where the one before it
+// lies (widened by the ring), so that it seems to lie behind it with a thin
+// gap. The disc images draw on demand at the resolution of whatever they are
+// drawn into, and are kept in the theme's colour-label cache under the
+// colour's "r g b [a]" text, with " clipped" and " onDarkBackground" added
+// for those kinds.
+
+namespace {
+
+// At most this many discs are shown.
+constexpr int maximumColorLabels = 3;
+// The diameter of a theme that gives none.
+constexpr qreal defaultCircleDiameter = 14;
+
+qreal circleDiameter(QVZRTheme &theme)
+{
+    const qreal diameter = theme.itemListLabelCircleDiameter();
+    return diameter > 0 ? diameter : defaultCircleDiameter;
+}
+
+QString discKey(const QColor &color, bool clipped, bool onDarkBackground)
+{
+    QString key = RGBString(color);
+    if (clipped)
+        key += QStringLiteral(" clipped");
+    if (onDarkBackground)
+        key += QStringLiteral(" onDarkBackground");
+    return key;
+}
+
+QVImage plainDisc(qreal diameter, qreal strokeWidth, const QColor &ringColor, const QColor &color)
+{
+    return QVImage::imageWithSize(
+        QSizeF(diameter, diameter), false, [=](QPainter &painter, const QRectF &rect) {
+            const qreal scale = rect.width() / diameter;
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ringColor);
+            painter.drawEllipse(rect);
+            painter.setBrush(color);
+            const qreal inset = strokeWidth * scale;
+            painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
+            painter.restore();
+            return true;
+        });
+}
+
+QVImage clippedDisc(qreal diameter, qreal strokeWidth, const QVImage &disc)
+{
+    return QVImage::imageWithSize(
+        QSizeF(diameter, diameter), false, [=](QPainter &painter, const QRectF &rect) {
+            const qreal scale = rect.width() / diameter;
+            // The previous disc, grown by the ring, half a disc to the left.
+            const qreal grow = strokeWidth * scale;
+            const QRectF previous =
+                rect.adjusted(-grow, -grow, grow, grow).translated(-rect.width() * 0.5, 0);
+            QPainterPath square;
+            square.addRect(rect);
+            QPainterPath hole;
+            hole.addEllipse(previous);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(square.subtracted(hole), Qt::IntersectClip);
+            disc.draw(painter, rect);
+            painter.restore();
+            return true;
+        });
+}
+
+} // namespace
+
+QSizeF QVZRTheme::sizeOfItemListColorLabels(const QList<QColor> &colors)
+{
+    const qreal diameter = circleDiameter(*this);
+    const qsizetype count = qMin<qsizetype>(colors.size(), maximumColorLabels);
+    return {((count - 1) * 0.5 + 1) * diameter, diameter};
+}
+
+void QVZRTheme::drawItemListColorLabels(QPainter &painter, const QList<QColor> &colors, bool onDarkBackground,
+                                        const QPointF &point)
+{
+    const qreal diameter = circleDiameter(*this);
+    const qreal strokeWidth = itemListLabelCircleStrokeWidth();
+    QHash<QString, QVImage> &cache = colorLabelImageCache();
+    qreal x = point.x();
+    const qsizetype count = qMin<qsizetype>(colors.size(), maximumColorLabels);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QColor &color = colors.at(i);
+        const bool clipped = i > 0;
+        const QString key = discKey(color, clipped, onDarkBackground);
+        QVImage image = cache.value(key);
+        if (image.isNull()) {
+            const QColor ringColor = onDarkBackground
+                ? itemListLabelCircleHighlightStrokeColor().color()
+                : offsetWithLevel(color, -itemListLabelCircleStrokeShadowLevel());
+            image = plainDisc(diameter, strokeWidth, ringColor, color);
+            if (clipped)
+                image = clippedDisc(diameter, strokeWidth, image);
+            cache.insert(key, image);
+        }
+        image.draw(painter, QRectF(QPointF(x, point.y()), image.size()));
+        x += image.size().width() * 0.5;
+    }
 }

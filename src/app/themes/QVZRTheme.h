@@ -144,8 +144,8 @@ public:
     QHash<QString, QVImage> &colorLabelImageCache() { return m_colorLabelImages; }
 
     // Drawing in the theme's style, for the input area and the result list's
-    // rows (QVZRThemeItemListDrawing.cpp, QVZRThemeColorLabels.cpp). The
-    // painter's coordinates grow downward; rectangles are in its units.
+    // rows. The painter's coordinates grow downward; rectangles are in its
+    // units.
     //
     // An icon through the shared image cell: template images in the theme's
     // tint and shadow (the selected ones when highlighted), others as they

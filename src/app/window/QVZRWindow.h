@@ -164,7 +164,7 @@ public:
     void becomeDraggingDestination();
     void resignDraggingDestination();
     // Accepts drags carrying any of the pasteboard types (empty: none); the
-    // controller answers them (QVZRWindowDropping.cpp).
+    // controller answers them.
     void registerForDraggedTypes(const QStringList &pasteboardTypes);
     QStringList registeredDraggedTypes() const { return m_draggedTypes; }
     bool showsSubsearchIndication() const { return m_showsSubsearchIndication; }

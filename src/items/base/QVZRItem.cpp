@@ -1,22 +1,50 @@
 #include "QVZRItem.h"
 
+#include "QVApplicationLauncher.h"
 #include "QVApplicationUtilities.h"
-
 #include "QVAssociatedObjects.h"
+#include "QVClassRegistry.h"
+#include "QVDateFormatter.h"
+#include "QVFile.h"
+#include "QVFileBrowserServices.h"
+#include "QVFileSystemNames.h"
+#include "QVFileType.h"
+#include "QVIconProvider.h"
+#include "QVIconTheme.h"
+#include "QVInterApplicationServices.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
+#include "QVPasteboard.h"
+#include "QVPathExtensions.h"
 #include "QVSearchCharacters.h"
 #include "QVStringExtensions.h"
+#include "QVStringFormat.h"
+#include "QVSystemFacts.h"
+#include "QVTerminalServices.h"
 #include "QVUserDefaults.h"
 #include "QVZRBaseRatings.h"
+#include "QVZRDisplayContext.h"
+#include "QVZREmptyListItem.h"
 #include "QVZRHabits.h"
+#include "QVZRInfoItem.h"
 #include "QVZRItemRule.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
 #include "QVZRItemsLogging.h"
+#include "QVZRLargeType.h"
 #include "QVZRRegisteredObjects.h"
+#include "QVZRTextInputHandler.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QSet>
 #include <atomic>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -667,4 +695,1506 @@ QVComparisonResult QVZRItem::compareItemPreferContainer(const QVZRItem &other) c
 QVComparisonResult QVZRItem::compareCategoryMember(const QVZRItem &other) const
 {
     return QVZRItemCompareByPrecedence(*this, other);
+}
+
+namespace {
+
+QVComparisonResult compareNameDescendingComparator(const QVZRItem &item, const QVZRItem &other)
+{
+    return QVNegatedComparisonResult(QVZRItemCompareByName(item, other));
+}
+
+QVComparisonResult compareKindDescendingComparator(const QVZRItem &item, const QVZRItem &other)
+{
+    return QVNegatedComparisonResult(QVZRItemCompareByKind(item, other));
+}
+
+QVComparisonResult compareEnabledStateDescendingComparator(const QVZRItem &item, const QVZRItem &other)
+{
+    return QVNegatedComparisonResult(QVZRItemCompareByEnabledState(item, other));
+}
+
+[[noreturn]] void throwInvalidOrdering(qint64 sortOrdering, const char *operation)
+{
+    throw std::invalid_argument(
+        QStringLiteral("invalid argument %1 for %2").arg(sortOrdering).arg(QLatin1String(operation)).toStdString());
+}
+
+} // namespace
+
+QVZRItem::ComparisonOperation QVZRItem::sortSelectorForSortOrdering(qint64 sortOrdering)
+{
+    switch (sortOrdering) {
+    case QVZRSortOrderingNameAscending:
+        return &QVZRItem::compareNameAscending;
+    case QVZRSortOrderingNameDescending:
+        return &QVZRItem::compareNameDescending;
+    case QVZRSortOrderingKindAscending:
+        return &QVZRItem::compareKindAscending;
+    case QVZRSortOrderingKindDescending:
+        return &QVZRItem::compareKindDescending;
+    case QVZRSortOrderingEnabledStateAscending:
+        return &QVZRItem::compareEnabledStateAscending;
+    case QVZRSortOrderingEnabledStateDescending:
+        return &QVZRItem::compareEnabledStateDescending;
+    default:
+        throwInvalidOrdering(sortOrdering, "sortSelectorForSortOrdering");
+    }
+}
+
+QVZRItem::Comparator QVZRItem::mergeSortComparatorForSortOrdering(qint64 sortOrdering)
+{
+    switch (sortOrdering) {
+    case QVZRSortOrderingNameAscending:
+        return &QVZRItemCompareByName;
+    case QVZRSortOrderingNameDescending:
+        return &compareNameDescendingComparator;
+    case QVZRSortOrderingKindAscending:
+        return &QVZRItemCompareByKind;
+    case QVZRSortOrderingKindDescending:
+        return &compareKindDescendingComparator;
+    case QVZRSortOrderingEnabledStateAscending:
+        return &QVZRItemCompareByEnabledState;
+    case QVZRSortOrderingEnabledStateDescending:
+        return &compareEnabledStateDescendingComparator;
+    default:
+        throwInvalidOrdering(sortOrdering, "mergeSortComparatorForSortOrdering");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// How an item shows itself: icons, titles and subtitles, the list's extra
+// details, the tool tip and accessibility title, and the index window's
+// details column and inspector.
+
+namespace {
+
+// The paths whose icons the icon provider must make again, and the flag that
+// shows list subtitles whatever the user's setting says. Main thread only.
+QSet<QString> &pathsNeedingIconRefresh()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+bool enforcedItemListSubtitles = false;
+
+// Icon names of items that the program's images may not have, and the
+// freedesktop theme icons that stand for them. The names are the contract:
+// an image of the name among the program's resources wins.
+const QHash<QString, QStringList> &themeNamesForIconNames()
+{
+    static const QHash<QString, QStringList> table = {
+        {QStringLiteral("Caution"), {QStringLiteral("dialog-warning")}},
+        {QStringLiteral("InfoBrowsing/Contents"), {QStringLiteral("folder-open"), QStringLiteral("folder")}},
+        {QStringLiteral("NotFoundTemplate"), {QStringLiteral("dialog-question")}},
+        {QStringLiteral("CategoryTemplate"), {QStringLiteral("view-list-icons"), QStringLiteral("folder")}},
+        {QStringLiteral("ApplicationTemplate"), {QStringLiteral("applications-other")}},
+        {QStringLiteral("ActionTemplate"), {QStringLiteral("system-run")}},
+        {QStringLiteral("History"), {QStringLiteral("document-open-recent")}},
+        {QStringLiteral("Spotlight"), {QStringLiteral("system-search")}},
+    };
+    return table;
+}
+
+} // namespace
+
+// The image of an icon name: the program's image of that name, else the
+// icon provider's icon of the name as identifier, else the theme icons that
+// stand for it; a null image when none is found.
+QVImage QVZRItemIconImageNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return QVImage();
+    const QVImage named = QVImage::imageNamed(name);
+    if (!named.isNull())
+        return named;
+    QVIconImage icon = QVIconProvider::sharedInstance().iconForIdentifier(name);
+    if (icon.isNull()) {
+        const QStringList themeNames = themeNamesForIconNames().value(name);
+        if (!themeNames.isEmpty() && QVIconTheme::isThemeAvailable())
+            icon = QVIconTheme::iconForNames(themeNames);
+    }
+    return icon.isNull() ? QVImage() : icon.toImage();
+}
+
+QString QVZRItem::accessibilityTitleNameComponent() const
+{
+    return shortTitle();
+}
+
+QString QVZRItem::accessibilityTitleDescriptionComponent() const
+{
+    return localizedCategoryName();
+}
+
+QString QVZRItem::accessibilityTitleContentDescriptionComponent(bool *omitsDescription) const
+{
+    Q_UNUSED(omitsDescription)
+    return QString();
+}
+
+QString QVZRItem::accessibilityTitle() const
+{
+    QString title = accessibilityTitleNameComponent();
+    bool omitsDescription = false;
+    const QString content = accessibilityTitleContentDescriptionComponent(&omitsDescription);
+    if (!omitsDescription) {
+        const QString description = accessibilityTitleDescriptionComponent();
+        if (!description.isNull() && !title.endsWith(description, Qt::CaseInsensitive))
+            title += QStringLiteral(", ") + description;
+    }
+    if (!content.isNull())
+        title += QStringLiteral(", ") + content;
+    return title;
+}
+
+QString QVZRItem::accessibilityRole() const
+{
+    return QStringLiteral("ListItem");
+}
+
+QList<QColor> QVZRItem::labelColors() const
+{
+    return {};
+}
+
+QVImage QVZRItem::placeholderIconWithSize(const QSizeF &size)
+{
+    QVImage image = QVImage::imageWithSize(size, false, [](QPainter &painter, const QRectF &rect) {
+        const QRectF inset = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = rect.width() / 4;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0, qRound(0.3 * 255)), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(inset, radius, radius);
+        painter.restore();
+        return true;
+    });
+    image.setTemplate(true);
+    return image;
+}
+
+QString QVZRItem::iconName(bool highlighted) const
+{
+    Q_UNUSED(highlighted)
+    return QString();
+}
+
+QString QVZRItem::iconIdentifier(bool highlighted) const
+{
+    Q_UNUSED(highlighted)
+    return QString();
+}
+
+QVZRIconDrawingHandler QVZRItem::iconDrawingHandler() const
+{
+    return nullptr;
+}
+
+QVZRIconDrawingHandler QVZRItem::iconDrawingHandlerWithTemplateFlag(bool *isTemplate) const
+{
+    if (isTemplate)
+        *isTemplate = false;
+    return iconDrawingHandler();
+}
+
+bool QVZRItem::iconDrawingHandlerDrawsShadow() const
+{
+    return false;
+}
+
+QVImage QVZRItem::iconWithSize(const QSizeF &size, bool highlighted) const
+{
+    const QString name = iconName(highlighted);
+    if (!name.isNull()) {
+        const QVImage image = QVZRItemIconImageNamed(name);
+        if (!image.isNull())
+            return image;
+    }
+    bool isTemplate = false;
+    if (const QVZRIconDrawingHandler handler = iconDrawingHandlerWithTemplateFlag(&isTemplate)) {
+        QVImage image;
+        if (iconDrawingHandlerDrawsShadow()) {
+            // Drawn once, now: the shadow is costly to draw on every show.
+            const qreal scale = 2.0;
+            QImage bitmap((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            bitmap.setDevicePixelRatio(scale);
+            bitmap.fill(Qt::transparent);
+            {
+                QPainter painter(&bitmap);
+                handler(painter, false, QRectF(QPointF(0, 0), size));
+            }
+            image = QVImage(bitmap);
+        } else {
+            image = QVImage::imageWithSize(size, false, [handler, highlighted](QPainter &painter, const QRectF &rect) {
+                return handler(painter, highlighted, rect);
+            });
+        }
+        image.setTemplate(isTemplate);
+        return image;
+    }
+    if (const std::shared_ptr<QVZRItemRule> rule = indexingRule())
+        return rule->ruleIcon(QVariant(highlighted));
+    return QVImage();
+}
+
+void QVZRItem::refreshIconsIfNeeded()
+{
+    QSet<QString> &paths = pathsNeedingIconRefresh();
+    for (const QString &path : std::as_const(paths))
+        QVIconProvider::sharedInstance().refreshIconForFile(path);
+    paths.clear();
+}
+
+void QVZRItem::setNeedsRefreshIcon() const
+{
+    const QString itemPath = path();
+    if (!itemPath.isEmpty())
+        pathsNeedingIconRefresh().insert(itemPath);
+}
+
+QString QVZRItem::titleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    Q_UNUSED(context)
+    return displayName();
+}
+
+QString QVZRItem::shortTitle() const
+{
+    return displayName();
+}
+
+QString QVZRItem::subtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    Q_UNUSED(context)
+    return primaryDetail();
+}
+
+QString QVZRItem::subtitleSeparator() const
+{
+    return QStringLiteral("  %1  ").arg(QChar(0x2014));
+}
+
+Qt::TextElideMode QVZRItem::subtitleTruncation() const
+{
+    return Qt::ElideMiddle;
+}
+
+void QVZRItem::setEnforceShowItemListSubtitles(bool enforce)
+{
+    enforcedItemListSubtitles = enforce;
+}
+
+bool QVZRItem::enforceShowItemListSubtitles()
+{
+    return enforcedItemListSubtitles;
+}
+
+QString QVZRItem::itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const
+{
+    Q_UNUSED(options)
+    return titleForDisplayContext(context);
+}
+
+QString QVZRItem::itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
+                                                    QVRange *emphasizedRange) const
+{
+    Q_UNUSED(emphasizedRange)
+    return subtitleForDisplayContext(context);
+}
+
+bool QVZRItem::shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (context && context->isBrowsingInfo())
+        return false;
+    if (enforcedItemListSubtitles)
+        return true;
+    return QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ShowItemListSubtitles"));
+}
+
+QString QVZRItem::itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
+                                                               QVRange *deemphasizedRange) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(deemphasizedRange)
+    return QString();
+}
+
+void QVZRItem::getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
+                                       const QVZRDisplayContext *context) const
+{
+    Q_UNUSED(truncatability)
+    Q_UNUSED(proposedAttributes)
+    if (context && context->isBrowsingInfo() && categoryName() != QVZRItem::categoryName() && details)
+        *details = localizedCategoryName();
+}
+
+Qt::TextElideMode QVZRItem::itemListSubtitleLineBreakMode() const
+{
+    return Qt::ElideMiddle;
+}
+
+QString QVZRItem::itemListSubtitleVisibilityDiscriminator() const
+{
+    const QString name = iconName(false);
+    return name.isNull() ? categoryName() : name;
+}
+
+QString QVZRItem::toolTip() const
+{
+    const QUrl url = URL();
+    if (url.isEmpty())
+        return QString();
+    if (url.isLocalFile()) {
+        const QString filePath = url.toLocalFile();
+        return filePath == QLatin1String("/") ? QString() : filePath;
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+qint64 QVZRItem::singleItemListBehavior() const
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The index window.
+
+std::shared_ptr<QVZRItem> QVZRItem::itemForRevealingInConfiguration() const
+{
+    if (!QVZRItemStore::hasSharedStore())
+        return nullptr;
+    return QVZRItemStore::sharedStore()->member(
+        std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this())));
+}
+
+QString QVZRItem::tableDetailsString() const
+{
+    const QString subcategory = localizedSubcategoryName();
+    return subcategory.isNull() ? localizedCategoryName() : subcategory;
+}
+
+bool QVZRItem::isTableDetailsStringDimmed() const
+{
+    return !isTableDetailsStringEditable();
+}
+
+QColor QVZRItem::tableDetailsTextColor() const
+{
+    if (!isValid())
+        return QColor(Qt::red);
+    const QPalette palette;
+    return palette.color(isTableDetailsStringDimmed() ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
+}
+
+bool QVZRItem::isTableDetailsStringEditable() const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    return rule && rule->indexIsMutable();
+}
+
+QString QVZRItem::inspectorDetailsLabel() const
+{
+    return QVLocalizedString(QStringLiteral("Details"));
+}
+
+QString QVZRItem::inspectorDetailsString() const
+{
+    return QString();
+}
+
+QString QVZRItem::itemDescription() const
+{
+    return QString();
+}
+
+QVOrderedDictionary<QString, QVariant> QVZRItem::labeledProperties() const
+{
+    QVOrderedDictionary<QString, QVariant> properties;
+    properties.setObject(localizedCategoryName(), QVLocalizedString(QStringLiteral("Kind")));
+    const QString alias = aliasName();
+    if (!alias.isEmpty()) {
+        properties.setObject(originalName(), QVLocalizedString(QStringLiteral("Original Name")));
+        properties.setObject(alias, QVLocalizedString(QStringLiteral("Alias Name")));
+    }
+    if (const std::shared_ptr<QVZRItemRule> rule = indexingRule())
+        properties.setObject(rule->name(), QVLocalizedString(QStringLiteral("Indexing Rule")));
+    if (QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("AAS_InspectSearchString")))
+        properties.setObject(searchString(), QVLocalizedString(QStringLiteral("Search String")));
+    const QDateTime usageDate = recentUsageDate();
+    if (usageDate.isValid()) {
+        properties.setObject(QVDateFormatter::localizedRelativeStringFromDate(usageDate, QVDateStyle::Full,
+                                                                              QVDateStyle::Short),
+                             QVLocalizedString(QStringLiteral("Last Opened")));
+    }
+    const QString details = inspectorDetailsString();
+    if (!details.isNull())
+        properties.setObject(details, inspectorDetailsLabel());
+    return properties;
+}
+
+// ---------------------------------------------------------------------------
+// How an item opens, reveals and is sent: launch options from the held keys,
+// the command titles by modifier keys, the default open, revealing in the
+// file browser with the verification of paths, the preferred send-to targets
+// and the location accessors.
+
+namespace {
+
+bool userDefault(const char *key)
+{
+    return QVUserDefaults::standardUserDefaults().boolForKey(QLatin1String(key));
+}
+
+QString localized(const char *key)
+{
+    return QVLocalizedString(QLatin1String(key));
+}
+
+QString localizedFormat(const char *key, const QString &argument)
+{
+    return QVStringWithFormat(localized(key), {argument});
+}
+
+QString withHideOthers(const QString &title)
+{
+    return title.isNull() ? QString() : title + u' ' + localized("and Hide Others");
+}
+
+QString expandingTilde(const QString &path)
+{
+    if (path == QLatin1String("~"))
+        return QDir::homePath();
+    if (path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+// A file, or a link whatever it points to; the path keeps its bytes.
+bool fileExists(const QString &path)
+{
+    struct stat status;
+    return !path.isEmpty() && ::lstat(QVEncodeFileName(path).constData(), &status) == 0;
+}
+
+// Where revealed paths go: the file browser, unless a test listens.
+std::function<void(const QStringList &, bool, bool)> &pathRevealer()
+{
+    static std::function<void(const QStringList &, bool, bool)> revealer;
+    return revealer;
+}
+
+// Every path must exist; at the first missing one the user is told, and the
+// answer is nothing. The rule of the item (null for none) offers a rescan when
+// its index is not edited by hand.
+std::optional<QStringList> verifyPaths(const QStringList &paths, const std::shared_ptr<QVZRItemRule> &rule)
+{
+    for (const QString &path : paths) {
+        if (fileExists(path))
+            continue;
+        QVAlertRequest request;
+        request.style = QVAlertRequest::Style::warning;
+        request.messageText = localizedFormat("_fileNotFoundAlertMessageFormat %@",
+                                              stringByAbbreviatingWithTildeInPath(path));
+        request.informativeText = localized("_fileNotFoundAlertInfo");
+        const bool offersRescan = rule && !rule->indexIsMutable();
+        if (offersRescan) {
+            request.informativeText += u' ' + localized("_fileNotFoundAlertAdditionalInfo");
+            request.buttonTitles = {localized("_fileNotFoundAlertDefaultButton"), localized("Cancel")};
+        } else {
+            request.buttonTitles = {localized("OK")};
+        }
+        const int answer = QVRunModalAlert(request);
+        if (offersRescan && answer == 0)
+            rule->updateIndexForReason(QStringLiteral("invalid index item"));
+        return std::nullopt;
+    }
+    return paths;
+}
+
+} // namespace
+
+void QVZRItemSetPathRevealerForTesting(std::function<void(const QStringList &, bool, bool)> revealer)
+{
+    pathRevealer() = std::move(revealer);
+}
+
+bool QVZRItem::isScriptAction() const
+{
+    return false;
+}
+
+QString QVZRItem::nonLocalizedActionName() const
+{
+    return originalName();
+}
+
+bool QVZRItem::prepareToOpen()
+{
+    return true;
+}
+
+QString QVZRItem::openActionName() const
+{
+    if (defaultTextInputHandler())
+        return localized("Enter Text");
+    if (hasChildren())
+        return localizedFormat("Browse %@", displayName());
+    return localized("Open");
+}
+
+QString QVZRItem::optionOpenActionName() const
+{
+    return QString();
+}
+
+QString QVZRItem::controlOpenActionName() const
+{
+    return QString();
+}
+
+QString QVZRItem::shiftOpenActionName() const
+{
+    return QString();
+}
+
+QString QVZRItem::optionShiftOpenActionName() const
+{
+    return QString();
+}
+
+QString QVZRItem::controlShiftOpenActionName() const
+{
+    return QString();
+}
+
+QString QVZRItem::preferredApplication() const
+{
+    return QString();
+}
+
+QString QVZRItem::defaultApplicationName() const
+{
+    const QString itemPath = path();
+    if (itemPath.isEmpty())
+        return QString();
+    const QString application = QVApplicationLauncher::defaultApplicationForURL(QVFileURLForPath(itemPath));
+    if (application.isEmpty())
+        return QString();
+    return stringByDeletingPathExtension(displayNameAtPath(application));
+}
+
+QString QVZRItem::openWithDefaultApplicationActionName() const
+{
+    const QString name = defaultApplicationName();
+    return name.isNull() ? QString() : localizedFormat("Open with %@", name);
+}
+
+bool QVZRItem::shouldSwapShiftAndControlAction() const
+{
+    return false;
+}
+
+QString QVZRItem::defaultActionNameForModifierFlags(Qt::KeyboardModifiers modifiers) const
+{
+    const QVZRLaunchOptions keys = QVZRCompactModifierFlags(modifiers);
+    constexpr QVZRLaunchOptions command = QVZRLaunchOptionCommand;
+    constexpr QVZRLaunchOptions option = QVZRLaunchOptionOption;
+    constexpr QVZRLaunchOptions shift = QVZRLaunchOptionShift;
+    constexpr QVZRLaunchOptions control = QVZRLaunchOptionControl;
+    switch (keys) {
+    case 0:
+        return openActionName();
+    case shift:
+        return shiftOpenActionName();
+    case control:
+        return controlOpenActionName();
+    case control | shift:
+        return controlShiftOpenActionName();
+    case option: {
+        const QString title = optionOpenActionName();
+        return title.isNull() ? withHideOthers(openActionName()) : title;
+    }
+    case option | shift:
+        return optionShiftOpenActionName();
+    case command | control:
+        return controlRevealActionName();
+    default:
+        break;
+    }
+    if (!(keys & command) || !canBeRevealed())
+        return QString();
+    switch (keys) {
+    case command:
+        return revealActionName();
+    case command | shift:
+        return shiftRevealActionName();
+    case command | option:
+        return withHideOthers(revealActionName());
+    case command | option | shift:
+        return withHideOthers(shiftRevealActionName());
+    default:
+        return QString();
+    }
+}
+
+QVZRLaunchOptions QVZRItem::compactLaunchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen)
+{
+    return QVZRCompactModifierFlags(modifiers) | (instantOpen ? QVZRLaunchOptions(QVZRLaunchOptionInstantOpen) : 0);
+}
+
+QVZRLaunchOptions QVZRItem::launchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers)
+{
+    QVZRLaunchOptions options = QVZRCompactModifierFlags(modifiers);
+    const bool option = modifiers & Qt::AltModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (option || (userDefault("HideOthersByDefault") && !shift))
+        options |= QVZRLaunchOptionHideOthers;
+    if (modifiers & Qt::MetaModifier)
+        options |= QVZRLaunchOptionReveal;
+    if (shift)
+        options |= QVZRLaunchOptionUseCurrentBrowserWindow;
+    if (option)
+        options |= QVZRLaunchOptionAlternate;
+    return options;
+}
+
+Qt::KeyboardModifiers QVZRItem::modifierFlagsFromLaunchOptions(QVZRLaunchOptions options)
+{
+    return QVZRModifierFlagsFromCompactFlags(options);
+}
+
+QVZRLaunchOptions QVZRItem::launchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers, bool instantOpen) const
+{
+    QVZRLaunchOptions options = QVZRItem::launchOptionsForModifierFlags(modifiers);
+    if (instantOpen)
+        options |= QVZRLaunchOptionInstantOpen;
+    if (!paths().isEmpty()) {
+        if (userDefault("UseCurrentFileBrowserWindow"))
+            options ^= QVZRLaunchOptionUseCurrentBrowserWindow;
+        if (instantOpen && QVFileTypeIsContainer(itemType()) && userDefault("InstantOpenBrowseFolders"))
+            options |= QVZRLaunchOptionBrowseFolders;
+    }
+    return options;
+}
+
+// ---------------------------------------------------------------------------
+// Revealing.
+
+bool QVZRItem::canRevealItems(const QVZRItemList &items)
+{
+    for (const std::shared_ptr<QVZRItem> &item : items) {
+        const QStringList itemPaths = item->paths();
+        if (itemPaths.isEmpty())
+            return false;
+        if (!std::all_of(itemPaths.cbegin(), itemPaths.cend(), fileExists))
+            return false;
+    }
+    return true;
+}
+
+QVZRActionResponse QVZRItem::revealItems(const QVZRItemList &items, QVZRLaunchOptions options)
+{
+    QStringList revealed;
+    QSet<QString> seen;
+    for (const std::shared_ptr<QVZRItem> &item : items) {
+        // An item without paths has nothing to verify and nothing to show.
+        if (item->paths().isEmpty())
+            return QVZRActionResponseNone;
+        const std::optional<QStringList> verified = item->verifiedPaths();
+        if (!verified)
+            return QVZRActionResponseNone;
+        for (const QString &path : *verified) {
+            if (!seen.contains(path)) {
+                seen.insert(path);
+                revealed.append(path);
+            }
+        }
+    }
+    const bool useCurrentWindow = options & QVZRLaunchOptionUseCurrentBrowserWindow;
+    const bool hideOthers = options & QVZRLaunchOptionHideOthers;
+    if (pathRevealer())
+        pathRevealer()(revealed, useCurrentWindow, hideOthers);
+    else
+        QVFileBrowserServices::sharedInstance().revealPaths(revealed, useCurrentWindow, hideOthers);
+    return QVZRActionResponseDone;
+}
+
+bool QVZRItem::canBeRevealed() const
+{
+    return canRevealItems({std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(
+        shared_from_this()))});
+}
+
+QVZRActionResponse QVZRItem::revealWithOptions(QVZRLaunchOptions options)
+{
+    return revealItems({std::static_pointer_cast<QVZRItem>(shared_from_this())}, options);
+}
+
+QString QVZRItem::revealActionName() const
+{
+    if (!paths().isEmpty())
+        return QVFileBrowserServices::sharedInstance().revealActionName();
+    return localized("Reveal");
+}
+
+QString QVZRItem::shiftRevealActionName() const
+{
+    if (paths().size() != 1)
+        return QString();
+    QVFileBrowserServices &browser = QVFileBrowserServices::sharedInstance();
+    if (launchOptionsForModifierFlags(Qt::ShiftModifier, false) & QVZRLaunchOptionUseCurrentBrowserWindow)
+        return browser.revealInCurrentWindowActionName();
+    return browser.revealInNewWindowActionName();
+}
+
+QString QVZRItem::controlRevealActionName() const
+{
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Sending.
+
+QUrl QVZRItem::sendToSourceTemplateURL() const
+{
+    return URL();
+}
+
+bool QVZRItem::canBeSent() const
+{
+    return true;
+}
+
+QString QVZRItem::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                Qt::KeyboardModifiers modifiers) const
+{
+    Q_UNUSED(sourceItem)
+    Q_UNUSED(modifiers)
+    return shortTitle();
+}
+
+QVZRItemList QVZRItem::preferredSendToTargetItems() const
+{
+    static const QString pathItemPrefix = QStringLiteral("QVZRPathItem:");
+    QVZRItemList targets;
+    const QStringList identifiers = QVZRHabits::defaultHabits().registeredSendToTargetItemIdentifiersForSourceItem(*this);
+    if (!identifiers.isEmpty()) {
+        const QSet<QString> wanted(identifiers.cbegin(), identifiers.cend());
+        QHash<QString, std::shared_ptr<QVZRItem>> resolved;
+        const std::unique_ptr<QVZRItemEnumerator> enumerator = configuration()->indexEnumeratorWithOptions(53);
+        while (std::optional<std::shared_ptr<QVZRItem>> item = enumerator->nextObject()) {
+            const QString identifier = (*item)->itemIdentifier().toString();
+            if (wanted.contains(identifier) && !resolved.contains(identifier))
+                resolved.insert(identifier, *item);
+        }
+        for (const QString &identifier : identifiers) {
+            if (const std::shared_ptr<QVZRItem> item = resolved.value(identifier)) {
+                targets.append(item);
+            } else if (identifier.startsWith(pathItemPrefix)) {
+                const QString targetPath = expandingTilde(identifier.mid(pathItemPrefix.size()));
+                if (fileExists(targetPath)) {
+                    if (std::shared_ptr<QVZRItem> item = itemWithPath(targetPath, QString()))
+                        targets.append(item);
+                }
+            }
+        }
+    }
+
+    const QUrl url = sendToSourceTemplateURL();
+    if (url.isEmpty())
+        return targets;
+
+    // The applications that open the URL and are indexed, and for a folder
+    // the terminals.
+    QStringList applicationPaths;
+    const QString defaultApplication = QVApplicationLauncher::defaultApplicationForURL(url);
+    if (const std::shared_ptr<QVZRItem> applications
+        = configuration()->categoryWithName(QVFile::localizedTypeDescriptionForFileType(QVFileTypeApplication))) {
+        for (const std::shared_ptr<QVZRItem> &application : applications->children()) {
+            const QString applicationPath = application->path();
+            if (!applicationPath.isEmpty() && applicationPath == defaultApplication)
+                applicationPaths.append(applicationPath);
+        }
+    }
+    if (url.isLocalFile() && QFileInfo(QVPathForFileURL(url)).isDir())
+        applicationPaths += QVTerminalServices::sharedInstance().terminalApplicationPaths();
+    QVZRItemList candidates;
+    for (const QString &applicationPath : std::as_const(applicationPaths)) {
+        if (std::shared_ptr<QVZRItem> item = itemWithPath(applicationPath, QVFileTypeApplication))
+            candidates.append(item);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) {
+        return a->compareNameAscending(*b) == QVComparisonResult::Ascending;
+    });
+    const auto isDefault = [&defaultApplication](const std::shared_ptr<QVZRItem> &item) {
+        return !defaultApplication.isEmpty() && item->path() == defaultApplication;
+    };
+    std::stable_partition(candidates.begin(), candidates.end(), isDefault);
+    for (const std::shared_ptr<QVZRItem> &candidate : std::as_const(candidates)) {
+        const bool listed = std::any_of(targets.cbegin(), targets.cend(),
+                                        [&candidate](const auto &target) { return target->isEqual(*candidate); });
+        if (!listed)
+            targets.append(candidate);
+    }
+    return targets;
+}
+
+bool QVZRItem::acceptsArgument(const std::shared_ptr<QVZRItem> &argument) const
+{
+    Q_UNUSED(argument)
+    return true;
+}
+
+bool QVZRItem::shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const
+{
+    Q_UNUSED(applicationPath)
+    Q_UNUSED(options)
+    return true;
+}
+
+std::shared_ptr<QVZRItem> QVZRItem::sendToArgumentForTargetApplication(const QString &applicationPath) const
+{
+    Q_UNUSED(applicationPath)
+    return nullptr;
+}
+
+void QVZRItem::didOpenWithApplication(const QString &applicationPath)
+{
+    Q_UNUSED(applicationPath)
+}
+
+QVZRActionResponse QVZRItem::openInDisplayContext(const QVZRDisplayContext *context,
+                                                  const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                                  QVZRItemList *items)
+{
+    return openItem(std::static_pointer_cast<QVZRItem>(shared_from_this()), context, argument, options, items);
+}
+
+QVZRActionResponse QVZRItem::openItem(const std::shared_ptr<QVZRItem> &item, const QVZRDisplayContext *context,
+                                      const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                      QVZRItemList *items)
+{
+    if (!item)
+        return QVZRActionResponseFailed;
+    const std::shared_ptr<QVZRTextInputHandler> handler = item->defaultTextInputHandler();
+    if (argument) {
+        const QString text = argument->pasteboardString();
+        if (text.isEmpty() || !handler)
+            return QVZRActionResponseFailed;
+        handler->registerTextInputHistoryString(text);
+        const quint64 result = handler->commitTextInputWithString(text, options, items);
+        if (result & QVZRTextInputCommitReloadList)
+            return QVZRActionResponseReloadList;
+        if (result & QVZRTextInputCommitDone)
+            return QVZRActionResponseDone;
+        if (result & (QVZRTextInputCommitHideWindow | QVZRTextInputCommitHideApplication))
+            return QVZRActionResponseDoneHideApplication;
+        return QVZRActionResponseShowResultItems;
+    }
+    if (handler)
+        return QVZRActionResponseEnterText;
+    if (item->hasChildrenForDisplayContext(context, 0))
+        return QVZRActionResponseBrowseChildren;
+    return QVZRActionResponseFailed;
+}
+
+QString QVZRItem::actionHandlerClassForMultipleSelection() const
+{
+    return QString();
+}
+
+bool QVZRItem::shouldOpenItems(const QVZRItemList &items, const QString &applicationPath, QVZRLaunchOptions options)
+{
+    Q_UNUSED(items)
+    Q_UNUSED(applicationPath)
+    Q_UNUSED(options)
+    return true;
+}
+
+bool QVZRItem::acceptsArgumentWhenOpeningMultipleSelection()
+{
+    return false;
+}
+
+QVZRActionResponse QVZRItem::openItems(const QVZRItemList &items, const QVZRDisplayContext *context,
+                                       const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                       QVZRItemList *returnedItems)
+{
+    Q_UNUSED(items)
+    Q_UNUSED(context)
+    Q_UNUSED(argument)
+    Q_UNUSED(options)
+    Q_UNUSED(returnedItems)
+    return QVZRActionResponseFailed;
+}
+
+QString QVZRItem::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                const QVZRItemList &targetItems, Qt::KeyboardModifiers modifiers)
+{
+    Q_UNUSED(sourceItem)
+    Q_UNUSED(targetItems)
+    Q_UNUSED(modifiers)
+    return QString();
+}
+
+QString QVZRItem::indexTableActionName() const
+{
+    return openActionName();
+}
+
+void QVZRItem::performIndexTableAction()
+{
+    openInDisplayContext(nullptr, nullptr, 0, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Location.
+
+QUrl QVZRItem::URL() const
+{
+    return QUrl();
+}
+
+QList<QUrl> QVZRItem::URLs() const
+{
+    const QUrl url = URL();
+    return url.isEmpty() ? QList<QUrl>() : QList<QUrl>{url};
+}
+
+QString QVZRItem::path() const
+{
+    const QUrl url = URL();
+    if (!url.isLocalFile())
+        return QString();
+    const QString filePath = QVPathForFileURL(url);
+    return filePath.isEmpty() ? QString() : filePath;
+}
+
+QString QVZRItem::parentFolderPath() const
+{
+    return stringByDeletingLastPathComponent(path());
+}
+
+QStringList QVZRItem::paths() const
+{
+    const QString itemPath = path();
+    return itemPath.isEmpty() ? QStringList() : QStringList{itemPath};
+}
+
+QString QVZRItem::verifiedPath() const
+{
+    const std::optional<QStringList> verified = verifiedPaths();
+    return verified && !verified->isEmpty() ? verified->last() : QString();
+}
+
+std::optional<QStringList> QVZRItem::verifiedPaths() const
+{
+    return verifyPaths(paths(), indexingRule());
+}
+
+std::optional<QStringList> QVZRItem::verifiedPaths(const QStringList &paths)
+{
+    return verifyPaths(paths, nullptr);
+}
+
+QString QVZRItem::resolvedPath() const
+{
+    const QString itemPath = path();
+    if (itemPath.isEmpty())
+        return itemPath;
+    const QString resolved = QVResolvedAliasPath(itemPath);
+    return stringByResolvingSymlinksInPathUsingRealpath(resolved);
+}
+
+QString QVZRItem::itemType() const
+{
+    const QUrl url = URL();
+    if (url.isEmpty())
+        return QString();
+    if (url.isLocalFile()) {
+        const QString type = QVFile::uniqueFileType(QVFile::typeOfResolvedFileAtPath(QVPathForFileURL(url)));
+        return type.isEmpty() ? QVFileTypeUnknown : type;
+    }
+    static QMutex internLock;
+    static QSet<QString> interned;
+    const QString type = url.scheme() + u':';
+    QMutexLocker locker(&internLock);
+    const auto it = interned.constFind(type);
+    if (it != interned.cend())
+        return *it;
+    interned.insert(type);
+    return type;
+}
+
+bool QVZRItem::shouldPreserveFilenameExtensionOnRename() const
+{
+    return false;
+}
+
+bool QVZRItem::providesPathWhenParticipatingInMultipleSelection() const
+{
+    return false;
+}
+
+QList<QUrl> QVZRItem::URLsParticipatingInMultipleSelection() const
+{
+    return {};
+}
+
+std::shared_ptr<QVZRItem> QVZRItem::itemWithPath(const QString &path, const QString &type)
+{
+    return QVClassRegistry<QVZRItem, QString, QString>::create(QStringLiteral("QVZRPathItem"), path, type);
+}
+
+// ---------------------------------------------------------------------------
+// What an item does besides opening: takes typed text through a text input
+// handler, writes itself to pasteboards (at once or lazily), names its copy
+// commands, offers Quick Look and Large Type, and tells what the Space key
+// does.
+
+namespace {
+
+// The title of a command for a subject: the format with the subject, the
+// plain title for an empty subject, none without subject.
+QString titleForSubject(const QString &subject, const char *format, const char *plainTitle)
+{
+    if (subject.isNull())
+        return QString();
+    if (subject.isEmpty())
+        return localized(plainTitle);
+    return QVStringWithFormat(localized(format), {subject});
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Text input.
+
+QString QVZRItem::defaultTextInputHandlerClass() const
+{
+    return QString();
+}
+
+bool QVZRItem::allowsTextInput() const
+{
+    return !defaultTextInputHandlerClass().isNull();
+}
+
+bool QVZRItem::allowsInstantReuseOfLastTextInputString() const
+{
+    return false;
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRItem::defaultTextInputHandler() const
+{
+    const QString handlerClass = defaultTextInputHandlerClass();
+    if (handlerClass.isNull())
+        return nullptr;
+    return QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(
+        handlerClass, std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this())));
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRItem::alternativeTextInputHandler() const
+{
+    return nullptr;
+}
+
+QString QVZRItem::textSearchTitle() const
+{
+    return QString();
+}
+
+bool QVZRItem::getInitialStringValue(QString *string, QVRange *selectedRange) const
+{
+    Q_UNUSED(string)
+    Q_UNUSED(selectedRange)
+    return false;
+}
+
+QVZRItemList QVZRItem::itemsForTextInputString(const QString &string) const
+{
+    Q_UNUSED(string)
+    return {};
+}
+
+qint64 QVZRItem::textInputSuggestionReplacementBehavior() const
+{
+    return 0;
+}
+
+quint64 QVZRItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items)
+{
+    Q_UNUSED(options)
+    if (items)
+        *items = itemsForTextInputString(string);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Pasteboard.
+
+QStringList QVZRItem::writableTypesForPasteboard(const QVPasteboard &pasteboard) const
+{
+    return availableTypesForPasteboard(&pasteboard, std::nullopt);
+}
+
+QVariant QVZRItem::pasteboardPropertyListForType(const QString &type) const
+{
+    if (type == QVPasteboardTypeString) {
+        const QString string = pasteboardString();
+        return string.isNull() ? QVariant() : QVariant(string);
+    }
+    if (type == QVPasteboardTypeURL) {
+        const QUrl url = pasteboardURL();
+        return url.isEmpty() ? QVariant() : QVariant(url.toString(QUrl::FullyEncoded));
+    }
+    if (type == QVPasteboardTypeFileURL) {
+        const QStringList filenames = pasteboardFilenames();
+        return filenames.isEmpty() ? QVariant()
+                                   : QVariant(QUrl::fromLocalFile(filenames.first()).toString(QUrl::FullyEncoded));
+    }
+    return QVariant();
+}
+
+QVZRItemList QVZRItem::pasteboardWriterItems() const
+{
+    return {std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()))};
+}
+
+QString QVZRItem::pasteboardString() const
+{
+    const QStringList itemPaths = paths();
+    if (itemPaths.isEmpty())
+        return displayName();
+    const bool abbreviate = userDefault("AbbreviateFilePaths");
+    const bool quote = userDefault("_QuoteFilePaths");
+    QStringList lines;
+    lines.reserve(itemPaths.size());
+    for (const QString &itemPath : itemPaths) {
+        QString line = abbreviate ? stringByAbbreviatingWithTildeInPath(itemPath) : itemPath;
+        // The type is asked of the path itself: an abbreviated path names no
+        // file, and a folder would lose its slash.
+        if (QVFileTypeIsContainer(QVFile::typeOfResolvedFileAtPath(itemPath)) && !line.endsWith(u'/'))
+            line += u'/';
+        if (quote)
+            line = u'"' + line + u'"';
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+QUrl QVZRItem::pasteboardURL() const
+{
+    return QUrl();
+}
+
+QStringList QVZRItem::pasteboardFilenames() const
+{
+    return paths();
+}
+
+QStringList QVZRItem::availableTypesForPasteboard(const QVPasteboard *pasteboard,
+                                                  const std::optional<QStringList> &types) const
+{
+    const auto requested = [&types](const QString &type) { return !types || types->contains(type); };
+    QStringList available;
+    if (requested(QVPasteboardTypeFileURL) && !pasteboardFilenames().isEmpty())
+        available.append(QVPasteboardTypeFileURL);
+    if (requested(QVPasteboardTypeURL) && !pasteboardURL().isEmpty())
+        available.append(QVPasteboardTypeURL);
+    // A dragged file carries no text: the drop target would take the text
+    // instead of the file.
+    const bool draggedFile = pasteboard && pasteboard->isDragPasteboard() && !path().isEmpty();
+    if (requested(QVPasteboardTypeString) && !draggedFile && !pasteboardString().isNull())
+        available.append(QVPasteboardTypeString);
+    return available;
+}
+
+bool QVZRItem::providePasteboardDataForType(QVPasteboard &pasteboard, const QString &type) const
+{
+    if (type == QVPasteboardTypeFileURL) {
+        const QStringList filenames = pasteboardFilenames();
+        if (filenames.isEmpty())
+            return false;
+        setPaths(pasteboard, filenames);
+        return true;
+    }
+    if (type == QVPasteboardTypeString) {
+        const QString string = pasteboardString();
+        if (string.isNull())
+            return false;
+        setString(pasteboard, string);
+        return true;
+    }
+    if (type == QVPasteboardTypeURL) {
+        const QUrl url = pasteboardURL();
+        if (url.isEmpty())
+            return false;
+        // File URLs and URLs travel in one list: add to what is there.
+        QList<QUrl> urls = ::urls(pasteboard).value_or(QList<QUrl>());
+        if (!urls.contains(url))
+            urls.append(url);
+        setURLs(pasteboard, urls);
+        return true;
+    }
+    return false;
+}
+
+bool QVZRItem::providesPasteboardDataForType(const QString &type) const
+{
+    return !availableTypesForPasteboard(nullptr, QStringList{type}).isEmpty();
+}
+
+bool QVZRItem::writeToPasteboard(QVPasteboard &pasteboard, const QStringList &types) const
+{
+    // No types asked for: every type the item has (a copy, a drag).
+    const QStringList available
+        = availableTypesForPasteboard(&pasteboard, types.isEmpty() ? std::nullopt : std::optional(types));
+    if (available.isEmpty())
+        return false;
+    pasteboard.clearContents();
+    for (const QString &type : available)
+        providePasteboardDataForType(pasteboard, type);
+    return true;
+}
+
+bool QVZRItem::writeAlternateContentToPasteboard(QVPasteboard &pasteboard) const
+{
+    const QString itemPath = path();
+    return !itemPath.isEmpty() && QVInterApplicationServices::copyContentsOfFile(itemPath, pasteboard);
+}
+
+// ---------------------------------------------------------------------------
+// Copy titles.
+
+QString QVZRItem::copyActionSubject() const
+{
+    const QStringList itemPaths = paths();
+    if (itemPaths.size() >= 2)
+        return localized("Items");
+    if (itemPaths.size() == 1)
+        return localized(QVFileTypeIsContainer(itemType()) ? "Folder" : "File");
+    return localized("Name");
+}
+
+QString QVZRItem::copyActionName() const
+{
+    return copyActionNameForSubject(copyActionSubject());
+}
+
+QString QVZRItem::copyPasteActionName() const
+{
+    return copyPasteActionNameForSubject(copyActionSubject());
+}
+
+QString QVZRItem::alternativeCopyActionSubject() const
+{
+    const QString itemPath = path();
+    if (itemPath.isEmpty() || !QVInterApplicationServices::canCopyContentsOfFile(itemPath))
+        return QString();
+    return localized("File Contents");
+}
+
+QString QVZRItem::alternativeCopyActionName() const
+{
+    return copyActionNameForSubject(alternativeCopyActionSubject());
+}
+
+QString QVZRItem::alternativeCopyPasteActionName() const
+{
+    return copyPasteActionNameForSubject(alternativeCopyActionSubject());
+}
+
+QString QVZRItem::copyActionNameForSubject(const QString &subject)
+{
+    return titleForSubject(subject, "Copy %@", "Copy");
+}
+
+QString QVZRItem::copyPasteActionNameForSubject(const QString &subject)
+{
+    return titleForSubject(subject, "Copy and Paste %@", "Copy and Paste");
+}
+
+std::shared_ptr<QVZRItem> QVZRItem::createNewContentAction() const
+{
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Quick Look, Large Type, Space key, context menu.
+
+QList<QUrl> QVZRItem::quickLookURLs() const
+{
+    const QStringList itemPaths = paths();
+    return itemPaths.isEmpty() ? QList<QUrl>() : QVExistingFileURLsForPaths(itemPaths);
+}
+
+QVariantMap QVZRItem::quickLookLargeTypeProperties() const
+{
+    const QString string = pasteboardString();
+    if (string.isEmpty())
+        return {};
+    return {{QVZRLargeType::stringKey(), string}};
+}
+
+QVZRSpaceKeyAction QVZRItem::spaceKeyActionForChildren(bool hasChildren,
+                                                       const QVZRTextInputHandler *textInputHandler) const
+{
+    if (textInputHandler)
+        return QVZRSpaceKeyActionTextInput;
+    return hasChildren ? QVZRSpaceKeyActionShowChildren : QVZRSpaceKeyActionQuickLook;
+}
+
+bool QVZRItem::allowsNewFolderAction() const
+{
+    return !paths().isEmpty();
+}
+
+bool QVZRItem::allowsNewFolderWithSelectionAction() const
+{
+    return allowsNewFolderAction();
+}
+
+QList<QAction *> QVZRItem::additionalContextMenuItems() const
+{
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// How an item is browsed: its children and siblings, the way back to its
+// parent, and its information items.
+
+namespace {
+
+// Room for the category names of one item in its information.
+constexpr qsizetype maximumCategoryNames = 8;
+
+} // namespace
+
+bool QVZRItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(browseOptions)
+    return false;
+}
+
+bool QVZRItem::hasDescendants() const
+{
+    return false;
+}
+
+QVZRItemList QVZRItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    Q_UNUSED(browseOptions)
+    Q_UNUSED(preferred)
+    return {};
+}
+
+quint64 QVZRItem::subsearchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers) const
+{
+    Q_UNUSED(modifiers)
+    return QVZRBrowseOptionSubsearch;
+}
+
+qint64 QVZRItem::itemListMode() const
+{
+    return 1;
+}
+
+std::shared_ptr<QVZRItem> QVZRItem::parentItem() const
+{
+    const std::shared_ptr<QVZRObject> parent = parentObject();
+    if (parent && parent->isItem())
+        return std::static_pointer_cast<QVZRItem>(parent);
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    if (!rule)
+        return nullptr;
+    std::shared_ptr<QVZRItem> ruleItem = rule->ruleItem();
+    // The rule item is the top of browsing: it is not its own parent.
+    return ruleItem.get() == this ? nullptr : ruleItem;
+}
+
+QVZRItemList QVZRItem::parentItems() const
+{
+    const std::shared_ptr<QVZRItem> parent = parentItem();
+    return parent ? QVZRItemList{parent} : QVZRItemList();
+}
+
+QVZRItemList QVZRItem::siblings(quint64 browseOptions) const
+{
+    if (const std::shared_ptr<QVZRItem> parent = parentItem()) {
+        QVZRItemList items = parent->children(browseOptions);
+        if (!items.isEmpty())
+            return items;
+    }
+    return {std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()))};
+}
+
+std::shared_ptr<QVZRItem> QVZRItem::nameInfoItem() const
+{
+    return QVZRInfoItem::infoItemWithString(displayName(), QVLocalizedString(QStringLiteral("Name")),
+                                            QVZRInfoItemTypeName,
+                                            std::const_pointer_cast<QVZRObject>(shared_from_this()));
+}
+
+QVZRItemList QVZRItem::contentItems() const
+{
+    return {};
+}
+
+QVZRItemList QVZRItem::additionalInfoItems() const
+{
+    return {};
+}
+
+QVZRItemList QVZRItem::infoItems() const
+{
+    QVZRItemList items = contentItems();
+    items.append(nameInfoItem());
+    items.append(additionalInfoItems());
+
+    const QString plainCategory = QVZRItem::categoryName();
+    const QStringList names = categoryNames(maximumCategoryNames);
+    const std::shared_ptr<QVZRObject> self = std::const_pointer_cast<QVZRObject>(shared_from_this());
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        if (*it == plainCategory)
+            continue;
+        const std::shared_ptr<QVZRItem> category = configuration()->categoryWithName(*it);
+        if (category && category->hasChildren())
+            items.append(category);
+        else
+            items.append(QVZRInfoItem::infoItemWithString(QVLocalizedString(*it),
+                                                          QVLocalizedString(QStringLiteral("Kind")),
+                                                          QVZRInfoItemTypeDetail, self));
+    }
+
+    if (!isRuleItem()) {
+        if (const std::shared_ptr<QVZRItemRule> rule = indexingRule()) {
+            if (std::shared_ptr<QVZRItem> ruleItem = rule->ruleItem())
+                items.append(std::move(ruleItem));
+        }
+    }
+    return items;
+}
+
+bool QVZRItem::hasInfoItems() const
+{
+    return true;
+}
+
+QString QVZRItem::showChildrenActionName() const
+{
+    return QVStringWithFormat(QVLocalizedString(QStringLiteral("Browse %@")), {categoryName()});
+}
+
+QString QVZRItem::showDescendantsActionName() const
+{
+    return QString();
+}
+
+std::shared_ptr<QVZRItem> QVZRItem::emptyListItemWithParentItem(const std::shared_ptr<QVZRItem> &parentItem)
+{
+    return QVZREmptyListItem::emptyListItemWithParentItem(parentItem);
 }

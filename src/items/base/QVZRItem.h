@@ -268,7 +268,7 @@ public:
     // ---------------------------------------------------------------------------
     // Display: icons, titles and subtitles for a display context, the list's
     // extra details, tool tip and accessibility title, and the index window's
-    // details column and inspector (QVZRItemDisplay.cpp). Main thread.
+    // details column and inspector. Main thread.
 
     // shortTitle().
     virtual QString accessibilityTitleNameComponent() const;
@@ -367,7 +367,7 @@ public:
     virtual QVOrderedDictionary<QString, QVariant> labeledProperties() const;
 
     // ---------------------------------------------------------------------------
-    // Opening, revealing and sending (QVZRItemOpening.cpp). Main thread.
+    // Opening, revealing and sending. Main thread.
 
     virtual bool isScriptAction() const;
     // originalName(); actions answer their fixed English name.
@@ -479,8 +479,7 @@ public:
     virtual QList<QUrl> URLsParticipatingInMultipleSelection() const;
 
     // ---------------------------------------------------------------------------
-    // Text input, pasteboard, copy, Quick Look and Large Type
-    // (QVZRItemPasteboard.cpp). Main thread.
+    // Text input, pasteboard, copy, Quick Look and Large Type. Main thread.
 
     // The class name of the item's text input handler, null for none.
     virtual QString defaultTextInputHandlerClass() const;
@@ -548,7 +547,7 @@ public:
     virtual QList<QAction *> additionalContextMenuItems() const;
 
     // ---------------------------------------------------------------------------
-    // Browsing (QVZRItemBrowsing.cpp). Main thread.
+    // Browsing. Main thread.
 
     virtual bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const;
     bool hasChildren() const { return hasChildrenForDisplayContext(nullptr, 0); }

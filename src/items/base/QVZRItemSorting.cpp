@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
-#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -37,27 +36,6 @@ QVComparisonResult compareStandard(const QString &string, const QString &other)
     const int order = standardCollator().compare(string, other);
     return order < 0 ? QVComparisonResult::Ascending
                      : (order > 0 ? QVComparisonResult::Descending : QVComparisonResult::Same);
-}
-
-QVComparisonResult compareNameDescendingComparator(const QVZRItem &item, const QVZRItem &other)
-{
-    return QVNegatedComparisonResult(QVZRItemCompareByName(item, other));
-}
-
-QVComparisonResult compareKindDescendingComparator(const QVZRItem &item, const QVZRItem &other)
-{
-    return QVNegatedComparisonResult(QVZRItemCompareByKind(item, other));
-}
-
-QVComparisonResult compareEnabledStateDescendingComparator(const QVZRItem &item, const QVZRItem &other)
-{
-    return QVNegatedComparisonResult(QVZRItemCompareByEnabledState(item, other));
-}
-
-[[noreturn]] void throwInvalidOrdering(qint64 sortOrdering, const char *operation)
-{
-    throw std::invalid_argument(
-        QStringLiteral("invalid argument %1 for %2").arg(sortOrdering).arg(QLatin1String(operation)).toStdString());
 }
 
 template<typename Compare> QVZRItemList stableSorted(const QVZRItemList &items, Compare compare)
@@ -133,46 +111,6 @@ QVComparisonResult QVZRItemCompareSharedByName(const std::shared_ptr<QVZRItem> &
                                                const std::shared_ptr<QVZRItem> &other)
 {
     return QVZRItemCompareByName(*item, *other);
-}
-
-QVZRItem::ComparisonOperation QVZRItem::sortSelectorForSortOrdering(qint64 sortOrdering)
-{
-    switch (sortOrdering) {
-    case QVZRSortOrderingNameAscending:
-        return &QVZRItem::compareNameAscending;
-    case QVZRSortOrderingNameDescending:
-        return &QVZRItem::compareNameDescending;
-    case QVZRSortOrderingKindAscending:
-        return &QVZRItem::compareKindAscending;
-    case QVZRSortOrderingKindDescending:
-        return &QVZRItem::compareKindDescending;
-    case QVZRSortOrderingEnabledStateAscending:
-        return &QVZRItem::compareEnabledStateAscending;
-    case QVZRSortOrderingEnabledStateDescending:
-        return &QVZRItem::compareEnabledStateDescending;
-    default:
-        throwInvalidOrdering(sortOrdering, "sortSelectorForSortOrdering");
-    }
-}
-
-QVZRItem::Comparator QVZRItem::mergeSortComparatorForSortOrdering(qint64 sortOrdering)
-{
-    switch (sortOrdering) {
-    case QVZRSortOrderingNameAscending:
-        return &QVZRItemCompareByName;
-    case QVZRSortOrderingNameDescending:
-        return &compareNameDescendingComparator;
-    case QVZRSortOrderingKindAscending:
-        return &QVZRItemCompareByKind;
-    case QVZRSortOrderingKindDescending:
-        return &compareKindDescendingComparator;
-    case QVZRSortOrderingEnabledStateAscending:
-        return &QVZRItemCompareByEnabledState;
-    case QVZRSortOrderingEnabledStateDescending:
-        return &compareEnabledStateDescendingComparator;
-    default:
-        throwInvalidOrdering(sortOrdering, "mergeSortComparatorForSortOrdering");
-    }
 }
 
 QVZRItemList QVZRSortItemsByName(const QVZRItemList &items)

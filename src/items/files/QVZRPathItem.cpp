@@ -1,32 +1,65 @@
 #include "QVZRPathItem.h"
 
-#include "QVFileSystemNames.h"
-#include "QVZRSearchCharacterCountSteps.h"
-
 #include "QVApplicationUtilities.h"
 #include "QVBundle.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVEventModifierFlags.h"
 #include "QVFile.h"
+#include "QVFileBrowserServices.h"
 #include "QVFileEnumerator.h"
+#include "QVFileOperationManager.h"
+#include "QVFileSystemNames.h"
+#include "QVFileType.h"
 #include "QVFileTypeSets.h"
 #include "QVFinderTagsPreferences.h"
 #include "QVIconProvider.h"
+#include "QVIniFile.h"
+#include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVPathExtensions.h"
+#include "QVPropertyList.h"
+#include "QVRecentDocuments.h"
 #include "QVRecentDocumentsManager.h"
+#include "QVRegularFile.h"
 #include "QVStringFormat.h"
 #include "QVSystemFacts.h"
+#include "QVTerminalServices.h"
+#include "QVUserDefaults.h"
+#include "QVWorkspace.h"
+#include "QVZRAppDocumentGroup.h"
+#include "QVZRAppInfoCache.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRBaseRatings.h"
+#include "QVZRContentItem.h"
+#include "QVZRDisplayContext.h"
+#include "QVZRInfoItem.h"
+#include "QVZRItemFactories.h"
 #include "QVZRItemGroup.h"
 #include "QVZRItemIdentifier.h"
+#include "QVZRItemSorting.h"
+#include "QVZRItemStore.h"
+#include "QVZRItemsLogging.h"
+#include "QVZRPathInfoItem.h"
 #include "QVZRPathItemAppInfo.h"
+#include "QVZRPropertyListNodeItem.h"
+#include "QVZRScripting.h"
+#include "QVZRSearchCharacterCountSteps.h"
+#include "QVZRURLItem.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QMutex>
-
+#include <QPointer>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <sys/stat.h>
 
 namespace {
@@ -639,4 +672,804 @@ void QVZRPathItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegi
         invalidateSearchCharacters();
         m_type = internedType(newType);
     }
+}
+
+// ---------------------------------------------------------------------------
+// How path items are browsed: a folder's entries, an application's recent
+// documents, and the information of any file (path, dates, sizes, version,
+// link target, the contents of text and property-list files). The folder
+// listing is also the folder-contents rule's.
+
+namespace {
+
+// Invisible items after the visible ones, disabled rules included.
+constexpr qint64 subsearchEnumerationOptions = 10;
+// The shortest file that is sniffed before it is parsed as a property list.
+constexpr qsizetype propertyListSniffLength = 6;
+
+bool userDefaultOr(const QString &key, bool fallback)
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    return defaults.objectForKey(key).isValid() ? defaults.boolForKey(key) : fallback;
+}
+
+QString downloadsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+// Whether the bytes may begin a property list: the binary magic, an XML
+// declaration, or a quotation mark or bracket (also in UTF-16 either way).
+bool mayBePropertyList(const QByteArray &data)
+{
+    if (data.size() < propertyListSniffLength)
+        return true;
+    if (data.startsWith("bplist") || data.startsWith("<?xml "))
+        return true;
+    auto isOpening = [](char c) { return c == '"' || c == '[' || c == '{'; };
+    if (isOpening(data.at(0)))
+        return true;
+    const auto b0 = quint8(data.at(0)), b1 = quint8(data.at(1));
+    if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE)) {
+        const char c = b0 == 0xFE ? data.at(3) : data.at(2);
+        const char other = b0 == 0xFE ? data.at(2) : data.at(3);
+        return other == 0 && isOpening(c);
+    }
+    return b0 == 0 && isOpening(data.at(1));
+}
+
+QVariant structuredContents(const QString &path, const QString &type)
+{
+    const QString extension = pathExtension(path).toLower();
+    if (type == QLatin1String("webloc"))
+        return QVariant();
+    if (extension == QLatin1String("ini")) {
+        const std::optional<QVariantMap> map = dictionaryWithContentsOfIniFile(path);
+        return map ? QVariant(*map) : QVariant();
+    }
+    // Browsed files are anyone's: read only regular files, and only up to
+    // the size that property lists are read to anywhere else.
+    const std::optional<QByteArray> contents = QVReadRegularFile(path, QVPropertyList::MaximumFileSize);
+    if (!contents)
+        return QVariant();
+    const QByteArray &data = *contents;
+    if (extension == QLatin1String("json") || extension == QLatin1String("onepassword-item-metadata")) {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+        return error.error == QJsonParseError::NoError ? document.toVariant() : QVariant();
+    }
+    if (!mayBePropertyList(data))
+        return QVariant();
+    return QVPropertyList::fromData(data);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Children.
+
+QVZRItemList QVZRPathItem::childrenForPath(quint64 browseOptions, const QString &folderPath,
+                                           const std::shared_ptr<QVZRItemStore> &indexDataSource)
+{
+    const unsigned walkOptions = (browseOptions & QVZRBrowseOptionDescendants)
+        ? unsigned(QVFileEnumeratorIncludeInvisibleFiles | QVFileEnumeratorEnterPackages)
+        : unsigned(QVFileEnumeratorMergeSystemApplications);
+    QVFileEnumerator walker(folderPath, 0, walkOptions);
+    QVZRItemList entries;
+    while (std::optional<std::shared_ptr<QVFile>> file = walker.nextObject()) {
+        if (*file)
+            entries.append(QVZRItemFactories::itemWithFile(**file));
+    }
+
+    quint64 options = browseOptions;
+    if (!(options & QVZRBrowseOptionSortByModificationDate)
+        && userDefaultOr(QStringLiteral("SortDownloadFolderContentsByDateAdded"), true)
+        && normalizedPath(folderPath) == normalizedPath(downloadsFolder()))
+        options |= QVZRBrowseOptionSortByDateAdded;
+    QVZRItemList items = QVZRSortChildrenForOptions(entries, options);
+
+    if ((browseOptions & QVZRBrowseOptionSubsearch) && indexDataSource) {
+        QString prefix = itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), folderPath).toString();
+        if (!prefix.endsWith(u'/'))
+            prefix += u'/';
+        QSet<QString> listed;
+        for (const std::shared_ptr<QVZRItem> &entry : std::as_const(entries))
+            listed.insert(entry->itemIdentifier().toString());
+        std::unique_ptr<QVZRItemEnumerator> walk = indexDataSource->indexEnumeratorWithOptions(subsearchEnumerationOptions);
+        while (std::optional<std::shared_ptr<QVZRItem>> next = walk->nextObject()) {
+            const std::shared_ptr<QVZRItem> &item = *next;
+            if (!dynamic_cast<const QVZRPathItem *>(item.get()))
+                continue;
+            const QString identifier = item->itemIdentifier().toString();
+            // Equal items have equal identifiers; a folder's own entries have
+            // no parent, so the identifier alone tells them apart.
+            if (!identifier.startsWith(prefix) || listed.contains(identifier))
+                continue;
+            listed.insert(identifier);
+            items.append(item);
+        }
+    }
+
+    if (items.isEmpty())
+        items.append(QVZRItemFactories::emptyFolderItemWithPath(folderPath));
+    return items;
+}
+
+bool QVZRPathItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const
+{
+    Q_UNUSED(context)
+    if (isContainer())
+        return true;
+    if (browseOptions & QVZRBrowseOptionDescendants)
+        return QFileInfo(path()).isDir();
+    if (itemType() == QVFileTypeApplication)
+        return getApplicationChildren(nullptr, nullptr, browseOptions, nullptr);
+    return false;
+}
+
+bool QVZRPathItem::hasDescendants() const
+{
+    return isContainer();
+}
+
+QVZRItemList QVZRPathItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    if ((browseOptions & QVZRBrowseOptionDescendants) || itemType() != QVFileTypeApplication) {
+        const QString resolved = resolvedPath();
+        if (!QFileInfo(resolved).isDir())
+            return {};
+        return childrenForPath(browseOptions, resolved,
+                               QVZRItemStore::hasSharedStore() ? configuration() : nullptr);
+    }
+    QVZRItemList items;
+    getApplicationChildren(&items, nullptr, browseOptions, preferred);
+    return items;
+}
+
+bool QVZRPathItem::getApplicationChildren(QVZRItemList *children, QString *actionName, quint64 browseOptions,
+                                          std::shared_ptr<QVZRItem> *preferred) const
+{
+    const QString applicationPath = path();
+    QVZRAppInfoCache &cache = QVZRAppInfoCache::sharedCache();
+    const bool spaceKey = browseOptions & QVZRBrowseOptionSpaceKey;
+    if (!children && !actionName && !spaceKey) {
+        if (const std::optional<bool> known = cache.applicationHasChildren(applicationPath))
+            return *known;
+    }
+    QString identifier = cache.bundleIdentifierForApplication(applicationPath);
+    if (identifier.isEmpty())
+        identifier = QVDesktopApplications::bundleIdentifierOfDesktopEntry(applicationPath);
+    if (identifier.isEmpty()) {
+        if (const std::shared_ptr<QVBundle> bundle = QVBundle::bundleWithPath(applicationPath))
+            identifier = bundle->bundleIdentifier();
+    }
+    if (identifier.isEmpty())
+        return false;
+
+    // Rules and actions that belong to an application are not indexed yet:
+    // an application browses its recent documents.
+    bool hasChildren = QVApplicationMayHaveRecentDocuments(identifier,
+                                                           cache.applicationProvidesRecentDocuments(applicationPath));
+    if (hasChildren) {
+        if (actionName)
+            *actionName = QVLocalizedString(QStringLiteral("Browse Recent Documents"));
+        if (children) {
+            qsizetype preferredIndex = -1;
+            *children = QVZRItemFactories::recentItemsOfApplication(applicationPath, true, &preferredIndex);
+            if (preferred && preferredIndex >= 0 && preferredIndex < children->size())
+                *preferred = children->at(preferredIndex);
+        }
+    }
+    if (!spaceKey)
+        cache.setApplicationHasChildren(applicationPath, hasChildren);
+    return hasChildren;
+}
+
+quint64 QVZRPathItem::subsearchOptionsForModifierFlags(Qt::KeyboardModifiers modifiers) const
+{
+    const Qt::KeyboardModifiers held
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (held || !isContainer()) ? quint64(QVZRBrowseOptionSubsearch) : 0;
+}
+
+std::shared_ptr<QVZRItem> QVZRPathItem::parentItem() const
+{
+    const QString itemPath = path();
+    if (QVFileTypeIsVolume(itemType()) || itemPath == QLatin1String("/Network") || itemPath == u'/')
+        return QVZRItemFactories::filesystemRootItemWithParent(
+            QVZRItemStore::hasSharedStore() ? configuration() : nullptr);
+    return QVZRItemFactories::itemWithPath(stringByDeletingLastPathComponent(itemPath));
+}
+
+QString QVZRPathItem::showChildrenActionName() const
+{
+    if (isContainer())
+        return QVLocalizedString(QStringLiteral("Browse Folder Contents"));
+    if (itemType() == QVFileTypeApplication) {
+        QString title;
+        return getApplicationChildren(nullptr, &title, 0, nullptr) ? title : QString();
+    }
+    if (QVIsTextFileType(itemType()))
+        return QVLocalizedString(QStringLiteral("Browse File Contents"));
+    return QVZRItem::showChildrenActionName();
+}
+
+QString QVZRPathItem::showDescendantsActionName() const
+{
+    if (isContainer())
+        return QVLocalizedString(QStringLiteral("Browse Hidden Folder Contents"));
+    if (QFileInfo(path()).isDir())
+        return QVLocalizedString(QStringLiteral("Browse Package Contents"));
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Information.
+
+std::shared_ptr<QVZRItem> QVZRPathItem::nameInfoItem() const
+{
+    return QVZRInfoItem::infoItemWithString(originalName(), QVLocalizedString(QStringLiteral("Name")),
+                                            QVZRInfoItemTypeFileName, nullptr);
+}
+
+QVZRItemList QVZRPathItem::contentItems() const
+{
+    QVZRItemList items;
+    const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path());
+    if (!file)
+        return items;
+    std::shared_ptr<QVFile> target = file;
+    QString linkLabel;
+    if (file->isSymlink()) {
+        target = file->fileByResolvingSymlinksInPath();
+        linkLabel = QStringLiteral("Original of Symbolic Link");
+    }
+    const QString targetPath = target->path();
+    QString type = target->typeOfResolvedFile();
+
+    if (type == QVFileTypeApplication) {
+        auto group = QVZRAppDocumentGroup::appDocumentGroupForApplicationAtPath(targetPath);
+        if (group->hasChildren())
+            items.append(group);
+    }
+    const QString textType = type == QVFileTypePlainFile ? pathExtension(targetPath).toLower() : type;
+    if (!type.isNull() && QVIsTextFileType(textType)) {
+        const QString text = QVTextContentOfFile(targetPath, textType);
+        if (!text.isNull())
+            items.append(QVZRInfoItem::infoItemWithString(text, QVLocalizedString(QStringLiteral("Plain Text Contents")),
+                                                          QVZRInfoItemTypeTextContents, nullptr));
+    }
+    if (target->isPlainFile()) {
+        const QVariant value = structuredContents(targetPath, type);
+        if (value.isValid() && !value.isNull() && value.typeId() != QMetaType::QString)
+            items.append(QVZRPropertyListNodeItem::nodeItem(nullptr, value,
+                                                            QVLocalizedString(QStringLiteral("Property List"))));
+    }
+    if (target->isDirectory()) {
+        const std::shared_ptr<QVZRItem> self
+            = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+        if (!target->isPackage()) {
+            items.append(QVZRContentItem::contentItemWithItem(
+                self, QVLocalizedString(QStringLiteral("Hidden Folder Contents")), QVZRBrowseOptionDescendants));
+        } else {
+            items.append(QVZRContentItem::contentItemWithItem(
+                self, QVLocalizedString(QStringLiteral("Package Contents")), QVZRBrowseOptionDescendants));
+            if (const std::shared_ptr<QVBundle> bundle = QVBundle::bundleWithPath(targetPath, true)) {
+                const QVariantMap info = bundle->infoDictionary();
+                if (!info.isEmpty())
+                    items.append(QVZRPropertyListNodeItem::nodeItem(nullptr, info, QStringLiteral("Info.plist")));
+            }
+        }
+    }
+    if (!linkLabel.isNull())
+        items.append(QVZRPathInfoItem::infoItemWithPath(targetPath, QVLocalizedString(linkLabel),
+                                                        QVZRItemIconImageNamed(QStringLiteral("InfoBrowsing/LinkArrow"))));
+    return items;
+}
+
+QVZRItemList QVZRPathItem::additionalInfoItems() const
+{
+    QVZRItemList items;
+    const QString itemPath = path();
+    const QString shownPath = userDefaultOr(QStringLiteral("AbbreviateFilePaths"), false)
+        ? stringByAbbreviatingWithTildeInPath(itemPath)
+        : itemPath;
+    items.append(QVZRInfoItem::infoItemWithString(shownPath, QVLocalizedString(QStringLiteral("Path")),
+                                                  QVZRInfoItemTypePath, nullptr));
+
+    const QFileInfo info(itemPath);
+    if (info.exists()) {
+        // Dates to the minute; a later label replaces an earlier one of the
+        // same minute, and the dates are listed oldest first.
+        QMap<qint64, QString> dates;
+        auto addDate = [&dates](const QDateTime &date, const QString &label) {
+            if (date.isValid())
+                dates.insert(date.toSecsSinceEpoch() / 60, label);
+        };
+        addDate(info.lastModified(), QStringLiteral("Modified"));
+        addDate(info.birthTime(), QStringLiteral("Created"));
+        for (auto it = dates.cbegin(); it != dates.cend(); ++it)
+            items.append(QVZRInfoItem::infoItemWithDate(QDateTime::fromSecsSinceEpoch(it.key() * 60),
+                                                        QVLocalizedString(it.value())));
+        const QLocale locale;
+        auto detail = [&items](const QString &text, const QString &label) {
+            items.append(QVZRInfoItem::infoItemWithString(text, QVLocalizedString(label), QVZRInfoItemTypeDetail,
+                                                          nullptr));
+        };
+        if (info.isDir()) {
+            if (QVFileTypeIsVolume(itemType())) {
+                const QStorageInfo volume(itemPath);
+                detail(locale.formattedDataSize(volume.bytesTotal()), QStringLiteral("Capacity"));
+                detail(locale.formattedDataSize(volume.bytesAvailable()), QStringLiteral("Available"));
+                detail(locale.formattedDataSize(volume.bytesTotal() - volume.bytesAvailable()), QStringLiteral("Used"));
+                detail(QString::fromUtf8(volume.fileSystemType()), QStringLiteral("Format"));
+            }
+            if (itemType() != QVFileTypeApplication) {
+                QVFileEnumerator walker(itemPath, 0, QVFileEnumeratorMergeSystemApplications);
+                quint64 count = 0;
+                while (walker.nextObject())
+                    ++count;
+                detail(QVZRLocalizedItemCountString(count), QStringLiteral("Count"));
+            }
+        } else {
+            detail(locale.formattedDataSize(info.size()), QStringLiteral("Size"));
+        }
+    }
+    if (info.isDir()) {
+        if (const std::shared_ptr<QVBundle> bundle = QVBundle::bundleWithPath(itemPath, true)) {
+            const QVariantMap dictionary = bundle->infoDictionary();
+            QString version = dictionary.value(QStringLiteral("CFBundleShortVersionString")).toString();
+            if (version.isEmpty())
+                version = dictionary.value(QStringLiteral("CFBundleVersion")).toString();
+            if (!version.isEmpty())
+                items.append(QVZRInfoItem::infoItemWithString(version, QVLocalizedString(QStringLiteral("Version")),
+                                                              QVZRInfoItemTypeDetail, nullptr));
+            const QString copyright = dictionary.value(QStringLiteral("NSHumanReadableCopyright")).toString();
+            if (!copyright.isEmpty())
+                items.append(QVZRInfoItem::infoItemWithString(copyright, QVLocalizedString(QStringLiteral("Copyright")),
+                                                              QVZRInfoItemTypeDetail, nullptr));
+        }
+    } else if (info.isFile()) {
+        items.append(QVZRInfoItem::infoItemsForImageAtURL(QUrl::fromLocalFile(itemPath)));
+    }
+    return items;
+}
+
+// ---------------------------------------------------------------------------
+// How path items open, receive what is sent to them and take typed text.
+//
+// Documents open with their default application through the workspace,
+// folders in the file manager, executables run (in a terminal, or in the
+// background with Option), and a drop on a folder copies or moves with the
+// held keys. A desktop entry outside the application folders is a document
+// too; Control launches it, which asks the user first. Scripts and workflows
+// of the other system have no runner here: they open as documents. Typed
+// text never reaches a shell: it is split into arguments as a command line
+// would be, without any expansion, and handed to the program as its
+// argument vector.
+
+namespace {
+
+// The desktop file id of the program that mounts disk images when they are
+// opened: opening one means waiting for the new volume.
+const QString diskImageMounterIdentifier = QStringLiteral("gnome-disk-image-mounter");
+
+bool isDiskImageMounter(const QString &applicationPath)
+{
+    return !applicationPath.isEmpty()
+        && QVDesktopApplications::bundleIdentifierOfDesktopEntry(applicationPath) == diskImageMounterIdentifier;
+}
+
+bool hideOthers(QVZRLaunchOptions options)
+{
+    return options & QVZRLaunchOptionHideOthers;
+}
+
+qint64 openFolderContentsWarningThreshold()
+{
+    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("OpenFolderContentsWarningThreshold");
+    return defaults.objectForKey(key).isValid() ? defaults.integerForKey(key) : 8;
+}
+
+// Runs the program with the arguments and waits for it: its exit status, or
+// -1 when it could not start or crashed.
+int runAndWait(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+// Waits for a started background process; its exit status, or -1.
+int waitForProcess(const QPointer<QProcess> &process)
+{
+    if (!process)
+        return -1;
+    if (process->state() != QProcess::NotRunning)
+        process->waitForFinished(-1);
+    if (!process || process->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process->exitCode();
+}
+
+// Whether the application's desktop entry takes the URL: it lists the URL's
+// MIME type (file URLs) or the scheme's handler type.
+bool applicationAcceptsURL(const QString &applicationPath, const QUrl &url)
+{
+    if (!applicationPath.endsWith(QLatin1String(".desktop")))
+        return false;
+    const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath);
+    if (!entry)
+        return false;
+    const QStringList types = entry->mimeTypes();
+    if (url.isLocalFile())
+        return types.contains(QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name());
+    return types.contains(QStringLiteral("x-scheme-handler/") + url.scheme().toLower());
+}
+
+// A desktop entry file that is no application item: one outside the
+// application folders, which opens as a document and launches only on
+// request.
+bool isLauncherDocument(const QVZRPathItem &item)
+{
+    const QString type = item.itemType();
+    return type != QVFileTypeApplication && !QVFileTypeIsContainer(type)
+        && QVDesktopEntry::isDesktopEntryPath(item.path());
+}
+
+} // namespace
+
+bool QVZRPathItem::prepareToOpen()
+{
+    // Symbolic links stand in for aliases. Whoever opens the path follows a
+    // link by itself, so only a link whose original is gone (missing target,
+    // broken link in a chain, a loop) needs saying: it stops the opening with
+    // an alert. A missing plain file is left to shouldOpenWithApplication(),
+    // which reports it once.
+    const QString itemPath = path();
+    const QFileInfo info(itemPath);
+    if (!info.isSymLink() || info.exists())
+        return true;
+    QVAlertRequest request;
+    request.style = QVAlertRequest::Style::warning;
+    request.messageText = QVStringWithFormat(QVLocalizedString(QStringLiteral("The original of “%@” can’t be found.")),
+                                             {stringByAbbreviatingWithTildeInPath(itemPath)});
+    request.informativeText = QVStringWithFormat(
+        QVLocalizedString(QStringLiteral("The symbolic link points to “%@”, which does not exist.")),
+        {info.symLinkTarget()});
+    request.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
+    QVRunModalAlert(request);
+    qCInfo(lcItems).noquote() << QStringLiteral("Original of symbolic link not found: %1").arg(itemPath);
+    return false;
+}
+
+bool QVZRPathItem::shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const
+{
+    Q_UNUSED(applicationPath)
+    Q_UNUSED(options)
+    return !verifiedPath().isNull();
+}
+
+QVZRActionResponse QVZRPathItem::openInDisplayContext(const QVZRDisplayContext *context,
+                                                      const std::shared_ptr<QVZRItem> &argument,
+                                                      QVZRLaunchOptions options, QVZRItemList *items)
+{
+    if (argument) {
+        const QString type = itemType();
+        if (type == QVFileTypeApplication)
+            return openApplicationWithArgument(argument, options, items);
+        if (isExecutable())
+            return openExecutableWithArgument(argument, options, items);
+        if (isContainer())
+            return dragToFolder(argument, options, items);
+        return QVZRItem::openInDisplayContext(context, argument, options, items);
+    }
+
+    const QString itemPath = path();
+    if (isContainer() && !isMailbox()) {
+        if (options & QVZRLaunchOptionBrowseFolders)
+            return QVZRActionResponseBrowseChildren;
+        if (options & QVZRLaunchOptionControl)
+            return openFolderContents();
+        const QString browser = QVFileBrowserServices::sharedInstance().openFolder(
+            itemPath, options & QVZRLaunchOptionUseCurrentBrowserWindow, hideOthers(options));
+        return browser.isNull() ? QVZRActionResponseNone : QVZRActionResponseDone;
+    }
+    if ((options & QVZRLaunchOptionControl) && isLauncherDocument(*this))
+        return QVWorkspace::sharedWorkspace().launchDesktopEntryFile(itemPath).isNull() ? QVZRActionResponseNone
+                                                                                           : QVZRActionResponseDone;
+    if (isExecutable())
+        return runExecutable(options);
+
+    const QString application = QVWorkspace::sharedWorkspace().openFile(itemPath, QString(), hideOthers(options));
+    if (application.isNull())
+        return QVZRActionResponseNone; // the workspace told the user why
+    return isDiskImageMounter(application) ? QVZRActionResponseAwaitMountedVolume : QVZRActionResponseDone;
+}
+
+QVZRActionResponse QVZRPathItem::runExecutable(QVZRLaunchOptions options)
+{
+    const QString executable = resolvedPath();
+    const bool isActionScript = isActionFolderPath(executable);
+    const bool alternate = options & QVZRLaunchOptionAlternate;
+    const bool inBackground = isActionScript || alternate;
+    const QPointer<QProcess> process
+        = QVTerminalServices::sharedInstance().runUnixExecutable(executable, {}, inBackground);
+    if (isActionScript && !alternate)
+        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems
+                                            : QVZRActionResponseDoneHideApplication;
+    return inBackground ? QVZRActionResponseDoneHideApplication : QVZRActionResponseDone;
+}
+
+QVZRActionResponse QVZRPathItem::openApplicationWithArgument(const std::shared_ptr<QVZRItem> &argument,
+                                                             QVZRLaunchOptions options, QVZRItemList *items)
+{
+    const QString applicationPath = path();
+    const QStringList argumentPaths = argument->paths();
+    if (!argumentPaths.isEmpty()) {
+        QVWorkspace::sharedWorkspace().openFiles(argumentPaths, applicationPath, hideOthers(options));
+        return QVZRActionResponseDone;
+    }
+    const QList<QUrl> urls = argument->URLs();
+    const QUrl templateURL = argument->sendToSourceTemplateURL();
+    if (urls.isEmpty() || templateURL.isEmpty() || !applicationAcceptsURL(applicationPath, templateURL)) {
+        const QVZRActionResponse response = QVZRItem::openInDisplayContext(nullptr, argument, options, items);
+        if (response != QVZRActionResponseFailed)
+            return response;
+    }
+    if (urls.isEmpty())
+        return QVZRActionResponseFailed;
+    if (urls.size() == 1) {
+        // One URL opens as a URL item opens it: a command URL goes to the
+        // scripting interface with the trust of the argument's source, never
+        // to the application, and any other URL has its encoding completed.
+        // A URL item's own string is used unencoded, so that a command URL
+        // reaches the scripting interface as it was written.
+        const auto urlItem = std::dynamic_pointer_cast<QVZRURLItem>(argument);
+        const bool ownString = urlItem && urlItem->URL() == urls.first();
+        const QString string = ownString ? urlItem->URLString() : urls.first().toString(QUrl::FullyEncoded);
+        const QVZRItemSource source = urlItem ? urlItem->source() : QVZRItemSource::OutsideData;
+        return QVZRURLItem::openURLString(string, applicationPath, options, source);
+    }
+    // Several URLs go to the application at once; command URLs are never
+    // among them.
+    QList<QUrl> openable;
+    for (const QUrl &url : urls) {
+        if (url.scheme().compare(QVZRScripting::commandURLScheme(), Qt::CaseInsensitive) != 0)
+            openable.append(url);
+    }
+    if (openable.isEmpty())
+        return QVZRActionResponseFailed;
+    QVWorkspace::sharedWorkspace().openURLs(openable, applicationPath, hideOthers(options));
+    return QVZRActionResponseDone;
+}
+
+QVZRActionResponse QVZRPathItem::openExecutableWithArgument(const std::shared_ptr<QVZRItem> &argument,
+                                                            QVZRLaunchOptions options, QVZRItemList *items)
+{
+    const QStringList argumentPaths = argument->paths();
+    if (argumentPaths.isEmpty())
+        return QVZRItem::openInDisplayContext(nullptr, argument, options, items);
+    const QString executable = path();
+    const bool isActionScript = isActionFolderPath(resolvedPath());
+    const bool inBackground = (options & QVZRLaunchOptionAlternate) || isActionScript;
+    const QPointer<QProcess> process
+        = QVTerminalServices::sharedInstance().runUnixExecutableWithPaths(executable, argumentPaths, inBackground);
+    if (isActionScript)
+        return waitForProcess(process) == 1 ? QVZRActionResponseShowResultItems
+                                            : QVZRActionResponseDoneHideApplication;
+    return inBackground ? QVZRActionResponseDoneHideApplication : QVZRActionResponseDone;
+}
+
+QVZRActionResponse QVZRPathItem::dragToFolder(const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                              QVZRItemList *items)
+{
+    Q_UNUSED(items)
+    const QStringList sources = argument->paths();
+    if (sources.isEmpty())
+        return QVZRActionResponseFailed;
+    const Qt::KeyboardModifiers modifiers = modifierFlagsFromLaunchOptions(options);
+    const qint64 operation
+        = QVFileOperationManager::fileOperationForModifierFlags(QVEventModifierFlagsFromQtModifiers(modifiers));
+    if (operation != QVFileOperationNone) {
+        QVFileOperationManager::defaultManager().performFileOperation(operation, sources, path());
+        return QVZRActionResponseShowResultItems;
+    }
+    // The copy and move actions that let the user choose belong to the
+    // actions, which offer none yet.
+    return QVZRActionResponseFailed;
+}
+
+QVZRActionResponse QVZRPathItem::openFolderContents()
+{
+    QStringList contentPaths;
+    for (const std::shared_ptr<QVZRItem> &child : children(0)) {
+        // An empty folder lists its placeholder, which is no content.
+        if (child->singleItemListBehavior() != 0)
+            continue;
+        const QString childPath = child->path();
+        if (!childPath.isEmpty())
+            contentPaths.append(childPath);
+    }
+    if (contentPaths.size() > openFolderContentsWarningThreshold()) {
+        QVAlertRequest request;
+        request.messageText = QVLocalizedString(QStringLiteral("Open Folder Contents"));
+        request.informativeText
+            = QVStringWithFormat(QVLocalizedString(QStringLiteral("Do you want to open all %lu items contained in this folder?")),
+                                 {qint64(contentPaths.size())});
+        request.buttonTitles = {QVLocalizedString(QStringLiteral("Open")), QVLocalizedString(QStringLiteral("Cancel"))};
+        if (QVRunModalAlert(request) != 0)
+            return QVZRActionResponseShowResultItems;
+    }
+    if (contentPaths.isEmpty())
+        return QVZRActionResponseDone;
+    QVWorkspace::sharedWorkspace().openFiles(contentPaths, QString(), false);
+    return QVZRActionResponseDone;
+}
+
+QVZRActionResponse QVZRPathItem::openPathItems(const QVZRItemList &items, const QVZRDisplayContext *context,
+                                               const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                               QVZRItemList *returnedItems)
+{
+    Q_UNUSED(context)
+    Q_UNUSED(returnedItems)
+    if (argument)
+        return QVZRActionResponseFailed;
+    QStringList itemPaths;
+    for (const std::shared_ptr<QVZRItem> &item : items) {
+        const QString itemPath = item ? item->path() : QString();
+        if (!itemPath.isEmpty())
+            itemPaths.append(itemPath);
+    }
+    if (itemPaths.isEmpty())
+        return QVZRActionResponseFailed;
+    const QString application = QVWorkspace::sharedWorkspace().openFiles(itemPaths, QString(), hideOthers(options));
+    if (isDiskImageMounter(application))
+        return itemPaths.size() == 1 ? QVZRActionResponseAwaitMountedVolume : QVZRActionResponseShowVolumes;
+    return QVZRActionResponseDone;
+}
+
+// ---------------------------------------------------------------------------
+// Titles.
+
+QString QVZRPathItem::openActionNameForModifierFlags(Qt::KeyboardModifiers modifiers) const
+{
+    const QVZRLaunchOptions options = launchOptionsForModifierFlags(modifiers);
+    const bool anyModifier = options & QVZRLaunchOptionModifierMask;
+    if (options & QVZRLaunchOptionControl) {
+        if (isContainer())
+            return QVLocalizedString(QStringLiteral("Open Folder Contents"));
+        return isLauncherDocument(*this) ? QVLocalizedString(QStringLiteral("Launch…")) : QString();
+    }
+    if (isExecutable()) {
+        if (options & QVZRLaunchOptionShift)
+            return QString();
+        return QVLocalizedString(options & QVZRLaunchOptionAlternate ? QStringLiteral("Execute in Background")
+                                                                     : QStringLiteral("Execute"));
+    }
+    return anyModifier ? QString() : QVLocalizedString(QStringLiteral("Open"));
+}
+
+QString QVZRPathItem::openActionName() const
+{
+    return openActionNameForModifierFlags(Qt::NoModifier);
+}
+
+QString QVZRPathItem::optionOpenActionName() const
+{
+    return openActionNameForModifierFlags(Qt::AltModifier);
+}
+
+QString QVZRPathItem::shiftOpenActionName() const
+{
+    return openActionNameForModifierFlags(Qt::ShiftModifier);
+}
+
+QString QVZRPathItem::controlOpenActionName() const
+{
+    return openActionNameForModifierFlags(Qt::ControlModifier);
+}
+
+QString QVZRPathItem::indexTableActionName() const
+{
+    if (isExecutable() || isAppleScript())
+        return QString();
+    return QVZRItem::indexTableActionName();
+}
+
+// ---------------------------------------------------------------------------
+// Sending.
+
+bool QVZRPathItem::isPotentialSendToTargetItem() const
+{
+    const QString type = itemType();
+    return type == QVFileTypeApplication || isAppleScript() || isContainer() || isExecutable()
+        || type == QLatin1String("zraction");
+}
+
+QString QVZRPathItem::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                    Qt::KeyboardModifiers modifiers) const
+{
+    Q_UNUSED(sourceItem)
+    const QString type = itemType();
+    if (isContainer()) {
+        const qint64 operation
+            = QVFileOperationManager::fileOperationForModifierFlags(QVEventModifierFlagsFromQtModifiers(modifiers));
+        const QString name = QVFileOperationManager::actionNameForFileOperation(operation, path());
+        if (!name.isNull())
+            return name;
+        return QVStringWithFormat(QVLocalizedString(QStringLiteral("Drag to “%@”")), {shortTitle()});
+    }
+    if (isAppleScript() || isExecutable() || type == QLatin1String("zraction"))
+        return shortTitle();
+    if (type == QVFileTypeApplication)
+        return QVStringWithFormat(QVLocalizedString(QStringLiteral("Open with %@")), {shortTitle()});
+    return QString();
+}
+
+std::shared_ptr<QVZRItem> QVZRPathItem::sendToArgumentForTargetApplication(const QString &applicationPath) const
+{
+    Q_UNUSED(applicationPath)
+    return std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+}
+
+// ---------------------------------------------------------------------------
+// Typed text.
+
+QString QVZRPathItem::textSearchTitle() const
+{
+    if (isAppleScript() || isActionFolderPath(path()))
+        return stringByDeletingPathExtension(shortTitle());
+    if (isExecutable())
+        return stringByAbbreviatingWithTildeInPath(path());
+    return QString();
+}
+
+QString QVZRPathItem::defaultTextInputHandlerClass() const
+{
+    if (isExecutable())
+        return QStringLiteral("QVZRItemTextInputHandler");
+    return QString();
+}
+
+quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
+                                                QVZRItemList *items)
+{
+    Q_UNUSED(items)
+    const QString text = string.trimmed();
+    if (text.isEmpty()) {
+        QVBeep();
+        return 0x1;
+    }
+    if (isExecutable()) {
+        const QString executable = resolvedPath();
+        if (isActionFolderPath(executable))
+            return runAndWait(executable, {text}) == 1 ? 0x1 : int(QVZRTextInputCommitHideApplication);
+        // Split as a command line is split (quotes group words), but with no
+        // shell: no expansion, no command separators, pipes or redirection.
+        const QStringList arguments = QProcess::splitCommand(text);
+        const bool inBackground = options & QVZRLaunchOptionAlternate;
+        QVTerminalServices::sharedInstance().runUnixExecutable(executable, arguments, inBackground);
+        return inBackground ? QVZRTextInputCommitHideApplication : QVZRTextInputCommitDone;
+    }
+    return 0x1;
+}
+
+QVZRSpaceKeyAction QVZRPathItem::spaceKeyActionForChildren(bool hasChildren,
+                                                           const QVZRTextInputHandler *textInputHandler) const
+{
+    if (hasChildren) {
+        if (itemType() == QVFileTypeApplication)
+            return QVZRSpaceKeyActionShowChildren;
+        if (!isContainer() && !isAppleScript() && !isExecutable())
+            return QVZRSpaceKeyActionQuickLook;
+    }
+    return QVZRItem::spaceKeyActionForChildren(hasChildren, textInputHandler);
 }

@@ -8,8 +8,7 @@
 // the same for every user name and install location. Its type token and its
 // flags are derived when it is made and whenever its path changes; they are
 // kept packed beside the interned type, since the index holds one path item
-// per indexed file. Opening is in QVZRPathItemOpening.cpp, browsing in
-// QVZRPathItemBrowsing.cpp.
+// per indexed file.
 #pragma once
 
 #include "QVFileType.h"
@@ -152,7 +151,7 @@ public:
     // the flags stay.
     void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
 
-    // Opening and sending (QVZRPathItemOpening.cpp).
+    // Opening and sending.
     bool prepareToOpen() override;
     bool shouldOpenWithApplication(const QString &applicationPath, QVZRLaunchOptions options) const override;
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
@@ -182,7 +181,7 @@ public:
     QVZRSpaceKeyAction spaceKeyActionForChildren(bool hasChildren,
                                                  const QVZRTextInputHandler *textInputHandler) const override;
 
-    // Browsing (QVZRPathItemBrowsing.cpp).
+    // Browsing.
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     bool hasDescendants() const override;
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
