@@ -65,7 +65,10 @@ void QVEWMHWindowManager::watchActiveWindow()
     // Front switches show up as changes of the root's _NET_ACTIVE_WINDOW.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(m_connection);
+    // The server takes requests of different clients in its own order: a
+    // round trip makes sure the mask holds before this returns, so a switch
+    // that another client makes right after is not missed.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { drainEvents(true); });
 }
