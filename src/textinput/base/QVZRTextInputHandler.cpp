@@ -2,7 +2,8 @@
 // attaching to it, filtering its edits, the history that follows every
 // keystroke, suggestions that replace the typed text while selected, stepping
 // the number at the caret, and copying. The window calls these; the
-// overridable hooks are in the header (interfaces/QVZRTextInputHandler.h).
+// overridable hooks are in the header, which the item model holds
+// (src/items/base/QVZRTextInputHandler.h).
 #include "QVZRTextInputHandler.h"
 
 #include "QVPasteboard.h"
