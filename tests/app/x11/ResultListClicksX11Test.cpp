@@ -83,10 +83,15 @@ protected:
     QVZRItemListTableView &table() const { return *m_window->itemListViewController()->tableView(); }
 
     // Moves the pointer onto the row, at its middle; whether xdotool did.
+    // The point is given within the window, whose place the X server knows
+    // for sure: a window manager's frame can put the window elsewhere than
+    // this process has been told yet, and a screen point would then miss.
     bool pointAtRow(int row) const
     {
-        const QPoint point = table().viewport()->mapToGlobal(table().rectOfRow(row).center().toPoint());
-        return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+        const QPoint point
+            = table().viewport()->mapTo(m_window.get(), table().rectOfRow(row).center().toPoint());
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(m_window->winId()),
+                        QString::number(point.x()), QString::number(point.y())});
     }
 
     // Clicks (count times) with the button and waits until every release has
