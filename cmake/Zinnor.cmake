@@ -58,7 +58,57 @@ function(zinnor_add_library target)
   zinnor_reuse_precompiled_headers(${target} FROM zinnor_pch)
 endfunction()
 
+# zinnor_use_test_main(<target> [APPLICATION core|gui|widgets] [TWO_SCREENS]
+#                      [DEATH_TESTS] [X11_SERVER])
+# Gives a test program the shared main (tests/support/TestMain.cpp) with the
+# choices of zinnor_add_test below, written into a source of the program's
+# own (tests/support/TestProgram.cpp.in); links the test helpers.
+function(zinnor_use_test_main target)
+  cmake_parse_arguments(ARG "TWO_SCREENS;DEATH_TESTS;X11_SERVER" "APPLICATION" "" ${ARGN})
+  if(NOT ARG_APPLICATION)
+    set(ARG_APPLICATION core)
+    if(ARG_X11_SERVER)
+      set(ARG_APPLICATION widgets)
+    endif()
+  endif()
+  if(ARG_APPLICATION STREQUAL "core")
+    set(ZINNOR_TEST_APPLICATION QCoreApplication)
+    set(application_library Qt6::Core)
+  elseif(ARG_APPLICATION STREQUAL "gui")
+    set(ZINNOR_TEST_APPLICATION QGuiApplication)
+    set(application_library Qt6::Gui)
+  elseif(ARG_APPLICATION STREQUAL "widgets")
+    set(ZINNOR_TEST_APPLICATION QApplication)
+    set(application_library Qt6::Widgets)
+  else()
+    message(FATAL_ERROR "zinnor_use_test_main(${target}): APPLICATION is core, gui or widgets, not ${ARG_APPLICATION}")
+  endif()
+  # The program's choices, for the shared main.
+  set(ZINNOR_TEST_TARGET ${target})
+  set(ZINNOR_TEST_TWO_SCREENS false)
+  set(ZINNOR_TEST_DEATH_TESTS false)
+  set(ZINNOR_TEST_DISPLAY nullptr)
+  if(ARG_TWO_SCREENS)
+    set(ZINNOR_TEST_TWO_SCREENS true)
+  endif()
+  if(ARG_DEATH_TESTS)
+    set(ZINNOR_TEST_DEATH_TESTS true)
+  endif()
+  if(ARG_X11_SERVER)
+    set(ZINNOR_TEST_DISPLAY "QVTest::x11TestDisplay()")
+  endif()
+  set(program ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/tests/support/TestProgram.cpp.in ${program} @ONLY)
+
+  target_sources(${target} PRIVATE ${program})
+  target_link_libraries(${target} PRIVATE zinnor_test_support ${application_library})
+  if(ARG_X11_SERVER)
+    target_link_libraries(${target} PRIVATE zinnor_test_x11_display)
+  endif()
+endfunction()
+
 # zinnor_add_test(<target> DEPS <targets...> SOURCES <files...>
+#                 [APPLICATION core|gui|widgets] [TWO_SCREENS] [DEATH_TESTS]
 #                 [X11_SERVER [X11_IN_TURN <tests...>] [X11_OWN_SERVER <tests...>]])
 # One test executable per subsystem, made of the test sources listed (paths
 # below its folder, in alphabetical order); each test is registered with
@@ -66,6 +116,15 @@ endfunction()
 # resources and the checkout's fixtures through TestPaths.h, not through
 # compile definitions: those would carry the checkout's path into every
 # test object and keep a clone elsewhere from the compiler cache.
+#
+# Every program runs the shared main (tests/support/TestMain.cpp) in a
+# temporary home; the options choose what differs (TestMain.h), written into
+# a source of the program's own from tests/support/TestProgram.cpp.in.
+# APPLICATION: the application object the tests run in, a QCoreApplication
+# (core, the default), QGuiApplication (gui) or QApplication (widgets), on
+# Qt's offscreen platform. TWO_SCREENS: that platform has two screens side by
+# side, of device pixel ratio 1 and 2. DEATH_TESTS: the program's death tests
+# start it afresh and read its log on standard error.
 #
 # X11_SERVER: the program's tests share one virtual X11 display, which a CTest
 # fixture starts before the first of them and stops after the last
@@ -78,15 +137,27 @@ endfunction()
 # names need a server of their own (they run a window manager or change the
 # keyboard layout): each starts one, as the test program does when run by
 # hand. Tests are named as gtest filters name them (Suite.*, Suite.Name,
-# */Instance).
+# */Instance). The application of such a program is a QApplication on Qt's
+# X11 platform connected to that display (tests/support/X11TestDisplay.h).
 function(zinnor_add_test target)
-  cmake_parse_arguments(ARG "X11_SERVER" "" "DEPS;SOURCES;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
+  cmake_parse_arguments(ARG "TWO_SCREENS;DEATH_TESTS;X11_SERVER" "APPLICATION"
+    "DEPS;SOURCES;X11_IN_TURN;X11_OWN_SERVER" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests in subfolders include the shared helpers of their test folder by name.
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ZINNOR_WARNINGS})
-  target_link_libraries(${target} PRIVATE zinnor_test_support ${ARG_DEPS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set(options "")
+  foreach(option IN ITEMS TWO_SCREENS DEATH_TESTS X11_SERVER)
+    if(ARG_${option})
+      list(APPEND options ${option})
+    endif()
+  endforeach()
+  if(ARG_APPLICATION)
+    list(APPEND options APPLICATION ${ARG_APPLICATION})
+  endif()
+  zinnor_use_test_main(${target} ${options})
   zinnor_reuse_precompiled_headers(${target} FROM zinnor_test_pch)
   add_dependencies(${target} zinnor_resources)
   if(NOT ARG_X11_SERVER)
@@ -105,7 +176,7 @@ function(zinnor_add_test target)
   set_tests_properties(${target}.StopX11Server PROPERTIES FIXTURES_CLEANUP ${fixture})
   list(JOIN ARG_X11_IN_TURN ":" inTurn)
   list(JOIN ARG_X11_OWN_SERVER ":" ownServer)
-  # The test mains choose the platform themselves.
+  # The shared main chooses the platform itself.
   if(ownServer)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ownServer}")
   endif()

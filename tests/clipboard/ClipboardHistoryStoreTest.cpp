@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -294,53 +295,67 @@ TEST_F(ClipboardHistoryStore, QuitSavesAndClearingOrSwitchingOffDeletes)
     EXPECT_TRUE(store().items().isEmpty());
 }
 
-TEST_F(ClipboardHistoryStore, ReriZazerQuickSecondCopyMergesIntoThePreviousEntry)
+namespace {
+
+// Two presses of the copy key after a first copy: a second copy that follows
+// its press quickly is merged into the entry before it when it copies the same
+// selection again, kept apart when it copies another, and not merged when the
+// presses come too close together to be a person's.
+struct ReriZazerCase
 {
-    copyAndCheck(QStringLiteral("first"));
-    m_now += 5;
-    store().copyKeyPressed(false);
-    m_now += 0.1;
-    copyAndCheck(QStringLiteral("second"));
-    m_now += 0.2;
-    store().copyKeyPressed(false);
-    m_now += 0.1;
-    copyAndCheck(QStringLiteral("second"));
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("first\nsecond")});
-    EXPECT_EQ(m_sounds, 1);
-    // The merged text is on the clipboard, and not recorded again.
-    EXPECT_EQ(string(QVPasteboard::generalPasteboard()), QStringLiteral("first\nsecond"));
-    store().checkPasteboard();
-    EXPECT_EQ(store().items().size(), 1);
+    const char *name;
+    double copyAfterFirstPress; // seconds from the first press to the copy it makes
+    double secondPressAfterCopy; // seconds from that copy to the second press
+    QString secondCopy; // what the second press copies
+    QStringList history; // newest first
+    int mergeSounds;
+};
+
+void PrintTo(const ReriZazerCase &c, std::ostream *out)
+{
+    *out << c.name;
 }
 
-TEST_F(ClipboardHistoryStore, ReriZazerWithAnotherSelectionKeepsBoth)
+class ClipboardHistoryStoreReriZazer : public ClipboardHistoryStore,
+                                       public ::testing::WithParamInterface<ReriZazerCase>
 {
+};
+
+const ReriZazerCase reriZazerCases[] = {
+    {"QuickSecondCopyMergesIntoThePreviousEntry", 0.1, 0.2, QStringLiteral("second"),
+     {QStringLiteral("first\nsecond")}, 1},
+    {"WithAnotherSelectionKeepsBoth", 0.1, 0.2, QStringLiteral("third"),
+     {QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}, 0},
+    {"IgnoresPressesTooCloseTogether", 0.02, 0.03, QStringLiteral("second"),
+     {QStringLiteral("second"), QStringLiteral("first")}, 0},
+};
+
+} // namespace
+
+TEST_P(ClipboardHistoryStoreReriZazer, SecondCopyKeyPress)
+{
+    const ReriZazerCase &c = GetParam();
     copyAndCheck(QStringLiteral("first"));
     m_now += 5;
     store().copyKeyPressed(false);
-    m_now += 0.1;
+    m_now += c.copyAfterFirstPress;
     copyAndCheck(QStringLiteral("second"));
-    m_now += 0.2;
+    m_now += c.secondPressAfterCopy;
     store().copyKeyPressed(false);
     m_now += 0.1;
-    copyAndCheck(QStringLiteral("third"));
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}));
-    EXPECT_EQ(m_sounds, 0);
+    copyAndCheck(c.secondCopy);
+    EXPECT_EQ(texts(), c.history);
+    EXPECT_EQ(m_sounds, c.mergeSounds);
+    if (c.mergeSounds > 0) {
+        // The merged text is on the clipboard, and not recorded again.
+        EXPECT_EQ(string(QVPasteboard::generalPasteboard()), c.history.first());
+        store().checkPasteboard();
+        EXPECT_EQ(store().items().size(), 1);
+    }
 }
 
-TEST_F(ClipboardHistoryStore, ReriZazerIgnoresPressesTooCloseTogether)
-{
-    copyAndCheck(QStringLiteral("first"));
-    m_now += 5;
-    store().copyKeyPressed(false);
-    m_now += 0.02;
-    copyAndCheck(QStringLiteral("second"));
-    m_now += 0.03;
-    store().copyKeyPressed(false);
-    m_now += 0.1;
-    copyAndCheck(QStringLiteral("second"));
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
-}
+INSTANTIATE_TEST_SUITE_P(Presses, ClipboardHistoryStoreReriZazer, ::testing::ValuesIn(reriZazerCases),
+                         [](const ::testing::TestParamInfo<ReriZazerCase> &info) { return info.param.name; });
 
 TEST_F(ClipboardHistoryStore, ReriZazerAfterShiftClick)
 {

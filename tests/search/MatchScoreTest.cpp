@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -298,72 +299,109 @@ bool expectSameScore(const std::vector<char16_t> &abbreviation, const GeneratedI
 
 } // namespace
 
-// The real score works in separate passes with narrow arrays and combined
-// tables; over many generated names and abbreviations it must give exactly
-// what the one-pass description gives.
-TEST(MatchScore, AgreesWithTheOnePassDescriptionOnGeneratedInputs)
+namespace {
+
+// An abbreviation for a generated item, and the options it is scored with.
+struct GeneratedAbbreviation
 {
-    QRandomGenerator random(20240611);
-    int compared = 0, matching = 0;
-    for (int round = 0; round < 20000; ++round) {
-        const GeneratedItem generated = generatedItem(random, round);
-        const std::vector<char16_t> &item = generated.characters;
+    std::vector<char16_t> characters;
+    unsigned options;
+};
 
-        // Mostly subsequences of the folded item (so that they match), sometimes random text.
-        std::vector<char16_t> abbreviation;
-        const int abbreviationLength = random.bounded(100) < 2 ? 66 : 1 + random.bounded(8);
-        const unsigned options = random.bounded(2);
-        if (random.bounded(4) != 0 && !item.empty()) {
-            size_t position = size_t(random.bounded(int(item.size())));
-            for (int i = 0; i < abbreviationLength && position < item.size(); ++i) {
-                abbreviation.push_back(foldedForAbbreviation(item[position], options));
-                position += 1 + size_t(random.bounded(random.bounded(3) == 0 ? 6 : 2));
-            }
-        } else {
-            for (int i = 0; i < abbreviationLength; ++i)
-                abbreviation.push_back(generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))]);
+// Mostly subsequences of the folded item (so that they match), sometimes random text.
+GeneratedAbbreviation severalCharacters(QRandomGenerator &random, const std::vector<char16_t> &item)
+{
+    GeneratedAbbreviation abbreviation;
+    const int abbreviationLength = random.bounded(100) < 2 ? 66 : 1 + random.bounded(8);
+    abbreviation.options = random.bounded(2);
+    if (random.bounded(4) != 0 && !item.empty()) {
+        size_t position = size_t(random.bounded(int(item.size())));
+        for (int i = 0; i < abbreviationLength && position < item.size(); ++i) {
+            abbreviation.characters.push_back(foldedForAbbreviation(item[position], abbreviation.options));
+            position += 1 + size_t(random.bounded(random.bounded(3) == 0 ? 6 : 2));
         }
+    } else {
+        for (int i = 0; i < abbreviationLength; ++i)
+            abbreviation.characters.push_back(
+                generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))]);
+    }
+    return abbreviation;
+}
 
-        matching += expectSameScore(abbreviation, generated, options, round);
+// One character of the item, often its first or last to reach the ends, or
+// one of the alphabet that it may not hold.
+GeneratedAbbreviation oneCharacter(QRandomGenerator &random, const std::vector<char16_t> &item)
+{
+    GeneratedAbbreviation abbreviation;
+    abbreviation.options = random.bounded(2);
+    char16_t c;
+    if (random.bounded(5) != 0 && !item.empty()) {
+        const int pick = random.bounded(4);
+        const size_t position = pick == 0 ? 0 : pick == 1 ? item.size() - 1 : size_t(random.bounded(int(item.size())));
+        c = foldedForAbbreviation(item[position], abbreviation.options);
+    } else {
+        c = generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))];
+    }
+    abbreviation.characters = {c};
+    return abbreviation;
+}
+
+struct GeneratedCase
+{
+    const char *name;
+    quint32 seed;
+    int rounds;
+    GeneratedAbbreviation (*abbreviation)(QRandomGenerator &random, const std::vector<char16_t> &item);
+    // The generator must exercise the matching path and the rejections.
+    int moreMatchingThan;
+    int moreNotMatchingThan;
+};
+
+void PrintTo(const GeneratedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MatchScoreOnGeneratedInputs : public ::testing::TestWithParam<GeneratedCase>
+{
+};
+
+// The real score works in separate passes with narrow arrays and combined
+// tables, and scores a single character by one forward scan that stops at the
+// first word start; over many generated names and abbreviations (of several
+// characters, and of one: at word starts, inside words only, after capital
+// runs, at both ends, and absent) it must give exactly what the one-pass
+// description gives.
+const GeneratedCase generatedCases[] = {
+    {"SeveralCharacters", 20240611, 20000, severalCharacters, 8000, 2000},
+    {"OneCharacter", 29, 30000, oneCharacter, 15000, 1000},
+};
+
+} // namespace
+
+TEST_P(MatchScoreOnGeneratedInputs, AgreesWithTheOnePassDescription)
+{
+    const GeneratedCase &c = GetParam();
+    QRandomGenerator random(c.seed);
+    int compared = 0, matching = 0, notMatching = 0;
+    for (int round = 0; round < c.rounds; ++round) {
+        const GeneratedItem generated = generatedItem(random, round);
+        const GeneratedAbbreviation abbreviation = c.abbreviation(random, generated.characters);
+        if (expectSameScore(abbreviation.characters, generated, abbreviation.options, round))
+            ++matching;
+        else
+            ++notMatching;
         ++compared;
         if (::testing::Test::HasFailure())
             return;
     }
-    EXPECT_EQ(compared, 20000);
-    // The generator must exercise the matching path, not only rejections.
-    EXPECT_GT(matching, 8000);
+    EXPECT_EQ(compared, c.rounds);
+    EXPECT_GT(matching, c.moreMatchingThan);
+    EXPECT_GT(notMatching, c.moreNotMatchingThan);
 }
 
-// A single character is scored by one forward scan that stops at the first
-// word start; it must agree with the full description too: characters at word
-// starts, inside words only, after capital runs, at both ends, and absent.
-TEST(MatchScore, AgreesWithTheOnePassDescriptionOnOneCharacter)
-{
-    QRandomGenerator random(29);
-    int matching = 0, notMatching = 0;
-    for (int round = 0; round < 30000; ++round) {
-        const GeneratedItem generated = generatedItem(random, round);
-        const std::vector<char16_t> &item = generated.characters;
-        const unsigned options = random.bounded(2);
-        char16_t c;
-        if (random.bounded(5) != 0 && !item.empty()) {
-            // Often the first or last character, to reach the ends.
-            const int pick = random.bounded(4);
-            const size_t position = pick == 0 ? 0 : pick == 1 ? item.size() - 1 : size_t(random.bounded(int(item.size())));
-            c = foldedForAbbreviation(item[position], options);
-        } else {
-            c = generatedAlphabet[size_t(random.bounded(int(generatedAlphabet.size())))];
-        }
-        if (expectSameScore({c}, generated, options, round))
-            ++matching;
-        else
-            ++notMatching;
-        if (::testing::Test::HasFailure())
-            return;
-    }
-    EXPECT_GT(matching, 15000);
-    EXPECT_GT(notMatching, 1000);
-}
+INSTANTIATE_TEST_SUITE_P(Abbreviations, MatchScoreOnGeneratedInputs, ::testing::ValuesIn(generatedCases),
+                         [](const ::testing::TestParamInfo<GeneratedCase> &info) { return info.param.name; });
 
 // 8-bit items are scanned for one character eight at a time; the occurrence
 // that decides the score must be found wherever it lies: in the first or a

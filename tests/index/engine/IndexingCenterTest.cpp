@@ -527,7 +527,7 @@ TEST_F(CrashCheck, ConfigurationLoaderRunsItBeforeTheDaemonGetsTheRules)
 // rule with a scanner that never ends, says so, and waits to be killed.
 TEST_F(CrashCheck, HelperScansUntilKilled)
 {
-    if (qEnvironmentVariableIsEmpty("ZINNOR_ENGINE_HELPER"))
+    if (qEnvironmentVariableIsEmpty("ZINNOR_TEST_HELPER"))
         GTEST_SKIP() << "runs only as the helper process of KilledScanIsNamedAtTheNextCheck";
     const auto rule = engineRule(1, QStringLiteral("LatchedScanner"), 7);
     rule->setAliasName(QStringLiteral("Second"));
@@ -542,7 +542,7 @@ TEST_F(CrashCheck, KilledScanIsNamedAtTheNextCheck)
 {
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZINNOR_ENGINE_HELPER"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ZINNOR_TEST_HELPER"), QStringLiteral("1"));
     helper.setProcessEnvironment(environment);
     helper.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=CrashCheck.HelperScansUntilKilled")});

@@ -1,11 +1,12 @@
-// The virtual X11 display of the system tests. Under CTest the tests of a
-// test program share one Xvfb, which a fixture starts; run by hand, the test
-// program starts its own before it makes the application object. Either way
-// the tests never see the machine's real display, and the application runs
-// on Qt's X11 platform connected to the virtual one. Tests that need the
-// display call REQUIRE_X11_DISPLAY(); they are skipped, with the reason, only
-// when Xvfb cannot start, and they fail instead when ZINNOR_TEST_XVFB=1 says
-// it must.
+// The virtual X11 display of the test programs that zinnor_add_test gives
+// X11_SERVER. Under CTest the tests of a test program share one Xvfb, which a
+// fixture starts; run by hand, the test program starts its own before it
+// makes the application object (the shared main calls X11TestDisplay.cpp
+// for it). Either way the tests never see the machine's real display, and
+// the application runs on Qt's X11 platform connected to the virtual one.
+// Tests that need the display call REQUIRE_X11_DISPLAY(); they are skipped,
+// with the reason, only when Xvfb cannot start, and they fail instead when
+// ZINNOR_TEST_XVFB=1 says it must.
 //
 // The tests named WithoutX11.* run in a process of their own without any
 // display (ZINNOR_TEST_WITHOUT_X11=1), to show what the application does there;

@@ -1,21 +1,21 @@
-// Entry point of the system tests: the temporary home of every test program,
-// then a virtual X11 display and a QApplication on Qt's X11 platform
-// connected to it. The display is the one the program's tests share when
+// The virtual X11 display of the test programs that zinnor_add_test gives
+// X11_SERVER, which the shared main (TestMain.cpp) sets up before the
+// application object: the display is the one the program's tests share when
 // CTest runs them (its fixture starts it, and the environment names the
 // folder where it wrote the display's name), or else one of this process's
-// own (Xvfb, on a free display number it picks itself). Listing the tests
+// own (Xvfb, on a free display number it picks itself), and the application
+// is a QApplication on Qt's X11 platform connected to it. Listing the tests
 // needs no display, the WithoutX11.* tests run without one, and the
 // WithoutGui.* tests without one under a plain QCoreApplication (see
 // X11TestDisplay.h).
-#include "TestSupport.h"
 #include "X11TestDisplay.h"
+#include "TestMain.h"
+#include "TestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
@@ -247,76 +247,88 @@ int run(const QString &program, const QStringList &arguments)
 
 } // namespace X11TestDisplay
 
-int main(int argc, char **argv)
+namespace {
+
+class X11Display : public QVTest::TestDisplay
 {
-    const std::unique_ptr<QTemporaryDir> home = QVTest::makeTemporaryHome();
-    if (!home)
-        return 2;
-
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing = listing || QByteArray(argv[i]).startsWith("--gtest_list_tests");
-    const bool withoutGui = qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_GUI");
-    const bool withoutX11 = withoutGui || qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_X11");
-    required = qgetenv("ZINNOR_TEST_XVFB") == "1" && !withoutX11;
-    // The display the program's tests share: tests that use it take turns
-    // (ZINNOR_TEST_X11_SERVER), the others run beside each other and leave
-    // it alone (ZINNOR_TEST_X11_SERVER_CONCURRENT).
-    QString sharedServer = qEnvironmentVariable("ZINNOR_TEST_X11_SERVER");
-    if (sharedServer.isEmpty()) {
-        sharedServer = qEnvironmentVariable("ZINNOR_TEST_X11_SERVER_CONCURRENT");
-        concurrent = !sharedServer.isEmpty() && !withoutX11;
-    }
-
-    // Qt's X11 platform wants a private runtime folder; it lives in the temporary home.
-    const QString runtime = home->path() + QStringLiteral("/.runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-
-    // Nothing here may reach the machine's own display, nor its session bus
-    // (where a real file manager would answer); tests that need a bus start
-    // one of their own.
-    qunsetenv("DISPLAY");
-    qunsetenv("WAYLAND_DISPLAY");
-    // Nor take the session for a Wayland desktop because the developer's is one.
-    qunsetenv("XDG_SESSION_TYPE");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home->path().toUtf8() + "/no-session-bus");
-    if (withoutX11) {
-        missingReason = QStringLiteral("this process runs without a display");
-    } else if (listing) {
-        missingReason = QStringLiteral("listing the tests");
-    } else {
-        shared = !sharedServer.isEmpty();
-        displayName = shared ? sharedDisplay(sharedServer, &missingReason)
-                             : startXvfb(home->path() + QStringLiteral("/xvfb.log"), &missingReason);
-        QString line = displayName.isEmpty() ? QStringLiteral("no virtual display: ") + missingReason
-                                             : QStringLiteral("virtual display ") + displayName;
-        if (shared && !displayName.isEmpty())
-            line += QStringLiteral(", shared by the program's tests");
-        fprintf(stderr, "%s\n", qPrintable(line));
-    }
-    if (shared && !concurrent && !displayName.isEmpty())
-        resetInput(displayName);
-    if (!displayName.isEmpty()) {
-        qputenv("DISPLAY", displayName.toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-
-    int result = 0;
+public:
+    void setUp(int argc, char **argv) override
     {
-        const std::unique_ptr<QCoreApplication> app
-            = withoutGui ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
-        QVTest::nameTestApplication();
-        ::testing::InitGoogleTest(&argc, argv);
-        if (!withoutX11)
-            excludeSuite(kWithoutX11Suite);
-        if (!withoutGui)
-            excludeSuite(kWithoutGuiSuite);
-        result = RUN_ALL_TESTS();
+        const QString home = QVTest::homePath();
+        bool listing = false;
+        for (int i = 1; i < argc; ++i)
+            listing = listing || QByteArray(argv[i]).startsWith("--gtest_list_tests");
+        m_withoutGui = qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_GUI");
+        m_withoutX11 = m_withoutGui || qEnvironmentVariableIsSet("ZINNOR_TEST_WITHOUT_X11");
+        required = qgetenv("ZINNOR_TEST_XVFB") == "1" && !m_withoutX11;
+        // The display the program's tests share: tests that use it take turns
+        // (ZINNOR_TEST_X11_SERVER), the others run beside each other and leave
+        // it alone (ZINNOR_TEST_X11_SERVER_CONCURRENT).
+        QString sharedServer = qEnvironmentVariable("ZINNOR_TEST_X11_SERVER");
+        if (sharedServer.isEmpty()) {
+            sharedServer = qEnvironmentVariable("ZINNOR_TEST_X11_SERVER_CONCURRENT");
+            concurrent = !sharedServer.isEmpty() && !m_withoutX11;
+        }
+
+        // Qt's X11 platform wants a private runtime folder; it lives in the temporary home.
+        const QString runtime = home + QStringLiteral("/.runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+
+        // Nothing here may reach the machine's own display, nor its session bus
+        // (where a real file manager would answer); tests that need a bus start
+        // one of their own.
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        // Nor take the session for a Wayland desktop because the developer's is one.
+        qunsetenv("XDG_SESSION_TYPE");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.toUtf8() + "/no-session-bus");
+        if (m_withoutX11) {
+            missingReason = QStringLiteral("this process runs without a display");
+        } else if (listing) {
+            missingReason = QStringLiteral("listing the tests");
+        } else {
+            shared = !sharedServer.isEmpty();
+            displayName = shared ? sharedDisplay(sharedServer, &missingReason)
+                                 : startXvfb(home + QStringLiteral("/xvfb.log"), &missingReason);
+            QString line = displayName.isEmpty() ? QStringLiteral("no virtual display: ") + missingReason
+                                                 : QStringLiteral("virtual display ") + displayName;
+            if (shared && !displayName.isEmpty())
+                line += QStringLiteral(", shared by the program's tests");
+            fprintf(stderr, "%s\n", qPrintable(line));
+        }
+        if (shared && !concurrent && !displayName.isEmpty())
+            resetInput(displayName);
+        if (!displayName.isEmpty()) {
+            qputenv("DISPLAY", displayName.toLocal8Bit());
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
     }
-    stopXvfb();
-    return result;
+
+    bool withoutGui() const override { return m_withoutGui; }
+
+    void filterTests() override
+    {
+        if (!m_withoutX11)
+            excludeSuite(kWithoutX11Suite);
+        if (!m_withoutGui)
+            excludeSuite(kWithoutGuiSuite);
+    }
+
+    void tearDown() override { stopXvfb(); }
+
+private:
+    bool m_withoutGui = false;
+    bool m_withoutX11 = false;
+};
+
+} // namespace
+
+QVTest::TestDisplay *QVTest::x11TestDisplay()
+{
+    static X11Display display;
+    return &display;
 }
