@@ -20,6 +20,7 @@
 #include "QVZRHabits.h"
 #include "QVZRItemRule.h"
 #include "QVZRItemStore.h"
+#include "QVZRPathItem.h"
 #include "QVZRTextInputHandler.h"
 
 #include <QDir>
@@ -633,5 +634,5 @@ QList<QUrl> QVZRItem::URLsParticipatingInMultipleSelection() const
 
 std::shared_ptr<QVZRItem> QVZRItem::itemWithPath(const QString &path, const QString &type)
 {
-    return QVClassRegistry<QVZRItem, QString, QString>::create(QStringLiteral("QVZRPathItem"), path, type);
+    return QVClassRegistry<QVZRItem, QString, QString>::create<QVZRPathItem>(path, type);
 }

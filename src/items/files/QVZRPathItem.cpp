@@ -138,7 +138,7 @@ std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_p
 }
 
 QVZRPathItem::WalkContext::WalkContext()
-    : m_prefix(QVZRItemIdentifier::internedString(QStringLiteral("QVZRPathItem")))
+    : m_prefix(QVZRItemIdentifier::internedString(QVZRPathItem::staticClassName()))
     , m_home(homeFolder())
 {
     const QString tree = installTreePath();

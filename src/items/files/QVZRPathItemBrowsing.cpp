@@ -127,7 +127,7 @@ QVZRItemList QVZRPathItem::childrenForPath(quint64 browseOptions, const QString 
     QVZRItemList items = QVZRSortChildrenForOptions(entries, options);
 
     if ((browseOptions & QVZRBrowseOptionSubsearch) && indexDataSource) {
-        QString prefix = itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), folderPath).toString();
+        QString prefix = itemIdentifierWithPrefix(QVZRPathItem::staticClassName(), folderPath).toString();
         if (!prefix.endsWith(u'/'))
             prefix += u'/';
         QSet<QString> listed;

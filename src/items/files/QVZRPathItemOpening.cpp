@@ -29,6 +29,7 @@
 #include "QVWorkspace.h"
 #include "QVZRItemsLogging.h"
 #include "QVZRScripting.h"
+#include "QVZRTextInputHandler.h"
 #include "QVZRURLItem.h"
 
 #include <QFileInfo>
@@ -423,7 +424,7 @@ QString QVZRPathItem::textSearchTitle() const
 QString QVZRPathItem::defaultTextInputHandlerClass() const
 {
     if (isExecutable())
-        return QStringLiteral("QVZRItemTextInputHandler");
+        return QVZRItemTextInputHandler::staticClassName();
     return QString();
 }
 

@@ -7,7 +7,7 @@ std::shared_ptr<QVZRSnippetItemBase> QVZRSnippetItemBase::snippetItem(const std:
 {
     using Factory = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
     if (auto item = std::dynamic_pointer_cast<QVZRSnippetItemBase>(
-            Factory::create(QStringLiteral("QVZRSnippetItem"), parent, path, type)))
+            Factory::create<QVZRSnippetItemBase>(parent, path, type)))
         return item;
     return QVZRPathItem::pathItem<QVZRSnippetItemBase>(parent, path, type, nullptr);
 }

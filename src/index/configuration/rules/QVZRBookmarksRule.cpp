@@ -10,6 +10,7 @@
 #include "QVZRFullDiskAccessCheck.h"
 #include "QVZRIndexObserver.h"
 #include "QVZRIndexScanner.h"
+#include "QVZRStoredClassNames.h"
 
 #include <algorithm>
 
@@ -107,13 +108,13 @@ QString QVZRBookmarksRule::indexScannerClass() const
 {
     const QString rulePath = path();
     if (QVZRIsSafariBookmarksPath(rulePath))
-        return QStringLiteral("QVZRSafariBookmarkScanner");
+        return QVZRStoredClassNames::SafariBookmarkScanner;
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
-        return QStringLiteral("QVZRChromeBookmarkScanner");
+        return QVZRStoredClassNames::ChromeBookmarkScanner;
     if (QVZRIsFirefoxPlacesPath(rulePath))
-        return QStringLiteral("QVZRFirefoxBookmarkScanner");
+        return QVZRStoredClassNames::FirefoxBookmarkScanner;
     if (hasHTMLPathExtension(rulePath))
-        return QStringLiteral("QVZRHTMLBookmarkScanner");
+        return QVZRStoredClassNames::HTMLBookmarkScanner;
     return QString();
 }
 

@@ -20,7 +20,8 @@ class QVZRDisplayContext;
 class QVZRBookmarksRule : public QVZRMutablePathRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRBookmarksRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBookmarksRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 2; }
     qint64 comparingPrecedence() const override { return 2; }
     qint64 indexingPriority() const override { return 2; }

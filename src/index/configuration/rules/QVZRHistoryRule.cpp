@@ -12,6 +12,7 @@
 #include "QVZRHistoryItem.h"
 #include "QVZRIndexObserver.h"
 #include "QVZRIndexScanner.h"
+#include "QVZRStoredClassNames.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -102,15 +103,15 @@ QString QVZRHistoryRule::indexScannerClass() const
 {
     const QString rulePath = path();
     if (QVZRIsSafariHistoryPlistPath(rulePath))
-        return QStringLiteral("QVZRSafariHistoryPlistScanner");
+        return QVZRStoredClassNames::SafariHistoryPlistScanner;
     if (QVZRIsSafariHistoryDatabasePath(rulePath))
-        return QStringLiteral("QVZRSafariHistorySQLiteScanner");
+        return QVZRStoredClassNames::SafariHistorySQLiteScanner;
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
-        return QStringLiteral("QVZRChromeHistoryScanner");
+        return QVZRStoredClassNames::ChromeHistoryScanner;
     if (QVZRIsOmniWebHistoryPath(rulePath))
-        return QStringLiteral("QVZROmniWebHistoryScanner");
+        return QVZRStoredClassNames::OmniWebHistoryScanner;
     if (QVZRIsFirefoxPlacesPath(rulePath))
-        return QStringLiteral("QVZRFirefoxHistoryScanner");
+        return QVZRStoredClassNames::FirefoxHistoryScanner;
     return QString();
 }
 

@@ -20,7 +20,8 @@ class QVZRDisplayContext;
 class QVZRHistoryRule : public QVZRMutablePathRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRHistoryRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRHistoryRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 2; }
     qint64 comparingPrecedence() const override { return 6; }
     QString ruleIconName(const QVariant &variant) const override;
