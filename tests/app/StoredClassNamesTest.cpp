@@ -51,9 +51,12 @@ TEST(StoredClassNames, RuleKindsWithoutClassAreNoModelClassesAndStayUnknown)
 TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
 {
     const QStringList scanners{
-        QVZRIndexScannerBase::staticClassName(),    QVZRApplicationScanner::staticClassName(),
-        QVZRFileScanner::staticClassName(),         QVZREngineCategoryScanner::staticClassName(),
-        QVZREngineSearchTemplatesScanner::staticClassName(), QVZRThemesScanner::staticClassName(),
+        QVZRIndexScannerBase::staticClassName(),
+        QVZRApplicationScanner::staticClassName(),
+        QVZRFileScanner::staticClassName(),
+        QVZREngineCategoryScanner::staticClassName(),
+        QVZREngineSearchTemplatesScanner::staticClassName(),
+        QVZRThemesScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

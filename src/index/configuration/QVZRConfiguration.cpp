@@ -647,9 +647,8 @@ namespace {
 bool initialConfigurationKeepsRule(const QVZRInitialConfiguration &initial, const QVZRIndexingRule &rule)
 {
     const QString className = rule.className();
-    const auto isKind = [&className](const QString &kind) {
-        return QVZRModelObject::isModelClassKindOf(className, kind);
-    };
+    const auto isKind
+        = [&className](const QString &kind) { return QVZRModelObject::isModelClassKindOf(className, kind); };
     if (isKind(QVZRStoredClassNames::ContactsRule))
         return initial.contactsRuleEnabled();
     if (isKind(QVZRStoredClassNames::CalendarsRule))

@@ -240,7 +240,8 @@ void QVZRRuleFactory::select(const QVZRRuleFactoryMenuItem &item)
             similar->setValueForKey(true, QStringLiteral("enabled"));
         }
     }
-    if (!kept.isEmpty() && QVZRModelObject::isModelClassKindOf(kept.last()->className(), QVZRMutablePathRule::staticClassName())
+    if (!kept.isEmpty()
+        && QVZRModelObject::isModelClassKindOf(kept.last()->className(), QVZRMutablePathRule::staticClassName())
         && kept.last()->valueForKey(QStringLiteral("abbreviatedPath")).toString().isEmpty()) {
         runOpenPanelForMutablePathRule(kept.last());
         return;
@@ -297,11 +298,11 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRRuleFactory::addIndexingRulesForPat
         const std::shared_ptr<QVFile> resolved = file ? file->fileByResolvingAliasFile() : nullptr;
         if (!resolved || !QVFileTypeIsContainer(resolved->typeOfResolvedFile()))
             continue;
-        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(
-                QVZRModelObject::modelObjectWithConfiguration(QVZRFolderContentsRule::staticClassName(), configuration,
-                                                              {{QStringLiteral("className"), QVZRFolderContentsRule::staticClassName()},
-                                                               {QStringLiteral("abbreviatedPath"), resolved->path()},
-                                                               {AliasNameKey, name}})))
+        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(QVZRModelObject::modelObjectWithConfiguration(
+                QVZRFolderContentsRule::staticClassName(), configuration,
+                {{QStringLiteral("className"), QVZRFolderContentsRule::staticClassName()},
+                 {QStringLiteral("abbreviatedPath"), resolved->path()},
+                 {AliasNameKey, name}})))
             rules.append(rule);
     }
     if (!rules.isEmpty()) {
@@ -317,7 +318,7 @@ void QVZRRuleFactory::createFolderContentsRule()
     const std::shared_ptr<QVZRConfiguration> configuration = this->configuration();
     if (!configuration)
         return;
-    if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(
-            QVZRModelObject::modelObjectWithConfiguration(QVZRFolderContentsRule::staticClassName(), configuration, {})))
+    if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(QVZRModelObject::modelObjectWithConfiguration(
+            QVZRFolderContentsRule::staticClassName(), configuration, {})))
         runOpenPanelForMutablePathRule(rule);
 }

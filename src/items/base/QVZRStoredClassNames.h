@@ -47,9 +47,9 @@ inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule, CloudDocumentsRule, ContactsRule,        CyberduckRule,         DevelopmentResourcesRule, EmojiRule,
-    FrameworksRule, KindRule,          ReminderListsRule,   SafariCloudTabsRule,   SafariReadingListRule,    ScriptsRule,
-    ServicesRule,   ShortcutsRule,     TagsRule,            UserAccountsRule,
+    CalendarsRule,  CloudDocumentsRule, ContactsRule,      CyberduckRule,       DevelopmentResourcesRule, EmojiRule,
+    FrameworksRule, KindRule,           ReminderListsRule, SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule,
+    ServicesRule,   ShortcutsRule,      TagsRule,          UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -72,9 +72,10 @@ inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    ChromeBookmarkScanner,     ChromeHistoryScanner,       DockScanner,           FirefoxBookmarkScanner,
-    FirefoxHistoryScanner,     HTMLBookmarkScanner,        MountedVolumeScanner,  OmniWebHistoryScanner,
-    SafariBookmarkScanner,     SafariHistoryPlistScanner,  SafariHistorySQLiteScanner, SafariTopSitesScanner,
+    ChromeBookmarkScanner,     ChromeHistoryScanner,       DockScanner,
+    FirefoxBookmarkScanner,    FirefoxHistoryScanner,      HTMLBookmarkScanner,
+    MountedVolumeScanner,      OmniWebHistoryScanner,      SafariBookmarkScanner,
+    SafariHistoryPlistScanner, SafariHistorySQLiteScanner, SafariTopSitesScanner,
     SnippetsScanner,           SystemSettingsScanner,      WorkflowScanner,
 };
 
@@ -115,14 +116,38 @@ inline constexpr Name StringTransformationAction{"QVZRStringTransformationAction
 inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
-    AddToThingsAction,        ClearClipboardHistoryAction, ClearRecentItemsAction,       ClearTextInputHistoryAction,
-    CopyAction,               CopyAndPasteAction,          CopyAndPasteAsPlainTextAction, CopyAndPasteNameAction,
-    CopyAsPlainTextAction,    CopyNameAction,              CurrentSafariPageAction,      EjectAllAction,
-    EnterColorAction,         EnterTextAction,             ForceQuitAction,              HideAction,
-    HideOthersAction,         NewFolderWithSelectionAction, NewTextDocumentHereAction,   OpenLocationAction,
-    QuitAction,               RecentItemsAction,           RunningApplicationsAction,    SearchDictCCAction,
-    SearchGoogleAction,       SearchInSpotlightAction,     SearchWikimediaAction,        ShowKindAction,
-    SpeakTextAction,          StopSpeakingAction,          StringTransformationAction,   ThingsListAction,
+    AddToThingsAction,
+    ClearClipboardHistoryAction,
+    ClearRecentItemsAction,
+    ClearTextInputHistoryAction,
+    CopyAction,
+    CopyAndPasteAction,
+    CopyAndPasteAsPlainTextAction,
+    CopyAndPasteNameAction,
+    CopyAsPlainTextAction,
+    CopyNameAction,
+    CurrentSafariPageAction,
+    EjectAllAction,
+    EnterColorAction,
+    EnterTextAction,
+    ForceQuitAction,
+    HideAction,
+    HideOthersAction,
+    NewFolderWithSelectionAction,
+    NewTextDocumentHereAction,
+    OpenLocationAction,
+    QuitAction,
+    RecentItemsAction,
+    RunningApplicationsAction,
+    SearchDictCCAction,
+    SearchGoogleAction,
+    SearchInSpotlightAction,
+    SearchWikimediaAction,
+    ShowKindAction,
+    SpeakTextAction,
+    StopSpeakingAction,
+    StringTransformationAction,
+    ThingsListAction,
 };
 
 // Text input handlers, item groups and multiple-selection handlers that

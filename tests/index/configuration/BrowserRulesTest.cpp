@@ -458,7 +458,8 @@ namespace {
 class KeyRecorder : public QVZRModelObjectObserver
 {
 public:
-    void observeValueForKey(QVZRModelObject &object, const QString &key, const QVariant &, const QVariant &newValue) override
+    void observeValueForKey(QVZRModelObject &object, const QString &key, const QVariant &,
+                            const QVariant &newValue) override
     {
         told.append(newValue);
         answered.append(object.valueForKey(key));

@@ -565,7 +565,8 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(fixture), fixture.size());
     file.close();
-    const QVariantList stored = QVPropertyList::readFile(file.fileName()).toMap().value(QStringLiteral("rules")).toList();
+    const QVariantList stored
+        = QVPropertyList::readFile(file.fileName()).toMap().value(QStringLiteral("rules")).toList();
     ASSERT_EQ(stored.size(), 6);
 
     const auto loaded = QVZRConfiguration::create();
@@ -573,8 +574,9 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
     for (const auto &rule : loaded->indexingRules())
         loadedClasses.append(rule->className());
     loadedClasses.sort();
-    EXPECT_EQ(loadedClasses, (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRFolderContentsRule"),
-                                          QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule")}));
+    EXPECT_EQ(loadedClasses,
+              (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRFolderContentsRule"),
+                           QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule")}));
 
     std::shared_ptr<QVZRBookmarksRule> bookmarks;
     std::shared_ptr<QVZRHistoryRule> history;
@@ -604,5 +606,6 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
         = QVPropertyList::readFile(file.fileName()).toMap().value(QStringLiteral("rules")).toList();
     ASSERT_EQ(written.size(), stored.size());
     for (const QVariant &entry : stored)
-        EXPECT_TRUE(written.contains(entry)) << entry.toMap().value(QStringLiteral("className")).toString().toStdString();
+        EXPECT_TRUE(written.contains(entry))
+            << entry.toMap().value(QStringLiteral("className")).toString().toStdString();
 }

@@ -172,8 +172,7 @@ std::shared_ptr<QVZRItem> QVZRMutablePathRule::pathRuleItem(const std::shared_pt
         return true;
     }();
     Q_UNUSED(installed)
-    if (std::shared_ptr<QVZRItem> item
-        = PathRuleItemRegistry::create<QVZRPathRuleItem>(rule, path, type))
+    if (std::shared_ptr<QVZRItem> item = PathRuleItemRegistry::create<QVZRPathRuleItem>(rule, path, type))
         return item;
     return QVZRItem::create<QVZRRuleItem>(rule, path);
 }

@@ -37,7 +37,6 @@ constexpr double ScanDurationFactor = 10.0;
 std::atomic<double> streamLatency{DefaultStreamLatency};
 std::atomic<double> missingPathRetryInterval{DefaultMissingPathRetryInterval};
 
-
 // The object whose timers run on the shared thread; it lives as long as the
 // process, like the thread.
 QObject *threadContext()
