@@ -3,6 +3,7 @@
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVZRActionsRule.h"
+#include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
 #include <QCollator>
 #include <QDate>
@@ -155,7 +156,7 @@ QString QVZRAction::openActionName() const
 QString QVZRAction::actionHandlerClassForMultipleSelection() const
 {
     if (actionCategory() == QLatin1String("web-search"))
-        return QStringLiteral("QVZRWebSearchActionHandlerForMultipleSelection");
+        return QVZRWebSearchActionHandlerForMultipleSelection::staticClassName();
     return QVZRItem::actionHandlerClassForMultipleSelection();
 }
 

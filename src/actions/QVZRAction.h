@@ -20,7 +20,8 @@
 class QVZRAction : public QVZRItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRAction"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAction"); }
+    QString className() const override { return staticClassName(); }
 
     // A new action of the class T with the parent and no locator.
     template<class T> static std::shared_ptr<T> actionWithParent(const std::shared_ptr<QVZRObject> &parent)

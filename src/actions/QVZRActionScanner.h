@@ -27,7 +27,8 @@ class QVZRActionScanner : public QVZRIndexScannerBase
 public:
     using QVZRIndexScannerBase::QVZRIndexScannerBase;
 
-    QString className() const override { return QStringLiteral("QVZRActionScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRActionScanner"); }
+    QString className() const override { return staticClassName(); }
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 

@@ -6,7 +6,7 @@
 
 void QVZRActions::install()
 {
-    QVZRRegisterIndexScannerClass<QVZRActionScanner>(QStringLiteral("QVZRActionScanner"));
+    QVZRRegisterIndexScannerClass<QVZRActionScanner>();
     QVZRActionsRule::setScriptActionApplicationReader([](const QVZRItem &item) {
         const auto *action = dynamic_cast<const QVZRScriptAction *>(&item);
         return action ? action->associatedApplication() : QString();

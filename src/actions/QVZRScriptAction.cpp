@@ -12,6 +12,7 @@
 #include "QVZRPathInfoItem.h"
 #include "QVZRScriptActionResultItem.h"
 #include "QVZRScriptRunner.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRWindowManager.h"
 
 #include <QAction>
@@ -229,7 +230,7 @@ QString QVZRScriptAction::defaultTextInputHandlerClass() const
     const auto entry = m_scriptActionInfo->defaultScriptInfo();
     if ((entry && entry->stringArgumentAcceptance() == QVZRArgumentAcceptanceAccepted)
         || m_scriptActionInfo->canProvideTextInputLiveFeedback())
-        return QStringLiteral("QVZRScriptActionTextInputHandler");
+        return QVZRStoredClassNames::ScriptActionTextInputHandler;
     return QString();
 }
 

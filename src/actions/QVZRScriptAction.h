@@ -39,7 +39,8 @@ public:
 
     ~QVZRScriptAction() override;
 
-    QString className() const override { return QStringLiteral("QVZRScriptAction"); }
+    static QString staticClassName() { return QStringLiteral("QVZRScriptAction"); }
+    QString className() const override { return staticClassName(); }
 
     const std::shared_ptr<QVZRScriptActionInfo> &scriptActionInfo() const { return m_scriptActionInfo; }
     void setScriptActionInfo(std::shared_ptr<QVZRScriptActionInfo> info) { m_scriptActionInfo = std::move(info); }

@@ -33,7 +33,8 @@ public:
     // The validation rules of result dictionaries.
     static const QVZRItemProperties &validation();
 
-    QString className() const override { return QStringLiteral("QVZRScriptActionResultItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRScriptActionResultItem"); }
+    QString className() const override { return staticClassName(); }
 
     const QVariantMap &properties() const { return m_properties; }
     const std::shared_ptr<QVZRScriptAction> &scriptAction() const { return m_scriptAction; }

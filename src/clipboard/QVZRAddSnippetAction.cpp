@@ -71,12 +71,10 @@ QString firstLineOf(const QString &text)
 
 void QVZRAddSnippetAction::registerClass()
 {
-    QVZRActionFactory::registerClass(QStringLiteral("QVZRAddSnippetAction"), [](std::shared_ptr<QVZRObject> parent) {
-        return QVZRAction::actionWithParent<QVZRAddSnippetAction>(parent);
-    });
-    QVClassRegistry<QVZRItem>::registerClass(QStringLiteral("QVZRAddSnippetAction"), [] {
-        return QVZRAction::actionWithParent<QVZRAddSnippetAction>(nullptr);
-    });
+    QVZRActionFactory::registerClass<QVZRAddSnippetAction>(
+        [](std::shared_ptr<QVZRObject> parent) { return QVZRAction::actionWithParent<QVZRAddSnippetAction>(parent); });
+    QVClassRegistry<QVZRItem>::registerClass<QVZRAddSnippetAction>(
+        [] { return QVZRAction::actionWithParent<QVZRAddSnippetAction>(nullptr); });
 }
 
 QVZRActionDescription QVZRAddSnippetAction::actionDescription() const

@@ -12,11 +12,13 @@
 #pragma once
 
 #include "QVZRAction.h"
+#include "QVZRTextInputHandler.h"
 
 class QVZRAddSnippetAction : public QVZRAction
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRAddSnippetAction"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAddSnippetAction"); }
+    QString className() const override { return staticClassName(); }
     // Registers the action with the action factory and the item registry.
     static void registerClass();
 
@@ -24,7 +26,7 @@ public:
     QVZRActionDescription actionDescription() const override;
     QString iconName(bool highlighted) const override;
     QString textSearchTitle() const override;
-    QString defaultTextInputHandlerClass() const override { return QStringLiteral("QVZRItemTextInputHandler"); }
+    QString defaultTextInputHandlerClass() const override { return QVZRItemTextInputHandler::staticClassName(); }
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
                                             QVZRLaunchOptions options, QVZRItemList *items) override;
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;

@@ -52,7 +52,8 @@ public:
     QVariantMap encoded() const;
     static std::shared_ptr<QVZRClipboardHistoryItem> decoded(const QVariant &value);
 
-    QString className() const override { return QStringLiteral("QVZRClipboardHistoryItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRClipboardHistoryItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The private marker type ("<reverse-DNS prefix>.ClipboardHistory") and
     // its MIME type.

@@ -7,6 +7,7 @@
 #include "QVRTFReader.h"
 #include "QVRegularFile.h"
 #include "QVZRClipboardServices.h"
+#include "QVZRSnippetItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,9 +106,9 @@ QString QVZRSnippetItemClassForPath(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix();
     if (extension == u"txt" || extension == u"rtf" || extension == u"rtfd")
-        return QStringLiteral("QVZRSnippetItem");
+        return QVZRSnippetItem::staticClassName();
     if (QVZRIsHashedSpecialExtension(extension))
-        return QStringLiteral("QVZRSnippetFileItem");
+        return QVZRSnippetFileItem::staticClassName();
     return QString();
 }
 

@@ -8,6 +8,7 @@
 #include "QVPasteboardType.h"
 #include "QVPathExtensions.h"
 #include "QVRTFTextReplacer.h"
+#include "QVZRAddSnippetAction.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardServices.h"
 #include "QVZRItemFactories.h"
@@ -101,8 +102,7 @@ void QVZRSnippetItem::setExpansionSourcesForTesting(std::optional<QVZRSnippetExp
 
 void QVZRSnippetItem::registerClass()
 {
-    QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>::registerClass(
-        QStringLiteral("QVZRSnippetItem"),
+    QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>::registerClass<QVZRSnippetItem>(
         [](std::shared_ptr<QVZRObject> parent, QString path, QString type) -> std::shared_ptr<QVZRItem> {
             if (path.isEmpty())
                 return nullptr;
@@ -279,7 +279,7 @@ bool QVZRSnippetItem::hasChildrenForDisplayContext(const QVZRDisplayContext *, q
 
 std::shared_ptr<QVZRItem> QVZRSnippetItem::createNewContentAction() const
 {
-    return QVClassRegistry<QVZRItem>::create(QStringLiteral("QVZRAddSnippetAction"));
+    return QVClassRegistry<QVZRItem>::create<QVZRAddSnippetAction>();
 }
 
 std::shared_ptr<QVZRItem> QVZRSnippetItem::sendToArgumentForTargetApplication(const QString &) const

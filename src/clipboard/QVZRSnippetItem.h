@@ -44,7 +44,6 @@ public:
     // Registers the snippet items' factory under "QVZRSnippetItem".
     static void registerClass();
 
-    QString className() const override { return QStringLiteral("QVZRSnippetItem"); }
     static bool isPropertyListSnippet(const QString &path);
 
     // The largest RTF document filled in as rich text (each of its
@@ -90,7 +89,7 @@ public:
     QString sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
                                           Qt::KeyboardModifiers modifiers) const override;
     QString openActionName() const override;
-    QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRSnippetItem"); }
+    QString actionHandlerClassForMultipleSelection() const override { return staticClassName(); }
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
                                             QVZRLaunchOptions options, QVZRItemList *items) override;
 };
@@ -98,7 +97,8 @@ public:
 class QVZRSnippetFileItem : public QVZRSnippetItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRSnippetFileItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSnippetFileItem"); }
+    QString className() const override { return staticClassName(); }
     // One section: an item per line; several: a text item per section.
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const override;
 };

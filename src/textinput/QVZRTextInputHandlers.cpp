@@ -8,9 +8,9 @@
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassName(const QString &className,
                                                                                  const std::shared_ptr<QVZRItem> &item)
 {
-    if (className == QLatin1String("QVZRCalculatorTextInputHandler"))
+    if (className == QVZRCalculatorTextInputHandler::staticClassName())
         return std::make_shared<QVZRCalculatorTextInputHandler>(item);
-    if (className == QLatin1String("QVZRURLTextInputHandler")) {
+    if (className == QVZRURLTextInputHandler::staticClassName()) {
         // A URL item's handler edits its address; the Open Location action's
         // starts empty.
         if (const auto url = std::dynamic_pointer_cast<QVZRURLItem>(item))

@@ -21,7 +21,8 @@ public:
     static bool canInitWithPath(const QString &path);
     static std::shared_ptr<QVZRScriptRunner> make(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type,
                                                   QVError *error);
-    QString className() const override { return QStringLiteral("QVZRAppleScriptRunner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAppleScriptRunner"); }
+    QString className() const override { return staticClassName(); }
 
     void runWithArgument(const std::shared_ptr<QVZRItem> &argument, quint64 options,
                          CompletionHandler completionHandler) override;

@@ -18,7 +18,8 @@ public:
     static bool canInitWithPath(const QString &path);
     static std::shared_ptr<QVZRScriptRunner> make(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type,
                                                   QVError *error);
-    QString className() const override { return QStringLiteral("QVZRJavaScriptRunner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRJavaScriptRunner"); }
+    QString className() const override { return staticClassName(); }
 
     // The run's dictionary for the helper: "scriptPath", "scriptType",
     // "resultType", "options", "environment", "actionPath", "cachePath",

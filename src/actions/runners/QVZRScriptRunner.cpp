@@ -41,12 +41,12 @@ std::shared_ptr<QVZRScriptRunner> makeRunner(std::shared_ptr<QVZRScriptAction> a
 const QList<RunnerClass> &allScriptRunnerClasses()
 {
     static const QList<RunnerClass> classes{
-        {QStringLiteral("QVZRJavaScriptRunner"), &QVZRJavaScriptRunner::canInitWithPath,
+        {QVZRJavaScriptRunner::staticClassName(), &QVZRJavaScriptRunner::canInitWithPath,
          &makeRunner<QVZRJavaScriptRunner>},
-        {QStringLiteral("QVZRWorkflowRunner"), &QVZRWorkflowRunner::canInitWithPath, &makeRunner<QVZRWorkflowRunner>},
-        {QStringLiteral("QVZRAppleScriptRunner"), &QVZRAppleScriptRunner::canInitWithPath,
+        {QVZRWorkflowRunner::staticClassName(), &QVZRWorkflowRunner::canInitWithPath, &makeRunner<QVZRWorkflowRunner>},
+        {QVZRAppleScriptRunner::staticClassName(), &QVZRAppleScriptRunner::canInitWithPath,
          &makeRunner<QVZRAppleScriptRunner>},
-        {QStringLiteral("QVZRShellScriptRunner"), &QVZRShellScriptRunner::canInitWithPath,
+        {QVZRShellScriptRunner::staticClassName(), &QVZRShellScriptRunner::canInitWithPath,
          &makeRunner<QVZRShellScriptRunner>},
     };
     return classes;

@@ -44,7 +44,8 @@ public:
     static bool canInitWithPath(const QString &path);
     static std::shared_ptr<QVZRScriptRunner> make(std::shared_ptr<QVZRScriptAction> action, QVZRScriptType type,
                                                   QVError *error);
-    QString className() const override { return QStringLiteral("QVZRShellScriptRunner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRShellScriptRunner"); }
+    QString className() const override { return staticClassName(); }
 
     // What a run starts.
     struct Task

@@ -4,6 +4,7 @@
 #include "QVLocalization.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRAbbreviationSearch.h"
+#include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRConfiguration.h"
@@ -22,10 +23,13 @@
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRProcessItems.h"
+#include "QVZRPropertyListNodeItem.h"
 #include "QVZRRecentItems.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSnippetsRule.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRURLTextInputHandler.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
@@ -141,7 +145,7 @@ void QVZRBrowsingCommands::showChildrenOfSelectedItem(Qt::KeyboardModifiers modi
         if (boolDefault(QStringLiteral("ImplicitStagingOfSelectedItem"), true))
             list().stageSelectedItem();
         options |= browseStagedItemsOption;
-    } else if (!item->isScriptAction() && item->className() != QLatin1String("QVZRScriptActionResultItem")) {
+    } else if (!item->isScriptAction() && item->className() != QVZRStoredClassNames::ScriptActionResultItem) {
         options |= browseInformationOption;
         reason = reasonBrowsingInformation;
     }
@@ -149,7 +153,7 @@ void QVZRBrowsingCommands::showChildrenOfSelectedItem(Qt::KeyboardModifiers modi
     if (const auto *info = dynamic_cast<const QVZRInfoItem *>(item.get());
         info && info->infoItemType() == QVZRInfoItemTypeTextContents)
         reason = reasonBrowsingFileContents;
-    if (item->className() == QLatin1String("QVZRPropertyListNodeItem") && !item->parentObject())
+    if (item->className() == QVZRPropertyListNodeItem::staticClassName() && !item->parentObject())
         reason = reasonBrowsingFileContents;
 
     m_controller.opener().registerHabitsForItem(item, reason);
@@ -302,7 +306,7 @@ void QVZRBrowsingCommands::browseEmoji()
         list().selectNextItemWrapAround();
         return;
     }
-    const std::shared_ptr<QVZRIndexingRule> rule = firstRuleNamed(QStringLiteral("QVZREmojiRule"));
+    const std::shared_ptr<QVZRIndexingRule> rule = firstRuleNamed(QVZRStoredClassNames::EmojiRule);
     const std::shared_ptr<QVZRItem> ruleItem = rule && rule->isEnabled() ? rule->ruleItem() : nullptr;
     if (!ruleItem) {
         m_controller.beep();
@@ -403,21 +407,21 @@ bool QVZRBrowsingCommands::reattachTextInputHandlerOfClass(const QString &classN
 
 void QVZRBrowsingCommands::openLocation()
 {
-    if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRURLTextInputHandler")))
+    if (!reattachTextInputHandlerOfClass(QVZRURLTextInputHandler::staticClassName()))
         m_controller.abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().urlHandlerWithURLFragment(QString()));
 }
 
 void QVZRBrowsingCommands::runCalculator()
 {
-    if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRCalculatorTextInputHandler")))
+    if (!reattachTextInputHandlerOfClass(QVZRCalculatorTextInputHandler::staticClassName()))
         m_controller.abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().calculatorHandlerWithString(QString(), true));
 }
 
 void QVZRBrowsingCommands::searchInSpotlight()
 {
-    if (!reattachTextInputHandlerOfClass(QStringLiteral("QVZRSpotlightTextInputHandler")))
+    if (!reattachTextInputHandlerOfClass(QVZRStoredClassNames::SpotlightTextInputHandler))
         m_controller.abbreviationSearch().attachTextInputHandler(
             QVZRTextInputHandlerFactory::sharedFactory().spotlightHandler());
 }

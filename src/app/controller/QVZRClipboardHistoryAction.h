@@ -6,6 +6,7 @@
 // there is none and the window beeps instead. Main thread only.
 #pragma once
 
+#include <QString>
 #include <memory>
 
 class QVZRItem;
@@ -13,6 +14,7 @@ class QVZRItem;
 class QVZRClipboardHistoryAction
 {
 public:
+    static QString staticClassName() { return QStringLiteral("QVZRClipboardHistoryAction"); }
     static std::shared_ptr<QVZRItem> sharedInstance() { return installed(); }
     static void setSharedInstance(std::shared_ptr<QVZRItem> action) { installed() = std::move(action); }
 

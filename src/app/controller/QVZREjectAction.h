@@ -16,6 +16,7 @@
 class QVZREjectAction
 {
 public:
+    static QString staticClassName() { return QStringLiteral("QVZREjectAction"); }
     using Finder = std::function<std::optional<QSet<QString>>(const QStringList &paths)>;
 
     // The volume paths to eject; null when there is nothing to eject.

@@ -44,6 +44,7 @@
 #include "QVZRMainWindowKeys.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRSnippetsRule.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRTagAction.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
@@ -199,7 +200,7 @@ void QVZRItemCommands::deleteSelection()
             view->refreshAllItems();
         return;
     }
-    const QString historyClass = QStringLiteral("QVZRClipboardHistoryItem");
+    const QString historyClass = QVZRStoredClassNames::ClipboardHistoryItem;
     if (selected->className() != historyClass)
         return;
     const Qt::KeyboardModifiers held = m_controller.environment().heldModifiers

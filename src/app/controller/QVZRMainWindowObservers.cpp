@@ -29,6 +29,8 @@
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
 #include "QVZRResultListDelegate.h"
+#include "QVZRSnippetItemBase.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
@@ -340,10 +342,10 @@ void QVZRMainWindowObservers::focusedItemListSelectionDidChange()
 
     const std::shared_ptr<QVZRItem> source = list.selectedSourceItem();
     if (source && list.itemListMode() == QVZRMainItemListManager::ClipboardHistoryMode
-        && source->className() == QLatin1String("QVZRClipboardHistoryItem"))
+        && source->className() == QVZRStoredClassNames::ClipboardHistoryItem)
         m_recentClipboardHistoryItem = source;
     else if (source && list.itemListMode() == QVZRMainItemListManager::SnippetsMode
-             && source->className() == QLatin1String("QVZRSnippetItem"))
+             && source->className() == QVZRSnippetItemBase::staticClassName())
         m_recentSnippetItem = source;
 }
 
@@ -616,6 +618,6 @@ void QVZRMainWindowObservers::speakSelectedItemNow()
 void QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking()
 {
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
-    if (item && item->className() == QLatin1String("QVZRStopSpeakingAction") && !item->parentItem())
+    if (item && item->className() == QVZRStoredClassNames::StopSpeakingAction && !item->parentItem())
         manager().hideZinnorApplication();
 }

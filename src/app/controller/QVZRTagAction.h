@@ -9,6 +9,8 @@
 // command does nothing. Main thread only.
 #pragma once
 
+#include "QVZRStoredClassNames.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,7 +26,8 @@ public:
     using Maker = std::function<std::shared_ptr<QVZRItem>(const std::shared_ptr<QVZRObject> &parent, qint64 kind,
                                                           const QStringList &tagNames)>;
 
-    static QString tagGroupClassName() { return QStringLiteral("QVZRTagGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRTagAction"); }
+    static QString tagGroupClassName() { return QVZRStoredClassNames::TagGroup; }
 
     static std::shared_ptr<QVZRItem> tagActionWithParent(const std::shared_ptr<QVZRObject> &parent, qint64 kind,
                                                          const QStringList &tagNames)

@@ -32,7 +32,8 @@ public:
         , m_habits(habits)
     { }
 
-    QString className() const override { return QStringLiteral("QVZRAbbreviationTextInputHandler"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAbbreviationTextInputHandler"); }
+    QString className() const override { return staticClassName(); }
     void getInitialStringValue(QString *string, QVRange *selectedRange) const override
     {
         Q_UNUSED(selectedRange)

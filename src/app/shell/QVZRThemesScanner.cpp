@@ -7,7 +7,7 @@
 
 void QVZRThemesScanner::install()
 {
-    QVZRRegisterIndexScannerClass<QVZRThemesScanner>(QStringLiteral("QVZRThemesScanner"));
+    QVZRRegisterIndexScannerClass<QVZRThemesScanner>();
 }
 
 bool QVZRThemesScanner::scanItems(QVZREngineIndexingCenter *, bool, std::atomic<bool> *, const std::atomic<bool> *stop)

@@ -15,7 +15,8 @@ public:
     // Registers the class with the indexing engine.
     static void install();
 
-    QString className() const override { return QStringLiteral("QVZRThemesScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRThemesScanner"); }
+    QString className() const override { return staticClassName(); }
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
 };

@@ -25,7 +25,8 @@ public:
                                                                    quint64 appearance);
     static QString localizationTable() { return QStringLiteral("QVZRThemeAppearanceItem"); }
 
-    QString className() const override { return QStringLiteral("QVZRThemeAppearanceItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRThemeAppearanceItem"); }
+    QString className() const override { return staticClassName(); }
     quint64 appearance() const { return m_appearance; }
 
     // "Automatic", "Light" or "Dark", localized; empty for another value.

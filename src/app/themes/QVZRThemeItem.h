@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<QVZRThemeItem> themeItem(const std::shared_ptr<QVZRObject> &parent,
                                                     const std::shared_ptr<QVZRTheme> &theme, bool supportsDarkMode);
 
-    QString className() const override { return QStringLiteral("QVZRThemeItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRThemeItem"); }
+    QString className() const override { return staticClassName(); }
 
     const std::shared_ptr<QVZRTheme> &theme() const { return m_theme; }
     bool supportsDarkMode() const { return m_supportsDarkMode; }

@@ -9,6 +9,7 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRCategory.h"
+#include "QVZRFolderContentsRule.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexConfigurationLogging.h"
 #include "QVZRIndexScanner.h"
@@ -20,6 +21,7 @@
 #include "QVZRModelMigration.h"
 #include "QVZRPathItem.h"
 #include "QVZRRuleFactory.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 #include "QVZRZinnorRootItem.h"
@@ -645,20 +647,19 @@ namespace {
 bool initialConfigurationKeepsRule(const QVZRInitialConfiguration &initial, const QVZRIndexingRule &rule)
 {
     const QString className = rule.className();
-    const auto isKind = [&className](const char *kind) {
-        return QVZRModelObject::isModelClassKindOf(className, QLatin1String(kind));
-    };
-    if (isKind("QVZRContactsRule"))
+    const auto isKind
+        = [&className](const QString &kind) { return QVZRModelObject::isModelClassKindOf(className, kind); };
+    if (isKind(QVZRStoredClassNames::ContactsRule))
         return initial.contactsRuleEnabled();
-    if (isKind("QVZRCalendarsRule"))
+    if (isKind(QVZRStoredClassNames::CalendarsRule))
         return initial.calendarRuleEnabled();
-    if (isKind("QVZRReminderListsRule"))
+    if (isKind(QVZRStoredClassNames::ReminderListsRule))
         return initial.remindersRuleEnabled();
-    if (isKind("QVZRCloudDocumentsRule"))
+    if (isKind(QVZRStoredClassNames::CloudDocumentsRule))
         return initial.cloudsDocumentsRuleEnabled();
-    if (isKind("QVZRTagsRule"))
+    if (isKind(QVZRStoredClassNames::TagsRule))
         return initial.tagsRuleEnabled();
-    if (isKind("QVZRFolderContentsRule")) {
+    if (isKind(QVZRFolderContentsRule::staticClassName())) {
         QString path = rule.valueForKey(QStringLiteral("path")).toString();
         if (path.isEmpty())
             path = QVZRPathItem::pathForResourceLocator(rule.valueForKey(QStringLiteral("abbreviatedPath")).toString());
@@ -685,12 +686,12 @@ bool QVZRConfiguration::initWithPropertyList(const QVariantMap &propertyList, bo
     userCollections.removeIf([](const QVariant &entry) {
         return stringForKey(entry.toMap(), QStringLiteral("identifier")).startsWith(u'@');
     });
-    initModelObjectSet(*m_typeCollections, userCollections, version, QStringLiteral("QVZRTypeCollection"));
+    initModelObjectSet(*m_typeCollections, userCollections, version, QVZRTypeCollection::staticClassName());
     const QString builtInPath
         = QVBundle::mainBundle()->pathForResource(QStringLiteral("TypeCollections"), QStringLiteral("plist"));
     if (!builtInPath.isEmpty())
         initModelObjectSet(*m_typeCollections, QVPropertyList::readFile(builtInPath).toList(), version,
-                           QStringLiteral("QVZRTypeCollection"));
+                           QVZRTypeCollection::staticClassName());
     initModelObjectSet(*m_indexingRules, arrayForKey(propertyList, QStringLiteral("rules")), version, QString());
 
     bool mustSave = false;
@@ -757,8 +758,8 @@ void QVZRConfiguration::initModelObjectSet(QVZRModelObjectSet &set, const QVaria
         // without a maker is as unknown here as a kind of a newer version.
         std::shared_ptr<QVZRModelObject> object;
         if (!readsRules
-            || (className != QLatin1String("QVZRIndexingRule")
-                && QVZRModelObject::isModelClassKindOf(className, QStringLiteral("QVZRIndexingRule")))) {
+            || (className != QVZRIndexingRule::staticClassName()
+                && QVZRModelObject::isModelClassKindOf(className, QVZRIndexingRule::staticClassName()))) {
             QVariantMap properties = QVZRModelObject::migrateProperties(className, entry, configurationVersion);
             if (readsRules)
                 properties.insert(QStringLiteral("className"), className);

@@ -79,7 +79,8 @@ public:
 
     ~QVZRConfiguration() override;
 
-    QString className() const override { return QStringLiteral("QVZRConfiguration"); }
+    static QString staticClassName() { return QStringLiteral("QVZRConfiguration"); }
+    QString className() const override { return staticClassName(); }
     std::shared_ptr<QVZRItemRule> indexingRule() const override { return nullptr; }
     bool isItem() const override { return false; }
 

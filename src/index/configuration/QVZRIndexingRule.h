@@ -53,9 +53,10 @@ public:
     // Items that outlive their rule lose their parent and search characters.
     ~QVZRIndexingRule() override;
 
-    QString className() const override { return QStringLiteral("QVZRIndexingRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRIndexingRule"); }
+    QString className() const override { return staticClassName(); }
     // Every rule announces its changes as "QVZRIndexingRule".
-    QString notificationClassName() const override { return QStringLiteral("QVZRIndexingRule"); }
+    QString notificationClassName() const override { return QVZRIndexingRule::staticClassName(); }
     // "Rule" for one, "%lu %@" with "Rules" for more.
     QString undoActionSubject(qsizetype count) const override;
     // The rule is the parent of its items.

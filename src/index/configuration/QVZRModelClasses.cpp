@@ -10,30 +10,15 @@
 
 #include <mutex>
 
-namespace {
-
-template<class T> QVZRModelObject::Factory factoryOf()
-{
-    return [](const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties) {
-        return std::static_pointer_cast<QVZRModelObject>(QVZRModelObject::create<T>(configuration, properties));
-    };
-}
-
-} // namespace
-
 void QVZRRegisterModelClasses()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        const QString modelObject = QStringLiteral("QVZRModelObject");
-        const QString rule = QStringLiteral("QVZRIndexingRule");
-        QVZRModelObject::registerModelClass(rule, modelObject, factoryOf<QVZRIndexingRule>());
-        QVZRModelObject::registerModelClass(QStringLiteral("QVZRTypeCollection"), modelObject,
-                                            factoryOf<QVZRTypeCollection>());
+        QVZRModelObject::registerModelClass<QVZRIndexingRule, QVZRModelObject>();
+        QVZRModelObject::registerModelClass<QVZRTypeCollection, QVZRModelObject>();
         // A configuration has one categories rule: a stored entry of the class
         // sets that rule's properties instead of making a second one.
-        QVZRModelObject::registerModelClass(
-            QStringLiteral("QVZRCategoriesRule"), rule,
+        QVZRModelObject::registerModelClass<QVZRCategoriesRule, QVZRIndexingRule>(
             [](const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties) {
                 if (std::shared_ptr<QVZRCategoriesRule> existing
                     = configuration ? configuration->categoriesRule() : nullptr) {

@@ -3,13 +3,23 @@
 #include "QVBundle.h"
 #include "QVPropertyList.h"
 #include "QVWorkspace.h"
+#include "QVZRActionsRule.h"
+#include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
+#include "QVZRCustomSearchTemplatesRule.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
+#include "QVZRManagedSearchTemplatesRule.h"
 #include "QVZRModelObjectSet.h"
 #include "QVZRPathItem.h"
+#include "QVZRSafariTopSitesRule.h"
 #include "QVZRSearchTemplateItem.h"
+#include "QVZRSearchTemplatesRule.h"
+#include "QVZRSnippetsRule.h"
+#include "QVZRStoredClassNames.h"
+#include "QVZRThemesRule.h"
 #include "QVZRURLItem.h"
+#include "QVZRWorkflowsRule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,19 +55,19 @@ struct AddedRules
 const QList<AddedRules> &addedRulesTable()
 {
     static const QList<AddedRules> table = {
-        {3, {QStringLiteral("QVZRActionsRule")}},
-        {4, {QStringLiteral("QVZRCyberduckRule"), QStringLiteral("QVZRUserAccountsRule")}},
-        {5, {QStringLiteral("QVZRCalendarsRule")}},
-        {6, {QStringLiteral("QVZRServicesRule")}},
-        {7, {QStringLiteral("QVZRCloudDocumentsRule")}},
-        {8, {QStringLiteral("QVZRSnippetsRule")}},
-        {9, {QStringLiteral("QVZRWorkflowsRule")}},
+        {3, {QVZRActionsRule::staticClassName()}},
+        {4, {QVZRStoredClassNames::CyberduckRule, QVZRStoredClassNames::UserAccountsRule}},
+        {5, {QVZRStoredClassNames::CalendarsRule}},
+        {6, {QVZRStoredClassNames::ServicesRule}},
+        {7, {QVZRStoredClassNames::CloudDocumentsRule}},
+        {8, {QVZRSnippetsRule::staticClassName()}},
+        {9, {QVZRWorkflowsRule::staticClassName()}},
         {13,
-         {QStringLiteral("QVZRReminderListsRule"), QStringLiteral("QVZREmojiRule"), QStringLiteral("QVZRTagsRule"),
-          QStringLiteral("QVZRThemesRule"), QStringLiteral("QVZRSafariCloudTabsRule"),
-          QStringLiteral("QVZRSafariReadingListRule"), QStringLiteral("QVZRSafariTopSitesRule")}},
-        {19, {QStringLiteral("QVZRManagedSearchTemplatesRule")}},
-        {20, {QStringLiteral("QVZRShortcutsRule")}},
+         {QVZRStoredClassNames::ReminderListsRule, QVZRStoredClassNames::EmojiRule, QVZRStoredClassNames::TagsRule,
+          QVZRThemesRule::staticClassName(), QVZRStoredClassNames::SafariCloudTabsRule,
+          QVZRStoredClassNames::SafariReadingListRule, QVZRSafariTopSitesRule::staticClassName()}},
+        {19, {QVZRManagedSearchTemplatesRule::staticClassName()}},
+        {20, {QVZRStoredClassNames::ShortcutsRule}},
     };
     return table;
 }
@@ -125,7 +135,7 @@ template<class Map> bool updateKeys(Map &collection, qint64 fromVersion)
 // reading the file.
 void migrateCustomSearchTemplates(QVZRModelObjectSet &rules, const std::shared_ptr<QVZRConfiguration> &configuration)
 {
-    const QString ruleClass = QStringLiteral("QVZRCustomSearchTemplatesRule");
+    const QString ruleClass = QVZRCustomSearchTemplatesRule::staticClassName();
     const auto merged = std::dynamic_pointer_cast<QVZRIndexingRule>(
         QVZRModelObject::modelObjectWithConfiguration(ruleClass, configuration, {}));
     // A build without the kind keeps the rules as they are.
@@ -190,10 +200,10 @@ qint64 QVZRModelMigration::itemIdentifierVersion()
 QHash<QString, QString> QVZRModelMigration::classNameMigrationDictionary()
 {
     return {
-        {QStringLiteral("QVZRKindRule"), QStringLiteral("QVZRCategoriesRule")},
-        {QStringLiteral("QVZRScriptsRule"), QStringLiteral("QVZRActionsRule")},
-        {QStringLiteral("QVZRFrameworksRule"), QStringLiteral("QVZRDevelopmentResourcesRule")},
-        {QStringLiteral("QVZRSearchTemplatesRule"), QStringLiteral("QVZRCustomSearchTemplatesRule")},
+        {QVZRStoredClassNames::KindRule, QVZRCategoriesRule::staticClassName()},
+        {QVZRStoredClassNames::ScriptsRule, QVZRActionsRule::staticClassName()},
+        {QVZRStoredClassNames::FrameworksRule, QVZRStoredClassNames::DevelopmentResourcesRule},
+        {QVZRSearchTemplatesRule::staticClassName(), QVZRCustomSearchTemplatesRule::staticClassName()},
     };
 }
 
@@ -208,7 +218,7 @@ bool QVZRModelMigration::updateIndexingRules(QVZRModelObjectSet &rules, qint64 f
         if (fromConfigurationVersion >= entry.belowVersion)
             continue;
         for (const QString &className : entry.classNames) {
-            if (className == QLatin1String("QVZRCyberduckRule")
+            if (className == QVZRStoredClassNames::CyberduckRule
                 && QVWorkspace::sharedWorkspace().fullPathForApplication(QStringLiteral("ch.sudo.cyberduck")).isNull())
                 continue;
             // A kind that is not built into this program is skipped.
@@ -321,7 +331,7 @@ std::optional<QString> QVZRModelMigration::updateItemIdentifier(const QString &i
             if (!QFileInfo::exists(QVZRPathItem::pathForResourceLocator(path)))
                 return QString();
         }
-        result = QVZRPathItem::itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), path).toString();
+        result = QVZRPathItem::itemIdentifierWithPrefix(QVZRPathItem::staticClassName(), path).toString();
     }
 
     // 2. Kind groups became categories.

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString ModelObjectClassName = QStringLiteral("QVZRModelObject");
+const QString ModelObjectClassName = QVZRModelObject::staticClassName();
 
 struct ModelClass
 {

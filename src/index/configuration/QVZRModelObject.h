@@ -15,7 +15,8 @@
 // Classes are known by name: each model class registers its name, its
 // superclass's name and a factory (QVZRRegisterModelClasses() registers the
 // built-in ones), which is how the configuration file names the class of each
-// stored rule.
+// stored rule. Both names come from the classes' staticClassName()
+// (registerModelClass<T, Superclass>()).
 #pragma once
 
 #include "QVZRObject.h"
@@ -49,10 +50,28 @@ public:
     // configuration version (class operation migrateProperties).
     using Migration = std::function<QVariantMap(const QVariantMap &properties, qint64 configurationVersion)>;
 
+    static QString staticClassName() { return QStringLiteral("QVZRModelObject"); }
+
     // Registers (or replaces) a model class. The superclass is the name of
     // another model class, or "QVZRModelObject" for a direct subclass.
     static void registerModelClass(const QString &className, const QString &superclassName, Factory factory,
                                    Migration migration = {});
+    // Registers the class T, a subclass of Superclass, under their names;
+    // its factory makes a T unless another one is given (an empty one for a
+    // class that is never made on its own).
+    template<class T, class Superclass>
+    static void registerModelClass(Factory factory = factoryOf<T>(), Migration migration = {})
+    {
+        registerModelClass(T::staticClassName(), Superclass::staticClassName(), std::move(factory),
+                           std::move(migration));
+    }
+    // The factory that makes a T from a stored dictionary.
+    template<class T> static Factory factoryOf()
+    {
+        return [](const std::shared_ptr<QVZRConfiguration> &configuration, const QVariantMap &properties) {
+            return std::static_pointer_cast<QVZRModelObject>(create<T>(configuration, properties));
+        };
+    }
     static bool isModelClass(const QString &className);
     // Saves the registered classes and the property table; the answer puts
     // them back as they were (tests that stand in for rule kinds).

@@ -6,7 +6,9 @@
 #include "QVLocalization.h"
 #include "QVPropertyList.h"
 #include "QVZRConfiguration.h"
+#include "QVZRFolderContentsRule.h"
 #include "QVZRIndexingRule.h"
+#include "QVZRMutablePathRule.h"
 
 #include <QFileInfo>
 
@@ -17,8 +19,6 @@ const QString ClassNameKey = QStringLiteral("className");
 const QString PropertiesKey = QStringLiteral("properties");
 const QString SubmenuItemsKey = QStringLiteral("submenuItems");
 const QString AliasNameKey = QStringLiteral("aliasName");
-const QString FolderRuleClass = QStringLiteral("QVZRFolderContentsRule");
-const QString MutablePathRuleClass = QStringLiteral("QVZRMutablePathRule");
 
 std::optional<QVariantList> &replacedEntries()
 {
@@ -50,7 +50,7 @@ QString entryClassName(const QVariantMap &entry)
 std::shared_ptr<QVZRIndexingRule> prototypeOfClass(const QString &className,
                                                    const std::shared_ptr<QVZRConfiguration> &configuration)
 {
-    if (!QVZRModelObject::isModelClassKindOf(className, QStringLiteral("QVZRIndexingRule")))
+    if (!QVZRModelObject::isModelClassKindOf(className, QVZRIndexingRule::staticClassName()))
         return nullptr;
     return std::dynamic_pointer_cast<QVZRIndexingRule>(
         QVZRModelObject::modelObjectWithConfiguration(className, configuration, {}));
@@ -76,7 +76,7 @@ QList<std::shared_ptr<QVZRIndexingRule>> rulesFromProperties(const QVariant &pro
     for (const QVariant &value : dictionaries) {
         QVariantMap dictionary = value.toMap();
         const QString className = dictionary.value(ClassNameKey).toString();
-        if (!QVZRModelObject::isModelClassKindOf(className, QStringLiteral("QVZRIndexingRule")))
+        if (!QVZRModelObject::isModelClassKindOf(className, QVZRIndexingRule::staticClassName()))
             continue;
         if (dictionary.contains(AliasNameKey))
             dictionary.insert(AliasNameKey,
@@ -240,7 +240,8 @@ void QVZRRuleFactory::select(const QVZRRuleFactoryMenuItem &item)
             similar->setValueForKey(true, QStringLiteral("enabled"));
         }
     }
-    if (!kept.isEmpty() && QVZRModelObject::isModelClassKindOf(kept.last()->className(), MutablePathRuleClass)
+    if (!kept.isEmpty()
+        && QVZRModelObject::isModelClassKindOf(kept.last()->className(), QVZRMutablePathRule::staticClassName())
         && kept.last()->valueForKey(QStringLiteral("abbreviatedPath")).toString().isEmpty()) {
         runOpenPanelForMutablePathRule(kept.last());
         return;
@@ -297,11 +298,11 @@ QList<std::shared_ptr<QVZRIndexingRule>> QVZRRuleFactory::addIndexingRulesForPat
         const std::shared_ptr<QVFile> resolved = file ? file->fileByResolvingAliasFile() : nullptr;
         if (!resolved || !QVFileTypeIsContainer(resolved->typeOfResolvedFile()))
             continue;
-        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(
-                QVZRModelObject::modelObjectWithConfiguration(FolderRuleClass, configuration,
-                                                              {{QStringLiteral("className"), FolderRuleClass},
-                                                               {QStringLiteral("abbreviatedPath"), resolved->path()},
-                                                               {AliasNameKey, name}})))
+        if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(QVZRModelObject::modelObjectWithConfiguration(
+                QVZRFolderContentsRule::staticClassName(), configuration,
+                {{QStringLiteral("className"), QVZRFolderContentsRule::staticClassName()},
+                 {QStringLiteral("abbreviatedPath"), resolved->path()},
+                 {AliasNameKey, name}})))
             rules.append(rule);
     }
     if (!rules.isEmpty()) {
@@ -317,7 +318,7 @@ void QVZRRuleFactory::createFolderContentsRule()
     const std::shared_ptr<QVZRConfiguration> configuration = this->configuration();
     if (!configuration)
         return;
-    if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(
-            QVZRModelObject::modelObjectWithConfiguration(FolderRuleClass, configuration, {})))
+    if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(QVZRModelObject::modelObjectWithConfiguration(
+            QVZRFolderContentsRule::staticClassName(), configuration, {})))
         runOpenPanelForMutablePathRule(rule);
 }

@@ -26,7 +26,8 @@ class QVZRIndexingRule;
 class QVZRTypeCollection : public QVZRModelObject
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRTypeCollection"); }
+    static QString staticClassName() { return QStringLiteral("QVZRTypeCollection"); }
+    QString className() const override { return staticClassName(); }
     // "Filetype Collection" for one, "%lu %@" with "Filetype Collections" for more.
     QString undoActionSubject(qsizetype count) const override;
 

@@ -14,7 +14,8 @@ public:
     // A root item of the configuration.
     static std::shared_ptr<QVZRItem> rootItemWithParent(const std::shared_ptr<QVZRConfiguration> &configuration);
 
-    QString className() const override { return QStringLiteral("QVZRZinnorRootItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRZinnorRootItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Zinnor"); }
     QString originalName() const override { return QStringLiteral("Zinnor"); }
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;

@@ -32,11 +32,11 @@ void QVZRInstallIndexingEngine()
 {
     if (installedCenter())
         return;
-    QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>(QStringLiteral("QVZRIndexScanner"));
-    QVZRRegisterIndexScannerClass<QVZRApplicationScanner>(QStringLiteral("QVZRApplicationScanner"));
-    QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
-    QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>(QStringLiteral("QVZRCategoryScanner"));
-    QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>(QStringLiteral("QVZRSearchTemplatesScanner"));
+    QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>();
+    QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
+    QVZRRegisterIndexScannerClass<QVZRFileScanner>();
+    QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

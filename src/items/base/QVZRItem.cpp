@@ -30,6 +30,7 @@
 #include "QVZRItemRule.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
+#include "QVZRPathItem.h"
 #include "QVZRItemsLogging.h"
 #include "QVZRLargeType.h"
 #include "QVZRRegisteredObjects.h"
@@ -1745,7 +1746,7 @@ QList<QUrl> QVZRItem::URLsParticipatingInMultipleSelection() const
 
 std::shared_ptr<QVZRItem> QVZRItem::itemWithPath(const QString &path, const QString &type)
 {
-    return QVClassRegistry<QVZRItem, QString, QString>::create(QStringLiteral("QVZRPathItem"), path, type);
+    return QVClassRegistry<QVZRItem, QString, QString>::create<QVZRPathItem>(path, type);
 }
 
 // ---------------------------------------------------------------------------

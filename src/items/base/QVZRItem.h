@@ -74,7 +74,8 @@ public:
     QVZRItem() = default;
     ~QVZRItem() override;
 
-    QString className() const override { return QStringLiteral("QVZRItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRItem"); }
+    QString className() const override { return staticClassName(); }
 
     // ---------------------------------------------------------------------------
     // Identity.
@@ -128,7 +129,7 @@ public:
         return readEnabledState();
     }
     virtual void setEnabled(bool enabled);
-    QString notificationClassName() const override { return QStringLiteral("QVZRItem"); }
+    QString notificationClassName() const override { return QVZRItem::staticClassName(); }
     // The parent's configuration, else the shared one.
     std::shared_ptr<QVZRItemStore> configuration() const override;
     // The parent's store of model objects, which undoable edits of the item go

@@ -12,7 +12,8 @@ public:
     // Made through QVZRItem::create<Kind>(parent, locator, name).
     explicit QVZRNamedItem(const QString &name = QString());
 
-    QString className() const override { return QStringLiteral("QVZRNamedItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRNamedItem"); }
+    QString className() const override { return staticClassName(); }
 
     QString originalName() const override;
     // Stores the name and drops the search characters.

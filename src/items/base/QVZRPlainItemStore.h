@@ -8,7 +8,8 @@
 class QVZRPlainItemStore : public QVZRItemStore
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRPlainItemStore"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPlainItemStore"); }
+    QString className() const override { return staticClassName(); }
     bool isItemEnabled(const QVZRItem &) const override { return true; }
     void enableItem(const QVZRItem &) override { }
     void disableItem(const QVZRItem &) override { }

@@ -19,7 +19,8 @@ public:
         return QVZRItem::create<T>(parent, QString());
     }
 
-    QString className() const override { return QStringLiteral("QVZRProxy"); }
+    static QString staticClassName() { return QStringLiteral("QVZRProxy"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Proxy"); }
 
     // The item the proxy stands for now; null when there is none.

@@ -22,7 +22,8 @@ class QVZRItemRule;
 class QVZRRuleItem : public QVZRItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRRuleItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRRuleItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::ruleItem; }
     QString categoryName() const override { return QStringLiteral("Indexing Rule"); }
     bool isRuleItem() const override { return true; }
@@ -82,6 +83,7 @@ public:
 class QVZRRecentItemsRuleItem : public QVZRRuleItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRRecentItemsRuleItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRRecentItemsRuleItem"); }
+    QString className() const override { return staticClassName(); }
     bool shouldAddToRecentItems() const override { return false; }
 };

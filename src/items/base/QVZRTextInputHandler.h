@@ -61,7 +61,8 @@ class QVZRTextInputHandler
 public:
     virtual ~QVZRTextInputHandler() = default;
 
-    virtual QString className() const { return QStringLiteral("QVZRTextInputHandler"); }
+    static QString staticClassName() { return QStringLiteral("QVZRTextInputHandler"); }
+    virtual QString className() const { return staticClassName(); }
 
     // The item the handler takes text for.
     const std::shared_ptr<QVZRItem> &item() const { return m_item; }
@@ -270,7 +271,8 @@ public:
         : QVZRTextInputHandler(std::move(item))
     { }
 
-    QString className() const override { return QStringLiteral("QVZRItemTextInputHandler"); }
+    static QString staticClassName() { return QStringLiteral("QVZRItemTextInputHandler"); }
+    QString className() const override { return staticClassName(); }
 
     // An item with a path begins only while its file exists.
     bool canBeginTextInput() const override
@@ -330,7 +332,7 @@ public:
     virtual std::shared_ptr<QVZRTextInputHandler> handlerWithClassName(const QString &className,
                                                                         const std::shared_ptr<QVZRItem> &item)
     {
-        if (className == QLatin1String("QVZRItemTextInputHandler"))
+        if (className == QVZRItemTextInputHandler::staticClassName())
             return std::make_shared<QVZRItemTextInputHandler>(item);
         return nullptr;
     }

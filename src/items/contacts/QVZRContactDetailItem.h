@@ -14,7 +14,8 @@ public:
         , m_label(std::move(label))
     { }
 
-    QString className() const override { return QStringLiteral("QVZRContactDetailItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRContactDetailItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The card's label of the value, null when none.
     const QString &label() const { return m_label; }

@@ -19,7 +19,8 @@ public:
 
     using QVZRContactDetailItem::QVZRContactDetailItem;
 
-    QString className() const override { return QStringLiteral("QVZREmailItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZREmailItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::emailItem; }
     QString categoryName() const override { return QStringLiteral("Email Address"); }
 

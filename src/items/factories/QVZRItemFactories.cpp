@@ -69,17 +69,16 @@ std::shared_ptr<QVZRItem> namedPathItem(const QString &path, const QString &name
 
 void QVZRItemFactories::install()
 {
-    QVClassRegistry<QVZRItem, QString, QString>::registerClass(
-        QStringLiteral("QVZRPathItem"),
+    QVClassRegistry<QVZRItem, QString, QString>::registerClass<QVZRPathItem>(
         [](QString path, QString type) { return QVZRItemFactories::itemWithPath(path, type); });
-    QVClassRegistry<QVZRItem, QString, QString>::registerClass(
-        QStringLiteral("QVZRNamedPathItem"), [](QString path, QString name) -> std::shared_ptr<QVZRItem> {
+    QVClassRegistry<QVZRItem, QString, QString>::registerClass<QVZRNamedPathItem>(
+        [](QString path, QString name) -> std::shared_ptr<QVZRItem> {
             if (path.isEmpty())
                 return nullptr;
             return QVZRNamedPathItem::namedPathItem(nullptr, path, name);
         });
-    QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>::registerClass(
-        QStringLiteral("QVZRPathRuleItem"), [](std::shared_ptr<QVZRObject> rule, QString path, QString type) {
+    QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>::registerClass<QVZRPathRuleItem>(
+        [](std::shared_ptr<QVZRObject> rule, QString path, QString type) {
             return QVZRPathRuleItem::pathRuleItem(rule, path, type);
         });
 }

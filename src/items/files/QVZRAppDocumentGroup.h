@@ -13,7 +13,8 @@ class QVZRAppDocumentGroup : public QVZRItem
 public:
     static std::shared_ptr<QVZRAppDocumentGroup> appDocumentGroupForApplicationAtPath(const QString &applicationPath);
 
-    QString className() const override { return QStringLiteral("QVZRAppDocumentGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAppDocumentGroup"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &applicationPath() const { return m_appPath; }
     // The indexed plain files of the application's types, one per path, in

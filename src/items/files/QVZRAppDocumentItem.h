@@ -15,7 +15,8 @@ public:
     // One item per path, in order, paths in the trash and empty ones left out.
     static QVZRItemList appDocumentItemsWithPaths(const QStringList &paths, const QString &applicationPath);
 
-    QString className() const override { return QStringLiteral("QVZRAppDocumentItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAppDocumentItem"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &application() const { return m_application; }
     // The file's last access in seconds since 1970; 0 when it cannot be examined.

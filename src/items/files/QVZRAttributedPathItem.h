@@ -14,7 +14,8 @@ public:
                                                                       const QString &subcategoryName,
                                                                       const QString &name);
 
-    QString className() const override { return QStringLiteral("QVZRAttributedPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAttributedPathItem"); }
+    QString className() const override { return staticClassName(); }
     // Header files a little below the other attributed files.
     float baseRatingAdjustment() const override
     {

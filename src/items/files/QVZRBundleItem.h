@@ -12,7 +12,8 @@
 class QVZRBundleItem : public QVZRPathItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRBundleItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBundleItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::bundleItem; }
 
     const QString &customName() const { return m_customName; }

@@ -11,7 +11,8 @@ public:
     static std::shared_ptr<QVZRCustomPathItem> customPathItem(const std::shared_ptr<QVZRObject> &parent,
                                                               const QString &path, const QString &name);
 
-    QString className() const override { return QStringLiteral("QVZRCustomPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCustomPathItem"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &subtitle() const { return m_subtitle; }
     void setSubtitle(const QString &subtitle) { m_subtitle = subtitle; }

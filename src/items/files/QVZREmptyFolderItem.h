@@ -8,7 +8,8 @@
 class QVZREmptyFolderItem : public QVZRTemporaryPathItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZREmptyFolderItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZREmptyFolderItem"); }
+    QString className() const override { return staticClassName(); }
 
     // 2: the list's only entry is a placeholder.
     qint64 singleItemListBehavior() const override { return 2; }

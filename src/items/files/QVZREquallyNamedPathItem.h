@@ -15,7 +15,8 @@ public:
     // no paths.
     static std::optional<QVZRItemList> equallyNamedItemsWithPaths(const QStringList &paths);
 
-    QString className() const override { return QStringLiteral("QVZREquallyNamedPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZREquallyNamedPathItem"); }
+    QString className() const override { return staticClassName(); }
 
     QString itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
                                               QVRange *emphasizedRange) const override;

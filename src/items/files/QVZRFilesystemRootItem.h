@@ -8,7 +8,8 @@
 class QVZRFilesystemRootItem : public QVZRItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRFilesystemRootItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRFilesystemRootItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Computer"); }
 
     // The computer's name: PRETTY_HOSTNAME of /etc/machine-info, else the host

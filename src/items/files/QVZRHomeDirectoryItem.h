@@ -7,7 +7,8 @@
 class QVZRHomeDirectoryItem : public QVZRPathItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRHomeDirectoryItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRHomeDirectoryItem"); }
+    QString className() const override { return staticClassName(); }
     void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
                                  const QVZRDisplayContext *context) const override;
 };

@@ -12,7 +12,8 @@ public:
     static std::shared_ptr<QVZRNamedPathItem> namedPathItem(const std::shared_ptr<QVZRObject> &parent,
                                                             const QString &path, const QString &name);
 
-    QString className() const override { return QStringLiteral("QVZRNamedPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRNamedPathItem"); }
+    QString className() const override { return staticClassName(); }
 
     QString originalName() const override { return m_name; }
     QString pasteboardString() const override { return m_name; }

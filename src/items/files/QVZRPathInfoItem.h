@@ -13,7 +13,8 @@ public:
                                                               const QVImage &icon = QVImage(),
                                                               const QString &name = QString());
 
-    QString className() const override { return QStringLiteral("QVZRPathInfoItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPathInfoItem"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &label() const { return m_label; }
     QString titleForDisplayContext(const QVZRDisplayContext *context) const override;

@@ -46,6 +46,7 @@
 #include "QVZRPropertyListNodeItem.h"
 #include "QVZRScripting.h"
 #include "QVZRSearchCharacterCountSteps.h"
+#include "QVZRTextInputHandler.h"
 #include "QVZRURLItem.h"
 
 #include <QDir>
@@ -171,7 +172,7 @@ std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_p
 }
 
 QVZRPathItem::WalkContext::WalkContext()
-    : m_prefix(QVZRItemIdentifier::internedString(QStringLiteral("QVZRPathItem")))
+    : m_prefix(QVZRItemIdentifier::internedString(QVZRPathItem::staticClassName()))
     , m_home(homeFolder())
 {
     const QString tree = installTreePath();
@@ -769,7 +770,7 @@ QVZRItemList QVZRPathItem::childrenForPath(quint64 browseOptions, const QString 
     QVZRItemList items = QVZRSortChildrenForOptions(entries, options);
 
     if ((browseOptions & QVZRBrowseOptionSubsearch) && indexDataSource) {
-        QString prefix = itemIdentifierWithPrefix(QStringLiteral("QVZRPathItem"), folderPath).toString();
+        QString prefix = itemIdentifierWithPrefix(QVZRPathItem::staticClassName(), folderPath).toString();
         if (!prefix.endsWith(u'/'))
             prefix += u'/';
         QSet<QString> listed;
@@ -1435,7 +1436,7 @@ QString QVZRPathItem::textSearchTitle() const
 QString QVZRPathItem::defaultTextInputHandlerClass() const
 {
     if (isExecutable())
-        return QStringLiteral("QVZRItemTextInputHandler");
+        return QVZRItemTextInputHandler::staticClassName();
     return QString();
 }
 

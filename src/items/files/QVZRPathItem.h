@@ -72,7 +72,8 @@ public:
     static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent, const QVFile &file,
                                                           WalkContext &context);
 
-    QString className() const override { return QStringLiteral("QVZRPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPathItem"); }
+    QString className() const override { return staticClassName(); }
     // By the type token (QVZRPathItemBaseRating()): essential applications and
     // folders highest, documents of no special type 0.5.
     float baseRatingAdjustment() const override;
@@ -90,7 +91,7 @@ public:
     // Whether the path's folder is the support folder's "Actions" folder.
     static bool isActionFolderPath(const QString &path);
 
-    QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRPathItem"); }
+    QString itemIdentifierPrefix() const override { return QVZRPathItem::staticClassName(); }
     QVZRItemIdentifier createItemIdentifierForResourceLocator(const QString &resourceLocator) const override;
 
     QString path() const override;
@@ -100,7 +101,7 @@ public:
     QString itemType() const override { return m_type ? *m_type : QString(); }
     bool providesPathWhenParticipatingInMultipleSelection() const override { return true; }
     // Only plain path items (no subclass) stand for recent documents.
-    virtual bool isSuitableForRecentDocuments() const { return className() == QLatin1String("QVZRPathItem"); }
+    virtual bool isSuitableForRecentDocuments() const { return className() == QVZRPathItem::staticClassName(); }
     // When the item's path is the old path or lies below it, the new path
     // takes its place.
     bool notePathsDidMove(const QString &oldPath, const QString &newPath) override;
@@ -161,7 +162,7 @@ public:
     static QVZRActionResponse openPathItems(const QVZRItemList &items, const QVZRDisplayContext *context,
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *returnedItems);
-    QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRPathItem"); }
+    QString actionHandlerClassForMultipleSelection() const override { return QVZRPathItem::staticClassName(); }
     QString openActionName() const override;
     QString optionOpenActionName() const override;
     QString shiftOpenActionName() const override;

@@ -20,7 +20,8 @@ public:
     static std::shared_ptr<QVZRItem> pathRuleItem(const std::shared_ptr<QVZRObject> &rule, const QString &path,
                                                   const QString &type);
 
-    QString className() const override { return QStringLiteral("QVZRPathRuleItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPathRuleItem"); }
+    QString className() const override { return staticClassName(); }
     bool isRuleItem() const override { return true; }
     // The rule's name, or "Deleted Indexing Rule" once the rule is gone.
     QString originalName() const override;

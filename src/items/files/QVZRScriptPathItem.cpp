@@ -3,6 +3,7 @@
 #include "QVPathExtensions.h"
 #include "QVZRItemRule.h"
 #include "QVZRItemsLogging.h"
+#include "QVZRStoredClassNames.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -51,7 +52,7 @@ QVImage QVZRScriptPathItem::iconWithSize(const QSizeF &size, bool highlighted) c
 std::shared_ptr<QVZRItem> QVZRScriptPathItem::parentItem() const
 {
     const std::shared_ptr<QVZRItemRule> rule = indexingRule();
-    if (rule && rule->className() == QLatin1String("QVZRActionsRule"))
+    if (rule && rule->className() == QVZRStoredClassNames::ActionsRule)
         return rule->ruleItem();
     return QVZRPathItem::parentItem();
 }

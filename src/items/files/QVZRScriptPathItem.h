@@ -16,7 +16,8 @@ public:
     static std::shared_ptr<QVZRScriptPathItem> scriptPathItem(const std::shared_ptr<QVZRObject> &parent,
                                                               const QString &path, const QString &type);
 
-    QString className() const override { return QStringLiteral("QVZRScriptPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRScriptPathItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The file name without its extension.
     QString originalName() const override;

@@ -6,8 +6,8 @@ std::shared_ptr<QVZRSnippetItemBase> QVZRSnippetItemBase::snippetItem(const std:
                                                                       const QString &path, const QString &type)
 {
     using Factory = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
-    if (auto item = std::dynamic_pointer_cast<QVZRSnippetItemBase>(
-            Factory::create(QStringLiteral("QVZRSnippetItem"), parent, path, type)))
+    if (auto item
+        = std::dynamic_pointer_cast<QVZRSnippetItemBase>(Factory::create<QVZRSnippetItemBase>(parent, path, type)))
         return item;
     return QVZRPathItem::pathItem<QVZRSnippetItemBase>(parent, path, type, nullptr);
 }

@@ -12,7 +12,8 @@
 class QVZRSnippetItemBase : public QVZRPathItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRSnippetItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSnippetItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::snippetItem; }
 
     // The snippet item of the path with the rule as parent: made by the

@@ -10,7 +10,8 @@
 class QVZRTemporaryPathItem : public QVZRPathItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRTemporaryPathItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRTemporaryPathItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The file name as the file manager shows it.
     QString originalName() const override;

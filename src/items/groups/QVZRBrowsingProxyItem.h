@@ -14,7 +14,8 @@ public:
 
     using QVZRSortedDistinctItemGroup::QVZRSortedDistinctItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRBrowsingProxyItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBrowsingProxyItem"); }
+    QString className() const override { return staticClassName(); }
 
     // Whether the parent item is equal to the other item.
     bool isEqual(const QVZRItem &other) const override;

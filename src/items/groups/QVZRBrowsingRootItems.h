@@ -12,5 +12,6 @@ public:
 
     using QVZRSortedDistinctItemGroup::QVZRSortedDistinctItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRBrowsingRootItems"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBrowsingRootItems"); }
+    QString className() const override { return staticClassName(); }
 };

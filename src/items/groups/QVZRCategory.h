@@ -21,7 +21,8 @@ class QVZRCategory : public QVZRLazyItemGroup
 public:
     using QVZRLazyItemGroup::QVZRLazyItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRCategory"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCategory"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::category; }
     // "Category".
     QString categoryName() const override { return QStringLiteral("Category"); }

@@ -13,7 +13,8 @@ public:
         : m_categoryName(std::move(categoryName))
     { }
 
-    QString className() const override { return QStringLiteral("QVZRCategoryIterationContext"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCategoryIterationContext"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &categoryName() const { return m_categoryName; }
     QVZRItemSet &items() { return m_items; }

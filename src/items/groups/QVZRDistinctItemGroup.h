@@ -13,7 +13,8 @@ public:
     // Made through QVZRItem::create<Kind>(parent, locator, name, items).
     explicit QVZRDistinctItemGroup(const QString &name = QString(), QVZRItemList items = {});
 
-    QString className() const override { return QStringLiteral("QVZRDistinctItemGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRDistinctItemGroup"); }
+    QString className() const override { return staticClassName(); }
 
     QVZRItemList items() const override { return m_items; }
     quint64 numberOfItems() const override { return quint64(m_items.size()); }

@@ -14,7 +14,8 @@ public:
 
     QVZRGenericItemGroup(const QString &name, const QVZRItemList &items, QVImage icon);
 
-    QString className() const override { return QStringLiteral("QVZRGenericItemGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRGenericItemGroup"); }
+    QString className() const override { return staticClassName(); }
 
     // The icon, whatever the size and highlight.
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;

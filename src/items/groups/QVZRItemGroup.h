@@ -18,7 +18,8 @@ class QVZRItemGroup : public QVZRNamedItem
 public:
     using QVZRNamedItem::QVZRNamedItem;
 
-    QString className() const override { return QStringLiteral("QVZRItemGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRItemGroup"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::itemGroup; }
     // "Item Group".
     QString categoryName() const override { return QStringLiteral("Item Group"); }

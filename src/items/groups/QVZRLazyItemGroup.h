@@ -17,7 +17,8 @@ class QVZRLazyItemGroup : public QVZRItemGroup
 public:
     using QVZRItemGroup::QVZRItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRLazyItemGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRLazyItemGroup"); }
+    QString className() const override { return staticClassName(); }
 
     // What one pass of member finding carries from candidate to candidate
     // (the items already taken, for example); none here.

@@ -22,24 +22,24 @@ Table &table()
         auto *made = new Table;
         QVZRMultipleSelectionHandler paths;
         paths.openItems = QVZRPathItem::openPathItems;
-        made->handlers.insert(QStringLiteral("QVZRPathItem"), paths);
+        made->handlers.insert(QVZRPathItem::staticClassName(), paths);
 
         QVZRMultipleSelectionHandler characters;
         characters.openItems = [](const QVZRItemList &items, const QVZRDisplayContext *,
                                   const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions, QVZRItemList *) {
             return QVZRAbstractCharacterItem::openCharacterItems(items, argument);
         };
-        made->handlers.insert(QStringLiteral("QVZRAbstractCharacterItem"), characters);
+        made->handlers.insert(QVZRAbstractCharacterItem::staticClassName(), characters);
 
         QVZRMultipleSelectionHandler urls;
         urls.openItems = QVZRURLItem::openItems;
-        made->handlers.insert(QStringLiteral("QVZRURLItem"), urls);
+        made->handlers.insert(QVZRURLItem::staticClassName(), urls);
 
         QVZRMultipleSelectionHandler searches;
         searches.openItems = QVZRWebSearchActionHandlerForMultipleSelection::openItems;
         searches.acceptsArgument
             = QVZRWebSearchActionHandlerForMultipleSelection::acceptsArgumentWhenOpeningMultipleSelection();
-        made->handlers.insert(QStringLiteral("QVZRWebSearchActionHandlerForMultipleSelection"), searches);
+        made->handlers.insert(QVZRWebSearchActionHandlerForMultipleSelection::staticClassName(), searches);
         return made;
     }();
     return *shared;

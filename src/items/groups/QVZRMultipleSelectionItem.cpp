@@ -3,7 +3,11 @@
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
 #include "QVZRCategoryNames.h"
+#include "QVZREmailItem.h"
 #include "QVZRMultipleSelectionHandler.h"
+#include "QVZRPathItem.h"
+#include "QVZRStoredClassNames.h"
+#include "QVZRURLItem.h"
 
 #include <QDir>
 #include <QPainter>
@@ -30,8 +34,8 @@ QString folderOfPart(const QVZRItem &part)
 // The handlers that stack their parts' icons instead of badging.
 bool stacksIcons(const QString &handlerClass)
 {
-    return handlerClass == QLatin1String("QVZRPathItem") || handlerClass == QLatin1String("QVZRURLItem")
-        || handlerClass == QLatin1String("QVZREmojiItem");
+    return handlerClass == QVZRPathItem::staticClassName() || handlerClass == QVZRURLItem::staticClassName()
+        || handlerClass == QVZRStoredClassNames::EmojiItem;
 }
 
 } // namespace
@@ -103,7 +107,7 @@ QVImage QVZRMultipleSelectionItem::iconWithSize(const QSizeF &size, bool highlig
     const QVZRItemList parts = items();
     if (size.width() < 32 || parts.size() < 2 || m_commonActionHandlerClass.isNull())
         return QVZRDistinctItemGroup::iconWithSize(size, highlighted);
-    if (m_commonActionHandlerClass == QLatin1String("QVZREmailItem"))
+    if (m_commonActionHandlerClass == QVZREmailItem::staticClassName())
         return QVImage::imageNamed(QStringLiteral("Contacts/ContactGroup"));
 
     const qsizetype n = std::min<qsizetype>(parts.size(), 3);
@@ -225,7 +229,7 @@ bool QVZRMultipleSelectionItem::canBeOpenedDirectlyWithModifierFlags(Qt::Keyboar
     Q_UNUSED(modifiers)
     if (m_commonActionHandlerClass.isNull())
         return false;
-    if (m_commonActionHandlerClass == QLatin1String("QVZRPathItem"))
+    if (m_commonActionHandlerClass == QVZRPathItem::staticClassName())
         return !m_commonParentFolderPath.isNull();
     return true;
 }

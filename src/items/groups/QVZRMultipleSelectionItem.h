@@ -16,7 +16,8 @@ public:
     // items): the title is derived from the parts.
     explicit QVZRMultipleSelectionItem(QVZRItemList items = {});
 
-    QString className() const override { return QStringLiteral("QVZRMultipleSelectionItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRMultipleSelectionItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The count part of the title ("3 Documents").
     QString shortTitle() const override { return m_shortTitle; }

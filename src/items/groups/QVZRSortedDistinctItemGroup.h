@@ -10,7 +10,8 @@ class QVZRSortedDistinctItemGroup : public QVZRDistinctItemGroup
 public:
     using QVZRDistinctItemGroup::QVZRDistinctItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRSortedDistinctItemGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSortedDistinctItemGroup"); }
+    QString className() const override { return staticClassName(); }
 
     // The members as stored.
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;

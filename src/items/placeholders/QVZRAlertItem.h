@@ -17,7 +17,8 @@ public:
                                                               const QString &informativeText);
     QVZRAlertItem(const QString &title, QString subtitle, QString messageText, QString informativeText);
 
-    QString className() const override { return QStringLiteral("QVZRAlertItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAlertItem"); }
+    QString className() const override { return staticClassName(); }
     // "Error".
     QString categoryName() const override;
 

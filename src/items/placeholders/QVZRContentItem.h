@@ -15,7 +15,8 @@ public:
                                                                 const QString &title, qint64 options);
     QVZRContentItem(std::shared_ptr<QVZRItem> representedItem, QString title, qint64 options);
 
-    QString className() const override { return QStringLiteral("QVZRContentItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRContentItem"); }
+    QString className() const override { return staticClassName(); }
 
     const std::shared_ptr<QVZRItem> &representedItem() const { return m_representedItem; }
     qint64 options() const { return m_options; }

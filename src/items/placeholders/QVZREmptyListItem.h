@@ -13,7 +13,8 @@ public:
     // An item with the parent and the parent's resource locator.
     static std::shared_ptr<QVZREmptyListItem> emptyListItemWithParentItem(const std::shared_ptr<QVZRItem> &parentItem);
 
-    QString className() const override { return QStringLiteral("QVZREmptyListItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZREmptyListItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The item browsed into (kept alive by the placeholder).
     const std::shared_ptr<QVZRItem> &browsedItem() const { return m_browsedItem; }

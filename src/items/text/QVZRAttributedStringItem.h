@@ -16,7 +16,8 @@ public:
     static std::shared_ptr<QVZRAttributedStringItem>
     attributedStringItem(const QString &string, const std::shared_ptr<QVZRObject> &parent = nullptr);
 
-    QString className() const override { return QStringLiteral("QVZRAttributedStringItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAttributedStringItem"); }
+    QString className() const override { return staticClassName(); }
 
     bool alwaysShowsSubtitle() const { return m_alwaysShowsSubtitle; }
     void setAlwaysShowsSubtitle(bool shows) { m_alwaysShowsSubtitle = shows; }

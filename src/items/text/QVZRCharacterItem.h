@@ -18,7 +18,8 @@ class QVZRAbstractCharacterItem : public QVZRNamedItem
 public:
     using QVZRNamedItem::QVZRNamedItem;
 
-    QString className() const override { return QStringLiteral("QVZRAbstractCharacterItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAbstractCharacterItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Character"); }
 
     // "U+0065 U+0301"; "00E9"; "C3 A9".
@@ -40,7 +41,7 @@ public:
     static QVZRActionResponse openCharacterItems(const QVZRItemList &items, const std::shared_ptr<QVZRItem> &argument);
     QString actionHandlerClassForMultipleSelection() const override
     {
-        return QStringLiteral("QVZRAbstractCharacterItem");
+        return QVZRAbstractCharacterItem::staticClassName();
     }
     QString copyActionSubject() const override { return QStringLiteral(""); }
     QString alternativeCopyActionSubject() const override;
@@ -57,7 +58,8 @@ public:
                                                             const std::shared_ptr<QVZRObject> &parent);
 
     using QVZRAbstractCharacterItem::QVZRAbstractCharacterItem;
-    QString className() const override { return QStringLiteral("QVZRCharacterItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCharacterItem"); }
+    QString className() const override { return staticClassName(); }
 
     const QList<QVUnicodeInfo> &unicodeInfos() const;
     // The categories of the code points, each once.
@@ -77,7 +79,8 @@ public:
     static std::shared_ptr<QVZRUnicodeCategoryInfoItem> infoItemWithString(const QString &string, const QString &label,
                                                                             const QVUnicodeInfo &unicodeInfo);
     QVZRUnicodeCategoryInfoItem(const QString &string, const QString &label, QVUnicodeInfo unicodeInfo);
-    QString className() const override { return QStringLiteral("QVZRUnicodeCategoryInfoItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRUnicodeCategoryInfoItem"); }
+    QString className() const override { return staticClassName(); }
     const QVUnicodeInfo &unicodeInfo() const { return m_unicodeInfo; }
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
 
@@ -98,7 +101,8 @@ public:
     static QString nameForRelatedCharacters(const QStringList &characters);
 
     using QVZRNamedItem::QVZRNamedItem;
-    QString className() const override { return QStringLiteral("QVZRRelatedCharactersItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRRelatedCharactersItem"); }
+    QString className() const override { return staticClassName(); }
     const QStringList &relatedCharacters() const { return m_relatedCharacters; }
     QString iconName(bool highlighted) const override;
     void getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,

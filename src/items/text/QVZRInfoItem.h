@@ -41,7 +41,8 @@ public:
 
     QVZRInfoItem(const QString &string, QString label, QVZRInfoItemType type);
 
-    QString className() const override { return QStringLiteral("QVZRInfoItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRInfoItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Info"); }
 
     const QString &label() const { return m_label; }

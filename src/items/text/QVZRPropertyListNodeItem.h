@@ -30,7 +30,8 @@ public:
 
     explicit QVZRPropertyListNodeItem(const QVariant &value = QVariant(), const QString &name = QString());
 
-    QString className() const override { return QStringLiteral("QVZRPropertyListNodeItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPropertyListNodeItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Property List Item"); }
 
     const QVariant &value() const { return m_value; }

@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<QVZRStringItem> stringItem(const QString &string,
                                                       const std::shared_ptr<QVZRObject> &parent = nullptr);
 
-    QString className() const override { return QStringLiteral("QVZRStringItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRStringItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Text"); }
 
     // The text.

@@ -13,5 +13,6 @@ public:
     static std::shared_ptr<QVZRStringItemReceivedViaInstantSend>
     receivedStringItem(const QString &string, const std::shared_ptr<QVZRObject> &parent = nullptr);
 
-    QString className() const override { return QStringLiteral("QVZRStringItemReceivedViaInstantSend"); }
+    static QString staticClassName() { return QStringLiteral("QVZRStringItemReceivedViaInstantSend"); }
+    QString className() const override { return staticClassName(); }
 };

@@ -18,7 +18,8 @@ public:
     textInputSuggestionItem(const QString &suggestion, const QVImage &icon, const QString &subtitle,
                             const QString &extraDetail, bool truncateTail);
 
-    QString className() const override { return QStringLiteral("QVZRTextInputSuggestionItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRTextInputSuggestionItem"); }
+    QString className() const override { return staticClassName(); }
 
     bool truncatesSubtitleTail() const { return m_truncatesSubtitleTail; }
     void setTruncatesSubtitleTail(bool truncates) { m_truncatesSubtitleTail = truncates; }

@@ -16,7 +16,8 @@ public:
                                                                  const QVImage &icon = QVImage());
     explicit QVZRAttributedURLItem(const QString &name = QString());
 
-    QString className() const override { return QStringLiteral("QVZRAttributedURLItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAttributedURLItem"); }
+    QString className() const override { return staticClassName(); }
 
     bool alwaysShowsSubtitle() const { return m_alwaysShowsSubtitle; }
     void setAlwaysShowsSubtitle(bool shows) { m_alwaysShowsSubtitle = shows; }

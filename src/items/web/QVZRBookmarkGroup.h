@@ -7,13 +7,15 @@
 #pragma once
 
 #include "QVZRLazyItemGroup.h"
+#include "QVZRURLItem.h"
 
 class QVZRBookmarkGroup : public QVZRLazyItemGroup
 {
 public:
     using QVZRLazyItemGroup::QVZRLazyItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRBookmarkGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBookmarkGroup"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Bookmark Folder"); }
     qint64 sortPrecedence() const override { return 2; }
 
@@ -39,7 +41,7 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
     QString openActionName() const override;
-    QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRURLItem"); }
+    QString actionHandlerClassForMultipleSelection() const override { return QVZRURLItem::staticClassName(); }
     // "http:": whatever opens web URLs can receive the folder.
     QUrl sendToSourceTemplateURL() const override { return QUrl(QStringLiteral("http:")); }
 };

@@ -11,7 +11,8 @@ class QVZRBookmarkItem : public QVZRURLItem
 public:
     using QVZRURLItem::QVZRURLItem;
 
-    QString className() const override { return QStringLiteral("QVZRBookmarkItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBookmarkItem"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Web Bookmark"); }
     // The base categories, then "URL" when there is room.
     QStringList categoryNames(qsizetype maxCount) const override;

@@ -8,7 +8,8 @@
 class QVZRCurrentSafariPageProxy : public QVZRProxy
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRCurrentSafariPageProxy"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCurrentSafariPageProxy"); }
+    QString className() const override { return staticClassName(); }
     // "Current Safari Page" of the "Proxies" string table.
     QString originalName() const override;
 };

@@ -9,7 +9,8 @@ class QVZRHistoryGroup : public QVZRSortedDistinctItemGroup
 public:
     using QVZRSortedDistinctItemGroup::QVZRSortedDistinctItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRHistoryGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRHistoryGroup"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Web History"); }
     QString iconName(bool highlighted) const override
     {

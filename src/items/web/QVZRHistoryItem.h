@@ -12,7 +12,8 @@ public:
     // URL string, name, visit time).
     explicit QVZRHistoryItem(const QString &name = QString(), double lastVisitedTimeInterval = 0);
 
-    QString className() const override { return QStringLiteral("QVZRHistoryItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRHistoryItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::historyItem; }
     QString categoryName() const override { return QStringLiteral("Web History Item"); }
     QStringList categoryNames(qsizetype maxCount) const override;

@@ -11,7 +11,8 @@ class QVZRLabeledURLItem : public QVZRURLItem
 public:
     explicit QVZRLabeledURLItem(const QString &name = QString(), QString label = QString());
 
-    QString className() const override { return QStringLiteral("QVZRLabeledURLItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRLabeledURLItem"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &label() const { return m_label; }
 

@@ -10,7 +10,8 @@ class QVZROrderedBookmarkItem : public QVZRBookmarkItem
 public:
     using QVZRBookmarkItem::QVZRBookmarkItem;
 
-    QString className() const override { return QStringLiteral("QVZROrderedBookmarkItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZROrderedBookmarkItem"); }
+    QString className() const override { return staticClassName(); }
 
     quint64 order() const { return m_order; }
     void setOrder(quint64 order) { m_order = order; }

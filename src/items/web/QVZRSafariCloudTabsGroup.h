@@ -12,7 +12,8 @@ class QVZRSafariCloudTabsGroup : public QVZRLazyItemGroup
 public:
     using QVZRLazyItemGroup::QVZRLazyItemGroup;
 
-    QString className() const override { return QStringLiteral("QVZRSafariCloudTabsGroup"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSafariCloudTabsGroup"); }
+    QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Safari iCloud Tabs Device"); }
 
     // The members in tab order.

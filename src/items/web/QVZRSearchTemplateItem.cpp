@@ -6,6 +6,7 @@
 #include "QVZRItemStore.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ QVZRActionResponse QVZRSearchTemplateItem::openInDisplayContext(const QVZRDispla
 
 QString QVZRSearchTemplateItem::actionHandlerClassForMultipleSelection() const
 {
-    return isHTTPTemplate() ? QStringLiteral("QVZRWebSearchActionHandlerForMultipleSelection")
+    return isHTTPTemplate() ? QVZRWebSearchActionHandlerForMultipleSelection::staticClassName()
                             : QVZRURLItem::actionHandlerClassForMultipleSelection();
 }
 

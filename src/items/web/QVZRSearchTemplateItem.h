@@ -14,6 +14,7 @@
 #pragma once
 
 #include "QVRange.h"
+#include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRURLItem.h"
 
 // The placeholder's range in the template; not found when it has none.
@@ -27,7 +28,8 @@ public:
 
     QVZRSearchTemplateItem(const QString &name, QString searchTemplate);
 
-    QString className() const override { return QStringLiteral("QVZRSearchTemplateItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSearchTemplateItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::searchTemplateItem; }
 
     // The template with the placeholder replaced by the encoded text: path
@@ -47,7 +49,7 @@ public:
     // Opens the site's root; -1 for a template that is not an HTTP one.
     QVZRActionResponse openSearchPageWithOptions(QVZRLaunchOptions options);
 
-    QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRSearchTemplateItem"); }
+    QString itemIdentifierPrefix() const override { return QVZRSearchTemplateItem::staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Search Template"); }
     QString URLString() const override { return m_searchTemplate; }
     // The site's root: up to the first "/" after "://", "post-" removed.
@@ -66,7 +68,7 @@ public:
     QString toolTip() const override { return m_searchTemplate; }
     QString defaultTextInputHandlerClass() const override
     {
-        return QStringLiteral("QVZRSearchTemplateTextInputHandler");
+        return QVZRSearchTemplateTextInputHandler::staticClassName();
     }
     std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override;
     bool allowsInstantReuseOfLastTextInputString() const override { return true; }

@@ -15,7 +15,8 @@ class QVZRSearchTemplateTextInputHandler : public QVZRTextInputHandler
 public:
     explicit QVZRSearchTemplateTextInputHandler(std::shared_ptr<QVZRSearchTemplateItem> item);
 
-    QString className() const override { return QStringLiteral("QVZRSearchTemplateTextInputHandler"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSearchTemplateTextInputHandler"); }
+    QString className() const override { return staticClassName(); }
 
     // Done (and the window hidden) when the filled URL was opened; 0 when
     // nothing was opened.

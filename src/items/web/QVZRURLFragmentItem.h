@@ -10,7 +10,8 @@ class QVZRURLFragmentItem : public QVZRURLItem
 public:
     using QVZRURLItem::QVZRURLItem;
 
-    QString className() const override { return QStringLiteral("QVZRURLFragmentItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRURLFragmentItem"); }
+    QString className() const override { return staticClassName(); }
     // The fragment as it was typed.
     QString pasteboardString() const override { return originalName(); }
 };

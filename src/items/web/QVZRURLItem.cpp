@@ -11,6 +11,7 @@
 #include "QVURLString.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
+#include "QVZRBookmarkGroup.h"
 #include "QVZRClipboardServices.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
@@ -19,6 +20,7 @@
 #include "QVZRItemStore.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRScripting.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRTextInputHandler.h"
 
 #include <QFileInfo>
@@ -34,7 +36,7 @@ QString withoutWWW(const QString &string)
 }
 
 // The item's rule when it is of the class and has the boolean option on.
-bool ruleHasOption(const QVZRItem &item, QStringView ruleClass, const QString &option)
+bool ruleHasOption(const QVZRItem &item, QLatin1StringView ruleClass, const QString &option)
 {
     const std::shared_ptr<QVZRItemRule> rule = item.indexingRule();
     return rule && rule->className() == ruleClass && rule->valueForKey(option).toBool();
@@ -156,18 +158,18 @@ QList<QUrl> QVZRURLItem::URLsParticipatingInMultipleSelection() const
 
 QString QVZRURLItem::searchPrefix() const
 {
-    if (!ruleHasOption(*this, u"QVZRBookmarksRule", QStringLiteral("considerFolderName")))
+    if (!ruleHasOption(*this, QVZRStoredClassNames::BookmarksRule, QStringLiteral("considerFolderName")))
         return QString();
     const auto group = std::dynamic_pointer_cast<QVZRItem>(parentObject());
-    if (!group || group->className() != QLatin1String("QVZRBookmarkGroup"))
+    if (!group || group->className() != QVZRBookmarkGroup::staticClassName())
         return QString();
     return group->originalName();
 }
 
 QString QVZRURLItem::searchSuffix() const
 {
-    if (!ruleHasOption(*this, u"QVZRBookmarksRule", QStringLiteral("considerHostName"))
-        && !ruleHasOption(*this, u"QVZRHistoryRule", QStringLiteral("considerHostName")))
+    if (!ruleHasOption(*this, QVZRStoredClassNames::BookmarksRule, QStringLiteral("considerHostName"))
+        && !ruleHasOption(*this, QVZRStoredClassNames::HistoryRule, QStringLiteral("considerHostName")))
         return QString();
     const QString host = URLHost(URLString());
     return host.isNull() ? QString() : withoutWWW(host);
@@ -252,7 +254,7 @@ QVZRActionResponse QVZRURLItem::openInDisplayContext(const QVZRDisplayContext *c
 std::shared_ptr<QVZRTextInputHandler> QVZRURLItem::defaultTextInputHandler() const
 {
     const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
-    return QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(QStringLiteral("QVZRURLTextInputHandler"),
+    return QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(QVZRStoredClassNames::URLTextInputHandler,
                                                                              self);
 }
 
@@ -343,7 +345,7 @@ QVZRItemList QVZRURLItem::additionalInfoItems() const
     QVZRItemList items{
         QVZRInfoItem::infoItemWithString(string, QVLocalizedString(QStringLiteral("URL")), QVZRInfoItemTypeURL, self)};
     if (const auto group = std::dynamic_pointer_cast<QVZRItem>(parentObject());
-        group && group->className() == QLatin1String("QVZRBookmarkGroup"))
+        group && group->className() == QVZRBookmarkGroup::staticClassName())
         items.append(group);
     const QUrl url = URL();
     static const QStringList siteSchemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),

@@ -54,7 +54,8 @@ public:
 
     explicit QVZRURLItem(const QString &name = QString());
 
-    QString className() const override { return QStringLiteral("QVZRURLItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRURLItem"); }
+    QString className() const override { return staticClassName(); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::urlItem; }
 
     // The name of a URL: its path's first and last components ("host",
@@ -86,7 +87,7 @@ public:
     // is the whole string, 2 it is a shorter part (the host, typically).
     qint64 infoBrowsingTag() const;
 
-    QString itemIdentifierPrefix() const override { return QStringLiteral("QVZRURLItem"); }
+    QString itemIdentifierPrefix() const override { return QVZRURLItem::staticClassName(); }
     QString categoryName() const override { return QStringLiteral("URL"); }
     QString primaryDetail() const override { return URLString(); }
     QString inspectorDetailsLabel() const override;
@@ -116,7 +117,7 @@ public:
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
-    QString actionHandlerClassForMultipleSelection() const override { return QStringLiteral("QVZRURLItem"); }
+    QString actionHandlerClassForMultipleSelection() const override { return QVZRURLItem::staticClassName(); }
     // Typing after the item starts Open Location with its address
     // ("QVZRURLTextInputHandler" of the text input subsystem; null until that
     // is installed). The item names no handler class: it takes no text itself.

@@ -9,7 +9,8 @@ class QVZRURLSuggestionItem : public QVZRURLItem
 public:
     using QVZRURLItem::QVZRURLItem;
 
-    QString className() const override { return QStringLiteral("QVZRURLSuggestionItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRURLSuggestionItem"); }
+    QString className() const override { return staticClassName(); }
     QString iconName(bool highlighted) const override
     {
         Q_UNUSED(highlighted)

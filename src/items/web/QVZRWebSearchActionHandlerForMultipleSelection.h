@@ -9,6 +9,7 @@
 class QVZRWebSearchActionHandlerForMultipleSelection
 {
 public:
+    static QString staticClassName() { return QStringLiteral("QVZRWebSearchActionHandlerForMultipleSelection"); }
     static bool acceptsArgumentWhenOpeningMultipleSelection() { return true; }
     // Without an argument QVZRURLItem::openItems() of the items and its
     // answer; with one each item opened with it, in order, and 0.

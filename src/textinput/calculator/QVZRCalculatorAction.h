@@ -8,6 +8,7 @@
 // actionWithParent() answers null. Main thread only.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,7 @@ class QVZRObject;
 class QVZRCalculatorAction
 {
 public:
+    static QString staticClassName() { return QStringLiteral("QVZRCalculatorAction"); }
     using Maker = std::function<std::shared_ptr<QVZRItem>(const std::shared_ptr<QVZRObject> &parent)>;
 
     // A new Calculator action, null while none is installed.

@@ -2,6 +2,7 @@
 
 #include "QVLocalization.h"
 #include "QVZRCalculatorAction.h"
+#include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRTextInputHandler.h"
 
 QVZRCalculatorHistoryItem::QVZRCalculatorHistoryItem(const QString &expression, const QString &result)
@@ -21,7 +22,7 @@ qint64 QVZRCalculatorHistoryItem::textInputSuggestionReplacementBehavior() const
 
 QString QVZRCalculatorHistoryItem::defaultTextInputHandlerClass() const
 {
-    return QStringLiteral("QVZRCalculatorTextInputHandler");
+    return QVZRCalculatorTextInputHandler::staticClassName();
 }
 
 std::shared_ptr<QVZRTextInputHandler> QVZRCalculatorHistoryItem::textInputHandlerForSpaceKey() const

@@ -13,7 +13,8 @@ public:
 
     static std::shared_ptr<QVZRCalculatorHistoryItem> historyItem(const QString &expression, const QString &result);
 
-    QString className() const override { return QStringLiteral("QVZRCalculatorHistoryItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCalculatorHistoryItem"); }
+    QString className() const override { return staticClassName(); }
 
     qint64 textInputSuggestionReplacementBehavior() const override;
     QString defaultTextInputHandlerClass() const override;

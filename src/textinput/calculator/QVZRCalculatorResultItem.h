@@ -26,7 +26,8 @@ public:
     static std::shared_ptr<QVZRCalculatorResultItem> resultItem(const QString &expression, const QString &result);
     static std::shared_ptr<QVZRCalculatorResultItem> errorItem(const QString &errorDescription);
 
-    QString className() const override { return QStringLiteral("QVZRCalculatorResultItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCalculatorResultItem"); }
+    QString className() const override { return staticClassName(); }
 
     // The result in display form, or the error's description.
     QString result() const { return string(); }

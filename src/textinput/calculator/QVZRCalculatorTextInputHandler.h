@@ -34,7 +34,8 @@ public:
     explicit QVZRCalculatorTextInputHandler(std::shared_ptr<QVZRItem> item);
     ~QVZRCalculatorTextInputHandler() override;
 
-    QString className() const override { return QStringLiteral("QVZRCalculatorTextInputHandler"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCalculatorTextInputHandler"); }
+    QString className() const override { return staticClassName(); }
     static QString localizationTable() { return QVZRCalculatorLocalizationTable(); }
 
     QString textInputHistoryKey() const override { return QStringLiteral("Calculator"); }

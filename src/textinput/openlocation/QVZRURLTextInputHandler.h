@@ -27,7 +27,8 @@ public:
     // The handler of the Open Location action (no fragment).
     explicit QVZRURLTextInputHandler(std::shared_ptr<QVZRItem> item);
 
-    QString className() const override { return QStringLiteral("QVZRURLTextInputHandler"); }
+    static QString staticClassName() { return QStringLiteral("QVZRURLTextInputHandler"); }
+    QString className() const override { return staticClassName(); }
     const QString &fragment() const { return m_fragment; }
 
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;

@@ -450,3 +450,70 @@ TEST_F(BrowserRules, TopSitesListInTheirOwnOrder)
     EXPECT_EQ(rule->sortedItems(), (QVZRItemList{first, second, third, unordered}));
     EXPECT_EQ(rule->children(0), (QVZRItemList{first, second, third, unordered}));
 }
+
+namespace {
+
+// Counts what observers of one key are told, and what the rule answers for
+// the key at that moment.
+class KeyRecorder : public QVZRModelObjectObserver
+{
+public:
+    void observeValueForKey(QVZRModelObject &object, const QString &key, const QVariant &,
+                            const QVariant &newValue) override
+    {
+        told.append(newValue);
+        answered.append(object.valueForKey(key));
+    }
+    QVariantList told;
+    QVariantList answered;
+};
+
+} // namespace
+
+TEST_F(BrowserRules, OptionsAreSetByTheirStoredKeysAndToldToObservers)
+{
+    const auto bookmarks = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/bookmarks.html"}});
+    const auto history = addRule<QVZRHistoryRule>({{QStringLiteral("abbreviatedPath"), "~/History.db"}});
+    struct Case
+    {
+        std::shared_ptr<QVZRIndexingRule> rule;
+        QString key;
+        QVariant value;
+        // Setting the same value again is told again unless the option is
+        // part of the items' search characters.
+        int toldAfterTwoSets;
+    };
+    const QList<Case> cases{
+        {bookmarks, QStringLiteral("considerHostName"), true, 1},
+        {bookmarks, QStringLiteral("considerFolderName"), true, 1},
+        {bookmarks, QStringLiteral("detectSearchTemplates"), false, 2},
+        {bookmarks, QStringLiteral("scope"), quint64(1), 2},
+        {history, QStringLiteral("considerHostName"), true, 1},
+        {history, QStringLiteral("includeQueryItems"), true, 2},
+        {history, QStringLiteral("includeFileItems"), true, 2},
+        {history, QStringLiteral("scope"), quint64(7), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.rule->className() + u' ' + c.key).toStdString());
+        EXPECT_NE(c.rule->valueForKey(c.key), c.value);
+        KeyRecorder recorder;
+        c.rule->addObserver(&recorder, c.key);
+        c.rule->setValueForKey(c.value, c.key);
+        c.rule->setValueForKey(c.value, c.key);
+        c.rule->removeObserver(&recorder, c.key);
+        EXPECT_EQ(c.rule->valueForKey(c.key), c.value);
+        ASSERT_EQ(recorder.told.size(), c.toldAfterTwoSets);
+        EXPECT_EQ(recorder.told.first(), c.value);
+        // Observers read the new value.
+        EXPECT_EQ(recorder.answered.first(), c.value);
+        EXPECT_TRUE(c.rule->propertyListRepresentation().contains(c.key));
+    }
+    EXPECT_TRUE(bookmarks->considerFolderName());
+    EXPECT_FALSE(bookmarks->detectSearchTemplates());
+    EXPECT_TRUE(history->includeFileItems());
+    EXPECT_EQ(history->scope(), 7u);
+    // A key of one kind is none of the other's: asking for it is a
+    // programming error.
+    EXPECT_ANY_THROW(history->valueForKey(QStringLiteral("considerFolderName")));
+    EXPECT_ANY_THROW(bookmarks->valueForKey(QStringLiteral("includeFileItems")));
+}

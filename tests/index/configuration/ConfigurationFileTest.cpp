@@ -1,5 +1,7 @@
+#include "QVZRBookmarksRule.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRFullDiskAccessCheck.h"
+#include "QVZRHistoryRule.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRInitialConfiguration.h"
 #include "QVZRModelMigration.h"
@@ -523,4 +525,87 @@ TEST_F(ConfigurationRoundTrip, EveryRuleKindSavesAndLoadsUnchanged)
     EXPECT_EQ(reloaded->disabledItemIdentifiers(), loaded->disabledItemIdentifiers());
     EXPECT_EQ(reloaded->aliasNames(), loaded->aliasNames());
     EXPECT_FALSE(QFileInfo::exists(supportFolder + QStringLiteral("/Backup")));
+}
+
+TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeepsClasslessKinds)
+{
+    // A configuration as an earlier version wrote it: the browser rules'
+    // options away from their defaults, and kinds of the other platform that
+    // have no class here.
+    const QByteArray fixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>version</key><integer>20</integer>
+	<key>itemIdentifierVersion</key><integer>4294967303</integer>
+	<key>rules</key>
+	<array>
+		<dict><key>className</key><string>QVZRFolderContentsRule</string>
+			<key>abbreviatedPath</key><string>~/Notes</string><key>subfolderLevels</key><integer>3</integer></dict>
+		<dict><key>className</key><string>QVZRBookmarksRule</string>
+			<key>abbreviatedPath</key><string>_firefoxBookmarksPath</string>
+			<key>considerHostName</key><true/><key>considerFolderName</key><true/>
+			<key>detectSearchTemplates</key><false/><key>scope</key><integer>1</integer></dict>
+		<dict><key>className</key><string>QVZRHistoryRule</string>
+			<key>abbreviatedPath</key><string>_chromeHistoryPath</string>
+			<key>considerHostName</key><true/><key>includeFileItems</key><true/>
+			<key>scope</key><integer>7</integer></dict>
+		<dict><key>className</key><string>QVZRSafariTopSitesRule</string>
+			<key>aliasName</key><string>Favourites</string></dict>
+		<dict><key>className</key><string>QVZRCyberduckRule</string>
+			<key>aliasName</key><string>Servers</string></dict>
+		<dict><key>className</key><string>QVZRTagsRule</string>
+			<key>enabled</key><false/></dict>
+	</array>
+</dict>
+</plist>
+)";
+    QFile file(QVZRConfiguration::configurationPath());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(fixture), fixture.size());
+    file.close();
+    const QVariantList stored
+        = QVPropertyList::readFile(file.fileName()).toMap().value(QStringLiteral("rules")).toList();
+    ASSERT_EQ(stored.size(), 6);
+
+    const auto loaded = QVZRConfiguration::create();
+    QStringList loadedClasses;
+    for (const auto &rule : loaded->indexingRules())
+        loadedClasses.append(rule->className());
+    loadedClasses.sort();
+    EXPECT_EQ(loadedClasses,
+              (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRFolderContentsRule"),
+                           QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule")}));
+
+    std::shared_ptr<QVZRBookmarksRule> bookmarks;
+    std::shared_ptr<QVZRHistoryRule> history;
+    for (const auto &rule : loaded->indexingRules()) {
+        if (auto found = std::dynamic_pointer_cast<QVZRBookmarksRule>(rule))
+            bookmarks = found;
+        if (auto found = std::dynamic_pointer_cast<QVZRHistoryRule>(rule))
+            history = found;
+    }
+    ASSERT_TRUE(bookmarks);
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(bookmarks->considerHostName());
+    EXPECT_TRUE(bookmarks->considerFolderName());
+    EXPECT_FALSE(bookmarks->detectSearchTemplates());
+    EXPECT_EQ(bookmarks->scope(), 1u);
+    EXPECT_EQ(bookmarks->abbreviatedPath(), QStringLiteral("_firefoxBookmarksPath"));
+    EXPECT_TRUE(history->considerHostName());
+    EXPECT_FALSE(history->includeQueryItems());
+    EXPECT_TRUE(history->includeFileItems());
+    EXPECT_EQ(history->scope(), 7u);
+    EXPECT_EQ(history->valueForKey(QStringLiteral("includeFileItems")), QVariant(true));
+    EXPECT_EQ(bookmarks->valueForKey(QStringLiteral("scope")).toULongLong(), 1u);
+
+    // Written back: every entry as it was stored, the classless ones too.
+    ASSERT_TRUE(loaded->save());
+    const QVariantList written
+        = QVPropertyList::readFile(file.fileName()).toMap().value(QStringLiteral("rules")).toList();
+    ASSERT_EQ(written.size(), stored.size());
+    for (const QVariant &entry : stored)
+        EXPECT_TRUE(written.contains(entry))
+            << entry.toMap().value(QStringLiteral("className")).toString().toStdString();
 }

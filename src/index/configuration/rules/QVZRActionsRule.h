@@ -15,6 +15,7 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 #include <functional>
 #include <optional>
@@ -25,13 +26,14 @@ inline const QString QVZRCodeSignatureDidChangeNotification = QStringLiteral("QV
 class QVZRActionsRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRActionsRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRActionsRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Actions"); }
     QString ruleIconName(const QVariant &variant) const override;
     bool canEditUpdateOptions() const override { return true; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRActionScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::ActionScanner; }
     // Applications coming and going, tag rules starting or stopping, approvals
     // changing, the action folders (contents included) and, with share
     // services, the services' changes a second later.

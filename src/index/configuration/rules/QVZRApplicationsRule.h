@@ -18,19 +18,21 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 #include <optional>
 
 class QVZRApplicationsRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRApplicationsRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRApplicationsRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 0; }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Applications"); }
     QString ruleIconName(const QVariant &variant) const override;
     bool canEditUpdateOptions() const override { return true; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRApplicationScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::ApplicationScanner; }
     // Taken before the rules of lower priority.
     qint64 indexingPriority() const override { return 4; }
     // A folder path rule item for the system's applications folder, made anew

@@ -8,28 +8,17 @@
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRFullDiskAccessCheck.h"
-#include "QVZRIndexObserver.h"
-#include "QVZRIndexScanner.h"
+#include "QVZRStoredClassNames.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString ConsiderHostNameKey = QStringLiteral("considerHostName");
-const QString ConsiderFolderNameKey = QStringLiteral("considerFolderName");
-const QString DetectSearchTemplatesKey = QStringLiteral("detectSearchTemplates");
-const QString ScopeKey = QStringLiteral("scope");
 const QString SafariBookmarksKey = QStringLiteral("_safariBookmarksPath");
 // Browsing option: the rule's own items are searched, not its folders.
 constexpr quint64 BrowseSubsearch = 0x20;
 
 } // namespace
-
-void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule)
-{
-    for (const std::shared_ptr<QVZRItem> &item : rule.items())
-        item->invalidateSearchCharacters();
-}
 
 QString QVZRBookmarksRule::ruleIconName(const QVariant &variant) const
 {
@@ -68,7 +57,7 @@ void QVZRBookmarksRule::setAbbreviatedPath(const QString &abbreviatedPath)
         stored = QStringLiteral("_omniWebBookmarksPath");
     else if (QVZRIsOperaPath(expanded))
         stored = QStringLiteral("_operaBookmarksPath");
-    QVZRMutablePathRule::setAbbreviatedPath(stored);
+    QVZRBrowserDataRule::setAbbreviatedPath(stored);
 }
 
 QStringList QVZRBookmarksRule::paths() const
@@ -78,7 +67,7 @@ QStringList QVZRBookmarksRule::paths() const
         return {rulePath, stringByDeletingLastPathComponent(rulePath) + QStringLiteral("/Favorites.html")};
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
         return QVZRChromeProfileFilePaths(rulePath, QStringLiteral("Bookmarks"));
-    return QVZRMutablePathRule::paths();
+    return QVZRBrowserDataRule::paths();
 }
 
 QString QVZRBookmarksRule::associatedApplication() const
@@ -107,34 +96,14 @@ QString QVZRBookmarksRule::indexScannerClass() const
 {
     const QString rulePath = path();
     if (QVZRIsSafariBookmarksPath(rulePath))
-        return QStringLiteral("QVZRSafariBookmarkScanner");
+        return QVZRStoredClassNames::SafariBookmarkScanner;
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
-        return QStringLiteral("QVZRChromeBookmarkScanner");
+        return QVZRStoredClassNames::ChromeBookmarkScanner;
     if (QVZRIsFirefoxPlacesPath(rulePath))
-        return QStringLiteral("QVZRFirefoxBookmarkScanner");
+        return QVZRStoredClassNames::FirefoxBookmarkScanner;
     if (hasHTMLPathExtension(rulePath))
-        return QStringLiteral("QVZRHTMLBookmarkScanner");
+        return QVZRStoredClassNames::HTMLBookmarkScanner;
     return QString();
-}
-
-QList<std::shared_ptr<QVZRIndexObserver>> QVZRBookmarksRule::indexObservers()
-{
-    const QString scanner = indexScannerClass();
-    if (!scanner.isNull() && QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
-        return {QVZRIndexObserverFactory::sharedFactory().sqliteObserver(
-            std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()), path(), associatedApplication())};
-    return QVZRMutablePathRule::indexObservers();
-}
-
-bool QVZRBookmarksRule::shouldBeIncludedInFactoryConfiguration() const
-{
-    // Chromium and Opera are common here, so every browser's rules stay in
-    // user configurations and step 1 excludes none.
-    if (!shouldBeIncludedInUserConfiguration())
-        return false;
-    auto &rule = const_cast<QVZRBookmarksRule &>(*this);
-    QVZREnableRuleIfDefaultBrowser(rule);
-    return isValid() && isEnabled();
 }
 
 QVError QVZRBookmarksRule::indexUpdatePreconditionError() const
@@ -166,7 +135,7 @@ QString QVZRBookmarksRule::ruleDescription() const
 {
     const QString browser = QVZRBrowserNameForBundleIdentifier(associatedApplication());
     if (browser.isEmpty())
-        return QVZRMutablePathRule::ruleDescription();
+        return QVZRBrowserDataRule::ruleDescription();
     return QVStringWithFormat(
         QVLocalizedStringFromTable(QStringLiteral("BookmarksRuleDescriptionFormat %@"), localizationTable()),
         {browser});
@@ -196,7 +165,7 @@ QVZRItemList QVZRBookmarksRule::children(quint64 browseOptions, std::shared_ptr<
             return folders;
         }
     }
-    return QVZRMutablePathRule::children(browseOptions, preferred);
+    return QVZRBrowserDataRule::children(browseOptions, preferred);
 }
 
 QVariantList QVZRBookmarksRule::inspectorUIConfiguration() const
@@ -222,59 +191,21 @@ QVariantList QVZRBookmarksRule::inspectorUIConfiguration() const
     return {scope, abbreviation};
 }
 
+const QList<QVZRBrowserDataRule::Switch> &QVZRBookmarksRule::switches() const
+{
+    static const QList<Switch> list{
+        {ConsiderHostNameKey, true},
+        {ConsiderFolderNameKey, true},
+        {DetectSearchTemplatesKey, false},
+    };
+    return list;
+}
+
 QVariant QVZRBookmarksRule::valueForKey(const QString &key) const
 {
-    if (key == ConsiderHostNameKey)
-        return m_considerHostName;
-    if (key == ConsiderFolderNameKey)
-        return m_considerFolderName;
-    if (key == DetectSearchTemplatesKey)
-        return m_detectSearchTemplates;
-    if (key == ScopeKey)
-        return m_scope;
     if (key == QLatin1String("browserHasFavoritesBar"))
         return browserHasFavoritesBar();
-    return QVZRMutablePathRule::valueForKey(key);
-}
-
-void QVZRBookmarksRule::setValueForKey(const QVariant &value, const QString &key)
-{
-    if (key == ConsiderHostNameKey)
-        setConsiderHostName(value.toBool());
-    else if (key == ConsiderFolderNameKey)
-        setConsiderFolderName(value.toBool());
-    else if (key == DetectSearchTemplatesKey)
-        setDetectSearchTemplates(value.toBool());
-    else if (key == ScopeKey)
-        setScope(value.toULongLong());
-    else
-        QVZRMutablePathRule::setValueForKey(value, key);
-}
-
-void QVZRBookmarksRule::setConsiderHostName(bool consider)
-{
-    if (consider == m_considerHostName)
-        return;
-    changeValue(m_considerHostName, consider, ConsiderHostNameKey);
-    QVZRInvalidateSearchCharactersOfItems(*this);
-}
-
-void QVZRBookmarksRule::setConsiderFolderName(bool consider)
-{
-    if (consider == m_considerFolderName)
-        return;
-    changeValue(m_considerFolderName, consider, ConsiderFolderNameKey);
-    QVZRInvalidateSearchCharactersOfItems(*this);
-}
-
-void QVZRBookmarksRule::setDetectSearchTemplates(bool detect)
-{
-    changeValue(m_detectSearchTemplates, detect, DetectSearchTemplatesKey);
-}
-
-void QVZRBookmarksRule::setScope(quint64 scope)
-{
-    changeValue(m_scope, scope, ScopeKey);
+    return QVZRBrowserDataRule::valueForKey(key);
 }
 
 bool QVZRBookmarksRule::browserHasFavoritesBar() const

@@ -13,14 +13,15 @@
 // bar only).
 #pragma once
 
-#include "QVZRMutablePathRule.h"
+#include "QVZRBrowserDataRule.h"
 
 class QVZRDisplayContext;
 
-class QVZRBookmarksRule : public QVZRMutablePathRule
+class QVZRBookmarksRule : public QVZRBrowserDataRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRBookmarksRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBookmarksRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 2; }
     qint64 comparingPrecedence() const override { return 2; }
     qint64 indexingPriority() const override { return 2; }
@@ -31,10 +32,6 @@ public:
     QStringList paths() const override;
     QString associatedApplication() const override;
     QString indexScannerClass() const override;
-    // An SQLite observer of the database when the scanner reads one.
-    QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
-    // Enabled for the default browser, valid and enabled.
-    bool shouldBeIncludedInFactoryConfiguration() const override;
     // The full-disk-access check's error when the data exists but cannot be
     // read (QVZRFullDiskAccessCheck).
     QVError indexUpdatePreconditionError() const override;
@@ -53,27 +50,20 @@ public:
     void setAbbreviatedPath(const QString &abbreviatedPath) override;
     const QHash<QString, PathOperation> &pathOperations() const override;
 
+    // Also the read-only "browserHasFavoritesBar".
     QVariant valueForKey(const QString &key) const override;
-    void setValueForKey(const QVariant &value, const QString &key) override;
 
-    bool considerHostName() const { return m_considerHostName; }
-    bool considerFolderName() const { return m_considerFolderName; }
+    static inline const QString ConsiderFolderNameKey = QStringLiteral("considerFolderName");
+    static inline const QString DetectSearchTemplatesKey = QStringLiteral("detectSearchTemplates");
+
+    bool considerFolderName() const { return switchValue(ConsiderFolderNameKey); }
     // A change makes the listed items build their search characters again.
-    void setConsiderHostName(bool consider);
-    void setConsiderFolderName(bool consider);
-    bool detectSearchTemplates() const { return m_detectSearchTemplates; }
-    void setDetectSearchTemplates(bool detect);
-    quint64 scope() const { return m_scope; }
-    void setScope(quint64 scope);
+    void setConsiderFolderName(bool consider) { setSwitchValue(ConsiderFolderNameKey, consider); }
+    bool detectSearchTemplates() const { return switchValue(DetectSearchTemplatesKey); }
+    void setDetectSearchTemplates(bool detect) { setSwitchValue(DetectSearchTemplatesKey, detect); }
     // Only the Safari bookmarks have a favourites bar.
     bool browserHasFavoritesBar() const;
 
-private:
-    bool m_considerHostName = false;
-    bool m_considerFolderName = false;
-    bool m_detectSearchTemplates = false;
-    quint64 m_scope = 0;
+protected:
+    const QList<Switch> &switches() const override;
 };
-
-// Makes every visible item of the rule build its search characters again.
-void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule);

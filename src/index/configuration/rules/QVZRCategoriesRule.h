@@ -19,6 +19,7 @@
 // thread. The scan's results are applied on the main thread.
 #pragma once
 
+#include "QVZRCategoryScanner.h"
 #include "QVZRIndexingRule.h"
 
 #include <QHash>
@@ -30,11 +31,12 @@ class QVZRCategoryScanner;
 class QVZRCategoriesRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRCategoriesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCategoriesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Categories"); }
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRCategoryScanner"); }
+    QString indexScannerClass() const override { return QVZRCategoryScanner::staticClassName(); }
     // Scanned after every rule waiting with a higher priority.
     qint64 indexingPriority() const override { return 0; }
     QString ruleIconName(const QVariant &variant) const override;

@@ -18,9 +18,9 @@ QVZRCategoryObserver::QVZRCategoryObserver(const std::shared_ptr<QVZRCategoriesR
 {
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
     const auto onModelChange = [this](const QVNotification &notification) { modelObjectsDidChange(notification); };
-    for (const char *className : {"QVZRIndexingRule", "QVZRItem"}) {
+    for (const QString &className : {QVZRIndexingRule::staticClassName(), QVZRItem::staticClassName()}) {
         m_tokens.append(center.addObserver(QVZRModelObjectsDidChangeNotification, nullptr, onModelChange,
-                                           QVZRClassObject(QString::fromLatin1(className))));
+                                           QVZRClassObject(className)));
     }
     m_tokens.append(
         center.addObserver(QVZRIndexingRuleItemsDidChangeNotification, nullptr,

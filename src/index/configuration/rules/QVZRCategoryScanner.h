@@ -29,7 +29,8 @@ public:
     // Takes the rule's candidates and the start time (main thread).
     explicit QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRule> &rule);
 
-    QString className() const { return QStringLiteral("QVZRCategoryScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCategoryScanner"); }
+    QString className() const { return staticClassName(); }
 
     // Counts the candidates, polling the stop flag (null: never stopped)
     // between them; whether the count finished. Any one thread.

@@ -14,7 +14,8 @@ class QVPasteboard;
 class QVZRCustomSearchTemplatesRule : public QVZRSearchTemplatesRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRCustomSearchTemplatesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRCustomSearchTemplatesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Custom Search Templates"); }
     bool allowsMultipleInstances() const override { return true; }
     bool indexIsMutable() const override { return true; }

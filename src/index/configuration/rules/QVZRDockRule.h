@@ -7,16 +7,18 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRDockRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRDockRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRDockRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Dock"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 3; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRDockScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::DockScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-dock"); }
     bool isAvailable() const override { return false; }
     QStringList observedPaths() const override { return {preferenceFilePath()}; }

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "QVZRMutablePathRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRTypeCollection;
 
@@ -34,13 +35,14 @@ public:
     // The identifier of the collection that accepts every item.
     static QString anyItemTypeCollectionIdentifier() { return QStringLiteral("@any"); }
 
-    QString className() const override { return QStringLiteral("QVZRFolderContentsRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRFolderContentsRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 3; }
     // 18 for a folder inside the home folder, else 17.
     qint64 comparingPrecedence() const override;
     // The folder's own icon.
     QVImage ruleIcon(const QVariant &variant) const override;
-    QString indexScannerClass() const override { return QStringLiteral("QVZRFileScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::FileScanner; }
     bool acceptsFolders() const override { return true; }
     bool acceptsFiles() const override { return false; }
     bool canEditUpdateOptions() const override { return true; }

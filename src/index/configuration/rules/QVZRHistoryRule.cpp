@@ -5,23 +5,17 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
-#include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRHistoryGroup.h"
 #include "QVZRHistoryItem.h"
-#include "QVZRIndexObserver.h"
-#include "QVZRIndexScanner.h"
+#include "QVZRStoredClassNames.h"
 
 #include <QLocale>
 #include <algorithm>
 
 namespace {
 
-const QString ConsiderHostNameKey = QStringLiteral("considerHostName");
-const QString IncludeQueryItemsKey = QStringLiteral("includeQueryItems");
-const QString IncludeFileItemsKey = QStringLiteral("includeFileItems");
-const QString ScopeKey = QStringLiteral("scope");
 // Browsing option: the rule's own items are searched, not its groups.
 constexpr quint64 BrowseSubsearch = 0x20;
 
@@ -67,7 +61,7 @@ void QVZRHistoryRule::setAbbreviatedPath(const QString &abbreviatedPath)
         stored = QStringLiteral("_chromiumHistoryPath");
     else if (QVZRIsOmniWebHistoryPath(expanded))
         stored = QStringLiteral("_omniWebHistoryPath");
-    QVZRMutablePathRule::setAbbreviatedPath(stored);
+    QVZRBrowserDataRule::setAbbreviatedPath(stored);
 }
 
 QStringList QVZRHistoryRule::paths() const
@@ -75,7 +69,7 @@ QStringList QVZRHistoryRule::paths() const
     const QString rulePath = path();
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
         return QVZRChromeProfileFilePaths(rulePath, QStringLiteral("History"));
-    return QVZRMutablePathRule::paths();
+    return QVZRBrowserDataRule::paths();
 }
 
 QString QVZRHistoryRule::associatedApplication() const
@@ -102,34 +96,16 @@ QString QVZRHistoryRule::indexScannerClass() const
 {
     const QString rulePath = path();
     if (QVZRIsSafariHistoryPlistPath(rulePath))
-        return QStringLiteral("QVZRSafariHistoryPlistScanner");
+        return QVZRStoredClassNames::SafariHistoryPlistScanner;
     if (QVZRIsSafariHistoryDatabasePath(rulePath))
-        return QStringLiteral("QVZRSafariHistorySQLiteScanner");
+        return QVZRStoredClassNames::SafariHistorySQLiteScanner;
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
-        return QStringLiteral("QVZRChromeHistoryScanner");
+        return QVZRStoredClassNames::ChromeHistoryScanner;
     if (QVZRIsOmniWebHistoryPath(rulePath))
-        return QStringLiteral("QVZROmniWebHistoryScanner");
+        return QVZRStoredClassNames::OmniWebHistoryScanner;
     if (QVZRIsFirefoxPlacesPath(rulePath))
-        return QStringLiteral("QVZRFirefoxHistoryScanner");
+        return QVZRStoredClassNames::FirefoxHistoryScanner;
     return QString();
-}
-
-QList<std::shared_ptr<QVZRIndexObserver>> QVZRHistoryRule::indexObservers()
-{
-    const QString scanner = indexScannerClass();
-    if (!scanner.isNull() && QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
-        return {QVZRIndexObserverFactory::sharedFactory().sqliteObserver(
-            std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()), path(), associatedApplication())};
-    return QVZRMutablePathRule::indexObservers();
-}
-
-bool QVZRHistoryRule::shouldBeIncludedInFactoryConfiguration() const
-{
-    if (!shouldBeIncludedInUserConfiguration())
-        return false;
-    auto &rule = const_cast<QVZRHistoryRule &>(*this);
-    QVZREnableRuleIfDefaultBrowser(rule);
-    return isValid() && isEnabled();
 }
 
 QString QVZRHistoryRule::ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const
@@ -149,7 +125,7 @@ QString QVZRHistoryRule::ruleDescription() const
 {
     const QString browser = QVZRBrowserNameForBundleIdentifier(associatedApplication());
     if (browser.isEmpty())
-        return QVZRMutablePathRule::ruleDescription();
+        return QVZRBrowserDataRule::ruleDescription();
     return QVStringWithFormat(
         QVLocalizedStringFromTable(QStringLiteral("HistoryRuleDescriptionFormat %@"), localizationTable()), {browser});
 }
@@ -234,63 +210,28 @@ QVariantList QVZRHistoryRule::inspectorUIConfiguration() const
     return {scope, abbreviation};
 }
 
+const QList<QVZRBrowserDataRule::Switch> &QVZRHistoryRule::switches() const
+{
+    static const QList<Switch> list{
+        {ConsiderHostNameKey, true},
+        {IncludeQueryItemsKey, false},
+        {IncludeFileItemsKey, false},
+    };
+    return list;
+}
+
 QVariant QVZRHistoryRule::valueForKey(const QString &key) const
 {
-    if (key == ConsiderHostNameKey)
-        return m_considerHostName;
-    if (key == IncludeQueryItemsKey)
-        return m_includeQueryItems;
-    if (key == IncludeFileItemsKey)
-        return m_includeFileItems;
-    if (key == ScopeKey)
-        return m_scope;
     if (key == QLatin1String("minimumDate")) {
         const QDateTime date = minimumDate();
         return date.isValid() ? QVariant(date) : QVariant();
     }
-    return QVZRMutablePathRule::valueForKey(key);
-}
-
-void QVZRHistoryRule::setValueForKey(const QVariant &value, const QString &key)
-{
-    if (key == ConsiderHostNameKey)
-        setConsiderHostName(value.toBool());
-    else if (key == IncludeQueryItemsKey)
-        setIncludeQueryItems(value.toBool());
-    else if (key == IncludeFileItemsKey)
-        setIncludeFileItems(value.toBool());
-    else if (key == ScopeKey)
-        setScope(value.toULongLong());
-    else
-        QVZRMutablePathRule::setValueForKey(value, key);
-}
-
-void QVZRHistoryRule::setConsiderHostName(bool consider)
-{
-    if (consider == m_considerHostName)
-        return;
-    changeValue(m_considerHostName, consider, ConsiderHostNameKey);
-    QVZRInvalidateSearchCharactersOfItems(*this);
-}
-
-void QVZRHistoryRule::setIncludeQueryItems(bool include)
-{
-    changeValue(m_includeQueryItems, include, IncludeQueryItemsKey);
-}
-
-void QVZRHistoryRule::setIncludeFileItems(bool include)
-{
-    changeValue(m_includeFileItems, include, IncludeFileItemsKey);
-}
-
-void QVZRHistoryRule::setScope(quint64 scope)
-{
-    changeValue(m_scope, scope, ScopeKey);
+    return QVZRBrowserDataRule::valueForKey(key);
 }
 
 QDateTime QVZRHistoryRule::minimumDate() const
 {
-    if (m_scope == 0)
+    if (scope() == 0)
         return QDateTime();
-    return QVDate::dateByAddingDays(QVDate::midnight(currentDate()), 1 - qint64(m_scope));
+    return QVDate::dateByAddingDays(QVDate::midnight(currentDate()), 1 - qint64(scope()));
 }

@@ -11,16 +11,17 @@
 // counting as the first).
 #pragma once
 
-#include "QVZRMutablePathRule.h"
+#include "QVZRBrowserDataRule.h"
 
 #include <QDateTime>
 
 class QVZRDisplayContext;
 
-class QVZRHistoryRule : public QVZRMutablePathRule
+class QVZRHistoryRule : public QVZRBrowserDataRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRHistoryRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRHistoryRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 2; }
     qint64 comparingPrecedence() const override { return 6; }
     QString ruleIconName(const QVariant &variant) const override;
@@ -29,10 +30,6 @@ public:
     QStringList paths() const override;
     QString associatedApplication() const override;
     QString indexScannerClass() const override;
-    // An SQLite observer of the database when the scanner reads one.
-    QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
-    // Enabled for the default browser, valid and enabled.
-    bool shouldBeIncludedInFactoryConfiguration() const override;
     // "History" inside the browser's application item, else the name.
     QString ruleItemTitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString revealActionName() const override;
@@ -48,25 +45,20 @@ public:
     void setAbbreviatedPath(const QString &abbreviatedPath) override;
     const QHash<QString, PathOperation> &pathOperations() const override;
 
+    // Also the read-only "minimumDate".
     QVariant valueForKey(const QString &key) const override;
-    void setValueForKey(const QVariant &value, const QString &key) override;
 
-    bool considerHostName() const { return m_considerHostName; }
-    // A change makes the listed items build their search characters again.
-    void setConsiderHostName(bool consider);
-    bool includeQueryItems() const { return m_includeQueryItems; }
-    void setIncludeQueryItems(bool include);
-    bool includeFileItems() const { return m_includeFileItems; }
-    void setIncludeFileItems(bool include);
-    quint64 scope() const { return m_scope; }
-    void setScope(quint64 scope);
+    static inline const QString IncludeQueryItemsKey = QStringLiteral("includeQueryItems");
+    static inline const QString IncludeFileItemsKey = QStringLiteral("includeFileItems");
+
+    bool includeQueryItems() const { return switchValue(IncludeQueryItemsKey); }
+    void setIncludeQueryItems(bool include) { setSwitchValue(IncludeQueryItemsKey, include); }
+    bool includeFileItems() const { return switchValue(IncludeFileItemsKey); }
+    void setIncludeFileItems(bool include) { setSwitchValue(IncludeFileItemsKey, include); }
     // The oldest visit the scanners keep: midnight of today moved back
     // scope − 1 days; invalid (no limit) for scope 0.
     QDateTime minimumDate() const;
 
-private:
-    bool m_considerHostName = false;
-    bool m_includeQueryItems = false;
-    bool m_includeFileItems = false;
-    quint64 m_scope = 0;
+protected:
+    const QList<Switch> &switches() const override;
 };

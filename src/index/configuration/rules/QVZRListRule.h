@@ -15,7 +15,8 @@ class QVPasteboard;
 class QVZRListRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRListRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRListRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Custom List"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 5; }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "QVZRSearchTemplatesRule.h"
+#include "QVZRSearchTemplatesScanner.h"
 
 class QVZRManagedSearchTemplatesRule : public QVZRSearchTemplatesRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRManagedSearchTemplatesRule"); }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRSearchTemplatesScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRManagedSearchTemplatesRule"); }
+    QString className() const override { return staticClassName(); }
+    QString indexScannerClass() const override { return QVZRSearchTemplatesScanner::staticClassName(); }
     // A scan without the indexing engine: reads the resource now and takes
     // its templates (main thread).
     void scanTemplates(const QString &resourcePath = QString());

@@ -5,16 +5,18 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRMountedVolumesRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRMountedVolumesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRMountedVolumesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Mounted Volumes"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 3; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRMountedVolumeScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::MountedVolumeScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-mounted-volumes"); }
     QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
     // The rule base's children, higher sort precedence first, then by name.

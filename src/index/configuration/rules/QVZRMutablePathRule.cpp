@@ -7,6 +7,7 @@
 #include "QVPropertyList.h"
 #include "QVZRItem.h"
 #include "QVZRItemFactories.h"
+#include "QVZRPathRuleItem.h"
 #include "QVZRRuleItem.h"
 
 #include <QDir>
@@ -166,13 +167,12 @@ std::shared_ptr<QVZRItem> QVZRMutablePathRule::pathRuleItem(const std::shared_pt
     // The item model registers its factories when its factory file is linked
     // in; asking for it here makes sure it is.
     static const bool installed = [] {
-        if (!PathRuleItemRegistry::contains(QStringLiteral("QVZRPathRuleItem")))
+        if (!PathRuleItemRegistry::contains<QVZRPathRuleItem>())
             QVZRItemFactories::install();
         return true;
     }();
     Q_UNUSED(installed)
-    if (std::shared_ptr<QVZRItem> item
-        = PathRuleItemRegistry::create(QStringLiteral("QVZRPathRuleItem"), rule, path, type))
+    if (std::shared_ptr<QVZRItem> item = PathRuleItemRegistry::create<QVZRPathRuleItem>(rule, path, type))
         return item;
     return QVZRItem::create<QVZRRuleItem>(rule, path);
 }

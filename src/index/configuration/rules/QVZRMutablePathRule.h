@@ -31,7 +31,8 @@ public:
     static inline const QString ValidKey = QStringLiteral("valid");
     static inline const QString AbbreviatedPathKey = QStringLiteral("abbreviatedPath");
 
-    QString className() const override { return QStringLiteral("QVZRMutablePathRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRMutablePathRule"); }
+    QString className() const override { return staticClassName(); }
     bool allowsMultipleInstances() const override { return true; }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Files & Folders"); }
 

@@ -11,7 +11,8 @@
 class QVZRPathRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRPathRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPathRule"); }
+    QString className() const override { return staticClassName(); }
 
     // The rule's path; null here, rule kinds give theirs.
     virtual QString path() const;

@@ -7,16 +7,18 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRPrefPanesRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRPrefPanesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPrefPanesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("@@System Settings"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRSystemSettingsScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::SystemSettingsScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-preference-panes"); }
     bool canEditUpdateOptions() const override { return true; }
     // The settings application's identifier, when the desktop has one.

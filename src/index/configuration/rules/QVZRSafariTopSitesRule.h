@@ -5,13 +5,15 @@
 #pragma once
 
 #include "QVZRPathRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRDisplayContext;
 
 class QVZRSafariTopSitesRule : public QVZRPathRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRSafariTopSitesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSafariTopSitesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Safari Top Sites"); }
     quint64 grouping() const override { return 2; }
     qint64 comparingPrecedence() const override { return 4; }
@@ -19,7 +21,7 @@ public:
     QString ruleIconName(const QVariant &variant) const override;
     QString path() const override;
     QString associatedApplication() const override;
-    QString indexScannerClass() const override { return QStringLiteral("QVZRSafariTopSitesScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::SafariTopSitesScanner; }
     // The "cannot read" error when the file exists but cannot be read.
     QVError indexUpdatePreconditionError() const override;
     // "Top Sites" inside the browser's application item, else the name.

@@ -9,7 +9,8 @@
 class QVZRSearchTemplatesRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRSearchTemplatesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSearchTemplatesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Search Templates"); }
     // "Web".
     quint64 grouping() const override { return 2; }

@@ -17,7 +17,8 @@ class QVZRSearchTemplatesScanner : public QVZRIndexScanner
 public:
     explicit QVZRSearchTemplatesScanner(const std::shared_ptr<QVZRManagedSearchTemplatesRule> &rule);
 
-    QString className() const { return QStringLiteral("QVZRSearchTemplatesScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSearchTemplatesScanner"); }
+    QString className() const { return staticClassName(); }
 
     // Reads the resource (the main bundle's unless a path is given); whether
     // it could be read.

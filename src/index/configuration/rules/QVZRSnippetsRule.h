@@ -13,6 +13,7 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRSnippetItemBase;
 
@@ -23,12 +24,13 @@ public:
     // installExampleSnippets()).
     QVZRSnippetsRule();
 
-    QString className() const override { return QStringLiteral("QVZRSnippetsRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSnippetsRule"); }
+    QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Snippets"); }
     QString ruleIconName(const QVariant &variant) const override;
-    QString indexScannerClass() const override { return QStringLiteral("QVZRSnippetsScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::SnippetsScanner; }
     // The snippets list.
     qint64 itemListMode() const override { return 5; }
     std::shared_ptr<QVZRItem> createRuleItem() override;

@@ -1,10 +1,11 @@
 #include "QVZRSnippetsRuleItem.h"
 
 #include "QVClassRegistry.h"
+#include "QVZRStoredClassNames.h"
 
 std::shared_ptr<QVZRItem> QVZRSnippetsRuleItem::createNewContentAction() const
 {
-    return QVClassRegistry<QVZRItem>::create(QStringLiteral("QVZRAddSnippetAction"));
+    return QVClassRegistry<QVZRItem>::create(QVZRStoredClassNames::AddSnippetAction);
 }
 
 QVZRActionResponse QVZRSnippetsRuleItem::openInDisplayContext(const QVZRDisplayContext *context,

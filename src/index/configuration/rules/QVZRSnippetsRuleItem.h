@@ -8,7 +8,8 @@
 class QVZRSnippetsRuleItem : public QVZRRuleItem
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRSnippetsRuleItem"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSnippetsRuleItem"); }
+    QString className() const override { return staticClassName(); }
     // The action registered as "QVZRAddSnippetAction" in
     // QVClassRegistry<QVZRItem> by the actions subsystem; null while none is.
     std::shared_ptr<QVZRItem> createNewContentAction() const override;

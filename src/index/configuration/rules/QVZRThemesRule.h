@@ -5,16 +5,18 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRThemesRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRThemesRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRThemesRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Themes"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRThemesScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::ThemesScanner; }
     QStringList observedPaths() const override { return themesFolders(); }
     bool shouldObserveFileModifications() const override { return true; }
 

@@ -4,16 +4,18 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 class QVZRWorkflowsRule : public QVZRIndexingRule
 {
 public:
-    QString className() const override { return QStringLiteral("QVZRWorkflowsRule"); }
+    static QString staticClassName() { return QStringLiteral("QVZRWorkflowsRule"); }
+    QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Workflows"); }
     QString ruleIconName(const QVariant &variant) const override;
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRWorkflowScanner"); }
+    QString indexScannerClass() const override { return QVZRStoredClassNames::WorkflowScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("page-workflows"); }
     bool isAvailable() const override { return false; }
     bool canExportItems() const override { return true; }

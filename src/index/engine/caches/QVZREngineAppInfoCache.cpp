@@ -74,7 +74,7 @@ void QVZREngineAppInfoCache::start()
             if (const auto self = weak.lock())
                 self->modelObjectsDidChange(notification);
         },
-        QVZRClassObject(QStringLiteral("QVZRIndexingRule")));
+        QVZRClassObject(QVZRIndexingRule::staticClassName()));
 }
 
 QVariantMap QVZREngineAppInfoCache::infoForApplication(const QString &applicationPath, bool refresh) const

@@ -13,6 +13,8 @@
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingProgressLog.h"
 #include "QVZRIndexingProgressWindow.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRStoredClassNames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,23 +56,8 @@ constexpr int IOPriorityWhoProcess = 1;
 // is registered is used whether it is listed here or not.
 const QSet<QString> &scannersNotInThisBuild()
 {
-    static const QSet<QString> names = {
-        QStringLiteral("QVZRSnippetsScanner"),
-        QStringLiteral("QVZRSystemSettingsScanner"),
-        QStringLiteral("QVZRMountedVolumeScanner"),
-        QStringLiteral("QVZRDockScanner"),
-        QStringLiteral("QVZRWorkflowScanner"),
-        QStringLiteral("QVZRSafariTopSitesScanner"),
-        QStringLiteral("QVZRSafariBookmarkScanner"),
-        QStringLiteral("QVZRChromeBookmarkScanner"),
-        QStringLiteral("QVZRFirefoxBookmarkScanner"),
-        QStringLiteral("QVZRHTMLBookmarkScanner"),
-        QStringLiteral("QVZRSafariHistoryPlistScanner"),
-        QStringLiteral("QVZRSafariHistorySQLiteScanner"),
-        QStringLiteral("QVZRChromeHistoryScanner"),
-        QStringLiteral("QVZRFirefoxHistoryScanner"),
-        QStringLiteral("QVZROmniWebHistoryScanner"),
-    };
+    static const QSet<QString> names(std::begin(QVZRStoredClassNames::ScannersWithoutClass),
+                                     std::end(QVZRStoredClassNames::ScannersWithoutClass));
     return names;
 }
 
@@ -153,7 +140,7 @@ QVZREngineIndexingCenter::QVZREngineIndexingCenter(QObject *parent)
     QVNotificationCenter::defaultCenter().addObserver(
         QVZRModelObjectsDidChangeNotification, this,
         [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
-        QVZRClassObject(QStringLiteral("QVZRIndexingRule")));
+        QVZRClassObject(QVZRIndexingRule::staticClassName()));
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &QVZREngineIndexingCenter::applicationWillTerminate);
 }

@@ -4,6 +4,7 @@
 #include "QVPropertyList.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingCenter.h"
+#include "QVZRIndexingRule.h"
 #include "QVZRTypeCollection.h"
 
 #include <QApplication>
@@ -105,11 +106,11 @@ QVZREngineIndexingDaemon::QVZREngineIndexingDaemon(std::shared_ptr<Clock> clock,
     center.addObserver(
         QVZRModelObjectsDidChangeNotification, this,
         [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
-        QVZRClassObject(QStringLiteral("QVZRIndexingRule")));
+        QVZRClassObject(QVZRIndexingRule::staticClassName()));
     center.addObserver(
         QVZRModelObjectsDidChangeNotification, this,
         [this](const QVNotification &notification) { typeCollectionDidChange(notification); },
-        QVZRClassObject(QStringLiteral("QVZRTypeCollection")));
+        QVZRClassObject(QVZRTypeCollection::staticClassName()));
     // The completion of whichever centre is installed when it is posted.
     center.addObserver(QVZRIndexingCompletedNotification, this,
                        [this](const QVNotification &notification) { ruleCompletedInitialIndexing(notification); });
@@ -213,7 +214,7 @@ void QVZREngineIndexingDaemon::indexingRulesDidChange(const QVNotification &noti
         checkRules(updated);
     // Options of the rule kind change what the scan finds; the base
     // properties (enabled, sub-search only, alias, schedule) and the name do not.
-    const QVariantMap baseProperties = QVZRModelObject::propertiesOfClass(QStringLiteral("QVZRIndexingRule"));
+    const QVariantMap baseProperties = QVZRModelObject::propertiesOfClass(QVZRIndexingRule::staticClassName());
     for (const QString &key : keys) {
         if (!baseProperties.contains(key) && key != QLatin1String("name")) {
             ruleOptionsDidChange(updated);

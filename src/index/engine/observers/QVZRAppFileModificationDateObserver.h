@@ -16,7 +16,8 @@ public:
     QVZRAppFileModificationDateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                         const QStringList &observedPaths, const QString &appBundleIdentifier);
 
-    QString className() const override { return QStringLiteral("QVZRAppFileModificationDateObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAppFileModificationDateObserver"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &appBundleIdentifier() const { return m_appBundleIdentifier; }
     // Whether an application with the identifier runs.

@@ -24,7 +24,8 @@ public:
                              qint64 mode, double delay);
     ~QVZRAppLifeCycleObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRAppLifeCycleObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRAppLifeCycleObserver"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &bundleIdentifier() const { return m_bundleIdentifier; }
     qint64 mode() const { return m_mode; }

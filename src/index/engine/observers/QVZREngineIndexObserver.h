@@ -22,7 +22,8 @@ public:
     explicit QVZREngineIndexObserver(const std::shared_ptr<QVZRIndexingRule> &rule);
 
     // The class name; it names the observer in its rescan reasons.
-    virtual QString className() const { return QStringLiteral("QVZRIndexObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRIndexObserver"); }
+    virtual QString className() const { return staticClassName(); }
 
     std::shared_ptr<QVZRIndexingRule> indexingRule() const { return m_indexingRule.lock(); }
 

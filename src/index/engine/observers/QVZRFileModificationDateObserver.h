@@ -24,7 +24,8 @@ public:
 
     QVZRFileModificationDateObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QStringList &observedPaths);
 
-    QString className() const override { return QStringLiteral("QVZRFileModificationDateObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRFileModificationDateObserver"); }
+    QString className() const override { return staticClassName(); }
 
     const QStringList &observedPaths() const { return m_observedPaths; }
 

@@ -20,7 +20,8 @@ public:
     QVZRIndexingRuleObservationStateObserver(const std::shared_ptr<QVZRIndexingRule> &rule, Predicate predicate);
     ~QVZRIndexingRuleObservationStateObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRIndexingRuleObservationStateObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRIndexingRuleObservationStateObserver"); }
+    QString className() const override { return staticClassName(); }
 
     // Ends the registration and drops the predicate.
     void invalidate() override;

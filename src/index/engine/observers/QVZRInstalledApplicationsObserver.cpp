@@ -1,6 +1,7 @@
 #include "QVZRInstalledApplicationsObserver.h"
 
 #include "QVNotificationCenter.h"
+#include "QVZRApplicationsRule.h"
 #include "QVZRIndexingRule.h"
 
 std::shared_ptr<QVZRInstalledApplicationsObserver>
@@ -11,7 +12,7 @@ QVZRInstalledApplicationsObserver::observer(const std::shared_ptr<QVZRIndexingRu
     QVNotificationCenter::defaultCenter().addObserver(
         QVZRIndexingRuleItemsDidChangeNotification, &observer->m_context, [weak](const QVNotification &notification) {
             const auto *rule = static_cast<const QVZRIndexingRule *>(notification.object);
-            if (!rule || rule->className() != QLatin1String("QVZRApplicationsRule"))
+            if (!rule || rule->className() != QVZRApplicationsRule::staticClassName())
                 return;
             if (const auto self = weak.lock())
                 self->updateIndex();

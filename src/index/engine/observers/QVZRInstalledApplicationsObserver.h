@@ -15,7 +15,8 @@ public:
     using QVZREngineIndexObserver::QVZREngineIndexObserver;
     ~QVZRInstalledApplicationsObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRInstalledApplicationsObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRInstalledApplicationsObserver"); }
+    QString className() const override { return staticClassName(); }
 
     void invalidate() override;
 

@@ -23,7 +23,8 @@ public:
     QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule, std::shared_ptr<QVMetadataQuery> query);
     ~QVZRMetadataQueryObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRMetadataQueryObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRMetadataQueryObserver"); }
+    QString className() const override { return staticClassName(); }
 
     // One update of the query (the notification calls it).
     void queryDidUpdate();

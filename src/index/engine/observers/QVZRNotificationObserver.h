@@ -25,7 +25,8 @@ public:
                              EvaluationFunction evaluation);
     ~QVZRNotificationObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRNotificationObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRNotificationObserver"); }
+    QString className() const override { return staticClassName(); }
 
     double indexUpdateDelay() const { return m_indexUpdateDelay; }
     void setIndexUpdateDelay(double seconds) { m_indexUpdateDelay = seconds; }

@@ -8,6 +8,7 @@
 #include "QVUserDefaults.h"
 #include "QVWorkspaceExtensions.h"
 #include "QVZRFileScanner.h"
+#include "QVZRFolderContentsRule.h"
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
@@ -35,8 +36,6 @@ constexpr double ScanDurationFactor = 10.0;
 
 std::atomic<double> streamLatency{DefaultStreamLatency};
 std::atomic<double> missingPathRetryInterval{DefaultMissingPathRetryInterval};
-
-const QString FolderContentsRuleClass = QStringLiteral("QVZRFolderContentsRule");
 
 // The object whose timers run on the shared thread; it lives as long as the
 // process, like the thread.
@@ -120,7 +119,7 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
                 QStringLiteral("LastTerminationTimestamp"));
             m_sinceDate = QVPropertyList::dateFromTimeIntervalSinceReferenceDate(std::max(lastRun, lastTermination));
         }
-        if (rule->className() == FolderContentsRuleClass) {
+        if (rule->className() == QVZRFolderContentsRule::staticClassName()) {
             m_filter.folderRule = true;
             const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
             m_filter.subfolderLevels = levels.isValid() ? levels.toLongLong() : -1;

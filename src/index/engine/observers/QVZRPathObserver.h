@@ -64,7 +64,8 @@ public:
                      bool modificationTriggersReindexing);
     ~QVZRPathObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRPathObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRPathObserver"); }
+    QString className() const override { return staticClassName(); }
 
     const QStringList &observedPaths() const { return m_observedPaths; }
     bool modificationTriggersReindexing() const { return m_modificationTriggersReindexing; }

@@ -27,7 +27,8 @@ public:
                        const QString &applicationBundleIdentifier);
     ~QVZRSQLiteObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRSQLiteObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRSQLiteObserver"); }
+    QString className() const override { return staticClassName(); }
 
     const QString &databasePath() const { return m_databasePath; }
     const QString &applicationBundleIdentifier() const { return m_applicationBundleIdentifier; }

@@ -22,7 +22,8 @@ public:
     QVZRUserDefaultsObserver(const std::shared_ptr<QVZRIndexingRule> &rule, const QString &domainName,
                              const QStringList &observedKeys);
 
-    QString className() const override { return QStringLiteral("QVZRUserDefaultsObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRUserDefaultsObserver"); }
+    QString className() const override { return staticClassName(); }
 
     // The preferences file of a domain.
     static QString domainFilePath(const QString &domainName);

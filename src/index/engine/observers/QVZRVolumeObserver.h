@@ -23,7 +23,8 @@ public:
     explicit QVZRVolumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule);
     ~QVZRVolumeObserver() override;
 
-    QString className() const override { return QStringLiteral("QVZRVolumeObserver"); }
+    static QString staticClassName() { return QStringLiteral("QVZRVolumeObserver"); }
+    QString className() const override { return staticClassName(); }
 
     // Reads the table again and asks for a rescan for what appeared and what
     // went (the table's notifier calls it).

@@ -35,7 +35,8 @@ public:
 
     explicit QVZRApplicationScanner(std::shared_ptr<QVZRIndexingRule> rule);
 
-    QString className() const override { return QStringLiteral("QVZRApplicationScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRApplicationScanner"); }
+    QString className() const override { return staticClassName(); }
     static QString cacheNameForIndexingRule(const std::shared_ptr<QVZRIndexingRule> &rule);
 
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,

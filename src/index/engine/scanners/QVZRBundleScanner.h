@@ -17,7 +17,8 @@ class QVZRBundleScanner : public QVZRIndexScannerBase
 public:
     using QVZRIndexScannerBase::QVZRIndexScannerBase;
 
-    QString className() const override { return QStringLiteral("QVZRBundleScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRBundleScanner"); }
+    QString className() const override { return staticClassName(); }
 
     // The folders, in order; none here.
     virtual QStringList folders() const { return {}; }

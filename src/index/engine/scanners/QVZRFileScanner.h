@@ -41,7 +41,8 @@ public:
 
     explicit QVZRFileScanner(std::shared_ptr<QVZRIndexingRule> rule);
 
-    QString className() const override { return QStringLiteral("QVZRFileScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRFileScanner"); }
+    QString className() const override { return staticClassName(); }
 
     // The settings of a folder rule (main thread).
     static Settings settingsOfRule(const std::shared_ptr<QVZRIndexingRule> &rule);

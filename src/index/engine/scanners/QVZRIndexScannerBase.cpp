@@ -4,6 +4,7 @@
 #include "QVPropertyList.h"
 #include "QVZRCacheManager.h"
 #include "QVZRIndexEngineLogging.h"
+#include "QVZRURLItem.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -74,7 +75,7 @@ void QVZRIndexScannerBase::addItem(std::shared_ptr<QVZRItem> item)
 
 void QVZRIndexScannerBase::addURLItemWithName(const QString &name, const QString &urlString)
 {
-    const QString itemClass = QStringLiteral("QVZRURLItem");
+    const QString itemClass = QVZRURLItem::staticClassName();
     if (!URLItemRegistry::contains(itemClass)) {
         qCWarning(lcIndexEngine).noquote() << QStringLiteral("No item class %1 for %2").arg(itemClass, urlString);
         return;

@@ -52,7 +52,8 @@ public:
     }
 
     // The class name under which the scanner is registered.
-    virtual QString className() const { return QStringLiteral("QVZRIndexScanner"); }
+    static QString staticClassName() { return QStringLiteral("QVZRIndexScanner"); }
+    virtual QString className() const { return staticClassName(); }
 
     // Class side: no SQLite database, no cache.
     static bool scansSQLiteDatabase() { return false; }
@@ -159,11 +160,18 @@ public:
     }
 };
 
-// Registers the scanner class T under its name: its factory and its class side.
+// Registers the scanner class T under the given name: its factory and its
+// class side. A stand-in (a test's scanner) may take any name.
 template<class T> void QVZRRegisterIndexScannerClass(const QString &className)
 {
     QVZRIndexScannerFactory::registerClass(className, [](std::shared_ptr<QVZRIndexingRule> rule) {
         return std::static_pointer_cast<QVZRIndexScannerBase>(QVZRIndexScannerBase::make<T>(rule));
     });
     QVZRIndexScanner::registerScannerClass(className, std::make_shared<QVZRIndexScannerClassOf<T>>());
+}
+
+// Registers the scanner class T under its own name, T::staticClassName().
+template<class T> void QVZRRegisterIndexScannerClass()
+{
+    QVZRRegisterIndexScannerClass<T>(T::staticClassName());
 }

@@ -16,7 +16,8 @@ class QVZREngineCategoryScanner : public QVZRIndexScannerBase, public QVZRCatego
 public:
     explicit QVZREngineCategoryScanner(std::shared_ptr<QVZRIndexingRule> rule);
 
-    QString className() const override { return QStringLiteral("QVZRCategoryScanner"); }
+    static QString staticClassName() { return QVZRCategoryScanner::staticClassName(); }
+    QString className() const override { return staticClassName(); }
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
     // The counts are applied by the rule; the scan delivers no items.
@@ -29,7 +30,8 @@ class QVZREngineSearchTemplatesScanner : public QVZRIndexScannerBase, public QVZ
 public:
     explicit QVZREngineSearchTemplatesScanner(std::shared_ptr<QVZRIndexingRule> rule);
 
-    QString className() const override { return QStringLiteral("QVZRSearchTemplatesScanner"); }
+    static QString staticClassName() { return QVZRSearchTemplatesScanner::staticClassName(); }
+    QString className() const override { return staticClassName(); }
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
     QVZRItemList items() const override { return QVZRSearchTemplatesScanner::items(); }

@@ -1,0 +1,78 @@
+#include "QVZRBrowserDataRule.h"
+
+#include "QVZRBrowserDataLocations.h"
+#include "QVZRIndexObserver.h"
+#include "QVZRIndexScanner.h"
+
+void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule)
+{
+    for (const std::shared_ptr<QVZRItem> &item : rule.items())
+        item->invalidateSearchCharacters();
+}
+
+QList<std::shared_ptr<QVZRIndexObserver>> QVZRBrowserDataRule::indexObservers()
+{
+    const QString scanner = indexScannerClass();
+    if (!scanner.isNull() && QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
+        return {QVZRIndexObserverFactory::sharedFactory().sqliteObserver(
+            std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()), path(), associatedApplication())};
+    return QVZRMutablePathRule::indexObservers();
+}
+
+bool QVZRBrowserDataRule::shouldBeIncludedInFactoryConfiguration() const
+{
+    // Chromium and Opera are common here, so every browser's rules stay in
+    // user configurations and step 1 excludes none.
+    if (!shouldBeIncludedInUserConfiguration())
+        return false;
+    auto &rule = const_cast<QVZRBrowserDataRule &>(*this);
+    QVZREnableRuleIfDefaultBrowser(rule);
+    return isValid() && isEnabled();
+}
+
+const QVZRBrowserDataRule::Switch *QVZRBrowserDataRule::switchForKey(const QString &key) const
+{
+    for (const Switch &candidate : switches()) {
+        if (candidate.key == key)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+QVariant QVZRBrowserDataRule::valueForKey(const QString &key) const
+{
+    if (switchForKey(key))
+        return switchValue(key);
+    if (key == ScopeKey)
+        return m_scope;
+    return QVZRMutablePathRule::valueForKey(key);
+}
+
+void QVZRBrowserDataRule::setValueForKey(const QVariant &value, const QString &key)
+{
+    if (switchForKey(key))
+        setSwitchValue(key, value.toBool());
+    else if (key == ScopeKey)
+        setScope(value.toULongLong());
+    else
+        QVZRMutablePathRule::setValueForKey(value, key);
+}
+
+void QVZRBrowserDataRule::setSwitchValue(const QString &key, bool on)
+{
+    const Switch *described = switchForKey(key);
+    Q_ASSERT(described);
+    const bool affectsSearchCharacters = described && described->affectsSearchCharacters;
+    if (affectsSearchCharacters && on == switchValue(key))
+        return;
+    const bool old = switchValue(key);
+    m_switches.insert(key, on);
+    didChangeValueForKey(key, old, on);
+    if (affectsSearchCharacters)
+        QVZRInvalidateSearchCharactersOfItems(*this);
+}
+
+void QVZRBrowserDataRule::setScope(quint64 scope)
+{
+    changeValue(m_scope, scope, ScopeKey);
+}

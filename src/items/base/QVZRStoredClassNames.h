@@ -1,0 +1,186 @@
+// Class names that the code spells out as strings, kept in one table so that
+// they can be found and checked.
+//
+// Every class of ours that is made or compared by name writes its name once,
+// in its `static QString staticClassName()`, and every caller that can see
+// the class uses `T::staticClassName()`, so the compiler catches a misspelt
+// or renamed class. What remains are names the compiler cannot check:
+//
+// - names that no class of ours carries, because configuration files,
+//   habits and shortcuts written on the other platform store them (a rule
+//   kind, a scanner, a built-in action) and they must go on loading and
+//   comparing exactly as before, although this build has no such class;
+// - names of classes in a higher library, asked for by a lower one that
+//   cannot include the class (it makes them through a registry the higher
+//   library fills). StoredClassNamesTest checks each against the class's
+//   staticClassName().
+//
+// Nothing here may change: the strings are stored in files users already
+// have.
+#pragma once
+
+#include <QString>
+
+namespace QVZRStoredClassNames {
+
+using Name = QLatin1StringView;
+
+// Rule kinds of configurations written on the other platform that have no
+// rule here. A stored rule of such a kind is kept as an unknown rule and
+// written back unchanged; the migration steps and the first-run choices
+// still name them.
+inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
+inline constexpr Name CloudDocumentsRule{"QVZRCloudDocumentsRule"};
+inline constexpr Name ContactsRule{"QVZRContactsRule"};
+inline constexpr Name CyberduckRule{"QVZRCyberduckRule"};
+inline constexpr Name DevelopmentResourcesRule{"QVZRDevelopmentResourcesRule"};
+inline constexpr Name EmojiRule{"QVZREmojiRule"};
+inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
+inline constexpr Name KindRule{"QVZRKindRule"};
+inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
+inline constexpr Name SafariCloudTabsRule{"QVZRSafariCloudTabsRule"};
+inline constexpr Name SafariReadingListRule{"QVZRSafariReadingListRule"};
+inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
+inline constexpr Name ServicesRule{"QVZRServicesRule"};
+inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
+inline constexpr Name TagsRule{"QVZRTagsRule"};
+inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
+
+inline constexpr Name RuleKindsWithoutClass[] = {
+    CalendarsRule,  CloudDocumentsRule, ContactsRule,      CyberduckRule,       DevelopmentResourcesRule, EmojiRule,
+    FrameworksRule, KindRule,           ReminderListsRule, SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule,
+    ServicesRule,   ShortcutsRule,      TagsRule,          UserAccountsRule,
+};
+
+// Scanners that rules name (a rule's indexScannerClass()) but that this
+// build does not have: the rule stays empty, and the indexing center does
+// not warn about it at every start.
+inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
+inline constexpr Name ChromeHistoryScanner{"QVZRChromeHistoryScanner"};
+inline constexpr Name DockScanner{"QVZRDockScanner"};
+inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
+inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};
+inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
+inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
+inline constexpr Name OmniWebHistoryScanner{"QVZROmniWebHistoryScanner"};
+inline constexpr Name SafariBookmarkScanner{"QVZRSafariBookmarkScanner"};
+inline constexpr Name SafariHistoryPlistScanner{"QVZRSafariHistoryPlistScanner"};
+inline constexpr Name SafariHistorySQLiteScanner{"QVZRSafariHistorySQLiteScanner"};
+inline constexpr Name SafariTopSitesScanner{"QVZRSafariTopSitesScanner"};
+inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
+inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
+inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
+
+inline constexpr Name ScannersWithoutClass[] = {
+    ChromeBookmarkScanner,     ChromeHistoryScanner,       DockScanner,
+    FirefoxBookmarkScanner,    FirefoxHistoryScanner,      HTMLBookmarkScanner,
+    MountedVolumeScanner,      OmniWebHistoryScanner,      SafariBookmarkScanner,
+    SafariHistoryPlistScanner, SafariHistorySQLiteScanner, SafariTopSitesScanner,
+    SnippetsScanner,           SystemSettingsScanner,      WorkflowScanner,
+};
+
+// Built-in actions of the other platform, known by their class names in the
+// action list, the habits and the custom shortcuts. The action scanner asks
+// the action registry for each; none of these has a class here yet.
+inline constexpr Name AddToThingsAction{"QVZRAddToThingsAction"};
+inline constexpr Name ClearClipboardHistoryAction{"QVZRClearClipboardHistoryAction"};
+inline constexpr Name ClearRecentItemsAction{"QVZRClearRecentItemsAction"};
+inline constexpr Name ClearTextInputHistoryAction{"QVZRClearTextInputHistoryAction"};
+inline constexpr Name CopyAction{"QVZRCopyAction"};
+inline constexpr Name CopyAndPasteAction{"QVZRCopyAndPasteAction"};
+inline constexpr Name CopyAndPasteAsPlainTextAction{"QVZRCopyAndPasteAsPlainTextAction"};
+inline constexpr Name CopyAndPasteNameAction{"QVZRCopyAndPasteNameAction"};
+inline constexpr Name CopyAsPlainTextAction{"QVZRCopyAsPlainTextAction"};
+inline constexpr Name CopyNameAction{"QVZRCopyNameAction"};
+inline constexpr Name CurrentSafariPageAction{"QVZRCurrentSafariPageAction"};
+inline constexpr Name EjectAllAction{"QVZREjectAllAction"};
+inline constexpr Name EnterColorAction{"QVZREnterColorAction"};
+inline constexpr Name EnterTextAction{"QVZREnterTextAction"};
+inline constexpr Name ForceQuitAction{"QVZRForceQuitAction"};
+inline constexpr Name HideAction{"QVZRHideAction"};
+inline constexpr Name HideOthersAction{"QVZRHideOthersAction"};
+inline constexpr Name NewFolderWithSelectionAction{"QVZRNewFolderWithSelectionAction"};
+inline constexpr Name NewTextDocumentHereAction{"QVZRNewTextDocumentHereAction"};
+inline constexpr Name OpenLocationAction{"QVZROpenLocationAction"};
+inline constexpr Name QuitAction{"QVZRQuitAction"};
+inline constexpr Name RecentItemsAction{"QVZRRecentItemsAction"};
+inline constexpr Name RunningApplicationsAction{"QVZRRunningApplicationsAction"};
+inline constexpr Name SearchDictCCAction{"QVZRSearchDictCCAction"};
+inline constexpr Name SearchGoogleAction{"QVZRSearchGoogleAction"};
+inline constexpr Name SearchInSpotlightAction{"QVZRSearchInSpotlightAction"};
+inline constexpr Name SearchWikimediaAction{"QVZRSearchWikimediaAction"};
+inline constexpr Name ShowKindAction{"QVZRShowKindAction"};
+inline constexpr Name SpeakTextAction{"QVZRSpeakTextAction"};
+inline constexpr Name StopSpeakingAction{"QVZRStopSpeakingAction"};
+inline constexpr Name StringTransformationAction{"QVZRStringTransformationAction"};
+inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
+
+inline constexpr Name ActionsWithoutClass[] = {
+    AddToThingsAction,
+    ClearClipboardHistoryAction,
+    ClearRecentItemsAction,
+    ClearTextInputHistoryAction,
+    CopyAction,
+    CopyAndPasteAction,
+    CopyAndPasteAsPlainTextAction,
+    CopyAndPasteNameAction,
+    CopyAsPlainTextAction,
+    CopyNameAction,
+    CurrentSafariPageAction,
+    EjectAllAction,
+    EnterColorAction,
+    EnterTextAction,
+    ForceQuitAction,
+    HideAction,
+    HideOthersAction,
+    NewFolderWithSelectionAction,
+    NewTextDocumentHereAction,
+    OpenLocationAction,
+    QuitAction,
+    RecentItemsAction,
+    RunningApplicationsAction,
+    SearchDictCCAction,
+    SearchGoogleAction,
+    SearchInSpotlightAction,
+    SearchWikimediaAction,
+    ShowKindAction,
+    SpeakTextAction,
+    StopSpeakingAction,
+    StringTransformationAction,
+    ThingsListAction,
+};
+
+// Text input handlers, item groups and multiple-selection handlers that
+// items name by class (defaultTextInputHandlerClass(), a tag action's group,
+// actionHandlerClassForMultipleSelection()) and that have no class here: the
+// handler factory answers null for them and the caller goes on without.
+inline constexpr Name EmojiItem{"QVZREmojiItem"};
+inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
+inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
+inline constexpr Name TagGroup{"QVZRTagGroup"};
+
+inline constexpr Name OtherClassesWithoutClass[] = {
+    EmojiItem,
+    ScriptActionTextInputHandler,
+    SpotlightTextInputHandler,
+    TagGroup,
+};
+
+// Classes of a higher library that a lower one names: a rule its scanner,
+// an item its text input handler or its rule, the snippets rule the Add
+// Snippet action, the window controller the items of the clipboard and
+// actions libraries (which it does not link).
+inline constexpr Name ActionScanner{"QVZRActionScanner"};
+inline constexpr Name ActionsRule{"QVZRActionsRule"};
+inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
+inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
+inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
+inline constexpr Name CalculatorTextInputHandler{"QVZRCalculatorTextInputHandler"};
+inline constexpr Name ClipboardHistoryItem{"QVZRClipboardHistoryItem"};
+inline constexpr Name FileScanner{"QVZRFileScanner"};
+inline constexpr Name HistoryRule{"QVZRHistoryRule"};
+inline constexpr Name ScriptActionResultItem{"QVZRScriptActionResultItem"};
+inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
+inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};
+
+} // namespace QVZRStoredClassNames

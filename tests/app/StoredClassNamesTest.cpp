@@ -1,0 +1,63 @@
+// The stored class names that the compiler cannot check: those of classes in
+// a higher library must be the classes' own names, and those that no class
+// here carries must stay unknown to the registries (a stored rule of such a
+// kind is kept as it was, a scanner of such a name is not warned about).
+#include "QVZRActionsRule.h"
+#include "QVZRApplicationScanner.h"
+#include "QVZRBookmarksRule.h"
+#include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRFileScanner.h"
+#include "QVZRHistoryRule.h"
+#include "QVZRModelObject.h"
+#include "QVZRRuleScanners.h"
+#include "QVZRStoredClassNames.h"
+#include "QVZRThemesScanner.h"
+#include "QVZRURLTextInputHandler.h"
+
+#include <gtest/gtest.h>
+
+TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
+{
+    const QList<std::pair<QLatin1StringView, QString>> cases{
+        {QVZRStoredClassNames::ActionsRule, QVZRActionsRule::staticClassName()},
+        {QVZRStoredClassNames::ApplicationScanner, QVZRApplicationScanner::staticClassName()},
+        {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
+        {QVZRStoredClassNames::CalculatorTextInputHandler, QVZRCalculatorTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
+        {QVZRStoredClassNames::HistoryRule, QVZRHistoryRule::staticClassName()},
+        {QVZRStoredClassNames::ThemesScanner, QVZRThemesScanner::staticClassName()},
+        {QVZRStoredClassNames::URLTextInputHandler, QVZRURLTextInputHandler::staticClassName()},
+    };
+    for (const auto &[stored, actual] : cases)
+        EXPECT_EQ(QString(stored), actual);
+}
+
+TEST(StoredClassNames, RuleKindsWithoutClassAreNoModelClassesAndStayUnknown)
+{
+    for (const QLatin1StringView name : QVZRStoredClassNames::RuleKindsWithoutClass) {
+        SCOPED_TRACE(name.data());
+        EXPECT_FALSE(QVZRModelObject::isModelClass(name));
+        EXPECT_EQ(QVZRModelObject::modelObjectWithConfiguration(name, nullptr, {}), nullptr);
+    }
+    // The rule kinds that are classes here resolve as before.
+    for (const QString &name : {QVZRBookmarksRule::staticClassName(), QVZRHistoryRule::staticClassName(),
+                                QVZRActionsRule::staticClassName()}) {
+        const auto made = QVZRModelObject::modelObjectWithConfiguration(name, nullptr, {});
+        ASSERT_TRUE(made) << name.toStdString();
+        EXPECT_EQ(made->className(), name);
+    }
+}
+
+TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
+{
+    const QStringList scanners{
+        QVZRIndexScannerBase::staticClassName(),
+        QVZRApplicationScanner::staticClassName(),
+        QVZRFileScanner::staticClassName(),
+        QVZREngineCategoryScanner::staticClassName(),
+        QVZREngineSearchTemplatesScanner::staticClassName(),
+        QVZRThemesScanner::staticClassName(),
+    };
+    for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
+        EXPECT_FALSE(scanners.contains(name)) << name.data();
+}
