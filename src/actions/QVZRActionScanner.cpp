@@ -8,16 +8,12 @@
 #include "QVZRAction.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRActionsRule.h"
-#include "QVZRCalculatorAction.h"
-#include "QVZRClipboardHistoryAction.h"
 #include "QVZRDebugOptions.h"
-#include "QVZREjectAction.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRScriptAction.h"
 #include "QVZRScriptInterpreter.h"
 #include "QVZRScriptPathItem.h"
 #include "QVZRStoredClassNames.h"
-#include "QVZRTagAction.h"
 
 #include <QCollator>
 #include <QFile>
@@ -81,7 +77,7 @@ const QStringList &QVZRActionScanner::builtInActionClassNames()
     static const QStringList names{
         QVZRStoredClassNames::CurrentSafariPageAction,
         QVZRStoredClassNames::AddSnippetAction,
-        QVZRCalculatorAction::staticClassName(),
+        QVZRStoredClassNames::CalculatorAction,
         QVZRStoredClassNames::ClearClipboardHistoryAction,
         QVZRStoredClassNames::ClearRecentItemsAction,
         QVZRStoredClassNames::ClearTextInputHistoryAction,
@@ -108,15 +104,15 @@ const QStringList &QVZRActionScanner::builtInActionClassNames()
         QVZRStoredClassNames::SpeakTextAction,
         QVZRStoredClassNames::StopSpeakingAction,
         QVZRStoredClassNames::EjectAllAction,
-        QVZREjectAction::staticClassName(),
+        QVZRStoredClassNames::EjectAction,
         // Each makes its own list of parameterised actions when registered.
         QVZRStoredClassNames::SearchWikimediaAction,
         QVZRStoredClassNames::StringTransformationAction,
         QVZRStoredClassNames::ThingsListAction,
         QVZRStoredClassNames::AddToThingsAction,
-        QVZRTagAction::staticClassName(),
+        QVZRStoredClassNames::TagAction,
         QVZRStoredClassNames::RecentItemsAction,
-        QVZRClipboardHistoryAction::staticClassName(),
+        QVZRStoredClassNames::ClipboardHistoryAction,
     };
     return names;
 }

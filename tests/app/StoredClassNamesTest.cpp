@@ -5,12 +5,16 @@
 #include "QVZRActionsRule.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRBookmarksRule.h"
+#include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRClipboardHistoryAction.h"
+#include "QVZREjectAction.h"
 #include "QVZRFileScanner.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRStoredClassNames.h"
+#include "QVZRTagAction.h"
 #include "QVZRThemesScanner.h"
 #include "QVZRURLTextInputHandler.h"
 
@@ -22,9 +26,13 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::ActionsRule, QVZRActionsRule::staticClassName()},
         {QVZRStoredClassNames::ApplicationScanner, QVZRApplicationScanner::staticClassName()},
         {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
+        {QVZRStoredClassNames::CalculatorAction, QVZRCalculatorAction::staticClassName()},
         {QVZRStoredClassNames::CalculatorTextInputHandler, QVZRCalculatorTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::ClipboardHistoryAction, QVZRClipboardHistoryAction::staticClassName()},
+        {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::HistoryRule, QVZRHistoryRule::staticClassName()},
+        {QVZRStoredClassNames::TagAction, QVZRTagAction::staticClassName()},
         {QVZRStoredClassNames::ThemesScanner, QVZRThemesScanner::staticClassName()},
         {QVZRStoredClassNames::URLTextInputHandler, QVZRURLTextInputHandler::staticClassName()},
     };

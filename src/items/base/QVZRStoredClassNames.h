@@ -169,17 +169,22 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // Classes of a higher library that a lower one names: a rule its scanner,
 // an item its text input handler or its rule, the snippets rule the Add
 // Snippet action, the window controller the items of the clipboard and
-// actions libraries (which it does not link).
+// actions libraries (which it does not link), the action scanner the
+// built-in actions that the calculator and the window controller make.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
+inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
 inline constexpr Name CalculatorTextInputHandler{"QVZRCalculatorTextInputHandler"};
+inline constexpr Name ClipboardHistoryAction{"QVZRClipboardHistoryAction"};
 inline constexpr Name ClipboardHistoryItem{"QVZRClipboardHistoryItem"};
+inline constexpr Name EjectAction{"QVZREjectAction"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
 inline constexpr Name ScriptActionResultItem{"QVZRScriptActionResultItem"};
+inline constexpr Name TagAction{"QVZRTagAction"};
 inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
 inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};
 
