@@ -1,10 +1,12 @@
 // The calculator's answer to a keystroke: from the key that completes
 // "12*(3+4)/7" to the live row showing its result, with the real bc on the
 // offscreen platform, without and with a 100 KB user library in the
-// Calculator folder. Reports p50 and p95 of the latency per keystroke.
+// Calculator folder. Reports p50 and p95 of the latency per keystroke. Also
+// the reading of a long pasted expression, by its length.
 #include "QVSingleLineTextField.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
+#include "QVZRCalculatorEvaluation.h"
 #include "QVZRCalculatorResultItem.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRItemListManager.h"
@@ -70,6 +72,18 @@ void keystrokeUntilRowShows(benchmark::State &state)
     }
 }
 BENCHMARK(keystrokeUntilRowShows)->Arg(0)->Arg(1)->ArgNames({"user_library_100kb"})->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Reading a pasted expression of many numbers ("2^2^...^2", refused in the
+// end for its depth) before bc is asked: linear in its length.
+void rewriteExpressionOfManyNumbers(benchmark::State &state)
+{
+    const QString expression = QStringLiteral("2^").repeated(state.range(0)) + u'2';
+    const QSet<QString> variables;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QVZRCalculatorRewriteExpression(expression, variables));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(rewriteExpressionOfManyNumbers)->RangeMultiplier(10)->Range(1'000, 100'000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

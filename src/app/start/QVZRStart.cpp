@@ -10,6 +10,7 @@
 #include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
+#include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
@@ -121,7 +122,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRMainWindowManager::uninstallWindowManager();
     // The shared item store (the configuration) is let go while the tables
     // its objects read on release are still there; at exit their order is
-    // not ours to choose.
+    // not ours to choose. It goes while the application is still there:
+    // its path observers end their file system streams on the thread that
+    // runs them, and without an application that thread runs nothing more.
     QVZRItemStore::setSharedStore(nullptr);
+    QVZRConfiguration::releaseSharedConfiguration();
     return status;
 }

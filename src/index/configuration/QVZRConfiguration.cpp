@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,13 @@ QVZRConfiguration &QVZRConfiguration::sharedConfiguration()
 bool QVZRConfiguration::isConfigurationInitialized()
 {
     return sharedInstance() != nullptr;
+}
+
+void QVZRConfiguration::releaseSharedConfiguration()
+{
+    // Out of the shared slot first: while it goes, nobody reaches it as the
+    // shared configuration any more.
+    const std::shared_ptr<QVZRConfiguration> released = std::exchange(sharedInstance(), nullptr);
 }
 
 QString QVZRConfiguration::configurationPath()

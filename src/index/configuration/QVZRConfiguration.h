@@ -66,6 +66,10 @@ public:
     // configuration setup.").
     static QVZRConfiguration &sharedConfiguration();
     static bool isConfigurationInitialized();
+    // Lets the shared configuration go (at the end of the program, while the
+    // application and the threads its observers use still run); from then
+    // on isConfigurationInitialized() answers false.
+    static void releaseSharedConfiguration();
 
     // A configuration of its own, loaded, that is not the shared one (the
     // shared one is made by configurationWithInitialConfiguration); the

@@ -124,18 +124,34 @@ QString insertImplicitMultiplication(QString text, bool partial)
     return text;
 }
 
-// The value of the longest floating-point prefix at the position (decimal,
-// or hexadecimal after "0x"), and its length; length 0 when none.
-std::pair<long double, qsizetype> readFloatingPoint(const QString &text, qsizetype position)
+// Reads floating-point numbers (decimal, or hexadecimal after "0x") anywhere
+// in one text. The text is copied for the C library once, not once per
+// number: an expression of many numbers is read in time linear in its length.
+class FloatingPointReader
 {
-    QByteArray ascii;
-    for (qsizetype i = position; i < text.size() && text.at(i).unicode() < 128; ++i)
-        ascii.append(char(text.at(i).unicode()));
-    const CLocaleScope scope;
-    char *end = nullptr;
-    const long double value = std::strtold(ascii.constData(), &end);
-    return {value, qsizetype(end - ascii.constData())};
-}
+public:
+    explicit FloatingPointReader(const QString &text)
+    {
+        // A character outside ASCII ends a number, as the end of the text does.
+        m_ascii.reserve(text.size());
+        for (const QChar c : text)
+            m_ascii.append(c.unicode() < 128 ? char(c.unicode()) : '\0');
+    }
+
+    // The value of the longest floating-point prefix at the position, and
+    // its length; length 0 when none.
+    std::pair<long double, qsizetype> read(qsizetype position) const
+    {
+        const char *start = m_ascii.constData() + position;
+        const CLocaleScope scope;
+        char *end = nullptr;
+        const long double value = std::strtold(start, &end);
+        return {value, qsizetype(end - start)};
+    }
+
+private:
+    QByteArray m_ascii;
+};
 
 // Reads the rewritten expression with bc's own grammar and precedence (sums
 // of products of powers; a unary minus binds tighter than "^", which groups
@@ -526,7 +542,7 @@ std::optional<long double> QVZRCalculatorLeadingNumber(const QString &text)
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const auto [value, length] = readFloatingPoint(match.captured(), 0);
+    const auto [value, length] = FloatingPointReader(match.captured()).read(0);
     if (length == 0)
         return std::nullopt;
     return value;
@@ -565,12 +581,13 @@ std::optional<QString> QVZRCalculatorRewriteExpression(const QString &expression
     static const QRegularExpression bareFraction(QStringLiteral("(^|[^0-9])\\."));
     text.replace(bareFraction, QStringLiteral("\\10."));
     QString numbers;
+    const FloatingPointReader reader(text);
     for (qsizetype i = 0; i < text.size();) {
         if (!isAsciiDigit(text.at(i))) {
             numbers.append(text.at(i++));
             continue;
         }
-        const auto [value, length] = readFloatingPoint(text, i);
+        const auto [value, length] = reader.read(i);
         const QString number = QVZRCalculatorNumberString(value);
         if (length == 0 || number.isNull())
             return std::nullopt;

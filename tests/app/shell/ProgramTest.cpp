@@ -154,10 +154,11 @@ TEST_F(Program, StartUpLinesArriveOnAPipeWhileItRunsAndTheFirstIndexingIsSummedU
     EXPECT_EQ(output.count("First indexing done in"), 1);
     EXPECT_EQ(process->state(), QProcess::Running) << "nothing above waited for the end";
 
-    // Only now is it asked to quit, and it does.
+    // Only now is it asked to quit, and it does, with success: what it ran
+    // ends cleanly, and nothing it made is left over (which a sanitized
+    // build reports at exit, with exit code 1).
     ::kill(pid_t(process->processId()), SIGTERM);
-    EXPECT_TRUE(process->waitForFinished(60'000));
-    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(exitCode(process), 0) << (s_output[process] + process->readAll()).constData();
 }
 
 TEST_F(Program, HandedInURLsAreAnsweredAndUnsafeOnesRefused)
