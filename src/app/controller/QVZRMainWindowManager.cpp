@@ -225,7 +225,7 @@ void QVZRMainWindowManager::showZinnorWindow(bool log)
         modal->raise();
         modal->activateWindow();
         if (log)
-            qCInfo(lcApp) << "showZinnorWindow: [NSApp modalWindow] != nil";
+            qCInfo(lcApp) << "showZinnorWindow: a modal window is open, it is raised instead";
         return;
     }
     if (!QVZRWindow::isNonactivatingPanel() && !m_environment.isApplicationActive()) {

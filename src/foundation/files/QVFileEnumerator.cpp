@@ -191,8 +191,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
             bool validName = true;
             if (name.size() > MaximumNameLength) {
                 qCWarning(lcFoundation).noquote()
-                    << QStringLiteral("Internal Error: -[NSFileManager contentsOfDirectoryAtPath:error:] returned "
-                                      "invalid filename (length = %1)")
+                    << QStringLiteral("Internal Error: the folder listing returned an invalid file name (length = %1)")
                            .arg(name.size());
                 entryPath = joinedPath(m_directoryPath, QStringLiteral("INVALID_FILE_NAME"));
                 validName = false;
