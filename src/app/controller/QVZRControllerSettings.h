@@ -9,15 +9,20 @@
 
 namespace QVZRControllerSettings {
 
+inline QVUserDefaults &defaults()
+{
+    return QVUserDefaults::standardUserDefaults();
+}
+
 inline bool boolDefault(const QString &key, bool fallback)
 {
-    const QVariant value = QVUserDefaults::standardUserDefaults().objectForKey(key);
+    const QVariant value = defaults().objectForKey(key);
     return value.isValid() ? value.toBool() : fallback;
 }
 
 inline qint64 integerDefault(const QString &key, qint64 fallback)
 {
-    const QVariant value = QVUserDefaults::standardUserDefaults().objectForKey(key);
+    const QVariant value = defaults().objectForKey(key);
     return value.isValid() ? value.toLongLong() : fallback;
 }
 

@@ -25,6 +25,7 @@
 namespace {
 
 using QVZRControllerSettings::boolDefault;
+using QVZRControllerSettings::defaults;
 
 const QString kZinnorHotKey = QStringLiteral("ZinnorHotKey");
 const QString kInstantSend = QStringLiteral("InstantSend");
@@ -32,11 +33,6 @@ const QString kInstantSendDelay = QStringLiteral("InstantSendDelay");
 const QString kDebugActivation = QStringLiteral("DebugActivation");
 const QStringList kTapSettings = {QStringLiteral("ModifierTapActivation"), QStringLiteral("ModifierTapInstantSend"),
                                   QStringLiteral("ModifierTapSnippets")};
-
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
 
 QVZRWindowManager &manager()
 {

@@ -43,6 +43,7 @@
 namespace {
 
 using QVZRControllerSettings::boolDefault;
+using QVZRControllerSettings::defaults;
 
 // Bits of a text input's commit result.
 enum CommitResult : quint64 {
@@ -73,11 +74,6 @@ QVZRItemOpener::DesktopServices &installedServices()
 QVZRWindowManager &manager()
 {
     return QVZRWindowManager::windowManager();
-}
-
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
 }
 
 void countFeature(const QString &feature)

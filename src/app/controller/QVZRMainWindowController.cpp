@@ -36,6 +36,7 @@
 namespace {
 
 using QVZRControllerSettings::boolDefault;
+using QVZRControllerSettings::defaults;
 
 const QString kKeepItemListOpen = QStringLiteral("KeepItemListOpen");
 const QString kAutohide = QStringLiteral("Autohide");
@@ -44,11 +45,6 @@ QVZRMainWindowController *&sharedControllerPointer()
 {
     static QVZRMainWindowController *controller = nullptr;
     return controller;
-}
-
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
 }
 
 // Stored hot-key modifiers (Command = Super, Option = Alt) as Qt's.

@@ -53,6 +53,7 @@ QSet<const QVZRItem *> identities(const QVZRItemList &items)
 }
 
 using QVZRControllerSettings::boolDefault;
+using QVZRControllerSettings::defaults;
 
 // The names the mounted-volumes observer posts under, with "NSDevicePath".
 const QString kDidMount = QStringLiteral("QVWorkspaceDidMountNotification");
@@ -67,11 +68,6 @@ constexpr quint64 keyEquivalentFlags = 0x1e0000;
 // Browse options of the index enumerator over all items, hidden ones too.
 constexpr qint64 allIndexItemsOptions = 15;
 constexpr qint64 indexItemsOptions = 2;
-
-QVUserDefaults &defaults()
-{
-    return QVUserDefaults::standardUserDefaults();
-}
 
 QVZRWindowManager &manager()
 {
