@@ -34,11 +34,6 @@ const QString kDebugActivation = QStringLiteral("DebugActivation");
 const QStringList kTapSettings = {QStringLiteral("ModifierTapActivation"), QStringLiteral("ModifierTapInstantSend"),
                                   QStringLiteral("ModifierTapSnippets")};
 
-QVZRWindowManager &manager()
-{
-    return QVZRWindowManager::windowManager();
-}
-
 } // namespace
 
 const QStringList &QVZRHotKeyGestures::hotKeyIdentifiers()
@@ -107,7 +102,7 @@ void QVZRHotKeyGestures::registerHotKeys(QVHotKeyCenter &center)
 
 bool QVZRHotKeyGestures::isWindowKey() const
 {
-    return manager().zinnorWindowIsKeyWindow();
+    return QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow();
 }
 
 // ----------------------------------------------------------------------
@@ -119,11 +114,11 @@ void QVZRHotKeyGestures::hotKeyDown(QVHotKey &hotKey)
     if (identifier == kZinnorHotKey) {
         // A busy wait without the focus could never be cancelled: the
         // launcher hot key cancels it and brings up the window.
-        if (manager().isShowingIndeterminateProgressIndicator()) {
-            manager().cancelIndeterminateProgressIndicator();
+        if (QVZRWindowManager::windowManager().isShowingIndeterminateProgressIndicator()) {
+            QVZRWindowManager::windowManager().cancelIndeterminateProgressIndicator();
             if (QVX11Keyboard *keyboard = QVX11Keyboard::shared())
-                manager().setUserTimeForNextShow(keyboard->lastEventTime());
-            manager().showZinnorWindow();
+                QVZRWindowManager::windowManager().setUserTimeForNextShow(keyboard->lastEventTime());
+            QVZRWindowManager::windowManager().showZinnorWindow();
             return;
         }
         zinnorHotKeyDown(hotKey);
@@ -212,20 +207,21 @@ void QVZRHotKeyGestures::zinnorHotKeyUp()
     }
     const qint64 debugActivation = defaults().integerForKey(kDebugActivation);
     if (QVX11Keyboard *keyboard = QVX11Keyboard::shared())
-        manager().setUserTimeForNextShow(keyboard->lastEventTime());
+        QVZRWindowManager::windowManager().setUserTimeForNextShow(keyboard->lastEventTime());
     if (debugActivation >= 2) {
         const auto state = [] {
             return QStringLiteral("key %1, active %2")
-                .arg(manager().zinnorWindowIsKeyWindow())
+                .arg(QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow())
                 .arg(QGuiApplication::applicationState() == Qt::ApplicationActive);
         };
         qCInfo(lcApp).noquote() << "Before showing:" << state();
-        manager().showZinnorWindow();
+        QVZRWindowManager::windowManager().showZinnorWindow();
         qCInfo(lcApp).noquote() << "After showing:" << state();
     } else {
-        manager().showZinnorWindow();
+        QVZRWindowManager::windowManager().showZinnorWindow();
     }
-    if (!manager().zinnorWindowIsKeyWindow() && !QApplication::activeModalWidget() && debugActivation >= 1)
+    if (!QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow() && !QApplication::activeModalWidget()
+        && debugActivation >= 1)
         qCWarning(lcApp) << "Internal error: Failed to get keyboard focus in Zinnor window";
 }
 
@@ -281,7 +277,7 @@ void QVZRHotKeyGestures::performAutoActivation()
     bool hidden = false;
     if (isAutoActivationInProgress()) {
         if (list().itemListMode() == QVZRMainItemListManager::RunningApplicationsMode) {
-            manager().hideZinnorWindow();
+            QVZRWindowManager::windowManager().hideZinnorWindow();
             list().setItemListMode(QVZRMainItemListManager::RunningApplicationsMode);
             hidden = true;
         }
@@ -375,7 +371,7 @@ void QVZRHotKeyGestures::modifierTap(quint64 modifierFlags, qint64 tapCount)
             resetAwaitFlags();
             m_controller.closeItemListAndResetMode();
             prepareActivation();
-            manager().showZinnorWindow();
+            QVZRWindowManager::windowManager().showZinnorWindow();
         } else if (index == 1) {
             if (m_controller.targets().performInstantSend)
                 m_controller.targets().performInstantSend();

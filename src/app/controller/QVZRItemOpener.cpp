@@ -71,11 +71,6 @@ QVZRItemOpener::DesktopServices &installedServices()
     return services;
 }
 
-QVZRWindowManager &manager()
-{
-    return QVZRWindowManager::windowManager();
-}
-
 void countFeature(const QString &feature)
 {
     QVZRHabits::defaultHabits().incrementAccessCountForFeature(feature);
@@ -463,9 +458,9 @@ void QVZRItemOpener::handleActionResponse(qint64 response, std::shared_ptr<QVZRI
 
     if (items.isEmpty() && !preventHiding) {
         if (response == QVZRActionResponseDone)
-            manager().hideZinnorWindow();
+            QVZRWindowManager::windowManager().hideZinnorWindow();
         else if (response == QVZRActionResponseDoneHideApplication)
-            manager().hideZinnorApplication();
+            QVZRWindowManager::windowManager().hideZinnorApplication();
     } else if (items.size() == 1 && dynamic_cast<const QVZRStringItem *>(items.first().get())
                && (options & (QVZRLaunchOptionInstantOpen | QVZRLaunchOptionShift))) {
         const QString text = items.first()->pasteboardString();
@@ -543,9 +538,9 @@ void QVZRItemOpener::commitTextInput(QVZRTextInputHandler &handler, const QStrin
             if (m_controller.window().textInputHandler())
                 m_controller.window().detachTextInputHandler();
         } else if (result & CommitHideApplication) {
-            manager().hideZinnorApplication();
+            QVZRWindowManager::windowManager().hideZinnorApplication();
         } else {
-            manager().hideZinnorWindow();
+            QVZRWindowManager::windowManager().hideZinnorWindow();
         }
     }
 
@@ -602,7 +597,7 @@ void QVZRItemOpener::copy()
 {
     copySelectedItemWithModifierFlags(Qt::NoModifier);
     if (m_controller.gestures().isAutoActivationInProgress())
-        manager().hideZinnorApplication();
+        QVZRWindowManager::windowManager().hideZinnorApplication();
 }
 
 bool QVZRItemOpener::openQuickLookForItem(const std::shared_ptr<QVZRItem> &item, bool fullscreen)

@@ -69,11 +69,6 @@ constexpr quint64 keyEquivalentFlags = 0x1e0000;
 constexpr qint64 allIndexItemsOptions = 15;
 constexpr qint64 indexItemsOptions = 2;
 
-QVZRWindowManager &manager()
-{
-    return QVZRWindowManager::windowManager();
-}
-
 bool isVolume(const QVZRItem &item)
 {
     const QString type = item.itemType();
@@ -188,7 +183,7 @@ public:
     {
         QWidget *key = QApplication::activeWindow();
         if (key != &m_controller.window() && !QVQuickLookPreviewPanel::isQuickLookWindow(key))
-            manager().hideZinnorWindow();
+            QVZRWindowManager::windowManager().hideZinnorWindow();
     }
 
 private:
@@ -547,7 +542,7 @@ void QVZRMainWindowObservers::largeTypeDidClose(const QVariantMap &userInfo)
         return;
     const QString reason = userInfo.value(QStringLiteral("reason")).toString();
     if (reason == QLatin1String("copy")) {
-        manager().hideZinnorApplication();
+        QVZRWindowManager::windowManager().hideZinnorApplication();
         return;
     }
     if (reason != QLatin1String("keyDown"))
@@ -573,7 +568,7 @@ void QVZRMainWindowObservers::largeTypeDidClose(const QVariantMap &userInfo)
         text = result;
         selected = true;
     } else {
-        manager().hideZinnorApplication();
+        QVZRWindowManager::windowManager().hideZinnorApplication();
         return;
     }
     const QVRange range = selected ? QVRange{0, text.size()} : QVRange{text.size(), 0};
@@ -615,5 +610,5 @@ void QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking()
 {
     const std::shared_ptr<QVZRItem> item = list().selectedItem();
     if (item && item->className() == QVZRStoredClassNames::StopSpeakingAction && !item->parentItem())
-        manager().hideZinnorApplication();
+        QVZRWindowManager::windowManager().hideZinnorApplication();
 }
