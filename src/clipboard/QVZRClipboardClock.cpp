@@ -1,6 +1,7 @@
 #include "QVZRClipboardClock.h"
 
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 
 #include <QDateTime>
 
@@ -16,7 +17,7 @@ double QVZRClipboardNow()
 {
     if (testClock())
         return testClock()();
-    return QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+    return QVTimestamp::now().secondsSince2001();
 }
 
 void QVZRSetClipboardClockForTesting(std::function<double()> clock)

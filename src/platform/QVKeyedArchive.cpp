@@ -3,6 +3,7 @@
 #include "QVScalarValue.h"
 
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 
 #include <QSet>
 
@@ -164,7 +165,7 @@ private:
             const double seconds = fields.value(QStringLiteral("NS.time")).toDouble(&ok);
             if (!ok)
                 return fail(QStringLiteral("a date object has no time"));
-            return QVPropertyList::dateFromTimeIntervalSinceReferenceDate(seconds);
+            return QVTimestamp(seconds).toDateTime();
         }
         if (className == QLatin1String("NSArray") || className == QLatin1String("NSMutableArray")
             || className == QLatin1String("NSSet") || className == QLatin1String("NSMutableSet")) {

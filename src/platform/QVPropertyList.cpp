@@ -15,6 +15,8 @@
 // dates keep milliseconds.
 #include "QVPropertyList.h"
 
+#include "QVTimestamp.h"
+
 #include "QVBinaryPropertyListWriter.h"
 #include "QVRegularFile.h"
 
@@ -61,8 +63,7 @@ constexpr double MaximumDateSeconds = 1e11;
 
 const QDateTime &referenceDate()
 {
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
+    return QVTimestamp::referenceDate();
 }
 
 QVError corrupt(const QString &why)
@@ -1000,16 +1001,6 @@ bool writeFile(const QString &path, const QVariant &value, Format format, QVErro
         return failed(file.errorString());
     QVSetError(error, QVError());
     return true;
-}
-
-double timeIntervalSinceReferenceDate(const QDateTime &date)
-{
-    return referenceDate().msecsTo(date) / 1000.0;
-}
-
-QDateTime dateFromTimeIntervalSinceReferenceDate(double seconds)
-{
-    return referenceDate().addMSecs(qRound64(seconds * 1000.0));
 }
 
 } // namespace QVPropertyList

@@ -89,8 +89,4 @@ QVariant readFile(const QString &path, QVError *error = nullptr, Format *detecte
 // format even when XML is asked for, so that the file always reads back.
 bool writeFile(const QString &path, const QVariant &value, Format format, QVError *error = nullptr);
 
-// Converts between a date and the seconds since 1 January 2001 UTC.
-double timeIntervalSinceReferenceDate(const QDateTime &date);
-QDateTime dateFromTimeIntervalSinceReferenceDate(double seconds);
-
 } // namespace QVPropertyList

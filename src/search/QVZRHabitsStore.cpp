@@ -6,6 +6,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVSearchLogging.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRItem.h"
@@ -334,7 +335,7 @@ void QVZRHabitsStore::observeApplication()
 
 double QVZRHabitsStore::now() const
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(m_clock());
+    return QVTimestamp::fromDateTime(m_clock()).secondsSince2001();
 }
 
 // ---------------------------------------------------------------------------
@@ -632,12 +633,12 @@ bool logsStatistics()
 // The local calendar day of a time in seconds since 1 January 2001 UTC.
 QDate localDay(double seconds)
 {
-    return QVPropertyList::dateFromTimeIntervalSinceReferenceDate(seconds).toLocalTime().date();
+    return QVTimestamp(seconds).toDateTime().toLocalTime().date();
 }
 
 double startOfDay(const QDate &day)
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(day.startOfDay());
+    return QVTimestamp::fromDateTime(day.startOfDay()).secondsSince2001();
 }
 
 } // namespace
@@ -754,10 +755,10 @@ QMap<QDate, quint64> QVZRHabitsStore::invocationCountsByDay()
 
 QDateTime QVZRHabitsStore::invocationsStartDate() const
 {
-    return QVPropertyList::dateFromTimeIntervalSinceReferenceDate(m_invocationsStartTimestamp);
+    return QVTimestamp(m_invocationsStartTimestamp).toDateTime();
 }
 
 QDateTime QVZRHabitsStore::featureAccessCountStartDate() const
 {
-    return QVPropertyList::dateFromTimeIntervalSinceReferenceDate(m_featuresAccessCountStartTimestamp);
+    return QVTimestamp(m_featuresAccessCountStartTimestamp).toDateTime();
 }

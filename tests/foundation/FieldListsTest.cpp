@@ -147,8 +147,8 @@ TEST(JSONSerialization, ValuesJSONCannotHoldGiveError3840)
         QVariant object;
         const char *reason;
     } cases[] = {
-        {QVariantMap{{"when", QDateTime::currentDateTimeUtc()}}, "Invalid type in JSON write (NSDate)"},
-        {QVariantList{QByteArray("x")}, "Invalid type in JSON write (NSData)"},
+        {QVariantMap{{"when", QDateTime::currentDateTimeUtc()}}, "Invalid type in JSON write (date)"},
+        {QVariantList{QByteArray("x")}, "Invalid type in JSON write (data)"},
         {QVariantList{std::nan("")}, "Invalid number value (NaN) in JSON write"},
         {QVariantList{HUGE_VAL}, "Invalid number value (infinite) in JSON write"},
         {QStringLiteral("top"), "Invalid top-level type in JSON write"},

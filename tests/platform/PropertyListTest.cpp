@@ -1,5 +1,6 @@
 #include "QVBinaryPropertyListWriter.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -286,11 +287,11 @@ TEST(PropertyList, BinaryDatesKeepMillisecondsAndXmlDatesWholeSeconds)
     EXPECT_EQ(xml.at(1).toDateTime(), utc(1999, 12, 31, 12, 0, 0));
 }
 
-TEST(PropertyList, ConvertsSecondsSinceReferenceDate)
+TEST(Timestamp, ConvertsSecondsSince2001)
 {
-    EXPECT_EQ(QVPropertyList::dateFromTimeIntervalSinceReferenceDate(0), utc(2001, 1, 1, 0, 0, 0));
-    EXPECT_EQ(QVPropertyList::dateFromTimeIntervalSinceReferenceDate(-86400.5), utc(2000, 12, 30, 23, 59, 59, 500));
-    EXPECT_DOUBLE_EQ(QVPropertyList::timeIntervalSinceReferenceDate(utc(2001, 1, 1, 0, 1, 0, 250)), 60.25);
+    EXPECT_EQ(QVTimestamp(0).toDateTime(), utc(2001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(QVTimestamp(-86400.5).toDateTime(), utc(2000, 12, 30, 23, 59, 59, 500));
+    EXPECT_DOUBLE_EQ(QVTimestamp::fromDateTime(utc(2001, 1, 1, 0, 1, 0, 250)).secondsSince2001(), 60.25);
 }
 
 TEST(PropertyList, ReadsBinaryWrittenByLibplist)

@@ -1,5 +1,6 @@
 #include "QVDelayedCall.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRItemGroup.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(QVPropertyList::writeFile(supportPath(name), value, QVPropertyList::Format::XML));
     }
 
-    qint64 nowSeconds() const { return qint64(QVPropertyList::timeIntervalSinceReferenceDate(now)); }
+    qint64 nowSeconds() const { return qint64(QVTimestamp::fromDateTime(now).secondsSince2001()); }
 
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(10, 30, 15), Qt::UTC);
 };
@@ -313,7 +314,7 @@ TEST_F(HabitsStore, OlderHabitsFileLosesItsAccessCountsAndIsRewrittenAtOnce)
     const auto store = load();
     EXPECT_EQ(store->accessCountForFeature(QStringLiteral("Calculator")), 0u);
     EXPECT_EQ(store->objectHabits(), table({{"K", 4}}));
-    EXPECT_EQ(store->invocationsStartDate(), QVPropertyList::dateFromTimeIntervalSinceReferenceDate(500.0));
+    EXPECT_EQ(store->invocationsStartDate(), QVTimestamp(500.0).toDateTime());
     EXPECT_EQ(store->featureAccessCountStartDate(), now);
     EXPECT_FALSE(store->hasChanges());
     const QVariantMap written = readPlist(QStringLiteral("Habits.plist"));

@@ -1,6 +1,7 @@
 #include "QVDelayedCall.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRHabitsStore.h"
 #include "TestSupport.h"
@@ -38,7 +39,7 @@ protected:
     {
         return QVZRHabitsStore::load([this] { return now; });
     }
-    double nowSeconds() const { return QVPropertyList::timeIntervalSinceReferenceDate(now); }
+    double nowSeconds() const { return QVTimestamp::fromDateTime(now).secondsSince2001(); }
 
     // Noon local time, so that a few hours either way stay on the same day.
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(12, 0)).toUTC();

@@ -375,7 +375,7 @@ void QVZRBrowsingCommands::performSendTo()
     if (targets.isEmpty())
         targets = QVZRProcessItems::userProcessItemsSortedByActivation(true);
     list().setSendToTargetItems(targets, QString());
-    m_controller.window().makeKeyAndOrderFront();
+    m_controller.window().showAndActivate();
 }
 
 void QVZRBrowsingCommands::performCreateNewContentAction()
@@ -398,7 +398,7 @@ bool QVZRBrowsingCommands::reattachTextInputHandlerOfClass(const QString &classN
     if (handler->className() == className) {
         if (QVSingleLineTextField *field = m_controller.window().textInputTextField())
             field->selectAll();
-        m_controller.window().makeKeyAndOrderFront();
+        m_controller.window().showAndActivate();
         return true;
     }
     m_controller.window().detachTextInputHandler();

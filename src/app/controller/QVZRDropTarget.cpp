@@ -211,7 +211,7 @@ bool QVZRDropTarget::performDragOperationWithDroppedItem(const QVZRDraggingInfo 
                                                                    bool inItemList)
 {
     // The window takes the keyboard where it is: a drop never moves it.
-    if (!m_controller.window().isKeyWindow())
+    if (!m_controller.window().hasWindowFocus())
         m_controller.window().activateWindow();
     if (!droppedItem)
         return false;
@@ -233,7 +233,7 @@ bool QVZRDropTarget::performDragOperationWithDroppedItem(const QVZRDraggingInfo 
         list().setItemListContentToSingleItem(droppedItem);
         m_controller.gestures().setShowsInstantSendIndication(true);
     }
-    m_controller.window().preventOrderOutAfterMouseButtonReleased();
+    m_controller.window().preventHideAfterMouseButtonReleased();
     return true;
 }
 

@@ -102,7 +102,7 @@ void QVZRHotKeyGestures::registerHotKeys(QVHotKeyCenter &center)
 
 bool QVZRHotKeyGestures::isWindowKey() const
 {
-    return QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow();
+    return QVZRWindowManager::windowManager().zinnorWindowHasFocus();
 }
 
 // ----------------------------------------------------------------------
@@ -211,7 +211,7 @@ void QVZRHotKeyGestures::zinnorHotKeyUp()
     if (debugActivation >= 2) {
         const auto state = [] {
             return QStringLiteral("key %1, active %2")
-                .arg(QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow())
+                .arg(QVZRWindowManager::windowManager().zinnorWindowHasFocus())
                 .arg(QGuiApplication::applicationState() == Qt::ApplicationActive);
         };
         qCInfo(lcApp).noquote() << "Before showing:" << state();
@@ -220,7 +220,7 @@ void QVZRHotKeyGestures::zinnorHotKeyUp()
     } else {
         QVZRWindowManager::windowManager().showZinnorWindow();
     }
-    if (!QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow() && !QApplication::activeModalWidget()
+    if (!QVZRWindowManager::windowManager().zinnorWindowHasFocus() && !QApplication::activeModalWidget()
         && debugActivation >= 1)
         qCWarning(lcApp) << "Internal error: Failed to get keyboard focus in Zinnor window";
 }

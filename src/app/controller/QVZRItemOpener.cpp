@@ -257,7 +257,7 @@ void QVZRItemOpener::openSelectedItemWithModifierFlags(Qt::KeyboardModifiers mod
                 argument = QVZRItemFactories::itemFromStringOrURLString(last);
         }
     }
-    m_controller.window().applyOrderOutDelay();
+    m_controller.window().applyHideDelay();
     openItem(item, argument, options);
 }
 

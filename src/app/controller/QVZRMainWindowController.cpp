@@ -446,7 +446,7 @@ void QVZRMainWindowController::createInitialSelection()
         return;
     QWidget *active = QApplication::activeWindow();
     if (active && active != &window())
-        window().orderFront();
+        window().showWithoutActivating();
     else
-        window().makeKeyAndOrderFront();
+        window().showAndActivate();
 }

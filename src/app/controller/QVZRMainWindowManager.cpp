@@ -237,21 +237,21 @@ void QVZRMainWindowManager::showZinnorWindow(bool log)
             qCInfo(lcApp) << "showZinnorWindow: activation deferred";
     }
     if (!m_preventMakeKey) {
-        makeKeyAndOrderFront();
+        showAndActivate();
         // In answer to a key: the key's time lets the window take the focus
         // past the desktop's focus-stealing prevention.
         if (userTime)
             m_environment.requestActivation(m_window, userTime);
     } else {
         m_window->updateLocationOnScreen();
-        m_window->orderFront();
+        m_window->showWithoutActivating();
         m_preventMakeKey = false;
     }
 }
 
-void QVZRMainWindowManager::makeKeyAndOrderFront()
+void QVZRMainWindowManager::showAndActivate()
 {
-    m_window->makeKeyAndOrderFront();
+    m_window->showAndActivate();
 }
 
 void QVZRMainWindowManager::hideZinnorWindow()
@@ -260,7 +260,7 @@ void QVZRMainWindowManager::hideZinnorWindow()
         return;
     if (QVZRWindowDelegate *delegate = zinnorWindowDelegate())
         delegate->closeItemListAndResetMode();
-    m_window->orderOut();
+    m_window->hideWindow();
 }
 
 void QVZRMainWindowManager::hideZinnorWindowForDraggingSession()
@@ -278,10 +278,10 @@ void QVZRMainWindowManager::hideZinnorApplication()
     }
 }
 
-void QVZRMainWindowManager::orderFrontZinnorWindow()
+void QVZRMainWindowManager::showZinnorWindowWithoutActivating()
 {
     if (m_window)
-        m_window->orderFront();
+        m_window->showWithoutActivating();
 }
 
 bool QVZRMainWindowManager::isZinnorWindowVisible() const
@@ -289,14 +289,14 @@ bool QVZRMainWindowManager::isZinnorWindowVisible() const
     return m_window && m_window->isVisibleWindow();
 }
 
-bool QVZRMainWindowManager::zinnorWindowIsKeyWindow() const
+bool QVZRMainWindowManager::zinnorWindowHasFocus() const
 {
-    return m_window && m_window->isKeyWindow();
+    return m_window && m_window->hasWindowFocus();
 }
 
 bool QVZRMainWindowManager::zinnorWindowExpectsAbbreviationInput() const
 {
-    return zinnorWindowIsKeyWindow() && !m_window->textInputHandler();
+    return zinnorWindowHasFocus() && !m_window->textInputHandler();
 }
 
 void QVZRMainWindowManager::preventShowingZinnorWindowWhenAppBecomesActive()
@@ -327,7 +327,7 @@ void QVZRMainWindowManager::applicationDidBecomeActive()
     if (!m_window)
         return;
     if (m_showWhenAppBecomesActive) {
-        makeKeyAndOrderFront();
+        showAndActivate();
     } else if (!m_window->isVisibleWindow() && !isAnyOtherWindowVisible()
                && !m_environment.recentFrontProcessIsSecurityDialog()) {
         QTimer::singleShot(activationShowDelayMs, this, [this] { showZinnorWindowDueToActivation(); });

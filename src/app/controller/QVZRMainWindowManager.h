@@ -88,9 +88,9 @@ public:
     // Hides every window of the application.
     void hideZinnorApplication() override;
     // Shows the window without the focus.
-    void orderFrontZinnorWindow();
+    void showZinnorWindowWithoutActivating();
     bool isZinnorWindowVisible() const override;
-    bool zinnorWindowIsKeyWindow() const override;
+    bool zinnorWindowHasFocus() const override;
     bool zinnorWindowExpectsAbbreviationInput() const override;
 
     void preventShowingZinnorWindowWhenAppBecomesActive() override;
@@ -123,7 +123,7 @@ protected:
 
 private:
     void showZinnorWindowDueToActivation();
-    void makeKeyAndOrderFront();
+    void showAndActivate();
 
     QPointer<QVZRWindow> m_window;
     std::unique_ptr<QVZRWindow> m_ownedWindow;

@@ -235,20 +235,20 @@ QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &contr
     center.addObserver(QVZRLargeType::didCloseNotification(), this,
                        [this](const QVNotification &notification) { largeTypeDidClose(notification.userInfo); });
     const void *windowObject = &m_controller.window();
-    center.addObserver(QVZRWindow::willOrderOutNotification(), this,
+    center.addObserver(QVZRWindow::willHideNotification(), this,
                        [this, windowObject](const QVNotification &notification) {
                            if (notification.object == windowObject)
-                               windowWillOrderOut();
+                               windowWillHide();
                        });
-    center.addObserver(QVZRWindow::didOrderOutNotification(), this,
+    center.addObserver(QVZRWindow::didHideNotification(), this,
                        [this, windowObject](const QVNotification &notification) {
                            if (notification.object == windowObject)
-                               windowDidOrderOut();
+                               windowDidHide();
                        });
     center.addObserver(QVZRWindow::itemListDidCloseNotification(), this,
                        [this, windowObject](const QVNotification &notification) {
                            if (notification.object == windowObject)
-                               m_controller.resultList().itemListViewControllerDidOrderOut();
+                               m_controller.resultList().itemListViewControllerDidHide();
                        });
 
     connect(&defaults(), &QVUserDefaults::valueChanged, this, [this](const QString &key) {
@@ -384,14 +384,14 @@ void QVZRMainWindowObservers::windowDidBecomeKey()
         store->incrementInvocationCountAtNextFeatureAccess();
 }
 
-void QVZRMainWindowObservers::windowWillOrderOut()
+void QVZRMainWindowObservers::windowWillHide()
 {
     QVQuickLookPreviewPanel &panel = QVQuickLookPreviewPanel::sharedPreviewPanel();
     if (panel.isOpen())
         panel.close();
 }
 
-void QVZRMainWindowObservers::windowDidOrderOut()
+void QVZRMainWindowObservers::windowDidHide()
 {
     QVZRItem::refreshIconsIfNeeded();
 }
@@ -411,7 +411,7 @@ void QVZRMainWindowObservers::indexingCompleted(const std::shared_ptr<QVZRIndexi
 void QVZRMainWindowObservers::windowDidResignKey(QWidget *newKeyWindow)
 {
     if (m_controller.shouldPreserveKeyWindow()) {
-        m_controller.window().makeKeyAndOrderFront();
+        m_controller.window().showAndActivate();
         return;
     }
     // The preview of the selected item keeps the list as it is.

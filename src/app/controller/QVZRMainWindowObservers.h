@@ -43,8 +43,8 @@ public:
     void mountedVolumesDidChange(bool mounted, const QString &devicePath);
     void indexingCompleted(const std::shared_ptr<QVZRIndexingRule> &rule);
     void largeTypeDidClose(const QVariantMap &userInfo);
-    void windowWillOrderOut();
-    void windowDidOrderOut();
+    void windowWillHide();
+    void windowDidHide();
     void windowDidBecomeKey();
     void windowDidResignKey(QWidget *newKeyWindow);
     void speakSelectedItem();

@@ -343,7 +343,7 @@ void QVZRResultListDelegate::removeInvalidSelectedItems()
         m_controller.browsing().removeItemsFromList(invalid, true);
 }
 
-void QVZRResultListDelegate::itemListViewControllerDidOrderOut()
+void QVZRResultListDelegate::itemListViewControllerDidHide()
 {
     m_controller.window().resignDraggingDestination();
     // A closed list takes no drops on its rows.

@@ -54,7 +54,7 @@ public:
     std::shared_ptr<QVZRItem> beginDraggingSelectedItems();
     std::shared_ptr<QVZRItem> beginDraggingSelectedItemsWithPasteboard(QVPasteboard &pasteboard);
     void noteDragOperationDidEnd(Qt::DropAction action);
-    void itemListViewControllerDidOrderOut();
+    void itemListViewControllerDidHide();
     // Removes the selected path items that no longer exist.
     void removeInvalidSelectedItems();
 

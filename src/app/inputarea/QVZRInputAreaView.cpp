@@ -1242,7 +1242,7 @@ void QVZRInputAreaView::mousePressEvent(QMouseEvent *event)
     MouseDown down;
     down.screenLocation = event->globalPosition();
     down.modifiers = event->modifiers();
-    down.windowWasKey = zinnorWindow ? zinnorWindow->isKeyWindow() : isActiveWindow();
+    down.windowWasKey = zinnorWindow ? zinnorWindow->hasWindowFocus() : isActiveWindow();
     down.shift = event->modifiers() & Qt::ShiftModifier;
     down.draggable = didClickOnItem(position) || down.shift;
     int delay = kHoldDelayMilliseconds;

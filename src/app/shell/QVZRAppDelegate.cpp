@@ -12,13 +12,14 @@
 #include "QVSearchCharacters.h"
 #include "QVStringFormat.h"
 #include "QVSystemFacts.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspace.h"
-#include "QVZRAppLogging.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationReopen.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRApplicationWindowController.h"
+#include "QVZRAppLogging.h"
 #include "QVZRComponentInstallation.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
@@ -342,7 +343,7 @@ void QVZRAppDelegate::applicationWillTerminate()
     if (std::exchange(m_terminating, true))
         return;
     QVUserDefaults::standardUserDefaults().setDouble(
-        QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()),
+        QVTimestamp::now().secondsSince2001(),
         QStringLiteral("LastTerminationTimestamp"));
 }
 

@@ -234,7 +234,7 @@ bool QVZRApplication::expectsAbbreviationInput() const
 
 bool QVZRApplication::hasKeyboardFocus() const
 {
-    return QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow();
+    return QVZRWindowManager::windowManager().zinnorWindowHasFocus();
 }
 
 QList<std::shared_ptr<QVZRIndexingRule>> QVZRApplication::orderedIndexingRules() const

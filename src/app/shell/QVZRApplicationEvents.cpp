@@ -142,7 +142,7 @@ bool QVZRApplicationEvents::handleEvent(QObject *receiver, QEvent *event, const 
         } else {
             m_suppressKeyRepeatEvents = false;
         }
-        if (QVZRApplicationWindowController::exists() && QVZRWindowManager::windowManager().zinnorWindowIsKeyWindow())
+        if (QVZRApplicationWindowController::exists() && QVZRWindowManager::windowManager().zinnorWindowHasFocus())
             consumed = !QVZRApplicationWindowController::sharedInstance().shouldSendKeyDownEvent(
                 QVZRKeyEventFromQKeyEvent(*key));
     }

@@ -126,11 +126,11 @@ QVZRWindow::QVZRWindow(QWidget *parent)
     m_itemListViewController->setItemListManager(m_delegate->itemListManager());
     m_itemListViewController->tableView()->hide();
 
-    for (QTimer *timer : {&m_orderOutTimer, &m_orderOutAfterMouseUpTimer, &m_delayedItemListOpening,
+    for (QTimer *timer : {&m_hideTimer, &m_hideAfterMouseUpTimer, &m_delayedItemListOpening,
                           &m_endBeingMovedTimer, &m_endBeingResizedTimer})
         timer->setSingleShot(true);
-    connect(&m_orderOutTimer, &QTimer::timeout, this, &QVZRWindow::qvOrderOut);
-    connect(&m_orderOutAfterMouseUpTimer, &QTimer::timeout, this, &QVZRWindow::orderOut);
+    connect(&m_hideTimer, &QTimer::timeout, this, &QVZRWindow::beginHiding);
+    connect(&m_hideAfterMouseUpTimer, &QTimer::timeout, this, &QVZRWindow::hideWindow);
     connect(&m_delayedItemListOpening, &QTimer::timeout, this, &QVZRWindow::openItemList);
     m_endBeingMovedTimer.setInterval(100);
     m_endBeingResizedTimer.setInterval(100);
@@ -156,7 +156,7 @@ QVZRWindow::QVZRWindow(QWidget *parent)
         connect(windowHandle(), &QWindow::screenChanged, this, &QVZRWindow::windowDidChangeScreen);
     qApp->installEventFilter(this);
 
-    orderOutWithAnimation(0);
+    hideWithAnimation(0);
     m_inputAreaView->setFocus(Qt::OtherFocusReason);
     themeDidChange(false, false, false);
     restoreWindowFrameFromUserDefaults();
@@ -631,13 +631,13 @@ void QVZRWindow::updateAbbreviationSearchState()
 namespace {
 
 const QString kAutohideAnimation = QStringLiteral("_AutohideAnimation");
-const QString kOrderOutDelay = QStringLiteral("_OrderOutDelay");
+const QString kHideDelayKey = QStringLiteral("_OrderOutDelay");
 const QString kPreferredInputSource = QStringLiteral("PreferredKeyboardInputSource");
 
 // Pixels of a slide's last steps.
 constexpr double slideInIncrement = 7;
 constexpr double slideOutIncrement = 5;
-constexpr int orderOutAfterMouseUpDelay = 100; // ms
+constexpr int hideAfterMouseUpDelay = 100; // ms
 
 bool autohide()
 {
@@ -753,10 +753,10 @@ const QVZRWindow::Environment &QVZRWindow::environment()
 // ----------------------------------------------------------------------
 // Showing and hiding.
 
-void QVZRWindow::makeKeyAndOrderFront()
+void QVZRWindow::showAndActivate()
 {
     updateLocationOnScreen();
-    qvOrderFront();
+    placeForShowing();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     show();
     raise();
@@ -767,19 +767,19 @@ void QVZRWindow::makeKeyAndOrderFront()
     m_visible = true;
 }
 
-void QVZRWindow::orderFront()
+void QVZRWindow::showWithoutActivating()
 {
-    qvOrderFront();
+    placeForShowing();
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     raise();
     m_visible = true;
 }
 
-void QVZRWindow::qvOrderFront()
+void QVZRWindow::placeForShowing()
 {
-    cancelDelayedOrderOut();
-    m_orderOutDelay = 0;
+    cancelDelayedHide();
+    m_hideDelay = 0;
     const QRectF valid = validFrameForScreen(nullptr);
     const QRectF proposed = proposedInputAreaFrameOnScreen();
     const QRectF frame = frameRect();
@@ -815,34 +815,34 @@ void QVZRWindow::qvOrderFront()
     m_inputAreaView->updateZinnorMenuButtonVisibility();
 }
 
-void QVZRWindow::orderOut()
+void QVZRWindow::hideWindow()
 {
-    cancelDelayedOrderOut();
-    if (m_orderOutDelay == 0)
-        qvOrderOut();
+    cancelDelayedHide();
+    if (m_hideDelay == 0)
+        beginHiding();
     else
-        m_orderOutTimer.start(int(m_orderOutDelay * 1000));
+        m_hideTimer.start(int(m_hideDelay * 1000));
 }
 
-void QVZRWindow::cancelDelayedOrderOut()
+void QVZRWindow::cancelDelayedHide()
 {
-    m_orderOutTimer.stop();
+    m_hideTimer.stop();
 }
 
-void QVZRWindow::applyOrderOutDelay()
+void QVZRWindow::applyHideDelay()
 {
-    m_orderOutDelay = autohide() ? defaults().doubleForKey(kOrderOutDelay) : 0;
+    m_hideDelay = autohide() ? defaults().doubleForKey(kHideDelayKey) : 0;
 }
 
-void QVZRWindow::qvOrderOut()
+void QVZRWindow::beginHiding()
 {
-    QVNotificationCenter::defaultCenter().post(willOrderOutNotification(), this);
+    QVNotificationCenter::defaultCenter().post(willHideNotification(), this);
     if (autohide())
-        orderOutWithAnimation(autohideAnimation());
-    m_orderOutDelay = 0;
+        hideWithAnimation(autohideAnimation());
+    m_hideDelay = 0;
 }
 
-void QVZRWindow::orderOutWithAnimation(qint64 animation)
+void QVZRWindow::hideWithAnimation(qint64 animation)
 {
     invalidateTextInputHandler();
     const QRectF frame = frameRect();
@@ -852,27 +852,27 @@ void QVZRWindow::orderOutWithAnimation(qint64 animation)
         return;
     }
     if (!(animation & 1) || !m_visible) {
-        orderOutAndReset();
+        hideAndReset();
         return;
     }
     if (frame.bottom() >= valid.bottom() || frame.top() <= valid.top()) {
         const QRectF screenFrame = validScreenFrameAtPoint(QPointF(frame.x(), frame.center().y()));
         const bool upper = frame.center().y() < screenFrame.center().y();
         slideToY(upper ? valid.top() - frame.height() : valid.bottom(), slideOutIncrement,
-                 [this] { orderOutAndReset(); });
+                 [this] { hideAndReset(); });
         return;
     }
-    orderOutAndReset();
+    hideAndReset();
 }
 
-void QVZRWindow::orderOutAndReset()
+void QVZRWindow::hideAndReset()
 {
     hide();
     m_visible = false;
     detachTextInputHandler();
     setShowsAutoActivationIndication(false);
     setShowsInstantSendIndication(false);
-    QVNotificationCenter::defaultCenter().post(didOrderOutNotification(), this);
+    QVNotificationCenter::defaultCenter().post(didHideNotification(), this);
 }
 
 void QVZRWindow::slideToY(double y, double increment, std::function<void()> completion)
@@ -924,13 +924,13 @@ double QVZRWindow::visibleFractionOfWindow() const
 
 void QVZRWindow::fadeDidReachZero()
 {
-    orderOutAndReset();
+    hideAndReset();
 }
 
 // ----------------------------------------------------------------------
 // Focus.
 
-bool QVZRWindow::isKeyWindow() const
+bool QVZRWindow::hasWindowFocus() const
 {
     return isActiveWindow();
 }
@@ -980,7 +980,7 @@ void QVZRWindow::resignKeyWindow(QWidget *newKeyWindow)
         if (!autohide())
             detachTextInputHandler();
         if (!keepsWindow && !m_delegate->shouldPreserveKeyWindow())
-            orderOut();
+            hideWindow();
     }
     if (m_inputAreaView->dimmedNonKeyWindowIndication())
         update();
@@ -989,12 +989,12 @@ void QVZRWindow::resignKeyWindow(QWidget *newKeyWindow)
 void QVZRWindow::mouseButtonReleased()
 {
     if (m_visible && !environment().isFrontApplication())
-        m_orderOutAfterMouseUpTimer.start(orderOutAfterMouseUpDelay);
+        m_hideAfterMouseUpTimer.start(hideAfterMouseUpDelay);
 }
 
-void QVZRWindow::preventOrderOutAfterMouseButtonReleased()
+void QVZRWindow::preventHideAfterMouseButtonReleased()
 {
-    m_orderOutAfterMouseUpTimer.stop();
+    m_hideAfterMouseUpTimer.stop();
 }
 
 void QVZRWindow::autohideDidChange()
@@ -1005,10 +1005,10 @@ void QVZRWindow::autohideDidChange()
     // whether it is up.
     if (!m_visible)
         return;
-    if (!on || isKeyWindow())
-        orderFront();
+    if (!on || hasWindowFocus())
+        showWithoutActivating();
     else
-        orderOut();
+        hideWindow();
 }
 
 void QVZRWindow::nonactivatingModeDidChange()

@@ -55,8 +55,8 @@ public:
     static QString itemListWillOpenNotification() { return QStringLiteral("QVZRItemListWillOpenNotification"); }
     static QString itemListDidOpenNotification() { return QStringLiteral("QVZRItemListDidOpenNotification"); }
     static QString itemListDidCloseNotification() { return QStringLiteral("QVZRItemListDidCloseNotification"); }
-    static QString willOrderOutNotification() { return QStringLiteral("QVZRWindowWillOrderOutNotification"); }
-    static QString didOrderOutNotification() { return QStringLiteral("QVZRWindowDidOrderOutNotification"); }
+    static QString willHideNotification() { return QStringLiteral("QVZRWindowWillOrderOutNotification"); }
+    static QString didHideNotification() { return QStringLiteral("QVZRWindowDidOrderOutNotification"); }
 
     // What the window asks of the desktop. Each has a default for this system.
     struct Environment
@@ -177,17 +177,17 @@ public:
     // Showing, hiding and focus.
 
     // Places the window, shows it and gives it the keyboard focus.
-    void makeKeyAndOrderFront();
+    void showAndActivate();
     // Shows it without the focus.
-    void orderFront();
+    void showWithoutActivating();
     // Hides it, now or after the pending delay.
-    void orderOut();
-    void applyOrderOutDelay();
-    void orderOutWithAnimation(qint64 animation);
-    void preventOrderOutAfterMouseButtonReleased();
+    void hideWindow();
+    void applyHideDelay();
+    void hideWithAnimation(qint64 animation);
+    void preventHideAfterMouseButtonReleased();
     // Hides the whole application (the Close command).
     void performClose();
-    bool isKeyWindow() const;
+    bool hasWindowFocus() const;
     bool isVisibleWindow() const { return m_visible; }
     double alphaValue() const { return m_animation.opacity(); }
     void setAlphaValue(double alpha) { m_animation.setOpacity(alpha); }
@@ -201,7 +201,7 @@ public:
     // front one, the window goes a tenth of a second later.
     void mouseButtonReleased();
     // Whether that hide is still to come.
-    bool isOrderOutAfterMouseButtonReleasedPending() const { return m_orderOutAfterMouseUpTimer.isActive(); }
+    bool isHideAfterMouseButtonReleasedPending() const { return m_hideAfterMouseUpTimer.isActive(); }
 
     // ------------------------------------------------------------------
     // Moving and resizing.
@@ -244,10 +244,10 @@ private:
     double visibleFractionOfWindow() const override;
     void fadeDidReachZero() override;
 
-    void qvOrderFront();
-    void qvOrderOut();
-    void orderOutAndReset();
-    void cancelDelayedOrderOut();
+    void placeForShowing();
+    void beginHiding();
+    void hideAndReset();
+    void cancelDelayedHide();
     void slideToY(double y, double increment, std::function<void()> completion);
     void resizeWithWidth(double width, double amount);
     void layoutChildren();
@@ -274,9 +274,9 @@ private:
     std::shared_ptr<QVZRTheme> m_theme;
     QVZRWindowAnimation m_animation;
 
-    double m_orderOutDelay = 0;
-    QTimer m_orderOutTimer;
-    QTimer m_orderOutAfterMouseUpTimer;
+    double m_hideDelay = 0;
+    QTimer m_hideTimer;
+    QTimer m_hideAfterMouseUpTimer;
     QTimer m_delayedItemListOpening;
     QTimer m_keyboardInputSourceCheckTimer;
     QTimer m_endBeingMovedTimer;

@@ -38,10 +38,10 @@ void QVQuickLookPreviewPanel::setURLs(const QList<QUrl> &urls, bool fullscreen)
     if (m_panel->currentController())
         m_panel->reloadData();
     if (!m_panel->isVisible())
-        makeKeyAndOrderFront(fullscreen);
+        showAndActivate(fullscreen);
 }
 
-void QVQuickLookPreviewPanel::makeKeyAndOrderFront(bool fullscreen)
+void QVQuickLookPreviewPanel::showAndActivate(bool fullscreen)
 {
     if (!isOpen())
         QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillOpenNotification),

@@ -90,7 +90,7 @@ protected:
     friend class QVShared<QVQuickLookPreviewPanel>;
 
 private:
-    void makeKeyAndOrderFront(bool fullscreen);
+    void showAndActivate(bool fullscreen);
     void postPreviewPanelWillCloseNotification();
     void windowWillClose();
 

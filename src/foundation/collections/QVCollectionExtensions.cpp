@@ -11,19 +11,19 @@ QString expectedClassName(PlistClass expected)
 {
     switch (expected) {
     case PlistClass::Array:
-        return QStringLiteral("NSArray");
+        return QStringLiteral("array");
     case PlistClass::Data:
-        return QStringLiteral("NSData");
+        return QStringLiteral("data");
     case PlistClass::Date:
-        return QStringLiteral("NSDate");
+        return QStringLiteral("date");
     case PlistClass::Dictionary:
-        return QStringLiteral("NSDictionary");
+        return QStringLiteral("dictionary");
     case PlistClass::Number:
-        return QStringLiteral("NSNumber");
+        return QStringLiteral("number");
     case PlistClass::String:
-        return QStringLiteral("NSString");
+        return QStringLiteral("string");
     case PlistClass::URL:
-        return QStringLiteral("NSURL");
+        return QStringLiteral("URL");
     }
     return QString();
 }
@@ -67,20 +67,20 @@ QVariant canonicalValue(const QVariant &value, PlistClass expected)
 
 void logWrongClassAtIndex(qsizetype index, const QVariant &value, const QString &expected)
 {
-    qCWarning(lcFoundation, "-[NSArray objectAtIndex:%llu] returns %s instead of expected %s",
-              static_cast<unsigned long long>(index), qUtf8Printable(propertyListClassName(value)),
+    qCWarning(lcFoundation, "The list's element %llu is %s instead of the expected %s",
+              static_cast<unsigned long long>(index), qUtf8Printable(propertyListTypeName(value)),
               qUtf8Printable(expected));
 }
 
 void logWrongClassForKey(const QString &key, const QVariant &value, const QString &expected)
 {
-    qCWarning(lcFoundation, "-[NSDictionary objectForKey:%s] returns %s instead of expected %s", qUtf8Printable(key),
-              qUtf8Printable(propertyListClassName(value)), qUtf8Printable(expected));
+    qCWarning(lcFoundation, "The value for key %s is %s instead of the expected %s", qUtf8Printable(key),
+              qUtf8Printable(propertyListTypeName(value)), qUtf8Printable(expected));
 }
 
 const QString &scalarClassNames()
 {
-    static const QString names = QStringLiteral("NSString or NSNumber");
+    static const QString names = QStringLiteral("string or number");
     return names;
 }
 
@@ -159,7 +159,7 @@ template<typename T> T &storedContainer(QVariantMap &dictionary, const QString &
     } else if (stored.metaType() != QMetaType::fromType<T>()) {
         if (!isOfClass(stored, expected))
             throw std::invalid_argument(QStringLiteral("The value for key %1 is %2, not a mutable %3")
-                                            .arg(key, propertyListClassName(stored), expectedClassName(expected))
+                                            .arg(key, propertyListTypeName(stored), expectedClassName(expected))
                                             .toStdString());
         stored = canonicalValue(stored, expected);
     }
@@ -179,29 +179,29 @@ bool listsHaveSameDistinctElements(const QVariantList &array, const QVariantList
 
 } // namespace
 
-QString propertyListClassName(const QVariant &value)
+QString propertyListTypeName(const QVariant &value)
 {
     if (!value.isValid())
         return QStringLiteral("nil");
     if (isNumberValue(value))
-        return QStringLiteral("NSNumber");
+        return QStringLiteral("number");
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        return QStringLiteral("NSString");
+        return QStringLiteral("string");
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
-        return QStringLiteral("NSArray");
+        return QStringLiteral("array");
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
-        return QStringLiteral("NSDictionary");
+        return QStringLiteral("dictionary");
     case QMetaType::QByteArray:
-        return QStringLiteral("NSData");
+        return QStringLiteral("data");
     case QMetaType::QDateTime:
-        return QStringLiteral("NSDate");
+        return QStringLiteral("date");
     case QMetaType::QUrl:
-        return QStringLiteral("NSURL");
+        return QStringLiteral("URL");
     case QMetaType::Nullptr:
-        return QStringLiteral("NSNull");
+        return QStringLiteral("null");
     default:
         return QString::fromLatin1(value.metaType().name());
     }
@@ -260,8 +260,8 @@ void QVCollectionDetail::enumerateObjectsOfClass(const QVariantList &array, Plis
         const QVariant &value = array.at(index);
         if (!isOfClass(value, expected)) {
             qCWarning(lcFoundation,
-                      "Skipping object at index %llu in enumeration because it's %s instead of expected %s",
-                      static_cast<unsigned long long>(index), qUtf8Printable(propertyListClassName(value)),
+                      "Skipping element %llu in enumeration because it's %s instead of the expected %s",
+                      static_cast<unsigned long long>(index), qUtf8Printable(propertyListTypeName(value)),
                       qUtf8Printable(expectedClassName(expected)));
             continue;
         }

@@ -41,10 +41,10 @@
 // Typed array elements. The index must lie within the list (std::out_of_range
 // otherwise: that is a programming error).
 
-// The property-list class name of a value: "NSString", "NSNumber", "NSArray",
-// "NSDictionary", "NSData", "NSDate", "NSURL", "NSNull" (a JSON null), "nil"
+// The property-list type of a value, as log texts name it: "string", "number",
+// "array", "dictionary", "data", "date", "URL", "null" (a JSON null), "nil"
 // (an invalid QVariant), else the Qt type name.
-QString propertyListClassName(const QVariant &value);
+QString propertyListTypeName(const QVariant &value);
 
 QVariantList arrayAtIndex(const QVariantList &array, qsizetype index);
 QByteArray dataAtIndex(const QVariantList &array, qsizetype index);

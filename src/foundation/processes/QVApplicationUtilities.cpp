@@ -3,6 +3,7 @@
 #include "QVFile.h"
 #include "QVLocalization.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 
 #include <QCoreApplication>
@@ -116,7 +117,7 @@ QString QVZRSoundPathForDefaultsKey(const QString &key, const QString &fallbackS
                           entries.end());
             if (entries.isEmpty())
                 return QString();
-            const double seconds = QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+            const double seconds = QVTimestamp::now().secondsSince2001();
             const double fraction = seconds - std::floor(seconds);
             const qsizetype index = std::min(qsizetype(fraction * double(entries.size())), entries.size() - 1);
             sound = path + QLatin1Char('/') + entries.at(index);

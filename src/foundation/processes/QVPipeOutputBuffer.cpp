@@ -76,13 +76,13 @@ QVPipeOutputBuffer::QVPipeOutputBuffer()
     int fds[2];
     int wake[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        qCWarning(lcFoundation, "Could not create NSPipe for standard output");
+        qCWarning(lcFoundation, "Could not create a pipe for standard output");
         return;
     }
     if (::pipe2(wake, O_CLOEXEC) != 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        qCWarning(lcFoundation, "Could not create NSPipe for standard output");
+        qCWarning(lcFoundation, "Could not create a pipe for standard output");
         return;
     }
     m_state->readEnd = fds[0];

@@ -18,7 +18,7 @@ class QVPipeOutputBuffer
 {
 public:
     // Makes the pipe and starts reading it. Without a pipe (the system refused
-    // one) isValid() is false, "Could not create NSPipe for standard output"
+    // one) isValid() is false, "Could not create a pipe for standard output"
     // is logged, and data() answers nothing at once.
     QVPipeOutputBuffer();
     ~QVPipeOutputBuffer();

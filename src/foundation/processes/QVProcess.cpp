@@ -5,6 +5,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVReadWriteLock.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 
 #include <QCoreApplication>
@@ -204,7 +205,7 @@ bool QVProcess::isRunning() const
 
 void QVProcess::touchActivationTimestamp()
 {
-    m_activationTimestamp.store(QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()),
+    m_activationTimestamp.store(QVTimestamp::now().secondsSince2001(),
                                 std::memory_order_relaxed);
 }
 

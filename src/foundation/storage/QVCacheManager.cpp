@@ -434,8 +434,8 @@ QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType:
             return QVariant();
         if (!holdsExpectedType(value, expectedType)) {
             qCWarning(lcFoundation, "Cache file %s holds %s instead of expected %s", qUtf8Printable(path),
-                      qUtf8Printable(propertyListClassName(value)),
-                      qUtf8Printable(propertyListClassName(QVariant(QMetaType(expectedType)))));
+                      qUtf8Printable(propertyListTypeName(value)),
+                      qUtf8Printable(propertyListTypeName(QVariant(QMetaType(expectedType)))));
             return QVariant();
         }
         return value;

@@ -43,7 +43,7 @@ QString invalidReason(const QVariant &value)
                                                  : QStringLiteral("Invalid number value (infinite) in JSON write");
         return QString();
     }
-    return QStringLiteral("Invalid type in JSON write (%1)").arg(propertyListClassName(value));
+    return QStringLiteral("Invalid type in JSON write (%1)").arg(propertyListTypeName(value));
 }
 
 bool isContainer(const QVariant &value)

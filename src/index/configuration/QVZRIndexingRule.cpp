@@ -6,14 +6,15 @@
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
 #include "QVStringExtensions.h"
+#include "QVTimestamp.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
 #include "QVZRIndexConfigurationLogging.h"
-#include "QVZRIndexObserver.h"
-#include "QVZRIndexScanner.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRuleEnumerator.h"
+#include "QVZRIndexObserver.h"
+#include "QVZRIndexScanner.h"
 #include "QVZRItemSorting.h"
 #include "QVZRItemStore.h"
 #include "QVZRObjectCollection.h"
@@ -755,7 +756,7 @@ double QVZRIndexingRule::nextScheduledTimestamp() const
         next = m_lastIndexingRunTimestamp + double(m_periodicIndexUpdateInterval) * 60;
     } else {
         const QDateTime lastRun
-            = QVPropertyList::dateFromTimeIntervalSinceReferenceDate(m_lastIndexingRunTimestamp).toLocalTime();
+            = QVTimestamp(m_lastIndexingRunTimestamp).toDateTime().toLocalTime();
         QDateTime candidate = QVDate::midnight(currentDate()).addSecs(m_periodicIndexUpdateHourOfDay * 3600);
         if (m_periodicIndexUpdateHourOfDay <= lastRun.time().hour())
             candidate = QVDate::dateByAddingDays(candidate, 1);
@@ -769,7 +770,7 @@ double QVZRIndexingRule::nextScheduledTimestamp() const
                 candidate = QVDate::dateByAddingDays(candidate, days);
             }
         }
-        next = QVPropertyList::timeIntervalSinceReferenceDate(candidate);
+        next = QVTimestamp::fromDateTime(candidate).secondsSince2001();
     }
     return next - std::fmod(next, 60.0);
 }
@@ -787,7 +788,7 @@ void QVZRIndexingRule::setCurrentDateFunction(std::function<QDateTime()> functio
 
 void QVZRIndexingRule::initializeIndexingSchedule()
 {
-    scheduleStart() = QVPropertyList::timeIntervalSinceReferenceDate(currentDate());
+    scheduleStart() = QVTimestamp::fromDateTime(currentDate()).secondsSince2001();
 }
 
 double QVZRIndexingRule::scheduleStartTime()

@@ -173,7 +173,7 @@ void QVZRItemListPreview::showItems(const QVZRItemList &items, const QString &ti
     m_window->raise();
 }
 
-void QVZRItemListPreview::makeKeyWindow()
+void QVZRItemListPreview::activateTableWindow()
 {
     m_window->show();
     m_window->raise();

@@ -47,7 +47,7 @@ public:
     void showItems(const QVZRItemList &items, const QString &title,
                    const std::shared_ptr<QVZRItem> &selected = nullptr);
     // Makes the table's window the active one, in front.
-    void makeKeyWindow();
+    void activateTableWindow();
 
     const QVZRItemList &items() const { return m_items; }
     QVZRItemList selectedItems() const;

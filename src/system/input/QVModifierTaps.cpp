@@ -150,7 +150,7 @@ void QVModifierTaps::processEvent(int eventType)
     if (debug >= 2) {
         const quint64 eventFlags = m_keyState->eventModifierFlags() & kModifierMask;
         if (eventFlags != flags) {
-            qCInfo(lcSystem, "+NSEvent.modifierFlags does not reflect actual key state (%08lx != %08lx)",
+            qCInfo(lcSystem, "The modifier state the desktop reports does not reflect actual key state (%08lx != %08lx)",
                    static_cast<unsigned long>(eventFlags), static_cast<unsigned long>(flags));
         }
     }

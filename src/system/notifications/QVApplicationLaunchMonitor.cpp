@@ -70,8 +70,8 @@ void QVApplicationLaunchMonitor::checkForLaunchedApplications()
     for (const QVProcessPtr &process : launched) {
         QVNotificationCenter::defaultCenter().post(
             QVWorkspaceDidLaunchApplicationNotification, this,
-            {{QStringLiteral("NSApplicationBundleIdentifier"), process->bundleIdentifier()},
-             {QStringLiteral("NSApplicationPath"), process->bundlePath()},
-             {QStringLiteral("NSApplicationProcessIdentifier"), qint64(process->pid())}});
+            {{QVApplicationBundleIdentifierKey, process->bundleIdentifier()},
+             {QVApplicationPathKey, process->bundlePath()},
+             {QVApplicationProcessIdentifierKey, qint64(process->pid())}});
     }
 }

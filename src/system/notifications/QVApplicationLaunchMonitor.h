@@ -18,9 +18,15 @@
 #include <QTimer>
 #include <chrono>
 
+// The userInfo keys of the notifications about started and ended
+// applications (this monitor's and the running-applications poller's).
+inline const QString QVApplicationBundleIdentifierKey = QStringLiteral("ApplicationBundleIdentifier");
+inline const QString QVApplicationPathKey = QStringLiteral("ApplicationPath");
+inline const QString QVApplicationProcessIdentifierKey = QStringLiteral("ApplicationProcessIdentifier"); // qint64
+
 // Posted on the main thread; object: the shared monitor; userInfo
-// "NSApplicationBundleIdentifier", "NSApplicationPath" (the bundle path) and
-// "NSApplicationProcessIdentifier" (qint64).
+// QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle path) and
+// QVApplicationProcessIdentifierKey.
 inline const QString QVWorkspaceDidLaunchApplicationNotification
     = QStringLiteral("QVWorkspaceDidLaunchApplicationNotification");
 

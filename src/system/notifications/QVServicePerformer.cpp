@@ -171,7 +171,7 @@ void QVServicePerformer::stopObserving()
 
 void QVServicePerformer::applicationDidLaunch(const QVNotification &notification)
 {
-    if (notification.userInfo.value(QStringLiteral("NSApplicationBundleIdentifier")).toString() != m_bundleIdentifier)
+    if (notification.userInfo.value(QVApplicationBundleIdentifierKey).toString() != m_bundleIdentifier)
         return;
     // One launch, one service: later launches of the same application (a
     // second process of it) do not repeat it.

@@ -72,7 +72,7 @@ public:
     // The next showing of the main window (within 0.2 s) does not make it key.
     virtual void preventMakeKeyWhenZinnorWindowIsShown() { }
     virtual bool isZinnorWindowVisible() const { return false; }
-    virtual bool zinnorWindowIsKeyWindow() const { return false; }
+    virtual bool zinnorWindowHasFocus() const { return false; }
     // Key, and no text input handler attached.
     virtual bool zinnorWindowExpectsAbbreviationInput() const { return false; }
 

@@ -280,7 +280,7 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithPlist(const QVarian
         return descriptorWithDictionary(value.toMap());
     default:
         qCWarning(lcSystem,
-                  "Unsupported object class encountered while converting a plist to NSAppleEventDescriptor: %s",
+                  "Unsupported object class encountered while converting a plist to an Apple event descriptor: %s",
                   value.typeName() ? value.typeName() : "nil");
         return QVAppleEventDescriptor();
     }
@@ -353,7 +353,7 @@ QVAppleEventDescriptor QVAppleEventDescriptor::descriptorWithNumber(const QVaria
     default:
         break;
     }
-    qCWarning(lcSystem, "Unable to convert number to NSAppleEventDescriptor: %s", qUtf8Printable(number.toString()));
+    qCWarning(lcSystem, "Unable to convert number to an Apple event descriptor: %s", qUtf8Printable(number.toString()));
     return QVAppleEventDescriptor();
 }
 

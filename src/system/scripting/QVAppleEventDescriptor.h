@@ -85,7 +85,7 @@ public:
     // (elements giving nothing left out); dictionary → record whose 'usrf'
     // item lists key text, value, … (pairs giving nothing left out); anything
     // else nothing, logged "Unsupported object class encountered while
-    // converting a plist to NSAppleEventDescriptor: %1".
+    // converting a plist to an Apple event descriptor: %1".
     static QVAppleEventDescriptor descriptorWithPlist(const QVariant &value);
     static QVAppleEventDescriptor descriptorWithString(const QString &string);
     static QVAppleEventDescriptor descriptorWithArray(const QVariantList &array);
@@ -93,7 +93,7 @@ public:
     static QVAppleEventDescriptor descriptorWithData(const QByteArray &data);
     // bool → 'bool' (1 byte); integers → 'long' (4 bytes) when they fit in 32
     // bits, else 'comp' (8 bytes); float → 'sing'; double → 'doub'. Anything
-    // else is logged "Unable to convert number to NSAppleEventDescriptor: %1".
+    // else is logged "Unable to convert number to an Apple event descriptor: %1".
     static QVAppleEventDescriptor descriptorWithNumber(const QVariant &number);
     // A list of the elements' texts, in order.
     static QVAppleEventDescriptor descriptorWithStrings(const QVariantList &strings);

@@ -87,7 +87,7 @@ QVError QVAppleScriptObject::errorFromErrorDictionary(const QVariantMap &errorIn
 
 void QVAppleScriptObject::logError(const QVariantMap &errorInfo)
 {
-    qCWarning(lcSystem, "NSAppleScript %s", qUtf8Printable(errorStringFromErrorDictionary(errorInfo)));
+    qCWarning(lcSystem, "AppleScript %s", qUtf8Printable(errorStringFromErrorDictionary(errorInfo)));
 }
 
 void QVAppleScriptObject::runAlertPanelForError(const QVariantMap &errorInfo, const QString &path)

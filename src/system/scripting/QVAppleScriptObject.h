@@ -33,11 +33,11 @@
 inline const QString QVAppleScriptErrorDomain = QStringLiteral("QVAppleScriptErrorDomain");
 
 // Keys of an error dictionary.
-inline const QString QVAppleScriptErrorNumber = QStringLiteral("NSAppleScriptErrorNumber"); // integer
-inline const QString QVAppleScriptErrorMessage = QStringLiteral("NSAppleScriptErrorMessage"); // string
-inline const QString QVAppleScriptErrorBriefMessage = QStringLiteral("NSAppleScriptErrorBriefMessage"); // string
-inline const QString QVAppleScriptErrorRange = QStringLiteral("NSAppleScriptErrorRange"); // [location, length]
-inline const QString QVAppleScriptErrorAppName = QStringLiteral("NSAppleScriptErrorAppName"); // string
+inline const QString QVAppleScriptErrorNumber = QStringLiteral("AppleScriptErrorNumber"); // integer
+inline const QString QVAppleScriptErrorMessage = QStringLiteral("AppleScriptErrorMessage"); // string
+inline const QString QVAppleScriptErrorBriefMessage = QStringLiteral("AppleScriptErrorBriefMessage"); // string
+inline const QString QVAppleScriptErrorRange = QStringLiteral("AppleScriptErrorRange"); // [location, length]
+inline const QString QVAppleScriptErrorAppName = QStringLiteral("AppleScriptErrorAppName"); // string
 
 // The error number of "AppleScript is not available on this system" (the
 // scripting component's general failure).
@@ -69,7 +69,7 @@ public:
     // " (Range: <location>, <length>)" and " (Application: <name>)" when present.
     static QString errorStringFromErrorDictionary(const QVariantMap &errorInfo);
     static QVError errorFromErrorDictionary(const QVariantMap &errorInfo);
-    // Logs "NSAppleScript <error text>".
+    // Logs "AppleScript <error text>".
     static void logError(const QVariantMap &errorInfo);
     // The modal alert "Unable to execute AppleScript at path <~path>" (or
     // without a path) with the error text and the button "OK".

@@ -2,6 +2,7 @@
 
 #include "QVCodeSignatureCheckResult.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 
 #include <QDateTime>
 #include <vector>
@@ -31,7 +32,7 @@ bool QVCodeSignatureCheckerCache::Entry::isStale()
 
 double QVCodeSignatureCheckerCache::now() const
 {
-    return m_clock ? m_clock() : QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+    return m_clock ? m_clock() : QVTimestamp::now().secondsSince2001();
 }
 
 std::shared_ptr<QVCodeSignatureCheckResult> QVCodeSignatureCheckerCache::cachedResultForKey(const Key &key)

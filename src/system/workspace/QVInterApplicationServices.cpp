@@ -556,7 +556,7 @@ bool QVInterApplicationServices::performSpotlightSearch(const QString &text)
         QVBeep();
         return false;
     }
-    qCWarning(lcSystem, "-[NSWorkspace showSearchResultsForQueryString:] failed");
+    qCWarning(lcSystem, "Showing search results for a query failed");
     return false;
 }
 

@@ -108,7 +108,7 @@ public:
     // Nothing for text without visible characters.
     static std::optional<QString> prepareSpotlightSearch(const QString &text);
     // There is no desktop-wide search to show: beeps for an empty query,
-    // otherwise logs "-[NSWorkspace showSearchResultsForQueryString:] failed".
+    // otherwise logs "Showing search results for a query failed".
     // False either way.
     static bool performSpotlightSearch(const QString &text);
 

@@ -5,6 +5,7 @@
 #include "QVRecentDocuments.h"
 #include "QVSystemFacts.h"
 #include "QVSystemLogging.h"
+#include "QVTimestamp.h"
 
 #include <QDateTime>
 #include <QStandardPaths>
@@ -45,7 +46,7 @@ void QVRecentDocumentsManager::registerDocumentPaths(const QStringList &paths, c
         groups[application].append(path);
     }
 
-    double now = QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+    double now = QVTimestamp::now().secondsSince2001();
     if (now <= m_lastTime)
         now = std::nextafter(m_lastTime, m_lastTime + 1);
     m_lastTime = now;

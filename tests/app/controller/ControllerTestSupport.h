@@ -116,7 +116,7 @@ public:
         visible = false;
     }
     bool isZinnorWindowVisible() const override { return visible; }
-    bool zinnorWindowIsKeyWindow() const override { return visible; }
+    bool zinnorWindowHasFocus() const override { return visible; }
 };
 
 // Counts the features used.

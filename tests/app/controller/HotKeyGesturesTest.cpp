@@ -56,7 +56,7 @@ public:
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
             controller->closeItemListAndResetMode();
     }
-    bool zinnorWindowIsKeyWindow() const override { return key; }
+    bool zinnorWindowHasFocus() const override { return key; }
     bool isZinnorWindowVisible() const override { return key; }
 };
 

@@ -131,15 +131,15 @@ protected:
 
 TEST_F(InputAreaMouse, AClickOnTheItemOpensTheMenuOnReleaseOnlyInTheActiveWindow)
 {
-    ASSERT_FALSE(window().isKeyWindow());
+    ASSERT_FALSE(window().hasWindowFocus());
     press(onItem());
     release(onItem());
     QVTest::spinEventLoop(50);
     EXPECT_EQ(m_shown, 0);
 
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     window().activateWindow();
-    if (!QVTest::waitUntil([&] { return window().isKeyWindow(); }, 1000))
+    if (!QVTest::waitUntil([&] { return window().hasWindowFocus(); }, 1000))
         GTEST_SKIP() << "the offscreen platform did not activate the window";
     press(onItem());
     release(onItem());
@@ -168,7 +168,7 @@ TEST_F(InputAreaMouse, HoldingTheButtonOnTheItemOpensTheMenuAfterHalfASecond)
 
 TEST_F(InputAreaMouse, DoubleClicksAndPressesBesideTheItemArePassedOn)
 {
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, onItem(), view().mapToGlobal(onItem()), Qt::LeftButton,
                             Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view(), &doubleClick);

@@ -2,6 +2,7 @@
 // start-up ends, URLs handed in, reopening, the window at login and the
 // time of quitting, and a save that fails when a signal asks to quit.
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 #include "QVZRAppDelegate.h"
 #include "QVZRApplicationReopen.h"
@@ -169,7 +170,7 @@ TEST_F(AppDelegate, QuittingStoresItsTime)
     const QVariant stored
         = QVUserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LastTerminationTimestamp"));
     ASSERT_EQ(stored.typeId(), QMetaType::Double);
-    EXPECT_NEAR(stored.toDouble(), QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()), 5);
+    EXPECT_NEAR(stored.toDouble(), QVTimestamp::now().secondsSince2001(), 5);
 }
 
 TEST_F(AppDelegate, UnsavedIndexChangesAreAskedAboutButSavedOnASignal)

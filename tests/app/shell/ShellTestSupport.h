@@ -152,7 +152,7 @@ public:
     bool keyWindow = false;
     bool visible = false;
     void showZinnorWindow() override { ++shown; }
-    bool zinnorWindowIsKeyWindow() const override { return keyWindow; }
+    bool zinnorWindowHasFocus() const override { return keyWindow; }
     bool isZinnorWindowVisible() const override { return visible; }
 };
 

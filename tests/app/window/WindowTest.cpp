@@ -177,15 +177,15 @@ TEST_F(WindowTest, FadesInOverThreeTicksAndOutOverSevenThenOrdersOut)
     defaults().setInteger(2, QStringLiteral("_AutohideAnimation"));
     window();
     NotificationLog log;
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     tickUntilStill();
-    window().orderOut();
-    EXPECT_EQ(log.count(QVZRWindow::willOrderOutNotification()), 1);
+    window().hideWindow();
+    EXPECT_EQ(log.count(QVZRWindow::willHideNotification()), 1);
     EXPECT_EQ(tickUntilStill(), 7);
-    EXPECT_EQ(log.count(QVZRWindow::didOrderOutNotification()), 1);
+    EXPECT_EQ(log.count(QVZRWindow::didHideNotification()), 1);
     EXPECT_FALSE(window().isVisible());
 
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(window().alphaValue(), 0.0);
     EXPECT_EQ(tickUntilStill(), 3);
@@ -197,7 +197,7 @@ TEST_F(WindowTest, SlidesInFromAboveWhenDockedAtTheTopAndAppearsAtOnceInTheMiddl
     defaults().setInteger(1, QStringLiteral("_AutohideAnimation"));
     defaults().setDouble(1.0, QStringLiteral("ZinnorVerticalPosition"));
     window().restoreWindowFrameFromUserDefaults();
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     ASSERT_TRUE(window().animation().isSliding());
     EXPECT_EQ(window().frameRect().top(), standardFrame.top() - 60);
     EXPECT_TRUE(window().inputAreaView()->isActionMenuTrackingAreaDisabled());
@@ -205,17 +205,17 @@ TEST_F(WindowTest, SlidesInFromAboveWhenDockedAtTheTopAndAppearsAtOnceInTheMiddl
     EXPECT_EQ(window().frameRect().top(), standardFrame.top());
     EXPECT_FALSE(window().inputAreaView()->isActionMenuTrackingAreaDisabled());
 
-    // Sliding out goes up, then the window is ordered out.
+    // Sliding out goes up, then the window is hidden.
     NotificationLog log;
-    window().orderOut();
+    window().hideWindow();
     tickUntilStill();
     EXPECT_EQ(window().frameRect().bottom(), standardFrame.top());
-    EXPECT_EQ(log.count(QVZRWindow::didOrderOutNotification()), 1);
+    EXPECT_EQ(log.count(QVZRWindow::didHideNotification()), 1);
 
     // In the middle of the screen there is nothing to slide from.
     defaults().setDouble(0.5, QStringLiteral("ZinnorVerticalPosition"));
     window().restoreWindowFrameFromUserDefaults();
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     EXPECT_FALSE(window().animation().isSliding());
     EXPECT_EQ(window().alphaValue(), 1.0);
 }
@@ -224,11 +224,11 @@ TEST_F(WindowTest, WithAutohideOffOrderingOutOnlyAnnouncesIt)
 {
     defaults().setBool(false, QStringLiteral("Autohide"));
     defaults().setInteger(0, QStringLiteral("_AutohideAnimation"));
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     ASSERT_TRUE(window().attachTextInputHandler(makeHandler()));
     NotificationLog log;
-    window().orderOut();
-    EXPECT_EQ(log.names, QStringList{QVZRWindow::willOrderOutNotification()});
+    window().hideWindow();
+    EXPECT_EQ(log.names, QStringList{QVZRWindow::willHideNotification()});
     EXPECT_TRUE(window().isVisible());
     // Losing the focus ends text input but keeps the window.
     window().resignKeyWindow(nullptr);
@@ -270,7 +270,7 @@ TEST_F(WindowTest, LosingTheFocusHidesUnlessItGoesToLargeTypeOrAButtonIsHeld)
         {"controller preserves", &other, false, true, true},
     };
     for (const Case &c : cases) {
-        window().makeKeyAndOrderFront();
+        window().showAndActivate();
         m_buttonDown = c.buttonDown;
         m_delegate->preserve = c.preserve;
         window().resignKeyWindow(c.newKey);
@@ -282,14 +282,14 @@ TEST_F(WindowTest, LosingTheFocusHidesUnlessItGoesToLargeTypeOrAButtonIsHeld)
 TEST_F(WindowTest, AClickIntoAnotherApplicationHidesAfterATenthOfASecond)
 {
     defaults().setInteger(0, QStringLiteral("_AutohideAnimation"));
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     m_front = true;
     window().mouseButtonReleased();
     QTest::qWait(150);
     EXPECT_TRUE(window().isVisible());
     m_front = false;
     window().mouseButtonReleased();
-    window().preventOrderOutAfterMouseButtonReleased();
+    window().preventHideAfterMouseButtonReleased();
     QTest::qWait(150);
     EXPECT_TRUE(window().isVisible());
     window().mouseButtonReleased();
@@ -333,7 +333,7 @@ TEST_F(WindowTest, HandlesResizeFromTheirEdgeOrAroundTheCentre)
 
 TEST_F(WindowTest, AClickWithoutMovingEndsTextInputFirst)
 {
-    window().makeKeyAndOrderFront();
+    window().showAndActivate();
     ASSERT_TRUE(window().attachTextInputHandler(makeHandler()));
     const QPointF point = window().frameRect().center();
     window().trackingMouseDown(point, Edge::None);

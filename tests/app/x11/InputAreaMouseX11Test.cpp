@@ -98,7 +98,7 @@ protected:
     // Shows the window, active, with the pointer resting on the item.
     QPoint showWithPointerOnItem()
     {
-        m_window->makeKeyAndOrderFront();
+        m_window->showAndActivate();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         EXPECT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
         QVZRInputAreaView &view = *m_window->inputAreaView();

@@ -63,7 +63,7 @@ protected:
         m_items = {makeItem(QStringLiteral("Row 0")), makeItem(QStringLiteral("Row 1")),
                    makeItem(QStringLiteral("Row 2")), makeItem(QStringLiteral("Row 3"))};
         show(m_items, 0);
-        m_window->makeKeyAndOrderFront();
+        m_window->showAndActivate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 10000));
         ASSERT_TRUE(m_window->isItemListOpen());
@@ -113,7 +113,7 @@ protected:
     void expectWindowStays() const
     {
         EXPECT_TRUE(m_window->isVisible());
-        EXPECT_FALSE(m_window->isOrderOutAfterMouseButtonReleasedPending());
+        EXPECT_FALSE(m_window->isHideAfterMouseButtonReleasedPending());
         EXPECT_TRUE(hidings().isEmpty()) << hidings().join(u',').toStdString();
     }
 

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(WindowX11, TheShownWindowTakesTheKeysAndGoesWhenAnotherWindowIsActivated)
 {
-    m_window->makeKeyAndOrderFront();
+    m_window->showAndActivate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
     EXPECT_TRUE(m_window->isVisible());
@@ -98,7 +98,7 @@ TEST_F(WindowX11, OnlyTheLeftButtonHeldKeepsTheWindowWhenTheFocusGoes)
     EXPECT_FALSE(buttonDown());
 
     // The right button held while another window takes the focus: the window goes.
-    m_window->makeKeyAndOrderFront();
+    m_window->showAndActivate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
     ASSERT_EQ(xdotool({QStringLiteral("mousedown"), QStringLiteral("3")}), 0);
@@ -177,7 +177,7 @@ TEST_F(WindowX11, ZinnorIsFrontWhileItTakesTheKeysOrHoldsThePointer)
             QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
     };
-    m_window->makeKeyAndOrderFront();
+    m_window->showAndActivate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isActiveWindow(); }, 60000));
     EXPECT_TRUE(isFront()) << "the window has the focus";
@@ -198,7 +198,7 @@ TEST_F(WindowX11, ZinnorIsFrontWhileItTakesTheKeysOrHoldsThePointer)
     EXPECT_FALSE(isFront()) << "the menu closed";
 
     // The focus follows the pointer: Zinnor's window under it takes the keys.
-    m_window->orderFront();
+    m_window->showWithoutActivating();
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_window->isVisible(); }, 60000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     other.letFocusFollowPointer();

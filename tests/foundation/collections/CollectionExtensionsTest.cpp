@@ -31,7 +31,7 @@ TEST(TypedDictionary, WrongTypeReadsAsMissingAndLogsOnce)
     EXPECT_TRUE(value.isNull());
     EXPECT_EQ(log.messages(),
               QStringList{
-                  QStringLiteral("-[NSDictionary objectForKey:count] returns NSNumber instead of expected NSString")});
+                  QStringLiteral("The value for key count is number instead of the expected string")});
     log.clear();
     EXPECT_EQ(integerForKey(dictionary, QStringLiteral("count")), 42);
     EXPECT_TRUE(log.messages().isEmpty());
@@ -78,23 +78,23 @@ TEST(TypedDictionary, EachAccessorAcceptsItsTypeAndNamesTheExpectedClass)
         const char *line;
     } mismatches[] = {
         {[&] { return arrayForKey(dictionary, QStringLiteral("string")).isEmpty(); },
-         "-[NSDictionary objectForKey:string] returns NSString instead of expected NSArray"},
+         "The value for key string is string instead of the expected array"},
         {[&] { return dataForKey(dictionary, QStringLiteral("string")).isNull(); },
-         "-[NSDictionary objectForKey:string] returns NSString instead of expected NSData"},
+         "The value for key string is string instead of the expected data"},
         {[&] { return !dateForKey(dictionary, QStringLiteral("number")).isValid(); },
-         "-[NSDictionary objectForKey:number] returns NSNumber instead of expected NSDate"},
+         "The value for key number is number instead of the expected date"},
         {[&] { return dictionaryForKey(dictionary, QStringLiteral("array")).isEmpty(); },
-         "-[NSDictionary objectForKey:array] returns NSArray instead of expected NSDictionary"},
+         "The value for key array is array instead of the expected dictionary"},
         {[&] { return !numberForKey(dictionary, QStringLiteral("data")).isValid(); },
-         "-[NSDictionary objectForKey:data] returns NSData instead of expected NSNumber"},
+         "The value for key data is data instead of the expected number"},
         {[&] { return stringForKey(dictionary, QStringLiteral("dictionary")).isNull(); },
-         "-[NSDictionary objectForKey:dictionary] returns NSDictionary instead of expected NSString"},
+         "The value for key dictionary is dictionary instead of the expected string"},
         {[&] { return urlForKey(dictionary, QStringLiteral("string")).isEmpty(); },
-         "-[NSDictionary objectForKey:string] returns NSString instead of expected NSURL"},
+         "The value for key string is string instead of the expected URL"},
         {[&] { return stringForKey(dictionary, QStringLiteral("date")).isNull(); },
-         "-[NSDictionary objectForKey:date] returns NSDate instead of expected NSString"},
+         "The value for key date is date instead of the expected string"},
         {[&] { return stringForKey(dictionary, QStringLiteral("url")).isNull(); },
-         "-[NSDictionary objectForKey:url] returns NSURL instead of expected NSString"},
+         "The value for key url is URL instead of the expected string"},
     };
     for (const auto &mismatch : mismatches) {
         LogCapture log;
@@ -157,7 +157,7 @@ TEST(TypedDictionary, NonScalarForScalarReadLogsTheScalarLine)
     EXPECT_EQ(integerForKey(dictionary, QStringLiteral("list")), 0);
     EXPECT_EQ(log.messages(),
               QStringList{QStringLiteral(
-                  "-[NSDictionary objectForKey:list] returns NSArray instead of expected NSString or NSNumber")});
+                  "The value for key list is array instead of the expected string or number")});
 }
 
 TEST(TypedDictionary, UnsafeFormsConvertWithoutCheckingOrLogging)
@@ -237,9 +237,9 @@ TEST(TypedArray, WrongTypeReadsAsMissingAndLogsIndexAndClasses)
     EXPECT_EQ(integerAtIndex(array, 0), 0);
     EXPECT_FALSE(boolAtIndex(array, 2));
     EXPECT_EQ(log.messages(),
-              (QStringList{QStringLiteral("-[NSArray objectAtIndex:1] returns NSNumber instead of expected NSString"),
-                           QStringLiteral("-[NSArray objectAtIndex:2] returns NSDictionary instead of expected "
-                                          "NSString or NSNumber")}));
+              (QStringList{QStringLiteral("The list's element 1 is number instead of the expected string"),
+                           QStringLiteral("The list's element 2 is dictionary instead of the expected "
+                                          "string or number")}));
     EXPECT_EQ(numberAtIndex(array, 1), QVariant(qint64(5)));
     EXPECT_DOUBLE_EQ(floatAtIndex(QVariantList{QStringLiteral("2.5")}, 0), 2.5);
 }
@@ -266,41 +266,41 @@ TEST(TypedArray, EnumerationSkipsOtherTypesWithOneLineEach)
     EXPECT_EQ(indexes, (QList<qsizetype>{0, 2}));
     EXPECT_EQ(log.messages(),
               QStringList{QStringLiteral(
-                  "Skipping object at index 1 in enumeration because it's NSNumber instead of expected NSString")});
+                  "Skipping element 1 in enumeration because it's number instead of the expected string")});
 
     log.clear();
     QVariantList numbers;
     enumerateNumbers(array, [&](const QVariant &number) { numbers.append(number); });
     EXPECT_EQ(numbers, QVariantList{qint64(1)});
     EXPECT_EQ(log.count(QStringLiteral(
-                  "Skipping object at index 3 in enumeration because it's NSString instead of expected NSNumber")),
+                  "Skipping element 3 in enumeration because it's string instead of the expected number")),
               1);
     EXPECT_EQ(log.messages().size(), 3);
 }
 
-TEST(PropertyListClassName, NamesThePlistClassOfEachQtType)
+TEST(PropertyListTypeName, NamesThePlistTypeOfEachQtType)
 {
     const struct
     {
         QVariant value;
         const char *name;
     } cases[] = {
-        {QStringLiteral("s"), "NSString"},
-        {true, "NSNumber"},
-        {qint64(1), "NSNumber"},
-        {1.5, "NSNumber"},
-        {QVariantList{}, "NSArray"},
-        {QStringList{}, "NSArray"},
-        {QVariantMap{}, "NSDictionary"},
-        {QByteArray(), "NSData"},
-        {QDateTime::currentDateTimeUtc(), "NSDate"},
-        {QUrl(), "NSURL"},
-        {QVariant::fromValue(nullptr), "NSNull"},
+        {QStringLiteral("s"), "string"},
+        {true, "number"},
+        {qint64(1), "number"},
+        {1.5, "number"},
+        {QVariantList{}, "array"},
+        {QStringList{}, "array"},
+        {QVariantMap{}, "dictionary"},
+        {QByteArray(), "data"},
+        {QDateTime::currentDateTimeUtc(), "date"},
+        {QUrl(), "URL"},
+        {QVariant::fromValue(nullptr), "null"},
         {QVariant(), "nil"},
         {QPoint(1, 2), "QPoint"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(propertyListClassName(c.value), QString::fromUtf8(c.name));
+        EXPECT_EQ(propertyListTypeName(c.value), QString::fromUtf8(c.name));
 }
 
 TEST(Equivalence, ComparesArraysAsSetsOfEqualSize)

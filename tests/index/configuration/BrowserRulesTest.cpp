@@ -1,6 +1,7 @@
 #include "ConfigurationTestSupport.h"
 #include "QVDesktopApplications.h"
 #include "QVPathExtensions.h"
+#include "QVTimestamp.h"
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
@@ -319,7 +320,7 @@ namespace {
 // The moment of a local time, as history items store it.
 double visitAt(const QDateTime &local)
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(local);
+    return QVTimestamp::fromDateTime(local).secondsSince2001();
 }
 
 QStringList namesOf(const QVZRItemList &items)

@@ -1,5 +1,6 @@
 #include "ConfigurationTestSupport.h"
 #include "QVStringsFile.h"
+#include "QVTimestamp.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRIndexingRuleGroup.h"
 #include "QVZRItemSorting.h"
@@ -20,7 +21,7 @@ QDateTime local(int year, int month, int day, int hour, int minute, int second =
 
 double referenceSeconds(const QDateTime &date)
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(date);
+    return QVTimestamp::fromDateTime(date).secondsSince2001();
 }
 
 QStringList namesOf(const QVZRItemList &items)
@@ -138,7 +139,7 @@ TEST_F(IndexingRule, SchedulesComeDueAtTheirTimes)
         rule->setPeriodicIndexUpdateDayOfWeek(c.weekday);
         rule->setPeriodicIndexUpdateHourOfDay(c.hour);
         rule->setLastIndexingRunTimestamp(referenceSeconds(c.lastRun));
-        EXPECT_EQ(QVPropertyList::dateFromTimeIntervalSinceReferenceDate(rule->nextScheduledTimestamp()).toLocalTime(),
+        EXPECT_EQ(QVTimestamp(rule->nextScheduledTimestamp()).toDateTime().toLocalTime(),
                   c.due.toLocalTime());
     }
     rule->setPeriodicIndexUpdateInterval(0);

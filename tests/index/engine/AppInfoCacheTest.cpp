@@ -128,7 +128,7 @@ TEST_F(AppInfoCache, HasChildrenMarksRecentDocumentsAndAQuitForgetsOnlyIt)
     EXPECT_TRUE(cache->applicationProvidesRecentDocuments(app));
     QVNotificationCenter::defaultCenter().post(QVZRApplicationDidTerminateNotification,
                                                &QVZRRunningApplicationsPoller::sharedPoller(),
-                                               {{QStringLiteral("NSApplicationPath"), app}});
+                                               {{QVApplicationPathKey, app}});
     EXPECT_FALSE(cache->applicationHasChildren(app).has_value());
     EXPECT_TRUE(cache->applicationProvidesRecentDocuments(app));
     EXPECT_EQ(cache->bundleIdentifierForApplication(app), QStringLiteral("org.example.Plain"));

@@ -39,8 +39,8 @@ protected:
         QVNotificationCenter::defaultCenter().post(
             launch ? QVZRApplicationDidLaunchNotification : QVZRApplicationDidTerminateNotification,
             &QVZRRunningApplicationsPoller::sharedPoller(),
-            {{QStringLiteral("NSApplicationBundleIdentifier"), bundleIdentifier},
-             {QStringLiteral("NSApplicationPath"), QStringLiteral("/usr/share/applications/%1.desktop").arg(bundleIdentifier)}});
+            {{QVApplicationBundleIdentifierKey, bundleIdentifier},
+             {QVApplicationPathKey, QStringLiteral("/usr/share/applications/%1.desktop").arg(bundleIdentifier)}});
     }
 
     static void setModificationTime(const QString &path, time_t seconds)
@@ -281,7 +281,7 @@ TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
     QObject context;
     for (const QString &name : {QVZRApplicationDidLaunchNotification, QVZRApplicationDidTerminateNotification}) {
         QVNotificationCenter::defaultCenter().addObserver(name, &context, [&seen](const QVNotification &n) {
-            seen.append(n.name + u' ' + n.userInfo.value("NSApplicationBundleIdentifier").toString());
+            seen.append(n.name + u' ' + n.userInfo.value(QVApplicationBundleIdentifierKey).toString());
         });
     }
     struct Source : QVRunningApplicationSource

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "QVTimestamp.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRTypeCollection.h"
 #include "TestPaths.h"
@@ -10,8 +11,8 @@ namespace {
 
 double referenceSeconds(int hour, int minute, int second)
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(
-        QDateTime(QDate(2024, 5, 6), QTime(hour, minute, second), Qt::UTC));
+    return QVTimestamp::fromDateTime(
+        QDateTime(QDate(2024, 5, 6), QTime(hour, minute, second), Qt::UTC)).secondsSince2001();
 }
 
 // The time the test sets and the timer it fires by hand.

@@ -4,9 +4,10 @@
 #include "EngineTestSupport.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
-#include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingDaemon.h"
+#include "QVZREngineIndexObserverFactory.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRPathObserver.h"
@@ -71,7 +72,7 @@ protected:
         QVTest::waitUntil([&] {
             QVTest::writeFile(probe);
             const QFileInfo info(probe);
-            return QVPropertyList::timeIntervalSinceReferenceDate(info.lastModified().toUTC()) > terminated;
+            return QVTimestamp::fromDateTime(info.lastModified().toUTC()).secondsSince2001() > terminated;
         });
         QFile::remove(probe);
     }

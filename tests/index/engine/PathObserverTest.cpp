@@ -3,6 +3,7 @@
 #include "QVFileSystemEventStream.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexScannerBase.h"
 
@@ -233,8 +234,8 @@ TEST_F(PathObserver, ReplaySinceTheLastRunLooksOnlyAtTheFoldersTheRuleIndexes)
     // hidden folder, below its levels, and a file's content.
     QVTest::waitUntil([&] {
         QVTest::writeFile(root + QStringLiteral("/.git/index"), "changed");
-        return QVPropertyList::timeIntervalSinceReferenceDate(
-                   QFileInfo(root + QStringLiteral("/.git/index")).lastModified().toUTC())
+        return QVTimestamp::fromDateTime(
+                   QFileInfo(root + QStringLiteral("/.git/index")).lastModified().toUTC()).secondsSince2001()
             > lastRun;
     });
     ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/sub/deep/new")));

@@ -384,7 +384,7 @@ TEST_F(ModifierTaps, LogsWhenTheApplicationsEventsDisagreeWithTheKeys)
     QVTest::LogCapture log;
     changeKey(kLeftSuper, true);
     changeKey(kLeftSuper, false);
-    EXPECT_EQ(log.count("+NSEvent.modifierFlags does not reflect actual key state (00000000 != 00100000)"), 1);
+    EXPECT_EQ(log.count("The modifier state the desktop reports does not reflect actual key state (00000000 != 00100000)"), 1);
 
     // Only at the highest debug level.
     defaults.setInteger(1, "DebugModifierTaps");

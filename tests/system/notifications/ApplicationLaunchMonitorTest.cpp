@@ -17,7 +17,7 @@ protected:
             QVWorkspaceDidLaunchApplicationNotification, nullptr,
             [this](const QVNotification &notification) {
                 launched.append(
-                    notification.userInfo.value(QStringLiteral("NSApplicationBundleIdentifier")).toString());
+                    notification.userInfo.value(QVApplicationBundleIdentifierKey).toString());
                 userInfos.append(notification.userInfo);
             },
             &monitor());
@@ -46,9 +46,9 @@ TEST_F(ApplicationLaunchMonitor, PostsApplicationsThatStartWhileWatched)
     running.add(300003, QString(), QString()); // a process without an application
     monitor().checkForLaunchedApplications();
     ASSERT_EQ(launched, QStringList{QStringLiteral("org.test.Late")});
-    EXPECT_EQ(userInfos.first().value(QStringLiteral("NSApplicationPath")),
+    EXPECT_EQ(userInfos.first().value(QVApplicationPathKey),
               QStringLiteral("/apps/org.test.Late.desktop"));
-    EXPECT_EQ(userInfos.first().value(QStringLiteral("NSApplicationProcessIdentifier")), qint64(300002));
+    EXPECT_EQ(userInfos.first().value(QVApplicationProcessIdentifierKey), qint64(300002));
 
     // Each launch once.
     monitor().checkForLaunchedApplications();

@@ -61,7 +61,7 @@ protected:
     {
         QVNotificationCenter::defaultCenter().post(QVWorkspaceDidLaunchApplicationNotification,
                                                    &QVApplicationLaunchMonitor::sharedMonitor(),
-                                                   {{QStringLiteral("NSApplicationBundleIdentifier"), identifier}});
+                                                   {{QVApplicationBundleIdentifierKey, identifier}});
     }
 
     int performed(const QString &title = kTitle, const QString &identifier = kLexicon) const
@@ -111,7 +111,7 @@ TEST_F(ServicePerformer, ALaunchedApplicationGetsTheServiceAfterItsLaunchAndTheD
     QElapsedTimer sinceLaunch;
     const QVNotificationCenter::Token observer = QVNotificationCenter::defaultCenter().addObserver(
         QVWorkspaceDidLaunchApplicationNotification, nullptr, [&](const QVNotification &notification) {
-            launches.append(notification.userInfo.value(QStringLiteral("NSApplicationBundleIdentifier")).toString());
+            launches.append(notification.userInfo.value(QVApplicationBundleIdentifierKey).toString());
             performedAtLaunch.append(performed());
             sinceLaunch.start();
         });

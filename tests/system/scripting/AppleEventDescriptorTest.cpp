@@ -99,7 +99,7 @@ TEST(AppleEventDescriptor, DatesAreNotConverted)
     EXPECT_TRUE(QVAppleEventDescriptor::descriptorWithPlist(QDateTime::currentDateTimeUtc()).isNull());
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages().first().startsWith(
-        QStringLiteral("Unsupported object class encountered while converting a plist to NSAppleEventDescriptor: ")));
+        QStringLiteral("Unsupported object class encountered while converting a plist to an Apple event descriptor: ")));
 }
 
 TEST(AppleEventDescriptor, FileURLDataThatIsNotUtf8IsLogged)

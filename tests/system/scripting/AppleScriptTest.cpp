@@ -107,7 +107,7 @@ TEST(AppleScript, EveryInProcessRunReportsNotAvailable)
 
     log.clear();
     script.executeWithString(QStringLiteral("logged"));
-    EXPECT_EQ(log.count(QStringLiteral("NSAppleScript Error -1750: ") + kNotAvailable), 1);
+    EXPECT_EQ(log.count(QStringLiteral("AppleScript Error -1750: ") + kNotAvailable), 1);
 }
 
 TEST(AppleScript, ScriptFilesDoNotLoad)

@@ -75,7 +75,7 @@ TEST(InterApplicationServices, SearchQueries)
     EXPECT_EQ(beeps.beeps, 1);
     QVTest::LogCapture log;
     EXPECT_FALSE(QVInterApplicationServices::performSpotlightSearch(QStringLiteral("x")));
-    EXPECT_EQ(log.count(QStringLiteral("-[NSWorkspace showSearchResultsForQueryString:] failed")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Showing search results for a query failed")), 1);
     EXPECT_EQ(QVInterApplicationServices::sendToZinnorKeyEquivalent(), QStringLiteral("@$") + QChar(0xF704));
 }
 

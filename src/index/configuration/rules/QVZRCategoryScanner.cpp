@@ -1,6 +1,7 @@
 #include "QVZRCategoryScanner.h"
 
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRCategoriesRule.h"
 
 #include <QSet>
@@ -21,7 +22,7 @@ QHash<QString, qint64> sharedDomains(QHash<QString, qint64> counts)
 } // namespace
 
 QVZRCategoryScanner::QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRule> &rule)
-    : m_indexingStartTimestamp(QVPropertyList::timeIntervalSinceReferenceDate(QVZRIndexingRule::currentDate()))
+    : m_indexingStartTimestamp(QVTimestamp::fromDateTime(QVZRIndexingRule::currentDate()).secondsSince2001())
 {
     if (!rule)
         return;

@@ -5,6 +5,7 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
+#include "QVTimestamp.h"
 #include "QVZRBrowserDataLocations.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRHistoryGroup.h"
@@ -172,7 +173,7 @@ QVZRItemList QVZRHistoryRule::children(quint64 browseOptions, std::shared_ptr<QV
     };
     for (qsizetype index = 0; index < sorted.size();) {
         const double visit = visitOf(*sorted.at(index));
-        if (visit >= QVPropertyList::timeIntervalSinceReferenceDate(dayStart)) {
+        if (visit >= QVTimestamp::fromDateTime(dayStart).secondsSince2001()) {
             dayItems.append(sorted.at(index));
             ++index;
             continue;

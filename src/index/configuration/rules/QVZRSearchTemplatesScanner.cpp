@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVLocalization.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRItemFactories.h"
 #include "QVZRManagedSearchTemplatesRule.h"
 #include "QVZRSearchTemplateItem.h"
@@ -11,7 +12,7 @@
 
 QVZRSearchTemplatesScanner::QVZRSearchTemplatesScanner(const std::shared_ptr<QVZRManagedSearchTemplatesRule> &rule)
     : m_rule(rule)
-    , m_indexingStartTimestamp(QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc()))
+    , m_indexingStartTimestamp(QVTimestamp::now().secondsSince2001())
 { }
 
 bool QVZRSearchTemplatesScanner::scan(const QString &resourcePath)

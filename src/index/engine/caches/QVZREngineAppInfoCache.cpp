@@ -253,7 +253,7 @@ QSet<QString> QVZREngineAppInfoCache::workOutDocumentTypes(const QString &applic
 
 void QVZREngineAppInfoCache::applicationDidTerminate(const QVNotification &notification)
 {
-    const QString path = notification.userInfo.value(QStringLiteral("NSApplicationPath")).toString();
+    const QString path = notification.userInfo.value(QVApplicationPathKey).toString();
     QMutexLocker locker(&m_lock);
     m_hasChildrenCache.remove(path);
 }

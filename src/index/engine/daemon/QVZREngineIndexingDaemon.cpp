@@ -2,6 +2,7 @@
 
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
@@ -31,7 +32,7 @@ public:
 
     double now() const override
     {
-        return QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+        return QVTimestamp::now().secondsSince2001();
     }
 
     void startRepeatingTimer(double firstFireTime, double interval, std::function<void()> function) override

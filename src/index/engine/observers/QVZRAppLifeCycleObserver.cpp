@@ -48,10 +48,10 @@ void QVZRAppLifeCycleObserver::start()
 
 void QVZRAppLifeCycleObserver::applicationDidLaunchOrTerminate(const QVNotification &notification, bool launch)
 {
-    QString identifier = notification.userInfo.value(QStringLiteral("NSApplicationBundleIdentifier")).toString();
+    QString identifier = notification.userInfo.value(QVApplicationBundleIdentifierKey).toString();
     if (identifier.isEmpty()) {
         identifier = QVDesktopApplications::bundleIdentifierOfDesktopEntry(
-            notification.userInfo.value(QStringLiteral("NSApplicationPath")).toString());
+            notification.userInfo.value(QVApplicationPathKey).toString());
     }
     if (identifier != m_bundleIdentifier)
         return;

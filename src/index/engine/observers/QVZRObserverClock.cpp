@@ -1,6 +1,7 @@
 #include "QVZRObserverClock.h"
 
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRIndexingRule.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ void QVZRObserverClock::setSharedClock(std::shared_ptr<QVZRObserverClock> clock)
 
 double QVZRObserverClock::now() const
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(QVZRIndexingRule::currentDate());
+    return QVTimestamp::fromDateTime(QVZRIndexingRule::currentDate()).secondsSince2001();
 }
 
 QVZRObserverClock::TimerPtr QVZRObserverClock::schedule(double delay, std::function<void()> function)

@@ -5,6 +5,7 @@
 #include "QVFileSystemEventStream.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVUserDefaults.h"
 #include "QVWorkspaceExtensions.h"
 #include "QVZRFileScanner.h"
@@ -117,7 +118,7 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
         if (lastRun > 0) {
             const double lastTermination = QVUserDefaults::standardUserDefaults().doubleForKey(
                 QStringLiteral("LastTerminationTimestamp"));
-            m_sinceDate = QVPropertyList::dateFromTimeIntervalSinceReferenceDate(std::max(lastRun, lastTermination));
+            m_sinceDate = QVTimestamp(std::max(lastRun, lastTermination)).toDateTime();
         }
         if (rule->className() == QVZRFolderContentsRule::staticClassName()) {
             m_filter.folderRule = true;

@@ -62,8 +62,8 @@ void QVZRRunningApplicationsPoller::poll()
 void QVZRRunningApplicationsPoller::post(const QString &name, qint64 pid, const Application &application)
 {
     QVNotificationCenter::defaultCenter().post(name, this,
-                                               {{QStringLiteral("NSApplicationBundleIdentifier"),
+                                               {{QVApplicationBundleIdentifierKey,
                                                  application.bundleIdentifier},
-                                                {QStringLiteral("NSApplicationPath"), application.path},
-                                                {QStringLiteral("NSApplicationProcessIdentifier"), pid}});
+                                                {QVApplicationPathKey, application.path},
+                                                {QVApplicationProcessIdentifierKey, pid}});
 }

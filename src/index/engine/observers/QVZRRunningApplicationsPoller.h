@@ -6,6 +6,8 @@
 // every pollInterval and posts the differences. Main thread only.
 #pragma once
 
+#include "QVApplicationLaunchMonitor.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -13,8 +15,8 @@
 #include <chrono>
 
 // Posted on the main thread with the shared poller as object; userInfo
-// "NSApplicationBundleIdentifier", "NSApplicationPath" (the bundle or desktop
-// entry path) and "NSApplicationProcessIdentifier" (qint64).
+// QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle or desktop
+// entry path) and QVApplicationProcessIdentifierKey (QVApplicationLaunchMonitor.h).
 inline const QString QVZRApplicationDidLaunchNotification = QStringLiteral("QVZRApplicationDidLaunchNotification");
 inline const QString QVZRApplicationDidTerminateNotification
     = QStringLiteral("QVZRApplicationDidTerminateNotification");

@@ -2,6 +2,7 @@
 
 #include "QVCacheManager.h"
 #include "QVPropertyList.h"
+#include "QVTimestamp.h"
 #include "QVZRCacheManager.h"
 #include "QVZRIndexEngineLogging.h"
 #include "QVZRURLItem.h"
@@ -98,7 +99,7 @@ QString QVZRIndexScannerBase::indexCacheFilePath(const QString &name)
 
 double QVZRIndexScannerBase::currentTimestamp()
 {
-    return QVPropertyList::timeIntervalSinceReferenceDate(QDateTime::currentDateTimeUtc());
+    return QVTimestamp::now().secondsSince2001();
 }
 
 QVariant QVZRIndexScannerBase::indexCacheNamed(const QString &name)
