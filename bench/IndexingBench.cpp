@@ -211,5 +211,10 @@ int main(int argc, char **argv)
 
     QVZRIndexingCenter::setDefaultCenter(nullptr);
     center->applicationWillTerminate();
+    // The shared store would keep the configuration, and with it every
+    // rule's items, until the statics go; releasing it reads the model's
+    // class tables, which may be gone by then. It goes here, while they and
+    // the application are still there.
+    QVZRItemStore::setSharedStore(nullptr);
     return 0;
 }
