@@ -39,6 +39,7 @@
 #include "QVTypedKeyPeek.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRAppLogging.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRConfiguration.h"
 #include "QVZRControllerSettings.h"
@@ -55,6 +56,7 @@
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRMainWindowObservers.h"
+#include "QVZRStartUpTimeline.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRUniqueItems.h"
 #include "QVZRWindow.h"
@@ -399,6 +401,11 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
 
     if (!found)
         return std::nullopt;
+    // For the start-up's timeline: when a search first lists what the index
+    // holds. The count and the length only: the abbreviation may be private.
+    if (QVZRStartUpTimeline::isLogging())
+        qCDebug(lcApp, "search: %lld items for %lld characters at %.1f ms", qlonglong(found->size()),
+                qlonglong(abbreviation.size()), QVZRStartUpTimeline::elapsedMilliseconds());
     if (found->isEmpty())
         return ItemList();
     const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);

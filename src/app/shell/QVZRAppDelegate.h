@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 
+class QVZRMainLoopWatchdog;
 class QVZRSingleInstance;
 
 class QVZRAppDelegate : public QObject, public QVSUReminder::Delegate
@@ -135,6 +136,7 @@ signals:
 
 private:
     bool zinnorAlreadyRunning();
+    void noteFirstIndexingInTimeline();
     void loadInitialConfiguration();
     bool performOpenFiles(const QStringList &paths);
     void openLocalizedPage(const QUrl &url);
@@ -147,4 +149,6 @@ private:
     bool m_holdingFiles = false;
     bool m_terminating = false;
     std::unique_ptr<QVSUUpdateManager> m_softwareUpdateManager;
+    // With the debug options on: the main loop's longest steps while indexing.
+    std::unique_ptr<QVZRMainLoopWatchdog> m_mainLoopWatchdog;
 };

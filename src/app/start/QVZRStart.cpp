@@ -21,6 +21,7 @@
 #include "QVZRMainWindowManager.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
+#include "QVZRStartUpTimeline.h"
 #include "QVZRTextInputHandlers.h"
 #include "QVZRThemeRowDrawing.h"
 #include "QVZRThemesScanner.h"
@@ -30,6 +31,8 @@
 
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
 {
+    QVZRStartUpTimeline::begin();
+    QVZRStartUpTimeline::mark(QStringLiteral("main"));
     // Every line printed goes out at once, also to a pipe or a file, as it
     // does on a terminal: whoever reads it sees the start as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -37,6 +40,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Earlier generations' preference files take their present form before
     // anything reads a user default.
     QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
+    QVZRStartUpTimeline::mark(QStringLiteral("preference files migrated"));
 
     // Without any display Qt would abort; start without a window instead and
     // say so, so the program stays usable from a plain terminal.
@@ -49,6 +53,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // deleted theme falls back to the default one and a present one is kept.
     QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
     QVZRApplication app(argc, argv);
+    QVZRStartUpTimeline::mark(QStringLiteral("application object made"));
     // The libraries' alerts appear as alerts from now on. On a platform
     // without a screen nobody could answer them: they stay logged and unconfirmed.
     const QString platform = QGuiApplication::platformName();
@@ -74,6 +79,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // The result list and the input area draw icons, tags and badges in the
     // theme's style.
     QVZRThemeDrawing::setSharedInstance(std::make_shared<QVZRThemeRowDrawing>());
+    QVZRStartUpTimeline::mark(QStringLiteral("item classes and drawing installed"));
 
     QVZRSingleInstance singleInstance;
     QVZRAppDelegate::Options options;
@@ -90,11 +96,15 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // The clipboard history starts sampling, after the configuration is
         // loaded (its stored entries stand for items of the configuration's
         // store) and only in the instance that stays.
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loading"));
         QVZRClipboard::installHistory();
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
+        QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
+        QVZRStartUpTimeline::mark(QStringLiteral("hot keys registered"));
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));
