@@ -9,7 +9,8 @@
 //  - the 100k home started again with the cache of the cold run (RUNS
 //    times, medians): the hot key pressed from the start on until it shows
 //    the window, the window's first drawing, the time until a search for the
-//    known file lists it, the clipboard history's load (10,000 entries), the
+//    known file lists it, the clipboard history's load (10,000 entries unless
+//    told otherwise, in both homes), the
 //    resident size after the load, and the longest main-loop step while the
 //    cached index loads and while a rule is rescanned (a file added);
 //  - bytes per item: the resident size of the 100k home less the empty
@@ -51,7 +52,7 @@ namespace {
 
 constexpr int DefaultFiles = 100000;
 constexpr int DefaultRuns = 5;
-constexpr int ClipboardEntries = 10000;
+constexpr int DefaultClipboardEntries = 10000;
 // No other name of the home, and no application's, holds these letters in
 // this order.
 constexpr char KnownFile[] = "Documents/Area 3/Client 3/Zyxwvut Marker.txt";
@@ -413,10 +414,12 @@ CachedFigures cachedRun(const QString &program, const QString &home, bool verbos
 
 void usage()
 {
-    std::puts("usage: zinnor_startup_bench [--files N] [--runs N] [--zinnor PROGRAM] [--keep FOLDER] [--verbose]\n"
+    std::puts("usage: zinnor_startup_bench [--files N] [--runs N] [--clipboard-entries N] [--zinnor PROGRAM]\n"
+              "                            [--keep FOLDER] [--verbose]\n"
               "  Needs an X display (DISPLAY) and xdotool; bench/startup/measure.sh starts Xvfb for it.\n"
               "  --files N     files of the generated home (100000)\n"
               "  --runs N      starts with the cached index, medians reported (5)\n"
+              "  --clipboard-entries N  entries of the clipboard history of both homes (10000)\n"
               "  --zinnor P    the launcher to measure (the zinnor beside this program)\n"
               "  --keep F      make the homes in F and keep them (reused when there)\n"
               "  --verbose     print the launcher's log of each run on standard error");
@@ -436,6 +439,7 @@ int main(int argc, char **argv)
     int files = DefaultFiles;
     int runs = DefaultRuns;
     bool verbose = false;
+    int clipboardEntries = DefaultClipboardEntries;
     QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zinnor");
     QString keep;
     for (qsizetype n = 0; n < arguments.size(); ++n) {
@@ -448,6 +452,8 @@ int main(int argc, char **argv)
             program = QFileInfo(arguments[++n]).absoluteFilePath();
         else if (argument == QLatin1String("--keep") && n + 1 < arguments.size())
             keep = QFileInfo(arguments[++n]).absoluteFilePath();
+        else if (argument == QLatin1String("--clipboard-entries") && n + 1 < arguments.size())
+            clipboardEntries = std::max(0, arguments[++n].toInt());
         else if (argument == QLatin1String("--verbose"))
             verbose = true;
         else {
@@ -480,7 +486,7 @@ int main(int argc, char **argv)
     // Both homes have the same history, so that it cancels out of the
     // differences between them.
     for (const QString &home : {emptyHome, fullHome})
-        runChild(home, {QStringLiteral("--write-clipboard-history"), QString::number(ClipboardEntries)});
+        runChild(home, {QStringLiteral("--write-clipboard-history"), QString::number(clipboardEntries)});
     std::printf("zinnor: %s\nhomes in %s (%d files, made in %.1f s)\n", qPrintable(program), qPrintable(root), files,
                 double(timer.elapsed()) / 1000);
 
@@ -532,7 +538,7 @@ int main(int argc, char **argv)
     std::printf("  cached index searchable (timeline)   %s (outside %s)\n",
                 qPrintable(figure(medianOf(&CachedFigures::searchable), "ms")),
                 qPrintable(figure(medianOf(&CachedFigures::searchableOutside), "ms")));
-    std::printf("  clipboard history load (%d)       %s\n", ClipboardEntries,
+    std::printf("  clipboard history load (%5d)      %s\n", clipboardEntries,
                 qPrintable(figure(medianOf(&CachedFigures::clipboardLoad), "ms")));
     std::printf("  longest main-loop step, cache load   %s\n",
                 qPrintable(figure(medianOf(&CachedFigures::longestStepLoading), "ms")));

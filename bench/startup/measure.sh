@@ -4,7 +4,8 @@
 # usage: bench/startup/measure.sh [BUILD_FOLDER] [zinnor_startup_bench options]
 #   BUILD_FOLDER  the build to measure (build); its bin/zinnor and
 #                 bin/zinnor_startup_bench are used
-#   options       --files N, --runs N, --keep FOLDER, --verbose (see --help)
+#   options       --files N, --runs N, --clipboard-entries N, --keep FOLDER,
+#                 --verbose (see --help)
 # Example: bench/startup/measure.sh build --runs 5 --keep /tmp/zinnor-home
 set -eu
 

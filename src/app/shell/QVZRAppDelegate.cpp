@@ -198,10 +198,47 @@ bool QVZRAppDelegate::runStartUp()
     // 7.
     QVBuildSearchFoldingTables();
     QVZRStartUpTimeline::mark(QStringLiteral("search folding tables built"));
-    // 8. The index.
+    // 8. The indexing engine, ready for the configuration, which is loaded
+    // after the main window.
     if (m_options.installIndexingEngine)
         m_options.installIndexingEngine();
     QVZRStartUpTimeline::mark(QStringLiteral("indexing engine installed"));
+    // 9. The habits.
+    QVZRHabitsStore::sharedStore();
+    QVZRStartUpTimeline::mark(QStringLiteral("habits loaded"));
+    // 10. The main window and its hot keys, before the index: the hot key
+    // shows the window while the index is read, and the window says that it
+    // is indexing while a search finds nothing yet.
+    if (m_options.installWindowManager)
+        m_options.installWindowManager();
+    QVZRWindowManager &windowManager = QVZRWindowManager::windowManager();
+    windowManager.preventShowingZinnorWindowWhenAppBecomesActive();
+    // 11. Started at login, the window waits for the hot key.
+    if (!QVZRWelcomeWindow::sharedInstance().isVisible()) {
+        if (m_options.timeIntervalSinceLogin() > 60)
+            windowManager.showZinnorWindow();
+    } else {
+        windowManager.preventMakeKeyWhenZinnorWindowIsShown();
+    }
+    // 12. URLs arrive through the single-instance hand-off from here on.
+    if (!m_options.loadIndexBehindWindow) {
+        loadIndex(initialConfiguration, didSkip);
+        finishStartUp();
+        return true;
+    }
+    // The index and what needs it follow in passes of their own, so that a
+    // hot key pressed meanwhile is handled between them.
+    QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
+        loadIndex(initialConfiguration, didSkip);
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+    });
+    return true;
+}
+
+void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip)
+{
+    // The index configuration, which hands its rules to the indexing engine:
+    // their cached items arrive from the scans it starts.
     const bool disableRules = QVZRDebugOptions::isSet(QVZRDebugOptions::DisableRules);
     if (disableRules)
         QVZRIndexingCenter::ignoreIndexingRequests(true);
@@ -217,22 +254,14 @@ bool QVZRAppDelegate::runStartUp()
         showConfigurationWindow();
     }
     QVZRStartUpTimeline::mark(QStringLiteral("index configuration loaded"));
-    // 9. The habits.
-    QVZRHabitsStore::sharedStore();
-    QVZRStartUpTimeline::mark(QStringLiteral("habits loaded"));
-    // 10. The main window.
-    if (m_options.installWindowManager)
-        m_options.installWindowManager();
-    QVZRWindowManager &windowManager = QVZRWindowManager::windowManager();
-    windowManager.preventShowingZinnorWindowWhenAppBecomesActive();
-    // 11. Started at login, the window waits for the hot key.
-    if (!QVZRWelcomeWindow::sharedInstance().isVisible()) {
-        if (m_options.timeIntervalSinceLogin() > 60)
-            windowManager.showZinnorWindow();
-    } else {
-        windowManager.preventMakeKeyWhenZinnorWindowIsShown();
-    }
-    // 12. URLs arrive through the single-instance hand-off from here on.
+}
+
+void QVZRAppDelegate::finishStartUp()
+{
+    // The clipboard history's stored entries stand for items of the
+    // configuration's store: it comes after the configuration.
+    if (m_options.installClipboardHistory)
+        m_options.installClipboardHistory();
     // 13. The activation hot key against the desktop's launcher keys.
     if (m_options.checkHotKeyConflict)
         m_options.checkHotKeyConflict();
@@ -262,7 +291,6 @@ bool QVZRAppDelegate::runStartUp()
     }
     QVZRStartUpTimeline::mark(QStringLiteral("start-up finished"));
     emit startUpFinished();
-    return true;
 }
 
 void QVZRAppDelegate::noteFirstIndexingInTimeline()

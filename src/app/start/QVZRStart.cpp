@@ -5,11 +5,13 @@
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVUserDefaults.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRActions.h"
 #include "QVZRAppDelegate.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
+#include "QVZRClipboardHistory.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
@@ -92,19 +94,31 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // The themes rule lists the installed themes.
         QVZRThemesScanner::install();
     };
+    options.loadIndexBehindWindow = true;
     options.installWindowManager = [] {
-        // The clipboard history starts sampling, after the configuration is
-        // loaded (its stored entries stand for items of the configuration's
-        // store) and only in the instance that stays.
-        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loading"));
-        QVZRClipboard::installHistory();
-        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
         QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
-        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
+        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
+            // The index follows the window.
+            controller->abbreviationSearch().setWaitsForIndex(true);
+        }
         QVZRStartUpTimeline::mark(QStringLiteral("hot keys registered"));
+    };
+    options.installClipboardHistory = [] {
+        // The clipboard history starts sampling, after the configuration is
+        // loaded (its stored entries stand for items of the configuration's
+        // store) and only in the instance that stays. The main window's
+        // controller, made before it, answered the inert history's hot keys
+        // until now: it answers this one's.
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loading"));
+        QVZRClipboardHistory &inert = QVZRClipboardHistory::clipboardHistory();
+        QVZRClipboardHistoryHotKeyResponder *responder = inert.hotKeyResponder();
+        inert.setHotKeyResponder(nullptr);
+        QVZRClipboard::installHistory();
+        QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(responder);
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));
