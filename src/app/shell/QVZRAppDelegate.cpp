@@ -198,11 +198,7 @@ bool QVZRAppDelegate::runStartUp()
     // 7.
     QVBuildSearchFoldingTables();
     QVZRStartUpTimeline::mark(QStringLiteral("search folding tables built"));
-    // 8. The indexing engine, ready for the configuration, which is loaded
-    // after the main window.
-    if (m_options.installIndexingEngine)
-        m_options.installIndexingEngine();
-    QVZRStartUpTimeline::mark(QStringLiteral("indexing engine installed"));
+    // 8. The index follows the main window (loadIndex()).
     // 9. The habits.
     QVZRHabitsStore::sharedStore();
     QVZRStartUpTimeline::mark(QStringLiteral("habits loaded"));
@@ -237,8 +233,11 @@ bool QVZRAppDelegate::runStartUp()
 
 void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip)
 {
-    // The index configuration, which hands its rules to the indexing engine:
-    // their cached items arrive from the scans it starts.
+    // The indexing engine, then the index configuration, which hands it its
+    // rules: their cached items arrive from the scans it starts.
+    if (m_options.installIndexingEngine)
+        m_options.installIndexingEngine();
+    QVZRStartUpTimeline::mark(QStringLiteral("indexing engine installed"));
     const bool disableRules = QVZRDebugOptions::isSet(QVZRDebugOptions::DisableRules);
     if (disableRules)
         QVZRIndexingCenter::ignoreIndexingRequests(true);

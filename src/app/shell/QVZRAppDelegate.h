@@ -2,10 +2,10 @@
 // the application object exists, start-up runs in a fixed order: the Quit
 // key equivalent, the Trash check, the check for a running instance (which
 // takes over this start's files and URLs; see QVZRSingleInstance), the debug
-// options, the welcome, the search tables, the indexing engine, the habits,
-// the main window with its hot keys; then, behind the window (in passes of
-// the event loop of their own in the program), the index configuration, the
-// clipboard history, the hot-key conflict check, the software update, the
+// options, the welcome, the search tables, the habits, the main window with
+// its hot keys; then, behind the window (in passes of the event loop of
+// their own in the program), the indexing engine and the index
+// configuration, the clipboard history, the hot-key conflict check, the software update, the
 // plain-text types; then files handed in are opened. Files that arrive
 // before that are held (the first batch) or refused (any further batch).
 //
