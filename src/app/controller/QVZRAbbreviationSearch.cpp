@@ -32,13 +32,16 @@
 #include "QVZRAbbreviationSearch.h"
 
 #include "QVAbbreviationMatcher.h"
+#include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVSearchCharacters.h"
+#include "QVStringTransformations.h"
 #include "QVTypedKeyPeek.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationCollector.h"
+#include "QVZRAppLogging.h"
 #include "QVZRApplicationEvents.h"
 #include "QVZRConfiguration.h"
 #include "QVZRControllerSettings.h"
@@ -46,6 +49,8 @@
 #include "QVZRHabits.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRHotKeyGestures.h"
+#include "QVZRIndexingCenter.h"
+#include "QVZRInputAreaView.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRIndexingRuleEnumerator.h"
 #include "QVZRItem.h"
@@ -55,6 +60,7 @@
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRMainWindowObservers.h"
+#include "QVZRStartUpTimeline.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRUniqueItems.h"
 #include "QVZRWindow.h"
@@ -143,6 +149,11 @@ struct QVZRAbbreviationSearch::SearchState
     quint64 searchCount = 0;
     // The repeat of an abandoned search runs to its end.
     bool unbreakable = false;
+    // While the index is on its way: the typed text that found nothing, and
+    // its search again when the index changed.
+    bool waitsForIndex = false;
+    QString waitingText;
+    QTimer searchWhenIndexChanged;
 };
 
 QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &controller)
@@ -159,8 +170,35 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
         center.addObserver(name, this, [state = m_search](const QVNotification &) {
             ++state->generation;
             state->refill.start();
+            if (!state->waitingText.isNull())
+                state->searchWhenIndexChanged.start();
         });
     }
+    // A typed abbreviation that found nothing before the index arrived is
+    // searched again as the index arrives, once per pass of the event loop
+    // however many rules changed in it.
+    m_search->searchWhenIndexChanged.setSingleShot(true);
+    m_search->searchWhenIndexChanged.setInterval(0);
+    connect(&m_search->searchWhenIndexChanged, &QTimer::timeout, this, [this] {
+        const QString text = m_search->waitingText;
+        if (text.isNull())
+            return;
+        // Only while it is still what the window shows (the collector may
+        // have forgotten it meanwhile, after the retype delay).
+        if (!isShowingWaitingText()) {
+            stopWaitingForIndex();
+            return;
+        }
+        m_search->unbreakable = true;
+        pasteString(text, true);
+        m_search->unbreakable = false;
+    });
+    // Anything else shown in the list ends the wait.
+    center.addObserver(QVZRItemListManager::focusedItemListContentDidChangeNotification(), this,
+                       [this](const QVNotification &) {
+                           if (!m_search->waitingText.isNull() && !isShowingWaitingText())
+                               stopWaitingForIndex();
+                       });
     m_search->refill.setSingleShot(true);
     m_search->refill.setInterval(indexRefillDelay);
     connect(&m_search->refill, &QTimer::timeout, this, [this] {
@@ -185,6 +223,49 @@ QVZRAbbreviationSearch::BreakConditionFactory QVZRAbbreviationSearch::defaultBre
         peek->begin();
         return [peek] { return peek->keyTypedSinceBegin(); };
     };
+}
+
+void QVZRAbbreviationSearch::setWaitsForIndex(bool waits)
+{
+    m_search->waitsForIndex = waits;
+    if (!waits)
+        stopWaitingForIndex();
+}
+
+bool QVZRAbbreviationSearch::isIndexArriving()
+{
+    SearchState &state = *m_search;
+    if (!state.waitsForIndex)
+        return false;
+    // Arrived: the store is there and its first indexing ran.
+    if (QVZRItemStore::hasSharedStore() && !QVZRIndexingCenter::defaultCenter().isIndexingAnyRule())
+        state.waitsForIndex = false;
+    return state.waitsForIndex;
+}
+
+void QVZRAbbreviationSearch::waitForIndex(const QString &typed)
+{
+    const std::shared_ptr<QVZRItemListManager> list = this->list();
+    // The list shows the typed abbreviation and nothing else, as the window
+    // tells that the index is being read.
+    list->setItemListContent({}, 0, 0, false, 0, abbreviationString(typed), false, true);
+    m_search->waitingText = typed;
+    m_controller.window().setPlaceholderTitle(stringByAppendingEllipsis(
+        QVLocalizedStringFromTable(QStringLiteral("Indexing"), QVZRInputAreaView::localizationTable())));
+}
+
+bool QVZRAbbreviationSearch::isShowingWaitingText() const
+{
+    const std::shared_ptr<QVZRItemListManager> shown = list();
+    return !m_search->waitingText.isNull() && shown->numberOfItems() == 0
+        && shown->abbreviation() == abbreviationString(m_search->waitingText);
+}
+
+void QVZRAbbreviationSearch::stopWaitingForIndex()
+{
+    m_search->waitingText = QString();
+    m_search->searchWhenIndexChanged.stop();
+    m_controller.window().setPlaceholderTitle(QString());
 }
 
 std::shared_ptr<QVZRItemListManager> QVZRAbbreviationSearch::list() const
@@ -250,9 +331,16 @@ void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviat
     }
 
     if (isAbbreviation) {
-        if (!performAbbreviationSearch(text, !m_search->unbreakable)) {
+        const bool waited = !m_search->waitingText.isNull();
+        const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable);
+        if (!result) {
             QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
             searchAgainUnlessSuperseded(string, true);
+        } else if (result->isEmpty() && !list->isSubsearchInProgress() && !list->isSendToInProgress()
+                   && isIndexArriving()) {
+            waitForIndex(string);
+        } else if (waited) {
+            stopWaitingForIndex();
         }
         return;
     }
@@ -399,6 +487,11 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
 
     if (!found)
         return std::nullopt;
+    // For the start-up's timeline: when a search first lists what the index
+    // holds. The count and the length only: the abbreviation may be private.
+    if (QVZRStartUpTimeline::isLogging())
+        qCDebug(lcApp, "search: %lld items for %lld characters at %.1f ms", qlonglong(found->size()),
+                qlonglong(abbreviation.size()), QVZRStartUpTimeline::elapsedMilliseconds());
     if (found->isEmpty())
         return ItemList();
     const ItemList result = unique ? QVZRUniqueItems(std::move(*found)) : std::move(*found);

@@ -40,6 +40,14 @@ public:
     static BreakConditionFactory defaultBreakConditionFactory();
     void setBreakConditionFactory(BreakConditionFactory factory);
 
+    // The index is still on its way (the start-up reads it behind the
+    // window): until the index store exists and its first indexing has run,
+    // a typed abbreviation that finds nothing shows that the index is being
+    // read, and is searched again whenever the index changes.
+    void setWaitsForIndex(bool waits);
+    // Whether the index is still on its way (see setWaitsForIndex()).
+    bool isIndexArriving();
+
     // The abbreviation collector whose abbreviation is typed; reset when a
     // text input takes over the field.
     void setAbbreviationCollector(QVZRAbbreviationCollector *collector);
@@ -71,6 +79,12 @@ private:
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
     void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
+    // Shows that the index is being read for the typed text, which found
+    // nothing, and remembers it to search again; stopping forgets it.
+    void waitForIndex(const QString &typed);
+    void stopWaitingForIndex();
+    // The list shows the waiting text's abbreviation and nothing else.
+    bool isShowingWaitingText() const;
     // Reads the index's items with these options into the search's table;
     // whether the table holds them as they are now.
     void fillIndexTable(qint64 enumerationOptions);

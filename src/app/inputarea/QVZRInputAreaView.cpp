@@ -174,6 +174,14 @@ void QVZRInputAreaView::setDraggingTitle(const QString &title, const QVImage &ic
     invalidateLayoutOfTitleComponents();
 }
 
+void QVZRInputAreaView::setPlaceholderTitle(const QString &title)
+{
+    if (title == m_placeholderTitle)
+        return;
+    m_placeholderTitle = title;
+    invalidateLayoutOfTitleComponents();
+}
+
 void QVZRInputAreaView::setAbbreviationSearchState(quint64 state)
 {
     if (state == m_abbreviationSearchState)
@@ -398,6 +406,8 @@ void QVZRInputAreaView::layoutTitleComponentsForWidth(double w)
                 titleOnly = false;
             }
         }
+    } else {
+        title = m_placeholderTitle;
     }
     if (titleOnly)
         m_titlePrefix.emplace(QVZRTruncatedTitleString(title, Qt::ElideRight, w, focusedFont), focusedFont, this);

@@ -67,6 +67,10 @@ public:
     const std::shared_ptr<QVZRMultipleSelectionItem> &multipleSelectionItem() const { return m_multipleSelectionItem; }
     void setDraggingTitle(const QString &title, const QVImage &icon);
     QString draggingTitle() const { return m_draggingTitle; }
+    // A text shown in the title's place while no item is (the index is
+    // still being read); empty: none.
+    void setPlaceholderTitle(const QString &title);
+    const QString &placeholderTitle() const { return m_placeholderTitle; }
     const QVImage &draggingIcon() const { return m_draggingIcon; }
     quint64 abbreviationSearchState() const { return m_abbreviationSearchState; }
     void setAbbreviationSearchState(quint64 state);
@@ -265,6 +269,7 @@ private:
     std::shared_ptr<QVZRMultipleSelectionItem> m_multipleSelectionItem;
     std::shared_ptr<QVZRDisplayContext> m_displayContext;
     QString m_abbreviation;
+    QString m_placeholderTitle;
     QString m_accessibilitySupplement;
     QString m_draggingTitle;
     QVImage m_draggingIcon;

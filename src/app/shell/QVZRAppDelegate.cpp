@@ -6,6 +6,7 @@
 #include "QVFileTypeSets.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
+#include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
@@ -28,10 +29,13 @@
 #include "QVZRHabitsStore.h"
 #include "QVZRHelpManager.h"
 #include "QVZRIndexingCenter.h"
+#include "QVZRIndexingRule.h"
+#include "QVZRMainLoopWatchdog.h"
 #include "QVZRScripting.h"
 #include "QVZRSettingsController.h"
 #include "QVZRShellStrings.h"
 #include "QVZRSingleInstance.h"
+#include "QVZRStartUpTimeline.h"
 #include "QVZRWelcomeWindow.h"
 #include "QVZRWindowManager.h"
 
@@ -148,6 +152,7 @@ void QVZRAppDelegate::applicationDidFinishLaunching()
 
 bool QVZRAppDelegate::runStartUp()
 {
+    QVZRStartUpTimeline::mark(QStringLiteral("start-up begins"));
     // 1. The Quit item's key equivalent.
     if (QVZRApplication *application = QVZRApplication::shared())
         application->validateQuitMenuItem();
@@ -175,19 +180,65 @@ bool QVZRAppDelegate::runStartUp()
         emit startUpStopped();
         return false;
     }
+    QVZRStartUpTimeline::mark(QStringLiteral("single-instance check done"));
     // 4. Diagnostics of this run.
     QVZRDebugController::initDebugOptions();
+    QVZRStartUpTimeline::setLogging(QVZRDebugOptions::isOn());
+    QVZRStartUpTimeline::mark(QStringLiteral("debug options read"));
+    if (QVZRDebugOptions::isOn()) {
+        m_mainLoopWatchdog = std::make_unique<QVZRMainLoopWatchdog>();
+        noteFirstIndexingInTimeline();
+    }
     // 5. The welcome and its first-run choices.
     bool didSkip = false;
     const std::shared_ptr<QVZRInitialConfiguration> initialConfiguration
         = QVZRWelcomeWindow::sharedInstance().welcome(&didSkip);
+    QVZRStartUpTimeline::mark(QStringLiteral("welcome done"));
     // 6.
     m_launchFinished = true;
     // 7.
     QVBuildSearchFoldingTables();
-    // 8. The index.
+    QVZRStartUpTimeline::mark(QStringLiteral("search folding tables built"));
+    // 8. The index follows the main window (loadIndex()).
+    // 9. The habits.
+    QVZRHabitsStore::sharedStore();
+    QVZRStartUpTimeline::mark(QStringLiteral("habits loaded"));
+    // 10. The main window and its hot keys, before the index: the hot key
+    // shows the window while the index is read, and the window says that it
+    // is indexing while a search finds nothing yet.
+    if (m_options.installWindowManager)
+        m_options.installWindowManager();
+    QVZRWindowManager &windowManager = QVZRWindowManager::windowManager();
+    windowManager.preventShowingZinnorWindowWhenAppBecomesActive();
+    // 11. Started at login, the window waits for the hot key.
+    if (!QVZRWelcomeWindow::sharedInstance().isVisible()) {
+        if (m_options.timeIntervalSinceLogin() > 60)
+            windowManager.showZinnorWindow();
+    } else {
+        windowManager.preventMakeKeyWhenZinnorWindowIsShown();
+    }
+    // 12. URLs arrive through the single-instance hand-off from here on.
+    if (!m_options.loadIndexBehindWindow) {
+        loadIndex(initialConfiguration, didSkip);
+        finishStartUp();
+        return true;
+    }
+    // The index and what needs it follow in passes of their own, so that a
+    // hot key pressed meanwhile is handled between them.
+    QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
+        loadIndex(initialConfiguration, didSkip);
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+    });
+    return true;
+}
+
+void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip)
+{
+    // The indexing engine, then the index configuration, which hands it its
+    // rules: their cached items arrive from the scans it starts.
     if (m_options.installIndexingEngine)
         m_options.installIndexingEngine();
+    QVZRStartUpTimeline::mark(QStringLiteral("indexing engine installed"));
     const bool disableRules = QVZRDebugOptions::isSet(QVZRDebugOptions::DisableRules);
     if (disableRules)
         QVZRIndexingCenter::ignoreIndexingRequests(true);
@@ -202,30 +253,26 @@ bool QVZRAppDelegate::runStartUp()
         QVZRIndexingCenter::ignoreIndexingRequests(false);
         showConfigurationWindow();
     }
-    // 9. The habits.
-    QVZRHabitsStore::sharedStore();
-    // 10. The main window.
-    if (m_options.installWindowManager)
-        m_options.installWindowManager();
-    QVZRWindowManager &windowManager = QVZRWindowManager::windowManager();
-    windowManager.preventShowingZinnorWindowWhenAppBecomesActive();
-    // 11. Started at login, the window waits for the hot key.
-    if (!QVZRWelcomeWindow::sharedInstance().isVisible()) {
-        if (m_options.timeIntervalSinceLogin() > 60)
-            windowManager.showZinnorWindow();
-    } else {
-        windowManager.preventMakeKeyWhenZinnorWindowIsShown();
-    }
-    // 12. URLs arrive through the single-instance hand-off from here on.
+    QVZRStartUpTimeline::mark(QStringLiteral("index configuration loaded"));
+}
+
+void QVZRAppDelegate::finishStartUp()
+{
+    // The clipboard history's stored entries stand for items of the
+    // configuration's store: it comes after the configuration.
+    if (m_options.installClipboardHistory)
+        m_options.installClipboardHistory();
     // 13. The activation hot key against the desktop's launcher keys.
     if (m_options.checkHotKeyConflict)
         m_options.checkHotKeyConflict();
+    QVZRStartUpTimeline::mark(QStringLiteral("hot-key conflict checked"));
     // 14. The software update.
     m_softwareUpdateReminder = QVSUUpdateFactory::sharedFactory().makeReminder(this, QString());
     m_softwareUpdateManager = QVSUUpdateFactory::sharedFactory().makeUpdateManager();
     m_softwareUpdateManager->setFeedURL(updateFeedURL());
     m_softwareUpdateManager->setWebsiteURL(productPageURL());
     m_softwareUpdateManager->setSoftwareUpdateIcon([] { return QApplication::windowIcon().pixmap(64, 64).toImage(); });
+    QVZRStartUpTimeline::mark(QStringLiteral("software update set up"));
     // 15. The user's plain-text types.
     const QString supportFolder = QVZRApplicationSupport::sharedInstance().applicationSupportFolder();
     if (!supportFolder.isEmpty()) {
@@ -242,8 +289,28 @@ bool QVZRAppDelegate::runStartUp()
         const QStringList waiting = std::exchange(m_filenamesToOpen, {});
         QTimer::singleShot(0, this, [this, waiting] { performOpenFiles(waiting); });
     }
+    QVZRStartUpTimeline::mark(QStringLiteral("start-up finished"));
     emit startUpFinished();
-    return true;
+}
+
+void QVZRAppDelegate::noteFirstIndexingInTimeline()
+{
+    // Each rule's first result of this run (from its cache or its source),
+    // and the moment the queue first runs empty.
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    center.addObserver(QVZRIndexingCompletedNotification, this, [](const QVNotification &notification) {
+        const auto rule
+            = notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>();
+        if (rule)
+            QVZRStartUpTimeline::markOnce(QStringLiteral("rule \"%1\" indexed").arg(rule->name()));
+    });
+    center.addObserver(QVZRIndexingCenterProgressNotification, this, [this](const QVNotification &) {
+        if (QVZRIndexingCenter::defaultCenter().isIndexingAnyRule())
+            return;
+        QVZRStartUpTimeline::markOnce(QStringLiteral("first indexing done"));
+        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRIndexingCenterProgressNotification);
+        QVNotificationCenter::defaultCenter().removeObserver(this, QVZRIndexingCompletedNotification);
+    });
 }
 
 bool QVZRAppDelegate::zinnorAlreadyRunning()

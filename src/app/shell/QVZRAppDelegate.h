@@ -2,11 +2,12 @@
 // the application object exists, start-up runs in a fixed order: the Quit
 // key equivalent, the Trash check, the check for a running instance (which
 // takes over this start's files and URLs; see QVZRSingleInstance), the debug
-// options, the welcome, the search tables, the index configuration (with the
-// indexing engine), the habits, the clipboard history and the main window,
-// the hot-key conflict check, the software update, the plain-text types;
-// then files handed in are opened. Files that arrive before that are held
-// (the first batch) or refused (any further batch).
+// options, the welcome, the search tables, the habits, the main window with
+// its hot keys; then, behind the window (in passes of the event loop of
+// their own in the program), the indexing engine and the index
+// configuration, the clipboard history, the hot-key conflict check, the software update, the
+// plain-text types; then files handed in are opened. Files that arrive
+// before that are held (the first batch) or refused (any further batch).
 //
 // A start with "--send-to" sends its files, or the text on its standard
 // input, to Zinnor (the running one, or itself once started): they become
@@ -32,6 +33,8 @@
 #include <functional>
 #include <memory>
 
+class QVZRInitialConfiguration;
+class QVZRMainLoopWatchdog;
 class QVZRSingleInstance;
 
 class QVZRAppDelegate : public QObject, public QVSUReminder::Delegate
@@ -56,9 +59,18 @@ public:
         std::function<bool(const QUrl &url)> openURL;
         // Seconds since the user logged in.
         std::function<double()> timeIntervalSinceLogin;
-        // Makes the main window with its manager and controller (before the
-        // shared window manager is asked for); none: the inert manager.
+        // Makes the main window with its manager and controller and
+        // registers its hot keys (before the shared window manager is asked
+        // for, and before the index configuration loads); none: the inert
+        // manager.
         std::function<void()> installWindowManager;
+        // Starts the clipboard history (after the index configuration).
+        std::function<void()> installClipboardHistory;
+        // The index configuration, the clipboard history and the rest of the
+        // start-up follow the main window in passes of the event loop of
+        // their own, so that the hot key shows the window while they load;
+        // false: all in runStartUp() (tests that look at what it made).
+        bool loadIndexBehindWindow = false;
         // The hot-key conflict check with the desktop's launcher.
         std::function<void()> checkHotKeyConflict;
         // Reads a "--send-to" start's text (standard input by default).
@@ -77,7 +89,9 @@ public:
     void applicationWillFinishLaunching();
     // Schedules the start-up for the next pass of the event loop.
     void applicationDidFinishLaunching();
-    // The start-up itself (also for tests, at once); whether it ran to its end.
+    // The start-up itself (also for tests, at once); whether it went on to
+    // the main window (and, unless the index loads behind the window, to its
+    // end). startUpFinished() tells when it has ended.
     bool runStartUp();
 
     // Whether quitting may go on (asks about unsaved index changes).
@@ -135,6 +149,9 @@ signals:
 
 private:
     bool zinnorAlreadyRunning();
+    void loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
+    void finishStartUp();
+    void noteFirstIndexingInTimeline();
     void loadInitialConfiguration();
     bool performOpenFiles(const QStringList &paths);
     void openLocalizedPage(const QUrl &url);
@@ -147,4 +164,6 @@ private:
     bool m_holdingFiles = false;
     bool m_terminating = false;
     std::unique_ptr<QVSUUpdateManager> m_softwareUpdateManager;
+    // With the debug options on: the main loop's longest steps while indexing.
+    std::unique_ptr<QVZRMainLoopWatchdog> m_mainLoopWatchdog;
 };

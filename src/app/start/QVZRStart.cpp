@@ -5,11 +5,13 @@
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVUserDefaults.h"
+#include "QVZRAbbreviationSearch.h"
 #include "QVZRActions.h"
 #include "QVZRAppDelegate.h"
 #include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
+#include "QVZRClipboardHistory.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
@@ -21,6 +23,7 @@
 #include "QVZRMainWindowManager.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
+#include "QVZRStartUpTimeline.h"
 #include "QVZRTextInputHandlers.h"
 #include "QVZRThemeRowDrawing.h"
 #include "QVZRThemesScanner.h"
@@ -30,6 +33,8 @@
 
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
 {
+    QVZRStartUpTimeline::begin();
+    QVZRStartUpTimeline::mark(QStringLiteral("main"));
     // Every line printed goes out at once, also to a pipe or a file, as it
     // does on a terminal: whoever reads it sees the start as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -37,6 +42,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Earlier generations' preference files take their present form before
     // anything reads a user default.
     QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
+    QVZRStartUpTimeline::mark(QStringLiteral("preference files migrated"));
 
     // Without any display Qt would abort; start without a window instead and
     // say so, so the program stays usable from a plain terminal.
@@ -49,6 +55,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // deleted theme falls back to the default one and a present one is kept.
     QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
     QVZRApplication app(argc, argv);
+    QVZRStartUpTimeline::mark(QStringLiteral("application object made"));
     // The libraries' alerts appear as alerts from now on. On a platform
     // without a screen nobody could answer them: they stay logged and unconfirmed.
     const QString platform = QGuiApplication::platformName();
@@ -74,6 +81,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // The result list and the input area draw icons, tags and badges in the
     // theme's style.
     QVZRThemeDrawing::setSharedInstance(std::make_shared<QVZRThemeRowDrawing>());
+    QVZRStartUpTimeline::mark(QStringLiteral("item classes and drawing installed"));
 
     QVZRSingleInstance singleInstance;
     QVZRAppDelegate::Options options;
@@ -86,15 +94,31 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // The themes rule lists the installed themes.
         QVZRThemesScanner::install();
     };
+    options.loadIndexBehindWindow = true;
     options.installWindowManager = [] {
-        // The clipboard history starts sampling, after the configuration is
-        // loaded (its stored entries stand for items of the configuration's
-        // store) and only in the instance that stays.
-        QVZRClipboard::installHistory();
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
-        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
+        QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
+        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
+            // The index follows the window.
+            controller->abbreviationSearch().setWaitsForIndex(true);
+        }
+        QVZRStartUpTimeline::mark(QStringLiteral("hot keys registered"));
+    };
+    options.installClipboardHistory = [] {
+        // The clipboard history starts sampling, after the configuration is
+        // loaded (its stored entries stand for items of the configuration's
+        // store) and only in the instance that stays. The main window's
+        // controller, made before it, answered the inert history's hot keys
+        // until now: it answers this one's.
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loading"));
+        QVZRClipboardHistory &inert = QVZRClipboardHistory::clipboardHistory();
+        QVZRClipboardHistoryHotKeyResponder *responder = inert.hotKeyResponder();
+        inert.setHotKeyResponder(nullptr);
+        QVZRClipboard::installHistory();
+        QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(responder);
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     QVZRAppDelegate delegate(std::move(options));

@@ -1,6 +1,7 @@
 #include "QVZRBackgroundView.h"
 
 #include "QVBezierPath.h"
+#include "QVZRStartUpTimeline.h"
 #include "QVZRTheme.h"
 #include "QVZRWindow.h"
 
@@ -121,6 +122,7 @@ void QVZRBackgroundView::paintEvent(QPaintEvent *)
         updateCachedImage();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(QRectF(rect()), m_cachedImage);
+    QVZRStartUpTimeline::markOnce(QStringLiteral("main window drawn"));
 }
 
 void QVZRBackgroundView::updateCachedImage()

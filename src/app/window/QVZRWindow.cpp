@@ -595,6 +595,16 @@ void QVZRWindow::setItem(std::shared_ptr<QVZRItem> item, std::shared_ptr<QVZRDis
     m_inputAreaView->setItem(std::move(item), std::move(context), abbreviation, accessibilitySupplement);
 }
 
+void QVZRWindow::setPlaceholderTitle(const QString &title)
+{
+    m_inputAreaView->setPlaceholderTitle(title);
+}
+
+QString QVZRWindow::placeholderTitle() const
+{
+    return m_inputAreaView->placeholderTitle();
+}
+
 void QVZRWindow::setDraggingTitle(const QString &title, const QVImage &icon)
 {
     m_inputAreaView->setDraggingTitle(title, icon);

@@ -161,6 +161,9 @@ public:
     void setItem(std::shared_ptr<QVZRItem> item, std::shared_ptr<QVZRDisplayContext> context,
                  const QString &abbreviation, const QString &accessibilitySupplement);
     void setDraggingTitle(const QString &title, const QVImage &icon);
+    // The input area's text in the title's place while no item is shown.
+    void setPlaceholderTitle(const QString &title);
+    QString placeholderTitle() const;
     void becomeDraggingDestination();
     void resignDraggingDestination();
     // Accepts drags carrying any of the pasteboard types (empty: none); the

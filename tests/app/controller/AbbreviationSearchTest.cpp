@@ -11,6 +11,7 @@
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRHotKeyGestures.h"
+#include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
 #include "QVZRMainItemListManager.h"
@@ -122,6 +123,7 @@ public:
     {
         contents.append({items, index, listMode, open, delay, abbreviation, subsearchFlag, preserve});
         QVZRItemListManager::setItemListContent(items, index);
+        setAbbreviation(abbreviation);
     }
     void setItemListContentToSingleItem(const std::shared_ptr<QVZRItem> &item) override
     {
@@ -783,3 +785,131 @@ TEST_F(AbbreviationSearch, PasteCommandTakesThePasteboardsText)
 }
 
 } // namespace
+
+// ----------------------------------------------------------------------
+// The index read behind the window at start.
+
+// A centre that is still reading the index until told it is done.
+class ArrivingIndexCenter : public QVZRIndexingCenter
+{
+public:
+    bool indexing = true;
+    bool isIndexingAnyRule() const override { return indexing; }
+};
+
+class ArrivingIndex : public AbbreviationSearch
+{
+protected:
+    void SetUp() override
+    {
+        AbbreviationSearch::SetUp();
+        m_center = std::make_shared<ArrivingIndexCenter>();
+        QVZRIndexingCenter::setDefaultCenter(m_center);
+        m_controller->abbreviationSearch().setAbbreviationCollector(&m_collector);
+    }
+    void TearDown() override
+    {
+        QVZRIndexingCenter::setDefaultCenter(nullptr);
+        AbbreviationSearch::TearDown();
+    }
+
+    // Types the text as the user does: the collector, then the search.
+    void type(const QString &text)
+    {
+        for (const QChar character : text)
+            m_collector.takeAbbreviationCharacterFromEvent(QVKeyEvent::keyDown(QString(character)));
+        m_controller->abbreviationSearch().pasteAbbreviation(m_collector.abbreviation());
+    }
+
+    // A rule's items arrived (the centre may still read others).
+    void arrive(const QStringList &names, bool done)
+    {
+        index(names);
+        m_center->indexing = !done;
+        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    }
+
+    QString indexingTitle() const { return m_window->placeholderTitle(); }
+
+    std::shared_ptr<ArrivingIndexCenter> m_center;
+    QVZRAbbreviationCollector m_collector;
+};
+
+TEST_F(ArrivingIndex, TypedBeforeTheIndexArrivesSaysSoAndIsListedWhenItArrives)
+{
+    m_controller->abbreviationSearch().setWaitsForIndex(true);
+    index({QStringLiteral("Calendar")});
+    m_list->contents.clear();
+
+    type(QStringLiteral("zyx"));
+    // Nothing yet: the list shows the abbreviation alone, the window says
+    // that the index is being read.
+    ASSERT_EQ(m_list->contents.size(), 1);
+    EXPECT_TRUE(m_list->contents.last().items.isEmpty());
+    EXPECT_EQ(m_list->contents.last().abbreviation, QStringLiteral("zyx"));
+    EXPECT_EQ(indexingTitle(), QStringLiteral("Indexing…"));
+
+    // A first rule arrives without the file: still waiting.
+    arrive({QStringLiteral("Binder")}, false);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_list->contents.size() == 2; }, 10000));
+    EXPECT_TRUE(m_list->contents.last().items.isEmpty());
+    EXPECT_EQ(indexingTitle(), QStringLiteral("Indexing…"));
+
+    // The rule with the file arrives: it is listed, typed once (the
+    // collector forgot it meanwhile, after its retype delay).
+    m_collector.reset();
+    arrive({QStringLiteral("Zyxwvut Marker.txt")}, false);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_list->contents.last().items.isEmpty(); }, 10000));
+    EXPECT_EQ(namesOf(m_list->contents.last().items), QStringList{QStringLiteral("Zyxwvut Marker.txt")});
+    EXPECT_EQ(m_list->contents.last().abbreviation, QStringLiteral("zyx"));
+    EXPECT_TRUE(indexingTitle().isEmpty());
+
+    // Once the file is listed, later arrivals search nothing again.
+    const qsizetype shown = m_list->contents.size();
+    arrive({QStringLiteral("Zyxt")}, true);
+    QVTest::spinEventLoop();
+    EXPECT_EQ(m_list->contents.size(), shown);
+}
+
+TEST_F(ArrivingIndex, NothingFoundAfterTheIndexArrivedIsNothingAsBefore)
+{
+    struct Case
+    {
+        const char *name;
+        bool waitsForIndex;
+        bool indexing;
+    };
+    // Without the start's wait, and with it once the first indexing ran,
+    // a search that finds nothing leaves the list and the title alone.
+    for (const Case &c : {Case{"no wait", false, true}, Case{"arrived", true, false}}) {
+        SCOPED_TRACE(c.name);
+        m_collector.reset();
+        m_controller->abbreviationSearch().setWaitsForIndex(c.waitsForIndex);
+        m_center->indexing = c.indexing;
+        m_store->items.clear();
+        index({QStringLiteral("Calendar")});
+        m_list->contents.clear();
+        type(QStringLiteral("zq"));
+        EXPECT_TRUE(m_list->contents.isEmpty());
+        EXPECT_TRUE(indexingTitle().isEmpty());
+        // An index that changes later searches nothing again.
+        arrive({QStringLiteral("Zqualm")}, true);
+        QVTest::spinEventLoop();
+        EXPECT_TRUE(m_list->contents.isEmpty());
+    }
+}
+
+TEST_F(ArrivingIndex, OtherListContentEndsTheWait)
+{
+    m_controller->abbreviationSearch().setWaitsForIndex(true);
+    type(QStringLiteral("zyx"));
+    ASSERT_EQ(indexingTitle(), QStringLiteral("Indexing…"));
+    // Something else is shown (a pasted item).
+    m_list->setItemListContentToSingleItem(makeItem(QStringLiteral("Other")));
+    QVNotificationCenter::defaultCenter().post(QVZRItemListManager::focusedItemListContentDidChangeNotification());
+    EXPECT_TRUE(indexingTitle().isEmpty());
+    const qsizetype shown = m_list->contents.size();
+    arrive({QStringLiteral("Zyxwvut Marker.txt")}, true);
+    QVTest::spinEventLoop();
+    EXPECT_EQ(m_list->contents.size(), shown);
+}

@@ -8,6 +8,7 @@
 #include "QVZRApplicationReopen.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHabitsStore.h"
+#include "QVZRItemStore.h"
 #include "QVZRScripting.h"
 #include "QVZRUserDefaults.h"
 #include "ShellTestSupport.h"
@@ -113,6 +114,42 @@ TEST_F(AppDelegate, WindowStaysHiddenAtLoginAndShowsLater)
         EXPECT_EQ(fakes.manager->shown, since > 60 ? 1 : 0) << since;
         EXPECT_TRUE(fakes.manager->isPreventingShowingZinnorWindowWhenAppBecomesActive());
     }
+}
+
+TEST_F(AppDelegate, WindowAndHotKeysComeFirstAndTheIndexFollowsBehindThem)
+{
+    // A configuration an earlier test of this process loaded is let go: this
+    // start loads its own.
+    QVZRItemStore::setSharedStore(nullptr);
+    QVZRConfiguration::releaseSharedConfiguration();
+    QStringList steps;
+    const auto step = [&steps](const QString &name) {
+        steps.append(name
+                     + (QVZRConfiguration::isConfigurationInitialized() ? QStringLiteral(" with the index")
+                                                                       : QStringLiteral(" without the index")));
+    };
+    options.loadIndexBehindWindow = true;
+    options.installWindowManager = [&] { step(QStringLiteral("window and hot keys")); };
+    options.installClipboardHistory = [&] { step(QStringLiteral("clipboard history")); };
+    options.checkHotKeyConflict = [&] { step(QStringLiteral("conflict check")); };
+    QVZRAppDelegate delegate(options);
+    bool finished = false;
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&finished] { finished = true; });
+
+    ASSERT_TRUE(delegate.runStartUp());
+    // The window is there (and shown, long after login) before the index.
+    EXPECT_EQ(steps, QStringList{QStringLiteral("window and hot keys without the index")});
+    EXPECT_EQ(fakes.manager->shown, 1);
+    EXPECT_FALSE(QVZRConfiguration::isConfigurationInitialized());
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(delegate.isReadyToOpenFiles());
+
+    ASSERT_TRUE(QVTest::waitUntil([&] { return finished; }, 10000));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("window and hot keys without the index"),
+                                  QStringLiteral("clipboard history with the index"),
+                                  QStringLiteral("conflict check with the index")}));
+    EXPECT_TRUE(QVZRConfiguration::isConfigurationInitialized());
+    EXPECT_TRUE(delegate.isReadyToOpenFiles());
 }
 
 TEST_F(AppDelegate, CommandURLsRunAsOutsideDataWebURLsOpenAndOthersAreRefused)

@@ -1,0 +1,566 @@
+// What the built launcher costs at its start and while it builds its index,
+// measured from outside on an X display, over a generated home of 100k
+// files (GeneratedHome.h, with one file whose name nothing else matches):
+//  - an empty home: the fixed start cost (CPU until the first indexing is
+//    done) and the resident size once the index has settled;
+//  - the 100k home started cold: the CPU of the first indexing against the
+//    file scanner's own CPU over the same folder rules (measured in a child
+//    process of this bench), and the longest main-loop step meanwhile;
+//  - the 100k home started again with the cache of the cold run (RUNS
+//    times, medians): the hot key pressed from the start on until it shows
+//    the window, the window's first drawing, the time until a search for the
+//    known file lists it, the clipboard history's load (10,000 entries unless
+//    told otherwise, in both homes), the
+//    resident size after the load, and the longest main-loop step while the
+//    cached index loads and while a rule is rescanned (a file added);
+//  - bytes per item: the resident size of the 100k home less the empty
+//    home's, over the difference in items.
+// Times "after start" count from the moment the program is started; the
+// launcher's own timeline (its debug log, "start-up: STEP at MS ms", from
+// main()) is printed beside them.
+//
+// Run by hand, on an X display of its own: bench/startup/measure.sh starts
+// Xvfb and this program (build/bin/zinnor_startup_bench --help).
+#include "GeneratedHome.h"
+#include "QVCacheManager.h"
+#include "QVPasteboard.h"
+#include "QVPropertyList.h"
+#include "QVZRClipboardHistoryItem.h"
+#include "QVZRClipboardHistoryStore.h"
+#include "QVZRConfiguration.h"
+#include "QVZRFileScanner.h"
+#include "QVZRFolderContentsRule.h"
+#include "QVZRItemStore.h"
+#include "QVZRPlainItemStore.h"
+#include "QVZRUserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int DefaultFiles = 100000;
+constexpr int DefaultRuns = 5;
+constexpr int DefaultClipboardEntries = 10000;
+// No other name of the home, and no application's, holds these letters in
+// this order.
+constexpr char KnownFile[] = "Documents/Area 3/Client 3/Zyxwvut Marker.txt";
+constexpr char KnownAbbreviation[] = "zyxwvut";
+constexpr char HotKey[] = "super+space";
+// Generous limits: a loaded machine may take seconds.
+constexpr int StartTimeoutMs = 60000;
+constexpr int IndexingTimeoutMs = 600000;
+
+double cpuMillisecondsOfSelf()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// The process's CPU time (user and system) in milliseconds, from /proc.
+double cpuMillisecondsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis; utime and stime
+    // are the 14th and 15th of the line.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 residentKilobytesOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+int xdotool(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000))
+        return -1;
+    if (output)
+        *output = tool.readAllStandardOutput();
+    return tool.exitCode();
+}
+
+double median(std::vector<double> values)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QString figure(double value, const char *unit)
+{
+    return value < 0 ? QStringLiteral("n/a") : QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(unit));
+}
+
+// The built launcher in a home: started, watched through its log, quit.
+class Launcher
+{
+public:
+    Launcher(QString program, QString home)
+        : m_program(std::move(program))
+        , m_home(std::move(home))
+    { }
+    ~Launcher() { quit(); }
+
+    bool start()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/.runtime"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setWorkingDirectory(m_home);
+        m_clock.start();
+        m_process.start(m_program, {});
+        return m_process.waitForStarted(10000);
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+    double elapsed() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    const QByteArray &log() const { return m_log; }
+
+    // Reads what arrived, waiting at most the time.
+    void poll(int waitMs = 0)
+    {
+        if (waitMs > 0 && m_process.bytesAvailable() == 0)
+            m_process.waitForReadyRead(waitMs);
+        m_log += m_process.readAll();
+    }
+
+    // The first match of the pattern in the log from the offset on, waiting
+    // until it appears or the time runs out.
+    std::optional<QRegularExpressionMatch> waitFor(const QRegularExpression &pattern, int timeoutMs,
+                                                   qsizetype from = 0)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            poll();
+            const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(m_log.mid(from)));
+            if (match.hasMatch())
+                return match;
+            if (timer.elapsed() > timeoutMs || !running())
+                return std::nullopt;
+            poll(20);
+        }
+    }
+
+    // A timeline step's milliseconds since main(), waiting for it.
+    double step(const QString &name, int timeoutMs)
+    {
+        const auto match = waitFor(
+            QRegularExpression(QStringLiteral("start-up: %1 at ([0-9.]+) ms").arg(QRegularExpression::escape(name))),
+            timeoutMs);
+        return match ? match->captured(1).toDouble() : -1;
+    }
+
+    // The watchdog's line of the session, waiting for it.
+    double longestStepOfSession(int session, int timeoutMs)
+    {
+        const auto match = waitFor(
+            QRegularExpression(
+                QStringLiteral("main loop: longest step ([0-9.]+) ms while indexing \\(session %1,").arg(session)),
+            timeoutMs);
+        return match ? match->captured(1).toDouble() : -1;
+    }
+
+    bool hasVisibleWindow() const
+    {
+        QByteArray windows;
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(pid()), QStringLiteral("--name"), QStringLiteral(".")},
+                &windows);
+        return !windows.trimmed().isEmpty();
+    }
+
+    void quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QString m_program;
+    QString m_home;
+    QProcess m_process;
+    QElapsedTimer m_clock;
+    QByteArray m_log;
+};
+
+// The items of the first indexing, from its summary line.
+qint64 itemsOfFirstIndexing(const QByteArray &log)
+{
+    const qsizetype at = log.indexOf("First indexing done in");
+    if (at < 0)
+        return -1;
+    const QByteArray line = log.mid(at, log.indexOf('\n', at) - at);
+    qint64 items = 0;
+    static const QRegularExpression count(QStringLiteral("([0-9]+) items"));
+    for (const QRegularExpressionMatch &match : count.globalMatch(QString::fromUtf8(line)))
+        items += match.captured(1).toLongLong();
+    return items;
+}
+
+void writeSettings(const QString &home)
+{
+    QVPropertyList::writeFile(home + QStringLiteral("/.config/org.zinnor.Zinnor.plist"),
+                              QVariantMap{
+                                  {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
+                                  {QStringLiteral("_AutohideAnimation"), 0},
+                                  // The timeline, the watchdog and each scan in the log.
+                                  {QStringLiteral("DebugOptions"), 1},
+                              },
+                              QVPropertyList::Format::XML);
+    QDir().mkpath(home + QStringLiteral("/.runtime"));
+    QFile::setPermissions(home + QStringLiteral("/.runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Child: the clipboard history of the home (HOME set to it) with the entries.
+int writeClipboardHistory(int count)
+{
+    QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
+    QVariantList list;
+    for (int index = 0; index < count; ++index) {
+        auto pasteboard = QVPasteboard::temporaryPasteboard();
+        setString(*pasteboard, QStringLiteral("Copied text number %1: the quick brown fox jumps over the lazy dog")
+                                   .arg(index));
+        list.append(QVZRClipboardHistoryItem::itemWithPasteboard(*pasteboard, QStringLiteral("Bench"))->encoded());
+    }
+    QVCacheManager::saveCache(list, QVZRClipboardHistoryStore::cacheName());
+    QVZRItemStore::setSharedStore(nullptr);
+    return 0;
+}
+
+// Child: the file scanner alone over the folder rules of a new configuration
+// (HOME set to the home): its items and CPU milliseconds.
+int scanFolderRules()
+{
+    const auto configuration = QVZRConfiguration::create();
+    QVZRItemStore::setSharedStore(configuration);
+    qint64 items = 0;
+    const double before = cpuMillisecondsOfSelf();
+    for (const auto &rule : configuration->indexingRules()) {
+        if (!std::dynamic_pointer_cast<QVZRFolderContentsRule>(rule))
+            continue;
+        const auto scanner = QVZRIndexScannerBase::make<QVZRFileScanner>(rule);
+        scanner->scanItems(nullptr, false, nullptr, nullptr);
+        items += scanner->items().size();
+    }
+    std::printf("%lld %.1f\n", qlonglong(items), cpuMillisecondsOfSelf() - before);
+    QVZRItemStore::setSharedStore(nullptr);
+    return 0;
+}
+
+QByteArray runChild(const QString &home, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput();
+}
+
+struct ColdFigures
+{
+    double cpuAtFirstIndexing = -1;
+    double firstIndexingDone = -1;
+    double longestStep = -1;
+    qint64 residentKilobytes = -1;
+    qint64 items = -1;
+};
+
+// A start without a cache: until the first indexing is done and settled.
+ColdFigures coldRun(const QString &program, const QString &home, bool verbose)
+{
+    ColdFigures figures;
+    Launcher launcher(program, home);
+    if (!launcher.start())
+        return figures;
+    figures.firstIndexingDone = launcher.step(QStringLiteral("first indexing done"), IndexingTimeoutMs);
+    figures.cpuAtFirstIndexing = cpuMillisecondsOf(launcher.pid());
+    figures.longestStep = launcher.longestStepOfSession(1, IndexingTimeoutMs);
+    figures.residentKilobytes = residentKilobytesOf(launcher.pid());
+    figures.items = itemsOfFirstIndexing(launcher.log());
+    launcher.quit();
+    launcher.poll();
+    if (verbose)
+        std::fputs(launcher.log().constData(), stderr);
+    return figures;
+}
+
+struct CachedFigures
+{
+    double hotKeyLive = -1;      // after start, outside
+    double windowDrawn = -1;     // timeline
+    double hotKeysRegistered = -1;
+    double searchable = -1;      // timeline, the search that listed the file
+    double searchableOutside = -1;
+    double clipboardLoad = -1;
+    double longestStepLoading = -1;
+    double longestStepRescan = -1;
+    qint64 residentKilobytes = -1;
+};
+
+// A start with the cache of an earlier run.
+CachedFigures cachedRun(const QString &program, const QString &home, bool verbose)
+{
+    CachedFigures figures;
+    Launcher launcher(program, home);
+    if (!launcher.start())
+        return figures;
+    // The hot key, again and again, until it shows the window.
+    while (launcher.running() && launcher.elapsed() < StartTimeoutMs) {
+        xdotool({QStringLiteral("key"), QLatin1String(HotKey)});
+        if (launcher.hasVisibleWindow()) {
+            figures.hotKeyLive = launcher.elapsed();
+            break;
+        }
+    }
+    figures.windowDrawn = launcher.step(QStringLiteral("main window drawn"), StartTimeoutMs);
+    figures.hotKeysRegistered = launcher.step(QStringLiteral("hot keys registered"), StartTimeoutMs);
+    const double loading = launcher.step(QStringLiteral("clipboard history loading"), StartTimeoutMs);
+    const double loaded = launcher.step(QStringLiteral("clipboard history loaded"), StartTimeoutMs);
+    if (loading >= 0 && loaded >= 0)
+        figures.clipboardLoad = loaded - loading;
+
+    // The known file's abbreviation, typed anew until a search lists it: a
+    // launcher that searches again when its index arrives needs one go.
+    const QRegularExpression listed(
+        QStringLiteral("search: ([1-9][0-9]*) items for %1 characters at ([0-9.]+) ms").arg(qstrlen(KnownAbbreviation)));
+    while (figures.hotKeyLive >= 0 && launcher.running() && launcher.elapsed() < IndexingTimeoutMs) {
+        const bool loadedBefore = launcher.step(QStringLiteral("first indexing done"), 0) >= 0;
+        const qsizetype from = launcher.log().size();
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"),
+                 QLatin1String(KnownAbbreviation)});
+        if (const auto match = launcher.waitFor(listed, 1000, from)) {
+            figures.searchable = match->captured(2).toDouble();
+            figures.searchableOutside = launcher.elapsed();
+            break;
+        }
+        // Loaded before it was typed, and still not listed: it never will be.
+        if (loadedBefore)
+            break;
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("1")};
+        for (size_t n = 0; n < qstrlen(KnownAbbreviation); ++n)
+            keys.append(QStringLiteral("BackSpace"));
+        xdotool(keys);
+    }
+    figures.longestStepLoading = launcher.longestStepOfSession(1, IndexingTimeoutMs);
+    figures.residentKilobytes = residentKilobytesOf(launcher.pid());
+    // A new file in Documents: its rule is scanned again.
+    QFile added(home + QStringLiteral("/Documents/Added while running.txt"));
+    added.open(QIODevice::WriteOnly);
+    added.close();
+    figures.longestStepRescan = launcher.longestStepOfSession(2, IndexingTimeoutMs);
+    QFile::remove(added.fileName());
+    launcher.quit();
+    launcher.poll();
+    if (verbose)
+        std::fputs(launcher.log().constData(), stderr);
+    return figures;
+}
+
+void usage()
+{
+    std::puts("usage: zinnor_startup_bench [--files N] [--runs N] [--clipboard-entries N] [--zinnor PROGRAM]\n"
+              "                            [--keep FOLDER] [--verbose]\n"
+              "  Needs an X display (DISPLAY) and xdotool; bench/startup/measure.sh starts Xvfb for it.\n"
+              "  --files N     files of the generated home (100000)\n"
+              "  --runs N      starts with the cached index, medians reported (5)\n"
+              "  --clipboard-entries N  entries of the clipboard history of both homes (10000)\n"
+              "  --zinnor P    the launcher to measure (the zinnor beside this program)\n"
+              "  --keep F      make the homes in F and keep them (reused when there)\n"
+              "  --verbose     print the launcher's log of each run on standard error");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("--write-clipboard-history"))
+        return writeClipboardHistory(arguments.value(1).toInt());
+    if (arguments.value(0) == QLatin1String("--scan-folder-rules"))
+        return scanFolderRules();
+
+    int files = DefaultFiles;
+    int runs = DefaultRuns;
+    bool verbose = false;
+    int clipboardEntries = DefaultClipboardEntries;
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zinnor");
+    QString keep;
+    for (qsizetype n = 0; n < arguments.size(); ++n) {
+        const QString &argument = arguments[n];
+        if (argument == QLatin1String("--files") && n + 1 < arguments.size())
+            files = arguments[++n].toInt();
+        else if (argument == QLatin1String("--runs") && n + 1 < arguments.size())
+            runs = std::max(1, arguments[++n].toInt());
+        else if (argument == QLatin1String("--zinnor") && n + 1 < arguments.size())
+            program = QFileInfo(arguments[++n]).absoluteFilePath();
+        else if (argument == QLatin1String("--keep") && n + 1 < arguments.size())
+            keep = QFileInfo(arguments[++n]).absoluteFilePath();
+        else if (argument == QLatin1String("--clipboard-entries") && n + 1 < arguments.size())
+            clipboardEntries = std::max(0, arguments[++n].toInt());
+        else if (argument == QLatin1String("--verbose"))
+            verbose = true;
+        else {
+            usage();
+            return argument == QLatin1String("--help") ? 0 : 2;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        usage();
+        return 2;
+    }
+
+    QTemporaryDir temporary;
+    const QString root = keep.isEmpty() ? temporary.path() : keep;
+    const QString emptyHome = root + QStringLiteral("/empty");
+    const QString fullHome = root + QStringLiteral("/home");
+    QElapsedTimer timer;
+    timer.start();
+    if (!QFileInfo::exists(fullHome + QStringLiteral("/Documents"))) {
+        makeHome(fullHome, files);
+        TreeWriter(fullHome).file(QLatin1String(KnownFile));
+    }
+    QDir().mkpath(emptyHome);
+    for (const QString &home : {emptyHome, fullHome}) {
+        // Each start of the cold runs begins without an index.
+        QDir(home + QStringLiteral("/.cache")).removeRecursively();
+        QDir(home + QStringLiteral("/.local/share/Zinnor")).removeRecursively();
+        writeSettings(home);
+    }
+    // Both homes have the same history, so that it cancels out of the
+    // differences between them.
+    for (const QString &home : {emptyHome, fullHome})
+        runChild(home, {QStringLiteral("--write-clipboard-history"), QString::number(clipboardEntries)});
+    std::printf("zinnor: %s\nhomes in %s (%d files, made in %.1f s)\n", qPrintable(program), qPrintable(root), files,
+                double(timer.elapsed()) / 1000);
+
+    // The file scanner alone; the first walk warms the file-system cache.
+    runChild(fullHome, {QStringLiteral("--scan-folder-rules")});
+    const QList<QByteArray> scan = runChild(fullHome, {QStringLiteral("--scan-folder-rules")}).trimmed().split(' ');
+    const qint64 scannedItems = scan.value(0).toLongLong();
+    const double scannerCpu = scan.value(1).toDouble();
+
+    const ColdFigures empty = coldRun(program, emptyHome, verbose);
+    const ColdFigures cold = coldRun(program, fullHome, verbose);
+
+    std::vector<CachedFigures> cached;
+    for (int run = 0; run < runs; ++run) {
+        cached.push_back(cachedRun(program, fullHome, verbose));
+        const CachedFigures &last = cached.back();
+        std::printf("cached run %d: hot key live %s, window drawn %s (hot keys registered %s), searchable %s "
+                    "(outside %s), clipboard load %s, longest step loading %s, rescan %s, RSS %lld KB\n",
+                    run + 1, qPrintable(figure(last.hotKeyLive, "ms")), qPrintable(figure(last.windowDrawn, "ms")),
+                    qPrintable(figure(last.hotKeysRegistered, "ms")), qPrintable(figure(last.searchable, "ms")),
+                    qPrintable(figure(last.searchableOutside, "ms")), qPrintable(figure(last.clipboardLoad, "ms")),
+                    qPrintable(figure(last.longestStepLoading, "ms")), qPrintable(figure(last.longestStepRescan, "ms")),
+                    qlonglong(last.residentKilobytes));
+        std::fflush(stdout);
+    }
+    const auto medianOf = [&cached](double CachedFigures::*field) {
+        std::vector<double> values;
+        for (const CachedFigures &run : cached)
+            values.push_back(run.*field);
+        return median(values);
+    };
+    std::vector<double> residents;
+    for (const CachedFigures &run : cached)
+        residents.push_back(double(run.residentKilobytes));
+    const double cachedResident = median(residents);
+    const qint64 itemDelta = cold.items - empty.items;
+    const auto bytesPerItem = [&](double kilobytes) {
+        return itemDelta > 0 && kilobytes > 0 && empty.residentKilobytes > 0
+            ? (kilobytes - double(empty.residentKilobytes)) * 1024.0 / double(itemDelta)
+            : -1.0;
+    };
+
+    std::printf("\nmedians of %d starts with the cached index (times after start; timeline times since main()):\n",
+                runs);
+    std::printf("  hot key live (shows the window)      %s\n", qPrintable(figure(medianOf(&CachedFigures::hotKeyLive), "ms")));
+    std::printf("  first window drawn (timeline)        %s\n", qPrintable(figure(medianOf(&CachedFigures::windowDrawn), "ms")));
+    std::printf("  hot keys registered (timeline)       %s\n",
+                qPrintable(figure(medianOf(&CachedFigures::hotKeysRegistered), "ms")));
+    std::printf("  cached index searchable (timeline)   %s (outside %s)\n",
+                qPrintable(figure(medianOf(&CachedFigures::searchable), "ms")),
+                qPrintable(figure(medianOf(&CachedFigures::searchableOutside), "ms")));
+    std::printf("  clipboard history load (%5d)      %s\n", clipboardEntries,
+                qPrintable(figure(medianOf(&CachedFigures::clipboardLoad), "ms")));
+    std::printf("  longest main-loop step, cache load   %s\n",
+                qPrintable(figure(medianOf(&CachedFigures::longestStepLoading), "ms")));
+    std::printf("  longest main-loop step, rescan       %s\n",
+                qPrintable(figure(medianOf(&CachedFigures::longestStepRescan), "ms")));
+    std::printf("first indexing of the home (one cold start):\n");
+    std::printf("  launcher CPU until done              %s (done %s after main; empty home %s)\n",
+                qPrintable(figure(cold.cpuAtFirstIndexing, "ms")), qPrintable(figure(cold.firstIndexingDone, "ms")),
+                qPrintable(figure(empty.cpuAtFirstIndexing, "ms")));
+    std::printf("  file scanner alone                   %s for %lld items of the folder rules\n",
+                qPrintable(figure(scannerCpu, "ms")), qlonglong(scannedItems));
+    if (scannerCpu > 0 && cold.cpuAtFirstIndexing > 0 && empty.cpuAtFirstIndexing > 0)
+        std::printf("  launcher less empty home / scanner   %.2f\n",
+                    (cold.cpuAtFirstIndexing - empty.cpuAtFirstIndexing) / scannerCpu);
+    std::printf("  longest main-loop step               %s\n", qPrintable(figure(cold.longestStep, "ms")));
+    std::printf("memory:\n");
+    std::printf("  items                                %lld (empty home %lld)\n", qlonglong(cold.items),
+                qlonglong(empty.items));
+    std::printf("  RSS empty home / cold / cached       %lld / %lld / %.0f KB\n", qlonglong(empty.residentKilobytes),
+                qlonglong(cold.residentKilobytes), cachedResident);
+    std::printf("  bytes per item, cold / cached        %s / %s\n",
+                qPrintable(figure(bytesPerItem(double(cold.residentKilobytes)), "B")),
+                qPrintable(figure(bytesPerItem(cachedResident), "B")));
+    return 0;
+}
