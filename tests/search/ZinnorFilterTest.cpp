@@ -185,4 +185,51 @@ TEST(ZinnorFilter, OutputIsByteForByteThatOfTheGoldenFiles)
     }
 }
 
+// A pipe is read in steps into blocks of a few MiB: lines that a step or a
+// block cuts in two, a line longer than a block, and a last line without a
+// line feed come out as from a file, which is read whole.
+TEST(ZinnorFilter, PipeGivesWhatAFileGivesAcrossReadBlocks)
+{
+    QByteArray names;
+    for (int i = 0; i < 120'000; ++i) {
+        names += "Safari " + QByteArray::number(i) + " System Settings/sketch safe/" + QByteArray(i % 97, 'x') + '\n';
+        if (i == 40'000)
+            names += "Safe " + QByteArray(9 << 20, 'y') + " longer than a block\n";
+    }
+    names += "Safari without a line feed";
+    for (const QStringList &arguments : {QStringList{QStringLiteral("--limit"), QStringLiteral("1000"),
+                                                     QStringLiteral("--scores"), QStringLiteral("saf")},
+                                         QStringList{QStringLiteral("sss")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const FilterRun fromFile = runFilter(arguments, names, Input::File);
+        const FilterRun fromPipe = runFilter(arguments, names, Input::Pipe);
+        ASSERT_TRUE(fromFile.finished && fromPipe.finished);
+        EXPECT_EQ(fromFile.exitCode, 0) << fromFile.errors.toStdString();
+        EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.errors.toStdString();
+        EXPECT_GT(fromFile.output.count('\n'), 100'000);
+        EXPECT_TRUE(fromPipe.output == fromFile.output)
+            << fromPipe.output.size() << " bytes from the pipe, " << fromFile.output.size() << " from the file";
+    }
+}
+
+// The filter starts as a small tool: of Qt it loads the core library alone,
+// and nothing that a display or the launcher's storage needs, whether or not
+// the linker drops the libraries a program does not use.
+TEST(ZinnorFilter, LoadsOnlyTheLibrariesOfASmallTool)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists what it loads and stops (what ldd shows).
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QVTest::filterProgram(), {QStringLiteral("a")});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const QByteArray loaded = process.readAllStandardOutput();
+    EXPECT_TRUE(loaded.contains("libQt6Core.so")) << loaded.toStdString();
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libQt6Network", "libQt6Qml", "libxcb",
+                                "libX11", "libGL", "libEGL", "libxkbcommon", "libcanberra", "libsqlite3", "libdbus"}) {
+        EXPECT_FALSE(loaded.contains(library)) << library << " is loaded:\n" << loaded.toStdString();
+    }
+}
+
 #endif

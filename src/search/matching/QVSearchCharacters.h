@@ -26,9 +26,8 @@ inline constexpr char16_t QVSearchFoldingTableSize = 1280;
 // at; it ignores the rest.
 inline constexpr qsizetype QVScoredSearchCharacterCount = 1024;
 
-// Readies the folding tables. They are built with the program, so there is
-// nothing left to do; start-up code that prepares the search calls it all the
-// same, as the place where that work would go. Safe from any thread.
+// Does nothing: the folding tables are built with the program. The start-up
+// still calls it where it readies the search.
 void QVBuildSearchFoldingTables();
 
 // The lower-case table and the base-character table, QVSearchFoldingTableSize
