@@ -181,9 +181,11 @@ int main(int argc, char **argv)
     SearchCandidateList list;
     const Input input([&list](const char *begin, const char *end) {
         // The first run of lines is all of a file, or the first read of a
-        // pipe: room for as many lines at once.
+        // pipe: room for as many lines as it holds if they average 16 bytes,
+        // guessed rather than counted, which would take a pass over the whole
+        // input just for this. Room not used is never touched.
         if (list.candidates().empty())
-            list.reserve(std::count(begin, end, '\n') + 1);
+            list.reserve((end - begin) / 16 + 1);
         for (const char *line = begin; line < end;) {
             const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
             const char *lineEnd = newline ? newline : end;
