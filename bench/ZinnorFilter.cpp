@@ -16,7 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ranges>
 #include <sys/mman.h>
@@ -43,56 +46,103 @@ std::optional<quint64> parseLimit(const char *text)
     return value;
 }
 
-// Standard input: a file is mapped, a pipe read in growing steps.
+// Standard input, split into lines as it arrives. A file is mapped whole. A
+// pipe (or a terminal) is read in large steps into blocks of a few of them;
+// the lines each step completes are handed on at once, while the writer fills
+// the pipe again, and the unfinished line at the end of a full block moves to
+// the next one (twice the size if it alone fills a block). The lines stay
+// where they were read until the input object goes.
 class Input
 {
 public:
-    Input()
+    Input(const Input &) = delete;
+    Input &operator=(const Input &) = delete;
+    ~Input()
+    {
+        if (m_mapped)
+            munmap(m_mapped, m_mappedSize);
+    }
+
+    // Calls lines(begin, end) for runs of whole lines, each line ended by a
+    // line feed except perhaps the very last one, in the order of the input.
+    template<typename Lines> explicit Input(Lines &&lines)
     {
         struct stat status;
         if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
             void *mapped
                 = mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, 0);
             if (mapped != MAP_FAILED) {
-                m_mapped = static_cast<const char *>(mapped);
-                m_size = qsizetype(status.st_size);
+                m_mapped = mapped;
+                m_mappedSize = size_t(status.st_size);
+                const char *begin = static_cast<const char *>(mapped);
+                lines(begin, begin + m_mappedSize);
                 return;
             }
         }
-        qsizetype used = 0;
-        m_read.resize(1 << 20);
+        // A larger pipe lets the writer run ahead further between two reads
+        // (the system's limit for unprivileged processes is 1 MiB by default);
+        // where it cannot grow, reads are only shorter.
+        fcntl(STDIN_FILENO, F_SETPIPE_SZ, int(ReadStep));
+        Block *block = &newBlock(BlockSize);
+        size_t handed = 0; // of the block's bytes, those handed on as lines
         for (;;) {
-            if (used == m_read.size())
-                m_read.resize(m_read.size() * 2);
-            const ssize_t got = read(STDIN_FILENO, m_read.data() + used, size_t(m_read.size() - used));
+            if (block->used == block->size) {
+                // Full: the unfinished line moves to a new block, twice as
+                // large when it alone fills this one.
+                const size_t rest = block->used - handed;
+                Block &next = newBlock(std::max(BlockSize, rest * 2));
+                memcpy(next.data.get(), block->data.get() + handed, rest);
+                next.used = rest;
+                if (handed == 0)
+                    m_blocks.erase(m_blocks.end() - 2);
+                block = &m_blocks.back();
+                handed = 0;
+            }
+            const ssize_t got
+                = read(STDIN_FILENO, block->data.get() + block->used, std::min(block->size - block->used, ReadStep));
             if (got < 0) {
                 if (errno == EINTR)
                     continue;
                 perror("zinnor-filter: standard input");
                 exit(1);
             }
-            if (got == 0)
-                break;
-            used += got;
+            const char *data = block->data.get();
+            if (got == 0) {
+                if (block->used > handed)
+                    lines(data + handed, data + block->used);
+                return;
+            }
+            const size_t searchFrom = block->used;
+            block->used += size_t(got);
+            const void *lastNewline = memrchr(data + searchFrom, '\n', size_t(got));
+            if (lastNewline) {
+                const size_t end = size_t(static_cast<const char *>(lastNewline) - data) + 1;
+                lines(data + handed, data + end);
+                handed = end;
+            }
         }
-        m_read.resize(used);
-        m_size = used;
     }
-    ~Input()
-    {
-        if (m_mapped)
-            munmap(const_cast<char *>(m_mapped), size_t(m_size));
-    }
-    Input(const Input &) = delete;
-    Input &operator=(const Input &) = delete;
-
-    const char *data() const { return m_mapped ? m_mapped : m_read.constData(); }
-    qsizetype size() const { return m_size; }
 
 private:
-    const char *m_mapped = nullptr;
-    QByteArray m_read;
-    qsizetype m_size = 0;
+    // How much one read asks for, and the size of a block of lines.
+    static constexpr size_t ReadStep = 1 << 20;
+    static constexpr size_t BlockSize = 4 << 20;
+
+    struct Block
+    {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    Block &newBlock(size_t size)
+    {
+        // Not value-initialized: the block is read into, never read first.
+        return m_blocks.emplace_back(Block{std::unique_ptr<char[]>(new char[size]), size, 0});
+    }
+
+    void *m_mapped = nullptr;
+    size_t m_mappedSize = 0;
+    std::deque<Block> m_blocks;
 };
 
 } // namespace
@@ -128,17 +178,21 @@ int main(int argc, char **argv)
     if (!abbreviationArgument)
         return usage();
 
-    const Input input;
-    const char *const begin = input.data();
-    const char *const end = begin + input.size();
     SearchCandidateList list;
-    list.reserve(std::count(begin, end, '\n') + 1);
-    for (const char *line = begin; line < end;) {
-        const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
-        const char *lineEnd = newline ? newline : end;
-        list.add(line, lineEnd - line);
-        line = lineEnd + 1;
-    }
+    const Input input([&list](const char *begin, const char *end) {
+        // The first run of lines is all of a file, or the first read of a
+        // pipe: room for as many lines as it holds if they average 16 bytes,
+        // guessed rather than counted, which would take a pass over the whole
+        // input just for this. Room not used is never touched.
+        if (list.candidates().empty())
+            list.reserve((end - begin) / 16 + 1);
+        for (const char *line = begin; line < end;) {
+            const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
+            const char *lineEnd = newline ? newline : end;
+            list.add(line, lineEnd - line);
+            line = lineEnd + 1;
+        }
+    });
 
     const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
     const auto candidates

@@ -3,9 +3,11 @@
 #include "QtPrinters.h"
 #include "TestPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #ifdef ZINNOR_HAVE_FILTER
@@ -118,6 +120,116 @@ TEST(ZinnorFilter, LongLinesArePrecomposedOnlyAsFarAsScored)
     ASSERT_TRUE(run.finished) << "zinnor-filter did not finish";
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.output == "Safari\n" + longLine + "\n") << run.output.size() << " bytes printed";
+}
+
+// The output fixed byte for byte: a list of names of every shape the filter
+// meets (ASCII, accented and other scripts, decomposed and compatibility
+// forms, empty lines, lines of 3,000 to 20,000 characters, NUL bytes, tabs and
+// carriage returns, invalid UTF-8, no line feed at the end) and, for each set
+// of arguments, the output of the filter as it was written down. Any change
+// to how the input is read, split, converted or printed, or to the ranking,
+// fails here; from a file and from a pipe alike.
+//
+// To write the expected files anew (only for a deliberate change of the
+// ranking), run the test with ZINNOR_WRITE_FILTER_GOLDEN set to the folder
+// to write them to.
+TEST(ZinnorFilter, OutputIsByteForByteThatOfTheGoldenFiles)
+{
+    const QString folder = QVTest::sourcePath(u"tests/search/data/filter");
+    QFile inputFile(folder + QStringLiteral("/input.txt"));
+    ASSERT_TRUE(inputFile.open(QIODevice::ReadOnly)) << inputFile.fileName().toStdString();
+    const QByteArray input = inputFile.readAll();
+    const QByteArray writeFolder = qgetenv("ZINNOR_WRITE_FILTER_GOLDEN");
+
+    const struct
+    {
+        const char *expected;
+        QStringList arguments;
+    } cases[] = {
+        {"a.txt", {QStringLiteral("a")}},
+        {"arc.txt", {QStringLiteral("arc")}},
+        {"libqt.txt", {QStringLiteral("libqt")}},
+        {"qt.txt", {QStringLiteral("qt")}},
+        // Every match ranked exactly, with its weight.
+        {"scores-all-a.txt",
+         {QStringLiteral("--scores"), QStringLiteral("--limit"), QStringLiteral("1000"), QStringLiteral("a")}},
+        // Matches only in the characters beyond the scored ones do not count.
+        {"scores-x.txt", {QStringLiteral("--scores"), QStringLiteral("x")}},
+        // An abbreviation with a diacritic is compared exactly.
+        {"limit-5-e-acute.txt", {QStringLiteral("--limit"), QStringLiteral("5"), QStringLiteral("\u00E9")}},
+        // A compatibility form in the abbreviation is searched plain.
+        {"scores-fi-ligature.txt", {QStringLiteral("--scores"), QStringLiteral("\uFB01le")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (!writeFolder.isEmpty()) {
+            const FilterRun run = runFilter(c.arguments, input);
+            QFile written(QDir(QString::fromLocal8Bit(writeFolder)).filePath(QLatin1String(c.expected)));
+            ASSERT_TRUE(run.finished && run.exitCode == 0 && written.open(QIODevice::WriteOnly)
+                        && written.write(run.output) == run.output.size());
+            continue;
+        }
+        QFile expectedFile(folder + u'/' + QLatin1String(c.expected));
+        ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly)) << expectedFile.fileName().toStdString();
+        const QByteArray expected = expectedFile.readAll();
+        for (const Input from : {Input::File, Input::Pipe}) {
+            SCOPED_TRACE(from == Input::File ? "file" : "pipe");
+            const FilterRun run = runFilter(c.arguments, input, from);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            EXPECT_TRUE(run.output == expected)
+                << run.output.size() << " bytes printed, " << expected.size() << " expected; first difference at byte "
+                << std::mismatch(run.output.cbegin(), run.output.cend(), expected.cbegin(), expected.cend()).first
+                    - run.output.cbegin();
+        }
+    }
+}
+
+// A pipe is read in steps into blocks of a few MiB: lines that a step or a
+// block cuts in two, a line longer than a block, and a last line without a
+// line feed come out as from a file, which is read whole.
+TEST(ZinnorFilter, PipeGivesWhatAFileGivesAcrossReadBlocks)
+{
+    QByteArray names;
+    for (int i = 0; i < 120'000; ++i) {
+        names += "Safari " + QByteArray::number(i) + " System Settings/sketch safe/" + QByteArray(i % 97, 'x') + '\n';
+        if (i == 40'000)
+            names += "Safe " + QByteArray(9 << 20, 'y') + " longer than a block\n";
+    }
+    names += "Safari without a line feed";
+    for (const QStringList &arguments : {QStringList{QStringLiteral("--limit"), QStringLiteral("1000"),
+                                                     QStringLiteral("--scores"), QStringLiteral("saf")},
+                                         QStringList{QStringLiteral("sss")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const FilterRun fromFile = runFilter(arguments, names, Input::File);
+        const FilterRun fromPipe = runFilter(arguments, names, Input::Pipe);
+        ASSERT_TRUE(fromFile.finished && fromPipe.finished);
+        EXPECT_EQ(fromFile.exitCode, 0) << fromFile.errors.toStdString();
+        EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.errors.toStdString();
+        EXPECT_GT(fromFile.output.count('\n'), 100'000);
+        EXPECT_TRUE(fromPipe.output == fromFile.output)
+            << fromPipe.output.size() << " bytes from the pipe, " << fromFile.output.size() << " from the file";
+    }
+}
+
+// The filter starts as a small tool: of Qt it loads the core library alone,
+// and nothing that a display or the launcher's storage needs, whether or not
+// the linker drops the libraries a program does not use.
+TEST(ZinnorFilter, LoadsOnlyTheLibrariesOfASmallTool)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists what it loads and stops (what ldd shows).
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QVTest::filterProgram(), {QStringLiteral("a")});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    const QByteArray loaded = process.readAllStandardOutput();
+    EXPECT_TRUE(loaded.contains("libQt6Core.so")) << loaded.toStdString();
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libQt6Network", "libQt6Qml", "libxcb",
+                                "libX11", "libGL", "libEGL", "libxkbcommon", "libcanberra", "libsqlite3", "libdbus"}) {
+        EXPECT_FALSE(loaded.contains(library)) << library << " is loaded:\n" << loaded.toStdString();
+    }
 }
 
 #endif

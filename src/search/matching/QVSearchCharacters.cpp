@@ -1,72 +1,14 @@
 #include "QVSearchCharacters.h"
 
+// The tables, worked out by the build (QVSearchFoldingTablesGenerator.cpp).
+#include "QVSearchFoldingTableData.h"
+
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <unicode/unorm2.h>
 
 namespace {
-
-struct FoldingTables
-{
-    char16_t lowerCase[QVSearchFoldingTableSize];
-    char16_t baseCharacter[QVSearchFoldingTableSize];
-    // The mask bit of each folded code point (base character, then lower case),
-    // so that the mask costs one look-up per character.
-    quint32 maskBit[QVSearchFoldingTableSize];
-};
-
-FoldingTables tables;
-std::once_flag tablesBuilt;
-
-// Characters whose compatibility decomposition does not lead to the letter a
-// reader sees in them (stroke, bar and ligature forms), and the sharp s.
-constexpr struct
-{
-    char16_t character;
-    char16_t base;
-} fixedBaseCharacters[] = {
-    {0x0110, u'D'}, {0x0111, u'd'}, {0x0126, u'H'}, {0x0127, u'h'}, {0x0166, u'T'},
-    {0x0167, u't'}, {0x00DF, u's'}, {0x0131, u'i'}, {0x013F, u'L'}, {0x0140, u'l'},
-    {0x0141, u'L'}, {0x0142, u'l'}, {0x0149, u'n'}, {0x017F, u's'}, {0x0192, u'f'},
-};
-
-quint32 maskBitOfFoldedCharacter(char16_t c)
-{
-    if (c >= u'a' && c <= u'z')
-        return quint32(1) << (c - u'a');
-    if (c >= u'0' && c <= u'9')
-        return quint32(1) << (26 + (c - u'0') / 2);
-    return 0;
-}
-
-void buildTables()
-{
-    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
-        const QString character(QChar{c});
-        const QString lower = character.toLower();
-        tables.lowerCase[c] = lower.size() == 1 ? lower.at(0).unicode() : c;
-        // A character that decomposes to one other character (U+00B5 to U+03BC)
-        // keeps itself: only a decomposition into a base and marks has a base.
-        const QString decomposed = character.normalized(QString::NormalizationForm_KD);
-        tables.baseCharacter[c] = decomposed.size() >= 2 ? decomposed.at(0).unicode() : c;
-    }
-    for (const auto &fixed : fixedBaseCharacters)
-        tables.baseCharacter[fixed.character] = fixed.base;
-    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
-        char16_t folded = tables.baseCharacter[c];
-        if (folded < QVSearchFoldingTableSize)
-            folded = tables.lowerCase[folded];
-        tables.maskBit[c] = maskBitOfFoldedCharacter(folded);
-    }
-}
-
-const FoldingTables &foldingTables()
-{
-    std::call_once(tablesBuilt, buildTables);
-    return tables;
-}
 
 // How far past the wanted length precomposedPrefix() looks for a normalization
 // boundary. Real text has a few combining characters in a row (the stream-safe
@@ -113,24 +55,21 @@ qsizetype precompositionCut(const QString &text, qsizetype position)
 
 } // namespace
 
-void QVBuildSearchFoldingTables()
-{
-    foldingTables();
-}
+void QVBuildSearchFoldingTables() { }
 
 const char16_t *QVLowerCaseTable()
 {
-    return foldingTables().lowerCase;
+    return QVGeneratedLowerCaseTable;
 }
 
 const char16_t *QVBaseCharacterTable()
 {
-    return foldingTables().baseCharacter;
+    return QVGeneratedBaseCharacterTable;
 }
 
 quint64 QVSearchCharacterMask(const void *characters, qsizetype count, bool eightBit)
 {
-    const quint32 *maskBit = foldingTables().maskBit;
+    const quint32 *maskBit = QVGeneratedMaskBitTable;
     quint32 mask = 0;
     if (eightBit) {
         const auto *units = static_cast<const unsigned char *>(characters);

@@ -1,9 +1,10 @@
 // Search characters: the folding of text for the abbreviation search.
 //
 // The search compares characters after two foldings, to lower case and to a
-// base character without diacritics. Both are look-ups in two process-wide
-// tables for code points below 1280 (Basic Latin to Cyrillic); characters from
-// 1280 up are compared as they are. Besides the tables this file holds the
+// base character without diacritics. Both are look-ups in two constant
+// tables for code points below 1280 (Basic Latin to Cyrillic), worked out from
+// Qt's Unicode data when the program is built; characters from 1280 up are
+// compared as they are. Besides the tables this file holds the
 // 31-bit character mask that prefilters candidates, and the operations that
 // turn typed text into an abbreviation and into its display form. Items keep
 // their search characters in compatibility-precomposed form (NFKC), of which
@@ -25,8 +26,8 @@ inline constexpr char16_t QVSearchFoldingTableSize = 1280;
 // at; it ignores the rest.
 inline constexpr qsizetype QVScoredSearchCharacterCount = 1024;
 
-// Fills both folding tables once per process; later calls do nothing. Safe to
-// call from any thread. The table accessors below call it themselves.
+// Does nothing: the folding tables are built with the program. The start-up
+// still calls it where it readies the search.
 void QVBuildSearchFoldingTables();
 
 // The lower-case table and the base-character table, QVSearchFoldingTableSize

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -109,6 +110,40 @@ TEST(SearchFoldingTables, BuildingAgainChangesNothing)
     EXPECT_EQ(std::vector<char16_t>(base, base + QVSearchFoldingTableSize), baseBefore);
     for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c)
         ASSERT_EQ(QVSearchCharacterMask(&c, 1, false), masksBefore[c]) << int(c);
+}
+
+// The tables are written by the build; here they are worked out as the
+// program once did at every start, through Qt's Unicode data, and must agree
+// entry for entry: lower case where it is one unit, the first unit of a
+// compatibility decomposition into two or more, and the mask bit of the
+// character folded both ways. Only the forms whose decomposition leads
+// elsewhere keep a base of their own (the cases above).
+TEST(SearchFoldingTables, AreThoseOfQtsUnicodeData)
+{
+    const std::set<char16_t> ownBase = {0x0110, 0x0111, 0x0126, 0x0127, 0x0166, 0x0167, 0x00DF, 0x0131,
+                                        0x013F, 0x0140, 0x0141, 0x0142, 0x0149, 0x017F, 0x0192};
+    const char16_t *lower = QVLowerCaseTable();
+    const char16_t *base = QVBaseCharacterTable();
+    int differences = 0;
+    for (char16_t c = 0; c < QVSearchFoldingTableSize; ++c) {
+        const QString character(QChar{c});
+        const QString lowerCased = character.toLower();
+        const char16_t expectedLower = lowerCased.size() == 1 ? lowerCased.at(0).unicode() : c;
+        const QString decomposed = character.normalized(QString::NormalizationForm_KD);
+        const char16_t expectedBase = decomposed.size() >= 2 ? decomposed.at(0).unicode() : c;
+        const char16_t folded = base[c] < QVSearchFoldingTableSize ? lower[base[c]] : base[c];
+        quint64 expectedMask = 0;
+        if (folded >= u'a' && folded <= u'z')
+            expectedMask = quint64(1) << (folded - u'a');
+        else if (folded >= u'0' && folded <= u'9')
+            expectedMask = quint64(1) << (26 + (folded - u'0') / 2);
+        const bool agrees = lower[c] == expectedLower && (ownBase.contains(c) || base[c] == expectedBase)
+            && QVSearchCharacterMask(&c, 1, false) == expectedMask;
+        if (!agrees && ++differences <= 10)
+            ADD_FAILURE() << "U+" << QString::number(c, 16).toStdString() << ": lower " << int(lower[c]) << " base "
+                          << int(base[c]) << ", Qt gives " << int(expectedLower) << " and " << int(expectedBase);
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 TEST(SearchCharacterMask, SetsLetterBitsAndDigitPairBits)
