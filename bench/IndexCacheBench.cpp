@@ -5,9 +5,10 @@
 // processor time, medians of five), beside the plain read of the file's
 // bytes and the walk from the source. Prints the cache file's size and bytes
 // per item.
-// Run by hand: build/bin/zinnor_index_cache_bench [COUNT]; `--read DIR`
-// reads the cache of DIR's rule once (what each fresh process does), for a
-// profiler.
+// Run by hand: build/bin/zinnor_index_cache_bench [COUNT]. For a profiler:
+// `--tree HOME COUNT` makes the tree in HOME/Dokumente and its cache (HOME
+// stands for the home folder), `--read HOME/Dokumente HOME` reads that cache
+// once, as each fresh process does.
 #include "QVRegularFile.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -120,7 +121,10 @@ int main(int argc, char **argv)
 {
     QTemporaryDir home;
     // A child reads the cache of its parent's home.
-    const QString homePath = argc == 4 && qstrcmp(argv[1], "--read") == 0 ? QString::fromLocal8Bit(argv[3]) : home.path();
+    const bool reading = argc == 4 && qstrcmp(argv[1], "--read") == 0;
+    const bool making = argc == 4 && qstrcmp(argv[1], "--tree") == 0;
+    const QString homePath
+        = reading ? QString::fromLocal8Bit(argv[3]) : making ? QString::fromLocal8Bit(argv[2]) : home.path();
     qputenv("HOME", homePath.toUtf8());
     qputenv("XDG_CACHE_HOME", (homePath + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (homePath + QStringLiteral("/.config")).toUtf8());
@@ -142,9 +146,15 @@ int main(int argc, char **argv)
         return rule;
     };
 
-    if (argc == 4 && qstrcmp(argv[1], "--read") == 0) {
+    if (reading) {
         const Run run = scan(ruleFor(QString::fromLocal8Bit(argv[2])), true);
         std::printf("%lld %.3f %.3f\n", qlonglong(run.items), run.milliseconds, run.processorMilliseconds);
+        return 0;
+    }
+    if (making) {
+        const QString tree = homePath + QStringLiteral("/Dokumente");
+        makeTree(tree, QByteArray(argv[3]).toInt());
+        scan(ruleFor(tree), false);
         return 0;
     }
 
