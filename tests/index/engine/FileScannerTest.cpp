@@ -58,6 +58,31 @@ protected:
         return relative(fileScanner->items());
     }
 
+    // What the rule's cache file holds in the flat form; none for a missing
+    // or refused file, or one of another form.
+    struct CachedEntries
+    {
+        QStringList paths;
+        QStringList types;
+        quint32 flags = 0;
+    };
+    static std::optional<CachedEntries> cachedEntries(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        auto reader = scanner(rule);
+        const QVZRIndexScannerBase::IndexCache cache = reader->readIndexCache(reader->cacheName());
+        if (!cache.entries)
+            return std::nullopt;
+        CachedEntries entries;
+        entries.flags = cache.entries->flags();
+        cache.entries->forEachEntry([&entries](const QString &path, const QString &type, quint32 value) {
+            EXPECT_EQ(value, 0u);
+            entries.paths.append(path);
+            entries.types.append(type);
+            return true;
+        });
+        return entries;
+    }
+
     QStringList relative(const QVZRItemList &items) const
     {
         QStringList paths;
@@ -94,10 +119,11 @@ TEST_F(FileScanner, LimitCutsTheWalkAndTheCacheAndIsLoggedOnce)
         EXPECT_EQ(scan(rule).size(), 100);
         EXPECT_EQ(log.count(QStringLiteral("Indexing ") + message), 1);
     }
-    auto reader = scanner(rule);
-    const QVariant cache = reader->indexCacheNamed(reader->cacheName());
-    EXPECT_EQ(cache.toMap().value(QStringLiteral("paths")).toList().size(), 100);
-    EXPECT_EQ(cache.toMap().value(QStringLiteral("types")).toList().size(), 100);
+    const std::optional<CachedEntries> cache = cachedEntries(rule);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->paths.size(), 100);
+    EXPECT_EQ(cache->types.size(), 100);
+    EXPECT_EQ(cache->flags, QVZRIndexCacheFile::LimitExceeded);
     QVTest::LogCapture log;
     EXPECT_EQ(scan(rule, true).size(), 100);
     EXPECT_EQ(log.count(QStringLiteral("Reading cache ") + message), 1);
@@ -289,9 +315,9 @@ TEST_F(FileScanner, DamagedCacheIsDiscardedAndTheFolderWalked)
         writer->writeIndexCache(test.properties, writer->cacheName());
         EXPECT_EQ(scan(rule, true), QStringList{"one"});
         // The walk's result replaced the damaged cache.
-        auto reader = scanner(rule);
-        EXPECT_EQ(reader->indexCacheNamed(reader->cacheName()).toMap().value(QStringLiteral("paths")).toStringList(),
-                  QStringList{one});
+        const std::optional<CachedEntries> cache = cachedEntries(rule);
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->paths, QStringList{one});
     }
 }
 
@@ -350,11 +376,12 @@ TEST_F(FileScanner, NamesThatAreNotUtf8KeepTheirBytesFromTheWalkToTheCache)
         }
     }
 
-    // The cache gives the same paths back; its text form shows U+FFFD.
-    const QVariantMap stored = scanner(rule)->indexCacheNamed(walker->cacheName()).toMap();
-    ASSERT_EQ(stored.value(QStringLiteral("paths")).toStringList().size(), walked.size());
-    for (const QString &path : stored.value(QStringLiteral("paths")).toStringList())
-        EXPECT_FALSE(QVFileNameNeedsBytes(path)) << path.toStdString();
+    // The cache keeps the paths' bytes as they are.
+    const std::optional<CachedEntries> stored = cachedEntries(rule);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->paths.size(), walked.size());
+    for (qsizetype i = 0; i < walked.size(); ++i)
+        EXPECT_EQ(QVEncodeFileName(stored->paths.at(i)), QVEncodeFileName(walked.at(i)->path()));
     auto reader = scanner(rule);
     ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
     const QVZRItemList cached = reader->items();
@@ -510,10 +537,11 @@ TEST_F(FileScanner, ScanGivesTheItemsAndCacheOfEveryPathTakenOneByOne)
          {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework, QVFileTypeExecutable, QVFileTypePlainFile})
         EXPECT_TRUE(expectedTypes.contains(type)) << type.toStdString();
 
-    const QVariantMap cache = walker->indexCacheNamed(walker->cacheName()).toMap();
-    EXPECT_EQ(cache.keys(), (QStringList{QStringLiteral("paths"), QStringLiteral("types")}));
-    EXPECT_EQ(cache.value(QStringLiteral("paths")).toStringList(), expectedPaths);
-    EXPECT_EQ(cache.value(QStringLiteral("types")).toStringList(), expectedTypes);
+    const std::optional<CachedEntries> cache = cachedEntries(rule);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->flags, 0u);
+    EXPECT_EQ(cache->paths, expectedPaths);
+    EXPECT_EQ(cache->types, expectedTypes);
 }
 
 TEST_F(FileScanner, QualifierExpansion)
