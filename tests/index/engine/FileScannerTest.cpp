@@ -1,4 +1,5 @@
 #include "../configuration/ConfigurationTestSupport.h"
+#include "QVCacheManager.h"
 #include "QVFile.h"
 #include "QVFileSystemNames.h"
 #include "QVFileType.h"
@@ -10,9 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -318,6 +321,124 @@ TEST_F(FileScanner, DamagedCacheIsDiscardedAndTheFolderWalked)
         const std::optional<CachedEntries> cache = cachedEntries(rule);
         ASSERT_TRUE(cache);
         EXPECT_EQ(cache->paths, QStringList{one});
+    }
+}
+
+TEST_F(FileScanner, CacheFilesThatAreRefusedAreReplacedByTheWalk)
+{
+    // Whatever lies at the cache's path that is no complete cache file of
+    // this version: the scan neither blocks nor fails, walks the folder, and
+    // leaves the walk's cache in its place.
+    makeTree();
+    auto rule = folderRule();
+    const QStringList walked = scan(rule);
+    ASSERT_EQ(walked.size(), 11);
+    const QString path = QVZRIndexScannerBase::indexCacheFilePath(QVZRFileScanner::cacheNameForIndexingRule(rule));
+    const QByteArray good = QVTest::readFile(path);
+    ASSERT_TRUE(QVZRIndexCacheFile::hasMagic(good));
+    QByteArray otherVersion = good;
+    otherVersion[8] = 2;
+    QByteArray damaged = good;
+    damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 1);
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> make;
+    };
+    const QList<Case> cases{
+        {"truncated by half", [&] { return QVTest::writeFile(path, good.left(good.size() / 2)); }},
+        {"truncated to nothing", [&] { return QVTest::writeFile(path, QByteArray()); }},
+        {"of another version", [&] { return QVTest::writeFile(path, otherVersion); }},
+        {"damaged", [&] { return QVTest::writeFile(path, damaged); }},
+        {"of another format", [&] { return QVTest::writeFile(path, "paths: none\n"); }},
+        {"a FIFO", [&] { return QFile::remove(path) && QVTest::makeFifo(path); }},
+        {"a link to an endless device", [&] { return QFile::remove(path) && QFile::link("/dev/zero", path); }},
+        {"a folder", [&] { return QFile::remove(path) && QDir().mkdir(path); }},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(test.make());
+        QStringList fromCache;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(path, [&] { fromCache = scan(rule, true); }));
+        EXPECT_EQ(fromCache, walked);
+        if (QFileInfo(path).isDir()) {
+            // A folder cannot be replaced by a file: the next scan walks again.
+            EXPECT_FALSE(cachedEntries(rule));
+            ASSERT_TRUE(QDir().rmdir(path));
+            scan(rule);
+        }
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        const std::optional<CachedEntries> cache = cachedEntries(rule);
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->paths.size(), walked.size());
+        EXPECT_EQ(QVTest::readFile(path).size(), good.size());
+    }
+}
+
+TEST_F(FileScanner, CachesOfOlderBuildsAreReadOnceAndWrittenInTheFlatForm)
+{
+    // The property-list forms older builds wrote: two arrays with the bytes
+    // of names that are not UTF-8 beside them, and entry dictionaries. Read
+    // at the first scan after launch, they give their items and are written
+    // again, entries, flags and timestamp unchanged.
+    const QByteArray latin1 = QFile::encodeName(root) + "/caf\xE9.txt";
+    const QString latin1Path = QVDecodeFileName(latin1);
+    const QString shown = QVDisplayFileName(latin1Path);
+    struct Case
+    {
+        const char *name;
+        QVariantMap properties;
+        quint32 flags;
+    };
+    const QList<Case> cases{
+        {"arrays",
+         QVariantMap{{"paths", QStringList{root + "/one", shown, root + "/sub"}},
+                     {"types", QStringList{"txt", "txt", "<folder>"}},
+                     {"pathBytes", QVariantMap{{"1", latin1}}}},
+         0},
+        {"arrays cut by the limit",
+         QVariantMap{{"paths", QStringList{root + "/one", shown, root + "/sub"}},
+                     {"types", QStringList{"txt", "txt", "<folder>"}},
+                     {"pathBytes", QVariantMap{{"1", latin1}}},
+                     {"limitExceeded", true}},
+         QVZRIndexCacheFile::LimitExceeded},
+        {"entry dictionaries",
+         QVariantMap{{"items", QVariantList{QVariantMap{{"path", root + "/one"}, {"type", "txt"}},
+                                            QVariantMap{{"path", shown}, {"pathBytes", latin1}, {"type", "txt"}},
+                                            QVariantMap{{"path", root + "/sub"}, {"type", "<folder>"}}}}},
+         0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        auto rule = folderRule();
+        const double written = 786000000.5;
+        ASSERT_TRUE(QVCacheManager::writeCache(
+            QVariantMap{{QStringLiteral("timestamp"), written}, {QStringLiteral("properties"), test.properties}},
+            QVZRIndexScannerBase::indexCacheFilePath(QVZRFileScanner::cacheNameForIndexingRule(rule))));
+
+        auto reader = scanner(rule);
+        ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+        QList<QByteArray> items;
+        for (const auto &item : reader->items())
+            items.append(QVEncodeFileName(item->path()));
+        const QList<QByteArray> expected{QFile::encodeName(root) + "/one", latin1, QFile::encodeName(root) + "/sub"};
+        EXPECT_EQ(items, expected);
+        EXPECT_EQ(reader->items().at(2)->itemType(), QVFileTypeFolder);
+
+        auto again = scanner(rule);
+        const QVZRIndexScannerBase::IndexCache cache = again->readIndexCache(again->cacheName());
+        ASSERT_TRUE(cache.entries);
+        EXPECT_EQ(again->indexingStartTimestamp(), written);
+        EXPECT_EQ(cache.entries->flags(), test.flags);
+        QList<QByteArray> cached;
+        QStringList types;
+        cache.entries->forEachEntry([&](const QString &path, const QString &type, quint32) {
+            cached.append(QVEncodeFileName(path));
+            types.append(type);
+            return true;
+        });
+        EXPECT_EQ(cached, expected);
+        EXPECT_EQ(types, (QStringList{"txt", "txt", "<folder>"}));
     }
 }
 

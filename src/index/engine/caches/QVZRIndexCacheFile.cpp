@@ -209,9 +209,10 @@ std::optional<QVZRIndexCacheFile> QVZRIndexCacheFile::fromData(QByteArray data, 
     for (quint64 index = 0; index < count; ++index, record += EntrySize) {
         const quint64 shared = read32(record);
         const quint64 length = read32(record + 4);
-        if (shared > previous || length > textSize - own || shared + length == 0
-            || read32(record + 8) >= typeCount)
+        if (shared > previous || length > textSize - own || read32(record + 8) >= typeCount)
             return refuse("inconsistent: an entry points outside the file");
+        if (shared + length == 0)
+            return refuse("inconsistent: an entry has no path");
         own += length;
         previous = shared + length;
         pathBytes += previous;
