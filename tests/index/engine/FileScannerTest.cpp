@@ -565,6 +565,73 @@ TEST_F(FileScanner, WalkedItemsAreTheItemsOfTheirPathsAndComeBackFromTheCache)
     }
 }
 
+TEST_F(FileScanner, ItemsFromTheCacheAreTheWalkedItemsWhateverTheirNames)
+{
+    // Names that are not UTF-8, with a newline, a tab, a carriage return and
+    // wide characters, a path of more than 2,000 bytes, and entries of every
+    // kind: the first scan after launch gives exactly the items of the walk
+    // that wrote the cache.
+    const QByteArray base = QFile::encodeName(root);
+    QByteArray deep = base;
+    for (int level = 0; level < 10; ++level) {
+        deep += '/' + QByteArray(200, char('a' + level));
+        ASSERT_EQ(::mkdir(deep.constData(), 0700), 0);
+    }
+    const QList<QByteArray> folders{base + "/caf\xE9", base + "/line\nbreak", base + "/App.app",
+                                    base + "/Kit.framework"};
+    for (const QByteArray &folder : folders)
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QList<QByteArray> files{base + "/caf\xE9/\xFF\xFE.txt", base + "/line\nbreak/tab\there\r.md",
+                                  base + "/Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80.pdf", base + "/tool",
+                                  base + "/e.desktop", deep + "/end.txt", base + "/App.app/x"};
+    for (const QByteArray &file : files) {
+        const int made = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+        ASSERT_GE(made, 0) << file.constData();
+        ::close(made);
+    }
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/e.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=E\nExec=e\n"));
+    auto rule = folderRule();
+    auto walker = scanner(rule);
+    ASSERT_TRUE(walker->scanItems(nullptr, false, nullptr, nullptr));
+    const QVZRItemList walked = walker->items();
+    // Everything but what the package holds.
+    ASSERT_EQ(walked.size(), 10 + folders.size() + files.size() - 1);
+    auto reader = scanner(rule);
+    ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+    const QVZRItemList cached = reader->items();
+    ASSERT_EQ(cached.size(), walked.size());
+    QStringList types;
+    for (qsizetype i = 0; i < cached.size(); ++i) {
+        const auto item = std::dynamic_pointer_cast<QVZRPathItem>(cached.at(i));
+        const auto expected = std::dynamic_pointer_cast<QVZRPathItem>(walked.at(i));
+        ASSERT_TRUE(item && expected);
+        const std::string where = QVEncodeFileName(expected->path()).toPercentEncoding("/").toStdString();
+        EXPECT_EQ(item->className(), expected->className()) << where;
+        EXPECT_EQ(item->itemIdentifier(), expected->itemIdentifier()) << where;
+        EXPECT_EQ(QVEncodeFileName(item->path()), QVEncodeFileName(expected->path())) << where;
+        EXPECT_EQ(item->itemType(), expected->itemType()) << where;
+        EXPECT_EQ(item->parentObject(), rule) << where;
+        EXPECT_EQ(item->originalName(), expected->originalName()) << where;
+        EXPECT_EQ(item->baseRatingAdjustment(), expected->baseRatingAdjustment()) << where;
+        const auto flags = [](const QVZRPathItem &pathItem) {
+            return QList<bool>{pathItem.isHomeFolder(),          pathItem.isRootFolder(),
+                               pathItem.isSharedFolder(),        pathItem.isEssentialApplication(),
+                               pathItem.isAppStoreApplication(), pathItem.isScriptableApplication(),
+                               pathItem.isIOSApplication(),      pathItem.isSafariWebApplication()};
+        };
+        EXPECT_EQ(flags(*item), flags(*expected)) << where;
+        types.append(item->itemType());
+    }
+    for (const QString &type :
+         {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework, QVFileTypeExecutable})
+        EXPECT_TRUE(types.contains(type)) << type.toStdString();
+    const qsizetype longest = std::ranges::max(cached, {}, [](const auto &item) { return item->path().size(); })
+                                  ->path()
+                                  .size();
+    EXPECT_GT(longest, 2000);
+}
+
 // The entries below a folder in the order the file system lists them,
 // each made by the per-path file object: the visible ones, entering folders
 // that are neither links nor packages.
