@@ -1,19 +1,28 @@
 // The index cache file of the scanners of path items, read at every launch:
 // a file that is refused says why; one that is read gives as many entries as
-// it counts, each with a path, and written again reads back the same.
+// it counts, each with a path, and written again reads back the same. Each
+// input is read as it is and, so that the fuzzer gets past the checksum to
+// the checks of the structure, once more with its checksum made right, as a
+// file made to mislead would have it.
 #include "FuzzSupport.h"
 #include "QVFileSystemNames.h"
 #include "QVZRIndexCacheFile.h"
 
+#include <QtEndian>
 #include <tuple>
 
-int fuzzIndexCacheFile(const uint8_t *data, size_t size)
+namespace {
+
+// Where the header keeps the checksum.
+constexpr qsizetype ChecksumOffset = 48;
+
+void readIndexCacheFile(const QByteArray &data)
 {
     QString problem;
-    const std::optional<QVZRIndexCacheFile> file = QVZRIndexCacheFile::fromData(QVFuzz::bytes(data, size), &problem);
+    const std::optional<QVZRIndexCacheFile> file = QVZRIndexCacheFile::fromData(data, &problem);
     if (!file) {
         QVFuzz::check(!problem.isEmpty(), "a refused file says why");
-        return 0;
+        return;
     }
     QList<std::tuple<QByteArray, QString, quint32>> entries;
     QVZRIndexCacheFile::Writer writer;
@@ -28,7 +37,7 @@ int fuzzIndexCacheFile(const uint8_t *data, size_t size)
         = QVZRIndexCacheFile::fromData(writer.data(file->timestamp(), file->flags()));
     QVFuzz::check(again.has_value(), "what was read is written readably");
     if (!again)
-        return 0;
+        return;
     QVFuzz::check(again->timestamp() == file->timestamp() && again->flags() == file->flags(),
                   "the header survives writing");
     qsizetype index = 0;
@@ -39,5 +48,17 @@ int fuzzIndexCacheFile(const uint8_t *data, size_t size)
         return same;
     });
     QVFuzz::check(same, "the entries survive writing");
+}
+
+} // namespace
+
+int fuzzIndexCacheFile(const uint8_t *data, size_t size)
+{
+    QByteArray bytes = QVFuzz::bytes(data, size);
+    readIndexCacheFile(bytes);
+    if (bytes.size() >= QVZRIndexCacheFile::HeaderSize) {
+        qToLittleEndian(QVZRIndexCacheFile::checksum(bytes), bytes.data() + ChecksumOffset);
+        readIndexCacheFile(bytes);
+    }
     return 0;
 }
