@@ -148,7 +148,7 @@ TEST_F(CacheManager, CorruptCacheIsMovedAsideAndReadsAsNothing)
 TEST_F(CacheManager, ReaderOfAFormatOfItsOwnGetsTheBytesWhileTheGuardNamesTheFile)
 {
     const QString path = folder() + QStringLiteral("/Flat.cache");
-    const QByteArray bytes("\x89flat\0bytes\r\n", 14);
+    const QByteArray bytes("\x89" "flat\0bytes\r\n", 13);
     for (const auto durability : {QVCacheManager::Durability::Synced, QVCacheManager::Durability::Rebuildable}) {
         ASSERT_TRUE(QVCacheManager::writeCacheData("older", path, durability));
         ASSERT_TRUE(QVCacheManager::writeCacheData(bytes, path, durability));
