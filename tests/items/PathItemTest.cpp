@@ -1,6 +1,7 @@
 #include "ItemTestSupport.h"
 #include "QVBundle.h"
 #include "QVFile.h"
+#include "QVFileSystemNames.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPathItem.h"
 #include "QVZRPathItemAppInfo.h"
@@ -185,6 +186,72 @@ TEST_F(PathItem, AFolderIsSpokenWithTheCountOfItsVisibleEntries)
     EXPECT_TRUE(item(folder.filePath(QStringLiteral("one.txt")), QStringLiteral("txt"))
                     ->accessibilityTitleContentDescriptionComponent(nullptr)
                     .isNull());
+}
+
+TEST_F(PathItem, AWalkContextMakesTheItemsOfPathsAndTypesThatTheSimpleFactoryMakes)
+{
+    // What the index caches' readers make through a context against what
+    // they made path by path: every kind of type, applications with their
+    // facts, the home folder and what lies in it, the root's folders, the
+    // install tree, trailing slashes, names that are not UTF-8, paths that
+    // are no absolute paths, no type at all.
+    QTemporaryDir tree;
+    ASSERT_TRUE(QDir().mkpath(tree.path() + QStringLiteral("/share/zinnor")));
+    QVBundle::setMainBundle(QVBundle::bundleWithPath(tree.path() + QStringLiteral("/share/zinnor")));
+    const QString home = QDir::homePath();
+    const QStringList paths{home,
+                            home + QStringLiteral("/"),
+                            home + QStringLiteral("/Documents"),
+                            home + QStringLiteral("/Documents/Report.pdf"),
+                            home + QStringLiteral("/Grüße 😀/line\nbreak"),
+                            QVDecodeFileName(QFile::encodeName(home) + "/caf\xE9/\xFF"),
+                            QStringLiteral("/"),
+                            QStringLiteral("/Library"),
+                            QStringLiteral("/usr"),
+                            QStringLiteral("/Users/Shared/Team"),
+                            QStringLiteral("/usr/share/applications/org.example.App.desktop"),
+                            tree.path() + QStringLiteral("/share/zinnor/Actions/x"),
+                            tree.path() + QStringLiteral("/share/zinnor/"),
+                            QStringLiteral("relative/name"),
+                            QStringLiteral("~/Documents"),
+                            QStringLiteral("@/share")};
+    const QStringList types{QString(),
+                            QVFileTypeFolder,
+                            QVFileTypeApplication,
+                            QVFileTypeExecutable,
+                            QVFileTypeFramework,
+                            QVFileTypePlainFile,
+                            QVFileTypeUnknown,
+                            QVFileTypeVolume,
+                            QVFileTypeApplicationsFolder,
+                            QStringLiteral("txt"),
+                            QStringLiteral("")};
+    QVZRPathItem::WalkContext context;
+    for (const QString &path : paths) {
+        for (const QString &type : types) {
+            for (const qint64 facts : {-1, 0, 5, 10}) {
+                const std::optional<QVZRPathItemAppInfo> info
+                    = facts < 0 ? std::nullopt : std::optional(QVZRPathItemAppInfo(path, facts));
+                const QVZRPathItemAppInfo *appInfo = info ? &*info : nullptr;
+                const auto fast = QVZRPathItem::pathItem(nullptr, path, type, appInfo, context);
+                const auto simple = QVZRPathItem::pathItem(nullptr, path, type, appInfo);
+                const std::string where = path.toStdString() + " " + type.toStdString() + " " + std::to_string(facts);
+                EXPECT_EQ(fast->className(), simple->className()) << where;
+                EXPECT_EQ(fast->itemIdentifier(), simple->itemIdentifier()) << where;
+                EXPECT_EQ(fast->itemType(), simple->itemType()) << where;
+                EXPECT_EQ(fast->path(), simple->path()) << where;
+                const auto flags = [](const QVZRPathItem &item) {
+                    return QList<bool>{item.isHomeFolder(),          item.isRootFolder(),
+                                       item.isSharedFolder(),        item.isEssentialApplication(),
+                                       item.isAppStoreApplication(), item.isScriptableApplication(),
+                                       item.isIOSApplication(),      item.isSafariWebApplication()};
+                };
+                EXPECT_EQ(flags(*fast), flags(*simple)) << where;
+                EXPECT_EQ(fast->baseRatingAdjustment(), simple->baseRatingAdjustment()) << where;
+            }
+        }
+    }
+    QVBundle::setMainBundle(nullptr);
 }
 
 TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)

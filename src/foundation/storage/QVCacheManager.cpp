@@ -362,18 +362,19 @@ void QVCacheManager::saveCacheNamed(const QString &name)
     saveCache(owner->provideDataForCacheNamed(name), name);
 }
 
-bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability, bool ownerOnly)
+namespace {
+
+// Writes the cache atomically; write() puts the bytes into the open file.
+bool writeAtomically(const QString &path, QVCacheManager::Durability durability, bool ownerOnly,
+                     const std::function<bool(QIODevice *file)> &write)
 {
-    // The archive goes to the file as it is made: a large cache never lies
-    // in memory whole. A value that cannot be archived leaves the old file.
-    if (durability == Durability::Synced) {
+    if (durability == QVCacheManager::Durability::Synced) {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
         // Restricted before anything is written, so no copy of the data is
         // ever readable by others, not even the temporary one.
-        if ((ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-            || !QVBinaryPropertyListWriter::write(cache, &file, nullptr)) {
+        if ((ownerOnly && !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) || !write(&file)) {
             file.cancelWriting();
             return false;
         }
@@ -383,7 +384,7 @@ bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Dura
     // old file or the whole new one, and a file a crash damages is moved
     // aside and made again like any damaged cache.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || !QVBinaryPropertyListWriter::write(cache, &file, nullptr) || !file.flush())
+    if (!file.open() || !write(&file) || !file.flush())
         return false;
     file.close();
     if (::rename(QVEncodeFileName(file.fileName()).constData(), QVEncodeFileName(path).constData()) != 0)
@@ -392,7 +393,32 @@ bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Dura
     return true;
 }
 
+} // namespace
+
+bool QVCacheManager::writeCache(const QVariant &cache, const QString &path, Durability durability, bool ownerOnly)
+{
+    // The archive goes to the file as it is made: a large cache never lies
+    // in memory whole. A value that cannot be archived leaves the old file.
+    return writeAtomically(path, durability, ownerOnly,
+                           [&cache](QIODevice *file) { return QVBinaryPropertyListWriter::write(cache, file, nullptr); });
+}
+
+bool QVCacheManager::writeCacheData(const QByteArray &data, const QString &path, Durability durability,
+                                    bool ownerOnly)
+{
+    return writeAtomically(path, durability, ownerOnly,
+                           [&data](QIODevice *file) { return file->write(data) == data.size(); });
+}
+
 QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType, qint64 maxSize)
+{
+    QVariant value;
+    readCacheFile(path, maxSize, [&](QByteArray data) { value = cacheFromData(data, path, expectedType); });
+    return value;
+}
+
+void QVCacheManager::readCacheFile(const QString &path, qint64 maxSize,
+                                   const std::function<void(QByteArray data)> &reader)
 {
     const auto current = state();
     {
@@ -416,34 +442,34 @@ QVariant QVCacheManager::cacheWithContentsOfFile(const QString &path, QMetaType:
         // Only a regular file is a cache: something else at its path (a
         // FIFO, a link to a device) would block the reader or never end.
         // It is not read, and the next write replaces it.
-        const std::optional<QByteArray> data = QVReadRegularFile(path, maxSize);
-        if (!data) {
-            finished();
-            return QVariant();
-        }
-        QVError error;
-        const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(*data, &error);
-        if (error) {
-            // A damaged file would fail the same way at every launch.
-            disableCacheFile(path, current->clock->now());
-            finished();
-            return QVariant();
-        }
+        std::optional<QByteArray> data = QVReadRegularFile(path, maxSize);
+        if (data)
+            reader(std::move(*data));
         finished();
-        if (value.isNull())
-            return QVariant();
-        if (!holdsExpectedType(value, expectedType)) {
-            qCWarning(lcFoundation, "Cache file %s holds %s instead of expected %s", qUtf8Printable(path),
-                      qUtf8Printable(propertyListTypeName(value)),
-                      qUtf8Printable(propertyListTypeName(QVariant(QMetaType(expectedType)))));
-            return QVariant();
-        }
-        return value;
     } catch (...) {
         // The guard keeps naming the file, so the next launch disables it as
         // after a crash.
+    }
+}
+
+QVariant QVCacheManager::cacheFromData(const QByteArray &data, const QString &path, QMetaType::Type expectedType)
+{
+    QVError error;
+    const QVariant value = QVKeyedArchive::unarchivedTopLevelObjectFromData(data, &error);
+    if (error) {
+        // A damaged file would fail the same way at every launch.
+        disableCacheFile(path, state()->clock->now());
         return QVariant();
     }
+    if (value.isNull())
+        return QVariant();
+    if (!holdsExpectedType(value, expectedType)) {
+        qCWarning(lcFoundation, "Cache file %s holds %s instead of expected %s", qUtf8Printable(path),
+                  qUtf8Printable(propertyListTypeName(value)),
+                  qUtf8Printable(propertyListTypeName(QVariant(QMetaType(expectedType)))));
+        return QVariant();
+    }
+    return value;
 }
 
 void QVCacheManager::applicationWillTerminate()

@@ -104,6 +104,9 @@ public:
     // Archives and writes atomically (write to a temporary file, then rename).
     static bool writeCache(const QVariant &cache, const QString &path, Durability durability = Durability::Synced,
                            bool ownerOnly = false);
+    // Writes the bytes of a cache in a format of its own the same way.
+    static bool writeCacheData(const QByteArray &data, const QString &path, Durability durability = Durability::Synced,
+                               bool ownerOnly = false);
     // The largest cache file read unless a reader says otherwise: far above
     // what any cache of the program grows to.
     static constexpr qint64 DefaultMaximumFileSize = qint64(4) << 30;
@@ -112,6 +115,16 @@ public:
     // place (the next write replaces it).
     static QVariant cacheWithContentsOfFile(const QString &path, QMetaType::Type expectedType,
                                             qint64 maxSize = DefaultMaximumFileSize);
+    // The guarded read of a cache file in a format of its own: the reader
+    // gets the file's bytes, read in one call, while the guard names the
+    // file, so a reader that crashes on them disables the file at the next
+    // launch. The reader is not called when the file is missing, no regular
+    // file or larger than maxSize.
+    static void readCacheFile(const QString &path, qint64 maxSize, const std::function<void(QByteArray data)> &reader);
+    // The value of a cache file's bytes as cacheWithContentsOfFile gives it
+    // (a file that cannot be decoded is moved aside): for a reader of
+    // readCacheFile that meets the common format.
+    static QVariant cacheFromData(const QByteArray &data, const QString &path, QMetaType::Type expectedType);
 
     // Removes the temporary folder with its contents; connected to the
     // application's end.

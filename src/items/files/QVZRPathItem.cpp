@@ -233,18 +233,27 @@ QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &p
 std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
                                                              const QVFile &file, WalkContext &context)
 {
-    const QString path = normalizedPath(file.path());
     // A path that is not absolute may read as a locator ("~…", "@…"): the
     // item's own derivation takes it.
-    if (!path.startsWith(u'/'))
+    if (!file.path().startsWith(u'/'))
         return pathItemWithFile(parent, file);
     QString type = file.typeOfResolvedFile();
     if (type.isNull())
         type = QVFileTypeUnknown;
+    return pathItem(parent, file.path(), type, nullptr, context);
+}
+
+std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItem(const std::shared_ptr<QVZRObject> &parent, const QString &path,
+                                                     const QString &type, const QVZRPathItemAppInfo *appInfo,
+                                                     WalkContext &context)
+{
+    const QString normalized = normalizedPath(path);
+    if (!normalized.startsWith(u'/') || type.isNull())
+        return pathItem(parent, normalized, type, appInfo);
     auto item = std::make_shared<QVZRPathItem>();
-    item->initWithParent(parent, context.identifierForPath(path));
+    item->initWithParent(parent, context.identifierForPath(normalized));
     item->m_type = context.internedType(type);
-    item->deriveFlags(path, context.m_home, nullptr);
+    item->deriveFlags(normalized, context.m_home, appInfo);
     return item;
 }
 

@@ -71,6 +71,11 @@ public:
     };
     static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent, const QVFile &file,
                                                           WalkContext &context);
+    // The item pathItem(parent, path, type, appInfo) gives, made through the
+    // context: what the index caches' readers use. A null type is the file's.
+    static std::shared_ptr<QVZRPathItem> pathItem(const std::shared_ptr<QVZRObject> &parent, const QString &path,
+                                                  const QString &type, const QVZRPathItemAppInfo *appInfo,
+                                                  WalkContext &context);
 
     static QString staticClassName() { return QStringLiteral("QVZRPathItem"); }
     QString className() const override { return staticClassName(); }

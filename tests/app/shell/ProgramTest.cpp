@@ -4,6 +4,7 @@
 // Trash, and the index of a first start.
 #include "QVPropertyList.h"
 #include "QVZRAppDelegate.h"
+#include "QVZRIndexCacheFile.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRUserDefaults.h"
 #include "TestPaths.h"
@@ -317,8 +318,19 @@ TEST_F(Program, FirstStartWithoutIndexSettingsIndexesTheApplicationsAndTheHomeFo
 
     QStringList indexed;
     const QDir caches(m_home.filePath(QStringLiteral(".cache/org.zinnor.Zinnor/Index")));
-    for (const QString &name : caches.entryList({QStringLiteral("*.cache")}, QDir::Files))
-        collectStrings(QVPropertyList::readFile(caches.filePath(name)), &indexed);
+    for (const QString &name : caches.entryList({QStringLiteral("*.cache")}, QDir::Files)) {
+        // The scanners of path items keep their entries in the flat form.
+        const std::optional<QVZRIndexCacheFile> file
+            = QVZRIndexCacheFile::fromData(QVTest::readFile(caches.filePath(name)));
+        if (file) {
+            file->forEachEntry([&indexed](const QString &path, const QString &, quint32) {
+                indexed.append(path);
+                return true;
+            });
+        } else {
+            collectStrings(QVPropertyList::readFile(caches.filePath(name)), &indexed);
+        }
+    }
     EXPECT_TRUE(indexed.contains(application)) << indexed.join(u'\n').toStdString();
     EXPECT_TRUE(indexed.contains(letter)) << indexed.join(u'\n').toStdString();
     EXPECT_TRUE(indexed.contains(readme)) << indexed.join(u'\n').toStdString();

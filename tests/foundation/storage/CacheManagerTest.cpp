@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 
@@ -142,6 +143,47 @@ TEST_F(CacheManager, CorruptCacheIsMovedAsideAndReadsAsNothing)
     // The caller rebuilds and saves; the new cache is read again.
     ASSERT_TRUE(QVCacheManager::saveCache(QVariantMap{{QStringLiteral("a"), true}}, QStringLiteral("AppInfo")));
     EXPECT_FALSE(QVCacheManager::cacheNamed(QStringLiteral("AppInfo"), QMetaType::QVariantMap).isNull());
+}
+
+TEST_F(CacheManager, ReaderOfAFormatOfItsOwnGetsTheBytesWhileTheGuardNamesTheFile)
+{
+    const QString path = folder() + QStringLiteral("/Flat.cache");
+    const QByteArray bytes("\x89" "flat\0bytes\r\n", 13);
+    for (const auto durability : {QVCacheManager::Durability::Synced, QVCacheManager::Durability::Rebuildable}) {
+        ASSERT_TRUE(QVCacheManager::writeCacheData("older", path, durability));
+        ASSERT_TRUE(QVCacheManager::writeCacheData(bytes, path, durability));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Flat.cache")});
+        QByteArray read;
+        QString guardDuringRead;
+        QVCacheManager::readCacheFile(path, 1024, [&](QByteArray data) {
+            read = data;
+            guardDuringRead = QString::fromUtf8(QVTest::readFile(guardFile()));
+        });
+        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(guardDuringRead, path);
+        EXPECT_FALSE(QFileInfo::exists(guardFile()));
+        EXPECT_FALSE(QVCacheManager::writeCacheData(bytes, folder() + QStringLiteral("/missing/Flat.cache"),
+                                                    durability));
+    }
+
+    // No reader is called for a file that is missing, too large or a FIFO.
+    bool called = false;
+    const auto reader = [&called](QByteArray) { called = true; };
+    QVCacheManager::readCacheFile(folder() + QStringLiteral("/None.cache"), 1024, reader);
+    QVCacheManager::readCacheFile(path, bytes.size() - 1, reader);
+    const QString fifo = folder() + QStringLiteral("/Fifo.cache");
+    ASSERT_TRUE(QVTest::makeFifo(fifo));
+    EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(fifo, [&] { QVCacheManager::readCacheFile(fifo, 1024, reader); }));
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(QFileInfo::exists(guardFile()));
+
+    // A reader that fails on the bytes leaves the guard naming the file, so
+    // the next launch moves it aside as after a crash.
+    QVCacheManager::readCacheFile(path, 1024, [](QByteArray) { throw std::runtime_error("damaged"); });
+    EXPECT_EQ(QString::fromUtf8(QVTest::readFile(guardFile())), path);
+    QVCacheManager::relaunchForTesting(clock);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-disabled-2024-03-05-140709")));
 }
 
 TEST_F(CacheManager, GuardNamingAnExistingCacheDisablesItAtLaunch)

@@ -1,4 +1,5 @@
 #include "../configuration/ConfigurationTestSupport.h"
+#include "QVCacheManager.h"
 #include "QVDesktopApplications.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRApplicationsRule.h"
@@ -123,6 +124,46 @@ TEST_F(ApplicationScanner, FirstScanAfterLaunchComesFromTheCache)
     auto fresh = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
     EXPECT_TRUE(fresh->scanItems(nullptr, false, nullptr, nullptr));
     EXPECT_TRUE(fresh->items().isEmpty() || !paths(*fresh).contains(scanned.value(0)));
+}
+
+TEST_F(ApplicationScanner, CacheOfAnOlderBuildGivesItsFactsAndIsWrittenInTheFlatForm)
+{
+    // As older builds wrote it: a dictionary of the paths and their facts
+    // (store 1, scriptable 2, mobile 4, web application 8). The first scan
+    // after launch takes the facts from it without looking at the
+    // applications, and writes the cache again in the flat form, facts and
+    // timestamp unchanged.
+    const QString cachePath = QVZRIndexScannerBase::indexCacheFilePath(QStringLiteral("Applications"));
+    const QString store = systemFolder + QStringLiteral("/org.example.Store.desktop");
+    const QString web = userFolder + QStringLiteral("/org.example.Web.desktop");
+    const QString plain = systemFolder + QStringLiteral("/org.example.Plain.desktop");
+    const double written = 786000000.5;
+    ASSERT_TRUE(QVCacheManager::writeCache(
+        QVariantMap{{QStringLiteral("timestamp"), written},
+                    {QStringLiteral("properties"), QVariantMap{{store, 3}, {web, 12}, {plain, 0}}}},
+        cachePath));
+    auto rule = applicationsRule(false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the older form" : "the flat form");
+        auto scanner = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+        ASSERT_TRUE(scanner->scanItems(nullptr, true, nullptr, nullptr));
+        EXPECT_EQ(paths(*scanner), (QStringList{plain, store, web}));
+        EXPECT_EQ(scanner->indexingStartTimestamp(), written);
+        for (const auto &item : scanner->items()) {
+            const auto application = std::dynamic_pointer_cast<QVZRPathItem>(item);
+            ASSERT_TRUE(application);
+            const QList<bool> facts{application->isAppStoreApplication(), application->isScriptableApplication(),
+                                    application->isIOSApplication(), application->isSafariWebApplication()};
+            if (item->path() == store)
+                EXPECT_EQ(facts, (QList<bool>{true, true, false, false}));
+            else if (item->path() == web)
+                EXPECT_EQ(facts, (QList<bool>{false, false, true, true}));
+            else
+                EXPECT_EQ(facts, (QList<bool>{false, false, false, false}));
+            EXPECT_EQ(application->isEssentialApplication(), item->path() != web);
+        }
+        EXPECT_TRUE(QVZRIndexCacheFile::hasMagic(QVTest::readFile(cachePath)));
+    }
 }
 
 TEST_F(ApplicationScanner, StoppedScanWritesNoCache)

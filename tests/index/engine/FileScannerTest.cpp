@@ -1,4 +1,5 @@
 #include "../configuration/ConfigurationTestSupport.h"
+#include "QVCacheManager.h"
 #include "QVFile.h"
 #include "QVFileSystemNames.h"
 #include "QVFileType.h"
@@ -10,9 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +61,31 @@ protected:
         return relative(fileScanner->items());
     }
 
+    // What the rule's cache file holds in the flat form; none for a missing
+    // or refused file, or one of another form.
+    struct CachedEntries
+    {
+        QStringList paths;
+        QStringList types;
+        quint32 flags = 0;
+    };
+    static std::optional<CachedEntries> cachedEntries(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        auto reader = scanner(rule);
+        const QVZRIndexScannerBase::IndexCache cache = reader->readIndexCache(reader->cacheName());
+        if (!cache.entries)
+            return std::nullopt;
+        CachedEntries entries;
+        entries.flags = cache.entries->flags();
+        cache.entries->forEachEntry([&entries](const QString &path, const QString &type, quint32 value) {
+            EXPECT_EQ(value, 0u);
+            entries.paths.append(path);
+            entries.types.append(type);
+            return true;
+        });
+        return entries;
+    }
+
     QStringList relative(const QVZRItemList &items) const
     {
         QStringList paths;
@@ -94,10 +122,11 @@ TEST_F(FileScanner, LimitCutsTheWalkAndTheCacheAndIsLoggedOnce)
         EXPECT_EQ(scan(rule).size(), 100);
         EXPECT_EQ(log.count(QStringLiteral("Indexing ") + message), 1);
     }
-    auto reader = scanner(rule);
-    const QVariant cache = reader->indexCacheNamed(reader->cacheName());
-    EXPECT_EQ(cache.toMap().value(QStringLiteral("paths")).toList().size(), 100);
-    EXPECT_EQ(cache.toMap().value(QStringLiteral("types")).toList().size(), 100);
+    const std::optional<CachedEntries> cache = cachedEntries(rule);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->paths.size(), 100);
+    EXPECT_EQ(cache->types.size(), 100);
+    EXPECT_EQ(cache->flags, QVZRIndexCacheFile::LimitExceeded);
     QVTest::LogCapture log;
     EXPECT_EQ(scan(rule, true).size(), 100);
     EXPECT_EQ(log.count(QStringLiteral("Reading cache ") + message), 1);
@@ -289,9 +318,127 @@ TEST_F(FileScanner, DamagedCacheIsDiscardedAndTheFolderWalked)
         writer->writeIndexCache(test.properties, writer->cacheName());
         EXPECT_EQ(scan(rule, true), QStringList{"one"});
         // The walk's result replaced the damaged cache.
+        const std::optional<CachedEntries> cache = cachedEntries(rule);
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->paths, QStringList{one});
+    }
+}
+
+TEST_F(FileScanner, CacheFilesThatAreRefusedAreReplacedByTheWalk)
+{
+    // Whatever lies at the cache's path that is no complete cache file of
+    // this version: the scan neither blocks nor fails, walks the folder, and
+    // leaves the walk's cache in its place.
+    makeTree();
+    auto rule = folderRule();
+    const QStringList walked = scan(rule);
+    ASSERT_EQ(walked.size(), 11);
+    const QString path = QVZRIndexScannerBase::indexCacheFilePath(QVZRFileScanner::cacheNameForIndexingRule(rule));
+    const QByteArray good = QVTest::readFile(path);
+    ASSERT_TRUE(QVZRIndexCacheFile::hasMagic(good));
+    QByteArray otherVersion = good;
+    otherVersion[8] = 2;
+    QByteArray damaged = good;
+    damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 1);
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> make;
+    };
+    const QList<Case> cases{
+        {"truncated by half", [&] { return QVTest::writeFile(path, good.left(good.size() / 2)); }},
+        {"truncated to nothing", [&] { return QVTest::writeFile(path, QByteArray()); }},
+        {"of another version", [&] { return QVTest::writeFile(path, otherVersion); }},
+        {"damaged", [&] { return QVTest::writeFile(path, damaged); }},
+        {"of another format", [&] { return QVTest::writeFile(path, "paths: none\n"); }},
+        {"a FIFO", [&] { return QFile::remove(path) && QVTest::makeFifo(path); }},
+        {"a link to an endless device", [&] { return QFile::remove(path) && QFile::link("/dev/zero", path); }},
+        {"a folder", [&] { return QFile::remove(path) && QDir().mkdir(path); }},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(test.make());
+        QStringList fromCache;
+        EXPECT_TRUE(QVTest::returnsWithoutBlockingOnFifo(path, [&] { fromCache = scan(rule, true); }));
+        EXPECT_EQ(fromCache, walked);
+        if (QFileInfo(path).isDir()) {
+            // A folder cannot be replaced by a file: the next scan walks again.
+            EXPECT_FALSE(cachedEntries(rule));
+            ASSERT_TRUE(QDir().rmdir(path));
+            scan(rule);
+        }
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        const std::optional<CachedEntries> cache = cachedEntries(rule);
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->paths.size(), walked.size());
+        EXPECT_EQ(QVTest::readFile(path).size(), good.size());
+    }
+}
+
+TEST_F(FileScanner, CachesOfOlderBuildsAreReadOnceAndWrittenInTheFlatForm)
+{
+    // The property-list forms older builds wrote: two arrays with the bytes
+    // of names that are not UTF-8 beside them, and entry dictionaries. Read
+    // at the first scan after launch, they give their items and are written
+    // again, entries, flags and timestamp unchanged.
+    const QByteArray latin1 = QFile::encodeName(root) + "/caf\xE9.txt";
+    const QString latin1Path = QVDecodeFileName(latin1);
+    const QString shown = QVDisplayFileName(latin1Path);
+    struct Case
+    {
+        const char *name;
+        QVariantMap properties;
+        quint32 flags;
+    };
+    const QList<Case> cases{
+        {"arrays",
+         QVariantMap{{"paths", QStringList{root + "/one", shown, root + "/sub"}},
+                     {"types", QStringList{"txt", "txt", "<folder>"}},
+                     {"pathBytes", QVariantMap{{"1", latin1}}}},
+         0},
+        {"arrays cut by the limit",
+         QVariantMap{{"paths", QStringList{root + "/one", shown, root + "/sub"}},
+                     {"types", QStringList{"txt", "txt", "<folder>"}},
+                     {"pathBytes", QVariantMap{{"1", latin1}}},
+                     {"limitExceeded", true}},
+         QVZRIndexCacheFile::LimitExceeded},
+        {"entry dictionaries",
+         QVariantMap{{"items", QVariantList{QVariantMap{{"path", root + "/one"}, {"type", "txt"}},
+                                            QVariantMap{{"path", shown}, {"pathBytes", latin1}, {"type", "txt"}},
+                                            QVariantMap{{"path", root + "/sub"}, {"type", "<folder>"}}}}},
+         0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        auto rule = folderRule();
+        const double written = 786000000.5;
+        ASSERT_TRUE(QVCacheManager::writeCache(
+            QVariantMap{{QStringLiteral("timestamp"), written}, {QStringLiteral("properties"), test.properties}},
+            QVZRIndexScannerBase::indexCacheFilePath(QVZRFileScanner::cacheNameForIndexingRule(rule))));
+
         auto reader = scanner(rule);
-        EXPECT_EQ(reader->indexCacheNamed(reader->cacheName()).toMap().value(QStringLiteral("paths")).toStringList(),
-                  QStringList{one});
+        ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+        QList<QByteArray> items;
+        for (const auto &item : reader->items())
+            items.append(QVEncodeFileName(item->path()));
+        const QList<QByteArray> expected{QFile::encodeName(root) + "/one", latin1, QFile::encodeName(root) + "/sub"};
+        EXPECT_EQ(items, expected);
+        EXPECT_EQ(reader->items().at(2)->itemType(), QVFileTypeFolder);
+
+        auto again = scanner(rule);
+        const QVZRIndexScannerBase::IndexCache cache = again->readIndexCache(again->cacheName());
+        ASSERT_TRUE(cache.entries);
+        EXPECT_EQ(again->indexingStartTimestamp(), written);
+        EXPECT_EQ(cache.entries->flags(), test.flags);
+        QList<QByteArray> cached;
+        QStringList types;
+        cache.entries->forEachEntry([&](const QString &path, const QString &type, quint32) {
+            cached.append(QVEncodeFileName(path));
+            types.append(type);
+            return true;
+        });
+        EXPECT_EQ(cached, expected);
+        EXPECT_EQ(types, (QStringList{"txt", "txt", "<folder>"}));
     }
 }
 
@@ -350,11 +497,12 @@ TEST_F(FileScanner, NamesThatAreNotUtf8KeepTheirBytesFromTheWalkToTheCache)
         }
     }
 
-    // The cache gives the same paths back; its text form shows U+FFFD.
-    const QVariantMap stored = scanner(rule)->indexCacheNamed(walker->cacheName()).toMap();
-    ASSERT_EQ(stored.value(QStringLiteral("paths")).toStringList().size(), walked.size());
-    for (const QString &path : stored.value(QStringLiteral("paths")).toStringList())
-        EXPECT_FALSE(QVFileNameNeedsBytes(path)) << path.toStdString();
+    // The cache keeps the paths' bytes as they are.
+    const std::optional<CachedEntries> stored = cachedEntries(rule);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->paths.size(), walked.size());
+    for (qsizetype i = 0; i < walked.size(); ++i)
+        EXPECT_EQ(QVEncodeFileName(stored->paths.at(i)), QVEncodeFileName(walked.at(i)->path()));
     auto reader = scanner(rule);
     ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
     const QVZRItemList cached = reader->items();
@@ -415,6 +563,73 @@ TEST_F(FileScanner, WalkedItemsAreTheItemsOfTheirPathsAndComeBackFromTheCache)
             EXPECT_EQ(cached.at(i)->path(), walked.at(i)->path());
         }
     }
+}
+
+TEST_F(FileScanner, ItemsFromTheCacheAreTheWalkedItemsWhateverTheirNames)
+{
+    // Names that are not UTF-8, with a newline, a tab, a carriage return and
+    // wide characters, a path of more than 2,000 bytes, and entries of every
+    // kind: the first scan after launch gives exactly the items of the walk
+    // that wrote the cache.
+    const QByteArray base = QFile::encodeName(root);
+    QByteArray deep = base;
+    for (int level = 0; level < 10; ++level) {
+        deep += '/' + QByteArray(200, char('a' + level));
+        ASSERT_EQ(::mkdir(deep.constData(), 0700), 0);
+    }
+    const QList<QByteArray> folders{base + "/caf\xE9", base + "/line\nbreak", base + "/App.app",
+                                    base + "/Kit.framework"};
+    for (const QByteArray &folder : folders)
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QList<QByteArray> files{base + "/caf\xE9/\xFF\xFE.txt", base + "/line\nbreak/tab\there\r.md",
+                                  base + "/Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80.pdf", base + "/tool",
+                                  base + "/e.desktop", deep + "/end.txt", base + "/App.app/x"};
+    for (const QByteArray &file : files) {
+        const int made = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+        ASSERT_GE(made, 0) << file.constData();
+        ::close(made);
+    }
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/e.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=E\nExec=e\n"));
+    auto rule = folderRule();
+    auto walker = scanner(rule);
+    ASSERT_TRUE(walker->scanItems(nullptr, false, nullptr, nullptr));
+    const QVZRItemList walked = walker->items();
+    // Everything but what the package holds.
+    ASSERT_EQ(walked.size(), 10 + folders.size() + files.size() - 1);
+    auto reader = scanner(rule);
+    ASSERT_TRUE(reader->scanItems(nullptr, true, nullptr, nullptr));
+    const QVZRItemList cached = reader->items();
+    ASSERT_EQ(cached.size(), walked.size());
+    QStringList types;
+    for (qsizetype i = 0; i < cached.size(); ++i) {
+        const auto item = std::dynamic_pointer_cast<QVZRPathItem>(cached.at(i));
+        const auto expected = std::dynamic_pointer_cast<QVZRPathItem>(walked.at(i));
+        ASSERT_TRUE(item && expected);
+        const std::string where = QVEncodeFileName(expected->path()).toPercentEncoding("/").toStdString();
+        EXPECT_EQ(item->className(), expected->className()) << where;
+        EXPECT_EQ(item->itemIdentifier(), expected->itemIdentifier()) << where;
+        EXPECT_EQ(QVEncodeFileName(item->path()), QVEncodeFileName(expected->path())) << where;
+        EXPECT_EQ(item->itemType(), expected->itemType()) << where;
+        EXPECT_EQ(item->parentObject(), rule) << where;
+        EXPECT_EQ(item->originalName(), expected->originalName()) << where;
+        EXPECT_EQ(item->baseRatingAdjustment(), expected->baseRatingAdjustment()) << where;
+        const auto flags = [](const QVZRPathItem &pathItem) {
+            return QList<bool>{pathItem.isHomeFolder(),          pathItem.isRootFolder(),
+                               pathItem.isSharedFolder(),        pathItem.isEssentialApplication(),
+                               pathItem.isAppStoreApplication(), pathItem.isScriptableApplication(),
+                               pathItem.isIOSApplication(),      pathItem.isSafariWebApplication()};
+        };
+        EXPECT_EQ(flags(*item), flags(*expected)) << where;
+        types.append(item->itemType());
+    }
+    for (const QString &type :
+         {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework, QVFileTypeExecutable})
+        EXPECT_TRUE(types.contains(type)) << type.toStdString();
+    const qsizetype longest = std::ranges::max(cached, {}, [](const auto &item) { return item->path().size(); })
+                                  ->path()
+                                  .size();
+    EXPECT_GT(longest, 2000);
 }
 
 // The entries below a folder in the order the file system lists them,
@@ -510,10 +725,11 @@ TEST_F(FileScanner, ScanGivesTheItemsAndCacheOfEveryPathTakenOneByOne)
          {QVFileTypeFolder, QVFileTypeApplication, QVFileTypeFramework, QVFileTypeExecutable, QVFileTypePlainFile})
         EXPECT_TRUE(expectedTypes.contains(type)) << type.toStdString();
 
-    const QVariantMap cache = walker->indexCacheNamed(walker->cacheName()).toMap();
-    EXPECT_EQ(cache.keys(), (QStringList{QStringLiteral("paths"), QStringLiteral("types")}));
-    EXPECT_EQ(cache.value(QStringLiteral("paths")).toStringList(), expectedPaths);
-    EXPECT_EQ(cache.value(QStringLiteral("types")).toStringList(), expectedTypes);
+    const std::optional<CachedEntries> cache = cachedEntries(rule);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->flags, 0u);
+    EXPECT_EQ(cache->paths, expectedPaths);
+    EXPECT_EQ(cache->types, expectedTypes);
 }
 
 TEST_F(FileScanner, QualifierExpansion)

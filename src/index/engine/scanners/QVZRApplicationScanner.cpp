@@ -77,6 +77,18 @@ bool tryExecResolves(const QVDesktopEntry &entry)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+// The cache's entries: each application's path, in the order of the paths,
+// with its cached facts.
+QVZRIndexCacheFile::Writer cacheEntries(const QHash<QString, QVZRPathItemAppInfo> &applications)
+{
+    QStringList paths = applications.keys();
+    paths.sort();
+    QVZRIndexCacheFile::Writer entries;
+    for (const QString &path : std::as_const(paths))
+        entries.append(path, QVFileTypeApplication, quint32(applications.constFind(path)->cache()));
+    return entries;
+}
+
 } // namespace
 
 QVZRApplicationScanner::QVZRApplicationScanner(std::shared_ptr<QVZRIndexingRule> rule)
@@ -221,11 +233,21 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
     QHash<QString, QVZRPathItemAppInfo> applications;
     if (usingCache) {
         setDetails(center, localized(QStringLiteral("Reading Cache")));
-        const QVariant cache = indexCacheNamed(cacheName());
-        if (cache.typeId() == QMetaType::QVariantMap) {
-            const QVariantMap stored = cache.toMap();
+        const IndexCache cache = readIndexCache(cacheName());
+        if (cache.entries) {
+            cache.entries->forEachEntry([&applications](const QString &path, const QString &, quint32 facts) {
+                applications.insert(path, QVZRPathItemAppInfo(path, qint64(facts)));
+                return true;
+            });
+            return applications;
+        }
+        // Once, as older builds wrote it: a dictionary of the paths and their
+        // facts, written again in the flat form.
+        if (cache.properties.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap stored = cache.properties.toMap();
             for (auto it = stored.cbegin(); it != stored.cend(); ++it)
                 applications.insert(it.key(), QVZRPathItemAppInfo(it.key(), it.value()));
+            writeIndexCache(cacheEntries(applications), cacheName());
             return applications;
         }
     }
@@ -260,7 +282,6 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
 
     m_index.store(0);
     m_count.store(candidates.size());
-    QVariantMap cache;
     if (log)
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("> filtering scanned applications...");
 
@@ -280,15 +301,13 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
             : isCandidateAccepted(path, places, includeLibraryApps, options, applicationFolders);
         if (!accepted)
             continue;
-        const QVZRPathItemAppInfo info(path, QVariant());
-        applications.insert(path, info);
-        cache.insert(path, info.cache());
+        applications.insert(path, QVZRPathItemAppInfo(path, QVariant()));
     }
 
     // A stopped scan leaves the last complete list in place: a partial one
     // would be taken for the whole at the next launch.
     if (!stopped(stop))
-        writeIndexCache(cache, cacheName());
+        writeIndexCache(cacheEntries(applications), cacheName());
     return applications;
 }
 

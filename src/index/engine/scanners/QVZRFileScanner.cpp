@@ -24,10 +24,10 @@
 namespace {
 
 const QString FileIndexingLimitKey = QStringLiteral("FileIndexingLimit");
+// The cache's entries as older builds kept them in a property list, read
+// once and written again in the flat form (QVZRIndexCacheFile): dictionaries
+// under "items", or two parallel arrays.
 const QString ItemsKey = QStringLiteral("items");
-// The cache keeps the entries as two parallel arrays: writing 100k small
-// dictionaries as a binary property list costs eight times as long as
-// writing their strings in two arrays.
 const QString PathsKey = QStringLiteral("paths");
 const QString TypesKey = QStringLiteral("types");
 // Set in a cache whose walk was cut by the item limit.
@@ -281,10 +281,12 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     if (usingCache) {
         setDetails(center, localized(QStringLiteral("Reading Cache")));
         const double startTimestamp = indexingStartTimestamp();
-        const QVariant cache = indexCacheNamed(cacheName());
+        const IndexCache cache = readIndexCache(cacheName());
+        // The entries of the flat form, or (once, as older builds wrote
+        // them) of the property list, which is then written in the flat form.
         const std::optional<std::pair<QStringList, QStringList>> entries
-            = cache.isValid() ? cacheEntries(cache) : std::nullopt;
-        if (cache.isValid() && !entries) {
+            = cache.properties.isValid() ? cacheEntries(cache.properties) : std::nullopt;
+        if (cache.properties.isValid() && !entries) {
             // A damaged cache is no cache: the walk below replaces it, and
             // the result is as new as the walk.
             qCInfo(lcIndexEngine).noquote()
@@ -292,23 +294,38 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
                        .arg(cacheName(), folder);
             setIndexingStartTimestamp(startTimestamp);
         }
-        if (entries) {
+        if (cache.entries || entries) {
+            QVZRPathItem::WalkContext itemContext;
             qsizetype count = 0;
-            const QVariantMap properties = cache.toMap();
-            const auto &[paths, types] = *entries;
-            for (qsizetype index = 0; index < paths.size(); ++index) {
+            bool limitReached = false;
+            const auto add = [&](const QString &path, const QString &type) {
                 if (limit > 0 && count >= limit) {
                     logLimit(QStringLiteral("Reading cache"), folder, limit);
-                    return true;
+                    limitReached = true;
+                    return false;
                 }
-                const QString &path = paths.at(index);
                 if (takeShowDetails(showDetails))
                     setDetails(center, path);
-                addItem(QVZRPathItem::pathItem(rule, path, types.at(index), nullptr));
+                addItem(QVZRPathItem::pathItem(rule, path, type, nullptr, itemContext));
                 ++count;
+                return true;
+            };
+            bool limitExceeded = false;
+            if (cache.entries) {
+                cache.entries->forEachEntry(
+                    [&add](const QString &path, const QString &type, quint32) { return add(path, type); });
+                limitExceeded = cache.entries->flags() & QVZRIndexCacheFile::LimitExceeded;
+            } else {
+                const auto &[paths, types] = *entries;
+                QVZRIndexCacheFile::Writer migrated;
+                for (qsizetype index = 0; index < paths.size() && add(paths.at(index), types.at(index)); ++index)
+                    migrated.append(paths.at(index), types.at(index));
+                limitExceeded = cache.properties.toMap().value(LimitExceededKey).toBool();
+                writeIndexCache(migrated, cacheName(),
+                                limitExceeded || limitReached ? QVZRIndexCacheFile::LimitExceeded : 0);
             }
             // The cached walk was cut by the limit: so is this result.
-            if (properties.value(LimitExceededKey).toBool() && limit > 0 && count >= limit)
+            if (!limitReached && limitExceeded && limit > 0 && count >= limit)
                 logLimit(QStringLiteral("Reading cache"), folder, limit);
             return true;
         }
@@ -343,9 +360,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
 
     QVFileEnumerator enumerator(folder, depth, options);
     QVZRPathItem::WalkContext itemContext;
-    QStringList cachePaths;
-    QStringList cacheTypes;
-    QVariantMap cachePathBytes;
+    QVZRIndexCacheFile::Writer cache;
     qsizetype count = 0;
     bool limitExceeded = false;
     while (const std::optional<std::shared_ptr<QVFile>> next = enumerator.nextObject()) {
@@ -386,15 +401,11 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
         if (listed) {
             std::shared_ptr<QVZRPathItem> item = QVZRPathItem::pathItemWithFile(rule, file, itemContext);
             // An absolute path is the item's path as it stands; no need to
-            // derive it back from the identifier.
+            // derive it back from the identifier. The cache keeps its bytes,
+            // so a name that is not UTF-8 comes back as it is.
             const QString &filePath = file.path();
-            QString cachePath = filePath.startsWith(u'/') ? QVZRPathItem::normalizedPath(filePath) : item->path();
-            if (QVFileNameNeedsBytes(cachePath)) {
-                cachePathBytes.insert(QString::number(cachePaths.size()), QVEncodeFileName(cachePath));
-                cachePath = QVDisplayFileName(cachePath);
-            }
-            cachePaths.append(cachePath);
-            cacheTypes.append(item->itemType());
+            cache.append(filePath.startsWith(u'/') ? QVZRPathItem::normalizedPath(filePath) : item->path(),
+                         item->itemType());
             addItem(std::move(item));
             ++count;
         }
@@ -405,12 +416,7 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     // A stopped scan keeps the cache of the last complete one.
     if (!stopped(stop)) {
         setDetails(center, localized(QStringLiteral("Writing Cache")));
-        QVariantMap properties{{PathsKey, cachePaths}, {TypesKey, cacheTypes}};
-        if (limitExceeded)
-            properties.insert(LimitExceededKey, true);
-        if (!cachePathBytes.isEmpty())
-            properties.insert(PathBytesKey, cachePathBytes);
-        writeIndexCache(properties, cacheName());
+        writeIndexCache(cache, cacheName(), limitExceeded ? QVZRIndexCacheFile::LimitExceeded : 0);
     }
     return true;
 }

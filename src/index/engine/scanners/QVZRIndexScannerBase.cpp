@@ -8,6 +8,7 @@
 #include "QVZRURLItem.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QElapsedTimer>
 #include <algorithm>
 
@@ -102,21 +103,44 @@ double QVZRIndexScannerBase::currentTimestamp()
     return QVTimestamp::now().secondsSince2001();
 }
 
+QVZRIndexScannerBase::IndexCache QVZRIndexScannerBase::readIndexCache(const QString &name)
+{
+    IndexCache cache;
+    if (name.isEmpty())
+        return cache;
+    const QString path = indexCacheFilePath(name);
+    QString problem;
+    QVCacheManager::readCacheFile(path, MaximumCacheFileSize, [&](QByteArray data) {
+        if (QVZRIndexCacheFile::hasMagic(data)) {
+            cache.entries = QVZRIndexCacheFile::fromData(std::move(data), &problem);
+            return;
+        }
+        const QVariantMap stored = QVCacheManager::cacheFromData(data, path, QMetaType::QVariantMap).toMap();
+        // A file of another shape (no numeric timestamp) is no cache of ours.
+        const QVariant timestamp = stored.value(TimestampKey);
+        const int type = timestamp.typeId();
+        if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int
+            && type != QMetaType::ULongLong && type != QMetaType::UInt)
+            return;
+        m_indexingStartTimestamp = timestamp.toDouble();
+        cache.properties = stored.value(PropertiesKey);
+    });
+    if (cache.entries)
+        m_indexingStartTimestamp = cache.entries->timestamp();
+    else if (!problem.isEmpty())
+        qCInfo(lcIndexEngine).noquote() << QStringLiteral("Index cache %1 is %2; it is not read").arg(path, problem);
+    return cache;
+}
+
 QVariant QVZRIndexScannerBase::indexCacheNamed(const QString &name)
 {
-    if (name.isEmpty())
+    const double timestamp = m_indexingStartTimestamp;
+    IndexCache cache = readIndexCache(name);
+    if (cache.entries) {
+        m_indexingStartTimestamp = timestamp;
         return QVariant();
-    const QVariantMap cache = QVCacheManager::cacheWithContentsOfFile(indexCacheFilePath(name), QMetaType::QVariantMap,
-                                                                      MaximumCacheFileSize)
-                                  .toMap();
-    // A file of another shape (no numeric timestamp) is no cache of ours.
-    const QVariant timestamp = cache.value(TimestampKey);
-    const int type = timestamp.typeId();
-    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int
-        && type != QMetaType::ULongLong && type != QMetaType::UInt)
-        return QVariant();
-    m_indexingStartTimestamp = timestamp.toDouble();
-    return cache.value(PropertiesKey);
+    }
+    return cache.properties;
 }
 
 void QVZRIndexScannerBase::writeIndexCache(const QVariant &properties, const QString &name)
@@ -126,4 +150,18 @@ void QVZRIndexScannerBase::writeIndexCache(const QVariant &properties, const QSt
     // An index cache is made again by the next scan: no wait for the disk.
     QVCacheManager::writeCache(QVariantMap{{TimestampKey, m_indexingStartTimestamp}, {PropertiesKey, properties}},
                                indexCacheFilePath(name), QVCacheManager::Durability::Rebuildable);
+}
+
+void QVZRIndexScannerBase::writeIndexCache(const QVZRIndexCacheFile::Writer &entries, const QString &name,
+                                           quint32 flags)
+{
+    if (name.isEmpty())
+        return;
+    const QString path = indexCacheFilePath(name);
+    const QByteArray data = entries.data(m_indexingStartTimestamp, flags);
+    if (data.isNull()) {
+        QFile::remove(path);
+        return;
+    }
+    QVCacheManager::writeCacheData(data, path, QVCacheManager::Durability::Rebuildable);
 }

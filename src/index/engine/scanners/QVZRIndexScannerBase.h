@@ -7,9 +7,13 @@
 //
 // The base owns what all scanners share: the result, the timing and status of
 // the scan, the progress estimate of the progress window and the per-rule
-// cache files ("<cache name>.cache" in the index cache folder, a dictionary
-// {"timestamp": start of the scan that wrote it, "properties": the scanner's
-// own data}) that let the first scan after launch be answered from disk.
+// cache files ("<cache name>.cache" in the index cache folder) that let the
+// first scan after launch be answered from disk. A cache file holds the start
+// of the scan that wrote it and the scanner's own data: the path entries of
+// the flat form (QVZRIndexCacheFile) that the scanners of path items write,
+// read at the speed of memory, or, for other scanners, a property list
+// {"timestamp": …, "properties": the scanner's own data}, which is also what
+// every index cache was before and is read once to be written anew.
 //
 // Threads: a scanner is made on the main thread, where it copies what it
 // needs of the rule (its options, its item count, its schedule and its cache
@@ -24,6 +28,7 @@
 #pragma once
 
 #include "QVClassRegistry.h"
+#include "QVZRIndexCacheFile.h"
 #include "QVZRIndexScanner.h"
 #include "QVZRIndexingRule.h"
 
@@ -107,14 +112,33 @@ public:
 
     // The cache name the scanner's class gives for its rule; null: no cache.
     const QString &cacheName() const { return m_cacheName; }
-    // Reads the cache file of the name: its "properties", with the start
-    // timestamp set to the file's; null (timestamp unchanged) when the file is
-    // missing, unreadable, not a regular file, larger than
-    // MaximumCacheFileSize, crash-marked or not of the cache's shape.
+    // An index cache file as read: the entries of the flat form that the
+    // scanners of path items write (QVZRIndexCacheFile), or the
+    // "properties" of the property-list form, which other scanners write and
+    // every index cache had before.
+    struct IndexCache
+    {
+        std::optional<QVZRIndexCacheFile> entries;
+        QVariant properties;
+    };
+    // Reads the cache file of the name in whichever form it has, with the
+    // start timestamp set to the file's; nothing (timestamp unchanged) when
+    // the file is missing, unreadable, not a regular file, larger than
+    // MaximumCacheFileSize or crash-marked, when a flat file is refused
+    // (short, truncated, of another version, damaged or inconsistent: logged)
+    // or a property list is not of the cache's shape.
+    IndexCache readIndexCache(const QString &name);
+    // The properties of a property-list cache file of the name, as
+    // readIndexCache() reads them; null (timestamp unchanged) for anything
+    // else, a flat file included.
     QVariant indexCacheNamed(const QString &name);
-    // Writes the cache file of the name with the current start timestamp;
-    // failures are not reported.
+    // Writes the cache file of the name in the property-list form with the
+    // current start timestamp; failures are not reported.
     void writeIndexCache(const QVariant &properties, const QString &name);
+    // Writes the entries as the cache file of the name in the flat form with
+    // the current start timestamp; failures are not reported. Entries that
+    // no file can hold remove the file, so that no older result stands in.
+    void writeIndexCache(const QVZRIndexCacheFile::Writer &entries, const QString &name, quint32 flags = 0);
 
     // What the scanner copied of its rule when it was made.
     const QVariantMap &ruleOptions() const { return m_ruleOptions; }
