@@ -1,9 +1,9 @@
 #include "QVZRItemIdentifier.h"
 
 #include <QMutex>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -206,10 +206,16 @@ size_t QVZRItemIdentifier::hashValue(size_t seed) const
     const Head::Data *data = head();
     if (!data)
         return qHash(QStringView(m_string), seed);
-    QVarLengthArray<QChar, 512> characters(length());
-    std::copy(data->characters.cbegin(), data->characters.cend(), characters.begin());
-    std::copy(m_string.cbegin(), m_string.cend(), characters.begin() + data->characters.size());
-    return qHash(QStringView(characters.constData(), characters.size()), seed);
+    // Joined on the stack for the common lengths, left uninitialized.
+    const qsizetype size = length();
+    constexpr qsizetype StackSize = 512;
+    if (size > StackSize)
+        return qHash(QStringView(toString()), seed);
+    char16_t characters[StackSize];
+    const qsizetype headSize = data->characters.size();
+    std::memcpy(characters, data->characters.utf16(), size_t(headSize) * sizeof(char16_t));
+    std::memcpy(characters + headSize, m_string.utf16(), size_t(m_string.size()) * sizeof(char16_t));
+    return qHash(QStringView(characters, size), seed);
 }
 
 QVariantMap QVZRItemIdentifier::encodeWithCoder() const
