@@ -318,7 +318,8 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
     m_folded.resize(m_folded.size() + QVShortItemFormLength, 0);
     m_groupStamps.assign(size_t(groups), 0);
     if (groups == 0) {
-        m_groups.clear();
+        // Its room too: a word per candidate that no search reads.
+        std::vector<qint32>().swap(m_groups);
     } else {
         m_sharesKey.assign((m_groups.size() + 63) / 64, 0);
         for (size_t i = 0; i < m_groups.size(); ++i) {

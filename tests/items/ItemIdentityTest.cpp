@@ -11,6 +11,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 using ItemIdentity = ItemTest;
 
@@ -113,6 +114,91 @@ TEST(ItemIdentifier, ArchivesItsTwoPartsAndInternsThePrefixAgain)
 
     QVCoder hostile(QVariantMap{{QStringLiteral("prefix"), 12}});
     EXPECT_TRUE(QVZRItemIdentifier::initWithCoder(hostile).isEmpty());
+}
+
+// Identifiers made of a shared head and a tail stand for the same characters
+// as identifiers made whole: every reading, comparison and hash agrees, with
+// the head cut anywhere after the prefix's colon.
+TEST(ItemIdentifier, AHeadAndATailReadCompareAndHashAsTheWholeCharacters)
+{
+    const QString *prefix = QVZRItemIdentifier::internedString(QStringLiteral("HeadTest"));
+    const QString longName = QString(5000, u'x') + QStringLiteral(".txt");
+    const QStringList suffixes{
+        QStringLiteral("/"),
+        QStringLiteral("~/Documents/Report 2024.pdf"),
+        QStringLiteral("/usr/share/applications/"),
+        QStringLiteral("~/Grüße/\U0001F600 日本.txt"),
+        QStringLiteral("~/a/") + longName,
+        QStringLiteral("@/share/zinnor/x"),
+    };
+    for (const QString &suffix : suffixes) {
+        const QVZRItemIdentifier whole(QStringLiteral("HeadTest"), suffix);
+        const QString characters = whole.toString();
+        for (qsizetype cut = prefix->size() + 1; cut <= characters.size(); ++cut) {
+            if (cut > 40 && cut < characters.size() - 40)
+                cut = characters.size() - 40;
+            SCOPED_TRACE(QStringLiteral("%1 cut at %2").arg(characters.left(60)).arg(cut).toStdString());
+            const QVZRItemIdentifier::Head head(prefix, characters.first(cut));
+            const QVZRItemIdentifier split(head, characters.sliced(cut));
+            EXPECT_EQ(split.toString(), characters);
+            EXPECT_EQ(split.length(), characters.size());
+            EXPECT_EQ(&split.prefix(), prefix);
+            EXPECT_EQ(split.suffix(), suffix);
+            EXPECT_TRUE(split.hasSuffix());
+            EXPECT_FALSE(split.isEmpty());
+            EXPECT_TRUE(split == whole);
+            EXPECT_TRUE(whole == split);
+            EXPECT_TRUE(split == characters);
+            EXPECT_TRUE(characters == split);
+            EXPECT_EQ(qHash(split), qHash(characters));
+            EXPECT_EQ(qHash(split, 7), qHash(characters, 7));
+            EXPECT_EQ(split.encodeWithCoder(), whole.encodeWithCoder());
+            for (qsizetype i = std::max<qsizetype>(0, cut - 3); i < std::min(characters.size(), cut + 3); ++i)
+                EXPECT_EQ(split.characterAtIndex(i), characters.at(i));
+            EXPECT_THROW(split.characterAtIndex(characters.size()), std::out_of_range);
+            const qsizetype from = std::max<qsizetype>(0, cut - 2);
+            const qsizetype count = std::min<qsizetype>(characters.size() - from, 5);
+            QChar buffer[5];
+            split.getCharacters(buffer, {from, count});
+            EXPECT_EQ(QString(buffer, count), characters.sliced(from, count));
+            EXPECT_THROW(split.getCharacters(buffer, {characters.size() - 1, 2}), std::out_of_range);
+
+            // Another cut of the same characters, and characters that differ
+            // in the head, in the tail or in length.
+            const qsizetype otherCut = cut == prefix->size() + 1 ? characters.size() : prefix->size() + 1;
+            const QVZRItemIdentifier::Head otherHead(prefix, characters.first(otherCut));
+            EXPECT_TRUE(split == QVZRItemIdentifier(otherHead, characters.sliced(otherCut)));
+            QString changed = characters;
+            changed[cut - 1] = u'#';
+            EXPECT_FALSE(split == QVZRItemIdentifier(prefix, changed));
+            const QVZRItemIdentifier::Head changedHead(prefix, changed.first(otherCut));
+            EXPECT_FALSE(split == QVZRItemIdentifier(changedHead, changed.sliced(otherCut)));
+            EXPECT_FALSE(split == QVZRItemIdentifier(head, characters.sliced(cut) + u'x'));
+            EXPECT_FALSE(split == characters.chopped(1));
+        }
+    }
+}
+
+TEST(ItemIdentifier, CopiesKeepTheSharedHeadAfterItsMakerIsGone)
+{
+    const QString *prefix = QVZRItemIdentifier::internedString(QStringLiteral("HeadTest"));
+    std::vector<QVZRItemIdentifier> identifiers;
+    {
+        const QVZRItemIdentifier::Head head(prefix, QStringLiteral("HeadTest:~/folder/"));
+        for (int n = 0; n < 3; ++n)
+            identifiers.emplace_back(head, QStringLiteral("file %1").arg(n));
+    }
+    QVZRItemIdentifier copy = identifiers[1];
+    QVZRItemIdentifier assigned;
+    assigned = identifiers[2];
+    identifiers.clear();
+    EXPECT_EQ(copy.toString(), QStringLiteral("HeadTest:~/folder/file 1"));
+    EXPECT_EQ(assigned.toString(), QStringLiteral("HeadTest:~/folder/file 2"));
+    QVZRItemIdentifier moved = std::move(copy);
+    EXPECT_EQ(moved.toString(), QStringLiteral("HeadTest:~/folder/file 1"));
+    assigned = moved;
+    EXPECT_TRUE(assigned == moved);
+    EXPECT_TRUE(QVZRItemIdentifier::Head().isNull());
 }
 
 TEST_F(ItemIdentity, IdentifierIsTheClassPrefixAndTheLocator)

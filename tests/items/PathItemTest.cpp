@@ -273,7 +273,9 @@ TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
         for (const QString &base : {cleanHome, tree.path(), tree.path() + QStringLiteral("/share/zinnor"), other}) {
             for (const QString &tail :
                  {QString(), QStringLiteral("/a"), QStringLiteral("x"), QStringLiteral("/a/b.txt"),
-                  QStringLiteral("/share/zinnor/c"), QStringLiteral("/Grüße 😀")})
+                  QStringLiteral("/share/zinnor/c"), QStringLiteral("/Grüße 😀"), QStringLiteral("/dir/"),
+                  QStringLiteral("/a/b/c/d e.txt"), QVDecodeFileName("/bad\xff\xfe\x80name/x\xc3"),
+                  QStringLiteral("/") + QString(4000, u'n'), QStringLiteral("/long/") + QString(300, u'd') + u'/' + QString(300, u'f')})
                 paths.append(QVZRPathItem::normalizedPath(base + tail));
         }
         for (const QString &path : paths) {
@@ -283,6 +285,10 @@ TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
             EXPECT_EQ(fast, simple) << "home " << home.toStdString() << ": " << fast.toString().toStdString() << " vs "
                                     << simple.toString().toStdString();
             EXPECT_EQ(&fast.prefix(), &simple.prefix());
+            EXPECT_EQ(qHash(fast), qHash(simple));
+            EXPECT_EQ(fast.toString(), simple.toString());
+            // The path comes back whole from the identifier.
+            EXPECT_EQ(QVZRPathItem::pathForResourceLocator(fast.suffix()), path);
         }
     }
     qputenv("HOME", savedHome);

@@ -32,6 +32,7 @@
 #include "QVZRAbbreviationSearch.h"
 
 #include "QVAbbreviationMatcher.h"
+#include "QVFreeMemory.h"
 #include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
@@ -403,6 +404,8 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
         : QVZREmptyItemEnumerator();
     state.index.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
     state.indexFilled = true;
+    // Reading the index made a key of every item on the way.
+    QVReleaseFreeMemory();
 }
 
 std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string)

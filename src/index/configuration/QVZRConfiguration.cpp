@@ -344,7 +344,9 @@ void QVZRConfiguration::postNotification()
 bool QVZRConfiguration::isItemEnabled(const QVZRItem &item) const
 {
     QReadLocker locker(&m_itemStateLock);
-    return !m_disabledItems.contains(item.itemIdentifier().toString());
+    // Every item asks once; mostly nothing is switched off, and an
+    // identifier's characters are joined only for a look-up.
+    return m_disabledItems.isEmpty() || !m_disabledItems.contains(item.itemIdentifier().toString());
 }
 
 void QVZRConfiguration::enableItem(const QVZRItem &item)
@@ -362,6 +364,8 @@ void QVZRConfiguration::disableItem(const QVZRItem &item)
 QString QVZRConfiguration::aliasNameForItem(const QVZRItem &item) const
 {
     QReadLocker locker(&m_itemStateLock);
+    if (m_aliasNames.isEmpty())
+        return QString();
     return m_aliasNames.value(item.itemIdentifier().toString());
 }
 

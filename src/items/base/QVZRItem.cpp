@@ -217,10 +217,9 @@ QString QVZRItem::resourceLocator() const
 {
     // Computed from the prefix the class gives now, as the identifier was.
     const qsizetype start = itemIdentifierPrefix().size() + 1;
-    const QString &identifier = m_identifier.toString();
-    if (identifier.size() <= start)
+    if (m_identifier.length() <= start)
         return QStringLiteral("");
-    return identifier.sliced(start);
+    return m_identifier.toString().sliced(start);
 }
 
 void QVZRItem::setResourceLocator(const QString &resourceLocator)
@@ -305,7 +304,7 @@ bool QVZRItem::isEqual(const QVZRItem &other) const
 {
     if (this == &other)
         return true;
-    if (m_identifier.toString() != other.m_identifier.toString())
+    if (!m_identifier.hasSameCharacters(other.m_identifier))
         return false;
     const std::shared_ptr<QVZRObject> parent = parentObject();
     const std::shared_ptr<QVZRObject> otherParent = other.parentObject();
@@ -502,7 +501,7 @@ void QVZRItem::initSearchCharacters() const
     if (m_associatedValues & HasStoredDisplayName)
         setStoredDisplayName(QString());
     if (total == 0) {
-        setSearchCharacters(QByteArray(), true);
+        setSearchCharacters(QVSearchCharacterBuffer(), true);
         setDisplayNameRange(0, 0);
         return;
     }
@@ -535,15 +534,17 @@ void QVZRItem::initSearchCharacters() const
         }
     }
 
-    QByteArray data;
+    // Kept in a block of exactly their size: the index keeps one per item.
+    QVSearchCharacterBuffer characters;
     if (eightBit) {
-        data.resize(total);
+        characters = QVSearchCharacterBuffer::uninitialized(total);
+        char *bytes = characters.data();
         for (qsizetype i = 0; i < total; ++i)
-            data[i] = char(units[i]);
+            bytes[i] = char(units[i]);
     } else {
-        data = QByteArray(reinterpret_cast<const char *>(units), total * 2);
+        characters = QVSearchCharacterBuffer(units, total * 2);
     }
-    setSearchCharacters(data, eightBit);
+    setSearchCharacters(std::move(characters), eightBit);
 
     const qsizetype location = p > 0 ? p + 1 : 0;
     if (!isCanonicallyEqual(name, namePart)) {
@@ -567,12 +568,13 @@ void QVZRItem::initSearchCharacters() const
         setDisplayNameRange(location, n);
 }
 
-void QVZRItem::setSearchCharacters(const QByteArray &data, bool eightBit) const
+void QVZRItem::setSearchCharacters(QVSearchCharacterBuffer characters, bool eightBit) const
 {
-    m_searchCharacterData = data;
+    m_searchCharacters = std::move(characters);
     m_flags = eightBit ? (m_flags | EightBitFlag) : (m_flags & ~quint32(EightBitFlag));
-    const qsizetype count = eightBit ? data.size() : data.size() / 2;
-    m_aasHash = count == 0 ? 0 : QVSearchCharacterMask(data.constData(), count, eightBit);
+    const qsizetype size = m_searchCharacters.size();
+    const qsizetype count = eightBit ? size : size / 2;
+    m_aasHash = count == 0 ? 0 : QVSearchCharacterMask(m_searchCharacters.data(), count, eightBit);
     m_associatedValues |= SearchCharactersBuilt;
 }
 
@@ -587,7 +589,7 @@ void QVZRItem::noteSearchedPropertiesChanged() const
 void QVZRItem::invalidateSearchCharacters()
 {
     noteSearchedPropertiesChanged();
-    m_searchCharacterData = QByteArray();
+    m_searchCharacters = QVSearchCharacterBuffer();
     m_aasHash = 0;
     m_flags &= ~quint32(EightBitFlag);
     m_associatedValues &= ~quint8(SearchCharactersBuilt);
@@ -633,7 +635,7 @@ QString QVZRItem::displayName() const
     const QVRange range = displayNameRange();
     if (range.length == 0)
         return QStringLiteral("");
-    return displayNameWithCharactersInRange(m_searchCharacterData, range.location, range.length,
+    return displayNameWithCharactersInRange(m_searchCharacters.rawByteArray(), range.location, range.length,
                                             m_flags & EightBitFlag);
 }
 
@@ -642,7 +644,7 @@ QString QVZRItem::searchString() const
     const QVSearchCharacterRun run = getSearchCharacters();
     if (run.count == 0)
         return QStringLiteral("");
-    return displayNameWithCharactersInRange(m_searchCharacterData, 0, run.count, run.eightBit);
+    return displayNameWithCharactersInRange(m_searchCharacters.rawByteArray(), 0, run.count, run.eightBit);
 }
 
 QString QVZRItem::kindSortTerm() const

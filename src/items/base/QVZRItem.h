@@ -22,6 +22,7 @@
 #include "QVImage.h"
 #include "QVOrderedDictionary.h"
 #include "QVRange.h"
+#include "QVSearchCharacterBuffer.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRLaunchOptions.h"
 #include "QVZRObject.h"
@@ -201,8 +202,8 @@ public:
         if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
             initSearchCharacters();
         const bool eightBit = m_flags & EightBitFlag;
-        const qsizetype size = m_searchCharacterData.size();
-        return {m_searchCharacterData.constData(), eightBit ? size : size / 2, eightBit};
+        const qsizetype size = m_searchCharacters.size();
+        return {m_searchCharacters.data(), eightBit ? size : size / 2, eightBit};
     }
     // The presence mask of the search characters (built when needed).
     quint64 aasHash() const final
@@ -224,7 +225,7 @@ public:
     void noteSearchedPropertiesChanged() const;
     // Asks the processor to fetch the stored characters into its cache, for a
     // walk that reads them soon.
-    void prefetchSearchCharacters() const { __builtin_prefetch(m_searchCharacterData.constData()); }
+    void prefetchSearchCharacters() const { __builtin_prefetch(m_searchCharacters.data()); }
 
     // The range of the display name inside the search characters, and whether
     // they are stored one byte each (built when needed).
@@ -592,7 +593,7 @@ protected:
     void initWithParent(const std::shared_ptr<QVZRObject> &parent, QVZRItemIdentifier identifier);
 
     // Stores built search characters and computes their mask.
-    void setSearchCharacters(const QByteArray &data, bool eightBit) const;
+    void setSearchCharacters(QVSearchCharacterBuffer characters, bool eightBit) const;
     // Whether the search characters are built (a kind that derives facts
     // from them knows when to derive them again).
     bool hasSearchCharacters() const { return m_associatedValues & SearchCharactersBuilt; }
@@ -637,7 +638,7 @@ private:
     mutable quint16 m_enabledGeneration = 0;
     mutable quint8 m_associatedValues = 0;
     mutable quint64 m_aasHash = 0;
-    mutable QByteArray m_searchCharacterData;
+    mutable QVSearchCharacterBuffer m_searchCharacters;
     std::weak_ptr<QVZRObject> m_parent;
     QVZRItemIdentifier m_identifier;
 };

@@ -11,8 +11,13 @@
 //
 // An identifier also behaves as the string of its characters: it equals a
 // QString with the same characters from either side and hashes like one, so
-// tables keyed by identifier strings find it. It keeps those characters whole,
-// so that handing it to such a table costs nothing.
+// tables keyed by identifier strings find it.
+//
+// The identifiers of the files of one folder begin alike ("QVZRPathItem:~/
+// Documents/Reports/"): a maker of many of them (the file scanner) gives
+// them one shared head, so that each keeps only the rest of its characters.
+// An index holds an identifier per item; the head would otherwise be most
+// of it. toString() joins the two parts when asked.
 #pragma once
 
 #include "QVKeyedArchive.h"
@@ -20,11 +25,36 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QVariantMap>
 
 class QVZRItemIdentifier
 {
 public:
+    // The characters that identifiers of one maker begin with, shared by
+    // them: the prefix, ":" and the common beginning of their locators.
+    // Immutable; copies share it. Safe to share between threads.
+    class Head
+    {
+    public:
+        Head() = default;
+        // A head of an interned prefix (internedString); its characters
+        // begin with the prefix and ":".
+        Head(const QString *internedPrefix, QString characters);
+        Head(const Head &other);
+        Head &operator=(const Head &other);
+        ~Head();
+        bool isNull() const { return m_data == nullptr; }
+        // The interned prefix (null for a null head) and all the characters.
+        const QString *prefix() const;
+        const QString &characters() const;
+
+    private:
+        friend class QVZRItemIdentifier;
+        struct Data;
+        Data *m_data = nullptr;
+    };
+
     // An empty identifier: no prefix, no characters (an item not yet made).
     QVZRItemIdentifier() = default;
     // Interns the prefix; a null suffix stands for "no resource locator".
@@ -33,9 +63,25 @@ public:
     // whole characters, which begin with the prefix and ":" — for a maker of
     // many identifiers with one prefix, which builds the characters at once.
     QVZRItemIdentifier(const QString *internedPrefix, QString characters)
-        : m_prefix(internedPrefix)
+        : m_lead(quintptr(internedPrefix))
         , m_string(std::move(characters))
     { }
+    // An identifier whose characters are the head's followed by the tail.
+    QVZRItemIdentifier(const Head &head, QString tail);
+
+    QVZRItemIdentifier(const QVZRItemIdentifier &other);
+    QVZRItemIdentifier(QVZRItemIdentifier &&other) noexcept
+        : m_lead(std::exchange(other.m_lead, 0))
+        , m_string(std::move(other.m_string))
+    { }
+    QVZRItemIdentifier &operator=(const QVZRItemIdentifier &other);
+    QVZRItemIdentifier &operator=(QVZRItemIdentifier &&other) noexcept
+    {
+        std::swap(m_lead, other.m_lead);
+        m_string.swap(other.m_string);
+        return *this;
+    }
+    ~QVZRItemIdentifier();
 
     // The interned instance of a string: the same object for equal strings,
     // for the life of the process. Safe on any thread.
@@ -44,14 +90,14 @@ public:
     const QString &prefix() const;
     // The resource locator part, a null string when there is none.
     QString suffix() const;
-    bool hasSuffix() const { return m_prefix && m_string.size() > m_prefix->size(); }
-    bool isEmpty() const { return m_prefix == nullptr; }
+    bool hasSuffix() const { return m_lead && length() > prefix().size(); }
+    bool isEmpty() const { return m_lead == 0; }
 
     // The characters: prefix, ":" and suffix, or the prefix alone.
-    const QString &toString() const { return m_string; }
-    operator const QString &() const { return m_string; }
+    QString toString() const;
+    operator QString() const { return toString(); }
 
-    qsizetype length() const { return m_string.size(); }
+    qsizetype length() const { return headCharacters().size() + m_string.size(); }
     // Throws std::out_of_range for an index outside the characters.
     QChar characterAtIndex(qsizetype index) const;
     // Copies the characters of the range; throws std::out_of_range when the
@@ -63,13 +109,18 @@ public:
     // empty one are not).
     bool operator==(const QVZRItemIdentifier &other) const
     {
-        return m_prefix == other.m_prefix && m_string == other.m_string;
+        return prefixObject() == other.prefixObject() && hasSameCharacters(other);
     }
-    // An identifier and a plain string: equal when the characters are.
+    // Whether the characters are those of the other identifier or string,
+    // whatever the prefixes (a string compares so with an identifier).
+    bool hasSameCharacters(const QVZRItemIdentifier &other) const;
+    bool hasCharacters(QStringView string) const;
     friend bool operator==(const QVZRItemIdentifier &identifier, const QString &string)
     {
-        return identifier.m_string == string;
+        return identifier.hasCharacters(string);
     }
+    // qHash() of the characters as a string, without joining them on the heap.
+    size_t hashValue(size_t seed = 0) const;
 
     // Archiving: the characters as a plain string ("NS.string"), then the
     // prefix ("prefix") and the suffix ("suffix", absent when there is none).
@@ -79,11 +130,19 @@ public:
     static QVZRItemIdentifier initWithCoder(QVCoder &coder);
 
 private:
-    const QString *m_prefix = nullptr;
+    static constexpr quintptr HeadTag = 1;
+    Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~HeadTag) : nullptr; }
+    const QString *prefixObject() const;
+    const QString &headCharacters() const;
+
+    // The interned prefix, or, with the low bit set, the shared head (which
+    // knows the prefix); 0 for an empty identifier. One word in every item.
+    quintptr m_lead = 0;
+    // The whole characters, or those after the head.
     QString m_string;
 };
 
 inline size_t qHash(const QVZRItemIdentifier &identifier, size_t seed = 0) noexcept
 {
-    return qHash(identifier.toString(), seed);
+    return identifier.hashValue(seed);
 }

@@ -18,7 +18,7 @@ QVZRItemList QVZRUniqueItems(QVZRItemList items)
     {
         quint32 stamp = 0;
         quint32 hash = 0;
-        const QString *identifier = nullptr;
+        const QVZRItemIdentifier *identifier = nullptr;
     };
     static std::vector<Slot> table;
     static quint32 stamp = 0;
@@ -36,15 +36,13 @@ QVZRItemList QVZRUniqueItems(QVZRItemList items)
 
     // The items lie apart on the heap and so do their identifiers' characters;
     // the slots are spread over the table. Each is asked for ahead of its use:
-    // the item Ahead places on, its identifier's characters half as far, and
-    // the slot of the item a quarter as far, whose hash is taken there.
+    // the item Ahead places on, and the slot of the item a quarter as far,
+    // whose hash is taken there.
     constexpr qsizetype Ahead = 16;
     std::array<quint32, Ahead> hashes{};
     std::shared_ptr<QVZRItem> *places = items.data();
     const qsizetype count = items.size();
-    auto hashOf = [places](qsizetype i) {
-        return quint32(qHash(QStringView(places[i]->itemIdentifier().toString())));
-    };
+    auto hashOf = [places](qsizetype i) { return quint32(places[i]->itemIdentifier().hashValue()); };
     for (qsizetype i = 0; i < std::min(count, Ahead / 4); ++i) {
         if (places[i])
             hashes[size_t(i % Ahead)] = hashOf(i);
@@ -53,8 +51,6 @@ QVZRItemList QVZRUniqueItems(QVZRItemList items)
     for (qsizetype i = 0; i < count; ++i) {
         if (i + Ahead < count && places[i + Ahead])
             __builtin_prefetch(&places[i + Ahead]->itemIdentifier());
-        if (i + Ahead / 2 < count && places[i + Ahead / 2])
-            __builtin_prefetch(places[i + Ahead / 2]->itemIdentifier().toString().constData());
         if (const qsizetype next = i + Ahead / 4; next < count && places[next]) {
             const quint32 hash = hashOf(next);
             hashes[size_t(next % Ahead)] = hash;
@@ -63,13 +59,13 @@ QVZRItemList QVZRUniqueItems(QVZRItemList items)
         if (!places[i])
             continue;
         // The identifier lives in its item, which the list keeps alive.
-        const QString &identifier = places[i]->itemIdentifier().toString();
+        const QVZRItemIdentifier &identifier = places[i]->itemIdentifier();
         const quint32 hash = hashes[size_t(i % Ahead)];
         size_t index = hash & mask;
         bool seen = false;
         for (; table[index].stamp == stamp; index = (index + 1) & mask) {
             const Slot &slot = table[index];
-            if (slot.hash == hash && *slot.identifier == identifier) {
+            if (slot.hash == hash && slot.identifier->hasSameCharacters(identifier)) {
                 seen = true;
                 break;
             }

@@ -61,6 +61,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <array>
 #include <sys/stat.h>
 
 namespace {
@@ -150,6 +151,39 @@ QString applicationSubcategoryForPath(const QString &path)
     return QString();
 }
 
+// The identifier of a path item's locator, its head (the prefix, ":" and the
+// folder's locator) shared with the items made before it on this thread
+// whose folder is one of the last few: items made one by one, as a cache
+// read back makes them, then keep only their names.
+QVZRItemIdentifier identifierWithSharedHead(const QString &prefix, const QString &locator)
+{
+    const qsizetype slash = locator.lastIndexOf(u'/');
+    if (slash < 0)
+        return QVZRItemIdentifier(prefix, locator);
+    const QString *interned = QVZRItemIdentifier::internedString(prefix);
+    const QStringView folder = QStringView(locator).first(slash + 1);
+    struct RecentHeads
+    {
+        std::array<QVZRItemIdentifier::Head, 8> heads;
+        size_t next = 0;
+    };
+    thread_local RecentHeads recent;
+    for (const QVZRItemIdentifier::Head &head : recent.heads) {
+        const QString &characters = head.characters();
+        if (head.prefix() == interned && characters.size() == interned->size() + 1 + folder.size()
+            && QStringView(characters).sliced(interned->size() + 1) == folder)
+            return QVZRItemIdentifier(head, locator.sliced(slash + 1));
+    }
+    QVZRItemIdentifier::Head &head = recent.heads[recent.next++ % recent.heads.size()];
+    QString characters;
+    characters.reserve(interned->size() + 1 + folder.size());
+    characters += *interned;
+    characters += u':';
+    characters += folder;
+    head = QVZRItemIdentifier::Head(interned, std::move(characters));
+    return QVZRItemIdentifier(head, locator.sliced(slash + 1));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -217,17 +251,31 @@ QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &p
             lead = u"@";
         }
     }
-    QString characters(m_prefix->size() + 1 + lead.size() + rest.size(), Qt::Uninitialized);
-    QChar *out = characters.data();
-    const auto put = [&out](QStringView part) {
-        std::copy(part.cbegin(), part.cend(), out);
-        out += part.size();
+    // The files of a folder share the head of their identifiers: the
+    // prefix, ":" and the folder's locator up to its last "/".
+    const qsizetype slash = rest.lastIndexOf(u'/');
+    const QStringView folder = slash < 0 ? QStringView() : rest.first(slash + 1);
+    const QStringView name = slash < 0 ? rest : rest.sliced(slash + 1);
+    const auto join = [](std::initializer_list<QStringView> parts) {
+        qsizetype size = 0;
+        for (QStringView part : parts)
+            size += part.size();
+        QString characters(size, Qt::Uninitialized);
+        QChar *out = characters.data();
+        for (QStringView part : parts)
+            out = std::copy(part.cbegin(), part.cend(), out);
+        return characters;
     };
-    put(*m_prefix);
-    *out++ = u':';
-    put(lead);
-    put(rest);
-    return QVZRItemIdentifier(m_prefix, std::move(characters));
+    if (folder.isEmpty())
+        return QVZRItemIdentifier(m_prefix, join({*m_prefix, u":", lead, rest}));
+    const QString &head = m_lastHead.characters();
+    const qsizetype headLead = m_prefix->size() + 1;
+    const bool sameFolder = !m_lastHead.isNull() && head.size() == headLead + lead.size() + folder.size()
+        && QStringView(head).sliced(headLead, lead.size()) == lead
+        && QStringView(head).sliced(headLead + lead.size()) == folder;
+    if (!sameFolder)
+        m_lastHead = QVZRItemIdentifier::Head(m_prefix, join({*m_prefix, u":", lead, folder}));
+    return QVZRItemIdentifier(m_lastHead, name.toString());
 }
 
 std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItemWithFile(const std::shared_ptr<QVZRObject> &parent,
@@ -277,7 +325,7 @@ QVZRItemIdentifier QVZRPathItem::itemIdentifierWithPrefix(const QString &prefix,
         if (suffix.startsWith(treePrefix))
             suffix = u'@' + suffix.mid(treePrefix.size() - 1);
     }
-    return QVZRItemIdentifier(prefix, suffix);
+    return identifierWithSharedHead(prefix, suffix);
 }
 
 QVZRItemIdentifier QVZRPathItem::createItemIdentifierForResourceLocator(const QString &resourceLocator) const

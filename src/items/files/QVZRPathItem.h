@@ -52,8 +52,9 @@ public:
     {
     public:
         WalkContext();
-        // The identifier of a path item of the path (normalized), the same
-        // as itemIdentifierWithPrefix("QVZRPathItem", path).
+        // The identifier of a path item of the path (normalized), equal to
+        // itemIdentifierWithPrefix("QVZRPathItem", path); the files of one
+        // folder share the beginning of theirs.
         QVZRItemIdentifier identifierForPath(const QString &path) const;
 
     private:
@@ -68,6 +69,8 @@ public:
         QHash<QString, const QString *> m_types;
         QString m_lastTypeKey;
         const QString *m_lastType = nullptr;
+        // The head of the identifiers of the last folder's files.
+        mutable QVZRItemIdentifier::Head m_lastHead;
     };
     static std::shared_ptr<QVZRPathItem> pathItemWithFile(const std::shared_ptr<QVZRObject> &parent, const QVFile &file,
                                                           WalkContext &context);

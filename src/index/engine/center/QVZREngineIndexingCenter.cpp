@@ -1,6 +1,7 @@
 #include "QVZREngineIndexingCenter.h"
 
 #include "QVDelayedCall.h"
+#include "QVFreeMemory.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
@@ -369,6 +370,9 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
                                       [this] { setProgressTitle(localized(QStringLiteral("Indexing done"))); });
         hideProgressWindowAfterDelay();
         reportFirstIndexing();
+        // What the scans made and dropped on their way (file objects, paths,
+        // lists) is free now: the launcher waits in the background without it.
+        QVReleaseFreeMemory();
     }
 
     postProgressNotification();

@@ -1,0 +1,29 @@
+#include "QVFreeMemory.h"
+
+#include <QThreadPool>
+#include <atomic>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void QVReleaseFreeMemoryNow()
+{
+#if defined(__GLIBC__)
+    // Every arena, not only the main heap: threads allocate in their own.
+    malloc_trim(0);
+#endif
+}
+
+void QVReleaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    static std::atomic<bool> running{false};
+    if (running.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        QVReleaseFreeMemoryNow();
+        running = false;
+    });
+#endif
+}

@@ -1,0 +1,21 @@
+// Hands the heap's free pages back to the system.
+//
+// The allocator keeps memory that was freed for the next allocations of the
+// process. After a burst of short-lived allocations — a scan of a hundred
+// thousand files makes a file object, paths and lists for every item, on the
+// indexing thread's own heap, and lets go of them when the rule has taken the
+// items — that is tens of megabytes the launcher would go on holding while it
+// waits in the background. The index engine calls this when its queue of
+// rules has run empty, and the search when it has read a new index.
+#pragma once
+
+// Releases the free pages of every heap of the process to the system, on a
+// thread of Qt's global pool: the walk over the free lists takes a few
+// milliseconds for a heap of a hundred megabytes, which no caller's thread
+// waits for. A call while one runs does nothing more. The heaps stay usable
+// throughout. Does nothing where the allocator offers no such call. Safe on
+// any thread.
+void QVReleaseFreeMemory();
+
+// The same, done before it returns (for tests and benchmarks).
+void QVReleaseFreeMemoryNow();

@@ -1,0 +1,68 @@
+// The search characters of one item as the item keeps them: their bytes
+// (8-bit units or UTF-16 units, the item knows which) in one allocation of
+// exactly their size, behind a 32-bit byte count and followed by a zero
+// unit. It takes one pointer's room in the item.
+//
+// An index holds one per item, a hundred thousand and more: a QByteArray
+// would add its header, a size and a capacity inside the item, and a block
+// that grows in steps to nearly twice the name. Used by the item model
+// (QVZRItem), which builds the characters once and replaces them whole.
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+class QVSearchCharacterBuffer
+{
+public:
+    // No characters: data() points at a zero unit, size() is 0.
+    QVSearchCharacterBuffer() = default;
+    // A copy of byteCount bytes (fewer than 2^32 - 2).
+    QVSearchCharacterBuffer(const void *bytes, qsizetype byteCount);
+    // Room for byteCount bytes, zero-terminated, to be written through
+    // data() before anyone reads them.
+    static QVSearchCharacterBuffer uninitialized(qsizetype byteCount);
+    ~QVSearchCharacterBuffer();
+
+    QVSearchCharacterBuffer(const QVSearchCharacterBuffer &other);
+    QVSearchCharacterBuffer &operator=(const QVSearchCharacterBuffer &other);
+    QVSearchCharacterBuffer(QVSearchCharacterBuffer &&other) noexcept
+        : m_block(std::exchange(other.m_block, nullptr))
+    { }
+    // A moved-from buffer is empty.
+    QVSearchCharacterBuffer &operator=(QVSearchCharacterBuffer &&other) noexcept
+    {
+        if (this != &other) {
+            std::free(m_block);
+            m_block = std::exchange(other.m_block, nullptr);
+        }
+        return *this;
+    }
+
+    // The bytes; never null. Aligned for UTF-16 units.
+    const char *data() const { return m_block ? m_block + HeaderSize : emptyBytes(); }
+    char *data() { return m_block ? m_block + HeaderSize : nullptr; }
+    qsizetype size() const
+    {
+        if (!m_block)
+            return 0;
+        quint32 size;
+        std::memcpy(&size, m_block, sizeof size);
+        return size;
+    }
+    bool isEmpty() const { return size() == 0; }
+    // The bytes as a byte array that does not copy them: valid while the
+    // buffer is unchanged.
+    QByteArray rawByteArray() const { return QByteArray::fromRawData(data(), size()); }
+
+private:
+    static constexpr qsizetype HeaderSize = sizeof(quint32);
+    // Two zero bytes: an empty run of either width.
+    static const char *emptyBytes() { return "\0"; }
+
+    // The count, the bytes, two zero bytes; null when there are no bytes.
+    char *m_block = nullptr;
+};
