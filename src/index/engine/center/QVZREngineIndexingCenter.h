@@ -95,6 +95,8 @@ public:
     std::shared_ptr<QVZRIndexingRule> deferredRule() const { return m_deferredRule; }
     bool deferredRuleNeedsIndexing() const { return m_deferredRuleNeedsIndexing; }
     const QList<std::shared_ptr<QVZRIndexingRule>> &scheduledRules() const { return m_scheduledRules; }
+    // A finished scan's result is being merged into its rule, in steps.
+    bool isMerging() const { return m_merge != nullptr; }
 
 private:
     void stopIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule);
