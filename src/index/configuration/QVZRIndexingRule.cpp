@@ -107,13 +107,14 @@ private:
 // every item gets its search characters; the new lists replace the old ones
 // at the end, in the scan's order. It goes in steps, a few hundred items
 // between looks at the clock: the rule's items are registered, then each new
-// item's twin is looked up and a new item that will stand as it is (no twin,
-// no item for a parent) gets its search characters. Until then nothing the
-// index shows has changed. The last step makes every change at once, in the
-// order a merge in one go makes them (a parent registered on the way can be
-// the twin of a later item, so those without one are looked up again), and
-// replaces the lists; should they have been replaced since the merge began,
-// it merges against them instead.
+// item's twin is looked up, the new lists are laid out, and a new item that
+// will stand as it is (no twin, no item for a parent) gets its search
+// characters. Until then nothing the index shows has changed. The last step
+// makes every change to the rule's objects at once, in the order a merge in
+// one go makes them (a parent registered on the way can be the twin of a
+// later item, so those without one are looked up again), and replaces the
+// lists; should they have been replaced since the merge began, it merges
+// against them instead.
 class QVZRIndexingRuleMerge final : public QVZRIndexingRule::SteppedMerge
 {
 public:
@@ -129,6 +130,8 @@ public:
             m_registered.emplace();
         m_twins.reserve(size_t(m_newItems.size()));
         m_built.reserve(size_t(m_newItems.size()));
+        m_places.reserve(size_t(m_newItems.size()));
+        m_visible.reserve(m_newItems.size());
     }
 
     bool step(const QDeadlineTimer &deadline) override
@@ -159,6 +162,8 @@ public:
 private:
     // Items looked at between looks at the clock.
     static constexpr qsizetype Grain = 256;
+    // How far ahead the last step asks for the objects it merges.
+    static constexpr size_t PrefetchDistance = 8;
 
     void prepareItem(const std::shared_ptr<QVZRItem> &newItem)
     {
@@ -171,6 +176,11 @@ private:
                 built = true;
             }
         }
+        // Its place in the new lists: at the end of its list, as the object
+        // found so far.
+        QVZRItemList &list = newItem->isInvisible() ? m_invisible : m_visible;
+        m_places.push_back(&list == &m_visible ? qint32(list.size()) : -qint32(list.size()) - 1);
+        list.append(twin ? twin : newItem);
         m_twins.push_back(std::move(twin));
         m_built.push_back(built);
     }
@@ -190,32 +200,39 @@ private:
             again.step(QDeadlineTimer(QDeadlineTimer::Forever));
             return;
         }
-        QVZRItemList visible;
-        QVZRItemList invisible;
-        visible.reserve(m_newItems.size());
-        for (qsizetype index = 0; index < m_newItems.size(); ++index) {
-            const std::shared_ptr<QVZRItem> &newItem = m_newItems.at(index);
-            const bool isInvisible = newItem->isInvisible();
-            std::shared_ptr<QVZRItem> item = newItem;
-            if (m_registered) {
+        if (m_registered) {
+            for (qsizetype index = 0; index < m_newItems.size(); ++index) {
+                // The objects lie apart on the heap: ask for those a little
+                // ahead while this one is merged.
+                if (size_t(index) + PrefetchDistance < m_twins.size()) {
+                    if (const QVZRItem *ahead = m_twins[size_t(index) + PrefetchDistance].get()) {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(reinterpret_cast<const char *>(ahead) + 64);
+                    }
+                }
+                const std::shared_ptr<QVZRItem> &newItem = m_newItems.at(index);
                 std::shared_ptr<QVZRItem> twin = std::move(m_twins[size_t(index)]);
-                if (!twin)
+                if (!twin) {
                     twin = m_registered->member(newItem);
+                    if (twin) {
+                        const qint32 place = m_places[size_t(index)];
+                        (place >= 0 ? m_visible[place] : m_invisible[-place - 1]) = twin;
+                    }
+                }
                 if (twin) {
                     twin->mergeWithItem(newItem, *m_registered);
-                    item = std::move(twin);
+                    twin->initSearchCharacters();
                 } else {
                     newItem->mergeWithItem(nullptr, *m_registered);
+                    if (!m_built[size_t(index)])
+                        newItem->initSearchCharacters();
                 }
             }
-            if (item != newItem || !m_built[size_t(index)])
-                item->initSearchCharacters();
-            (isInvisible ? invisible : visible).append(std::move(item));
         }
         m_oldVisible.clear();
         m_oldInvisible.clear();
-        rule.m_invisibleItems = std::move(invisible);
-        rule.m_visibleItems = std::move(visible);
+        rule.m_invisibleItems = std::move(m_invisible);
+        rule.m_visibleItems = std::move(m_visible);
         rule.m_sortOrdering = 0;
         QVZRItemStore::noteIndexContentChanged();
         QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, &rule);
@@ -234,6 +251,11 @@ private:
     std::vector<std::shared_ptr<QVZRItem>> m_twins;
     // Whether a step gave the new item its search characters already.
     std::vector<bool> m_built;
+    // The new lists as the steps found them, and each new item's place in
+    // them (n: visible n; -n-1: invisible n).
+    QVZRItemList m_visible;
+    QVZRItemList m_invisible;
+    std::vector<qint32> m_places;
 };
 
 QVZRIndexingRule::QVZRIndexingRule()

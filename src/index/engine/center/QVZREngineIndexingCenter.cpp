@@ -362,7 +362,8 @@ void QVZREngineIndexingCenter::continueMerge()
     const std::shared_ptr<QVZRIndexingRule> rule = scanner->indexingRule();
     if (merged)
         rule->setLastIndexingDuration(scanner->indexingDuration());
-    m_merge.reset();
+    // What the merge kept for its lookups goes in a pass of its own.
+    QTimer::singleShot(0, this, [merge = std::shared_ptr<QVZRIndexingRule::SteppedMerge>(std::move(m_merge))] {});
     m_mergeTime += double(stepTimer.nsecsElapsed()) / 1e9;
     finishScan(scanner, rule, m_mergeTime);
 }
