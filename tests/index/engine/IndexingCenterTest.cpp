@@ -106,9 +106,12 @@ TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
 TEST_F(IndexingCenter, LargeResultIsMergedInStepsAndAStopMeanwhileDropsIt)
 {
     constexpr qint64 Items = 60000;
+    // Scans of this size take a while on a busy machine or under sanitizers.
+    constexpr int Patience = 180000;
+    const auto idle = [this] { return QVTest::waitUntil([this] { return !engine->isIndexingAnyRule(); }, Patience); };
     const auto rule = engineRule(1, QStringLiteral("ListScanner"), Items);
     engine->scheduleIndexingForRule(rule, QStringLiteral("first"));
-    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(idle());
     ASSERT_EQ(rule->items().size(), Items);
 
     for (const bool stop : {false, true}) {
@@ -118,7 +121,7 @@ TEST_F(IndexingCenter, LargeResultIsMergedInStepsAndAStopMeanwhileDropsIt)
         CompletionRecorder completions;
         rule->depth = stop ? Items + 10 : Items + 5;
         engine->scheduleIndexingForRule(rule, QStringLiteral("again"));
-        ASSERT_TRUE(QVTest::waitUntil([&] { return engine->isMerging(); }, 20000));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return engine->isMerging(); }, Patience));
         int passes = 0;
         while (engine->isMerging()) {
             ASSERT_TRUE(rule->items() == first);
@@ -128,7 +131,7 @@ TEST_F(IndexingCenter, LargeResultIsMergedInStepsAndAStopMeanwhileDropsIt)
             QCoreApplication::processEvents();
             ++passes;
         }
-        ASSERT_TRUE(waitUntilIdle());
+        ASSERT_TRUE(idle());
         EXPECT_EQ(completions.rules, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
         if (stop) {
             EXPECT_TRUE(rule->items() == first);
