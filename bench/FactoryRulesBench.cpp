@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     const int files = argc == 2 ? QByteArray(argv[1]).toInt() : DefaultFiles;
     QElapsedTimer timer;
     timer.start();
-    makeHome(homePath, files);
+    GeneratedHome::makeHome(homePath, files);
     std::printf("A home of %d files, made in %.1f s; each run in a fresh process, with a warm file-system cache:\n",
                 files, double(timer.elapsed()) / 1000);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

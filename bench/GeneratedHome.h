@@ -1,14 +1,16 @@
-// A home folder as people fill one, generated for the benches: documents in
-// project and client folders up to six levels down, photos by year, month
-// and day, music by artist, album and disc, videos by series and season,
-// unpacked archives in Downloads, a few things on the desktop and projects
-// with sources in folders of the home itself. The names follow from the
-// file's number alone, so every run makes the same tree.
+// A home of many files generated the way people fill one, shared by the
+// benches that measure the factory rules and the first indexing over it:
+// documents in project and client folders up to six levels down, photos by
+// year, month and day, music by artist, album and disc, videos by series and
+// season, unpacked archives in Downloads, a few things on the desktop and in
+// folders of the home itself.
 #pragma once
 
 #include <QDir>
 #include <QFile>
 #include <QString>
+
+namespace GeneratedHome {
 
 // Writes an empty file, its folder made when it is the first of it.
 class TreeWriter
@@ -88,3 +90,5 @@ inline void makeHome(const QString &home, int files)
     for (int n = share(40) + share(25) + share(18) + share(3) + share(8) + share(1); n < files; ++n)
         tree.file(QStringLiteral("Projects/project-%1/src/module-%2/file-%3.cpp").arg(n % 20).arg(n % 7).arg(n));
 }
+
+} // namespace GeneratedHome

@@ -473,7 +473,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     if (!QFileInfo::exists(fullHome + QStringLiteral("/Documents"))) {
-        makeHome(fullHome, files);
+        GeneratedHome::makeHome(fullHome, files);
         TreeWriter(fullHome).file(QLatin1String(KnownFile));
     }
     QDir().mkpath(emptyHome);

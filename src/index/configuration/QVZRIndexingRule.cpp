@@ -24,6 +24,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,162 @@ public:
 
 private:
     std::shared_ptr<QVZRIndexingRule> m_rule;
+};
+
+// The merge of a scan's items into the rule's: an item equal to one the rule
+// has (the twin) keeps the rule's object, which takes the new one's parent;
+// every item gets its search characters; the new lists replace the old ones
+// at the end, in the scan's order. It goes in steps, a few hundred items
+// between looks at the clock: the rule's items are registered, then each new
+// item's twin is looked up, the new lists are laid out, and a new item that
+// will stand as it is (no twin, no item for a parent) gets its search
+// characters. Until then nothing the index shows has changed. The last step
+// makes every change to the rule's objects at once, in the order a merge in
+// one go makes them (a parent registered on the way can be the twin of a
+// later item, so those without one are looked up again), and replaces the
+// lists; should they have been replaced since the merge began, it merges
+// against them instead.
+class QVZRIndexingRuleMerge final : public QVZRIndexingRule::SteppedMerge
+{
+public:
+    QVZRIndexingRuleMerge(std::shared_ptr<QVZRIndexingRule> rule, QVZRItemList newItems,
+                          std::optional<double> runTimestamp = std::nullopt)
+        : m_rule(std::move(rule))
+        , m_newItems(std::move(newItems))
+        , m_runTimestamp(runTimestamp)
+        , m_oldVisible(m_rule->m_visibleItems)
+        , m_oldInvisible(m_rule->m_invisibleItems)
+    {
+        if (!m_oldVisible.isEmpty() || !m_oldInvisible.isEmpty())
+            m_registered.emplace();
+        m_twins.reserve(size_t(m_newItems.size()));
+        m_built.reserve(size_t(m_newItems.size()));
+        m_places.reserve(size_t(m_newItems.size()));
+        m_visible.reserve(m_newItems.size());
+    }
+
+    bool step(const QDeadlineTimer &deadline) override
+    {
+        const qsizetype oldCount = m_oldVisible.size() + m_oldInvisible.size();
+        while (m_registered && m_nextOld < oldCount) {
+            const qsizetype end = std::min(oldCount, m_nextOld + Grain);
+            for (; m_nextOld < end; ++m_nextOld) {
+                const std::shared_ptr<QVZRItem> &item = m_nextOld < m_oldVisible.size()
+                    ? m_oldVisible.at(m_nextOld)
+                    : m_oldInvisible.at(m_nextOld - m_oldVisible.size());
+                item->addToRegisteredObjects(*m_registered);
+            }
+            if (deadline.hasExpired())
+                return false;
+        }
+        while (m_nextNew < m_newItems.size()) {
+            const qsizetype end = std::min(m_newItems.size(), m_nextNew + Grain);
+            for (; m_nextNew < end; ++m_nextNew)
+                prepareItem(m_newItems.at(m_nextNew));
+            if (deadline.hasExpired())
+                return false;
+        }
+        apply();
+        return true;
+    }
+
+private:
+    // Items looked at between looks at the clock.
+    static constexpr qsizetype Grain = 256;
+    // How far ahead the last step asks for the objects it merges.
+    static constexpr size_t PrefetchDistance = 8;
+
+    void prepareItem(const std::shared_ptr<QVZRItem> &newItem)
+    {
+        std::shared_ptr<QVZRItem> twin = m_registered ? m_registered->member(newItem) : nullptr;
+        bool built = false;
+        if (!twin) {
+            const std::shared_ptr<QVZRObject> parent = newItem->parentObject();
+            if (!m_registered || !parent || !parent->isItem()) {
+                newItem->initSearchCharacters();
+                built = true;
+            }
+        }
+        // Its place in the new lists: at the end of its list, as the object
+        // found so far.
+        QVZRItemList &list = newItem->isInvisible() ? m_invisible : m_visible;
+        m_places.push_back(&list == &m_visible ? qint32(list.size()) : -qint32(list.size()) - 1);
+        list.append(twin ? twin : newItem);
+        m_twins.push_back(std::move(twin));
+        m_built.push_back(built);
+    }
+
+    void apply()
+    {
+        QVZRIndexingRule &rule = *m_rule;
+        if (m_runTimestamp)
+            rule.setLastIndexingRunTimestamp(*m_runTimestamp);
+        const auto same = [](const QVZRItemList &a, const QVZRItemList &b) {
+            return a.constData() == b.constData() && a.size() == b.size();
+        };
+        if (!same(rule.m_visibleItems, m_oldVisible) || !same(rule.m_invisibleItems, m_oldInvisible)) {
+            // Something replaced the lists between the steps: merge against
+            // what the rule holds now.
+            QVZRIndexingRuleMerge again(m_rule, m_newItems);
+            again.step(QDeadlineTimer(QDeadlineTimer::Forever));
+            return;
+        }
+        if (m_registered) {
+            for (qsizetype index = 0; index < m_newItems.size(); ++index) {
+                // The objects lie apart on the heap: ask for those a little
+                // ahead while this one is merged.
+                if (size_t(index) + PrefetchDistance < m_twins.size()) {
+                    if (const QVZRItem *ahead = m_twins[size_t(index) + PrefetchDistance].get()) {
+                        __builtin_prefetch(ahead);
+                        __builtin_prefetch(reinterpret_cast<const char *>(ahead) + 64);
+                    }
+                }
+                const std::shared_ptr<QVZRItem> &newItem = m_newItems.at(index);
+                std::shared_ptr<QVZRItem> twin = std::move(m_twins[size_t(index)]);
+                if (!twin) {
+                    twin = m_registered->member(newItem);
+                    if (twin) {
+                        const qint32 place = m_places[size_t(index)];
+                        (place >= 0 ? m_visible[place] : m_invisible[-place - 1]) = twin;
+                    }
+                }
+                if (twin) {
+                    twin->mergeWithItem(newItem, *m_registered);
+                    twin->initSearchCharacters();
+                } else {
+                    newItem->mergeWithItem(nullptr, *m_registered);
+                    if (!m_built[size_t(index)])
+                        newItem->initSearchCharacters();
+                }
+            }
+        }
+        m_oldVisible.clear();
+        m_oldInvisible.clear();
+        rule.m_invisibleItems = std::move(m_invisible);
+        rule.m_visibleItems = std::move(m_visible);
+        rule.m_sortOrdering = 0;
+        QVZRItemStore::noteIndexContentChanged();
+        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, &rule);
+    }
+
+    std::shared_ptr<QVZRIndexingRule> m_rule;
+    QVZRItemList m_newItems;
+    std::optional<double> m_runTimestamp;
+    // The rule's lists when the merge began.
+    QVZRItemList m_oldVisible;
+    QVZRItemList m_oldInvisible;
+    std::optional<QVZRRegisteredObjects> m_registered;
+    qsizetype m_nextOld = 0;
+    qsizetype m_nextNew = 0;
+    // Each new item's twin as first looked up, or null.
+    std::vector<std::shared_ptr<QVZRItem>> m_twins;
+    // Whether a step gave the new item its search characters already.
+    std::vector<bool> m_built;
+    // The new lists as the steps found them, and each new item's place in
+    // them (n: visible n; -n-1: invisible n).
+    QVZRItemList m_visible;
+    QVZRItemList m_invisible;
+    std::vector<qint32> m_places;
 };
 
 QVZRIndexingRule::QVZRIndexingRule()
@@ -310,6 +467,15 @@ bool QVZRIndexingRule::indexIsMutable() const
 std::shared_ptr<QVZRItem> QVZRIndexingRule::createItem()
 {
     return nullptr;
+}
+
+std::unique_ptr<QVZRIndexingRule::SteppedMerge>
+QVZRIndexingRule::takeItemsFromScannerInSteps(const QVZRIndexScanner *scanner)
+{
+    if (!scanner)
+        return nullptr;
+    return std::make_unique<QVZRIndexingRuleMerge>(sharedRule(), scanner->items(),
+                                                   scanner->indexingStartTimestamp());
 }
 
 void QVZRIndexingRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
@@ -663,37 +829,7 @@ void QVZRIndexingRule::purgeObsoleteItems()
 
 void QVZRIndexingRule::mergeItems(const QVZRItemList &newItems)
 {
-    std::optional<QVZRRegisteredObjects> registered;
-    if (!m_visibleItems.isEmpty() || !m_invisibleItems.isEmpty()) {
-        registered.emplace();
-        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_visibleItems))
-            item->addToRegisteredObjects(*registered);
-        for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_invisibleItems))
-            item->addToRegisteredObjects(*registered);
-    }
-
-    QVZRItemList visible;
-    QVZRItemList invisible;
-    visible.reserve(newItems.size());
-    for (const std::shared_ptr<QVZRItem> &newItem : newItems) {
-        const bool isInvisible = newItem->isInvisible();
-        std::shared_ptr<QVZRItem> item = newItem;
-        if (registered) {
-            if (std::shared_ptr<QVZRItem> twin = registered->member(newItem)) {
-                twin->mergeWithItem(newItem, *registered);
-                item = std::move(twin);
-            } else {
-                newItem->mergeWithItem(nullptr, *registered);
-            }
-        }
-        item->initSearchCharacters();
-        (isInvisible ? invisible : visible).append(std::move(item));
-    }
-    m_invisibleItems = std::move(invisible);
-    m_visibleItems = std::move(visible);
-    m_sortOrdering = 0;
-    QVZRItemStore::noteIndexContentChanged();
-    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, this);
+    QVZRIndexingRuleMerge(sharedRule(), newItems).step(QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 // ---------------------------------------------------------------------------

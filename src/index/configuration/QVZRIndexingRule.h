@@ -28,6 +28,7 @@
 #include "QVZRModelObject.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -114,6 +115,23 @@ public:
     virtual std::shared_ptr<QVZRItem> createItem();
     // Takes the result of a scan (null: the scan gave nothing usable).
     virtual void takeItemsFromScanner(const QVZRIndexScanner *scanner);
+    // The merge of a finished scan in steps, which the engine's centre runs
+    // one per pass of the main loop so that none holds it long: step() merges
+    // until the deadline and answers whether the merge is done. Nothing a
+    // step does before the last shows: the rule's run timestamp, its items
+    // and the notice of their change move in the last step, all at once and
+    // just as takeItemsFromScanner() moves them, so a search between steps
+    // sees the items from before the scan. Dropped unfinished, it leaves the
+    // rule as it was.
+    class SteppedMerge
+    {
+    public:
+        virtual ~SteppedMerge() = default;
+        virtual bool step(const QDeadlineTimer &deadline) = 0;
+    };
+    // Null for a rule whose takeItemsFromScanner() does more than the merge
+    // here (each such rule answers null), which the centre then calls at once.
+    virtual std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *scanner);
     // Whether the rule may list items that another rule owns.
     virtual bool canContainUnownedItems() const;
     virtual QString ruleItemResourceLocator() const;
@@ -292,6 +310,7 @@ protected:
 
 private:
     friend class QVZRIndexingRuleItemCollection;
+    friend class QVZRIndexingRuleMerge;
 
     void mergeItems(const QVZRItemList &items);
     std::shared_ptr<QVZRIndexingRule> sharedRule();

@@ -116,8 +116,10 @@ bool isFolder(const QByteArray &path)
 }
 
 // Calls visit(name, isFolder, isLink) for each entry of the folder, links not
-// followed; nothing when the folder cannot be read.
-template<class Visit> void forEachEntry(const QByteArray &folder, Visit &&visit)
+// followed; nothing when the folder cannot be read. opened(fd) is called
+// first with the open folder, whose entries visit may look at through it.
+template<class Visit, class Opened = void (*)(int)>
+void forEachEntry(const QByteArray &folder, Visit &&visit, Opened &&opened = [](int) {})
 {
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd < 0)
@@ -127,6 +129,7 @@ template<class Visit> void forEachEntry(const QByteArray &folder, Visit &&visit)
         ::close(folderFd);
         return;
     }
+    opened(folderFd);
     while (const dirent *entry = ::readdir(entries)) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -143,6 +146,20 @@ template<class Visit> void forEachEntry(const QByteArray &folder, Visit &&visit)
         visit(QByteArray(name), isDir, isLink);
     }
     ::closedir(entries);
+}
+
+// Whether the status says the entry changed after the moment, a wall-clock
+// count of microseconds since 1970: its content or its entries (modification
+// time) or its status (status-change time, which a rename also moves). The
+// kernel's own times are compared as they are.
+bool changedAfter(const struct stat &status, quint64 sinceMicroseconds)
+{
+    const auto seconds = qint64(sinceMicroseconds / 1000000);
+    const auto nanoseconds = qint64(sinceMicroseconds % 1000000) * 1000;
+    const auto after = [&](const timespec &time) {
+        return time.tv_sec > seconds || (time.tv_sec == seconds && time.tv_nsec > nanoseconds);
+    };
+    return after(status.st_mtim) || after(status.st_ctim);
 }
 
 // The folders above an absolute path, from "/" down to its parent.
@@ -285,7 +302,12 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
         m_activeLatencyMs = qint64(std::min(std::ceil(m_latency * 1000), double(MaximumLatencyMs)));
 
     m_rootKind = RootKind::Missing;
-    if (rearm(RearmMode::Preparing) == AddResult::Refused) {
+    m_activeHistoryIncludesFiles = m_historyIncludesFiles;
+    m_lookingAtHistory = m_sinceWhen != EventIdSinceNow;
+    m_changedSinceStart.clear();
+    const AddResult prepared = rearm(RearmMode::Preparing);
+    m_lookingAtHistory = false;
+    if (prepared == AddResult::Refused) {
         // Nothing to watch at all: the stream is not made.
         m_inotify->detach(this);
         m_inotify.reset();
@@ -294,6 +316,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
         m_outerWatches.clear();
         m_heldSpecialFlags = 0;
         m_loggedRefusal = false;
+        m_changedSinceStart.clear();
         return false;
     }
 
@@ -549,21 +572,42 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
         // out at its new place what the filter refuses there.
         if (moved && !reportContents && !m_activeFolderFilter)
             continue;
-        forEachEntry(folder, [&](const QByteArray &name, bool isDir, bool isLink) {
-            const QByteArray path = childPath(folder, name);
-            if (isDir) {
-                if (folderWanted(path))
-                    folders.emplace_back(path, moved);
-                else if (moved)
-                    removeSubtree(path);
-            }
-            if (reportContents) {
-                const quint32 type = isDir ? QVFileSystemEvent::ItemIsDir
-                    : isLink               ? QVFileSystemEvent::ItemIsSymlink
-                                           : QVFileSystemEvent::ItemIsFile;
-                recordItem(folder, name, QVFileSystemEvent::ItemCreated | type);
-            }
-        });
+        // While the watches are first set, the open folder tells whether it
+        // changed since the start point: its watch exists already, so what
+        // changes later is reported as it happens.
+        int folderFd = -1;
+        const auto opened = [&](int fd) {
+            folderFd = fd;
+            struct stat status;
+            if (m_lookingAtHistory && ::fstat(fd, &status) == 0 && changedAfter(status, m_sinceWhen))
+                m_changedSinceStart.append(folder);
+        };
+        forEachEntry(
+            folder,
+            [&](const QByteArray &name, bool isDir, bool isLink) {
+                const QByteArray path = childPath(folder, name);
+                if (isDir) {
+                    if (folderWanted(path))
+                        folders.emplace_back(path, moved);
+                    else if (moved)
+                        removeSubtree(path);
+                } else if (m_lookingAtHistory && m_activeHistoryIncludesFiles) {
+                    // A file's times are those of what a link leads to, or
+                    // the link's own when it leads nowhere.
+                    struct stat status;
+                    if ((::fstatat(folderFd, name.constData(), &status, 0) == 0
+                         || ::fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+                        && changedAfter(status, m_sinceWhen))
+                        m_changedSinceStart.append(path);
+                }
+                if (reportContents) {
+                    const quint32 type = isDir ? QVFileSystemEvent::ItemIsDir
+                        : isLink               ? QVFileSystemEvent::ItemIsSymlink
+                                               : QVFileSystemEvent::ItemIsFile;
+                    recordItem(folder, name, QVFileSystemEvent::ItemCreated | type);
+                }
+            },
+            opened);
     }
     return AddResult::Watched;
 }
@@ -602,6 +646,15 @@ void QVFileSystemEventStream::conformSubtree(const QByteArray &top)
                 removeSubtree(path);
         });
     }
+}
+
+QStringList QVFileSystemEventStream::changedSinceStart() const
+{
+    QStringList paths;
+    paths.reserve(m_changedSinceStart.size());
+    for (const QByteArray &path : m_changedSinceStart)
+        paths.append(QVDecodeFileName(path));
+    return paths;
 }
 
 QStringList QVFileSystemEventStream::watchedFolders() const
@@ -720,6 +773,11 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::rearm(RearmMode mode
             }
         } else if (kind == RootKind::Other && m_rootKind != RootKind::Other && mode == RearmMode::Reporting) {
             recordItem(m_root, {}, QVFileSystemEvent::ItemCreated | typeFlag(m_root));
+        } else if (kind == RootKind::Other && m_lookingAtHistory && m_changedSinceStart.isEmpty()) {
+            // A watched file: its own times, through a link to what it leads to.
+            struct stat status;
+            if (::stat(m_root.constData(), &status) == 0 && changedAfter(status, m_sinceWhen))
+                m_changedSinceStart.append(m_root);
         }
         m_rootKind = kind;
         const int ancestors = existingAncestorCount();
@@ -870,7 +928,11 @@ void QVFileSystemEventStream::deliverPending(bool force)
         return;
     if (!m_history.empty()) {
         deliver(std::exchange(m_history, {}));
-        if (!*alive || !m_watching)
+        if (!*alive)
+            return;
+        // Its receivers have looked at it with the replay.
+        m_changedSinceStart = {};
+        if (!m_watching)
             return;
     }
     if (!m_pending.empty() && (force || millisecondsUntilDue() == 0)) {

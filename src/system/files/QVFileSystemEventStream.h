@@ -35,8 +35,14 @@
 // microseconds since 1970, strictly increasing across the process, so a date
 // is an identifier. A stream started from a past identifier or a date
 // replays, as historic, one MustScanSubDirs for its path followed by the
-// HistoryDone event, both in one delivery; live events follow. The kernel
-// cannot tell who made a change, so ignoreOwnEvents has no effect.
+// HistoryDone event, both in one delivery; live events follow. While such a
+// stream sets up its watches it notes, from the folders it opens anyway,
+// which of them changed after that point (an entry added, removed or renamed
+// changes its folder), and when asked which files did (their content or
+// status), comparing the kernel's times as they are: a receiver of the
+// replay looks at those (changedSinceStart()) instead of walking the tree
+// again. What changes after a folder's watch exists is reported live. The
+// kernel cannot tell who made a change, so ignoreOwnEvents has no effect.
 //
 // A stream belongs to the thread that prepares it: start, stop, flush and
 // destruction happen there, and the handler or delegate is called there. It
@@ -129,6 +135,10 @@ public:
     // default): all of them. The watched path itself always is.
     const FolderFilter &folderFilter() const { return m_folderFilter; }
     void setFolderFilter(FolderFilter filter) { m_folderFilter = std::move(filter); }
+    // Whether the look at what changed since the start point takes in the
+    // files of the watched folders too, not only the folders (default off).
+    bool historyIncludesFiles() const { return m_historyIncludesFiles; }
+    void setHistoryIncludesFiles(bool include) { m_historyIncludesFiles = include; }
     // Kept for callers; the kernel cannot tell who made a change, so this
     // process's own changes are reported like any other.
     bool ignoreOwnEvents() const { return m_ignoreOwnEvents; }
@@ -146,6 +156,12 @@ public:
     // The path as given; after preparing, the absolute path with its symbolic
     // links resolved as far as it exists.
     const QString &watchedPath() const { return m_watchedPath; }
+    // A stream started from a past point: the paths below its path (the
+    // path itself first) that changed after that point when the stream was
+    // prepared, in the order the folders were walked (each folder before its
+    // files, the last subfolder found walked first). Empty for other streams
+    // and once the replay has been delivered. On the stream's thread.
+    QStringList changedSinceStart() const;
     // The identifier of the last event delivered (0 before the first).
     quint64 lastEventID() const { return m_lastEventID; }
     // The inotify watches the stream holds: the folders of its tree and those
@@ -227,11 +243,13 @@ private:
     bool m_watchRoot = false;
     bool m_noDefer = false;
     bool m_ignoreOwnEvents = false;
+    bool m_historyIncludesFiles = false;
     double m_latency = 5.0;
     FolderFilter m_folderFilter;
     bool m_activeFileEvents = false;
     bool m_activeWatchRoot = false;
     bool m_activeNoDefer = false;
+    bool m_activeHistoryIncludesFiles = false;
     FolderFilter m_activeFolderFilter;
     qint64 m_activeLatencyMs = 0;
 
@@ -266,6 +284,9 @@ private:
     int m_lastAddError = 0;
 
     std::vector<PendingEvent> m_history; // the replay, until it is delivered
+    // While the watches are first set: what changed since the start point.
+    bool m_lookingAtHistory = false;
+    QList<QByteArray> m_changedSinceStart;
     std::vector<PendingEvent> m_pending;
     QHash<QByteArray, size_t> m_pendingIndex;
     quint32 m_heldSpecialFlags = 0;

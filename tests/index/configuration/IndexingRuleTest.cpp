@@ -8,6 +8,7 @@
 #include "QVZRZinnorRootItem.h"
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using IndexingRule = ConfigurationTest;
@@ -91,6 +92,107 @@ TEST_F(IndexingRule, RescanSharesSurvivingParentItems)
     scan(rule, {phone, newCard});
     EXPECT_EQ(rule->invisibleItems(), QVZRItemList{card});
     EXPECT_EQ(phone->parentObject(), card);
+}
+
+// A merge in steps against one in one go, over the same generated rescan: a
+// thousand items, some invisible, a fifth gone, a third renamed, new ones, a
+// child whose parent is kept, and a child whose new parent is met only after
+// it. Until its last step the rule shows the items, names and run timestamp
+// from before and nothing is announced; then it holds what the merge in one
+// go gives, object for object where that keeps the rule's own.
+TEST_F(IndexingRule, MergeInStepsShowsTheOldItemsUntilItEndsAsAMergeInOneGo)
+{
+    const auto before = [this](const std::shared_ptr<QVZRIndexingRule> &rule) {
+        QVZRItemList items;
+        for (int n = 0; n < 1000; ++n)
+            items.append(makeItem(rule, QStringLiteral("Item %1").arg(n), n % 7 == 0));
+        const auto card = makeItem(rule, QStringLiteral("Card"), true);
+        items.append(card);
+        items.append(makeItem(card, QStringLiteral("Phone")));
+        return items;
+    };
+    const auto after = [this](const std::shared_ptr<QVZRIndexingRule> &rule) {
+        QVZRItemList items;
+        const auto folder = makeItem(rule, QStringLiteral("Folder"), true);
+        items.append(makeItem(folder, QStringLiteral("Inside")));
+        for (int n = 0; n < 1000; ++n) {
+            if (n % 5 == 0)
+                continue;
+            const QString name = QStringLiteral("Item %1").arg(n);
+            if (n % 3 == 0)
+                items.append(QVZRItem::create<TestItem>(rule, name.toLower(), name + QStringLiteral(" Renamed")));
+            else
+                items.append(makeItem(rule, name, n % 7 == 0));
+            if (n % 4 == 1)
+                items.append(makeItem(rule, QStringLiteral("New %1").arg(n)));
+        }
+        const auto card = makeItem(rule, QStringLiteral("Card"), true);
+        items.append(makeItem(card, QStringLiteral("Phone")));
+        items.append(card);
+        items.append(folder);
+        return items;
+    };
+    // Each item: its name, whether it is the rule's object from before, and
+    // its parent's name.
+    const auto describe = [](const QVZRItemList &items, const QVZRItemList &old) {
+        QStringList lines;
+        for (const auto &item : items) {
+            const auto parent = std::dynamic_pointer_cast<QVZRItem>(item->parentObject());
+            lines.append(QStringLiteral("%1 %2 %3")
+                             .arg(item->displayName(), old.contains(item) ? QStringLiteral("kept") : QStringLiteral("new"),
+                                  parent ? parent->displayName() : QStringLiteral("-")));
+        }
+        return lines;
+    };
+
+    const auto inOneGo = addRule();
+    scan(inOneGo, before(inOneGo), 500);
+    const QVZRItemList oneGoOld = inOneGo->items() + inOneGo->invisibleItems();
+    scan(inOneGo, after(inOneGo), 600);
+
+    const auto inSteps = addRule();
+    scan(inSteps, before(inSteps), 500);
+    const QVZRItemList visible = inSteps->items();
+    const QVZRItemList invisible = inSteps->invisibleItems();
+    const QStringList names = describe(visible, visible);
+    NotificationRecorder recorder(QVZRIndexingRuleItemsDidChangeNotification);
+    const TestScanner scanner(after(inSteps), 600);
+    const std::unique_ptr<QVZRIndexingRule::SteppedMerge> merge = inSteps->takeItemsFromScannerInSteps(&scanner);
+    ASSERT_TRUE(merge);
+    int steps = 1;
+    while (!merge->step(QDeadlineTimer(0))) {
+        ++steps;
+        ASSERT_EQ(inSteps->items(), visible);
+        ASSERT_EQ(inSteps->invisibleItems(), invisible);
+        ASSERT_EQ(describe(inSteps->items(), visible), names);
+        ASSERT_EQ(inSteps->lastIndexingRunTimestamp(), 500);
+        ASSERT_TRUE(recorder.notifications.isEmpty());
+    }
+    EXPECT_GT(steps, 4);
+    EXPECT_EQ(recorder.notifications.size(), 1);
+    EXPECT_EQ(inSteps->lastIndexingRunTimestamp(), 600);
+    const QVZRItemList stepsOld = visible + invisible;
+    EXPECT_EQ(describe(inSteps->items(), stepsOld), describe(inOneGo->items(), oneGoOld));
+    EXPECT_EQ(describe(inSteps->invisibleItems(), stepsOld), describe(inOneGo->invisibleItems(), oneGoOld));
+    // The child met before its new parent has the object that stands in the
+    // list for it.
+    const auto inside = std::find_if(inSteps->items().cbegin(), inSteps->items().cend(),
+                                     [](const auto &item) { return item->displayName() == QStringLiteral("Inside"); });
+    ASSERT_NE(inside, inSteps->items().cend());
+    EXPECT_TRUE(inSteps->invisibleItems().contains(std::dynamic_pointer_cast<QVZRItem>((*inside)->parentObject())));
+
+    // Lists replaced while it went: the last step merges against them.
+    const auto replaced = addRule();
+    scan(replaced, before(replaced), 500);
+    const TestScanner again(after(replaced), 700);
+    const std::unique_ptr<QVZRIndexingRule::SteppedMerge> late = replaced->takeItemsFromScannerInSteps(&again);
+    EXPECT_FALSE(late->step(QDeadlineTimer(0)));
+    scan(replaced, {makeItem(replaced, QStringLiteral("Item 1"))}, 650);
+    const auto itemOne = replaced->items().value(0);
+    while (!late->step(QDeadlineTimer(0))) { }
+    EXPECT_EQ(replaced->lastIndexingRunTimestamp(), 700);
+    EXPECT_TRUE(replaced->items().contains(itemOne));
+    EXPECT_EQ(replaced->items().size(), inOneGo->items().size());
 }
 
 TEST_F(IndexingRule, EmptyScanEmptiesTheRuleAndMakesItDue)

@@ -3,6 +3,7 @@
 #include "QVZRIndexingProgressWindow.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QProgressBar>
@@ -96,6 +97,56 @@ TEST_F(IndexingCenter, StopIndexingMidScanKeepsTheItemsAndEmptiesTheQueue)
     EXPECT_EQ(engine->progressValue(), 0.0);
     EXPECT_EQ(progress.notifications.size(), progressBefore + 1);
     EXPECT_EQ(completions.rules, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
+}
+
+// A large result is merged in steps between which the main loop runs: the
+// rule shows its items from before the scan until the last step, which
+// gives what a merge in one go gives; a stop while it merges drops the
+// result and keeps the rule as it was, with the completion still posted.
+TEST_F(IndexingCenter, LargeResultIsMergedInStepsAndAStopMeanwhileDropsIt)
+{
+    constexpr qint64 Items = 60000;
+    // Scans of this size take a while on a busy machine or under sanitizers.
+    constexpr int Patience = 180000;
+    const auto idle = [this] { return QVTest::waitUntil([this] { return !engine->isIndexingAnyRule(); }, Patience); };
+    const auto rule = engineRule(1, QStringLiteral("ListScanner"), Items);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("first"));
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(rule->items().size(), Items);
+
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped while merging" : "merged");
+        const QVZRItemList first = rule->items();
+        const double firstRun = rule->lastIndexingRunTimestamp();
+        CompletionRecorder completions;
+        rule->depth = stop ? Items + 10 : Items + 5;
+        engine->scheduleIndexingForRule(rule, QStringLiteral("again"));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return engine->isMerging(); }, Patience));
+        int passes = 0;
+        while (engine->isMerging()) {
+            ASSERT_TRUE(rule->items() == first);
+            ASSERT_EQ(rule->lastIndexingRunTimestamp(), firstRun);
+            if (stop)
+                engine->stopIndexing();
+            QCoreApplication::processEvents();
+            ++passes;
+        }
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(completions.rules, QList<std::shared_ptr<QVZRIndexingRule>>{rule});
+        if (stop) {
+            EXPECT_TRUE(rule->items() == first);
+            EXPECT_EQ(rule->lastIndexingRunTimestamp(), firstRun);
+            EXPECT_EQ(engine->progressTitle(), QStringLiteral("Indexing stopped"));
+        } else {
+            EXPECT_GT(passes, 1);
+            ASSERT_EQ(rule->items().size(), Items + 5);
+            // The rule's own objects stay, in the scan's order, and the
+            // new ones follow.
+            EXPECT_TRUE(std::equal(first.cbegin(), first.cend(), rule->items().cbegin()));
+            EXPECT_EQ(rule->items().last()->displayName(), QStringLiteral("Item %1").arg(Items + 4));
+            EXPECT_GT(rule->lastIndexingRunTimestamp(), firstRun);
+        }
+    }
 }
 
 TEST_F(IndexingCenter, StopIndexingWhileIdleHasNoLastingEffect)

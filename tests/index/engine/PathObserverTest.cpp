@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -416,6 +417,73 @@ TEST_F(PathObserver, SinceDateReplayFindsWhatChangedBeforeTheStart)
     EXPECT_TRUE(reasons().value(0).endsWith(QStringLiteral("/old/added")) || reasons().value(0).endsWith(QStringLiteral("/old")))
         << reasons().value(0).toStdString();
     observer->invalidate();
+}
+
+// A change of the rule's folders made after its last scan is found, whether
+// it happens before the observer starts watching (the stream's look at what
+// changed since the scan) or while it watches (the live events): a file
+// added, removed or renamed, a folder renamed, a file added deep down, and a
+// file's content where a change of content counts; the content of a file
+// alone does not count for a folder's stream.
+TEST_F(PathObserver, ChangesAfterTheScanAskOnceBeforeAndWhileWatching)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &base)> change;
+        bool modifications;
+        qsizetype requests;
+    };
+    const auto rename = [](const QString &base, const char *from, const char *to) {
+        return QFile::rename(base + QLatin1String(from), base + QLatin1String(to));
+    };
+    const Case cases[] = {
+        {"file added", [](const QString &base) { return QVTest::writeFile(base + QStringLiteral("/sub/added")); },
+         false, 1},
+        {"file removed", [](const QString &base) { return QFile::remove(base + QStringLiteral("/sub/old")); }, false,
+         1},
+        {"file renamed", [&](const QString &base) { return rename(base, "/sub/old", "/sub/new"); }, false, 1},
+        {"folder renamed", [&](const QString &base) { return rename(base, "/sub/deeper", "/sub/other"); }, false, 1},
+        {"file added deep down",
+         [](const QString &base) { return QVTest::writeFile(base + QStringLiteral("/sub/deeper/x/added")); }, false,
+         1},
+        {"content, not counted",
+         [](const QString &base) { return QVTest::writeFile(base + QStringLiteral("/sub/old"), "changed"); }, false,
+         0},
+        {"content, counted",
+         [](const QString &base) { return QVTest::writeFile(base + QStringLiteral("/sub/old"), "changed"); }, true,
+         1},
+        {"content deep down, counted",
+         [](const QString &base) { return QVTest::writeFile(base + QStringLiteral("/sub/deeper/x/kept"), "changed"); },
+         true, 1},
+    };
+    int number = 0;
+    for (const bool whileWatching : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (whileWatching ? " while watching" : " before watching"));
+            const QString base = root + QStringLiteral("/case-%1").arg(++number);
+            ASSERT_TRUE(QVTest::writeFile(base + QStringLiteral("/sub/old")));
+            ASSERT_TRUE(QVTest::writeFile(base + QStringLiteral("/sub/deeper/x/kept")));
+            indexingCenter->requests.clear();
+            auto rule = enabledRule();
+            // Scanned after the tree was made; the changes come later.
+            const double lastRun = QVZRIndexScannerBase::currentTimestamp() + 0.01;
+            rule->setLastIndexingRunTimestamp(lastRun);
+            clock->time = lastRun + 60;
+            ASSERT_TRUE(QVTest::waitUntil([&] { return QVZRIndexScannerBase::currentTimestamp() > lastRun + 0.02; }));
+            std::shared_ptr<QVZRPathObserver> observer;
+            if (!whileWatching) {
+                ASSERT_TRUE(c.change(base));
+                observer = started(rule, {base}, c.modifications);
+            } else {
+                observer = started(rule, {base}, c.modifications);
+                ASSERT_TRUE(waitForRequests(0)) << reasons().join(u'|').toStdString();
+                ASSERT_TRUE(c.change(base));
+            }
+            EXPECT_TRUE(waitForRequests(c.requests)) << reasons().join(u'|').toStdString();
+            observer->invalidate();
+        }
+    }
 }
 
 } // namespace

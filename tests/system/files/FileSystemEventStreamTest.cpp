@@ -605,6 +605,60 @@ TEST_F(FileSystemEventStream, StreamSinceThePastReplaysARescanAndHistoryDoneFirs
     }
 }
 
+// A stream started from a past point notes, while it sets its watches, what
+// changed after that point: the folders whose entries changed (the watched
+// one first), the files too when asked, nothing the folder filter keeps out
+// or that changed before; the list goes with the replay. A stream of new
+// events only notes nothing.
+TEST_F(FileSystemEventStream, StreamSinceThePastNotesWhatChangedSinceWhileSettingItsWatches)
+{
+    for (const char *file : {"a/x/kept", "a/y/kept", "b/kept", "f"})
+        ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(file))));
+    const QDateTime since = QDateTime::currentDateTimeUtc().addMSecs(10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QDateTime::currentDateTimeUtc() > since.addMSecs(20); }));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("a/x/added"))));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("f")), "changed"));
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("b/added"))));
+    const auto keepOutB = [this](const QString &folder) { return folder != in(QStringLiteral("b")); };
+
+    struct Case
+    {
+        const char *name;
+        bool files;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"folders", false, {in(QStringLiteral("a/x"))}},
+        {"folders and files", true,
+         {in(QStringLiteral("a/x")), in(QStringLiteral("a/x/added")), in(QStringLiteral("f"))}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        delivered.clear();
+        auto stream = recordingStream(watched, Stream::streamForPath(watched, since)->sinceWhen());
+        stream->setFolderFilter(keepOutB);
+        stream->setHistoryIncludesFiles(c.files);
+        ASSERT_TRUE(stream->prepare());
+        QStringList noted = stream->changedSinceStart();
+        noted.sort();
+        EXPECT_EQ(noted, c.expected);
+        ASSERT_TRUE(stream->start());
+        ASSERT_TRUE(waitFor(watched, Event::HistoryDone)) << qPrintable(describe());
+        EXPECT_TRUE(stream->changedSinceStart().isEmpty());
+    }
+
+    // The watched folder itself changed: it comes first.
+    ASSERT_TRUE(QVTest::writeFile(in(QStringLiteral("g"))));
+    auto stream = recordingStream(watched, Stream::streamForPath(watched, since)->sinceWhen());
+    ASSERT_TRUE(stream->prepare());
+    EXPECT_EQ(stream->changedSinceStart().value(0), watched);
+
+    auto now = recordingStream(watched);
+    now->setHistoryIncludesFiles(true);
+    ASSERT_TRUE(now->prepare());
+    EXPECT_TRUE(now->changedSinceStart().isEmpty());
+}
+
 TEST_F(FileSystemEventStream, DateIsItsOwnEventIdentifier)
 {
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);

@@ -41,6 +41,8 @@ public:
     // The rule base's, then the applications of the script actions forget
     // their children, and the observers follow new linked folders.
     void takeItemsFromScanner(const QVZRIndexScanner *scanner) override;
+    // Does more than the merge: taken at once.
+    std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *) override { return nullptr; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-actions"); }
     // "Open Custom Actions Folder".
     QString revealActionName() const override;

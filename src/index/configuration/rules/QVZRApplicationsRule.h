@@ -43,6 +43,8 @@ public:
     QStringList observedPaths() const override;
     // The rule base's, then (scope 0) learns the folders of the applications.
     void takeItemsFromScanner(const QVZRIndexScanner *scanner) override;
+    // Does more than the merge: taken at once.
+    std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *) override { return nullptr; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-applications"); }
 
     QVariant valueForKey(const QString &key) const override;

@@ -72,6 +72,8 @@ public:
     // nothing; a scanner of another class gives its items as the rule base
     // takes them; null drops everything counted. Main thread.
     void takeItemsFromScanner(const QVZRIndexScanner *scanner) override;
+    // Does more than the merge: taken at once.
+    std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *) override { return nullptr; }
 
     // How many indexed URL (e-mail) items share the domain; 0 for a domain of
     // fewer than two items. Any thread.

@@ -76,6 +76,8 @@ public:
                                const QVariantMap &properties) override;
     void updateIndexForReason(const QString &reason) override;
     void takeItemsFromScanner(const QVZRIndexScanner *scanner) override;
+    // Does more than the merge: taken at once.
+    std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *) override { return nullptr; }
     // Enabling checks the validity first.
     void setEnabled(bool enabled) override;
     QString ruleItemResourceLocator() const override { return path(); }

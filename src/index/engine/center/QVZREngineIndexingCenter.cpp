@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QToolButton>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -44,6 +45,8 @@ constexpr double DoneTitleDelay = 0.5;
 constexpr double HideWindowDelay = 1.0;
 // A merge this long (seconds), or longer than the scan, is marked in the log.
 constexpr double SlowMergeThreshold = 0.1;
+// The longest a step of a merge holds the main loop (well within a frame).
+constexpr int MergeStepMilliseconds = 8;
 // The lowest priorities a thread can ask for: nice 19, best-effort I/O level 7.
 constexpr int LowestNiceValue = 19;
 constexpr int IOPriorityClassBestEffort = 2;
@@ -323,10 +326,52 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
         m_scheduledRules.clear();
         m_scheduledOnUserRequestRules.clear();
     } else if (scanner && !m_stopIndexing && scanner->status() != QVZRIndexScannerBase::Interrupted) {
+        if (std::unique_ptr<QVZRIndexingRule::SteppedMerge> merge = rule->takeItemsFromScannerInSteps(scanner.get())) {
+            m_merge = std::move(merge);
+            m_mergeScanner = scanner;
+            m_mergeTime = double(mergeTimer.nsecsElapsed()) / 1e9;
+            continueMerge();
+            return;
+        }
         rule->takeItemsFromScanner(scanner.get());
         rule->setLastIndexingDuration(scanner->indexingDuration());
     }
-    const double mergeTime = double(mergeTimer.nsecsElapsed()) / 1e9;
+    finishScan(scanner, rule, double(mergeTimer.nsecsElapsed()) / 1e9);
+}
+
+void QVZREngineIndexingCenter::continueMerge()
+{
+    QElapsedTimer stepTimer;
+    stepTimer.start();
+    bool merged = false;
+    if (m_stopAllIndexing) {
+        m_scheduledRules.clear();
+        m_scheduledOnUserRequestRules.clear();
+    } else if (!m_stopIndexing) {
+        merged = m_merge->step(QDeadlineTimer(MergeStepMilliseconds));
+        if (!merged) {
+            m_mergeTime += double(stepTimer.nsecsElapsed()) / 1e9;
+            QTimer::singleShot(0, this, [this] {
+                if (m_merge)
+                    continueMerge();
+            });
+            return;
+        }
+    }
+    // Merged, or stopped meanwhile: the stop drops the result.
+    const std::shared_ptr<QVZRIndexScannerBase> scanner = std::exchange(m_mergeScanner, nullptr);
+    const std::shared_ptr<QVZRIndexingRule> rule = scanner->indexingRule();
+    if (merged)
+        rule->setLastIndexingDuration(scanner->indexingDuration());
+    // What the merge kept for its lookups goes in a pass of its own.
+    QTimer::singleShot(0, this, [merge = std::shared_ptr<QVZRIndexingRule::SteppedMerge>(std::move(m_merge))] {});
+    m_mergeTime += double(stepTimer.nsecsElapsed()) / 1e9;
+    finishScan(scanner, rule, m_mergeTime);
+}
+
+void QVZREngineIndexingCenter::finishScan(const std::shared_ptr<QVZRIndexScannerBase> &scanner,
+                                          const std::shared_ptr<QVZRIndexingRule> &rule, double mergeTime)
+{
     if (scanner && rule) {
         QString outcome;
         if (scanner->status() == QVZRIndexScannerBase::Failed)
@@ -379,6 +424,11 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
     if (scanner && rule)
         QVNotificationCenter::defaultCenter().post(QVZRIndexingCompletedNotification, this,
                                                    {{QStringLiteral("indexingRule"), QVariant::fromValue(rule)}});
+    if (scanner) {
+        // The scanner's items that the rule did not keep (its own equal
+        // ones stay) go away from the main thread.
+        QThreadPool::globalInstance()->start([items = scanner->takeItems()]() mutable { items.clear(); });
+    }
 }
 
 void QVZREngineIndexingCenter::reportMissingScanner(const QString &scannerClass, const QString &ruleName)

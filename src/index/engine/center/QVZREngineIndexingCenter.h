@@ -24,7 +24,11 @@
 // the rule when it was made. The stop flag and the show-details flag are
 // atomics shared with the scan thread. The finished scan comes back by a
 // queued call, which joins the thread; a scan still running when the
-// application quits is stopped and joined.
+// application quits is stopped and joined. Its result is merged into the
+// rule in steps of a few milliseconds, one per pass of the main loop, the
+// rule still counting as being scanned until the last (a stop meanwhile
+// drops the result as it drops a running scan's); the scanner's own copies
+// of items the rule already had are let go on a pool thread.
 #pragma once
 
 #include "QVZRIndexingCenter.h"
@@ -91,6 +95,8 @@ public:
     std::shared_ptr<QVZRIndexingRule> deferredRule() const { return m_deferredRule; }
     bool deferredRuleNeedsIndexing() const { return m_deferredRuleNeedsIndexing; }
     const QList<std::shared_ptr<QVZRIndexingRule>> &scheduledRules() const { return m_scheduledRules; }
+    // A finished scan's result is being merged into its rule, in steps.
+    bool isMerging() const { return m_merge != nullptr; }
 
 private:
     void stopIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule);
@@ -99,6 +105,9 @@ private:
     void scan(const std::shared_ptr<QVZRIndexScannerBase> &scanner);
     void updateProgressIndicator();
     void done(const std::shared_ptr<QVZRIndexScannerBase> &scanner);
+    void continueMerge();
+    void finishScan(const std::shared_ptr<QVZRIndexScannerBase> &scanner, const std::shared_ptr<QVZRIndexingRule> &rule,
+                    double mergeTime);
     void joinScanThread();
     void postProgressNotification();
     void reportMissingScanner(const QString &scannerClass, const QString &ruleName);
@@ -129,6 +138,11 @@ private:
 
     std::thread m_scanThread;
     std::shared_ptr<QVZRIndexScannerBase> m_currentScanner;
+    // The merge of a finished scan in steps, one per pass of the main loop,
+    // and the time its steps took so far.
+    std::unique_ptr<QVZRIndexingRule::SteppedMerge> m_merge;
+    std::shared_ptr<QVZRIndexScannerBase> m_mergeScanner;
+    double m_mergeTime = 0;
     QTimer m_progressTimer;
     QVDelayedCall *m_processNextRuleCall;
     QVDelayedCall *m_doneTitleCall;

@@ -229,9 +229,13 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
         std::shared_ptr<QVFileSystemEventStream> stream = m_sinceDate.isValid()
             ? QVFileSystemEventStream::streamForPath(path, m_sinceDate)
             : QVFileSystemEventStream::streamForPath(path);
-        stream->setEventHandler([weak, folder](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
-            if (const std::shared_ptr<QVZRPathObserver> self = weak.lock())
-                guarded([&] { self->fileSystemEventOccurred(folder, event); });
+        stream->setEventHandler([weak, folder](QVFileSystemEventStream &stream, const QVFileSystemEvent &event) {
+            if (const std::shared_ptr<QVZRPathObserver> self = weak.lock()) {
+                guarded([&] {
+                    self->fileSystemEventOccurred(folder, event,
+                                                  event.isHistoric() ? stream.changedSinceStart() : QStringList());
+                });
+            }
         });
         // Latency counts from the first change, so that a burst of changes
         // arrives as one delivery and asks once; with no-defer the first
@@ -240,6 +244,9 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
         stream->setLatency(streamLatency.load());
         stream->setWatchRoot(true);
         stream->setIncludeFileEvents(true);
+        // What changed since the date is found while the watches are set:
+        // the folders, and the files when a change of content counts.
+        stream->setHistoryIncludesFiles(folder && m_modificationTriggersReindexing);
         if (folder) {
             // A copy of the filter: the stream may ask while this observer
             // is being released.
@@ -295,7 +302,8 @@ int QVZRPathObserver::watchCount() const
     return count;
 }
 
-void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event)
+void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event,
+                                               const QStringList &changedSinceStart)
 {
     if (m_delayedIndexUpdateScheduled.load() || m_wasInvalidated.load())
         return;
@@ -306,10 +314,10 @@ void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSy
             m_ignoreHistoricEvents.store(true);
             return;
         }
-        // The replay of a stream is one "rescan below": look at the tree for
-        // what changed since the date.
+        // The replay of a stream is one "rescan below": what changed below
+        // it since the date, as the stream found it while setting its watches.
         if (event.flags() & QVFileSystemEvent::MustScanSubDirs) {
-            if (handleHistoricRescan(event.absolutePath(), folderStream))
+            if (handleHistoricRescan(changedSinceStart))
                 m_ignoreHistoricEvents.store(true);
             return;
         }
@@ -325,45 +333,20 @@ void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSy
     }
 }
 
-bool QVZRPathObserver::handleHistoricRescan(const QString &root, bool folderStream)
+bool QVZRPathObserver::handleHistoricRescan(const QStringList &changedSinceStart)
 {
     if (!m_sinceDate.isValid())
         return false;
-    const auto changed = [this](const QFileInfo &info) {
-        return info.lastModified().toUTC() > m_sinceDate
-            || info.metadataChangeTime().toUTC() > m_sinceDate;
-    };
-    const auto accept = [this](const QString &path) {
-        scheduleDelayedIndexUpdateForPath(path);
-        return true;
-    };
-    const QFileInfo rootInfo(root);
-    if (!folderStream)
-        return rootInfo.exists() && changed(rootInfo) && shouldUpdateIndexForPath(root) && accept(root);
-    // The folders the stream watches, depth first from the watched one: an
-    // entry added, removed or renamed changes its folder, so the files are
-    // looked at only when a change of their content counts. Symbolic links
-    // are not followed.
-    QDir::Filters filters = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
-    if (m_modificationTriggersReindexing)
-        filters |= QDir::Files | QDir::System;
-    QStringList folders{root};
-    while (!folders.isEmpty()) {
+    // The stream looked at what it watches (the folders, whose entries change
+    // when one is added, removed or renamed, and the files when a change of
+    // their content counts) while it set its watches, so nothing is walked
+    // here: the first path the filter accepts asks for the update.
+    for (const QString &path : changedSinceStart) {
         if (m_wasInvalidated.load())
             return false;
-        const QString folder = folders.takeLast();
-        const QFileInfo folderInfo(folder);
-        if (changed(folderInfo) && shouldUpdateIndexForPath(folder))
-            return accept(folder);
-        const QFileInfoList entries = QDir(folder).entryInfoList(filters, QDir::NoSort);
-        for (const QFileInfo &entry : entries) {
-            const QString path = entry.filePath();
-            if (entry.isDir() && !entry.isSymLink()) {
-                if (folderIsObserved(m_filter, path))
-                    folders.append(path);
-            } else if (m_modificationTriggersReindexing && changed(entry) && shouldUpdateIndexForPath(path)) {
-                return accept(path);
-            }
+        if (shouldUpdateIndexForPath(path)) {
+            scheduleDelayedIndexUpdateForPath(path);
+            return true;
         }
     }
     return false;

@@ -23,13 +23,14 @@
 //
 // There is no event history on this system: a stream started from a date
 // (the rule was scanned before, in this run or the last) replays one "rescan"
-// event, and the observer then looks once, on its thread, at the folders the
-// stream watches, the watched folder first, for one changed since that date
-// (an entry added, removed or renamed changes its folder); files are looked
-// at too when a change of content counts. The first change its filter accepts
-// gives the one update; so a rule whose cache was read at launch learns what
-// was added or removed while the program was not running, and a rule whose
-// folders did not change is not scanned again.
+// event, and the observer then looks at what the stream found changed since
+// that date while it set its watches on the folders, the watched folder
+// first (an entry added, removed or renamed changes its folder); files count
+// too when a change of content counts. Nothing is walked a second time. The
+// first change its filter accepts gives the one update; so a rule whose
+// cache was read at launch learns what was added or removed while the
+// program was not running, and a rule whose folders did not change is not
+// scanned again.
 #pragma once
 
 #include "QVZREngineIndexObserver.h"
@@ -79,9 +80,12 @@ public:
     // thread; reads only).
     bool shouldObserveFolder(const QString &path) const;
 
-    // One event of a stream whose path is a folder or not (file-system event
-    // thread; tests call it to hand in events of their own).
-    void fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event);
+    // One event of a stream whose path is a folder or not, with, for a
+    // replayed one, what the stream found changed since its date
+    // (file-system event thread; tests call it to hand in events of their
+    // own).
+    void fileSystemEventOccurred(bool folderStream, const QVFileSystemEvent &event,
+                                 const QStringList &changedSinceStart = {});
 
     // Stops the streams and drops updates on their way (main thread, once).
     void invalidate() override;
@@ -130,7 +134,7 @@ private:
 
     void startFileSystemEventStreamsInBackground();
     void invalidateInBackground();
-    bool handleHistoricRescan(const QString &root, bool folderStream);
+    bool handleHistoricRescan(const QStringList &changedSinceStart);
     void scheduleDelayedIndexUpdateForPath(const QString &path);
     void scheduleIndexUpdateForPath(const QString &path);
     void performIndexUpdateForPath(const QString &path);

@@ -35,6 +35,7 @@
 #include <QVariantMap>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 class QVZREngineIndexingCenter;
 
@@ -70,6 +71,9 @@ public:
 
     // QVZRIndexScanner.
     QVZRItemList items() const override { return m_items; }
+    // Hands the result over and keeps none of it: the centre lets go of what
+    // the rule did not keep away from the main thread.
+    QVZRItemList takeItems() { return std::exchange(m_items, {}); }
     double indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
 
     const std::shared_ptr<QVZRIndexingRule> &indexingRule() const { return m_indexingRule; }
