@@ -21,14 +21,18 @@
 #include <vector>
 
 // ---- Tunables: when a search is walked in parallel ---------------------------
-// Below this many candidates to score, a search stays on the calling thread:
-// waking the threads and merging their chunks costs more than they save
-// (measured with the keystroke and search benchmarks; see bench/).
+// Below this many candidates to score, a search stays on the calling thread.
+// The threads start to pay between 8,192 and 16,384 generated names (the
+// MatcherThreads benchmark in bench/SearchBench.cpp: a one-character walk of
+// 8,192 names took 1.34 ms on one thread and 1.48-1.62 ms on 2-6, one of
+// 16,384 took 2.65 ms and 0.84-1.42 ms); the minimum is twice that, for a
+// busy machine, where a woken thread can wait for a processor.
 inline constexpr qsizetype QVParallelSearchMinimumCandidates = 32768;
 // The candidates of one chunk: small enough that the threads share the work
-// evenly and the calling thread asks the break condition often, large enough
-// that handing out a chunk costs nothing beside scoring it.
-inline constexpr qsizetype QVParallelSearchChunkCandidates = 8192;
+// evenly (a thread kept off its processor holds up one chunk only) and the
+// calling thread asks the break condition often, large enough that handing
+// out a chunk costs nothing beside scoring it.
+inline constexpr qsizetype QVParallelSearchChunkCandidates = 4096;
 // The most threads (the calling one included) a search uses.
 inline constexpr int QVSearchThreadsMaximum = 8;
 // -----------------------------------------------------------------------------
