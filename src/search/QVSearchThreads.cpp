@@ -72,14 +72,16 @@ bool QVSearchThreads::run(size_t chunkCount, const std::function<void(size_t)> &
         m_chunkCount = chunkCount;
         m_nextChunk.store(0, std::memory_order_relaxed);
         m_stopped.store(false, std::memory_order_relaxed);
-        m_busy = int(m_threads.size());
+        m_open = true;
         ++m_job;
     }
     m_wake.notify_all();
     scoreHere(m_nextChunk, m_stopped);
-    // The threads may still score the chunks they took: wait for them, and
-    // for those that have not woken yet to find nothing left.
+    // Every chunk is taken. A thread that has not woken yet (on a busy
+    // machine it can wait for a processor for a while) takes none of this
+    // search's; those that did may still score theirs: wait for them.
     std::unique_lock lock(m_mutex);
+    m_open = false;
     // Still asking `stop` now and then: a thread that another program keeps
     // off its processor can hold a chunk for a while.
     while (!m_done.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_busy == 0; })) {
@@ -100,6 +102,9 @@ void QVSearchThreads::serve()
         if (m_quit)
             return;
         served = m_job;
+        if (!m_open)
+            continue;
+        ++m_busy;
         const std::function<void(size_t)> *work = m_work;
         const size_t chunkCount = m_chunkCount;
         lock.unlock();

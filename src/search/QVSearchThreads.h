@@ -85,6 +85,8 @@ private:
     const std::function<void(size_t)> *m_work = nullptr;
     size_t m_chunkCount = 0;
     quint64 m_job = 0;
+    // Whether threads may still join the job, and how many work on it.
+    bool m_open = false;
     int m_busy = 0;
     bool m_quit = false;
     std::atomic<size_t> m_nextChunk{0};
