@@ -636,7 +636,21 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
 
     if constexpr (std::random_access_iterator<Iterator> && std::sized_sentinel_for<Sentinel, Iterator>) {
         const std::ptrdiff_t count = end - position;
-        if (options.threads && options.threads->pays(count) && !kept && !walked && options.breakCount == 0) {
+        // What pays is the number of candidates to score: those whose masks
+        // pass, counted first where a mask is cheap to read again.
+        auto worthThreads = [&] {
+            if (!options.threads || !options.threads->pays(count) || kept || walked || options.breakCount != 0)
+                return false;
+            if (!readsProviders)
+                return true;
+            std::ptrdiff_t passing = 0;
+            for (Iterator at = position; at != end; ++at) {
+                decltype(auto) object = *at;
+                passing += (maskOf(object) & prepared.mask) == prepared.mask;
+            }
+            return options.threads->pays(passing);
+        };
+        if (worthThreads()) {
             // The chunks score side by side; their matches then go into the
             // ranking here, chunk by chunk, as a walk on this thread would
             // have put them.

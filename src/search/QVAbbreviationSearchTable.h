@@ -194,7 +194,6 @@ private:
     {
         std::vector<QVAbbreviationSearchDetail::ChunkMatch> matches;
         QVAbbreviationSearchDetail::RefusalBound bound;
-        std::vector<Index> passing;
         std::vector<Index> kept;
         size_t gathered = 0;
     };
@@ -446,10 +445,11 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // candidate, their scores) and the candidates it keeps, and this thread
     // then ranks the matches chunk by chunk and gathers the kept candidates
     // in the walk's order, as a walk on this thread alone would.
-    // `walk` null: every candidate of the table, whose masks are tested
-    // first. The kept candidates go to the front of `gatherInPlace` (the
-    // walked ones) when given, else to the end of `kept`.
-    auto walkInParallel = [&](const Index *walk, size_t count, Index *gatherInPlace, std::vector<Index> &kept) {
+    // `masksPass`: the walked candidates' masks are known to hold the
+    // abbreviation's. The kept candidates go to the front of `gatherInPlace`
+    // (the walked ones) when given, else to the end of `kept`.
+    auto walkInParallel = [&](const Index *walk, size_t count, bool masksPass, Index *gatherInPlace,
+                              std::vector<Index> &kept) {
         const size_t chunkCandidates = size_t(options.threads->chunkCandidates());
         const size_t chunkCount = (count + chunkCandidates - 1) / chunkCandidates;
         if (m_chunks.size() < chunkCount)
@@ -461,25 +461,13 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
             chunk.bound.reset(options.maxCount, prepared.lowestOverflowBand);
             const size_t from = c * chunkCandidates;
             const size_t to = std::min(count, from + chunkCandidates);
-            const Index *candidates = walk ? walk + from : nullptr;
-            size_t passed = to - from;
-            if (!walk) {
-                // As the walk on one thread: the candidates whose masks pass first.
-                chunk.passing.resize(passed);
-                Index *passing = chunk.passing.data();
-                size_t p = 0;
-                for (Index i = Index(from); i < Index(to); ++i) {
-                    passing[p] = i;
-                    p += (masks[i] & prepared.mask) == prepared.mask;
-                }
-                candidates = passing;
-                passed = p;
-            }
+            const Index *candidates = walk + from;
+            const size_t passed = to - from;
             size_t gathered = 0;
             for (size_t w = 0; w < passed; ++w) {
                 prefetchAhead(candidates + w, candidates + passed);
                 const Index i = candidates[w];
-                if (walk && (masks[i] & prepared.mask) != prepared.mask)
+                if (!masksPass && (masks[i] & prepared.mask) != prepared.mask)
                     continue;
                 const Entry &entry = entries[i];
                 const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
@@ -541,7 +529,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         // their room for the searches that follow.
         std::vector<Index> walked = m_kept.take();
         if (parallel(walked.size())) {
-            if (!walkInParallel(walked.data(), walked.size(), walked.data(), walked))
+            if (!walkInParallel(walked.data(), walked.size(), false, walked.data(), walked))
                 return std::nullopt;
             const size_t count = walked.size();
             m_kept.begin(prepared);
@@ -562,24 +550,21 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     } else {
         std::vector<Index> matched = m_kept.take();
         matched.clear();
+        // First the candidates whose masks hold the abbreviation's, about
+        // half of them for a first letter, gathered without a branch that
+        // would guess wrong half the time; then those are scored.
         const Index candidates = Index(m_masks.size());
-        if (parallel(candidates)) {
-            if (!walkInParallel(nullptr, candidates, nullptr, matched))
+        m_passing.resize(candidates);
+        Index *passing = m_passing.data();
+        size_t passed = 0;
+        for (Index i = 0; i < candidates; ++i) {
+            passing[passed] = i;
+            passed += (masks[i] & prepared.mask) == prepared.mask;
+        }
+        if (parallel(passed)) {
+            if (!walkInParallel(passing, passed, true, nullptr, matched))
                 return std::nullopt;
-            const size_t count = matched.size();
-            m_kept.begin(prepared);
-            m_kept.adopt(std::move(matched), count);
         } else {
-            // First the candidates whose masks hold the abbreviation's, about
-            // half of them for a first letter, gathered without a branch that
-            // would guess wrong half the time; then those are scored.
-            m_passing.resize(candidates);
-            Index *passing = m_passing.data();
-            size_t passed = 0;
-            for (Index i = 0; i < candidates; ++i) {
-                passing[passed] = i;
-                passed += (masks[i] & prepared.mask) == prepared.mask;
-            }
             for (size_t p = 0; p < passed; ++p) {
                 prefetchAhead(passing + p, passing + passed);
                 const Index i = passing[p];
@@ -588,10 +573,10 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
                 if (breaks())
                     return std::nullopt;
             }
-            const size_t count = matched.size();
-            m_kept.begin(prepared);
-            m_kept.adopt(std::move(matched), count);
         }
+        const size_t count = matched.size();
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(matched), count);
     }
     m_kept.complete();
 
