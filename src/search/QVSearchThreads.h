@@ -25,9 +25,12 @@
 // The threads start to pay between 8,192 and 16,384 generated names (the
 // MatcherThreads benchmark in bench/SearchBench.cpp: a one-character walk of
 // 8,192 names took 1.34 ms on one thread and 1.48-1.62 ms on 2-6, one of
-// 16,384 took 2.65 ms and 0.84-1.42 ms); the minimum is twice that, for a
-// busy machine, where a woken thread can wait for a processor.
-inline constexpr qsizetype QVParallelSearchMinimumCandidates = 32768;
+// 16,384 took 2.65 ms and 0.84-1.42 ms). On a busy machine a woken thread can
+// wait for a processor for longer than such a walk takes, and the keystrokes
+// over a 100k-item index (at most some 45,000 candidates to score) came out
+// slower in their 99th percentile; from 65,536 on, the walks of a million
+// items gain and those of 100k stay as they were.
+inline constexpr qsizetype QVParallelSearchMinimumCandidates = 65536;
 // The candidates of one chunk: small enough that the threads share the work
 // evenly (a thread kept off its processor holds up one chunk only) and the
 // calling thread asks the break condition often, large enough that handing
