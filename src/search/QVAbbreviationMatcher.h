@@ -473,7 +473,8 @@ public:
         , m_lowestOverflowBand(prepared.lowestOverflowBand)
     { }
 
-    void add(C candidate, float weight)
+    // Inline in every walk: it runs for every match.
+    [[gnu::always_inline]] void add(C candidate, float weight)
     {
         if (!m_weighted.wouldKeep(weight)) {
             // Refused: straight to the lesser matches, without a detour through the array.

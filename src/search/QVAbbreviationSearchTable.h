@@ -448,8 +448,9 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // `masksPass`: the walked candidates' masks are known to hold the
     // abbreviation's. The kept candidates go to the front of `gatherInPlace`
     // (the walked ones) when given, else to the end of `kept`.
+    // Kept out of line, so that the walk on this thread compiles as it would alone.
     auto walkInParallel = [&](const Index *walk, size_t count, bool masksPass, Index *gatherInPlace,
-                              std::vector<Index> &kept) {
+                              std::vector<Index> &kept) __attribute__((noinline)) {
         const size_t chunkCandidates = size_t(options.threads->chunkCandidates());
         const size_t chunkCount = (count + chunkCandidates - 1) / chunkCandidates;
         if (m_chunks.size() < chunkCount)
@@ -600,7 +601,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // on the heap, in no order: ask for the handle a little ahead, and for
     // the count behind it half as far.
     constexpr qsizetype CountAhead = 8;
-    auto prefetchObject = [this](const Index *at, const Index *end) {
+    auto prefetchObject = [this](const Index *at, const Index *end) __attribute__((always_inline)) {
         if (end - at > 2 * CountAhead)
             __builtin_prefetch(&m_objects[at[2 * CountAhead]]);
         if (end - at > CountAhead)
@@ -632,9 +633,11 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         return result;
     }
     result.reserve(ranked.size());
-    for (qsizetype r = 0; r < ranked.size(); ++r) {
-        prefetchObject(ranked.constData() + r, ranked.constData() + ranked.size());
-        const Index i = ranked[r];
+    const Index *indices = ranked.constData();
+    const qsizetype count = ranked.size();
+    for (qsizetype r = 0; r < count; ++r) {
+        prefetchObject(indices + r, indices + count);
+        const Index i = indices[r];
         if (firstOfKey(i))
             result.append(m_objects[i]);
     }
