@@ -3,7 +3,8 @@
 // whole searches over generated indexes of 10k, 100k and 1M names with
 // abbreviations of 1, 2, 3 and 6 characters, as the window controller runs
 // them (character and mask filters, 64 ranked results plus the overflow).
-// Reports time per search and bytes allocated per search.
+// Reports time per search and bytes allocated per search; and where a walk
+// shared out among threads starts to pay.
 #include "QVAbbreviationMatcher.h"
 #include "SearchCandidates.h"
 
@@ -295,6 +296,25 @@ BENCHMARK(MatcherTyped)
     ->ArgNames({"names", "chars"})
     ->ArgsProduct({{100000, 1000000}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
+
+// The matcher's walk shared out among threads, against one thread, by the
+// number of names walked: where the threads start to pay (the minimum of
+// candidates in QVSearchThreads.h). Wall time per search.
+void MatcherThreads(benchmark::State &state)
+{
+    const auto pointers = index(int(state.range(0))).pointers();
+    const QString abbreviation = abbreviationOfLength(int(state.range(2)));
+    QVSearchThreads threads(int(state.range(1)), 0);
+    auto options = searchCandidateOptions(64);
+    options.threads = &threads;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(objectsForAbbreviation(pointers, abbreviation, options));
+}
+BENCHMARK(MatcherThreads)
+    ->ArgNames({"names", "threads", "chars"})
+    ->ArgsProduct({{8192, 16384, 32768, 65536, 131072}, {1, 2, 4, 6}, {1, 3}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,7 +6,8 @@
 // matches best first: the N best (64 by default) by weight, then the lesser
 // matches of the admitted bands. With --scores each line is the weight with six
 // decimals, a tab, and the name. For timing the search as a whole process
-// against other filters on the same list.
+// against other filters on the same list. A long list is scored on a thread
+// per processor; ZINNOR_FILTER_THREADS sets how many threads (1: one).
 #include "QVAbbreviationMatcher.h"
 #include "SearchCandidates.h"
 
@@ -145,6 +146,33 @@ private:
     std::deque<Block> m_blocks;
 };
 
+// The threads that score the names: one per processor the filter may run on
+// (at most QVSearchThreadsMaximum), or ZINNOR_FILTER_THREADS of them (1: the
+// main thread alone).
+QVSearchThreads &scoringThreads()
+{
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("ZINNOR_FILTER_THREADS", &ok);
+    if (!ok || wanted < 1)
+        return QVSearchThreads::shared();
+    static QVSearchThreads threads(std::min(wanted, 64));
+    return threads;
+}
+
+// The matches of the abbreviation among the names, best first: the `limit`
+// best, then the lesser ones of the admitted bands. A long list is scored in
+// parallel, with the same result.
+QList<const SearchCandidate *> searchNames(const SearchCandidateList &list, const QString &abbreviation, quint64 limit)
+{
+    const auto candidates
+        = list.candidates() | std::views::transform([](const SearchCandidate &candidate) { return &candidate; });
+    // No more can be kept than there are lines: a limit beyond that (a caller's
+    // "all of them") sizes nothing by itself.
+    auto options = searchCandidateOptions(std::min(limit, quint64(list.candidates().size())));
+    options.threads = &scoringThreads();
+    return *objectsForAbbreviation(candidates, abbreviation, options);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,19 +223,14 @@ int main(int argc, char **argv)
     });
 
     const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
-    const auto candidates
-        = list.candidates() | std::views::transform([](const SearchCandidate &candidate) { return &candidate; });
-    // No more can be kept than there are lines: a limit beyond that (a caller's
-    // "all of them") sizes nothing by itself.
-    const auto found = objectsForAbbreviation(
-        candidates, abbreviation, searchCandidateOptions(std::min(limit, quint64(list.candidates().size()))));
+    const QList<const SearchCandidate *> found = searchNames(list, abbreviation, limit);
 
     // The weights are recomputed for the printed lines only: with base rating 1
     // and no habits a weight is the relevance of the score alone.
     const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, false);
     QByteArray output;
-    output.reserve(found->size() * 40);
-    for (const SearchCandidate *candidate : *found) {
+    output.reserve(found.size() * 40);
+    for (const SearchCandidate *candidate : found) {
         if (scores) {
             const float score = QVAbbreviationMatchScore(
                 reinterpret_cast<const char16_t *>(prepared.characters.utf16()), prepared.characters.size(),

@@ -188,6 +188,16 @@ private:
     HabitKeys m_habitKeys;
     // Room for the candidates of a whole walk whose masks pass.
     std::vector<Index> m_passing;
+    // What each chunk of a walk in parallel found, kept for the next search;
+    // each on cache lines of its own, which only its thread writes.
+    struct alignas(64) Chunk
+    {
+        std::vector<QVAbbreviationSearchDetail::ChunkMatch> matches;
+        QVAbbreviationSearchDetail::RefusalBound bound;
+        std::vector<Index> kept;
+        size_t gathered = 0;
+    };
+    std::vector<Chunk> m_chunks;
     QVAbbreviationCandidates<Index> m_kept;
 };
 
@@ -431,6 +441,86 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         return true;
     };
 
+    // A large walk is scored in chunks side by side: each chunk notes its
+    // matches with their weights (or, where the habit tables may know the
+    // candidate, their scores) and the candidates it keeps, and this thread
+    // then ranks the matches chunk by chunk and gathers the kept candidates
+    // in the walk's order, as a walk on this thread alone would.
+    // `masksPass`: the walked candidates' masks are known to hold the
+    // abbreviation's. The kept candidates go to the front of `gatherInPlace`
+    // (the walked ones) when given, else to the end of `kept`.
+    // Kept out of line, so that the walk on this thread compiles as it would alone.
+    auto walkInParallel = [&](const Index *walk, size_t count, bool masksPass, Index *gatherInPlace,
+                              std::vector<Index> &kept) __attribute__((noinline)) {
+        const size_t chunkCandidates = size_t(options.threads->chunkCandidates());
+        const size_t chunkCount = (count + chunkCandidates - 1) / chunkCandidates;
+        if (m_chunks.size() < chunkCount)
+            m_chunks.resize(chunkCount);
+        auto work = [&](size_t c) {
+            Chunk &chunk = m_chunks[c];
+            chunk.matches.clear();
+            chunk.kept.clear();
+            chunk.bound.reset(options.maxCount, prepared.lowestOverflowBand);
+            const size_t from = c * chunkCandidates;
+            const size_t to = std::min(count, from + chunkCandidates);
+            const Index *candidates = walk + from;
+            const size_t passed = to - from;
+            size_t gathered = 0;
+            for (size_t w = 0; w < passed; ++w) {
+                prefetchAhead(candidates + w, candidates + passed);
+                const Index i = candidates[w];
+                if (!masksPass && (masks[i] & prepared.mask) != prepared.mask)
+                    continue;
+                const Entry &entry = entries[i];
+                const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
+                if (score == 0.0f) {
+                    if (!(entry.counts[lengthClass] < entry.widest
+                          && contains(entry, characters, m, entry.widest, shortForms, prepared.scoreOptions)))
+                        continue;
+                } else if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF)) {
+                    chunk.matches.push_back(ChunkMatch{i, score, true});
+                } else {
+                    const float weight = QVAbbreviationRelevance(0, 0, -1, score, usesPriority ? entry.rating : 1.0f);
+                    if (!chunk.bound.drops(weight))
+                        chunk.matches.push_back(ChunkMatch{i, weight, false});
+                }
+                if (gatherInPlace)
+                    gatherInPlace[from + gathered++] = i;
+                else
+                    chunk.kept.push_back(i);
+            }
+            chunk.gathered = gathered;
+        };
+        std::function<bool()> stop;
+        if (options.breakCondition)
+            stop = options.breakCondition;
+        if (!options.threads->run(chunkCount, work, stop))
+            return false;
+        size_t gathered = 0;
+        for (size_t c = 0; c < chunkCount; ++c) {
+            const Chunk &chunk = m_chunks[c];
+            for (const ChunkMatch &match : chunk.matches) {
+                const Index i = Index(match.position);
+                if (match.finishesOnCaller)
+                    ranking.add(
+                        i, habits.weight(m_key(m_objects[i]), match.value, usesPriority ? entries[i].rating : 1.0f));
+                else
+                    ranking.add(i, match.value);
+            }
+            if (gatherInPlace) {
+                const Index *from = gatherInPlace + c * chunkCandidates;
+                std::copy(from, from + chunk.gathered, gatherInPlace + gathered);
+                gathered += chunk.gathered;
+            } else {
+                kept.insert(kept.end(), chunk.kept.begin(), chunk.kept.end());
+            }
+        }
+        if (gatherInPlace)
+            kept.resize(gathered);
+        return true;
+    };
+    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
+
     // An abbreviation that extends the last one at its end, compared with
     // the same folding, can only match candidates that contain that one in
     // order within the most characters they compare for any length: those
@@ -440,17 +530,25 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         // The matches move to the front of the kept candidates, which keep
         // their room for the searches that follow.
         std::vector<Index> walked = m_kept.take();
-        size_t gathered = 0;
-        for (size_t w = 0; w < walked.size(); ++w) {
-            prefetchAhead(walked.data() + w, walked.data() + walked.size());
-            const Index i = walked[w];
-            if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
-                walked[gathered++] = i;
-            if (breaks())
+        if (parallel(walked.size())) {
+            if (!walkInParallel(walked.data(), walked.size(), false, walked.data(), walked))
                 return std::nullopt;
+            const size_t count = walked.size();
+            m_kept.begin(prepared);
+            m_kept.adopt(std::move(walked), count);
+        } else {
+            size_t gathered = 0;
+            for (size_t w = 0; w < walked.size(); ++w) {
+                prefetchAhead(walked.data() + w, walked.data() + walked.size());
+                const Index i = walked[w];
+                if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
+                    walked[gathered++] = i;
+                if (breaks())
+                    return std::nullopt;
+            }
+            m_kept.begin(prepared);
+            m_kept.adopt(std::move(walked), gathered);
         }
-        m_kept.begin(prepared);
-        m_kept.adopt(std::move(walked), gathered);
     } else {
         std::vector<Index> matched = m_kept.take();
         matched.clear();
@@ -465,13 +563,18 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
             passing[passed] = i;
             passed += (masks[i] & prepared.mask) == prepared.mask;
         }
-        for (size_t p = 0; p < passed; ++p) {
-            prefetchAhead(passing + p, passing + passed);
-            const Index i = passing[p];
-            if (examine(i))
-                matched.push_back(i);
-            if (breaks())
+        if (parallel(passed)) {
+            if (!walkInParallel(passing, passed, true, nullptr, matched))
                 return std::nullopt;
+        } else {
+            for (size_t p = 0; p < passed; ++p) {
+                prefetchAhead(passing + p, passing + passed);
+                const Index i = passing[p];
+                if (examine(i))
+                    matched.push_back(i);
+                if (breaks())
+                    return std::nullopt;
+            }
         }
         const size_t count = matched.size();
         m_kept.begin(prepared);
@@ -479,31 +582,65 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     }
     m_kept.complete();
 
-    const QList<Index> ranked = ranking.results();
-    QList<T> result;
-    result.reserve(ranked.size());
+    QList<Index> ranked = ranking.results();
     if (++m_stamp == 0) {
         std::fill(m_groupStamps.begin(), m_groupStamps.end(), 0);
         m_stamp = 1;
     }
+    const bool sharedKeys = !m_groups.empty();
+    // Whether the object at i is the first listed of its key.
+    auto firstOfKey = [&](Index i) {
+        if (sharedKeys && (m_sharesKey[i / 64] >> (i % 64)) & 1) {
+            quint32 &stamp = m_groupStamps[size_t(m_groups[i])];
+            if (stamp == m_stamp)
+                return false;
+            stamp = m_stamp;
+        }
+        return true;
+    };
     // Each object listed is counted once more, and its count lies beside it
     // on the heap, in no order: ask for the handle a little ahead, and for
     // the count behind it half as far.
     constexpr qsizetype CountAhead = 8;
-    const bool sharedKeys = !m_groups.empty();
-    for (qsizetype r = 0; r < ranked.size(); ++r) {
-        if (r + 2 * CountAhead < ranked.size())
-            __builtin_prefetch(&m_objects[ranked[r + 2 * CountAhead]]);
-        if (r + CountAhead < ranked.size())
-            QVAbbreviationSearchDetail::prefetchReferenceCount(m_objects[ranked[r + CountAhead]]);
-        const Index i = ranked[r];
-        if (sharedKeys && (m_sharesKey[i / 64] >> (i % 64)) & 1) {
-            quint32 &stamp = m_groupStamps[size_t(m_groups[i])];
-            if (stamp == m_stamp)
-                continue;
-            stamp = m_stamp;
+    auto prefetchObject = [this](const Index *at, const Index *end) __attribute__((always_inline)) {
+        if (end - at > 2 * CountAhead)
+            __builtin_prefetch(&m_objects[at[2 * CountAhead]]);
+        if (end - at > CountAhead)
+            QVAbbreviationSearchDetail::prefetchReferenceCount(m_objects[at[CountAhead]]);
+    };
+    QList<T> result;
+    if (options.threads && options.threads->pays(ranked.size() * 2)) {
+        // Waiting for the counts of a long list is shared out too (a copy
+        // waits about half as long as a score): the objects to list are
+        // picked here, and copied side by side.
+        Index *indices = ranked.data();
+        qsizetype listed = 0;
+        for (qsizetype r = 0; r < ranked.size(); ++r) {
+            if (firstOfKey(indices[r]))
+                indices[listed++] = indices[r];
         }
-        result.append(m_objects[i]);
+        result.resize(listed);
+        T *places = result.data();
+        const qsizetype perChunk = std::max<qsizetype>(1, options.threads->chunkCandidates() / 2);
+        const size_t chunkCount = size_t((listed + perChunk - 1) / perChunk);
+        options.threads->run(chunkCount, [&](size_t c) {
+            const qsizetype from = qsizetype(c) * perChunk;
+            const qsizetype to = std::min(listed, from + perChunk);
+            for (qsizetype r = from; r < to; ++r) {
+                prefetchObject(indices + r, indices + to);
+                places[r] = m_objects[indices[r]];
+            }
+        });
+        return result;
+    }
+    result.reserve(ranked.size());
+    const Index *indices = ranked.constData();
+    const qsizetype count = ranked.size();
+    for (qsizetype r = 0; r < count; ++r) {
+        prefetchObject(indices + r, indices + count);
+        const Index i = indices[r];
+        if (firstOfKey(i))
+            result.append(m_objects[i]);
     }
     return result;
 }

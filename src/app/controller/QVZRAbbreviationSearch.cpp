@@ -38,6 +38,7 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVSearchCharacters.h"
+#include "QVSearchThreads.h"
 #include "QVStringTransformations.h"
 #include "QVTypedKeyPeek.h"
 #include "QVUserDefaults.h"
@@ -440,6 +441,8 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     options.lastAccessTimestamps = &lastAccess;
     options.maxCount = quint64(std::max<qint64>(0, integerDefault(QStringLiteral("AAS_ResultLimit"),
                                                                   defaultResultLimit)));
+    // The index's table is read from several threads at once when large.
+    options.threads = &QVSearchThreads::shared();
     if (breakable) {
         if (std::function<bool()> condition = m_breakConditionFactory ? m_breakConditionFactory()
                                                                             : std::function<bool()>()) {

@@ -14,6 +14,7 @@
 #include "QVAbbreviationMatchScore.h"
 #include "QVAbbreviationRelevance.h"
 #include "QVSearchCharacters.h"
+#include "QVSearchThreads.h"
 #include "QVWeightedArray.h"
 #include "QVZRSearchCharacterCountSteps.h"
 #include "QVZRSearchCharactersProvider.h"
@@ -112,6 +113,16 @@ template<typename T> struct QVAbbreviationSearchOptions
     // search with a characterFilter is never narrowed. Characters from a
     // stringFilter or the text itself do not depend on the length.
     std::function<bool(qsizetype shorterLength, qsizetype longerLength)> charactersAgreeForLengths;
+    // Threads that may score a large walk side by side (from the pool's
+    // minimum of candidates on; see QVSearchThreads), with
+    // the same results. The candidates' characters and masks, and the
+    // character, string and mask filters, are then read from several threads
+    // at once; the other filters, the habit tables and the break condition
+    // stay on the calling thread. Null: the calling thread alone. A search
+    // with a breakCount, or one that keeps its candidates for the next
+    // keystroke, walks on the calling thread; the search table walks in
+    // parallel either way.
+    QVSearchThreads *threads = nullptr;
 };
 
 // Candidates that point to search-character providers: items, or any object
@@ -387,6 +398,71 @@ struct HabitTables
     }
 };
 
+// Tells, while one chunk of a parallel walk is scored, which matches cannot
+// change the result: the weighted array of a walk holds the maxCount best
+// weights met so far, so its lowest weight is at least the maxCount-th best
+// of any part of what came before, such as the chunk's earlier matches. A
+// match at or below that is refused whatever the other chunks hold, and one
+// whose band is not kept is then lost: the chunk need not pass it on. It
+// knows nothing of the matches whose weight the calling thread finishes, and
+// misses nothing by that.
+class RefusalBound
+{
+public:
+    void reset(quint64 capacity, int lowestOverflowBand)
+    {
+        m_capacity = capacity;
+        m_lowestOverflowBand = lowestOverflowBand;
+        m_best.clear();
+        m_tracks = lowestOverflowBand > 0 && capacity > 0 && capacity <= LargestTrackedCapacity;
+    }
+
+    // Whether a match of this weight, met now, is refused and lost; it is
+    // counted among those met either way.
+    bool drops(float weight)
+    {
+        if (m_lowestOverflowBand == 0)
+            return false;
+        bool refused;
+        if (m_capacity == 0 || !(weight > 0.0f)) {
+            refused = true;
+        } else if (!m_tracks) {
+            refused = false;
+        } else if (m_best.size() < m_capacity) {
+            refused = false;
+            m_best.push_back(weight);
+            std::push_heap(m_best.begin(), m_best.end(), std::greater<float>());
+        } else {
+            refused = weight <= m_best.front();
+            if (!refused) {
+                std::pop_heap(m_best.begin(), m_best.end(), std::greater<float>());
+                m_best.back() = weight;
+                std::push_heap(m_best.begin(), m_best.end(), std::greater<float>());
+            }
+        }
+        return refused && QVPreparedAbbreviation::overflowBand(weight) < m_lowestOverflowBand;
+    }
+
+private:
+    // Beyond this a chunk keeps no bound (a caller's "every match").
+    static constexpr quint64 LargestTrackedCapacity = 1024;
+    quint64 m_capacity = 0;
+    int m_lowestOverflowBand = 0;
+    bool m_tracks = false;
+    // The best weights met, a heap with the lowest in front.
+    std::vector<float> m_best;
+};
+
+// A match found by one chunk of a parallel walk: where it is in the walk,
+// and its weight or, when the calling thread finishes the weight (base
+// ratings or habits read through the caller's filters), its score.
+struct ChunkMatch
+{
+    size_t position;
+    float value;
+    bool finishesOnCaller;
+};
+
 // The matches of one search by weight: the maxCount best in a weighted array,
 // the lesser ones of the admitted bands in the order they were met.
 template<typename C> class Ranking
@@ -397,7 +473,8 @@ public:
         , m_lowestOverflowBand(prepared.lowestOverflowBand)
     { }
 
-    void add(C candidate, float weight)
+    // Inline in every walk: it runs for every match.
+    [[gnu::always_inline]] void add(C candidate, float weight)
     {
         if (!m_weighted.wouldKeep(weight)) {
             // Refused: straight to the lesser matches, without a detour through the array.
@@ -542,6 +619,97 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
         text = precomposedPrefix(text).characters;
         return {text.utf16(), text.size(), false};
     };
+    // The weight of a match with this score: through the caller's filters
+    // and the habit tables, on the calling thread.
+    auto weightOf = [&](const T &candidate, float score) {
+        const float baseRating = usesPriority ? options.priorityFilter(candidate) : 1.0f;
+        if (!usesHabits)
+            return QVAbbreviationRelevance(0, 0, -1, score, baseRating);
+        QString key;
+        if (options.habitsKeyFilter)
+            key = options.habitsKeyFilter(candidate);
+        else if constexpr (std::is_convertible_v<const T &, QString>)
+            key = QString(candidate);
+        else
+            throw std::logic_error("objectsForAbbreviation: habit tables need a habitsKeyFilter");
+        return habits.weight(key, score, baseRating);
+    };
+
+    if constexpr (std::random_access_iterator<Iterator> && std::sized_sentinel_for<Sentinel, Iterator>) {
+        const std::ptrdiff_t count = end - position;
+        // What pays is the number of candidates to score: those whose masks
+        // pass, counted first where a mask is cheap to read again.
+        auto worthThreads = [&] {
+            if (!options.threads || !options.threads->pays(count) || kept || walked || options.breakCount != 0)
+                return false;
+            if (!readsProviders)
+                return true;
+            std::ptrdiff_t passing = 0;
+            for (Iterator at = position; at != end; ++at) {
+                decltype(auto) object = *at;
+                passing += (maskOf(object) & prepared.mask) == prepared.mask;
+            }
+            return options.threads->pays(passing);
+        };
+        if (worthThreads()) {
+            // The chunks score side by side; their matches then go into the
+            // ranking here, chunk by chunk, as a walk on this thread would
+            // have put them.
+            const std::ptrdiff_t chunkCandidates = options.threads->chunkCandidates();
+            const size_t chunkCount = size_t((count + chunkCandidates - 1) / chunkCandidates);
+            struct alignas(64) Chunk
+            {
+                std::vector<ChunkMatch> matches;
+                RefusalBound bound;
+            };
+            std::vector<Chunk> chunks(chunkCount);
+            const bool finishesOnCaller = usesPriority || usesHabits;
+            const Iterator first = position;
+            auto work = [&](size_t c) {
+                Chunk &chunk = chunks[c];
+                chunk.bound.reset(options.maxCount, prepared.lowestOverflowBand);
+                const std::ptrdiff_t from = std::ptrdiff_t(c) * chunkCandidates;
+                const std::ptrdiff_t to = std::min(count, from + chunkCandidates);
+                for (std::ptrdiff_t offset = from; offset < to; ++offset) {
+                    if constexpr (ContiguousWalk<Iterator, Sentinel> && QVPointsToSearchCharactersProvider<T>) {
+                        if (readsProviders)
+                            prefetchAhead(first + offset, first + to, false);
+                    }
+                    decltype(auto) object = *(first + offset);
+                    const T &candidate = object;
+                    if (prefilters && (maskOf(candidate) & prepared.mask) != prepared.mask)
+                        continue;
+                    QString text;
+                    const QVSearchCharacterRun run = charactersOf(candidate, text);
+                    const float score = QVAbbreviationMatchScore(abbreviationCharacters, m, run.characters, run.count,
+                                                                 run.eightBit, prepared.scoreOptions);
+                    if (score == 0.0f)
+                        continue;
+                    if (finishesOnCaller) {
+                        chunk.matches.push_back(ChunkMatch{size_t(offset), score, true});
+                    } else {
+                        const float weight = QVAbbreviationRelevance(0, 0, -1, score, 1.0f);
+                        if (!chunk.bound.drops(weight))
+                            chunk.matches.push_back(ChunkMatch{size_t(offset), weight, false});
+                    }
+                }
+            };
+            std::function<bool()> stop;
+            if (options.breakCondition)
+                stop = options.breakCondition;
+            if (!options.threads->run(chunkCount, work, stop))
+                return std::nullopt;
+            for (const Chunk &chunk : chunks) {
+                for (const ChunkMatch &match : chunk.matches) {
+                    decltype(auto) object = *(first + std::ptrdiff_t(match.position));
+                    const T &candidate = object;
+                    ranking.add(candidate, match.finishesOnCaller ? weightOf(candidate, match.value) : match.value);
+                }
+            }
+            position = first + count;
+            return ranking.results();
+        }
+    }
 
     for (; position != end;) {
         if constexpr (ContiguousWalk<Iterator, Sentinel> && QVPointsToSearchCharactersProvider<T>) {
@@ -557,21 +725,7 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
             const float score = QVAbbreviationMatchScore(abbreviationCharacters, m, run.characters, run.count,
                                                          run.eightBit, prepared.scoreOptions);
             if (score != 0.0f) {
-                const float baseRating = usesPriority ? options.priorityFilter(candidate) : 1.0f;
-                float weight;
-                if (usesHabits) {
-                    QString key;
-                    if (options.habitsKeyFilter)
-                        key = options.habitsKeyFilter(candidate);
-                    else if constexpr (std::is_convertible_v<const T &, QString>)
-                        key = QString(candidate);
-                    else
-                        throw std::logic_error("objectsForAbbreviation: habit tables need a habitsKeyFilter");
-                    weight = habits.weight(key, score, baseRating);
-                } else {
-                    weight = QVAbbreviationRelevance(0, 0, -1, score, baseRating);
-                }
-                ranking.add(candidate, weight);
+                ranking.add(candidate, weightOf(candidate, score));
                 // Last: with `walked`, the candidate moves away here.
                 if (walked) {
                     if (gathered != walkedIndex)

@@ -1,0 +1,270 @@
+// A search walked by several threads must give exactly what the walk on one
+// thread gives: the same items, weights and order, ties included. Over
+// generated names with many equal ones (equal scores, so equal weights), with
+// 1, 2 and 8 threads and chunks of odd sizes, for the matcher (as
+// zinnor-filter calls it) and the search table (as the launcher calls it,
+// narrowing letter by letter), with small and large result limits, base
+// ratings and habit tables.
+#include "QVAbbreviationMatcher.h"
+#include "QVAbbreviationSearchTable.h"
+#include "QVSearchThreads.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A candidate as the index holds one: precomposed characters, their mask, a
+// key for the habit tables and a base rating.
+class Name : public QVZRSearchCharactersProvider
+{
+public:
+    Name(const QString &name, const QString &key, float rating)
+        : m_name(name)
+        , m_key(key)
+        , m_rating(rating)
+    {
+        const QString normalized = precomposedPrefix(name).characters;
+        m_eightBit = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
+        m_characters = m_eightBit
+            ? normalized.toLatin1()
+            : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2);
+        m_count = normalized.size();
+        m_mask = QVSearchCharacterMask(m_characters.constData(), m_count, m_eightBit);
+    }
+    QVSearchCharacterRun getSearchCharacters() const override
+    {
+        return {m_characters.constData(), m_count, m_eightBit};
+    }
+    quint64 aasHash() const override { return m_mask; }
+    const QString &name() const { return m_name; }
+    const QString &key() const { return m_key; }
+    float rating() const { return m_rating; }
+
+private:
+    QString m_name;
+    QString m_key;
+    float m_rating;
+    QByteArray m_characters;
+    qsizetype m_count = 0;
+    bool m_eightBit = false;
+    quint64 m_mask = 0;
+};
+using NameRef = const Name *;
+
+// Names of a few syllables, a third of them repeated word for word (ties),
+// some with accents or CJK; keys shared now and then (duplicates the table
+// lists once), ratings of three values.
+struct Corpus
+{
+    std::deque<Name> storage;
+    std::vector<NameRef> refs;
+
+    explicit Corpus(int count, quint32 seed = 51)
+    {
+        static const char *const syllables[] = {"sa",  "fa", "ri", "sys", "tem", "set", "tin", "gs", "arc", "hiv",
+                                                "doc", "e",  "ka", "lo",  "mi",  "ne",  "lib", "qt", "pdf", "a"};
+        static const char16_t *const others[] = {u"é", u"ß", u" ", u"-", u"/", u"_", u"2", u"中", u"É"};
+        QRandomGenerator random(seed);
+        QStringList made;
+        for (int n = 0; n < count; ++n) {
+            QString name;
+            if (!made.isEmpty() && random.bounded(3) == 0) {
+                name = made.at(random.bounded(int(made.size())));
+            } else {
+                const int parts = 1 + int(random.bounded(6));
+                for (int p = 0; p < parts; ++p) {
+                    if (random.bounded(4) == 0)
+                        name += QString::fromUtf16(others[random.bounded(int(std::size(others)))]);
+                    QString syllable = QLatin1String(syllables[random.bounded(int(std::size(syllables)))]);
+                    if (random.bounded(3) == 0)
+                        syllable[0] = syllable[0].toUpper();
+                    name += syllable;
+                }
+                made << name;
+            }
+            const QString key = random.bounded(10) == 0 ? QStringLiteral("shared:%1").arg(random.bounded(50))
+                                                        : QStringLiteral("name:%1").arg(n);
+            static const float ratings[] = {1.0f, 0.8f, 1.2f};
+            storage.emplace_back(name, key, ratings[random.bounded(3)]);
+            refs.push_back(&storage.back());
+        }
+    }
+};
+
+// Habit tables for the keys of some names: use counts, last uses long ago
+// and a moment ago, places for the abbreviation.
+struct Habits
+{
+    QVHabitTable objectHabits;
+    QVHabitTable abbreviationHabits;
+    QVHabitTable lastAccess;
+
+    explicit Habits(const Corpus &corpus)
+    {
+        const qint64 now = QVPreparedAbbreviation::currentTimestamp();
+        for (size_t i = 0; i < corpus.refs.size(); i += 7)
+            objectHabits.insert(corpus.refs[i]->key(), qint64(1 + i % 5));
+        for (size_t i = 3; i < corpus.refs.size(); i += 11)
+            lastAccess.insert(corpus.refs[i]->key(), now - qint64(i % 2 ? 5 : 100000));
+        for (size_t i = 5; i < corpus.refs.size(); i += 997)
+            abbreviationHabits.insert(corpus.refs[i]->key(), qint64(1 + i % 3));
+    }
+};
+
+enum class Way {
+    Plain, // characters and masks only: the chunks weigh and bound the matches
+    Rated, // base ratings and every habit table: the weights are finished on the calling thread
+};
+
+QVAbbreviationSearchOptions<NameRef> optionsOf(Way way, quint64 maxCount, const Habits &habits)
+{
+    QVAbbreviationSearchOptions<NameRef> options;
+    QVUseSearchCharactersProviderFilters(options);
+    options.charactersAgreeForLengths = [](qsizetype, qsizetype) { return true; };
+    QVAbbreviationSearchSwitches switches;
+    switches.useObjectHabits = true;
+    options.switches = switches;
+    options.maxCount = maxCount;
+    if (way == Way::Rated) {
+        options.priorityFilter = [](const NameRef &name) { return name->rating(); };
+        options.habitsKeyFilter = [](const NameRef &name) { return name->key(); };
+        options.objectHabits = &habits.objectHabits;
+        options.abbreviationHabits = &habits.abbreviationHabits;
+        options.lastAccessTimestamps = &habits.lastAccess;
+    }
+    return options;
+}
+
+// Abbreviations of one to five characters typed letter by letter (each a
+// prefix of the next), taken from names so that they match, and a few that
+// match little or nothing.
+QStringList typedAbbreviations()
+{
+    QStringList typed;
+    for (const char *word : {"sat", "arch", "libqt", "doc", "e", "zq", "sys", "émi", "中", "aaaa"}) {
+        const QString full = abbreviationString(QString::fromUtf8(word));
+        for (qsizetype length = 1; length <= full.size(); ++length)
+            typed << full.left(length);
+    }
+    return typed;
+}
+
+constexpr int threadCounts[] = {1, 2, 8};
+// Every walk in parallel, in chunks of an odd size that leaves a short last one.
+constexpr qsizetype testChunk = 97;
+constexpr quint64 maxCounts[] = {0, 1, 10, 64, 5000};
+
+} // namespace
+
+TEST(ParallelSearch, MatcherGivesTheResultOfOneThreadWithAnyNumberOfThreads)
+{
+    const Corpus corpus(6000);
+    const Habits habits(corpus);
+    const QStringList typed = typedAbbreviations();
+    int compared = 0, nonEmpty = 0;
+    for (const int threadCount : threadCounts) {
+        QVSearchThreads threads(threadCount, 0, testChunk);
+        for (const Way way : {Way::Plain, Way::Rated}) {
+            for (const quint64 maxCount : maxCounts) {
+                for (const QString &abbreviation : typed) {
+                    const auto serial = optionsOf(way, maxCount, habits);
+                    auto parallel = serial;
+                    parallel.threads = &threads;
+                    const auto expected = objectsForAbbreviation(corpus.refs, abbreviation, serial);
+                    auto position = corpus.refs.cbegin();
+                    const auto found = objectsForAbbreviation(position, corpus.refs.cend(), abbreviation, parallel);
+                    ASSERT_TRUE(expected && found);
+                    ASSERT_EQ(*found, *expected)
+                        << threadCount << " threads, limit " << maxCount << ", " << abbreviation.toStdString();
+                    EXPECT_TRUE(position == corpus.refs.cend());
+                    ++compared;
+                    nonEmpty += !expected->isEmpty();
+                }
+            }
+        }
+    }
+    EXPECT_GT(nonEmpty, compared * 3 / 4);
+}
+
+TEST(ParallelSearch, SearchTableGivesTheResultOfOneThreadWithAnyNumberOfThreads)
+{
+    const Corpus corpus(6000);
+    const Habits habits(corpus);
+    const QStringList typed = typedAbbreviations();
+    QVAbbreviationSearchTable<NameRef>::Readers readers;
+    readers.rating = [](const NameRef &name) { return name->rating(); };
+    readers.key = [](const NameRef &name) { return name->key(); };
+    QVAbbreviationSearchTable<NameRef> serialTable;
+    serialTable.assign(corpus.refs, readers);
+    int compared = 0, longLists = 0;
+    for (const int threadCount : threadCounts) {
+        QVSearchThreads threads(threadCount, 0, testChunk);
+        QVAbbreviationSearchTable<NameRef> table;
+        table.assign(corpus.refs, readers);
+        for (const Way way : {Way::Plain, Way::Rated}) {
+            for (const quint64 maxCount : maxCounts) {
+                // Typed letter by letter: each search after the first letter
+                // walks the candidates the last one kept.
+                for (const QString &abbreviation : typed) {
+                    const auto serial = optionsOf(way, maxCount, habits);
+                    auto parallel = serial;
+                    parallel.threads = &threads;
+                    const auto expected = serialTable.search(abbreviation, serial);
+                    const auto found = table.search(abbreviation, parallel);
+                    ASSERT_TRUE(expected && found);
+                    ASSERT_EQ(*found, *expected)
+                        << threadCount << " threads, limit " << maxCount << ", " << abbreviation.toStdString();
+                    ++compared;
+                    longLists += expected->size() > 1000;
+                }
+            }
+        }
+    }
+    // The overflow makes long lists, which are copied in parallel too.
+    EXPECT_GT(longLists, compared / 10);
+}
+
+// A break while the chunks are scored abandons the search, as on one thread,
+// and leaves nothing kept that the next search could narrow to.
+TEST(ParallelSearch, BreakAbandonsTheSearchAndTheNextOneIsWhole)
+{
+    const Corpus corpus(6000);
+    const Habits habits(corpus);
+    QVSearchThreads threads(4, 0, testChunk);
+    QVAbbreviationSearchTable<NameRef> table;
+    QVAbbreviationSearchTable<NameRef> serialTable;
+    QVAbbreviationSearchTable<NameRef>::Readers readers;
+    readers.key = [](const NameRef &name) { return name->key(); };
+    table.assign(corpus.refs, readers);
+    serialTable.assign(corpus.refs, readers);
+
+    auto options = optionsOf(Way::Plain, 64, habits);
+    options.threads = &threads;
+    ASSERT_TRUE(table.search(QStringLiteral("s"), options));
+    int asked = 0;
+    auto breaking = options;
+    breaking.breakCondition = [&asked] {
+        ++asked;
+        return true;
+    };
+    EXPECT_FALSE(table.search(QStringLiteral("sa"), breaking));
+    EXPECT_GE(asked, 1);
+    // The matcher too.
+    asked = 0;
+    auto position = corpus.refs.cbegin();
+    EXPECT_FALSE(objectsForAbbreviation(position, corpus.refs.cend(), QStringLiteral("s"), breaking));
+    EXPECT_GE(asked, 1);
+
+    const auto serial = optionsOf(Way::Plain, 64, habits);
+    serialTable.search(QStringLiteral("s"), serial);
+    const auto expected = serialTable.search(QStringLiteral("sat"), serial);
+    const auto found = table.search(QStringLiteral("sat"), options);
+    ASSERT_TRUE(expected && found);
+    EXPECT_EQ(*found, *expected);
+    EXPECT_FALSE(found->isEmpty());
+}
