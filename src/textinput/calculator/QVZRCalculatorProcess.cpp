@@ -1,5 +1,7 @@
 #include "QVZRCalculatorProcess.h"
 
+#include <QCoreApplication>
+
 QVZRCalculatorProcess::QVZRCalculatorProcess(QObject *parent)
     : QObject(parent)
 { }
@@ -7,8 +9,9 @@ QVZRCalculatorProcess::QVZRCalculatorProcess(QObject *parent)
 QVZRCalculatorProcess::~QVZRCalculatorProcess()
 {
     // The calculator goes (the window closes, the program quits): a bc still
-    // working for it is killed at once.
-    if (m_ticket)
+    // working for it is killed at once. After the application object the
+    // session is gone already, and bc with it.
+    if (m_ticket && QCoreApplication::instance())
         QVZRCalculatorSession::shared().abandon(m_ticket, true);
 }
 
