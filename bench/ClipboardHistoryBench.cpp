@@ -2,7 +2,8 @@
 // and 10,000 entries of 1 KB text and with 100 screenshots (1920 × 1080 PNG),
 // the file size and the peak memory a load adds; adding one copy to a
 // history of 1,000 entries; and the sampling step when nothing changed,
-// which runs twice a second for as long as Zinnor runs.
+// which runs twice a second for as long as Zinnor runs. Also the store's own
+// load of 1,000 and 10,000 stored entries, as at Zinnor's start.
 //
 // Runs in a temporary home on the offscreen platform: it never touches the
 // user's clipboard or history.
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -102,6 +104,7 @@ void saveAndLoad(benchmark::State &state, bool images)
         const qint64 before = statusKilobytes("VmRSS:");
         timer.restart();
         const QVariant read = QVCacheManager::cacheNamed(QVZRClipboardHistoryStore::cacheName(), QMetaType::QVariantList);
+        state.counters["read_ms"] = timer.nsecsElapsed() / 1e6;
         QList<std::shared_ptr<QVZRClipboardHistoryItem>> entries;
         for (const QVariant &value : read.toList())
             entries.append(QVZRClipboardHistoryItem::decoded(value));
@@ -127,6 +130,34 @@ void BM_ScreenshotHistorySaveAndLoad(benchmark::State &state)
     saveAndLoad(state, true);
 }
 BENCHMARK(BM_ScreenshotHistorySaveAndLoad)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Zinnor's start with a stored history: the store reads its cache file and
+// makes the entries, as it does when it is switched on.
+void BM_HistoryStoreLoadsItsCache(benchmark::State &state)
+{
+    const QVariantList history = storedHistory(int(state.range(0)), false);
+    QVCacheManager::saveCache(history, QVZRClipboardHistoryStore::cacheName());
+    QVUserDefaults::standardUserDefaults().setInteger(-1, QStringLiteral("ClipboardHistoryCapacity"));
+    QVZRClipboardHistoryStore::Environment environment;
+    environment.installsHooks = false;
+    environment.canSample = false;
+    qsizetype entries = 0;
+    QList<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QVZRClipboardHistoryStore loaded(environment);
+        entries = loaded.entries().size();
+        samples.append(timer.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        QVCacheManager::saveCache(history, QVZRClipboardHistoryStore::cacheName());
+        state.ResumeTiming();
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["entries"] = double(entries);
+    state.counters["load_median_ms"] = samples.isEmpty() ? 0 : samples.at(samples.size() / 2);
+}
+BENCHMARK(BM_HistoryStoreLoadsItsCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 QVZRClipboardHistoryStore &store()
 {

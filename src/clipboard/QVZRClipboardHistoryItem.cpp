@@ -263,8 +263,10 @@ void QVZRClipboardHistoryItem::setFields(Fields fields)
     m_timestamp = fields.timestamp;
     m_dimmedTitle = fields.dimmedTitle;
     m_image = fields.image.isNull() ? QImage() : thumbnailFromImage(fields.image);
+    m_storedImage = fields.image.isNull() ? std::move(fields.storedImage) : QByteArray();
     m_iconName = std::move(fields.iconName);
     m_representedItem = std::move(fields.representedItem);
+    m_representedItemPending = !m_representedItem && fields.representedItemFromSnapshot;
     m_runtimeID = runtimeCounter++;
 }
 
@@ -379,8 +381,8 @@ QVariantMap QVZRClipboardHistoryItem::encoded() const
         map.insert(QStringLiteral("originator"), m_originator);
     map.insert(QStringLiteral("timestamp"), m_timestamp);
     map.insert(QStringLiteral("dimmedTitle"), m_dimmedTitle);
-    map.insert(QStringLiteral("hasRepresentedItem"), bool(m_representedItem));
-    if (!m_image.isNull()) {
+    map.insert(QStringLiteral("hasRepresentedItem"), bool(representedItem()));
+    if (!image().isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -415,11 +417,30 @@ std::shared_ptr<QVZRClipboardHistoryItem> QVZRClipboardHistoryItem::decoded(cons
     fields.dimmedTitle = map.value(QStringLiteral("dimmedTitle")).toBool();
     const QVariant image = map.value(QStringLiteral("image"));
     if (image.typeId() == QMetaType::QByteArray)
-        fields.image = QImage::fromData(image.toByteArray(), "PNG");
+        fields.storedImage = image.toByteArray();
     const QVariant hasRepresentedItem = map.value(QStringLiteral("hasRepresentedItem"));
-    if ((!hasRepresentedItem.isValid() || hasRepresentedItem.toBool()) && representsItem(fields.snapshot))
-        fields.representedItem = QVZRItemFactories::itemFromPasteboard(*QVZRPasteboardWithSnapshot(fields.snapshot));
+    fields.representedItemFromSnapshot
+        = (!hasRepresentedItem.isValid() || hasRepresentedItem.toBool()) && representsItem(fields.snapshot);
     return itemWithFields(std::move(fields));
+}
+
+const QImage &QVZRClipboardHistoryItem::image() const
+{
+    if (!m_storedImage.isNull()) {
+        const QImage stored = QImage::fromData(m_storedImage, "PNG");
+        m_image = stored.isNull() ? QImage() : thumbnailFromImage(stored);
+        m_storedImage = QByteArray();
+    }
+    return m_image;
+}
+
+const std::shared_ptr<QVZRItem> &QVZRClipboardHistoryItem::representedItem() const
+{
+    if (m_representedItemPending) {
+        m_representedItemPending = false;
+        m_representedItem = QVZRItemFactories::itemFromPasteboard(*QVZRPasteboardWithSnapshot(m_snapshot));
+    }
+    return m_representedItem;
 }
 
 void QVZRClipboardHistoryItem::touch()
@@ -543,43 +564,43 @@ size_t QVZRClipboardHistoryItem::hash() const
 
 QUrl QVZRClipboardHistoryItem::URL() const
 {
-    return m_representedItem ? m_representedItem->URL() : QUrl();
+    return representedItem() ? representedItem()->URL() : QUrl();
 }
 
 QString QVZRClipboardHistoryItem::path() const
 {
-    return m_representedItem ? m_representedItem->path() : QString();
+    return representedItem() ? representedItem()->path() : QString();
 }
 
 QStringList QVZRClipboardHistoryItem::paths() const
 {
-    return m_representedItem ? m_representedItem->paths() : QStringList();
+    return representedItem() ? representedItem()->paths() : QStringList();
 }
 
 QString QVZRClipboardHistoryItem::itemType() const
 {
-    return m_representedItem ? m_representedItem->itemType() : QString();
+    return representedItem() ? representedItem()->itemType() : QString();
 }
 
 bool QVZRClipboardHistoryItem::acceptsArgument(const std::shared_ptr<QVZRItem> &argument) const
 {
-    return m_representedItem && m_representedItem->acceptsArgument(argument);
+    return representedItem() && representedItem()->acceptsArgument(argument);
 }
 
 bool QVZRClipboardHistoryItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context,
                                                             quint64 browseOptions) const
 {
-    return m_representedItem && m_representedItem->hasChildrenForDisplayContext(context, browseOptions);
+    return representedItem() && representedItem()->hasChildrenForDisplayContext(context, browseOptions);
 }
 
 bool QVZRClipboardHistoryItem::hasDescendants() const
 {
-    return m_representedItem && m_representedItem->hasDescendants();
+    return representedItem() && representedItem()->hasDescendants();
 }
 
 QVZRItemList QVZRClipboardHistoryItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
-    return m_representedItem ? m_representedItem->children(browseOptions, preferred) : QVZRItemList();
+    return representedItem() ? representedItem()->children(browseOptions, preferred) : QVZRItemList();
 }
 
 QString QVZRClipboardHistoryItem::iconName(bool highlighted) const
@@ -704,9 +725,9 @@ QVZRActionResponse QVZRClipboardHistoryItem::openInDisplayContext(const QVZRDisp
 {
     touch();
     if (argument) {
-        if (!m_representedItem)
+        if (!representedItem())
             return QVZRActionResponseFailed;
-        return m_representedItem->openInDisplayContext(context, argument, options, items);
+        return representedItem()->openInDisplayContext(context, argument, options, items);
     }
     const qint64 action = defaults().integerForKey(QStringLiteral("ClipboardHistoryAction"));
     bool plain = defaults().boolForKey(QStringLiteral("ClipboardHistoryPreferPlainText"));

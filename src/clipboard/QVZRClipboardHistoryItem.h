@@ -38,6 +38,11 @@ public:
         QImage image;
         QString iconName;
         std::shared_ptr<QVZRItem> representedItem;
+        // An entry read back from the history's cache: the item the snapshot
+        // stands for is made, and the stored thumbnail (PNG) decoded, only
+        // when first asked for.
+        bool representedItemFromSnapshot = false;
+        QByteArray storedImage;
     };
 
     explicit QVZRClipboardHistoryItem(const QString &name = QString());
@@ -65,11 +70,11 @@ public:
     const QString &contentDetails() const { return m_contentDetails; }
     const QString &details() const { return m_details; }
     const QString &marker() const { return m_marker; }
-    const QImage &image() const { return m_image; }
+    const QImage &image() const;
     bool dimmedTitle() const { return m_dimmedTitle; }
     const QVPasteboardSnapshot &snapshot() const { return m_snapshot; }
     const QVariantMap &fingerprint() const { return m_fingerprint; }
-    const std::shared_ptr<QVZRItem> &representedItem() const { return m_representedItem; }
+    const std::shared_ptr<QVZRItem> &representedItem() const;
     quint64 runtimeID() const { return m_runtimeID; }
     const QString &originator() const { return m_originator; }
     // Seconds since 1 January 2001.
@@ -141,11 +146,15 @@ private:
     QString m_details;
     QString m_iconName;
     QString m_marker;
-    QImage m_image;
+    // Made on first use for entries read from the cache (a history of
+    // thousands loads at Zinnor's start; few are ever shown).
+    mutable QImage m_image;
+    mutable QByteArray m_storedImage;
     bool m_dimmedTitle = false;
     QVPasteboardSnapshot m_snapshot;
     QVariantMap m_fingerprint;
-    std::shared_ptr<QVZRItem> m_representedItem;
+    mutable std::shared_ptr<QVZRItem> m_representedItem;
+    mutable bool m_representedItemPending = false;
     quint64 m_runtimeID = 0;
     QString m_originator;
     double m_timestamp = 0;

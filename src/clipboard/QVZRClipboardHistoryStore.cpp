@@ -221,14 +221,77 @@ QString QVZRClipboardHistoryStore::limitations() const
     return QVLocalizedString(QStringLiteral("_clipboardHistory.waylandLimitations"));
 }
 
+namespace {
+
+// A hash that equal values share (QVariant has none): the bytes of the kinds
+// a fingerprint holds, only the kind of anything else.
+size_t fingerprintValueHash(const QVariant &value, size_t seed)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return qHash(value.toByteArray(), seed);
+    case QMetaType::QString:
+        return qHash(value.toString(), seed);
+    case QMetaType::QStringList:
+        return qHash(value.toStringList(), seed);
+    case QMetaType::QVariantList: {
+        for (const QVariant &element : value.toList())
+            seed = fingerprintValueHash(element, seed);
+        return seed;
+    }
+    default:
+        // Numbers of different kinds can be equal: no kind, no value.
+        return seed;
+    }
+}
+
+size_t fingerprintHash(const QVariantMap &fingerprint)
+{
+    size_t seed = 0;
+    for (auto it = fingerprint.cbegin(); it != fingerprint.cend(); ++it)
+        seed = fingerprintValueHash(it.value(), qHash(it.key(), seed));
+    return seed;
+}
+
+size_t snapshotHash(const QVPasteboardSnapshot &snapshot)
+{
+    size_t seed = 0;
+    for (const auto &[type, data] : snapshot)
+        seed = qHash(data, qHash(type, seed));
+    return seed;
+}
+
+} // namespace
+
 void QVZRClipboardHistoryStore::readCache()
 {
     const QVariant cache = QVCacheManager::cacheNamed(cacheName(), QMetaType::QVariantList);
-    for (const QVariant &value : cache.toList()) {
-        if (auto entry = QVZRClipboardHistoryItem::decoded(value)) {
-            if (indexOfEqualEntry(*entry) < 0)
-                m_items.append(std::move(entry));
-        }
+    // Each entry is kept unless an entry kept before is equal to it, as a
+    // search through the list would find; equal entries share the hash of
+    // their fingerprints (both have one) or of their snapshots (otherwise),
+    // so only those are compared, and thousands of entries load in linear
+    // time.
+    QMultiHash<size_t, qsizetype> byFingerprint;
+    QMultiHash<size_t, qsizetype> bySnapshot;
+    const QVariantList values = cache.toList();
+    m_items.reserve(values.size());
+    for (const QVariant &value : values) {
+        std::shared_ptr<QVZRClipboardHistoryItem> entry = QVZRClipboardHistoryItem::decoded(value);
+        if (!entry)
+            continue;
+        const bool hasFingerprint = !entry->fingerprint().isEmpty();
+        const size_t fingerprint = hasFingerprint ? fingerprintHash(entry->fingerprint()) : 0;
+        const size_t snapshot = snapshotHash(entry->snapshot());
+        const auto equalAmong = [this, &entry](const QList<qsizetype> &indexes) {
+            return std::any_of(indexes.cbegin(), indexes.cend(),
+                               [this, &entry](qsizetype index) { return m_items.at(index)->isEqual(*entry); });
+        };
+        if ((hasFingerprint && equalAmong(byFingerprint.values(fingerprint))) || equalAmong(bySnapshot.values(snapshot)))
+            continue;
+        if (hasFingerprint)
+            byFingerprint.insert(fingerprint, m_items.size());
+        bySnapshot.insert(snapshot, m_items.size());
+        m_items.append(std::move(entry));
     }
 }
 

@@ -39,6 +39,7 @@
 #include <functional>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <memory>
 #include <optional>
 
@@ -335,6 +336,188 @@ private:
     quint64 m_refSize = 0;
     quint64 m_count = 0;
     quint64 m_tableOffset = 0;
+};
+
+// ---- binary read ----------------------------------------------------------
+
+// Reads a binary property list that BinaryChecker accepted straight into
+// values, in one walk over its bytes: a history cache of thousands of
+// entries loads in a fraction of the time libplist's tree of nodes takes to
+// be built, converted and freed. It takes the plain forms only: booleans,
+// integers of up to 63 bits, reals, data, text without NUL characters,
+// surrogates or a byte order mark, arrays and dictionaries without repeated
+// keys. Anything else (dates, UIDs, larger integers) gives nothing, and
+// libplist reads the data as before: the value is the same either way. An
+// object referenced from several places is read once and shared.
+class BinaryReader
+{
+public:
+    explicit BinaryReader(const QByteArray &data)
+        : m_bytes(reinterpret_cast<const uchar *>(data.constData()))
+    {
+        const uchar *trailer = m_bytes + data.size() - 32;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_count = bigEndian(trailer + 8, 8);
+        m_top = bigEndian(trailer + 16, 8);
+        m_tableOffset = bigEndian(trailer + 24, 8);
+    }
+
+    std::optional<QVariant> read()
+    {
+        m_values.resize(qsizetype(m_count));
+        m_read.resize(qsizetype(m_count));
+        QVariant value;
+        if (!object(m_top, &value))
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    static quint64 bigEndian(const uchar *p, quint64 size)
+    {
+        quint64 value = 0;
+        for (quint64 i = 0; i < size; ++i)
+            value = (value << 8) | p[i];
+        return value;
+    }
+
+    quint64 offsetOf(quint64 index) const { return bigEndian(m_bytes + m_tableOffset + index * m_offsetSize, m_offsetSize); }
+
+    // The object's length field and where its contents start.
+    quint64 length(quint64 offset, quint64 *start) const
+    {
+        const uchar low = m_bytes[offset] & 0xF;
+        *start = offset + 1;
+        if (low != 0xF)
+            return low;
+        const quint64 size = quint64(1) << (m_bytes[*start] & 0xF);
+        const quint64 count = bigEndian(m_bytes + *start + 1, size);
+        *start += 1 + size;
+        return count;
+    }
+
+    bool text(quint64 offset, QString *out) const
+    {
+        quint64 start = 0;
+        const quint64 count = length(offset, &start);
+        const char *bytes = reinterpret_cast<const char *>(m_bytes + start);
+        if ((m_bytes[offset] >> 4) == 0x5) {
+            for (quint64 i = 0; i < count; ++i) {
+                if (m_bytes[start + i] == 0 || m_bytes[start + i] >= 0x80)
+                    return false;
+            }
+            *out = QString::fromUtf8(bytes, qsizetype(count));
+            return true;
+        }
+        QString string(qsizetype(count), Qt::Uninitialized);
+        for (quint64 i = 0; i < count; ++i) {
+            const char16_t unit = char16_t(m_bytes[start + 2 * i] << 8 | m_bytes[start + 2 * i + 1]);
+            if (unit == 0 || QChar::isSurrogate(unit) || (i == 0 && unit == 0xFEFF))
+                return false;
+            string[qsizetype(i)] = QChar(unit);
+        }
+        *out = count == 0 ? QString::fromUtf8(bytes, 0) : string;
+        return true;
+    }
+
+    bool object(quint64 index, QVariant *out)
+    {
+        if (m_read.at(qsizetype(index))) {
+            *out = m_values.at(qsizetype(index));
+            return true;
+        }
+        const quint64 offset = offsetOf(index);
+        const uchar marker = m_bytes[offset];
+        const int low = marker & 0xF;
+        switch (marker >> 4) {
+        case 0x0:
+            *out = low == 0x9;
+            break;
+        case 0x1: {
+            if (low > 3)
+                return false;
+            const quint64 value = bigEndian(m_bytes + offset + 1, quint64(1) << low);
+            if (value > quint64(std::numeric_limits<qint64>::max()))
+                return false;
+            *out = qint64(value);
+            break;
+        }
+        case 0x2: {
+            const quint64 bits = bigEndian(m_bytes + offset + 1, quint64(1) << low);
+            if (low == 2) {
+                float value = 0;
+                const quint32 narrow = quint32(bits);
+                memcpy(&value, &narrow, sizeof value);
+                *out = double(value);
+            } else {
+                double value = 0;
+                memcpy(&value, &bits, sizeof value);
+                *out = value;
+            }
+            break;
+        }
+        case 0x4: {
+            quint64 start = 0;
+            const quint64 count = length(offset, &start);
+            *out = QByteArray(reinterpret_cast<const char *>(m_bytes + start), qsizetype(count));
+            break;
+        }
+        case 0x5:
+        case 0x6: {
+            QString string;
+            if (!text(offset, &string))
+                return false;
+            *out = string;
+            break;
+        }
+        case 0xA: {
+            quint64 start = 0;
+            const quint64 count = length(offset, &start);
+            QVariantList list;
+            list.reserve(qsizetype(count));
+            for (quint64 i = 0; i < count; ++i) {
+                QVariant item;
+                if (!object(bigEndian(m_bytes + start + i * m_refSize, m_refSize), &item))
+                    return false;
+                list.append(std::move(item));
+            }
+            *out = std::move(list);
+            break;
+        }
+        case 0xD: {
+            quint64 start = 0;
+            const quint64 count = length(offset, &start);
+            QVariantMap map;
+            for (quint64 i = 0; i < count; ++i) {
+                QString key;
+                QVariant value;
+                if (!text(offsetOf(bigEndian(m_bytes + start + i * m_refSize, m_refSize)), &key)
+                    || !object(bigEndian(m_bytes + start + (count + i) * m_refSize, m_refSize), &value))
+                    return false;
+                map.insert(key, std::move(value));
+            }
+            if (quint64(map.size()) != count)
+                return false; // a key twice
+            *out = std::move(map);
+            break;
+        }
+        default:
+            return false; // dates and UIDs: libplist's reading stays
+        }
+        m_values[qsizetype(index)] = *out;
+        m_read[qsizetype(index)] = true;
+        return true;
+    }
+
+    const uchar *m_bytes;
+    quint64 m_offsetSize = 0;
+    quint64 m_refSize = 0;
+    quint64 m_count = 0;
+    quint64 m_top = 0;
+    quint64 m_tableOffset = 0;
+    QList<QVariant> m_values;
+    QList<bool> m_read;
 };
 
 // ---- XML check ------------------------------------------------------------
@@ -838,7 +1021,9 @@ bool looksLikeXml(const QByteArray &data)
 
 namespace QVPropertyList {
 
-QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat)
+namespace {
+
+QVariant readData(const QByteArray &data, QVError *error, Format *detectedFormat, bool forceLibrary)
 {
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -865,6 +1050,15 @@ QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat
         return QVariant();
     }
 
+    if (binary && !forceLibrary) {
+        if (std::optional<QVariant> value = BinaryReader(bytes).read()) {
+            if (detectedFormat)
+                *detectedFormat = Format::Binary;
+            QVSetError(error, QVError());
+            return std::move(*value);
+        }
+    }
+
     plist_t root = nullptr;
     {
         CNumericLocale cLocale;
@@ -889,6 +1083,18 @@ QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat
         *detectedFormat = binary ? Format::Binary : Format::XML;
     QVSetError(error, QVError());
     return value;
+}
+
+} // namespace
+
+QVariant fromData(const QByteArray &data, QVError *error, Format *detectedFormat)
+{
+    return readData(data, error, detectedFormat, false);
+}
+
+QVariant fromDataThroughLibrary(const QByteArray &data, QVError *error)
+{
+    return readData(data, error, nullptr, true);
 }
 
 namespace {

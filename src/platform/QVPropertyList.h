@@ -72,6 +72,10 @@ QByteArray toData(const QVariant &value, Format format, QVError *error = nullptr
 // itself, many times faster for large caches; this stays for the tests and
 // fuzz targets that demand the same values back from both.
 QByteArray toBinaryDataThroughLibrary(const QVariant &value, QVError *error = nullptr);
+// Reads as fromData, with libplist for every binary property list. fromData
+// reads the plain ones itself in one walk; this stays for the tests and fuzz
+// targets that demand the same values from both.
+QVariant fromDataThroughLibrary(const QByteArray &data, QVError *error = nullptr);
 
 // The largest file readFile reads: settings, Info.plist files and other
 // applications' property lists stay far below it.

@@ -8,8 +8,10 @@
 #include "QVZRReriZazerRequirementsController.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -412,4 +414,103 @@ TEST_F(ClipboardHistoryStore, PromoteMovesAnEntryToTheFront)
     copyAndCheck(QStringLiteral("b"));
     store().promoteItem(store().items().last());
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// A stored history loads as it did when each entry was looked for in the
+// list read so far and made whole at once: the same entries in the same
+// order (duplicates by content, by fingerprint and between an entry with a
+// fingerprint and one without), with the same titles, details, items,
+// thumbnails, and stored the same way again.
+TEST_F(ClipboardHistoryStore, StoredHistoryLoadsTheEntriesAListSearchKeeps)
+{
+    const auto png = [](QColor color, bool alpha) {
+        QImage image(QSize(40, 20), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return data;
+    };
+    const auto stored = [](const QList<std::pair<QString, QByteArray>> &types) {
+        auto pasteboard = QVPasteboard::temporaryPasteboard();
+        for (const auto &[type, data] : types)
+            pasteboard->setData(data, type);
+        const auto entry = QVZRClipboardHistoryItem::itemWithPasteboard(*pasteboard, QStringLiteral("Editor"));
+        return entry ? QVariant(entry->encoded()) : QVariant();
+    };
+    QList<QVariant> kinds;
+    for (int i = 0; i < 12; ++i)
+        kinds.append(stored({{QStringLiteral("text/plain"), QStringLiteral("text %1").arg(i % 7).toUtf8()}}));
+    kinds.append(stored({{QStringLiteral("text/plain"), "https://example.org/a"}}));
+    kinds.append(stored({{QStringLiteral("text/plain"), "   "}}));
+    // One picture in two encodings: one fingerprint, two snapshots.
+    kinds.append(stored({{QStringLiteral("image/png"), png(Qt::red, false)}}));
+    kinds.append(stored({{QStringLiteral("image/png"), png(Qt::red, true)}}));
+    kinds.append(stored({{QStringLiteral("image/png"), png(Qt::blue, false)}}));
+    kinds.append(stored({{QStringLiteral("text/uri-list"), "file:///tmp/one\r\n"}}));
+    kinds.append(stored({{QStringLiteral("text/uri-list"), "file:///tmp/two\r\nfile:///tmp/one\r\n"}}));
+    kinds.append(stored({{QStringLiteral("text/rtf"), "{\\rtf1 Bold}"}, {QStringLiteral("text/plain"), "Bold"}}));
+    kinds.append(stored({{QStringLiteral("text/rtf"), "{\\rtf1 Bold}"}, {QStringLiteral("text/plain"), "Other"}}));
+    // The red picture without its fingerprint: equal by its snapshot.
+    QVariantMap bare = kinds.at(14).toMap();
+    bare.remove(QStringLiteral("fingerprint"));
+    kinds.append(bare);
+    // Malformed values are skipped.
+    kinds.append(QVariant(42));
+    kinds.append(QVariantMap{{QStringLiteral("snapshot"), QVariantList()}});
+    for (const QVariant &kind : kinds)
+        ASSERT_TRUE(kind.isValid());
+
+    // The one without first: the same picture with its fingerprint meets it
+    // next, and the other encoding after that.
+    QVariantList history{bare, kinds.at(14)};
+    quint32 seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        QVariant value = kinds.at(qsizetype((seed >> 8) % quint32(kinds.size())));
+        if (value.typeId() == QMetaType::QVariantMap) {
+            QVariantMap map = value.toMap();
+            if (map.contains(QStringLiteral("timestamp")))
+                map.insert(QStringLiteral("timestamp"), m_now - 400 + i);
+            value = map;
+        }
+        history.append(value);
+    }
+    ASSERT_TRUE(QVCacheManager::saveCache(history, QVZRClipboardHistoryStore::cacheName()));
+    // What the store reads (lists come back as lists of values).
+    const QVariantList read
+        = QVCacheManager::cacheNamed(QVZRClipboardHistoryStore::cacheName(), QMetaType::QVariantList).toList();
+    ASSERT_EQ(read.size(), history.size());
+    restart();
+
+    QList<std::shared_ptr<QVZRClipboardHistoryItem>> expected;
+    for (const QVariant &value : read) {
+        const auto entry = QVZRClipboardHistoryItem::decoded(value);
+        if (entry && std::none_of(expected.cbegin(), expected.cend(),
+                                  [&entry](const auto &kept) { return kept->isEqual(*entry); }))
+            expected.append(entry);
+    }
+    const auto &loaded = store().entries();
+    ASSERT_EQ(loaded.size(), expected.size());
+    EXPECT_GE(loaded.size(), 10);
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        const auto &entry = *loaded.at(i);
+        const auto &want = *expected.at(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entry.resourceLocator(), want.resourceLocator());
+        EXPECT_EQ(entry.timestamp(), want.timestamp());
+        EXPECT_EQ(entry.displayName(), want.displayName());
+        EXPECT_EQ(entry.itemListSubtitleForDisplayContext(nullptr, nullptr), want.itemListSubtitleForDisplayContext(nullptr, nullptr));
+        EXPECT_EQ(entry.details(), want.details());
+        EXPECT_EQ(entry.contentDetails(), want.contentDetails());
+        EXPECT_EQ(entry.subtitleForDisplayContext(nullptr), want.subtitleForDisplayContext(nullptr));
+        EXPECT_EQ(entry.pasteboardString(), want.pasteboardString());
+        EXPECT_EQ(entry.URL(), want.URL());
+        EXPECT_EQ(entry.paths(), want.paths());
+        EXPECT_EQ(bool(entry.representedItem()), bool(want.representedItem()));
+        EXPECT_EQ(entry.image().size(), want.image().size());
+        EXPECT_EQ(entry.image(), want.image());
+        EXPECT_EQ(entry.encoded(), want.encoded());
+    }
 }

@@ -1,5 +1,6 @@
 // Property lists of other applications and older versions, XML and binary:
-// whatever reads must write and read back to the same value in its format,
+// the own binary reader must read what libplist reads, whatever reads must
+// write and read back to the same value in its format,
 // our own binary writer must give back what libplist's gives back, and
 // reading a file must leave it as it was.
 #include "FuzzSupport.h"
@@ -12,6 +13,11 @@ int fuzzPropertyList(const uint8_t *data, size_t size)
     QVPropertyList::Format format = QVPropertyList::Format::XML;
     const QVariant value = QVPropertyList::fromData(input, &error, &format);
     QVFuzz::check(value.isNull() == bool(error), "a property list gives either a value or an error");
+    // The own reading of plain binary property lists beside libplist's.
+    QVError libraryReadError;
+    const QVariant libraryRead = QVPropertyList::fromDataThroughLibrary(input, &libraryReadError);
+    QVFuzz::check(bool(error) == bool(libraryReadError), "both readers refuse the same data");
+    QVFuzz::check(error || QVFuzz::sameValue(value, libraryRead), "both readers read the same value");
     if (error)
         return 0;
 

@@ -829,6 +829,44 @@ TEST(PropertyList, OwnBinaryWriterGivesBackWhatTheLibrarysWriterDoes)
     }
 }
 
+// Plain binary property lists are read without libplist, in one walk over
+// their bytes; every value reads as libplist reads it, whichever writer wrote
+// it, and so do damaged ones.
+TEST(PropertyList, OwnBinaryReaderGivesBackWhatTheLibraryReads)
+{
+    for (quint32 seed = 1; seed <= 1000; ++seed) {
+        const QVariant value = ValueGenerator(seed).value(4);
+        for (const bool ownWriter : {true, false}) {
+            QVError writeError;
+            QByteArray data = ownWriter ? QVPropertyList::toData(value, Format::Binary, &writeError)
+                                        : QVPropertyList::toBinaryDataThroughLibrary(value, &writeError);
+            if (writeError)
+                continue;
+            // Every fifth damaged in one byte.
+            if (seed % 5 == 0 && !data.isEmpty())
+                data[qsizetype(seed % quint32(data.size()))] = char(seed);
+            QVError ownError;
+            QVError libraryError;
+            const QVariant own = QVPropertyList::fromData(data, &ownError);
+            const QVariant library = QVPropertyList::fromDataThroughLibrary(data, &libraryError);
+            ASSERT_EQ(bool(ownError), bool(libraryError)) << "seed " << seed;
+            if (!ownError)
+                expectSameValue(own, library, QString("seed %1").arg(seed));
+        }
+    }
+    // The shape of the clipboard history's cache.
+    QVariantList entries;
+    for (int i = 0; i < 300; ++i)
+        entries.append(QVariantMap{{"name", QString("Entry %1 \u00fc").arg(i)},
+                                   {"timestamp", 800000000.5 + i},
+                                   {"dimmedTitle", i % 2 == 0},
+                                   {"count", qint64(i)},
+                                   {"snapshot", QVariantList{QVariantList{"text/plain", QByteArray(i, 'x')}}}});
+    const QByteArray cache = QVPropertyList::toData(entries, Format::Binary);
+    expectSameValue(QVPropertyList::fromData(cache), QVPropertyList::fromDataThroughLibrary(cache), "cache");
+    expectSameValue(QVPropertyList::fromData(cache), entries, "cache as written");
+}
+
 TEST(PropertyList, OwnBinaryWriterKeepsLargeCachesOfSharedStrings)
 {
     // The shape of a file scan's cache: many paths and a few shared types,

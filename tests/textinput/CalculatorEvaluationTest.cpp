@@ -269,11 +269,11 @@ TEST_F(CalculatorTest, CalculatorThatGoesWhileBcRunsLeavesNoProcessBehind)
         QList<qint64> pids{handler->evaluationProcessId()};
         ASSERT_GT(pids.back(), 0);
         if (replacedFirst) {
-            // Killed, and waiting for its end to be seen on the event loop.
+            // Given up while bc still works on it (bc gets a moment to
+            // finish before it is killed), the next one waiting.
             handler->textInputDidChange(u"e(10^5)+1"_qs);
             pids.append(handler->evaluationProcessId());
             ASSERT_GT(pids.back(), 0);
-            ASSERT_NE(pids.back(), pids.front());
         }
         handler.reset();
         for (const qint64 pid : pids)

@@ -24,8 +24,9 @@
 // rules, a folder rule's item and the folder itself) are listed once. The
 // search runs on the main thread at every keystroke and gives way to the
 // next one: every 200 candidates it asks the break condition whether a key
-// that changes the abbreviation went down, and a search abandoned so leaves
-// the list as it was. A key that changed
+// that changes the abbreviation went down (the display's raw key presses on
+// X11, else the window's own key events, QVPendingKeyEvents), and a search
+// abandoned so leaves the list as it was. A key that changed
 // nothing after all (or went to another window) would leave that list stale:
 // when no newer search has started by the next pass of the event loop, the
 // abandoned text is searched again, to its end.
@@ -37,6 +38,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
+#include "QVPendingKeyEvents.h"
 #include "QVSearchCharacters.h"
 #include "QVSearchThreads.h"
 #include "QVStringTransformations.h"
@@ -219,11 +221,14 @@ QVZRAbbreviationSearch::~QVZRAbbreviationSearch()
 QVZRAbbreviationSearch::BreakConditionFactory QVZRAbbreviationSearch::defaultBreakConditionFactory()
 {
     return []() -> std::function<bool()> {
-        QVTypedKeyPeek *peek = QVTypedKeyPeek::shared();
-        if (!peek)
-            return {};
-        peek->begin();
-        return [peek] { return peek->keyTypedSinceBegin(); };
+        if (QVTypedKeyPeek *peek = QVTypedKeyPeek::shared()) {
+            peek->begin();
+            return [peek] { return peek->keyTypedSinceBegin(); };
+        }
+        // No raw key presses to read: the window's own key events, which
+        // the peek hands back when the search ends.
+        auto pending = std::make_shared<QVPendingKeyEvents>();
+        return [pending] { return pending->keyTyped(); };
     };
 }
 

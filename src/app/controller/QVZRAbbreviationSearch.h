@@ -35,8 +35,9 @@ public:
     // answers true (a key that changes the abbreviation went down since).
     // An empty function: the search runs to its end.
     using BreakConditionFactory = std::function<std::function<bool()>()>;
-    // The default polls the display's raw key presses (QVTypedKeyPeek);
-    // without X11 the search is never broken.
+    // The default polls the display's raw key presses (QVTypedKeyPeek), or,
+    // where there are none to read (Wayland, no XInput 2), the key events
+    // waiting for the application (QVPendingKeyEvents).
     static BreakConditionFactory defaultBreakConditionFactory();
     void setBreakConditionFactory(BreakConditionFactory factory);
 

@@ -671,8 +671,7 @@ QString QVZRCalculatorLibraryText()
     return library;
 }
 
-QString QVZRCalculatorProgram(const QString &rewrittenExpression, const QVZRCalculatorSettings &settings,
-                              long double lastResult, const QString &libraryText)
+QString QVZRCalculatorSettingsLines(const QVZRCalculatorSettings &settings, long double lastResult)
 {
     const QString trigMode = settings.trigonometryMode == 1   ? QStringLiteral("45/a(1)")
                              : settings.trigonometryMode == 2 ? QStringLiteral("50/a(1)")
@@ -680,8 +679,19 @@ QString QVZRCalculatorProgram(const QString &rewrittenExpression, const QVZRCalc
     QString last = QVZRCalculatorNumberString(lastResult);
     if (last.isNull())
         last = QStringLiteral("0");
-    return QStringLiteral("scale=%1\ntrig_mode=%2\na=%3\n%4\nrnd(%5,1/(10^(scale-3)))\n")
-        .arg(QString::number(settings.precision + 2), trigMode, last, libraryText, rewrittenExpression);
+    return QStringLiteral("scale=%1\ntrig_mode=%2\na=%3\n").arg(QString::number(settings.precision + 2), trigMode, last);
+}
+
+QString QVZRCalculatorResultStatement(const QString &rewrittenExpression)
+{
+    return QStringLiteral("rnd(%1,1/(10^(scale-3)))").arg(rewrittenExpression);
+}
+
+QString QVZRCalculatorProgram(const QString &rewrittenExpression, const QVZRCalculatorSettings &settings,
+                              long double lastResult, const QString &libraryText)
+{
+    return QVZRCalculatorSettingsLines(settings, lastResult) + libraryText + u'\n'
+           + QVZRCalculatorResultStatement(rewrittenExpression) + u'\n';
 }
 
 QVError QVZRCalculatorErrorFromErrorData(const QByteArray &errorData)

@@ -103,9 +103,15 @@ inline constexpr int QVZRCalculatorMaximumNesting = 256;
 // The user's libraries (every "*.bc" of the Calculator folder) and then the
 // application's "Calculator.bc", as one text.
 QString QVZRCalculatorLibraryText();
-// The whole bc program for a rewritten expression.
+// The whole bc program for a rewritten expression: the settings lines, the
+// library text, a line feed, the result statement and a line feed.
 QString QVZRCalculatorProgram(const QString &rewrittenExpression, const QVZRCalculatorSettings &settings,
                               long double lastResult, const QString &libraryText);
+
+// The program's settings lines (scale, trig_mode, a), each ending in a line
+// feed, and its statement that prints the rounded result (no line feed).
+QString QVZRCalculatorSettingsLines(const QVZRCalculatorSettings &settings, long double lastResult);
+QString QVZRCalculatorResultStatement(const QString &rewrittenExpression);
 
 // bc's answer as the display string, or "Error" with the error in the
 // reference; the value shown is left in the reference when there is one.

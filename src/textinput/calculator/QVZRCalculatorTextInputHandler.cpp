@@ -7,6 +7,7 @@
 #include "QVSingleLineTextField.h"
 #include "QVZRCalculatorHistory.h"
 #include "QVZRCalculatorProcess.h"
+#include "QVZRCalculatorSession.h"
 #include "QVZRHabits.h"
 #include "QVZRLargeType.h"
 
@@ -106,6 +107,15 @@ QVImage QVZRCalculatorTextInputHandler::iconWithSize(const QSizeF &size, bool hi
 void QVZRCalculatorTextInputHandler::willBeginTextInput()
 {
     QVZRHabits::defaultHabits().incrementAccessCountForFeature(QStringLiteral("Calculator"));
+    prepareBc();
+}
+
+void QVZRCalculatorTextInputHandler::prepareBc()
+{
+    // bc loads the libraries while the user types the first characters.
+    QVZRCalculatorSession::shared().prepare(
+        {QVZRCalculatorSettingsLines(QVZRCalculatorSettings::fromUserDefaults(), QVZRCalculatorLastResultValue()),
+         QVZRCalculatorLibraryText(), QString()});
 }
 
 QString QVZRCalculatorTextInputHandler::prepareExpression(const QString &text, bool partial, QChar *decimalSeparator) const
@@ -141,14 +151,26 @@ qint64 QVZRCalculatorTextInputHandler::evaluationProcessId() const
     return m_process ? m_process->processId() : 0;
 }
 
+// The names the libraries define, read again only when their text changed:
+// the text is read at every evaluation, and a user's library may be large.
+const QSet<QString> &QVZRCalculatorTextInputHandler::libraryVariables(const QString &libraryText)
+{
+    static QString text;
+    static QSet<QString> variables;
+    if (text.isNull() || text != libraryText) {
+        variables = QVZRCalculatorLibraryVariables(libraryText);
+        text = libraryText;
+    }
+    return variables;
+}
+
 void QVZRCalculatorTextInputHandler::evaluate(const QString &expression, EvaluationHandler handler)
 {
     if (!m_process)
         m_process = std::make_unique<QVZRCalculatorProcess>();
     m_process->cancel();
     const QString libraryText = QVZRCalculatorLibraryText();
-    const std::optional<QString> rewritten
-        = QVZRCalculatorRewriteExpression(expression, QVZRCalculatorLibraryVariables(libraryText));
+    const std::optional<QString> rewritten = QVZRCalculatorRewriteExpression(expression, libraryVariables(libraryText));
     if (!rewritten) {
         // Not plain arithmetic: bc never sees it.
         handler(Evaluation{QStringLiteral("Error"),
@@ -156,9 +178,11 @@ void QVZRCalculatorTextInputHandler::evaluate(const QString &expression, Evaluat
         return;
     }
     const QVZRCalculatorSettings settings = QVZRCalculatorSettings::fromUserDefaults();
-    const QString program = QVZRCalculatorProgram(*rewritten, settings, QVZRCalculatorLastResultValue(), libraryText);
+    const QVZRCalculatorProcess::Program program{QVZRCalculatorSettingsLines(settings, QVZRCalculatorLastResultValue()),
+                                                 libraryText, QVZRCalculatorResultStatement(*rewritten)};
     if (QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("DebugLogCalculatorRawCommands")))
-        qCInfo(lcCalculator).noquote() << QStringLiteral("Will execute calculator command:\n%1").arg(program);
+        qCInfo(lcCalculator).noquote() << QStringLiteral("Will execute calculator command:\n%1")
+                                              .arg(program.setup + program.library + u'\n' + program.statement + u'\n');
     const QChar separator = m_currentDecimalSeparator;
     const QString resultFormat = m_resultFormat;
     m_process->start(program, [this, settings, separator, resultFormat, handler](const QVZRCalculatorProcess::Outcome &outcome) {
@@ -509,6 +533,8 @@ void QVZRCalculatorTextInputHandler::finishCommit(const QString &expression, con
     QVUserDefaults::standardUserDefaults().setString(
         QStringLiteral("%1").arg(QString::asprintf("%.19Le", m_lastCalculatorResult)),
         QStringLiteral("LastCalculatorResult"));
+    // The new last result is bc's variable a from now on.
+    prepareBc();
     if (!pasteString.isNull()) {
         QVInterApplicationServices::pasteInFrontmostApplication(pasteString);
         return;

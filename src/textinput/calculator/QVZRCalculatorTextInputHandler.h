@@ -8,9 +8,9 @@
 // the Calculator action, by history rows and by the "calculate" command URL
 // (which commits without attaching).
 //
-// bc runs beside the main thread (QVZRCalculatorProcess): an edit cancels the
-// evaluation still running, and a Return that arrives during an evaluation
-// acts when it ends. An unattached commit keeps its handler alive until the
+// bc runs beside the main thread (QVZRCalculatorProcess, over the one bc of
+// the run): an edit cancels the evaluation still running, and a Return that
+// arrives during an evaluation acts when it ends. An unattached commit keeps its handler alive until the
 // result has been shown and the history saved. Main thread only.
 #pragma once
 
@@ -86,6 +86,10 @@ private:
     // Evaluates a prepared expression; the handler runs when bc has answered
     // (at once for input refused before bc).
     void evaluate(const QString &expression, EvaluationHandler handler);
+    static const QSet<QString> &libraryVariables(const QString &libraryText);
+    // Starts bc with the current settings and libraries ahead of the next
+    // evaluation.
+    static void prepareBc();
     void showLiveResult(const QString &expression, const Evaluation &evaluation);
     void finishCommit(const QString &expression, const QString &result, bool isError, bool wholeSelected,
                       const QString &pasteString);

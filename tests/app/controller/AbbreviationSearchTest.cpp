@@ -6,6 +6,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
+#include "QVPendingKeyEvents.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationCollector.h"
 #include "QVZRAbbreviationSearch.h"
@@ -13,6 +14,7 @@
 #include "QVZRHotKeyGestures.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
+#include "QVZRInputAreaView.h"
 #include "QVZRItemFactories.h"
 #include "QVZRMainItemListManager.h"
 #include "QVZRMainWindowController.h"
@@ -22,7 +24,10 @@
 #include "QVZRWindowManager.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -643,6 +648,65 @@ TEST_F(BreakingSearch, NewerAbbreviationSupersedesTheAbandonedOne)
     QVTest::spinEventLoop(50);
     ASSERT_EQ(m_list->contents.size(), 1);
     EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("alp"));
+}
+
+// Where the display's raw key presses cannot be read (Wayland, an X server
+// without XInput 2, and the offscreen platform of the tests), the keys that
+// wait for the window end the search: typed during a long search, only the
+// last abbreviation's results are shown, and every key arrives.
+class TypingDuringSearch : public BreakingSearch
+{
+protected:
+    void SetUp() override
+    {
+        BreakingSearch::SetUp();
+        // The production condition, looking at the event queue at every
+        // question instead of every few milliseconds.
+        QVPendingKeyEvents::setPassIntervalForTesting(std::chrono::milliseconds(0));
+        m_controller->abbreviationSearch().setBreakConditionFactory(QVZRAbbreviationSearch::defaultBreakConditionFactory());
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override
+    {
+        QVPendingKeyEvents::setPassIntervalForTesting(QVPendingKeyEvents::passInterval);
+        BreakingSearch::TearDown();
+    }
+    QWidget *keyReceiver() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus->window() == m_window.get() ? focus : m_window->inputAreaView();
+    }
+    // A key press and release waiting in the event queue.
+    void post(char character)
+    {
+        const auto key = Qt::Key(Qt::Key_A + (character - 'a'));
+        const QString text(QChar::fromLatin1(character));
+        QCoreApplication::postEvent(keyReceiver(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(keyReceiver(), new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+};
+
+TEST_F(TypingDuringSearch, KeysWaitingForTheWindowEndTheSearch)
+{
+    post('l');
+    post('p');
+    QTest::keyClick(keyReceiver(), Qt::Key_A, Qt::NoModifier);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_list->contents.isEmpty(); }, 10000));
+    QVTest::spinEventLoop(100);
+    ASSERT_EQ(m_list->contents.size(), 1);
+    EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("alp"));
+    EXPECT_EQ(m_list->contents.first().items.size(), 1000);
+}
+
+TEST_F(TypingDuringSearch, KeysOtherThanTypingOnesLetTheSearchEnd)
+{
+    // A key that types nothing waits for the search and comes after it.
+    QCoreApplication::postEvent(keyReceiver(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier));
+    QTest::keyClick(keyReceiver(), Qt::Key_A, Qt::NoModifier);
+    ASSERT_EQ(m_list->contents.size(), 1);
+    EXPECT_EQ(m_list->contents.first().abbreviation, QStringLiteral("a"));
 }
 
 // ----------------------------------------------------------------------
