@@ -10,6 +10,8 @@
 #include "QVZRApplication.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
+#include "QVZRClipboardHistoryAction.h"
+#include "QVZRClipboardHistoryActions.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
@@ -69,6 +71,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Snippet items and the Add Snippet action are made by class name from
     // here on.
     QVZRClipboard::registerClasses();
+    // The window lists the history through the built-in action.
+    QVZRClipboardHistoryAction::setSharedInstance(QVZRClipboardHistoryListAction::sharedInstance());
     // Large Type requests show the shared panel.
     QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
     // The result list and the input area draw icons, tags and badges in the

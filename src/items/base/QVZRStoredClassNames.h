@@ -81,7 +81,8 @@ inline constexpr Name ScannersWithoutClass[] = {
 
 // Built-in actions of the other platform, known by their class names in the
 // action list, the habits and the custom shortcuts. The action scanner asks
-// the action registry for each; none of these has a class here yet.
+// the action registry for each; those in ActionsWithoutClass have no class
+// here yet.
 inline constexpr Name AddToThingsAction{"QVZRAddToThingsAction"};
 inline constexpr Name ClearClipboardHistoryAction{"QVZRClearClipboardHistoryAction"};
 inline constexpr Name ClearRecentItemsAction{"QVZRClearRecentItemsAction"};
@@ -117,9 +118,6 @@ inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
     AddToThingsAction,
-    ClearClipboardHistoryAction,
-    ClearRecentItemsAction,
-    ClearTextInputHistoryAction,
     CopyAction,
     CopyAndPasteAction,
     CopyAndPasteAsPlainTextAction,
@@ -137,7 +135,6 @@ inline constexpr Name ActionsWithoutClass[] = {
     NewTextDocumentHereAction,
     OpenLocationAction,
     QuitAction,
-    RecentItemsAction,
     RunningApplicationsAction,
     SearchDictCCAction,
     SearchGoogleAction,
@@ -146,7 +143,6 @@ inline constexpr Name ActionsWithoutClass[] = {
     ShowKindAction,
     SpeakTextAction,
     StopSpeakingAction,
-    StringTransformationAction,
     ThingsListAction,
 };
 

@@ -1,0 +1,29 @@
+#include "QVZRBuiltInActions.h"
+
+#include "QVZRActionScanner.h"
+#include "QVZRListActions.h"
+#include "QVZRStringTransformationAction.h"
+
+namespace {
+
+template<class T> void registerAction()
+{
+    QVZRActionFactory::registerClass<T>(
+        [](std::shared_ptr<QVZRObject> parent) { return QVZRAction::actionWithParent<T>(parent); });
+}
+
+} // namespace
+
+void QVZRBuiltInActions::registerClasses()
+{
+    registerAction<QVZRClearRecentItemsAction>();
+    registerAction<QVZRClearTextInputHistoryAction>();
+    QVZRActionScanner::registerBuiltInActionList(QVZRStringTransformationAction::staticClassName(),
+                                                 &QVZRStringTransformationAction::actionsWithParent);
+    QVZRActionScanner::registerBuiltInActionList(
+        QVZRRecentItemsAction::staticClassName(), [](const std::shared_ptr<QVZRObject> &parent) {
+            const std::shared_ptr<QVZRRecentItemsAction> &action = QVZRRecentItemsAction::sharedInstance();
+            action->setParentObject(parent);
+            return QVZRItemList{action};
+        });
+}
