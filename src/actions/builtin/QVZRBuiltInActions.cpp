@@ -1,6 +1,7 @@
 #include "QVZRBuiltInActions.h"
 
 #include "QVZRActionScanner.h"
+#include "QVZRCopyActions.h"
 #include "QVZRListActions.h"
 #include "QVZRStringTransformationAction.h"
 
@@ -17,6 +18,12 @@ template<class T> void registerAction()
 void QVZRBuiltInActions::registerClasses()
 {
     registerAction<QVZRClearRecentItemsAction>();
+    registerAction<QVZRCopyAction>();
+    registerAction<QVZRCopyAndPasteAction>();
+    registerAction<QVZRCopyAndPasteAsPlainTextAction>();
+    registerAction<QVZRCopyAndPasteNameAction>();
+    registerAction<QVZRCopyAsPlainTextAction>();
+    registerAction<QVZRCopyNameAction>();
     registerAction<QVZRClearTextInputHistoryAction>();
     QVZRActionScanner::registerBuiltInActionList(QVZRStringTransformationAction::staticClassName(),
                                                  &QVZRStringTransformationAction::actionsWithParent);

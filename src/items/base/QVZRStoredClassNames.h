@@ -118,12 +118,6 @@ inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
     AddToThingsAction,
-    CopyAction,
-    CopyAndPasteAction,
-    CopyAndPasteAsPlainTextAction,
-    CopyAndPasteNameAction,
-    CopyAsPlainTextAction,
-    CopyNameAction,
     CurrentSafariPageAction,
     EjectAllAction,
     EnterColorAction,
