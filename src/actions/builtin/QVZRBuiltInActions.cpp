@@ -4,6 +4,7 @@
 #include "QVZRCopyActions.h"
 #include "QVZRListActions.h"
 #include "QVZRStringTransformationAction.h"
+#include "QVZRWebSearchActions.h"
 
 namespace {
 
@@ -24,7 +25,12 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRCopyAndPasteNameAction>();
     registerAction<QVZRCopyAsPlainTextAction>();
     registerAction<QVZRCopyNameAction>();
+    registerAction<QVZRSearchDictCCAction>();
+    registerAction<QVZRSearchGoogleAction>();
     registerAction<QVZRClearTextInputHistoryAction>();
+
+    QVZRActionScanner::registerBuiltInActionList(QVZRSearchWikimediaAction::staticClassName(),
+                                                 &QVZRSearchWikimediaAction::actionsWithParent);
     QVZRActionScanner::registerBuiltInActionList(QVZRStringTransformationAction::staticClassName(),
                                                  &QVZRStringTransformationAction::actionsWithParent);
     QVZRActionScanner::registerBuiltInActionList(

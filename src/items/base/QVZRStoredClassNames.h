@@ -130,10 +130,7 @@ inline constexpr Name ActionsWithoutClass[] = {
     OpenLocationAction,
     QuitAction,
     RunningApplicationsAction,
-    SearchDictCCAction,
-    SearchGoogleAction,
     SearchInSpotlightAction,
-    SearchWikimediaAction,
     ShowKindAction,
     SpeakTextAction,
     StopSpeakingAction,
@@ -146,12 +143,18 @@ inline constexpr Name ActionsWithoutClass[] = {
 // handler factory answers null for them and the caller goes on without.
 inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
+inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
+inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
+inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 inline constexpr Name TagGroup{"QVZRTagGroup"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
     EmojiItem,
     ScriptActionTextInputHandler,
+    SearchDictCCTextInputHandler,
+    SearchGoogleTextInputHandler,
+    SearchWikimediaTextInputHandler,
     SpotlightTextInputHandler,
     TagGroup,
 };
