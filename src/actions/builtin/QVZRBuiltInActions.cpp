@@ -1,9 +1,11 @@
 #include "QVZRBuiltInActions.h"
 
 #include "QVZRActionScanner.h"
+#include "QVZRCalculatorAction.h"
 #include "QVZRCopyActions.h"
 #include "QVZRListActions.h"
 #include "QVZRStringTransformationAction.h"
+#include "QVZRTextInputActions.h"
 #include "QVZRWebSearchActions.h"
 
 namespace {
@@ -18,6 +20,7 @@ template<class T> void registerAction()
 
 void QVZRBuiltInActions::registerClasses()
 {
+    registerAction<QVZRBuiltInCalculatorAction>();
     registerAction<QVZRClearRecentItemsAction>();
     registerAction<QVZRCopyAction>();
     registerAction<QVZRCopyAndPasteAction>();
@@ -25,8 +28,14 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRCopyAndPasteNameAction>();
     registerAction<QVZRCopyAsPlainTextAction>();
     registerAction<QVZRCopyNameAction>();
+    registerAction<QVZROpenLocationAction>();
     registerAction<QVZRSearchDictCCAction>();
     registerAction<QVZRSearchGoogleAction>();
+    registerAction<QVZRSearchInSpotlightAction>();
+    // The calculator's history rows open the Calculator action.
+    QVZRCalculatorAction::setActionMaker([](const std::shared_ptr<QVZRObject> &parent) {
+        return std::static_pointer_cast<QVZRItem>(QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(parent));
+    });
     registerAction<QVZRClearTextInputHistoryAction>();
 
     QVZRActionScanner::registerBuiltInActionList(QVZRSearchWikimediaAction::staticClassName(),

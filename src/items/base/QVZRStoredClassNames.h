@@ -127,10 +127,8 @@ inline constexpr Name ActionsWithoutClass[] = {
     HideOthersAction,
     NewFolderWithSelectionAction,
     NewTextDocumentHereAction,
-    OpenLocationAction,
     QuitAction,
     RunningApplicationsAction,
-    SearchInSpotlightAction,
     ShowKindAction,
     SpeakTextAction,
     StopSpeakingAction,
@@ -141,7 +139,11 @@ inline constexpr Name ActionsWithoutClass[] = {
 // items name by class (defaultTextInputHandlerClass(), a tag action's group,
 // actionHandlerClassForMultipleSelection()) and that have no class here: the
 // handler factory answers null for them and the caller goes on without.
+inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
+inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
+inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name EmojiItem{"QVZREmojiItem"};
+inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
@@ -150,7 +152,11 @@ inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"}
 inline constexpr Name TagGroup{"QVZRTagGroup"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
+    CalendarTextInputHandler,
+    CharacterTextInputHandler,
+    ColorTextInputHandler,
     EmojiItem,
+    GenericTextInputHandler,
     ScriptActionTextInputHandler,
     SearchDictCCTextInputHandler,
     SearchGoogleTextInputHandler,
