@@ -4,6 +4,7 @@
 #include "QVZRCalculatorAction.h"
 #include "QVZRCopyActions.h"
 #include "QVZRListActions.h"
+#include "QVZRProcessActions.h"
 #include "QVZRStringTransformationAction.h"
 #include "QVZRTextInputActions.h"
 #include "QVZRWebSearchActions.h"
@@ -22,13 +23,19 @@ void QVZRBuiltInActions::registerClasses()
 {
     registerAction<QVZRBuiltInCalculatorAction>();
     registerAction<QVZRClearRecentItemsAction>();
+    registerAction<QVZRClearTextInputHistoryAction>();
     registerAction<QVZRCopyAction>();
     registerAction<QVZRCopyAndPasteAction>();
     registerAction<QVZRCopyAndPasteAsPlainTextAction>();
     registerAction<QVZRCopyAndPasteNameAction>();
     registerAction<QVZRCopyAsPlainTextAction>();
     registerAction<QVZRCopyNameAction>();
+    registerAction<QVZRForceQuitAction>();
+    registerAction<QVZRHideAction>();
+    registerAction<QVZRHideOthersAction>();
     registerAction<QVZROpenLocationAction>();
+    registerAction<QVZRQuitAction>();
+    registerAction<QVZRRunningApplicationsAction>();
     registerAction<QVZRSearchDictCCAction>();
     registerAction<QVZRSearchGoogleAction>();
     registerAction<QVZRSearchInSpotlightAction>();
@@ -36,7 +43,6 @@ void QVZRBuiltInActions::registerClasses()
     QVZRCalculatorAction::setActionMaker([](const std::shared_ptr<QVZRObject> &parent) {
         return std::static_pointer_cast<QVZRItem>(QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(parent));
     });
-    registerAction<QVZRClearTextInputHistoryAction>();
 
     QVZRActionScanner::registerBuiltInActionList(QVZRSearchWikimediaAction::staticClassName(),
                                                  &QVZRSearchWikimediaAction::actionsWithParent);

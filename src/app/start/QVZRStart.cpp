@@ -21,6 +21,8 @@
 #include "QVZRMainWindowController.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainWindowManager.h"
+#include "QVZRProcessItem.h"
+#include "QVZRProcessItems.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRTextInputHandlers.h"
@@ -73,6 +75,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRClipboard::registerClasses();
     // The window lists the history through the built-in action.
     QVZRClipboardHistoryAction::setSharedInstance(QVZRClipboardHistoryListAction::sharedInstance());
+    // The window's running-applications list and send-to list the process
+    // items.
+    QVZRProcessItems::setProvider(&QVZRProcessItem::userProcessItemsSortedByActivation);
     // Large Type requests show the shared panel.
     QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
     // The result list and the input area draw icons, tags and badges in the
