@@ -6,6 +6,7 @@
 #include "QVZRListActions.h"
 #include "QVZRProcessActions.h"
 #include "QVZRStringTransformationAction.h"
+#include "QVZRTextEntryActions.h"
 #include "QVZRTextInputActions.h"
 #include "QVZRWebSearchActions.h"
 
@@ -30,6 +31,9 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRCopyAndPasteNameAction>();
     registerAction<QVZRCopyAsPlainTextAction>();
     registerAction<QVZRCopyNameAction>();
+    registerAction<QVZREnterCharacterAction>();
+    registerAction<QVZREnterColorAction>();
+    registerAction<QVZREnterTextAction>();
     registerAction<QVZRForceQuitAction>();
     registerAction<QVZRHideAction>();
     registerAction<QVZRHideOthersAction>();
@@ -39,6 +43,9 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRSearchDictCCAction>();
     registerAction<QVZRSearchGoogleAction>();
     registerAction<QVZRSearchInSpotlightAction>();
+    registerAction<QVZRShowKindAction>();
+    registerAction<QVZRSpeakTextAction>();
+    registerAction<QVZRStopSpeakingAction>();
     // The calculator's history rows open the Calculator action.
     QVZRCalculatorAction::setActionMaker([](const std::shared_ptr<QVZRObject> &parent) {
         return std::static_pointer_cast<QVZRItem>(QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(parent));

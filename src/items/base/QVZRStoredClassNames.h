@@ -120,13 +120,8 @@ inline constexpr Name ActionsWithoutClass[] = {
     AddToThingsAction,
     CurrentSafariPageAction,
     EjectAllAction,
-    EnterColorAction,
-    EnterTextAction,
     NewFolderWithSelectionAction,
     NewTextDocumentHereAction,
-    ShowKindAction,
-    SpeakTextAction,
-    StopSpeakingAction,
     ThingsListAction,
 };
 
