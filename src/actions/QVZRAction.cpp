@@ -2,6 +2,7 @@
 
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
+#include "QVZRActionsLogging.h"
 #include "QVZRActionsRule.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
@@ -151,6 +152,24 @@ bool QVZRAction::checkCodeSignature()
 QString QVZRAction::openActionName() const
 {
     return QVLocalizedString(QStringLiteral("Open"));
+}
+
+QVZRActionResponse QVZRAction::openInDisplayContext(const QVZRDisplayContext *context,
+                                                    const std::shared_ptr<QVZRItem> &argument,
+                                                    QVZRLaunchOptions options, QVZRItemList *items)
+{
+    if (!checkTextInputHandler())
+        return QVZRActionResponseFailed;
+    return QVZRItem::openInDisplayContext(context, argument, options, items);
+}
+
+bool QVZRAction::checkTextInputHandler() const
+{
+    const QString handlerClass = defaultTextInputHandlerClass();
+    if (handlerClass.isNull() || defaultTextInputHandler())
+        return true;
+    qCWarning(lcActions).noquote() << QStringLiteral("no text input for %1").arg(handlerClass);
+    return false;
 }
 
 QString QVZRAction::actionHandlerClassForMultipleSelection() const

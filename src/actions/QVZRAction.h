@@ -66,6 +66,13 @@ public:
     // the validity ("…%@" formatted with the name).
     static std::pair<QString, QString> invalidCodeSignatureAlertTexts(quint64 validity, const QString &name);
 
+    // The default open of items, but an action whose text input handler
+    // this build cannot make beeps (-1) and logs "no text input for <class>".
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context, const std::shared_ptr<QVZRItem> &argument,
+                                            QVZRLaunchOptions options, QVZRItemList *items) override;
+    // Whether the action's text input handler can be made; logs "no text
+    // input for <class>" when not.
+    bool checkTextInputHandler() const;
     QString openActionName() const override;
     bool isPotentialSendToTargetItem() const override { return true; }
     QString indexTableActionName() const override { return QString(); }

@@ -35,6 +35,18 @@ QVZRActionScanner::SharingServiceProvider &sharingServiceProvider()
     return provider;
 }
 
+QHash<QString, QVZRActionScanner::BuiltInActionListMaker> &builtInActionListMakers()
+{
+    static QHash<QString, QVZRActionScanner::BuiltInActionListMaker> makers;
+    return makers;
+}
+
+QMutex &builtInActionListMakersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 bool optionValue(const QVariantMap &options, const char *key, bool fallback)
 {
     const QVariant value = options.value(QString::fromLatin1(key));
@@ -65,6 +77,12 @@ qint64 QVZRActionScanner::zinnorBuildNumber()
 void QVZRActionScanner::setZinnorBuildNumberForTesting(std::optional<qint64> buildNumber)
 {
     buildNumberOverride() = buildNumber;
+}
+
+void QVZRActionScanner::registerBuiltInActionList(const QString &className, BuiltInActionListMaker maker)
+{
+    QMutexLocker locker(&builtInActionListMakersMutex());
+    builtInActionListMakers().insert(className, std::move(maker));
 }
 
 void QVZRActionScanner::setSharingServiceProvider(SharingServiceProvider provider)
@@ -246,7 +264,14 @@ bool QVZRActionScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCa
 
     if (includeBuiltIn) {
         for (const QString &className : builtInActionClassNames()) {
-            if (std::shared_ptr<QVZRAction> action = QVZRActionFactory::create(className, parent))
+            BuiltInActionListMaker makeList;
+            {
+                QMutexLocker locker(&builtInActionListMakersMutex());
+                makeList = builtInActionListMakers().value(className);
+            }
+            if (makeList)
+                items += makeList(parent);
+            else if (std::shared_ptr<QVZRAction> action = QVZRActionFactory::create(className, parent))
                 items.append(action);
         }
     }

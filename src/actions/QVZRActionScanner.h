@@ -4,8 +4,9 @@
 // script item per loose AppleScript or executable script ("#!" and the
 // executable bit), keeps one script action per bundle identifier, then
 // appends the built-in actions by class name (in the fixed order of
-// builtInActionClassNames(); names nobody registered in QVZRActionFactory
-// are passed over) and, when the rule includes them, one action per share
+// builtInActionClassNames(); a name with a registered list maker gives
+// that list, one without gives the action QVZRActionFactory makes, names
+// nobody registered are passed over) and, when the rule includes them, one action per share
 // service of the installed provider (none by default).
 //
 // A bundle is left out without a message when it needs a newer build of
@@ -45,6 +46,12 @@ public:
     // Zinnor's build number: the integer value of its "CFBundleVersion".
     static qint64 zinnorBuildNumber();
     static void setZinnorBuildNumberForTesting(std::optional<qint64> buildNumber);
+
+    // Several built-in actions of one class (a transformation each, a wiki
+    // and language each, a shared instance re-parented): the maker gives
+    // them with the rule as parent, in their order. Registered at start-up.
+    using BuiltInActionListMaker = std::function<QVZRItemList(const std::shared_ptr<QVZRObject> &parent)>;
+    static void registerBuiltInActionList(const QString &className, BuiltInActionListMaker maker);
 
     // The share services the desktop offers, as actions with the parent.
     using SharingServiceProvider = std::function<QVZRItemList(const std::shared_ptr<QVZRObject> &parent)>;

@@ -1,6 +1,8 @@
 #include "QVZRClipboard.h"
 
+#include "QVZRActionScanner.h"
 #include "QVZRAddSnippetAction.h"
+#include "QVZRClipboardHistoryActions.h"
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRClipboardHistoryStore.h"
 #include "QVZRSnippetItem.h"
@@ -11,6 +13,17 @@ void QVZRClipboard::registerClasses()
 {
     QVZRSnippetItem::registerClass();
     QVZRAddSnippetAction::registerClass();
+    QVZRActionFactory::registerClass<QVZRClearClipboardHistoryAction>([](std::shared_ptr<QVZRObject> parent) {
+        return QVZRAction::actionWithParent<QVZRClearClipboardHistoryAction>(parent);
+    });
+    // The scanner lists the one shared instance, under the actions rule.
+    QVZRActionScanner::registerBuiltInActionList(
+        QVZRClipboardHistoryListAction::staticClassName(), [](const std::shared_ptr<QVZRObject> &parent) {
+            const std::shared_ptr<QVZRClipboardHistoryListAction> &action
+                = QVZRClipboardHistoryListAction::sharedInstance();
+            action->setParentObject(parent);
+            return QVZRItemList{action};
+        });
 }
 
 void QVZRClipboard::installHistory()

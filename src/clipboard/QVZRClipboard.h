@@ -1,5 +1,6 @@
 // Start-up of the clipboard library. The program registers the snippet items
-// and the Add Snippet action by class name (registerClasses()) before it
+// and the clipboard's actions (Add Snippet, Clipboard History, Clear
+// Clipboard History) by class name (registerClasses()) before it
 // reads the configuration, which makes them, and installs the clipboard
 // history as the program's (QVZRClipboardHistory::clipboardHistory(), saved
 // when the application quits) once the configuration is loaded: the entries

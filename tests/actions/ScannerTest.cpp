@@ -3,6 +3,7 @@
 // actions it appends.
 #include "ActionsTestSupport.h"
 #include "QVFileType.h"
+#include "QVZRBuiltInActions.h"
 #include "QVZRScriptPathItem.h"
 
 namespace {
@@ -126,13 +127,23 @@ TEST_F(Scanner, AppendsRegisteredBuiltInActionsAfterTheBundles)
     bundle(builtInFolder, QStringLiteral("In.zraction"), QStringLiteral("test.in"), QVariant());
     bundle(userFolder, QStringLiteral("Mine.zraction"), QStringLiteral("test.mine"), QVariant());
     const QVZRItemList items = scan();
-    ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items.at(2)->className(), QStringLiteral("QVZRCopyAction"));
-    EXPECT_EQ(items.at(2)->parentObject(), rule);
+    ASSERT_GE(items.size(), 3);
+    // The two bundles, then only built-in actions, each under the rule.
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRScriptAction>(items.at(0)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRScriptAction>(items.at(1)));
+    qsizetype listed = 0;
+    for (qsizetype i = 2; i < items.size(); ++i) {
+        EXPECT_FALSE(std::dynamic_pointer_cast<QVZRScriptAction>(items.at(i))) << i;
+        EXPECT_EQ(items.at(i)->parentObject(), rule) << qPrintable(items.at(i)->className());
+        listed += dynamic_cast<const ListedAction *>(items.at(i).get()) ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 1);
 
     rule->setIncludeBuiltInActions(false);
     EXPECT_EQ(scriptActionPaths(), QStringList{"Mine.zraction"});
     EXPECT_EQ(scan().size(), 1);
+    // The program's own classes again, for the tests that follow.
+    QVZRBuiltInActions::registerClasses();
 }
 
 TEST_F(Scanner, ScannedActionsAreFoundByIdentifier)

@@ -7,6 +7,7 @@
 #include "QVNotificationCenter.h"
 #include "QVPathExtensions.h"
 #include "QVQuickLookPreviewPanel.h"
+#include "QVSpeechSynthesizer.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRAppLogging.h"
@@ -37,8 +38,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -88,7 +87,8 @@ LastSpoken &lastSpoken()
     return last;
 }
 
-// Speech through the speech dispatcher; one utterance at a time.
+// Speech through the shared synthesizer; one utterance at a time. The
+// finished call of an utterance comes once, when it ends or is cancelled.
 class SpeechDispatcher
 {
 public:
@@ -99,39 +99,25 @@ public:
     }
     void speak(const QString &text, std::function<void()> finished)
     {
-        stop();
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("spd-say"));
-        if (program.isEmpty()) {
-            if (!m_reportedMissing) {
-                m_reportedMissing = true;
-                qCWarning(lcApp) << "Speech is not available: spd-say was not found";
-            }
+        QVSpeechSynthesizer &synthesizer = QVSpeechSynthesizer::sharedSpeechSynthesizer();
+        QObject::disconnect(m_finished);
+        if (!synthesizer.startSpeakingString(text))
             return;
-        }
-        m_process = new QProcess;
-        QProcess *process = m_process;
-        QObject::connect(process, &QProcess::finished, process, [this, process, finished](int, QProcess::ExitStatus) {
-            const bool current = process == m_process;
-            if (current)
-                m_process = nullptr;
-            process->deleteLater();
-            if (current && finished)
-                finished();
-        });
-        // The title goes as one argument after "--": never read as an option.
-        process->start(program, {QStringLiteral("--wait"), QStringLiteral("--"), text});
+        m_finished = QObject::connect(&synthesizer, &QVSpeechSynthesizer::didFinishSpeaking, &synthesizer,
+                                      [this, finished = std::move(finished)] {
+                                          QObject::disconnect(m_finished);
+                                          if (finished)
+                                              finished();
+                                      });
     }
     void stop()
     {
-        if (QProcess *process = m_process) {
-            m_process = nullptr;
-            process->kill();
-        }
+        QObject::disconnect(m_finished);
+        QVSpeechSynthesizer::sharedSpeechSynthesizer().stopSpeaking();
     }
 
 private:
-    QPointer<QProcess> m_process;
-    bool m_reportedMissing = false;
+    QMetaObject::Connection m_finished;
 };
 
 void speak(const QString &text, std::function<void()> finished)
@@ -195,6 +181,9 @@ private:
 QVZRMainWindowObservers::QVZRMainWindowObservers(QVZRMainWindowController &controller)
     : m_controller(controller)
 {
+    // When what Speak Text said ends, the Stop Speaking it offered goes.
+    connect(&QVSpeechSynthesizer::sharedSpeechSynthesizer(), &QVSpeechSynthesizer::didFinishSpeaking, this,
+            &QVZRMainWindowObservers::sharedSpeechSynthesizerDidFinishSpeaking);
     QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
     // The list posts as the list interface, which is not where the object starts.
     const void *listObject = static_cast<const QVZRItemListManager *>(&list());

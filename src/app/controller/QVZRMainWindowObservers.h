@@ -7,7 +7,7 @@
 //
 // Mounts and unmounts come from the mounted-volumes observer of the index,
 // which reads the kernel's mount table, with the mount point under
-// "NSDevicePath"; speech is the speech dispatcher's "spd-say".
+// "NSDevicePath"; speech is the shared speech synthesizer (the speech dispatcher).
 //
 // The main window's controller owns it; it observes from its construction
 // to its destruction. Main thread only.

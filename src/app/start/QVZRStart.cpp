@@ -12,6 +12,8 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
 #include "QVZRClipboardHistory.h"
+#include "QVZRClipboardHistoryAction.h"
+#include "QVZRClipboardHistoryActions.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
@@ -21,6 +23,8 @@
 #include "QVZRMainWindowController.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainWindowManager.h"
+#include "QVZRProcessItem.h"
+#include "QVZRProcessItems.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
@@ -76,6 +80,11 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Snippet items and the Add Snippet action are made by class name from
     // here on.
     QVZRClipboard::registerClasses();
+    // The window lists the history through the built-in action.
+    QVZRClipboardHistoryAction::setSharedInstance(QVZRClipboardHistoryListAction::sharedInstance());
+    // The window's running-applications list and send-to list the process
+    // items.
+    QVZRProcessItems::setProvider(&QVZRProcessItem::userProcessItemsSortedByActivation);
     // Large Type requests show the shared panel.
     QVZRLargeType::setSharedInstance(std::make_shared<QVZRLargeTypeDisplay>());
     // The result list and the input area draw icons, tags and badges in the

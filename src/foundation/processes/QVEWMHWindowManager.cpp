@@ -28,6 +28,10 @@ struct QVEWMHWindowManager::Atoms
     xcb_atom_t wmChangeState = XCB_ATOM_NONE;
     xcb_atom_t wmUserTime = XCB_ATOM_NONE;
     xcb_atom_t clipboard = XCB_ATOM_NONE;
+    xcb_atom_t closeWindow = XCB_ATOM_NONE;
+    xcb_atom_t windowType = XCB_ATOM_NONE;
+    xcb_atom_t windowTypeDesktop = XCB_ATOM_NONE;
+    xcb_atom_t windowTypeDock = XCB_ATOM_NONE;
 };
 
 std::unique_ptr<QVEWMHWindowManager> QVEWMHWindowManager::connectToDisplay()
@@ -55,6 +59,10 @@ QVEWMHWindowManager::QVEWMHWindowManager(xcb_connection_t *connection, int scree
         {&m_atoms->wmStateHidden, "_NET_WM_STATE_HIDDEN"},
         {&m_atoms->wmChangeState, "WM_CHANGE_STATE"},
         {&m_atoms->clipboard, "CLIPBOARD"},
+        {&m_atoms->closeWindow, "_NET_CLOSE_WINDOW"},
+        {&m_atoms->windowType, "_NET_WM_WINDOW_TYPE"},
+        {&m_atoms->windowTypeDesktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
+        {&m_atoms->windowTypeDock, "_NET_WM_WINDOW_TYPE_DOCK"},
     });
 }
 
@@ -266,4 +274,49 @@ void QVEWMHWindowManager::iconify(const QSet<pid_t> &processIdentifiers)
             sendClientMessage(window.id, m_atoms->wmChangeState, {IconicState, 0, 0, 0, 0});
     }
     xcb_flush(m_connection);
+}
+
+bool QVEWMHWindowManager::closeWindows(pid_t processIdentifier)
+{
+    if (processIdentifier <= 0 || m_atoms->closeWindow == XCB_ATOM_NONE)
+        return false;
+    bool sent = false;
+    for (const Window &window : managedWindows(false)) {
+        if (window.pid != processIdentifier)
+            continue;
+        sendClientMessage(window.id, m_atoms->closeWindow, {XCB_CURRENT_TIME, SourceIndicationPager, 0, 0, 0});
+        sent = true;
+    }
+    xcb_flush(m_connection);
+    return sent;
+}
+
+QSet<pid_t> QVEWMHWindowManager::desktopShellProcesses()
+{
+    QSet<pid_t> processes;
+    if (!isWindowManagerRunning())
+        return processes;
+    const xcb_window_t check
+        = QVXcbFirstPropertyValue(m_connection, m_root, m_atoms->supportingWmCheck, XCB_ATOM_WINDOW, XCB_WINDOW_NONE);
+    if (const auto pid = pid_t(QVXcbFirstPropertyValue(m_connection, check, m_atoms->wmPid, XCB_ATOM_CARDINAL));
+        pid > 0)
+        processes.insert(pid);
+    const QList<Window> windows = managedWindows(false);
+    std::vector<xcb_get_property_cookie_t> cookies;
+    for (const Window &window : windows)
+        cookies.push_back(
+            xcb_get_property(m_connection, 0, window.id, m_atoms->windowType, XCB_ATOM_ATOM, 0, 32));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        auto types = QVXcbTakeReply(xcb_get_property_reply(m_connection, cookies[size_t(i)], nullptr));
+        if (!types || types->format != 32 || windows.at(i).pid <= 0)
+            continue;
+        const int count = xcb_get_property_value_length(types.get()) / 4;
+        const auto *values = static_cast<xcb_atom_t *>(xcb_get_property_value(types.get()));
+        for (int t = 0; t < count; ++t) {
+            if (values[t] == m_atoms->windowTypeDesktop || values[t] == m_atoms->windowTypeDock)
+                processes.insert(windows.at(i).pid);
+        }
+    }
+    scheduleDrain();
+    return processes;
 }

@@ -68,6 +68,14 @@ public:
     // Asks for the windows of the processes to be iconified (ICCCM
     // WM_CHANGE_STATE).
     void iconify(const QSet<pid_t> &processIdentifiers);
+    // Asks the window manager to close each of the process's windows
+    // (_NET_CLOSE_WINDOW, source: the user), as its close buttons would, so
+    // the application may ask to save. False when it has no managed window.
+    bool closeWindows(pid_t processIdentifier);
+    // The processes of the desktop shell: the window manager's own
+    // (_NET_WM_PID of its check window) and the owners of desktop and dock
+    // windows. Empty without a window manager.
+    QSet<pid_t> desktopShellProcesses();
 
 signals:
     void activeWindowMayHaveChanged();

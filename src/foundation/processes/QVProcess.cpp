@@ -224,14 +224,27 @@ void QVProcess::hide()
 void QVProcess::hideOthers()
 {
     refreshTable();
+    QSet<pid_t> spared = currentSource()->desktopShellProcessIdentifiers();
+    spared.insert(getpid());
+    spared.insert(pid());
     QList<pid_t> others;
     withTable([&](const QHash<pid_t, QVProcessPtr> &table) {
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
-            if (it.key() != pid())
+            if (!spared.contains(it.key()))
                 others.append(it.key());
         }
     });
     currentSource()->hide(others);
+}
+
+bool QVProcess::isDesktopShell() const
+{
+    return currentSource()->desktopShellProcessIdentifiers().contains(pid());
+}
+
+bool QVProcess::canHideApplications()
+{
+    return currentSource()->canHide();
 }
 
 void QVProcess::terminate()

@@ -64,11 +64,19 @@ public:
     // also hideOthers().
     void activateAndHideOtherApplications(bool hideOthers);
     void hide();
-    // Hides every other process of the (refreshed) table; does not activate
-    // this one.
+    // Hides every other process of the (refreshed) table but this program
+    // and the desktop shell; does not activate this one.
     void hideOthers();
-    void terminate(); // SIGTERM
-    void kill(); // SIGKILL
+    // Asks the application to quit: its windows are asked to close, so it
+    // may ask to save (SIGTERM when it has none or no window manager runs).
+    void terminate();
+    // Ends the application: SIGTERM, and SIGKILL 3 s later when it still runs.
+    void kill();
+    // Whether the process belongs to the desktop shell (the window manager,
+    // a desktop or a dock).
+    bool isDesktopShell() const;
+    // Whether applications can be hidden on this desktop.
+    static bool canHideApplications();
 
     bool isEqualToProcess(const QVProcess *other) const;
     bool operator==(const QVProcess &other) const { return isEqualToProcess(&other); }

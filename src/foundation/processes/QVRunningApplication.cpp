@@ -15,8 +15,10 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 QVRunningApplication::QVRunningApplication(Properties properties, bool backgroundOnly)
@@ -51,6 +53,15 @@ QString executablePathOf(pid_t pid)
         return {};
     return QString::fromUtf8(buffer, length);
 }
+
+// How long a force-quit application has to end after SIGTERM before SIGKILL.
+constexpr int ForceTerminateGrace = 3000; // ms
+
+// Sends SIGKILL to the process when it is still the one that started then.
+// The process file descriptor is opened after the first look and the start
+// time read again through it, so the signal reaches that process or none:
+// never one that took over its identifier in between.
+void killIfSameProcess(pid_t pid, quint64 startTime);
 
 // Field 22 of /proc/<pid>/stat; the fields are counted after the command
 // name, which is in parentheses and may itself hold spaces and parentheses.
@@ -320,16 +331,28 @@ public:
             m_windowManager->iconify(QSet<pid_t>(pids.begin(), pids.end()));
     }
 
+    bool canHide() override { return m_windowManager && m_windowManager->isWindowManagerRunning(); }
+
+    QSet<pid_t> desktopShellProcessIdentifiers() override
+    {
+        return m_windowManager ? m_windowManager->desktopShellProcesses() : QSet<pid_t>();
+    }
+
     void terminate(pid_t pid) override
     {
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
+        if (pid <= 0)
+            return;
+        if (m_windowManager && m_windowManager->closeWindows(pid))
+            return;
+        ::kill(pid, SIGTERM);
     }
 
     void forceTerminate(pid_t pid) override
     {
-        if (pid > 0)
-            ::kill(pid, SIGKILL);
+        const quint64 startTime = startTimeOf(pid);
+        if (pid <= 0 || startTime == 0 || ::kill(pid, SIGTERM) != 0)
+            return;
+        QTimer::singleShot(ForceTerminateGrace, this, [pid, startTime] { killIfSameProcess(pid, startTime); });
     }
 
 private:
@@ -426,6 +449,18 @@ private:
     QMutex m_mutex;
     QHash<pid_t, std::shared_ptr<QVRunningApplication>> m_known;
 };
+
+void killIfSameProcess(pid_t pid, quint64 startTime)
+{
+    if (startTimeOf(pid) != startTime)
+        return;
+    const int descriptor = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (descriptor < 0)
+        return;
+    if (startTimeOf(pid) == startTime)
+        ::syscall(SYS_pidfd_send_signal, descriptor, SIGKILL, nullptr, 0);
+    ::close(descriptor);
+}
 
 } // namespace
 

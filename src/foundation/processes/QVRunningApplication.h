@@ -24,12 +24,17 @@
 // a regular one and the others are background-only; activating sends
 // _NET_ACTIVE_WINDOW requests and hiding iconifies the windows. Without one the
 // front application is unknown, activating and hiding do nothing, and an
-// application counts as regular when it has a bundle. Terminating sends
-// SIGTERM, killing SIGKILL. The clipboard's owner is the X client that owns
+// application counts as regular when it has a bundle. Terminating asks the
+// window manager to close the application's windows (_NET_CLOSE_WINDOW), so
+// it may ask to save; without a window manager or windows it sends SIGTERM.
+// Killing sends SIGTERM, then SIGKILL 3 s later when the same process (pid
+// and start time) still runs, through a process file descriptor, so that a
+// process that took over a freed pid is never hit. The clipboard's owner is the X client that owns
 // the CLIPBOARD selection, whose process the X server reports.
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -109,9 +114,14 @@ public:
     virtual bool activate(pid_t processIdentifier) = 0;
     // Hides (iconifies) the windows of the applications.
     virtual void hide(const QList<pid_t> &processIdentifiers) = 0;
-    // Asks the application to quit; ends it at once.
+    // Asks the application to quit; ends it even if it will not.
     virtual void terminate(pid_t processIdentifier) = 0;
     virtual void forceTerminate(pid_t processIdentifier) = 0;
+    // Whether hide() can do anything here (on X11: an EWMH window manager runs).
+    virtual bool canHide() { return true; }
+    // The processes of the desktop shell, which are not asked to quit or
+    // hidden with the others.
+    virtual QSet<pid_t> desktopShellProcessIdentifiers() { return {}; }
 
     // The source of this system: /proc and, when available, EWMH.
     static std::shared_ptr<QVRunningApplicationSource> systemSource();

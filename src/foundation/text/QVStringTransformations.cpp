@@ -8,6 +8,7 @@
 #include "QVZRClipboardServices.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -299,6 +300,43 @@ QString stringByAddingPercentEncoding(const QString &string)
 {
     // Unreserved characters are never encoded; these sub-delimiters stay too.
     return QString::fromLatin1(QUrl::toPercentEncoding(string, QByteArrayLiteral("!$&'()*+,;=:@/?")));
+}
+
+QString stringByRemovingPercentEncoding(const QString &string)
+{
+    if (!string.contains(u'%'))
+        return string;
+    const auto hexValue = [](QChar c) -> int {
+        if (c >= u'0' && c <= u'9')
+            return c.unicode() - u'0';
+        if (c >= u'a' && c <= u'f')
+            return c.unicode() - u'a' + 10;
+        if (c >= u'A' && c <= u'F')
+            return c.unicode() - u'A' + 10;
+        return -1;
+    };
+    QByteArray bytes;
+    bytes.reserve(string.size());
+    qsizetype i = 0;
+    while (i < string.size()) {
+        // Text between the escapes keeps its own characters.
+        const qsizetype escape = string.indexOf(u'%', i);
+        const qsizetype end = escape < 0 ? string.size() : escape;
+        bytes.append(QStringView(string).mid(i, end - i).toUtf8());
+        if (escape < 0)
+            break;
+        if (escape + 2 >= string.size())
+            return QString();
+        const int high = hexValue(string.at(escape + 1));
+        const int low = hexValue(string.at(escape + 2));
+        if (high < 0 || low < 0)
+            return QString();
+        bytes.append(char(high * 16 + low));
+        i = escape + 3;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return decoder.hasError() ? QString() : decoded;
 }
 
 QString doubleQuotedString(const QString &string)

@@ -57,6 +57,9 @@ QString stringByRemovingSpaces(const QString &string);
 QString stringByRemovingMultipleSpaces(const QString &string);
 // Percent-encoded for a URL query (letters, digits and -._~!$&'()*+,;=:@/? stay).
 QString stringByAddingPercentEncoding(const QString &string);
+// Percent escapes decoded as UTF-8; null when an escape is malformed or the
+// bytes are not UTF-8.
+QString stringByRemovingPercentEncoding(const QString &string);
 // In the typographic quotes of the user's language ("_typographicQuotesFormat %@").
 QString doubleQuotedString(const QString &string);
 // In the quotes used for application names ("_appNameQuotesFormat %@").

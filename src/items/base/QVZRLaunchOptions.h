@@ -61,6 +61,8 @@ enum QVZRActionResponse : qint64 {
     QVZRActionResponseAwaitMountedVolume = 9,
     QVZRActionResponseShowVolumes = 10,
     QVZRActionResponseRename = 11,
+    // The returned items, without the sign that Return sends to them.
+    QVZRActionResponseShowResultItemsWithoutInstantSend = 12,
 };
 
 // Bits of a text input handler's commit result that an item's default open

@@ -81,7 +81,8 @@ inline constexpr Name ScannersWithoutClass[] = {
 
 // Built-in actions of the other platform, known by their class names in the
 // action list, the habits and the custom shortcuts. The action scanner asks
-// the action registry for each; none of these has a class here yet.
+// the action registry for each; those in ActionsWithoutClass have no class
+// here yet.
 inline constexpr Name AddToThingsAction{"QVZRAddToThingsAction"};
 inline constexpr Name ClearClipboardHistoryAction{"QVZRClearClipboardHistoryAction"};
 inline constexpr Name ClearRecentItemsAction{"QVZRClearRecentItemsAction"};
@@ -117,36 +118,10 @@ inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
     AddToThingsAction,
-    ClearClipboardHistoryAction,
-    ClearRecentItemsAction,
-    ClearTextInputHistoryAction,
-    CopyAction,
-    CopyAndPasteAction,
-    CopyAndPasteAsPlainTextAction,
-    CopyAndPasteNameAction,
-    CopyAsPlainTextAction,
-    CopyNameAction,
     CurrentSafariPageAction,
     EjectAllAction,
-    EnterColorAction,
-    EnterTextAction,
-    ForceQuitAction,
-    HideAction,
-    HideOthersAction,
     NewFolderWithSelectionAction,
     NewTextDocumentHereAction,
-    OpenLocationAction,
-    QuitAction,
-    RecentItemsAction,
-    RunningApplicationsAction,
-    SearchDictCCAction,
-    SearchGoogleAction,
-    SearchInSpotlightAction,
-    SearchWikimediaAction,
-    ShowKindAction,
-    SpeakTextAction,
-    StopSpeakingAction,
-    StringTransformationAction,
     ThingsListAction,
 };
 
@@ -154,14 +129,28 @@ inline constexpr Name ActionsWithoutClass[] = {
 // items name by class (defaultTextInputHandlerClass(), a tag action's group,
 // actionHandlerClassForMultipleSelection()) and that have no class here: the
 // handler factory answers null for them and the caller goes on without.
+inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
+inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
+inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name EmojiItem{"QVZREmojiItem"};
+inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
+inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
+inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
+inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 inline constexpr Name TagGroup{"QVZRTagGroup"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
+    CalendarTextInputHandler,
+    CharacterTextInputHandler,
+    ColorTextInputHandler,
     EmojiItem,
+    GenericTextInputHandler,
     ScriptActionTextInputHandler,
+    SearchDictCCTextInputHandler,
+    SearchGoogleTextInputHandler,
+    SearchWikimediaTextInputHandler,
     SpotlightTextInputHandler,
     TagGroup,
 };

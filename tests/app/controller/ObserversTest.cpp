@@ -2,6 +2,7 @@
 // Large Type closing on a calculator result, mounts and unmounts, the
 // trash and its undo, and speech.
 #include "ControllerTestSupport.h"
+#include "FakeSpeechDispatcher.h"
 
 #include "QVEventModifierFlags.h"
 #include "QVFileBrowserServices.h"
@@ -9,6 +10,7 @@
 #include "QVNotificationCenter.h"
 #include "QVQuickLookPreviewPanel.h"
 #include "QVSingleLineTextField.h"
+#include "QVSpeechSynthesizer.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRHotKeyGestures.h"
 #include "QVZRItemFactories.h"
@@ -270,6 +272,41 @@ TEST_F(Observers, TrashedFilesLeaveTheList)
                                                {{QStringLiteral("paths"), QStringList{b}}});
     EXPECT_EQ(mountPaths(list().items()), QStringList{a});
     EXPECT_EQ(list().numberOfStagedItems(), 0);
+}
+
+// A stopped utterance must stop: the speech goes to the speech dispatcher
+// on this program's connection, and a new selection cancels it there (only
+// what this program said).
+TEST_F(Observers, SpeechOfTheSelectionIsCancelledAtTheSpeechDispatcher)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString socket = folder.filePath(QStringLiteral("speechd.sock"));
+    FakeSpeechDispatcher dispatcher(socket);
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + socket.toLocal8Bit());
+    const auto restore = qScopeGuard([] {
+        QVSpeechSynthesizer::sharedSpeechSynthesizer().disconnect();
+        qunsetenv("SPEECHD_ADDRESS");
+    });
+    QVSpeechSynthesizer::sharedSpeechSynthesizer().disconnect();
+    // The program's own speech, not the fixture's recorder.
+    QVZRItemOpener::DesktopServices services = QVZRItemOpener::desktopServices();
+    services.speak = nullptr;
+    services.stopSpeaking = nullptr;
+    QVZRItemOpener::setDesktopServices(services);
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("SpeechSynthesisEnabled"));
+
+    show(makeItems(QStringLiteral("I"), 2));
+    list().selectItemAtIndex(1);
+    const auto said = [&] { return dispatcher.commands().filter(QStringLiteral("data:")).join(u'|'); };
+    ASSERT_TRUE(QVTest::waitUntil([&] { return said().contains(QStringLiteral("I2")); }, 5000))
+        << qPrintable(dispatcher.commands().join(u'|'));
+    list().selectItemAtIndex(0);
+    EXPECT_TRUE(QVTest::waitUntil(
+        [&] { return dispatcher.commands().contains(QStringLiteral("CANCEL self"), Qt::CaseInsensitive); }, 5000))
+        << qPrintable(dispatcher.commands().join(u'|'));
+    for (const QString &command : dispatcher.commands())
+        EXPECT_FALSE(command.startsWith(QStringLiteral("CANCEL all"), Qt::CaseInsensitive));
 }
 
 TEST_F(Observers, SpeechSpeaksOnlyTheLastOfQuickSelections)

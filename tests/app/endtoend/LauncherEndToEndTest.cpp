@@ -259,16 +259,18 @@ TEST_F(EndToEnd, FirstLettersAndReturnOpenADocumentInTheEditorThenLaunchAnApplic
     QWidget other;
     ASSERT_NO_FATAL_FAILURE(startAndWaitForTheIndex(other));
 
-    // "rd" matches readme.txt and report.pdf; readme.txt comes first, and
-    // Return opens it in the default text editor.
+    // "readm" matches readme.txt, not report.pdf nor a built-in action
+    // ("Remove Duplicate Lines" comes first for "rd", "Convert to
+    // dromedaryCase" for "rdm"), and Return opens it in the default text
+    // editor.
     const QString window = bringUpTheWindow();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(typeAndReturn(QStringLiteral("rd")));
+    ASSERT_NO_FATAL_FAILURE(typeAndReturn(QStringLiteral("readm")));
     const std::optional<QStringList> editorArguments = waitForArguments(QStringLiteral("quillpad"));
-    ASSERT_TRUE(editorArguments) << "Return after \"rd\" did not open anything in the text editor; started: "
+    ASSERT_TRUE(editorArguments) << "Return after \"readm\" did not open anything in the text editor; started: "
                                  << qPrintable(startedApplications());
     EXPECT_EQ(*editorArguments, QStringList{homeFile(QStringLiteral("Documents/readme.txt"))})
-        << "readme.txt should have been the first row for \"rd\"";
+        << "readme.txt should have been the first row for \"readm\"";
     EXPECT_TRUE(QVTest::waitUntil([&] { return !visibleWindows().contains(window); }, kStepTimeoutMs))
         << "the window stayed on screen after opening the document";
 

@@ -242,9 +242,10 @@ TEST_F(Process, LookUpsRefreshTheTableButFrontLookUpsDoNot)
 
 TEST_F(Process, HideOthersHidesEveryOtherProcessWithoutActivatingThisOne)
 {
+    // Zinnor itself (Self) is spared: it hides on its own.
     QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"))->hideOthers();
     QStringList expected;
-    for (pid_t pid : QList<pid_t> {Self, AppB, Agent, Tool})
+    for (pid_t pid : QList<pid_t> {AppB, Agent, Tool})
         expected.append(QStringLiteral("hide %1").arg(pid));
     std::sort(expected.begin(), expected.end(),
               [](const QString &a, const QString &b) { return a.mid(5).toInt() < b.mid(5).toInt(); });
@@ -258,7 +259,8 @@ TEST_F(Process, ActivateHidingOthersActivatesFirst)
     ASSERT_FALSE(source->requests.isEmpty());
     EXPECT_EQ(source->requests.first(), QStringLiteral("activate %1").arg(AppB));
     EXPECT_FALSE(source->requests.contains(QStringLiteral("hide %1").arg(AppB)));
-    EXPECT_EQ(source->requests.size(), 5);
+    EXPECT_FALSE(source->requests.contains(QStringLiteral("hide %1").arg(Self)));
+    EXPECT_EQ(source->requests.size(), 4);
 
     source->requests.clear();
     beta->activateAndHideOtherApplications(false);

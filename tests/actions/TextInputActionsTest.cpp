@@ -1,0 +1,119 @@
+// The entrances to text inputs: the Calculator with its history, Open
+// Location, Search in Spotlight and Add Reminder.
+#include "ActionsTestSupport.h"
+#include "QVZRBuiltInActions.h"
+#include "QVZRCalculatorAction.h"
+#include "QVZRCalculatorHistory.h"
+#include "QVZRCalculatorHistoryItem.h"
+#include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRItemFactories.h"
+#include "QVZRStoredClassNames.h"
+#include "QVZRTextInputActions.h"
+#include "QVZRTextInputHandlers.h"
+
+namespace {
+
+class TextInputActions : public ActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionsTest::SetUp();
+        QVZRCalculatorHistory::reset();
+    }
+    void TearDown() override
+    {
+        QVZRTextInputHandlerFactory::setSharedFactory(nullptr);
+        QVZRCalculatorHistory::reset();
+        ActionsTest::TearDown();
+    }
+};
+
+TEST_F(TextInputActions, EqualsSignFindsTheCalculator)
+{
+    const auto calculator = QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(rule);
+    EXPECT_EQ(calculator->className(), QVZRStoredClassNames::CalculatorAction);
+    EXPECT_TRUE(calculator->searchString().startsWith(u'='));
+    EXPECT_EQ(calculator->displayName(), QStringLiteral("Calculator"));
+}
+
+TEST_F(TextInputActions, CalculatorBrowsesItsHistoryOnceItHasOne)
+{
+    const auto calculator = QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(rule);
+    EXPECT_FALSE(calculator->hasChildrenForDisplayContext(nullptr, 0));
+    EXPECT_TRUE(calculator->children().isEmpty());
+    QVZRCalculatorHistory::addItem(QVZRCalculatorHistoryItem::historyItem(QStringLiteral("1+2"), QStringLiteral("3")));
+    EXPECT_TRUE(calculator->hasChildrenForDisplayContext(nullptr, 0));
+    ASSERT_EQ(calculator->children().size(), 1);
+}
+
+TEST_F(TextInputActions, SentTextBecomesTheCalculatorsLastExpression)
+{
+    QVZRInstallTextInputHandlers();
+    const auto calculator = QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(rule);
+    EXPECT_EQ(
+        calculator->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(QStringLiteral("6*7")), 0, nullptr),
+        QVZRActionResponseEnterText);
+    EXPECT_EQ(calculator->defaultTextInputHandler()->textInputHistoryString(), QStringLiteral("6*7"));
+    // A file is no expression: the calculator starts without it.
+    EXPECT_EQ(
+        calculator->openInDisplayContext(nullptr, QVZRItemFactories::itemWithPaths({QDir::homePath()}), 0, nullptr),
+        QVZRActionResponseEnterText);
+    EXPECT_EQ(calculator->defaultTextInputHandler()->textInputHistoryString(), QStringLiteral("6*7"));
+    EXPECT_EQ(calculator->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseEnterText);
+}
+
+TEST_F(TextInputActions, HistoryRowsMakeTheCalculatorAction)
+{
+    QVZRBuiltInActions::registerClasses();
+    const std::shared_ptr<QVZRItem> made = QVZRCalculatorAction::actionWithParent(nullptr);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRBuiltInCalculatorAction>(made));
+}
+
+TEST_F(TextInputActions, HandlersThatDoNotExistYetBeepAndSaySo)
+{
+    QVTest::LogCapture log;
+    const auto spotlight = QVZRAction::actionWithParent<QVZRSearchInSpotlightAction>(rule);
+    EXPECT_EQ(spotlight->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
+    EXPECT_EQ(log.count(QStringLiteral("no text input for QVZRSpotlightTextInputHandler")), 1);
+
+    QVZRInstallTextInputHandlers();
+    const auto location = QVZRAction::actionWithParent<QVZROpenLocationAction>(rule);
+    EXPECT_EQ(location->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseEnterText);
+}
+
+TEST_F(TextInputActions, AddReminderTakesItsListsNameAndStartsWithoutTheSentText)
+{
+    const auto list = QVZRItemFactories::itemWithString(QStringLiteral("Errands"));
+    const auto add = QVZRAddReminderAction::actionWithParent(list);
+    EXPECT_EQ(add->displayName(), QStringLiteral("Errands"));
+    EXPECT_EQ(add->textSearchTitle(), QStringLiteral("Errands"));
+    EXPECT_EQ(add->resourceLocator(), list->resourceLocator());
+    EXPECT_FALSE(add->isCodeSignatureRequired());
+    EXPECT_TRUE(add->iconWithSize(QSizeF(32, 32), false).isNull()
+                == list->iconWithSize(QSizeF(32, 32), false).isNull());
+
+    // The calendar input does not exist yet: beep.
+    EXPECT_EQ(add->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
+
+    // With a calendar input, a sent text is not used.
+    class Calendar : public QVZRTextInputHandlerFactory
+    {
+    public:
+        std::shared_ptr<QVZRTextInputHandler> handlerWithClassName(const QString &className,
+                                                                   const std::shared_ptr<QVZRItem> &item) override
+        {
+            if (className == QVZRStoredClassNames::CalendarTextInputHandler)
+                return std::make_shared<QVZRItemTextInputHandler>(item);
+            return nullptr;
+        }
+    };
+    QVZRTextInputHandlerFactory::setSharedFactory(std::make_shared<Calendar>());
+    EXPECT_EQ(add->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(QStringLiteral("milk")), 0, nullptr),
+              QVZRActionResponseEnterText);
+    EXPECT_TRUE(add->defaultTextInputHandler()->textInputHistory().isEmpty());
+    EXPECT_TRUE(add->defaultTextInputHandler()->textInputHistoryString().isEmpty());
+}
+
+} // namespace
