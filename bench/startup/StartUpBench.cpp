@@ -474,7 +474,7 @@ int main(int argc, char **argv)
     timer.start();
     if (!QFileInfo::exists(fullHome + QStringLiteral("/Documents"))) {
         GeneratedHome::makeHome(fullHome, files);
-        TreeWriter(fullHome).file(QLatin1String(KnownFile));
+        GeneratedHome::TreeWriter(fullHome).file(QLatin1String(KnownFile));
     }
     QDir().mkpath(emptyHome);
     for (const QString &home : {emptyHome, fullHome}) {
