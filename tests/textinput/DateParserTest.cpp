@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -325,26 +326,32 @@ TEST_F(DateParserTest, AsynchronousParseWithoutHandlerDoesNothing)
 {
     QVDateParser parser(standardLocales(), wednesday);
     const int threads = QThread::idealThreadCount();
-    QSemaphore started;
-    QSemaphore release;
+    // Shared with the blocking jobs, which may still be inside acquire()
+    // when the test has ended.
+    auto started = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
     for (int thread = 0; thread < threads; ++thread)
-        QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::Default, [&started, &release] {
-            started.release();
-            release.acquire();
+        QVDispatchQueue::performOnGlobalQueueWithPriority(QVDispatchQueue::Priority::Default, [started, release] {
+            started->release();
+            release->acquire();
         });
-    ASSERT_TRUE(started.tryAcquire(threads, 10000));
+    ASSERT_TRUE(started->tryAcquire(threads, 10000));
 
     QString text = QStringLiteral("tomorrow");
     text.detach();
     ASSERT_TRUE(text.isDetached());
     parser.parseFromString(text, QVDateParser::CompletionHandler());
     const bool untouched = text.isDetached();
-    parser.parseFromString(text, [](const QList<QVDateParserResult> &, const QVError &) {});
+    bool answered = false;
+    parser.parseFromString(text, [&answered](const QList<QVDateParserResult> &, const QVError &) { answered = true; });
     const bool handedOver = !text.isDetached();
-    release.release(threads);
+    release->release(threads);
 
     EXPECT_TRUE(untouched);
     EXPECT_TRUE(handedOver); // the observation itself works
+    // The handed-over parse must end before the test does: one still running
+    // on a pool thread while the process exits crashes it.
+    EXPECT_TRUE(QVTest::waitUntil([&] { return answered; }));
 }
 
 TEST_F(DateParserTest, AsynchronousParseOutlivesItsParser)
