@@ -11,7 +11,8 @@ is given as a file on standard input, as a user's `find ... > list` would be.
         --query a --query arc --query libqt --query zqv
 
 --filter may be given more than once (label=path) to set builds side by
-side, and --threads runs each build once per thread count (through
+side (a build before a change beside the one after it, under the same load),
+`--list empty=/dev/null` times the start-up alone, and --threads runs each build once per thread count (through
 ZINNOR_FILTER_THREADS). Run it under `taskset -c ...` to pin it; a
 taskset inherited this way holds for the programs too.
 """
