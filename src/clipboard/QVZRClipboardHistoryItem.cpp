@@ -256,6 +256,16 @@ void QVZRClipboardHistoryItem::setFields(Fields fields)
 {
     m_snapshot = std::move(fields.snapshot);
     m_fingerprint = std::move(fields.fingerprint);
+    // A list read back from the stored history is a QVariantList; one made
+    // from the clipboard is a QStringList, and QVariant never finds those two
+    // equal: the same files copied again would not be known as the stored
+    // entry. Lists are kept in the stored form.
+    for (QVariant &value : m_fingerprint) {
+        if (value.typeId() == QMetaType::QStringList) {
+            const QStringList strings = value.toStringList();
+            value = QVariantList(strings.cbegin(), strings.cend());
+        }
+    }
     m_marker = std::move(fields.marker);
     m_contentDetails = std::move(fields.contentDetails);
     m_details = std::move(fields.details);

@@ -1,4 +1,5 @@
 #include "QVPasteboard.h"
+#include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRPasteboardSnapshots.h"
@@ -218,6 +219,29 @@ TEST(ClipboardHistoryItem, FilesAndPathText)
     EXPECT_EQ(tilde->fingerprint().value(QVPasteboardTypeFileURL).toStringList(),
               QStringList{QVTest::homePath() + QStringLiteral("/x")});
     EXPECT_TRUE(textEntry(QStringLiteral("x"))->fingerprint().isEmpty());
+}
+
+TEST(ClipboardHistoryItem, FilesCopiedAgainAreTheEntryReadBackFromTheStoredHistory)
+{
+    const QString folder = QVTest::homePath() + QStringLiteral("/Copied Again");
+    QDir().mkpath(folder);
+    QVTest::writeFile(folder + QStringLiteral("/a"), "a");
+    QVTest::writeFile(folder + QStringLiteral("/b"), "b");
+    const auto copy = [&] {
+        return entryOf({{QStringLiteral("text/uri-list"), QUrl::fromLocalFile(folder + QStringLiteral("/a")).toEncoded()
+                                                             + "\r\n"
+                                                             + QUrl::fromLocalFile(folder + QStringLiteral("/b")).toEncoded()}});
+    };
+    const auto first = copy();
+    ASSERT_TRUE(first);
+    // Through the file's own form, as the history is read at the next start.
+    const QByteArray stored = QVPropertyList::toData(first->encoded(), QVPropertyList::Format::Binary);
+    const auto readBack = QVZRClipboardHistoryItem::decoded(QVPropertyList::fromData(stored));
+    ASSERT_TRUE(readBack);
+    const auto again = copy();
+    EXPECT_TRUE(again->isEqual(*readBack));
+    EXPECT_TRUE(readBack->isEqual(*again));
+    EXPECT_EQ(again->hash(), readBack->hash());
 }
 
 TEST(ClipboardHistoryItem, Merging)
