@@ -228,9 +228,9 @@ TEST(ClipboardHistoryItem, FilesCopiedAgainAreTheEntryReadBackFromTheStoredHisto
     QVTest::writeFile(folder + QStringLiteral("/a"), "a");
     QVTest::writeFile(folder + QStringLiteral("/b"), "b");
     const auto copy = [&] {
-        return entryOf({{QStringLiteral("text/uri-list"), QUrl::fromLocalFile(folder + QStringLiteral("/a")).toEncoded()
-                                                             + "\r\n"
-                                                             + QUrl::fromLocalFile(folder + QStringLiteral("/b")).toEncoded()}});
+        return entryOf({{QStringLiteral("text/uri-list"),
+                         QUrl::fromLocalFile(folder + QStringLiteral("/a")).toEncoded() + "\r\n"
+                             + QUrl::fromLocalFile(folder + QStringLiteral("/b")).toEncoded()}});
     };
     const auto first = copy();
     ASSERT_TRUE(first);
