@@ -1,13 +1,21 @@
 #include "EngineTestSupport.h"
+#include "QVZRFileScanner.h"
+#include "QVZRFolderContentsRule.h"
 #include "QVZRIndexingProgressLog.h"
 #include "QVZRIndexingProgressWindow.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using IndexingCenter = EngineTest;
 
@@ -610,4 +618,211 @@ TEST_F(CrashCheck, KilledScanIsNamedAtTheNextCheck)
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_TRUE(alerts.alerts[0].messageText.contains(QStringLiteral("Second")));
     EXPECT_FALSE(QFile::exists(progressLogPath()));
+}
+
+namespace {
+
+// A thread's priorities: its nice value and its I/O priority (class and
+// level as the kernel reports them).
+struct ThreadPriority
+{
+    int nice = 0;
+    long io = 0;
+    bool operator==(const ThreadPriority &) const = default;
+};
+
+void PrintTo(const ThreadPriority &priority, std::ostream *out)
+{
+    *out << "nice " << priority.nice << ", I/O class " << (priority.io >> 13) << " level " << (priority.io & 0xff);
+}
+
+ThreadPriority currentThreadPriority()
+{
+    const pid_t thread = pid_t(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, id_t(thread));
+    EXPECT_EQ(errno, 0);
+    return {nice, syscall(SYS_ioprio_get, 1 /* one thread */, thread)};
+}
+
+// What a scan that yields runs at: nice 19, best-effort I/O level 7.
+const ThreadPriority Yielding{19, (2 << 13) | 7};
+
+// While it lives, the lines that the engine logs, each with the priorities
+// of the thread that logged it (the scan thread for the scan's lines).
+class PriorityLog
+{
+public:
+    PriorityLog()
+    {
+        QMutexLocker locker(&mutex());
+        current() = this;
+        m_previous = qInstallMessageHandler(&record);
+    }
+    ~PriorityLog()
+    {
+        qInstallMessageHandler(m_previous);
+        QMutexLocker locker(&mutex());
+        current() = nullptr;
+    }
+
+    // The priority of the first line that starts with the text; none when no
+    // line does.
+    std::optional<ThreadPriority> priorityOfLine(const QString &start) const
+    {
+        QMutexLocker locker(&mutex());
+        for (const auto &[line, priority] : m_lines) {
+            if (line.startsWith(start))
+                return priority;
+        }
+        return std::nullopt;
+    }
+    void clear()
+    {
+        QMutexLocker locker(&mutex());
+        m_lines.clear();
+    }
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex shared;
+        return shared;
+    }
+    static PriorityLog *&current()
+    {
+        static PriorityLog *log = nullptr;
+        return log;
+    }
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        const ThreadPriority priority = currentThreadPriority();
+        QMutexLocker locker(&mutex());
+        if (current())
+            current()->m_lines.append({message, priority});
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    QList<std::pair<QString, ThreadPriority>> m_lines;
+};
+
+class ScanPriority : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
+        for (const char *file : {"a/one.txt", "a/b/two.txt", "c/three.txt", "four.txt"})
+            ASSERT_TRUE(QVTest::writeFile(folder.path() + u'/' + QLatin1String(file)));
+        // The scan says when it reads its cache and when it walks.
+        QVZRDebugOptions::setValue(QVZRDebugOptions::LogFileIndexingProgress);
+    }
+
+    // A rule of the folder as a start loads it: not scanned in this run.
+    std::shared_ptr<QVZRFolderContentsRule> folderRule()
+    {
+        auto rule = addRule<QVZRFolderContentsRule>();
+        rule->setPath(folder.path());
+        rule->setSubfolderLevels(-1);
+        return rule;
+    }
+
+    bool scanRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+        return waitUntilIdle();
+    }
+
+    static QStringList itemPaths(const std::shared_ptr<QVZRIndexingRule> &rule)
+    {
+        QStringList paths;
+        for (const auto &item : rule->items())
+            paths.append(item->path());
+        return paths;
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+// A launcher must not slow the user's work: its scans yield (nice 19, the
+// lowest I/O level) from their start. Only a rule's first scan after a start
+// that its cache may answer, what the user waits for, reads the cache at the
+// launcher's own priority; it yields as soon as it has to walk after all. The
+// items are the same whichever way they came.
+TEST_F(ScanPriority, OnlyAFirstScanReadsItsCacheAtTheLaunchersPriorityWalksYield)
+{
+    const ThreadPriority launcher = currentThreadPriority();
+    if (launcher.nice >= Yielding.nice)
+        GTEST_SKIP() << "the tests themselves run at the lowest priority";
+    // The centre's line as the scan thread starts.
+    const auto scanLine = [](const std::shared_ptr<QVZRIndexingRule> &rule) {
+        return QStringLiteral("indexing %1...").arg(rule->name());
+    };
+    const QString cacheLine = QStringLiteral("*** reading cache of");
+    const QString walkLine = QStringLiteral("*** start indexing");
+    PriorityLog log;
+
+    // No cache yet: the first scan looks for it at the launcher's priority
+    // and walks yielding.
+    const auto first = folderRule();
+    ASSERT_TRUE(scanRule(first));
+    const QStringList walked = itemPaths(first);
+    ASSERT_EQ(walked.size(), 7); // three folders, four files
+    EXPECT_EQ(log.priorityOfLine(scanLine(first)), launcher);
+    EXPECT_EQ(log.priorityOfLine(cacheLine), launcher);
+    EXPECT_EQ(log.priorityOfLine(walkLine), Yielding);
+
+    // A rescan walks, yielding from its start.
+    log.clear();
+    ASSERT_TRUE(scanRule(first));
+    EXPECT_EQ(itemPaths(first), walked);
+    EXPECT_EQ(log.priorityOfLine(scanLine(first)), Yielding);
+    EXPECT_EQ(log.priorityOfLine(cacheLine), std::nullopt);
+    EXPECT_EQ(log.priorityOfLine(walkLine), Yielding);
+
+    // The next start: the cache answers at the launcher's priority, and
+    // nothing is walked. A file made since is not in the cache: the items
+    // are the cache's.
+    ASSERT_TRUE(QVTest::writeFile(folder.path() + QStringLiteral("/five.txt")));
+    log.clear();
+    const auto cached = folderRule();
+    ASSERT_TRUE(scanRule(cached));
+    EXPECT_EQ(itemPaths(cached), walked);
+    EXPECT_EQ(log.priorityOfLine(scanLine(cached)), launcher);
+    EXPECT_EQ(log.priorityOfLine(cacheLine), launcher);
+    EXPECT_EQ(log.priorityOfLine(walkLine), std::nullopt);
+
+    // A rule that rescans at each start walks, yielding from its start.
+    log.clear();
+    const auto eachStart = folderRule();
+    eachStart->setUpdateIndexPeriodically(true);
+    eachStart->setPeriodicIndexUpdateInterval(0);
+    ASSERT_TRUE(eachStart->updateIndexEachStartup());
+    ASSERT_TRUE(scanRule(eachStart));
+    EXPECT_EQ(itemPaths(eachStart).size(), walked.size() + 1);
+    EXPECT_EQ(log.priorityOfLine(scanLine(eachStart)), Yielding);
+    EXPECT_EQ(log.priorityOfLine(cacheLine), std::nullopt);
+    EXPECT_EQ(log.priorityOfLine(walkLine), Yielding);
+
+    // A cache cut in half is refused: the first scan walks, yielding.
+    const QString cachePath
+        = QVZRIndexScannerBase::indexCacheFilePath(QVZRFileScanner::cacheNameForIndexingRule(first));
+    QFile cache(cachePath);
+    ASSERT_TRUE(cache.resize(cache.size() / 2));
+    log.clear();
+    const auto truncated = folderRule();
+    ASSERT_TRUE(scanRule(truncated));
+    EXPECT_EQ(itemPaths(truncated), itemPaths(eachStart));
+    EXPECT_EQ(log.priorityOfLine(cacheLine), launcher);
+    EXPECT_EQ(log.priorityOfLine(walkLine), Yielding);
+
+    // A scanner that keeps no cache yields from the first scan on.
+    log.clear();
+    const auto listed = engineRule();
+    ASSERT_TRUE(scanRule(listed));
+    EXPECT_EQ(log.priorityOfLine(scanLine(listed)), Yielding);
 }

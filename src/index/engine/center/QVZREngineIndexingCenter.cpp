@@ -23,9 +23,6 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QToolButton>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,12 +44,6 @@ constexpr double HideWindowDelay = 1.0;
 constexpr double SlowMergeThreshold = 0.1;
 // The longest a step of a merge holds the main loop (well within a frame).
 constexpr int MergeStepMilliseconds = 8;
-// The lowest priorities a thread can ask for: nice 19, best-effort I/O level 7.
-constexpr int LowestNiceValue = 19;
-constexpr int IOPriorityClassBestEffort = 2;
-constexpr int IOPriorityClassShift = 13;
-constexpr int IOPriorityLowestLevel = 7;
-constexpr int IOPriorityWhoProcess = 1;
 
 // Scanner classes that rules of this build name but whose scanners are not
 // built yet: their rules stay empty, which is no fault of the user's
@@ -83,16 +74,6 @@ QString localized(const QString &key)
 QString localizedWithName(const QString &key, const QString &name)
 {
     return localized(key).replace(QLatin1String("%@"), name);
-}
-
-// The calling thread (a scan thread) yields to everything else, for the CPU
-// and for the disk.
-void lowerCurrentThreadPriority()
-{
-    const pid_t thread = pid_t(syscall(SYS_gettid));
-    setpriority(PRIO_PROCESS, id_t(thread), LowestNiceValue);
-    syscall(SYS_ioprio_set, IOPriorityWhoProcess, thread,
-            (IOPriorityClassBestEffort << IOPriorityClassShift) | IOPriorityLowestLevel);
 }
 
 bool hasWidgets()
@@ -298,7 +279,14 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
 
 void QVZREngineIndexingCenter::scan(const std::shared_ptr<QVZRIndexScannerBase> &scanner)
 {
-    lowerCurrentThreadPriority();
+    // A launcher must not slow the user's work: scans yield to it. A first
+    // scan that its cache may answer is what the user waits for after a
+    // start, though; it reads at the launcher's own priority and yields only
+    // if it has to walk after all.
+    if (scanner->mayAnswerFromCache())
+        scanner->setLowersPriorityBeforeWalking(true);
+    else
+        QVZRIndexScannerBase::lowerCurrentThreadPriority();
     m_showDetailsOnce = m_showDetails.load();
     if (QVZRDebugOptions::isOn())
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("indexing %1...").arg(scanner->ruleName());

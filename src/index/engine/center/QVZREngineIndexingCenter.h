@@ -20,7 +20,9 @@
 //
 // Threads: everything runs on the main thread except the scan and
 // setDetailsString(). Each scan runs on its own std::thread at nice 19 and the
-// lowest best-effort I/O priority; the scanner reads only what it copied of
+// lowest best-effort I/O priority, but for a rule's first scan since launch
+// that its cache may answer: that one reads the cache at the launcher's own
+// priority and yields before it walks; the scanner reads only what it copied of
 // the rule when it was made. The stop flag and the show-details flag are
 // atomics shared with the scan thread. The finished scan comes back by a
 // queued call, which joins the thread; a scan still running when the

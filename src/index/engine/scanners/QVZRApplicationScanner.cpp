@@ -252,6 +252,8 @@ QVZRApplicationScanner::allApplications(QVZREngineIndexingCenter *center, bool u
         }
     }
 
+    // The walk yields to the user's work, whatever the cache read did.
+    enterBackgroundPriority();
     const bool log = indexingLog();
     if (log)
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("> reading list of installed applications...");

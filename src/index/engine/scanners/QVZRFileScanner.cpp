@@ -280,6 +280,8 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
 
     if (usingCache) {
         setDetails(center, localized(QStringLiteral("Reading Cache")));
+        if (QVZRDebugOptions::isSet(QVZRDebugOptions::LogFileIndexingProgress))
+            qCInfo(lcIndexEngine).noquote() << QStringLiteral("*** reading cache of %1").arg(folder);
         const double startTimestamp = indexingStartTimestamp();
         const IndexCache cache = readIndexCache(cacheName());
         // The entries of the flat form, or (once, as older builds wrote
@@ -330,6 +332,9 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
             return true;
         }
     }
+
+    // The walk yields to the user's work, whatever the cache read did.
+    enterBackgroundPriority();
 
     // A folder that is missing or cannot be read fails the scan: the rule
     // keeps its items and the cache stays, instead of both being emptied by

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +24,13 @@ const QString PropertiesKey = QStringLiteral("properties");
 constexpr double ItemsExpectedOfEmptyRule = 400;
 constexpr double ProgressCapWithKnownCount = 0.95;
 constexpr double ProgressCapWithoutCount = 0.75;
+
+// The lowest priorities a thread can ask for: nice 19, best-effort I/O level 7.
+constexpr int LowestNiceValue = 19;
+constexpr int IOPriorityClassBestEffort = 2;
+constexpr int IOPriorityClassShift = 13;
+constexpr int IOPriorityLowestLevel = 7;
+constexpr int IOPriorityWhoProcess = 1;
 
 using URLItemRegistry = QVClassRegistry<QVZRItem, std::shared_ptr<QVZRObject>, QString, QString>;
 
@@ -58,13 +68,26 @@ void QVZRIndexScannerBase::timedScanItems(QVZREngineIndexingCenter *center, std:
     QElapsedTimer timer;
     timer.start();
     m_indexingStartTimestamp = currentTimestamp();
-    const bool usingCache = m_ruleLastIndexingRunTimestamp == 0 && !m_ruleUpdatesIndexEachStartup;
-    const bool succeeded = scanItems(center, usingCache, showDetails, stop);
+    const bool succeeded = scanItems(center, usesCache(), showDetails, stop);
     m_indexingDuration = double(timer.nsecsElapsed()) / 1e9;
     if (stop && stop->load())
         m_status = Interrupted;
     else
         m_status = succeeded ? Completed : Failed;
+}
+
+void QVZRIndexScannerBase::lowerCurrentThreadPriority()
+{
+    const pid_t thread = pid_t(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, id_t(thread), LowestNiceValue);
+    syscall(SYS_ioprio_set, IOPriorityWhoProcess, thread,
+            (IOPriorityClassBestEffort << IOPriorityClassShift) | IOPriorityLowestLevel);
+}
+
+void QVZRIndexScannerBase::enterBackgroundPriority()
+{
+    if (std::exchange(m_lowersPriorityBeforeWalking, false))
+        lowerCurrentThreadPriority();
 }
 
 void QVZRIndexScannerBase::addItem(std::shared_ptr<QVZRItem> item)

@@ -21,6 +21,12 @@
 // that progress() reads while the scan runs is atomic; everything else of the
 // result is read on the main thread after the scan thread has ended.
 //
+// Priority: a scan yields to the user's work (nice 19, the lowest
+// best-effort I/O level), except while a first scan after launch reads its
+// cache, which is what a user waits for right after a start: such a scan
+// runs at the launcher's own priority until it has to walk after all, where
+// the scanner calls enterBackgroundPriority().
+//
 // Subclasses override scanItems(center, usingCache, showDetails, stop) and,
 // for the class side, hide the static scansSQLiteDatabase() and
 // cacheNameForIndexingRule(); QVZRRegisterIndexScannerClass<T>() makes both
@@ -99,6 +105,19 @@ public:
     void timedScanItems(QVZREngineIndexingCenter *center, std::atomic<bool> *showDetails,
                         const std::atomic<bool> *stop);
 
+    // Whether the scan may be answered from the scanner's cache file: the
+    // rule's first scan since launch that timedScanItems() lets use the
+    // cache, of a scanner that keeps one.
+    bool mayAnswerFromCache() const { return usesCache() && !m_cacheName.isEmpty(); }
+    // Makes enterBackgroundPriority() lower the priority of the thread it is
+    // called on: the centre sets it for a scan that it starts at the
+    // launcher's own priority.
+    void setLowersPriorityBeforeWalking(bool lowers) { m_lowersPriorityBeforeWalking = lowers; }
+    // The calling thread yields to everything else, for the CPU and for the
+    // disk: nice 19 and the lowest best-effort I/O level. A process without
+    // privileges cannot raise them again, so this is for scan threads only.
+    static void lowerCurrentThreadPriority();
+
     // Appends an item to the result (scan thread).
     void addItem(std::shared_ptr<QVZRItem> item);
     // Appends a URL item whose parent is the rule (the URL item class
@@ -158,8 +177,17 @@ public:
 
 protected:
     void setIndexingStartTimestamp(double timestamp) { m_indexingStartTimestamp = timestamp; }
+    // Before a scan that may have read its cache walks what the cache stands
+    // for: from here on it yields to the user's work, as every other scan
+    // does from its start. Does nothing the second time, nor for a scan the
+    // centre did not start at the launcher's priority (one that a test or a
+    // bench runs on its own thread).
+    void enterBackgroundPriority();
 
 private:
+    // The rule's first scan since launch, unless it rescans at each start-up.
+    bool usesCache() const { return m_ruleLastIndexingRunTimestamp == 0 && !m_ruleUpdatesIndexEachStartup; }
+
     std::shared_ptr<QVZRIndexingRule> m_indexingRule;
     QVZRItemList m_items;
     std::atomic<qsizetype> m_itemCount{0};
@@ -172,6 +200,7 @@ private:
     qsizetype m_ruleItemCount = 0;
     double m_ruleLastIndexingRunTimestamp = 0;
     bool m_ruleUpdatesIndexEachStartup = false;
+    bool m_lowersPriorityBeforeWalking = false;
 };
 
 // Makes scanners by class name: QVZRIndexScannerFactory::create(name, rule).
