@@ -85,11 +85,21 @@ public:
     // ratings and keys are read as each is added; the table is not to be
     // searched until the fill has ended. assign() is these three at once.
     void beginFilling(Readers readers, size_t expectedCount = 0);
-    void fillWith(const T &candidate);
+    void fillWith(const T &candidate)
+    {
+        if (addEntry(candidate))
+            m_objects.push_back(candidate);
+    }
+    void fillWith(T &&candidate)
+    {
+        if (addEntry(candidate))
+            m_objects.push_back(std::move(candidate));
+    }
     void endFilling();
     // Takes the candidates of a filled table, which is left empty; this
-    // table's kept candidates are forgotten, as by assign().
-    void adopt(QVAbbreviationSearchTable &&filled);
+    // table's kept candidates are forgotten, as by assign(). Answers this
+    // table's old candidates, for the caller to let go of when it suits it.
+    std::vector<T> adopt(QVAbbreviationSearchTable &&filled);
 
     // Empties the table.
     void clear();
@@ -111,6 +121,10 @@ public:
     std::optional<QList<T>> search(const QString &abbreviation, const QVAbbreviationSearchOptions<T> &options);
 
 private:
+    // Adds all but the object of a candidate while filling; whether it was
+    // added (null candidates are left out).
+    bool addEntry(const T &candidate);
+
     // The abbreviation lengths between which a candidate compares the same
     // characters: 1–2, 3–8, 9 and more.
     static int lengthClass(qsizetype m)
@@ -287,10 +301,10 @@ template<typename T> void QVAbbreviationSearchTable<T>::beginFilling(Readers rea
     }
 }
 
-template<typename T> void QVAbbreviationSearchTable<T>::fillWith(const T &candidate)
+template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candidate)
 {
     if (!candidate)
-        return;
+        return false;
     Filling &filling = *m_filling;
     const Readers &readers = filling.readers;
     quint8 form[QVShortItemFormLength];
@@ -363,7 +377,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(const T &candid
         m_entries.push_back(entry);
     }
     m_masks.push_back(provider.aasHash());
-    m_objects.push_back(candidate);
+    return true;
 }
 
 template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
@@ -384,8 +398,9 @@ template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
     }
 }
 
-template<typename T> void QVAbbreviationSearchTable<T>::adopt(QVAbbreviationSearchTable &&filled)
+template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbreviationSearchTable &&filled)
 {
+    std::vector<T> old = std::move(m_objects);
     clear();
     m_masks = std::move(filled.m_masks);
     m_entries = std::move(filled.m_entries);
@@ -396,6 +411,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::adopt(QVAbbreviationSear
     m_groups = std::move(filled.m_groups);
     m_groupStamps = std::move(filled.m_groupStamps);
     filled.clear();
+    return old;
 }
 
 template<typename T> void QVAbbreviationSearchTable<T>::clear()

@@ -472,19 +472,20 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
         state.refill.start();
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
     const size_t count = state.fillingItems.size();
-    const size_t limit
-        = state.fillStepLimit > 0 ? std::min(count, state.fillingNext + size_t(state.fillStepLimit)) : count;
-    while (state.fillingNext < limit) {
-        const size_t to = std::min(limit, state.fillingNext + size_t(backgroundFillClockInterval));
-        for (; state.fillingNext < to; ++state.fillingNext)
-            state.filling.fillWith(state.fillingItems[state.fillingNext]);
-        if (clock.elapsed() >= backgroundFillStepBudget)
-            break;
-    }
+    // The handing over (and the old table's release) is a step of its own.
     if (state.fillingNext < count) {
+        QElapsedTimer clock;
+        clock.start();
+        const size_t limit
+            = state.fillStepLimit > 0 ? std::min(count, state.fillingNext + size_t(state.fillStepLimit)) : count;
+        while (state.fillingNext < limit) {
+            const size_t to = std::min(limit, state.fillingNext + size_t(backgroundFillClockInterval));
+            for (; state.fillingNext < to; ++state.fillingNext)
+                state.filling.fillWith(std::move(state.fillingItems[state.fillingNext]));
+            if (clock.elapsed() >= backgroundFillStepBudget)
+                break;
+        }
         state.fillStep.start();
         if (const std::function<void()> observer = state.fillStepObserver)
             observer();
@@ -497,7 +498,12 @@ void QVZRAbbreviationSearch::finishBackgroundFill()
 {
     SearchState &state = *m_search;
     state.filling.endFilling();
-    state.index.adopt(std::move(state.filling));
+    std::vector<ItemPointer> old = state.index.adopt(std::move(state.filling));
+    // Letting go of the old table's items is a step of its own.
+    if (!old.empty()) {
+        auto held = std::make_shared<std::vector<ItemPointer>>(std::move(old));
+        QTimer::singleShot(0, this, [held] { held->clear(); });
+    }
     state.indexOptions = state.fillingOptions;
     state.indexGeneration = state.fillingGeneration;
     state.indexContent = state.fillingContent;
@@ -525,7 +531,7 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
     // same table as a fill from the start, in less time.
     if (backgroundFillIsCurrent(enumerationOptions)) {
         while (state.fillingNext < state.fillingItems.size())
-            state.filling.fillWith(state.fillingItems[state.fillingNext++]);
+            state.filling.fillWith(std::move(state.fillingItems[state.fillingNext++]));
         finishBackgroundFill();
         return;
     }
