@@ -518,7 +518,8 @@ void QVZRAbbreviationSearch::dropBackgroundFill()
     SearchState &state = *m_search;
     state.fillStep.stop();
     state.fillingActive = false;
-    state.filling.clear();
+    // Its room too, not only its items: handed to a table that goes at once.
+    QVZRItemSearchTable().adopt(std::move(state.filling));
     std::vector<ItemPointer>().swap(state.fillingItems);
     state.fillingNext = 0;
 }
