@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 
 namespace {
@@ -205,6 +206,70 @@ void FillSearchTable(benchmark::State &state)
     }
 }
 BENCHMARK(FillSearchTable)->Unit(benchmark::kMillisecond);
+
+// The same fill as the window makes it in the background, a step per pass of
+// the event loop: the index's items taken as they are (one step), then read
+// into the table until a step has taken 6 ms, looking at the clock every 256
+// items, then handed over, and the old table's items let go of. Reports the
+// longest of each kind of step a pass of the event loop waits for (taking,
+// reading, handing over, letting go) and the number of steps; the time is
+// the whole fill.
+void FillSearchTableInSteps(benchmark::State &state)
+{
+    Index &shared = index();
+    QVZRItemSearchTable table;
+    QVZRItemSearchTable filling;
+    double longestTake = 0;
+    double longestStep = 0;
+    double longestHandover = 0;
+    double longestRelease = 0;
+    qint64 steps = 0;
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        const Clock::time_point taking = Clock::now();
+        std::vector<std::shared_ptr<QVZRItem>> items;
+        const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+        for (const std::shared_ptr<QVZRItem> &item : QVZRItemsOfEnumerator(*enumerator))
+            items.push_back(item);
+        filling.beginFilling(QVZRItemSearchTableReaders(), items.size());
+        longestTake = std::max(longestTake, since(taking));
+        size_t next = 0;
+        steps = 1;
+        while (next < items.size()) {
+            const Clock::time_point step = Clock::now();
+            while (next < items.size()) {
+                const size_t to = std::min(items.size(), next + 256);
+                for (; next < to; ++next)
+                    filling.fillWith(std::move(items[next]));
+                if (since(step) >= 6)
+                    break;
+            }
+            longestStep = std::max(longestStep, since(step));
+            ++steps;
+        }
+        // The handing over is a step of its own, and letting go of the old
+        // table's items another.
+        const Clock::time_point handing = Clock::now();
+        filling.endFilling();
+        std::vector<std::shared_ptr<QVZRItem>> old = table.adopt(std::move(filling));
+        items = {};
+        longestHandover = std::max(longestHandover, since(handing));
+        const Clock::time_point releasing = Clock::now();
+        old = {};
+        longestRelease = std::max(longestRelease, since(releasing));
+        steps += 2;
+        benchmark::DoNotOptimize(table.size());
+    }
+    state.counters["take_ms"] = benchmark::Counter(longestTake);
+    state.counters["longest_step_ms"] = benchmark::Counter(longestStep);
+    state.counters["handover_ms"] = benchmark::Counter(longestHandover);
+    state.counters["release_ms"] = benchmark::Counter(longestRelease);
+    state.counters["steps"] = benchmark::Counter(double(steps));
+}
+BENCHMARK(FillSearchTableInSteps)->Unit(benchmark::kMillisecond);
 
 void SearchTable(benchmark::State &state)
 {

@@ -20,7 +20,10 @@
 // order within the most characters they compare for any abbreviation length
 // are kept, and the next search for an abbreviation that extends it at its
 // end (with the same folding) walks only those: nothing else can match it,
-// whatever length it has. Filling the table forgets them. Main thread only.
+// whatever length it has. Filling the table forgets them. A table can also
+// be filled a few candidates at a time (beginFilling()) and then handed to
+// the table that searches (adopt()), so that a large fill need not hold up
+// the searches in between. Main thread only.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
@@ -29,6 +32,7 @@
 #include <QStringView>
 #include <bitset>
 #include <limits>
+#include <memory>
 
 namespace QVAbbreviationSearchDetail {
 
@@ -75,6 +79,28 @@ public:
         requires QVPointsToSearchCharactersProvider<T>
     void assign(Range &&candidates, Readers readers);
 
+    // The same a few candidates at a time, for a fill spread over several
+    // passes of the event loop: beginFilling(), then fillWith() for each
+    // candidate in order, then endFilling(). The candidates' characters,
+    // ratings and keys are read as each is added; the table is not to be
+    // searched until the fill has ended. assign() is these three at once.
+    void beginFilling(Readers readers, size_t expectedCount = 0);
+    void fillWith(const T &candidate)
+    {
+        if (addEntry(candidate))
+            m_objects.push_back(candidate);
+    }
+    void fillWith(T &&candidate)
+    {
+        if (addEntry(candidate))
+            m_objects.push_back(std::move(candidate));
+    }
+    void endFilling();
+    // Takes the candidates of a filled table, which is left empty; this
+    // table's kept candidates are forgotten, as by assign(). Answers this
+    // table's old candidates, for the caller to let go of when it suits it.
+    std::vector<T> adopt(QVAbbreviationSearchTable &&filled);
+
     // Empties the table.
     void clear();
     // Forgets the candidates kept from the last search: the next one walks
@@ -95,6 +121,10 @@ public:
     std::optional<QList<T>> search(const QString &abbreviation, const QVAbbreviationSearchOptions<T> &options);
 
 private:
+    // Adds all but the object of a candidate while filling; whether it was
+    // added (null candidates are left out).
+    bool addEntry(const T &candidate);
+
     // The abbreviation lengths between which a candidate compares the same
     // characters: 1–2, 3–8, 9 and more.
     static int lengthClass(qsizetype m)
@@ -186,6 +216,37 @@ private:
     std::vector<quint32> m_groupStamps;
     quint32 m_stamp = 0;
     HabitKeys m_habitKeys;
+    // While a fill is under way: the candidates' duplicate keys and an open
+    // table of the first candidate of each by its hash.
+    struct KeySlot
+    {
+        quint32 hash = 0;
+        Index first = NoIndex;
+    };
+    struct Filling
+    {
+        Readers readers;
+        std::vector<QString> keys;
+        std::vector<quint32> duplicateHashes;
+        std::vector<KeySlot> firstWithKey;
+        size_t keySlotMask = 0;
+        qint32 groups = 0;
+        // Takes the slot of candidate i's key when it is the first with it;
+        // otherwise answers the first.
+        Index placeKey(Index i)
+        {
+            const quint32 hash = duplicateHashes[i];
+            size_t slot = hash & keySlotMask;
+            for (; firstWithKey[slot].first != NoIndex; slot = (slot + 1) & keySlotMask) {
+                const KeySlot &other = firstWithKey[slot];
+                if (other.hash == hash && keys[other.first] == keys[i])
+                    return other.first == i ? NoIndex : other.first;
+            }
+            firstWithKey[slot] = KeySlot{hash, i};
+            return NoIndex;
+        }
+    };
+    std::unique_ptr<Filling> m_filling;
     // Room for the candidates of a whole walk whose masks pass.
     std::vector<Index> m_passing;
     // What each chunk of a walk in parallel found, kept for the next search;
@@ -206,125 +267,123 @@ template<std::ranges::input_range Range>
     requires QVPointsToSearchCharactersProvider<T>
 void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
 {
+    size_t count = 0;
+    if constexpr (std::ranges::sized_range<Range>)
+        count = size_t(std::ranges::size(candidates));
+    beginFilling(std::move(readers), count);
+    for (const T &candidate : candidates)
+        fillWith(candidate);
+    endFilling();
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::beginFilling(Readers readers, size_t expectedCount)
+{
     clear();
+    m_filling = std::make_unique<Filling>();
+    Filling &filling = *m_filling;
     m_key = std::move(readers.key);
-    if constexpr (std::ranges::sized_range<Range>) {
-        const size_t count = size_t(std::ranges::size(candidates));
-        m_masks.reserve(count);
-        m_entries.reserve(count);
-        m_objects.reserve(count);
+    filling.readers = std::move(readers);
+    if (expectedCount > 0) {
+        m_masks.reserve(expectedCount);
+        m_entries.reserve(expectedCount);
+        m_objects.reserve(expectedCount);
     }
-    // The candidates' duplicate keys while the table is filled, and an open
-    // table of the first candidate of each by its hash.
-    struct KeySlot
-    {
-        quint32 hash = 0;
-        Index first = NoIndex;
-    };
-    std::vector<QString> keys;
-    std::vector<quint32> duplicateHashes;
-    std::vector<KeySlot> firstWithKey;
-    size_t keySlotMask = 0;
     if (m_key) {
         size_t slotCount = 1024;
-        if constexpr (std::ranges::sized_range<Range>) {
-            while (slotCount < size_t(std::ranges::size(candidates)) * 2)
+        if (expectedCount > 0) {
+            while (slotCount < expectedCount * 2)
                 slotCount *= 2;
-            keys.reserve(size_t(std::ranges::size(candidates)));
-            duplicateHashes.reserve(size_t(std::ranges::size(candidates)));
+            filling.keys.reserve(expectedCount);
+            filling.duplicateHashes.reserve(expectedCount);
         }
-        firstWithKey.assign(slotCount, KeySlot());
-        keySlotMask = slotCount - 1;
+        filling.firstWithKey.assign(slotCount, KeySlot());
+        filling.keySlotMask = slotCount - 1;
     }
-    // Takes the slot of candidate i's key when it is the first with it;
-    // otherwise answers the first.
-    auto placeKey = [&](Index i) {
-        const quint32 hash = duplicateHashes[i];
-        size_t slot = hash & keySlotMask;
-        for (; firstWithKey[slot].first != NoIndex; slot = (slot + 1) & keySlotMask) {
-            const KeySlot &other = firstWithKey[slot];
-            if (other.hash == hash && keys[other.first] == keys[i])
-                return other.first == i ? NoIndex : other.first;
-        }
-        firstWithKey[slot] = KeySlot{hash, i};
-        return NoIndex;
-    };
-    qint32 groups = 0;
+}
+
+template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candidate)
+{
+    if (!candidate)
+        return false;
+    Filling &filling = *m_filling;
+    const Readers &readers = filling.readers;
     quint8 form[QVShortItemFormLength];
     quint64 wordStarts = 0;
-    for (const T &candidate : candidates) {
-        if (!candidate)
-            continue;
-        const auto &provider = *candidate;
-        const QVSearchCharacterRun run = provider.getSearchCharacters();
-        Entry entry;
-        entry.characters = run.characters;
-        entry.eightBit = run.eightBit;
-        static constexpr qsizetype representativeLengths[LengthClasses]
-            = {1, QVZRExtensionSearchedFromLength, QVZRAllCharactersComparedFromLength};
-        for (int c = 0; c < LengthClasses; ++c) {
-            qsizetype count = run.count;
-            provider.adjustSearchCharacterCount(count, representativeLengths[c]);
-            // The score looks at no more than this many.
-            entry.counts[c] = quint16(std::clamp<qsizetype>(count, 0, QVScoredSearchCharacterCount));
-        }
-        entry.widest = *std::max_element(std::begin(entry.counts), std::end(entry.counts));
-        const qsizetype longest = std::max(entry.counts[0], entry.counts[1]);
-        if (longest > 0
-            && QVAbbreviationShortItemForm(run.characters, longest, run.eightBit, QVAbbreviationMatchFoldsDiacritics,
-                                           form, &wordStarts)) {
-            entry.folded = quint32(m_folded.size());
-            m_folded.insert(m_folded.end(), form, form + longest);
-            for (int c = 0; c < ShortClasses; ++c) {
-                const qsizetype count = entry.counts[c];
-                quint8 ignored[QVShortItemFormLength];
-                if (count == longest) {
-                    entry.wordStarts[c] = wordStarts;
-                    entry.forms |= quint8(1 << c);
-                } else if (count > 0
-                           && QVAbbreviationShortItemForm(run.characters, count, run.eightBit,
-                                                          QVAbbreviationMatchFoldsDiacritics, ignored,
-                                                          &entry.wordStarts[c])) {
-                    entry.forms |= quint8(1 << c);
-                }
-            }
-        }
-        if (readers.rating)
-            entry.rating = readers.rating(candidate);
-        if (m_key) {
-            QString key = m_key(candidate);
-            entry.keyHash = keyHash(key);
-            quint32 duplicateHash = entry.keyHash;
-            if (readers.duplicateKey) {
-                QString duplicate = readers.duplicateKey(candidate);
-                // Mostly the key itself, shared: no need to hash it again.
-                if (duplicate.constData() != key.constData() || duplicate.size() != key.size()) {
-                    duplicateHash = keyHash(duplicate);
-                    key = std::move(duplicate);
-                }
-            }
-            duplicateHashes.push_back(duplicateHash);
-            // Grows at half full (a range of unknown size).
-            if (keys.size() * 2 >= firstWithKey.size()) {
-                firstWithKey.assign(firstWithKey.size() * 2, KeySlot());
-                keySlotMask = firstWithKey.size() - 1;
-                for (Index i = 0; i < Index(keys.size()); ++i)
-                    placeKey(i);
-            }
-            keys.push_back(std::move(key));
-            m_entries.push_back(entry);
-            m_groups.push_back(NoGroup);
-            if (const Index first = placeKey(Index(m_entries.size() - 1)); first != NoIndex) {
-                if (m_groups[first] == NoGroup)
-                    m_groups[first] = groups++;
-                m_groups.back() = m_groups[first];
-            }
-        } else {
-            m_entries.push_back(entry);
-        }
-        m_masks.push_back(provider.aasHash());
-        m_objects.push_back(candidate);
+    const auto &provider = *candidate;
+    const QVSearchCharacterRun run = provider.getSearchCharacters();
+    Entry entry;
+    entry.characters = run.characters;
+    entry.eightBit = run.eightBit;
+    static constexpr qsizetype representativeLengths[LengthClasses]
+        = {1, QVZRExtensionSearchedFromLength, QVZRAllCharactersComparedFromLength};
+    for (int c = 0; c < LengthClasses; ++c) {
+        qsizetype count = run.count;
+        provider.adjustSearchCharacterCount(count, representativeLengths[c]);
+        // The score looks at no more than this many.
+        entry.counts[c] = quint16(std::clamp<qsizetype>(count, 0, QVScoredSearchCharacterCount));
     }
+    entry.widest = *std::max_element(std::begin(entry.counts), std::end(entry.counts));
+    const qsizetype longest = std::max(entry.counts[0], entry.counts[1]);
+    if (longest > 0
+        && QVAbbreviationShortItemForm(run.characters, longest, run.eightBit, QVAbbreviationMatchFoldsDiacritics, form,
+                                       &wordStarts)) {
+        entry.folded = quint32(m_folded.size());
+        m_folded.insert(m_folded.end(), form, form + longest);
+        for (int c = 0; c < ShortClasses; ++c) {
+            const qsizetype count = entry.counts[c];
+            quint8 ignored[QVShortItemFormLength];
+            if (count == longest) {
+                entry.wordStarts[c] = wordStarts;
+                entry.forms |= quint8(1 << c);
+            } else if (count > 0
+                       && QVAbbreviationShortItemForm(run.characters, count, run.eightBit,
+                                                      QVAbbreviationMatchFoldsDiacritics, ignored,
+                                                      &entry.wordStarts[c])) {
+                entry.forms |= quint8(1 << c);
+            }
+        }
+    }
+    if (readers.rating)
+        entry.rating = readers.rating(candidate);
+    if (m_key) {
+        QString key = m_key(candidate);
+        entry.keyHash = keyHash(key);
+        quint32 duplicateHash = entry.keyHash;
+        if (readers.duplicateKey) {
+            QString duplicate = readers.duplicateKey(candidate);
+            // Mostly the key itself, shared: no need to hash it again.
+            if (duplicate.constData() != key.constData() || duplicate.size() != key.size()) {
+                duplicateHash = keyHash(duplicate);
+                key = std::move(duplicate);
+            }
+        }
+        filling.duplicateHashes.push_back(duplicateHash);
+        // Grows at half full (a range of unknown size).
+        if (filling.keys.size() * 2 >= filling.firstWithKey.size()) {
+            filling.firstWithKey.assign(filling.firstWithKey.size() * 2, KeySlot());
+            filling.keySlotMask = filling.firstWithKey.size() - 1;
+            for (Index i = 0; i < Index(filling.keys.size()); ++i)
+                filling.placeKey(i);
+        }
+        filling.keys.push_back(std::move(key));
+        m_entries.push_back(entry);
+        m_groups.push_back(NoGroup);
+        if (const Index first = filling.placeKey(Index(m_entries.size() - 1)); first != NoIndex) {
+            if (m_groups[first] == NoGroup)
+                m_groups[first] = filling.groups++;
+            m_groups.back() = m_groups[first];
+        }
+    } else {
+        m_entries.push_back(entry);
+    }
+    m_masks.push_back(provider.aasHash());
+    return true;
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
+{
+    const qint32 groups = m_filling->groups;
+    m_filling.reset();
     m_folded.resize(m_folded.size() + QVShortItemFormLength, 0);
     m_groupStamps.assign(size_t(groups), 0);
     if (groups == 0) {
@@ -339,6 +398,22 @@ void QVAbbreviationSearchTable<T>::assign(Range &&candidates, Readers readers)
     }
 }
 
+template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbreviationSearchTable &&filled)
+{
+    std::vector<T> old = std::move(m_objects);
+    clear();
+    m_masks = std::move(filled.m_masks);
+    m_entries = std::move(filled.m_entries);
+    m_objects = std::move(filled.m_objects);
+    m_folded = std::move(filled.m_folded);
+    m_key = std::move(filled.m_key);
+    m_sharesKey = std::move(filled.m_sharesKey);
+    m_groups = std::move(filled.m_groups);
+    m_groupStamps = std::move(filled.m_groupStamps);
+    filled.clear();
+    return old;
+}
+
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
 {
     m_masks.clear();
@@ -350,6 +425,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
     m_sharesKey.clear();
     m_groups.clear();
     m_kept.clear();
+    m_filling.reset();
 }
 
 template<typename T>

@@ -105,3 +105,91 @@ TEST(ItemSearchTable, ListsWhatPlainKeyReadersListForPathItemsAndTheirStandIns)
     // The searches found things, so the comparison compared something.
     EXPECT_GT(listedTwins, 100);
 }
+
+// A table filled a few candidates at a time and then handed over lists what
+// a table filled at once lists, whether the count was known beforehand or
+// not (the key table grows on the way); until it is handed over, the table
+// that searches lists its old candidates, and afterwards nothing it kept
+// from them narrows a search. The index: path items with equal identifiers,
+// stand-ins and gaps (null candidates).
+TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
+{
+    const SharedStore store;
+    QRandomGenerator random(51);
+    const QStringList words{QStringLiteral("report"), QStringLiteral("Budget"), QStringLiteral("notes"),
+                            QStringLiteral("draft"),  QStringLiteral("Résumé"), QStringLiteral("plan")};
+    QVZRItemList items;
+    for (int n = 0; n < 1500; ++n) {
+        const QString path = QStringLiteral("/fill/%1 %2/%3 %4.txt")
+                                 .arg(words[random.bounded(words.size())])
+                                 .arg(n % 17)
+                                 .arg(words[random.bounded(words.size())])
+                                 .arg(n);
+        const auto item = QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr);
+        items.append(item);
+        if (n % 5 == 0)
+            items.append(QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr));
+        if (n % 7 == 0) {
+            auto standIn = QVZRPathItem::pathItem<StandInItem>(nullptr, path + QStringLiteral(" alias"),
+                                                               QStringLiteral("txt"), nullptr);
+            standIn->standsFor = item->itemIdentifier().toString();
+            items.append(standIn);
+        }
+        if (n % 97 == 0)
+            items.append(nullptr);
+    }
+    const QVZRItemList old = items.mid(0, 40);
+
+    const auto options = searchOptions();
+    const QStringList abbreviations{QStringLiteral("r"),   QStringLiteral("re"),  QStringLiteral("rep"),
+                                    QStringLiteral("b"),   QStringLiteral("bud"), QStringLiteral("nd"),
+                                    QStringLiteral("res"), QStringLiteral("p"),   QStringLiteral("pl1"),
+                                    QStringLiteral("t"),   QStringLiteral("x")};
+    QVZRItemSearchTable oldAtOnce;
+    oldAtOnce.assign(old, QVZRItemSearchTableReaders());
+    QVZRItemSearchTable atOnce;
+    atOnce.assign(items, QVZRItemSearchTableReaders());
+    for (const size_t expected : {size_t(0), size_t(items.size())}) {
+        SCOPED_TRACE(expected);
+        QVZRItemSearchTable table;
+        table.assign(old, QVZRItemSearchTableReaders());
+        QVZRItemSearchTable filling;
+        filling.beginFilling(QVZRItemSearchTableReaders(), expected);
+        int listed = 0;
+        qsizetype next = 0;
+        // Between steps the searching table answers from the old candidates.
+        for (const QString &abbreviation : abbreviations) {
+            for (const qsizetype to = std::min(items.size(), next + 150); next < to; ++next)
+                filling.fillWith(items.at(next));
+            oldAtOnce.forgetKeptCandidates();
+            const auto expectedOld = oldAtOnce.search(abbreviation, options);
+            const auto foundOld = table.search(abbreviation, options);
+            ASSERT_TRUE(expectedOld && foundOld);
+            EXPECT_EQ(*foundOld, *expectedOld) << abbreviation.toStdString();
+        }
+        for (; next < items.size(); ++next)
+            filling.fillWith(items.at(next));
+        filling.endFilling();
+        // What a search of the old table kept must not narrow the next
+        // search, which extends its abbreviation.
+        ASSERT_TRUE(table.search(QStringLiteral("b"), options));
+        table.adopt(std::move(filling));
+        atOnce.forgetKeptCandidates();
+        const auto extended = table.search(QStringLiteral("bu"), options);
+        const auto expectedExtended = atOnce.search(QStringLiteral("bu"), options);
+        ASSERT_TRUE(extended && expectedExtended);
+        EXPECT_EQ(*extended, *expectedExtended);
+        EXPECT_GT(extended->size(), 100);
+        EXPECT_TRUE(filling.isEmpty());
+        EXPECT_EQ(table.size(), atOnce.size());
+        for (const QString &abbreviation : abbreviations) {
+            atOnce.forgetKeptCandidates();
+            const auto expectedNew = atOnce.search(abbreviation, options);
+            const auto found = table.search(abbreviation, options);
+            ASSERT_TRUE(expectedNew && found);
+            EXPECT_EQ(*found, *expectedNew) << abbreviation.toStdString();
+            listed += int(found->size());
+        }
+        EXPECT_GT(listed, 1000);
+    }
+}

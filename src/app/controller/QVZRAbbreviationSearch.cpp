@@ -70,6 +70,7 @@
 #include "QVZRWindow.h"
 #include "QVZRWindowManager.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <iterator>
 #include <ranges>
@@ -99,6 +100,11 @@ constexpr qint64 sendToEnumerationOptions = 53;
 // The index's table is filled again this long after the index last changed
 // (milliseconds).
 constexpr int indexRefillDelay = 1000;
+// A step of the table's fill in the background ends after this long
+// (milliseconds), well within a frame, and looks at the clock every this
+// many candidates.
+constexpr qint64 backgroundFillStepBudget = 6;
+constexpr qsizetype backgroundFillClockInterval = 256;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
@@ -141,6 +147,21 @@ struct QVZRAbbreviationSearch::SearchState
     // Fills the table again a moment after the index last changed, so that
     // the next keystroke does not wait for it.
     QTimer refill;
+    // That fill, a step per pass of the event loop so that no pass is long:
+    // the index's items as they were when it began (with the enumeration
+    // options, the index's generation and content then), the table they go
+    // into and the next item to read. The searches read `index` until the
+    // new table is complete and still current, and then it takes its place.
+    QVZRItemSearchTable filling;
+    std::vector<ItemPointer> fillingItems;
+    size_t fillingNext = 0;
+    qint64 fillingOptions = -1;
+    quint64 fillingGeneration = 0;
+    quint64 fillingContent = 0;
+    bool fillingActive = false;
+    qsizetype fillStepLimit = 0;
+    std::function<void()> fillStepObserver;
+    QTimer fillStep;
     Candidates preferredSubsearchItems;
     Candidates otherSubsearchItems;
     ItemList subsearchItems;
@@ -209,8 +230,11 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
         SearchState &state = *m_search;
         const qint64 options = state.indexFilled ? state.indexOptions : searchEnumerationOptions;
         if (QVZRItemStore::hasSharedStore() && !indexTableIsCurrent(options))
-            fillIndexTable(options);
+            beginBackgroundFill(options);
     });
+    m_search->fillStep.setSingleShot(true);
+    m_search->fillStep.setInterval(0);
+    connect(&m_search->fillStep, &QTimer::timeout, this, [this] { continueBackgroundFill(); });
 }
 
 QVZRAbbreviationSearch::~QVZRAbbreviationSearch()
@@ -396,10 +420,123 @@ bool QVZRAbbreviationSearch::indexTableIsCurrent(qint64 enumerationOptions)
         && QVZRItemStore::indexContentGeneration() == state.indexContent;
 }
 
+void QVZRAbbreviationSearch::setIndexFillStepLimit(qsizetype candidates)
+{
+    m_search->fillStepLimit = std::max<qsizetype>(0, candidates);
+}
+
+void QVZRAbbreviationSearch::setIndexFillStepObserver(std::function<void()> observer)
+{
+    m_search->fillStepObserver = std::move(observer);
+}
+
+bool QVZRAbbreviationSearch::isFillingIndexTable() const
+{
+    return m_search->fillingActive;
+}
+
+bool QVZRAbbreviationSearch::backgroundFillIsCurrent(qint64 enumerationOptions) const
+{
+    const SearchState &state = *m_search;
+    return state.fillingActive && enumerationOptions == state.fillingOptions
+        && state.generation == state.fillingGeneration
+        && QVZRItemStore::indexContentGeneration() == state.fillingContent;
+}
+
+void QVZRAbbreviationSearch::beginBackgroundFill(qint64 enumerationOptions)
+{
+    dropBackgroundFill();
+    SearchState &state = *m_search;
+    state.fillingOptions = enumerationOptions;
+    state.fillingGeneration = state.generation;
+    state.fillingContent = QVZRItemStore::indexContentGeneration();
+    std::unique_ptr<QVZRItemEnumerator> enumerator
+        = QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions);
+    for (const ItemPointer &item : QVZRItemsOfEnumerator(*enumerator))
+        state.fillingItems.push_back(item);
+    state.fillingNext = 0;
+    state.filling.beginFilling(QVZRItemSearchTableReaders(), state.fillingItems.size());
+    state.fillingActive = true;
+    state.fillStep.start();
+}
+
+void QVZRAbbreviationSearch::continueBackgroundFill()
+{
+    SearchState &state = *m_search;
+    if (!state.fillingActive)
+        return;
+    // The index changed since the fill began: what it read may be stale (an
+    // item's characters may be gone). Begun again a moment after the change.
+    if (!backgroundFillIsCurrent(state.fillingOptions)) {
+        dropBackgroundFill();
+        state.refill.start();
+        return;
+    }
+    const size_t count = state.fillingItems.size();
+    // The handing over (and the old table's release) is a step of its own.
+    if (state.fillingNext < count) {
+        QElapsedTimer clock;
+        clock.start();
+        const size_t limit
+            = state.fillStepLimit > 0 ? std::min(count, state.fillingNext + size_t(state.fillStepLimit)) : count;
+        while (state.fillingNext < limit) {
+            const size_t to = std::min(limit, state.fillingNext + size_t(backgroundFillClockInterval));
+            for (; state.fillingNext < to; ++state.fillingNext)
+                state.filling.fillWith(std::move(state.fillingItems[state.fillingNext]));
+            if (clock.elapsed() >= backgroundFillStepBudget)
+                break;
+        }
+        state.fillStep.start();
+        if (const std::function<void()> observer = state.fillStepObserver)
+            observer();
+        return;
+    }
+    finishBackgroundFill();
+}
+
+void QVZRAbbreviationSearch::finishBackgroundFill()
+{
+    SearchState &state = *m_search;
+    state.filling.endFilling();
+    std::vector<ItemPointer> old = state.index.adopt(std::move(state.filling));
+    // Letting go of the old table's items is a step of its own.
+    if (!old.empty()) {
+        auto held = std::make_shared<std::vector<ItemPointer>>(std::move(old));
+        QTimer::singleShot(0, this, [held] { held->clear(); });
+    }
+    state.indexOptions = state.fillingOptions;
+    state.indexGeneration = state.fillingGeneration;
+    state.indexContent = state.fillingContent;
+    state.indexFilled = true;
+    dropBackgroundFill();
+    // The old table is gone, and reading the index made a key of every item.
+    QVReleaseFreeMemory();
+}
+
+void QVZRAbbreviationSearch::dropBackgroundFill()
+{
+    SearchState &state = *m_search;
+    state.fillStep.stop();
+    state.fillingActive = false;
+    // Its room too, not only its items: handed to a table that goes at once.
+    QVZRItemSearchTable().adopt(std::move(state.filling));
+    std::vector<ItemPointer>().swap(state.fillingItems);
+    state.fillingNext = 0;
+}
+
 void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
 {
     m_search->refill.stop();
     SearchState &state = *m_search;
+    // A fill under way that is still current is completed at once: the
+    // same table as a fill from the start, in less time.
+    if (backgroundFillIsCurrent(enumerationOptions)) {
+        while (state.fillingNext < state.fillingItems.size())
+            state.filling.fillWith(std::move(state.fillingItems[state.fillingNext++]));
+        finishBackgroundFill();
+        return;
+    }
+    dropBackgroundFill();
     state.indexOptions = enumerationOptions;
     state.indexGeneration = state.generation;
     // Taken before the walk: a change while it runs makes the next search

@@ -49,6 +49,17 @@ public:
     // Whether the index is still on its way (see setWaitsForIndex()).
     bool isIndexArriving();
 
+    // The index's table is filled again in the background a moment after
+    // the index changed, a few candidates per pass of the event loop; each
+    // pass stops after this many candidates at most (besides its time
+    // budget). For tests: 0, the default, sets no count.
+    void setIndexFillStepLimit(qsizetype candidates);
+    // Called after each step of such a fill that leaves it unfinished. For
+    // tests.
+    void setIndexFillStepObserver(std::function<void()> observer);
+    // Whether such a fill is under way (begun and neither done nor dropped).
+    bool isFillingIndexTable() const;
+
     // The abbreviation collector whose abbreviation is typed; reset when a
     // text input takes over the field.
     void setAbbreviationCollector(QVZRAbbreviationCollector *collector);
@@ -90,6 +101,14 @@ private:
     // whether the table holds them as they are now.
     void fillIndexTable(qint64 enumerationOptions);
     bool indexTableIsCurrent(qint64 enumerationOptions);
+    // The fill in the background: begun with the index's items as they are
+    // now, continued a step per pass, handed to the search when complete;
+    // dropped when the index changes meanwhile.
+    void beginBackgroundFill(qint64 enumerationOptions);
+    void continueBackgroundFill();
+    bool backgroundFillIsCurrent(qint64 enumerationOptions) const;
+    void finishBackgroundFill();
+    void dropBackgroundFill();
     std::shared_ptr<QVZRItemListManager> list() const;
 
     QVZRMainWindowController &m_controller;

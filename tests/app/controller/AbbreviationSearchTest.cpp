@@ -808,6 +808,69 @@ TEST_F(AbbreviationSearch, IndexIsReadAgainAMomentAfterItChangedSoTheNextKeystro
     EXPECT_EQ(m_store->handedOut, before + 3);
 }
 
+// The table is filled again in the background a few items per pass of the
+// event loop. A keystroke in the middle of it lists the index as it is: the
+// fill is completed at once, without reading the index again.
+TEST_F(AbbreviationSearch, KeystrokeDuringTheBackgroundFillListsTheWholeNewIndex)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar"), QStringLiteral("Delta")});
+    ASSERT_TRUE(search.performAbbreviationSearch(QStringLiteral("a")));
+    search.setIndexFillStepLimit(1);
+    int steps = 0;
+    std::optional<ItemList> typed;
+    bool fillingAfterKeystroke = true;
+    search.setIndexFillStepObserver([&] {
+        if (++steps == 2) {
+            typed = search.performAbbreviationSearch(QStringLiteral("al"));
+            fillingAfterKeystroke = search.isFillingIndexTable();
+        }
+    });
+    m_store->items.append(makeItem(QStringLiteral("Alps")));
+    const qint64 before = m_store->handedOut;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return typed.has_value(); }, 5000));
+    QStringList typedNames = namesOf(*typed);
+    typedNames.sort();
+    EXPECT_EQ(typedNames, (QStringList{QStringLiteral("Alpine"), QStringLiteral("Alps")}));
+    EXPECT_FALSE(fillingAfterKeystroke);
+    EXPECT_EQ(m_store->handedOut, before + 5);
+    // The next keystroke reads the table it completed.
+    const auto next = search.performAbbreviationSearch(QStringLiteral("alps"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(namesOf(*next), QStringList{QStringLiteral("Alps")});
+    EXPECT_EQ(m_store->handedOut, before + 5);
+    search.setIndexFillStepObserver({});
+}
+
+// An item that changes while the background fill reads the index is not
+// missed: that fill is dropped, and the next one reads the item as it is
+// now, so the keystroke after it reads nothing.
+TEST_F(AbbreviationSearch, ItemChangedDuringTheBackgroundFillIsReadByTheNextFill)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar")});
+    ASSERT_TRUE(search.performAbbreviationSearch(QStringLiteral("a")));
+    search.setIndexFillStepLimit(1);
+    auto binder = std::static_pointer_cast<NamedItem>(m_store->items.at(1));
+    int steps = 0;
+    search.setIndexFillStepObserver([&] {
+        if (++steps == 1) {
+            binder->name = QStringLiteral("Zebra");
+            binder->invalidateSearchCharacters();
+        }
+    });
+    const qint64 before = m_store->handedOut;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    ASSERT_TRUE(
+        QVTest::waitUntil([&] { return m_store->handedOut == before + 6 && !search.isFillingIndexTable(); }, 10000));
+    const auto renamed = search.performAbbreviationSearch(QStringLiteral("ze"));
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(namesOf(*renamed), QStringList{QStringLiteral("Zebra")});
+    EXPECT_EQ(m_store->handedOut, before + 6);
+    search.setIndexFillStepObserver({});
+}
+
 TEST_F(AbbreviationSearch, ShorterOrOtherAbbreviationIsNotNarrowed)
 {
     index({QStringLiteral("Alpine"), QStringLiteral("Lamp"), QStringLiteral("Palm")});
