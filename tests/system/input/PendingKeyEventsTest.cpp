@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QThread>
 #include <QTimer>
@@ -48,7 +49,10 @@ TEST_F(PendingKeyEvents, TypingKeyEndsTheSearchAndEveryHeldEventArrivesAfterIt)
     post(&receiver, QEvent::KeyRelease, Qt::Key_X, QStringLiteral("x"));
     bool timerFired = false;
     QTimer::singleShot(1, [&timerFired] { timerFired = true; });
-    QThread::msleep(10);
+    // Until the timer is due: the search must hold it back all the same.
+    QDeadlineTimer due(2);
+    while (!due.hasExpired())
+        QThread::yieldCurrentThread();
     {
         QVPendingKeyEvents pending;
         EXPECT_TRUE(pending.keyTyped());
@@ -57,7 +61,7 @@ TEST_F(PendingKeyEvents, TypingKeyEndsTheSearchAndEveryHeldEventArrivesAfterIt)
         EXPECT_TRUE(receiver.received.isEmpty());
         EXPECT_FALSE(timerFired);
     }
-    QVTest::spinEventLoop(20);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return timerFired && receiver.received.size() == 3; }));
     EXPECT_EQ(receiver.received, (QStringList{QStringLiteral("press "), QStringLiteral("press x"), QStringLiteral("release x")}));
     EXPECT_TRUE(timerFired);
 }
@@ -73,8 +77,7 @@ TEST_F(PendingKeyEvents, KeysThatTypeNothingLetTheSearchGoOn)
         EXPECT_FALSE(pending.keyTyped());
         EXPECT_FALSE(pending.keyTyped());
     }
-    QVTest::spinEventLoop(20);
-    EXPECT_EQ(receiver.received.size(), 3);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return receiver.received.size() == 3; }));
     // Backspace changes an abbreviation.
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_TRUE(QVPendingKeyEvents::isTypingKey(backspace));
