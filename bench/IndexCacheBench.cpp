@@ -9,6 +9,7 @@
 // `--tree HOME COUNT` makes the tree in HOME/Dokumente and its cache (HOME
 // stands for the home folder), `--read HOME/Dokumente HOME` reads that cache
 // once, as each fresh process does.
+#include "BenchFolderRule.h"
 #include "QVRegularFile.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -33,30 +34,6 @@ namespace {
 
 constexpr int FilesPerFolder = 100;
 constexpr int Rounds = 5;
-
-// A rule with the folder rule's options, walking every level.
-class BenchFolderRule : public QVZRIndexingRule
-{
-public:
-    QString className() const override { return QStringLiteral("BenchFolderRule"); }
-    QString nonLocalizedRuleName() const override { return QStringLiteral("Files"); }
-    qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRFileScanner"); }
-    QVariant valueForKey(const QString &key) const override
-    {
-        if (key == QLatin1String("path"))
-            return folder;
-        if (key == QLatin1String("subfolderLevels"))
-            return -1;
-        if (key == QLatin1String("searchFilePackageContents") || key == QLatin1String("excludeAliases"))
-            return false;
-        if (key == QLatin1String("skipQualifiers") || key == QLatin1String("excludeQualifiers")
-            || key == QLatin1String("typeCollectionIdentifier"))
-            return QVariant();
-        return QVZRIndexingRule::valueForKey(key);
-    }
-    QString folder;
-};
 
 // A tree of `files` files with generated names, 100 a folder, the folders
 // grouped 100 a parent.

@@ -8,6 +8,7 @@
 // afterwards — what is not the items' own should stay flat as the tree grows.
 // Run by hand: build/bin/zinnor_scan_bench; `--tree DIR COUNT` only makes a
 // tree, `--scan DIR ROUNDS` only scans one, for a profiler.
+#include "BenchFolderRule.h"
 #include "QVFileEnumerator.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -30,30 +31,6 @@ namespace {
 
 constexpr int FilesPerFolder = 100;
 constexpr int Rounds = 5;
-
-// A rule with the folder rule's options, walking every level.
-class BenchFolderRule : public QVZRIndexingRule
-{
-public:
-    QString className() const override { return QStringLiteral("BenchFolderRule"); }
-    QString nonLocalizedRuleName() const override { return QStringLiteral("Files"); }
-    qint64 comparingPrecedence() const override { return 1; }
-    QString indexScannerClass() const override { return QStringLiteral("QVZRFileScanner"); }
-    QVariant valueForKey(const QString &key) const override
-    {
-        if (key == QLatin1String("path"))
-            return folder;
-        if (key == QLatin1String("subfolderLevels"))
-            return -1;
-        if (key == QLatin1String("searchFilePackageContents") || key == QLatin1String("excludeAliases"))
-            return false;
-        if (key == QLatin1String("skipQualifiers") || key == QLatin1String("excludeQualifiers")
-            || key == QLatin1String("typeCollectionIdentifier"))
-            return QVariant();
-        return QVZRIndexingRule::valueForKey(key);
-    }
-    QString folder;
-};
 
 // A tree of `files` files: 100 a folder, the folders grouped 100 a parent.
 void makeTree(const QString &root, int files)
