@@ -4,6 +4,8 @@
 #include "QVModalAlert.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRActionsRule.h"
+#include "QVZRStringItem.h"
+#include "QVZRTextInputHandler.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
 #include <QCollator>
@@ -170,6 +172,18 @@ bool QVZRAction::checkTextInputHandler() const
         return true;
     qCWarning(lcActions).noquote() << QStringLiteral("no text input for %1").arg(handlerClass);
     return false;
+}
+
+QVZRActionResponse QVZRAction::enterTextInput(const std::shared_ptr<QVZRItem> &argument) const
+{
+    const std::shared_ptr<QVZRTextInputHandler> handler = defaultTextInputHandler();
+    if (!handler) {
+        checkTextInputHandler();
+        return QVZRActionResponseFailed;
+    }
+    if (const auto *text = dynamic_cast<const QVZRStringItem *>(argument.get()))
+        handler->registerTextInputHistoryString(text->string());
+    return QVZRActionResponseEnterText;
 }
 
 QString QVZRAction::actionHandlerClassForMultipleSelection() const

@@ -73,6 +73,10 @@ public:
     // Whether the action's text input handler can be made; logs "no text
     // input for <class>" when not.
     bool checkTextInputHandler() const;
+    // Opens the action's text input: the argument's text, when it has one,
+    // goes into the input's history; -1 (logged) when the handler cannot be
+    // made.
+    QVZRActionResponse enterTextInput(const std::shared_ptr<QVZRItem> &argument) const;
     QString openActionName() const override;
     bool isPotentialSendToTargetItem() const override { return true; }
     QString indexTableActionName() const override { return QString(); }

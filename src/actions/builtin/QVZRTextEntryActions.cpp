@@ -45,14 +45,7 @@ QVZRActionResponse QVZRTextInputEntryAction::openInDisplayContext(const QVZRDisp
                                                                   const std::shared_ptr<QVZRItem> &argument,
                                                                   QVZRLaunchOptions, QVZRItemList *)
 {
-    const std::shared_ptr<QVZRTextInputHandler> handler = defaultTextInputHandler();
-    if (!handler) {
-        checkTextInputHandler();
-        return QVZRActionResponseFailed;
-    }
-    if (const auto *text = dynamic_cast<const QVZRStringItem *>(argument.get()))
-        handler->registerTextInputHistoryString(text->string());
-    return QVZRActionResponseEnterText;
+    return enterTextInput(argument);
 }
 
 QVZRActionDescription QVZREnterCharacterAction::actionDescription() const

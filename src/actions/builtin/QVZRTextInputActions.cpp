@@ -48,14 +48,7 @@ QVZRActionResponse QVZRBuiltInCalculatorAction::openInDisplayContext(const QVZRD
                                                                      const std::shared_ptr<QVZRItem> &argument,
                                                                      QVZRLaunchOptions, QVZRItemList *)
 {
-    const std::shared_ptr<QVZRTextInputHandler> handler = defaultTextInputHandler();
-    if (!handler) {
-        checkTextInputHandler();
-        return QVZRActionResponseFailed;
-    }
-    if (const auto *text = dynamic_cast<const QVZRStringItem *>(argument.get()))
-        handler->registerTextInputHistoryString(text->string());
-    return QVZRActionResponseEnterText;
+    return enterTextInput(argument);
 }
 
 // ---------------------------------------------------------------------------

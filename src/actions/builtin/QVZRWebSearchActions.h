@@ -84,7 +84,7 @@ public:
     QString nonLocalizedActionName() const override { return localizedActionName(false); }
     QString originalName() const override { return localizedActionName(true); }
     QString localizedActionDescriptionSummary() const override;
-    QString iconName(bool highlighted) const override { return wikiName(); }
+    QString iconName(bool) const override { return wikiName(); }
     QString revealActionName() const override;
     QString defaultTextInputHandlerClass() const override;
     QString homePageURLString() const override { return wikiURLString(); }
