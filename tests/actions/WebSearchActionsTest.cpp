@@ -117,7 +117,7 @@ TEST_F(WebSearchActions, ServicesShareTheWebSearchCategory)
 {
     const auto google = QVZRAction::actionWithParent<QVZRSearchGoogleAction>(rule);
     const auto dictionary = QVZRAction::actionWithParent<QVZRSearchDictCCAction>(rule);
-    for (const std::shared_ptr<QVZRWebSearchAction> action :
+    for (const std::shared_ptr<QVZRWebSearchAction> &action :
          {std::static_pointer_cast<QVZRWebSearchAction>(google),
           std::static_pointer_cast<QVZRWebSearchAction>(dictionary),
           std::static_pointer_cast<QVZRWebSearchAction>(wiki("wikipedia", "fr"))}) {
