@@ -245,6 +245,21 @@ int run(const QString &program, const QStringList &arguments)
     return process.exitCode();
 }
 
+QString xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+QStringList visibleWindowsOf(qint64 processId)
+{
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(processId), QStringLiteral("--name"), QStringLiteral(".")})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
 } // namespace X11TestDisplay
 
 namespace {

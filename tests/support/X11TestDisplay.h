@@ -44,6 +44,11 @@ QString concurrentUseMessage();
 // Runs a tool (xdotool, setxkbmap) against the virtual display and waits for
 // it; returns its exit code (-1 when it could not run).
 int run(const QString &program, const QStringList &arguments);
+// Runs xdotool against the virtual display and gives its output, trimmed
+// (empty when it failed).
+QString xdotool(const QStringList &arguments);
+// The visible windows of a process, as xdotool names them.
+QStringList visibleWindowsOf(qint64 processId);
 
 } // namespace X11TestDisplay
 

@@ -119,21 +119,8 @@ protected:
         return QString::fromUtf8(xclip.readAllStandardOutput());
     }
 
-    static QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
     // The visible, named windows of zinnor.
-    QStringList visibleWindows() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
 
     // Alt+Super+\ shows the history in zinnor's window, the newest entry
     // selected; Down and Return choose the one before it, which goes back on
@@ -144,7 +131,7 @@ protected:
                                       {QStringLiteral("key"), QStringLiteral("alt+super+backslash")}),
                   0);
         ASSERT_TRUE(QVTest::waitUntil(
-            [&] { return visibleWindows().contains(xdotool({QStringLiteral("getwindowfocus")})); }, kStepTimeoutMs))
+            [&] { return visibleWindows().contains(X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")})); }, kStepTimeoutMs))
             << "Alt+Super+\\ did not bring up zinnor's window with the keyboard focus";
         ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"),
                                       {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}),

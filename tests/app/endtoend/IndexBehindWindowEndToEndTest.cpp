@@ -119,20 +119,7 @@ protected:
         return waitForLine(QRegularExpression(QRegularExpression::escape(text)), timeoutMs);
     }
 
-    static QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
-    QStringList visibleWindows() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
 
     QTemporaryDir m_root;
     QProcess m_process;
@@ -157,7 +144,7 @@ TEST_F(IndexBehindWindow, HotKeyShowsTheWindowAtOnceAndWhatWasTypedIsListedWhenT
               0);
     ASSERT_TRUE(QVTest::waitUntil(
         [&] {
-            const QString focused = xdotool({QStringLiteral("getwindowfocus")});
+            const QString focused = X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")});
             return visibleWindows().contains(focused);
         },
         kStepTimeoutMs))

@@ -176,14 +176,6 @@ protected:
     }
 
     // The output of an xdotool query.
-    static QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
     // Runs an xdotool command that must succeed.
     static void xdotoolAction(const QStringList &arguments)
     {
@@ -193,12 +185,7 @@ protected:
 
     // The visible windows of zinnor. Only named ones: a search by process
     // also answers the root window, which has no name.
-    QStringList visibleWindows() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
 
     // Super+Space, as the user presses it; the window of zinnor that then
     // holds the keyboard focus.
@@ -209,7 +196,7 @@ protected:
             xdotoolAction({QStringLiteral("key"), QStringLiteral("super+space")});
             ASSERT_TRUE(QVTest::waitUntil(
                 [&] {
-                    focused = xdotool({QStringLiteral("getwindowfocus")});
+                    focused = X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")});
                     return visibleWindows().contains(focused);
                 },
                 kStepTimeoutMs))

@@ -120,21 +120,8 @@ protected:
         return {again.exitCode(), again.readAll()};
     }
 
-    static QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
     // The visible, named windows of the running zinnor.
-    QStringList visibleWindows() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
 
     QTemporaryDir m_root;
     QProcess m_process;
@@ -151,7 +138,7 @@ TEST_F(StartUpEndToEnd, TheReadmesSettingsFileIsKeptAndItsHotKeyShowsTheWindow)
               0);
     EXPECT_TRUE(QVTest::waitUntil(
         [&] {
-            const QString focused = xdotool({QStringLiteral("getwindowfocus")});
+            const QString focused = X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")});
             return visibleWindows().contains(focused);
         },
         kStepTimeoutMs))

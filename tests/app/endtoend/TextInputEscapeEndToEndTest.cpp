@@ -88,14 +88,6 @@ protected:
     }
 
     // The output of an xdotool query.
-    static QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
     static void xdotoolAction(const QStringList &arguments)
     {
         ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), arguments), 0)
@@ -104,12 +96,7 @@ protected:
 
     // The visible windows of zinnor. Only named ones: a search by process
     // also answers the root window, which has no name.
-    QStringList visibleWindows() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
 
     // The height of the window; 0 when it is not shown.
     int heightOf(const QString &window) const
@@ -118,7 +105,7 @@ protected:
             return 0;
         const QRegularExpressionMatch match
             = QRegularExpression(QStringLiteral("Geometry: \\d+x(\\d+)"))
-                  .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
+                  .match(X11TestDisplay::xdotool({QStringLiteral("getwindowgeometry"), window}));
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
@@ -130,7 +117,7 @@ protected:
             xdotoolAction({QStringLiteral("key"), QStringLiteral("super+space")});
             ASSERT_TRUE(QVTest::waitUntil(
                 [&] {
-                    focused = xdotool({QStringLiteral("getwindowfocus")});
+                    focused = X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")});
                     return visibleWindows().contains(focused);
                 },
                 kStepTimeoutMs))

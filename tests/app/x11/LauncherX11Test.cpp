@@ -71,22 +71,9 @@ protected:
     }
 
     // The output of an xdotool query.
-    static QString xdotool(const QStringList &arguments)
-    {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
     // The visible windows of zinnor. Only named ones: a search by process
     // also answers the root window, which has no name.
-    QStringList visibleWindows() const
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                        QString::number(m_process.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
 
     // Starts zinnor and lets another window take the focus, which sends
     // zinnor's window away whether it was shown at start (long after login)
@@ -129,7 +116,7 @@ protected:
     {
         QStringList windows;
         ASSERT_TRUE(QVTest::waitUntil([&] { return !(windows = visibleWindows()).isEmpty(); }, 60000));
-        ASSERT_TRUE(QVTest::waitUntil([&] { return windows.contains(xdotool({QStringLiteral("getwindowfocus")})); }, 60000));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return windows.contains(X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")})); }, 60000));
     }
 
     QTemporaryDir m_home;
