@@ -50,8 +50,9 @@ protected:
         QDir().mkpath(bin);
         QDir().mkpath(applications);
         const QString program = bin + u'/' + name;
-        if (!QFile::exists(program))
+        if (!QFile::exists(program)) {
             EXPECT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+        }
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
         const QString entry = applications + u'/' + name + QStringLiteral(".desktop");
         EXPECT_TRUE(QVTest::writeFile(
