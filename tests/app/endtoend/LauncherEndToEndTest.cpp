@@ -8,56 +8,32 @@
 // The applications of the fixture are desktop entries whose command is a
 // small script that writes its arguments to a file of its own, so the test
 // sees exactly what was opened and with which arguments.
-#include "QVPropertyList.h"
-#include "QVZRUserDefaults.h"
-#include "TestPaths.h"
-#include "X11TestDisplay.h"
+#include "RunningZinnor.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Generous: a loaded machine may take seconds for what usually takes
-// milliseconds; the waits end as soon as their condition holds.
-constexpr int kStartUpTimeoutMs = 60000;
-constexpr int kIndexingTimeoutMs = 60000;
-constexpr int kStepTimeoutMs = 60000;
-
-class EndToEnd : public ::testing::Test
+class EndToEnd : public RunningZinnor
 {
 protected:
     void SetUp() override
     {
-        REQUIRE_X11_DISPLAY();
-        ASSERT_TRUE(m_root.isValid());
+        ASSERT_NO_FATAL_FAILURE(RunningZinnor::SetUp());
         ASSERT_NO_FATAL_FAILURE(makeFixture());
     }
 
-    void TearDown() override
-    {
-        QVTest::stopProgram(m_process);
-        if (HasFailure())
-            std::fprintf(stderr, "--- zinnor's output\n%s\n--- zinnor's errors\n%s\n", m_output.constData(),
-                         m_errors.constData());
-    }
-
-    QString home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString homeFile(const QString &relative) const { return home() + u'/' + relative; }
     // The file in which the application of that desktop file name writes its
     // arguments when it is started.
     QString argumentsFile(const QString &application) const
     {
-        return m_root.filePath(QStringLiteral("opened/") + application);
+        return outsideFile(QStringLiteral("opened/") + application);
     }
 
     // A desktop entry whose command records its arguments.
@@ -65,7 +41,7 @@ protected:
                           const QString &mimeTypes = {})
     {
         QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %3 %4\n")
-                            .arg(name, m_root.filePath(QStringLiteral("tools/record")), argumentsFile(id), fieldCode);
+                            .arg(name, outsideFile(QStringLiteral("tools/record")), argumentsFile(id), fieldCode);
         if (!mimeTypes.isEmpty())
             entry += QStringLiteral("MimeType=%1\n").arg(mimeTypes);
         ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".local/share/applications/%1.desktop").arg(id)),
@@ -76,18 +52,12 @@ protected:
     {
         // The recording script lives outside the home folder, so that the
         // index does not list it among the user's files.
-        const QString record = m_root.filePath(QStringLiteral("tools/record"));
-        ASSERT_TRUE(QVTest::writeFile(record, "#!/bin/sh\n"
-                                              "out=\"$1\"\n"
-                                              "shift\n"
-                                              "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"));
-        ASSERT_TRUE(QFile::setPermissions(record, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                      | QFileDevice::ExeOwner));
+        ASSERT_TRUE(writeScript(outsideFile(QStringLiteral("tools/record")),
+                                "#!/bin/sh\n"
+                                "out=\"$1\"\n"
+                                "shift\n"
+                                "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n"));
         ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("opened")));
-        const QString runtime = m_root.filePath(QStringLiteral("runtime"));
-        ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("runtime")));
-        ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner));
 
         ASSERT_NO_FATAL_FAILURE(writeApplication(QStringLiteral("quillpad"), QStringLiteral("Quillpad"),
                                                  QStringLiteral("%F"),
@@ -104,113 +74,27 @@ protected:
         ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral("Documents/report.pdf")), "%PDF-1.4\n%%EOF\n"));
         ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral("Documents/notes.md")), "# Notes\n"));
 
-        // Settings of this settings generation: windows come and go without
-        // animation, and the indexing engine logs each finished rule, which
-        // is how the test knows that indexing is done. No index settings:
-        // this is a first start.
-        ASSERT_TRUE(QVPropertyList::writeFile(homeFile(QStringLiteral(".config/org.zinnor.Zinnor.plist")),
-                                              QVariantMap{
-                                                  {QStringLiteral("UserDefaultsVersion"), QVZRUserDefaults::currentVersion},
-                                                  {QStringLiteral("_AutohideAnimation"), 0},
-                                                  {QStringLiteral("DebugOptions"), 1},
-                                              },
-                                              QVPropertyList::Format::XML));
+        // The indexing engine logs each finished rule, which is how the test
+        // knows that indexing is done. No index settings: this is a first
+        // start.
+        ASSERT_TRUE(writeSettings({{QStringLiteral("DebugOptions"), 1}}));
         ASSERT_FALSE(QFileInfo::exists(homeFile(QStringLiteral(".local/share/Zinnor/Configuration.plist"))));
     }
 
-    void start()
-    {
-        QProcessEnvironment environment
-            = QVTest::programEnvironmentInHome(home(), m_root.filePath(QStringLiteral("runtime")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        // Desktop-specific mimeapps.list files would outrank the fixture's.
-        environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setWorkingDirectory(home());
-        m_process.start(QVTest::zinnorProgram(), {});
-        ASSERT_TRUE(m_process.waitForStarted(10000)) << qPrintable(m_process.errorString());
-    }
-
-    void readOutput()
-    {
-        m_output += m_process.readAllStandardOutput();
-        m_errors += m_process.readAllStandardError();
-    }
-
-    // Waits until zinnor wrote the text to its output (out) or its log
-    // (errors); whether it did before it ended or the time ran out.
-    bool waitForText(const QByteArray &text, bool inLog, int timeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            readOutput();
-            if ((inLog ? m_errors : m_output).contains(text))
-                return true;
-            if (timer.elapsed() > timeoutMs || m_process.state() != QProcess::Running)
-                return false;
-            m_process.waitForReadyRead(100);
-        }
-    }
-
-    // Starts zinnor, waits for its start-up and its first indexing of the
-    // applications and the folders, then lets another window take the focus,
-    // which sends zinnor's window away if it was shown at start.
+    // Starts zinnor, waits for its first indexing of the applications and
+    // the folders, and sends its window away behind another one.
     void startAndWaitForTheIndex(QWidget &other)
     {
-        ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_TRUE(waitForText("instance: ", false, kStartUpTimeoutMs)) << "zinnor did not finish its start-up";
-        for (const QByteArray &rule : {QByteArrayLiteral("Applications"), QByteArrayLiteral("Home Folder"),
-                                       QByteArrayLiteral("Documents")}) {
-            ASSERT_TRUE(waitForText("indexing " + rule + " completed", true, kIndexingTimeoutMs))
-                << "the factory configuration's rule \"" << rule.constData() << "\" was not indexed";
-        }
-        other.resize(200, 100);
-        other.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-        other.activateWindow();
-        // On a bare virtual display the focus does not always move, so this
-        // is tried, not required; Super+Space then finds the window shown.
-        QVTest::waitUntil([&] { return visibleWindows().isEmpty(); }, 5000);
-    }
-
-    // The output of an xdotool query.
-    // Runs an xdotool command that must succeed.
-    static void xdotoolAction(const QStringList &arguments)
-    {
-        ASSERT_EQ(X11TestDisplay::run(QStringLiteral("xdotool"), arguments), 0)
-            << "xdotool " << qPrintable(arguments.join(u' '));
-    }
-
-    // The visible windows of zinnor. Only named ones: a search by process
-    // also answers the root window, which has no name.
-    QStringList visibleWindows() const { return X11TestDisplay::visibleWindowsOf(m_process.processId()); }
-
-    // Super+Space, as the user presses it; the window of zinnor that then
-    // holds the keyboard focus.
-    QString bringUpTheWindow()
-    {
-        QString focused;
-        [&] {
-            xdotoolAction({QStringLiteral("key"), QStringLiteral("super+space")});
-            ASSERT_TRUE(QVTest::waitUntil(
-                [&] {
-                    focused = X11TestDisplay::xdotool({QStringLiteral("getwindowfocus")});
-                    return visibleWindows().contains(focused);
-                },
-                kStepTimeoutMs))
-                << "Super+Space did not bring up zinnor's window with the keyboard focus";
-        }();
-        return focused;
+        ASSERT_NO_FATAL_FAILURE(startAndWaitForRules(
+            {QByteArrayLiteral("Applications"), QByteArrayLiteral("Home Folder"), QByteArrayLiteral("Documents")}));
+        ASSERT_NO_FATAL_FAILURE(sendTheWindowAwayBehind(other));
     }
 
     // Types the text into the focused window and presses Return.
     static void typeAndReturn(const QString &text)
     {
-        ASSERT_NO_FATAL_FAILURE(xdotoolAction({QStringLiteral("type"), QStringLiteral("--delay"),
-                                               QStringLiteral("60"), text}));
-        ASSERT_NO_FATAL_FAILURE(xdotoolAction({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_NO_FATAL_FAILURE(type(text));
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Return")));
     }
 
     // What the application wrote when it was started: its arguments, one a
@@ -226,17 +110,12 @@ protected:
     // Which of the fixture's applications were started, for the messages.
     QString startedApplications() const
     {
-        const QStringList started = QDir(m_root.filePath(QStringLiteral("opened"))).entryList(QDir::Files);
+        const QStringList started = QDir(outsideFile(QStringLiteral("opened"))).entryList(QDir::Files);
         QStringList lines;
         for (const QString &name : started)
             lines.append(name + QStringLiteral(": ") + QString::fromUtf8(QVTest::readFile(argumentsFile(name))).trimmed());
         return lines.isEmpty() ? QStringLiteral("none") : lines.join(QStringLiteral("; "));
     }
-
-    QTemporaryDir m_root;
-    QProcess m_process;
-    QByteArray m_output;
-    QByteArray m_errors;
 };
 
 } // namespace
