@@ -49,7 +49,7 @@ public:
     // the lines one after the other would give them.
     void addLines(const char *begin, const char *end, QVSearchThreads *threads = nullptr)
     {
-        if (!threads || threads->threadCount() < 2 || end - begin < 2 * LinesPieceBytes) {
+        if (!threads || threads->threadCount() < 2 || end - begin < ParallelLinesBytes) {
             addLinesHere(begin, end, m_candidates, m_converted);
             return;
         }
@@ -101,10 +101,14 @@ public:
     }
 
 private:
-    // The size of the pieces that threads prepare, and half the least text
-    // cut into pieces at all: a piece takes a few hundred microseconds, far
-    // more than handing it to a thread.
-    static constexpr std::ptrdiff_t LinesPieceBytes = 256 * 1024;
+    // The least text that threads prepare, and the size of their pieces. A
+    // piece takes a few hundred microseconds, far more than handing it to a
+    // thread; but waking the threads at all costs more than they save on a
+    // few MiB when the machine is busy (zinnor-filter over 100k names, 2 MiB,
+    // came out slower with threads at a load of 25 on 8 processors, over
+    // 100k paths, 6 MiB, faster).
+    static constexpr std::ptrdiff_t ParallelLinesBytes = 4 << 20;
+    static constexpr std::ptrdiff_t LinesPieceBytes = 512 * 1024;
 
     static void addLinesHere(const char *begin, const char *end, std::vector<SearchCandidate> &candidates,
                              std::deque<QByteArray> &converted)

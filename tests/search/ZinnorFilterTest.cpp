@@ -194,15 +194,16 @@ TEST(ZinnorFilter, OutputIsByteForByteThatOfTheGoldenFiles)
 
 // A long input is split into lines, and the lines prepared, by several
 // threads at once, and scored by them: names of every shape (the golden
-// input, many times over, so that the pieces cut it anywhere), from a file
-// and from a pipe, give with two and eight threads what one thread gives.
+// input, many times over, more than a few MiB, so that the pieces cut it
+// anywhere), from a file and from a pipe, give with two and eight threads
+// what one thread gives.
 TEST(ZinnorFilter, OutputIsTheSameWithAnyNumberOfThreads)
 {
     QFile inputFile(QVTest::sourcePath(u"tests/search/data/filter/input.txt"));
     ASSERT_TRUE(inputFile.open(QIODevice::ReadOnly)) << inputFile.fileName().toStdString();
     const QByteArray golden = inputFile.readAll();
     QByteArray names;
-    for (int copy = 0; names.size() < (3 << 20); ++copy)
+    for (int copy = 0; names.size() < (6 << 20); ++copy)
         names += golden + "line " + QByteArray::number(copy) + " of the copies \xC3\xA9t\xC3\xA9\n\n";
     names += "a last line without a line feed";
     for (const QStringList &arguments :
