@@ -6,6 +6,7 @@
 
 #include "QVAbbreviationMatcher.h"
 #include "QVSearchCharacters.h"
+#include "QVSearchThreads.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
@@ -39,28 +40,53 @@ public:
     // The UTF-8 text (shorter than 2^31 bytes) must outlive the list. ASCII
     // text is its own search characters and is not copied; other text keeps
     // the precomposed form of its beginning, all the search looks at.
-    void add(const char *text, qsizetype length)
+    void add(const char *text, qsizetype length) { m_candidates.push_back(candidate(text, length, m_converted)); }
+
+    // Adds every line of the text from `begin` to `end`, each ended by a line
+    // feed except perhaps the last (a line feed at the very end starts no
+    // further line). A long text is cut into pieces at line ends, and the
+    // threads prepare the pieces side by side: the candidates come out as
+    // the lines one after the other would give them.
+    void addLines(const char *begin, const char *end, QVSearchThreads *threads = nullptr)
     {
-        SearchCandidate candidate;
-        candidate.text = text;
-        candidate.textLength = quint32(length);
-        if (isAscii(text, length)) {
-            candidate.characters = text;
-            candidate.count = quint32(length);
-            candidate.eightBit = true;
-        } else {
-            const QString normalized = precomposedPrefix(QString::fromUtf8(text, length)).characters;
-            const bool eightBit
-                = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
-            const QByteArray &stored = m_converted.emplace_back(
-                eightBit ? normalized.toLatin1()
-                         : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2));
-            candidate.characters = stored.constData();
-            candidate.count = quint32(normalized.size());
-            candidate.eightBit = eightBit;
+        if (!threads || threads->threadCount() < 2 || end - begin < ParallelLinesBytes) {
+            addLinesHere(begin, end, m_candidates, m_converted);
+            return;
         }
-        candidate.mask = QVSearchCharacterMask(candidate.run());
-        m_candidates.push_back(candidate);
+        std::vector<const char *> cuts{begin};
+        for (const char *from = begin + LinesPieceBytes; from < end;) {
+            const char *newline = static_cast<const char *>(memchr(from, '\n', size_t(end - from)));
+            if (!newline || newline + 1 == end)
+                break;
+            cuts.push_back(newline + 1);
+            from = newline + 1 + LinesPieceBytes;
+        }
+        cuts.push_back(end);
+        struct Piece
+        {
+            std::vector<SearchCandidate> candidates;
+            std::deque<QByteArray> converted;
+        };
+        std::vector<Piece> pieces(cuts.size() - 1);
+        // Room for the lines if they average 16 bytes, taken here: a thread
+        // that allocates first gets an allocator arena of its own, which
+        // costs more than preparing a piece.
+        for (size_t p = 0; p < pieces.size(); ++p)
+            pieces[p].candidates.reserve(size_t(cuts[p + 1] - cuts[p]) / 16 + 1);
+        threads->run(pieces.size(), [&](size_t p) {
+            addLinesHere(cuts[p], cuts[p + 1], pieces[p].candidates, pieces[p].converted);
+        });
+        size_t count = m_candidates.size();
+        for (const Piece &piece : pieces)
+            count += piece.candidates.size();
+        m_candidates.reserve(count);
+        for (Piece &piece : pieces) {
+            m_candidates.insert(m_candidates.end(), piece.candidates.begin(), piece.candidates.end());
+            // The candidates point into the converted texts' own data, which
+            // stays where it is when the texts move.
+            for (QByteArray &converted : piece.converted)
+                m_converted.push_back(std::move(converted));
+        }
     }
 
     void reserve(qsizetype count) { m_candidates.reserve(size_t(count)); }
@@ -75,6 +101,52 @@ public:
     }
 
 private:
+    // The least text that threads prepare, and the size of their pieces. A
+    // piece takes a few hundred microseconds, far more than handing it to a
+    // thread; but waking the threads at all costs more than they save on a
+    // few MiB when the machine is busy (zinnor-filter over 100k names, 2 MiB,
+    // came out slower with threads at a load of 25 on 8 processors, over
+    // 100k paths, 6 MiB, faster).
+    static constexpr std::ptrdiff_t ParallelLinesBytes = 4 << 20;
+    static constexpr std::ptrdiff_t LinesPieceBytes = 512 * 1024;
+
+    static void addLinesHere(const char *begin, const char *end, std::vector<SearchCandidate> &candidates,
+                             std::deque<QByteArray> &converted)
+    {
+        for (const char *line = begin; line < end;) {
+            const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
+            const char *lineEnd = newline ? newline : end;
+            candidates.push_back(candidate(line, lineEnd - line, converted));
+            line = lineEnd + 1;
+        }
+    }
+
+    // The candidate of one name, with its converted characters (when not
+    // ASCII) kept in `converted`.
+    static SearchCandidate candidate(const char *text, qsizetype length, std::deque<QByteArray> &converted)
+    {
+        SearchCandidate candidate;
+        candidate.text = text;
+        candidate.textLength = quint32(length);
+        if (isAscii(text, length)) {
+            candidate.characters = text;
+            candidate.count = quint32(length);
+            candidate.eightBit = true;
+        } else {
+            const QString normalized = precomposedPrefix(QString::fromUtf8(text, length)).characters;
+            const bool eightBit
+                = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 256; });
+            const QByteArray &stored = converted.emplace_back(
+                eightBit ? normalized.toLatin1()
+                         : QByteArray(reinterpret_cast<const char *>(normalized.utf16()), normalized.size() * 2));
+            candidate.characters = stored.constData();
+            candidate.count = quint32(normalized.size());
+            candidate.eightBit = eightBit;
+        }
+        candidate.mask = QVSearchCharacterMask(candidate.run());
+        return candidate;
+    }
+
     static bool isAscii(const char *text, qsizetype length)
     {
         quint64 high = 0;

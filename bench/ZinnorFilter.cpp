@@ -6,8 +6,8 @@
 // matches best first: the N best (64 by default) by weight, then the lesser
 // matches of the admitted bands. With --scores each line is the weight with six
 // decimals, a tab, and the name. For timing the search as a whole process
-// against other filters on the same list. A long list is scored on a thread
-// per processor; ZINNOR_FILTER_THREADS sets how many threads (1: one).
+// against other filters on the same list. A long list is read and scored on a
+// thread per processor; ZINNOR_FILTER_THREADS sets how many threads (1: one).
 #include "QVAbbreviationMatcher.h"
 #include "SearchCandidates.h"
 
@@ -162,14 +162,15 @@ QVSearchThreads &scoringThreads()
 // The matches of the abbreviation among the names, best first: the `limit`
 // best, then the lesser ones of the admitted bands. A long list is scored in
 // parallel, with the same result.
-QList<const SearchCandidate *> searchNames(const SearchCandidateList &list, const QString &abbreviation, quint64 limit)
+QList<const SearchCandidate *> searchNames(const SearchCandidateList &list, const QString &abbreviation, quint64 limit,
+                                          QVSearchThreads &threads)
 {
     const auto candidates
         = list.candidates() | std::views::transform([](const SearchCandidate &candidate) { return &candidate; });
     // No more can be kept than there are lines: a limit beyond that (a caller's
     // "all of them") sizes nothing by itself.
     auto options = searchCandidateOptions(std::min(limit, quint64(list.candidates().size())));
-    options.threads = &scoringThreads();
+    options.threads = &threads;
     return *objectsForAbbreviation(candidates, abbreviation, options);
 }
 
@@ -207,23 +208,20 @@ int main(int argc, char **argv)
         return usage();
 
     SearchCandidateList list;
-    const Input input([&list](const char *begin, const char *end) {
+    QVSearchThreads &threads = scoringThreads();
+    const Input input([&list, &threads](const char *begin, const char *end) {
         // The first run of lines is all of a file, or the first read of a
         // pipe: room for as many lines as it holds if they average 16 bytes,
         // guessed rather than counted, which would take a pass over the whole
         // input just for this. Room not used is never touched.
         if (list.candidates().empty())
             list.reserve((end - begin) / 16 + 1);
-        for (const char *line = begin; line < end;) {
-            const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
-            const char *lineEnd = newline ? newline : end;
-            list.add(line, lineEnd - line);
-            line = lineEnd + 1;
-        }
+        // The lines of a long run are prepared by the scoring threads.
+        list.addLines(begin, end, &threads);
     });
 
     const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
-    const QList<const SearchCandidate *> found = searchNames(list, abbreviation, limit);
+    const QList<const SearchCandidate *> found = searchNames(list, abbreviation, limit, threads);
 
     // The weights are recomputed for the printed lines only: with base rating 1
     // and no habits a weight is the relevance of the score alone.

@@ -47,6 +47,30 @@ template<typename T> void prefetchReferenceCount(const T &object)
 
 } // namespace QVAbbreviationSearchDetail
 
+// Lets go of a list of search results that nobody else holds (else only of
+// this hold on it). The reference count of every object in a long list lies
+// in another place on the heap, and the list's destructor would wait for each
+// in turn; here the counts a few objects ahead are asked for while one is let
+// go of. Objects whose last reference goes are destroyed here, as by the
+// destructor.
+template<typename T> void QVReleaseSearchResults(QList<T> &&list)
+{
+    QList<T> held = std::move(list);
+    if (!held.isDetached())
+        return;
+    // Far enough ahead for a count to arrive from memory while the objects
+    // in between are let go of (the keystroke benchmark at a million items:
+    // 8 and 32 were no faster).
+    constexpr qsizetype CountAhead = 16;
+    T *rows = held.data();
+    const qsizetype count = held.size();
+    for (qsizetype r = 0; r < count; ++r) {
+        if (count - r > CountAhead)
+            QVAbbreviationSearchDetail::prefetchReferenceCount(rows[r + CountAhead]);
+        rows[r] = T();
+    }
+}
+
 template<typename T> class QVAbbreviationSearchTable
 {
 public:

@@ -193,3 +193,44 @@ TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
         EXPECT_GT(listed, 1000);
     }
 }
+
+// A list of results let go of after the next one is shown: one that nobody
+// else holds loses every object, and those it alone held are destroyed; one
+// still shown elsewhere stays whole, long (with counts asked for ahead) or
+// short.
+TEST(ItemSearchTable, ReleasedResultsLetGoOnlyOfAListNobodyElseHolds)
+{
+    for (const int count : {0, 1, 17, 5000}) {
+        for (const bool sharedElsewhere : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << " objects, " << (sharedElsewhere ? "shown elsewhere" : "alone"));
+            std::vector<std::shared_ptr<QString>> indexed;
+            std::vector<std::weak_ptr<QString>> watched;
+            QList<std::shared_ptr<QString>> results;
+            for (int i = 0; i < count; ++i) {
+                auto object = std::make_shared<QString>(QString::number(i));
+                // Every third object is held by the list alone.
+                if (i % 3 != 0)
+                    indexed.push_back(object);
+                watched.push_back(object);
+                results.append(std::move(object));
+            }
+            const QList<std::shared_ptr<QString>> shown = sharedElsewhere ? results : QList<std::shared_ptr<QString>>();
+            QVReleaseSearchResults(std::move(results));
+            for (int i = 0; i < count; ++i) {
+                const std::shared_ptr<QString> object = watched[size_t(i)].lock();
+                if (sharedElsewhere) {
+                    ASSERT_TRUE(object) << "object " << i;
+                    EXPECT_EQ(*object, QString::number(i));
+                    EXPECT_EQ(shown.at(i), object);
+                } else if (i % 3 == 0) {
+                    EXPECT_FALSE(object) << "object " << i << " is still alive";
+                } else {
+                    ASSERT_TRUE(object);
+                    // This lock's reference and the index's.
+                    EXPECT_EQ(object.use_count(), 2) << "object " << i;
+                }
+            }
+            EXPECT_EQ(shown.size(), sharedElsewhere ? count : 0);
+        }
+    }
+}

@@ -24,11 +24,18 @@ struct FilterRun
 
 enum class Input { File, Pipe };
 
-// Runs the filter; a file as standard input is mapped, a pipe read.
-FilterRun runFilter(const QStringList &arguments, const QByteArray &names, Input input = Input::File)
+// Runs the filter; a file as standard input is mapped, a pipe read. With
+// `threads`, ZINNOR_FILTER_THREADS says how many threads it uses.
+FilterRun runFilter(const QStringList &arguments, const QByteArray &names, Input input = Input::File,
+                    const QString &threads = QString())
 {
     QTemporaryDir folder;
     QProcess process;
+    if (!threads.isNull()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZINNOR_FILTER_THREADS"), threads);
+        process.setProcessEnvironment(environment);
+    }
     if (input == Input::File) {
         QFile file(folder.filePath(QStringLiteral("names.txt")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(names) == names.size());
@@ -181,6 +188,48 @@ TEST(ZinnorFilter, OutputIsByteForByteThatOfTheGoldenFiles)
                 << run.output.size() << " bytes printed, " << expected.size() << " expected; first difference at byte "
                 << std::mismatch(run.output.cbegin(), run.output.cend(), expected.cbegin(), expected.cend()).first
                     - run.output.cbegin();
+        }
+    }
+}
+
+// A long input is split into lines, and the lines prepared, by several
+// threads at once, and scored by them: names of every shape (the golden
+// input, many times over, more than a few MiB, so that the pieces cut it
+// anywhere), from a file and from a pipe, give with two and eight threads
+// what one thread gives.
+TEST(ZinnorFilter, OutputIsTheSameWithAnyNumberOfThreads)
+{
+    QFile inputFile(QVTest::sourcePath(u"tests/search/data/filter/input.txt"));
+    ASSERT_TRUE(inputFile.open(QIODevice::ReadOnly)) << inputFile.fileName().toStdString();
+    const QByteArray golden = inputFile.readAll();
+    QByteArray names;
+    for (int copy = 0; names.size() < (6 << 20); ++copy)
+        names += golden + "line " + QByteArray::number(copy) + " of the copies \xC3\xA9t\xC3\xA9\n\n";
+    names += "a last line without a line feed";
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("--scores"), QStringLiteral("--limit"), QStringLiteral("1000000"),
+                      QStringLiteral("a")},
+          QStringList{QStringLiteral("--scores"), QStringLiteral("--limit"), QStringLiteral("200"), QStringLiteral("l")},
+          QStringList{QStringLiteral("--scores"), QStringLiteral("\u00E9t")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        for (const Input from : {Input::File, Input::Pipe}) {
+            SCOPED_TRACE(from == Input::File ? "file" : "pipe");
+            const FilterRun one = runFilter(arguments, names, from, QStringLiteral("1"));
+            ASSERT_TRUE(one.finished);
+            ASSERT_EQ(one.exitCode, 0) << one.errors.toStdString();
+            EXPECT_GT(one.output.count('\n'), 100);
+            for (const char *threads : {"2", "8"}) {
+                SCOPED_TRACE(threads);
+                const FilterRun several = runFilter(arguments, names, from, QString::fromLatin1(threads));
+                ASSERT_TRUE(several.finished);
+                EXPECT_EQ(several.exitCode, 0) << several.errors.toStdString();
+                EXPECT_TRUE(several.output == one.output)
+                    << several.output.size() << " bytes printed, " << one.output.size()
+                    << " with one thread; first difference at byte "
+                    << std::mismatch(several.output.cbegin(), several.output.cend(), one.output.cbegin(),
+                                     one.output.cend()).first
+                        - several.output.cbegin();
+            }
         }
     }
 }

@@ -654,8 +654,13 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     if (subsearch && showAfterDelay == 0)
         showAfterDelay = 1;
     const double delay = showAfterDelay == 1 ? -1.0 : showAfterDelay == 2 ? itemListDelay : 0.0;
+    // The list shown so far, as long as a search's over a large index can
+    // be, is let go of once the new one has taken its place: faster than by
+    // its destructor (see QVReleaseSearchResults()).
+    ItemList previous = list->items();
     list->setItemListContent(result, 0, subsearch ? list->itemListMode() : 0, delay != 0.0, delay, abbreviation, false,
                              true);
+    QVReleaseSearchResults(std::move(previous));
     return result;
 }
 

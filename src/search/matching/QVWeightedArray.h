@@ -1,7 +1,10 @@
 // Keeps the best objects of a stream by a float weight, without sorting on
-// every insertion: it remembers where its lowest weight sits, replaces that
-// entry when something better arrives, and sorts only when its objects are
-// asked for. The abbreviation matcher feeds every matching candidate into one;
+// every insertion: once full, it keeps its entries' weights in a heap with
+// the lowest in front (of equal weights, the entry nearest the front of the
+// array), replaces that entry in place when something better arrives, and
+// sorts only when its objects are asked for. A replacement costs the
+// logarithm of the capacity, so a large capacity (a caller's "every match")
+// costs no more per object than a small one. The abbreviation matcher feeds every matching candidate into one;
 // whatever the array refuses or pushes out is handed back with its weight, so
 // the matcher can keep it among the lesser matches.
 //
@@ -43,17 +46,17 @@ public:
     {
         if (!wouldKeep(weight))
             return Entry{std::move(object), weight};
-        std::optional<Entry> lost;
+        m_isSorted = false;
         if (m_list.size() < m_capacity) {
             m_list.push_back(Entry{std::move(object), weight});
-        } else {
-            Entry &lowest = m_list[size_t(m_lowestWeightIndex)];
-            lost = std::move(lowest);
-            lowest = Entry{std::move(object), weight};
+            if (m_list.size() == m_capacity)
+                buildLowestWeights();
+            return std::nullopt;
         }
-        m_isSorted = false;
-        if (m_list.size() == m_capacity)
-            findLowestWeight();
+        Entry &lowest = m_list[m_lowest.front().index];
+        std::optional<Entry> lost = std::move(lowest);
+        lowest = Entry{std::move(object), weight};
+        replaceLowestWeight(weight);
         return lost;
     }
 
@@ -68,10 +71,10 @@ public:
         if (!m_isSorted) {
             std::sort(m_list.begin(), m_list.end(), [](const Entry &a, const Entry &b) { return a.weight > b.weight; });
             m_isSorted = true;
-            // Sorting moved the lowest entry; a later add must replace it, not
-            // whatever now sits at its old index.
+            // Sorting moved the entries; a later add must replace the lowest,
+            // not whatever now sits at its old index.
             if (m_list.size() == m_capacity && m_capacity != 0)
-                findLowestWeight();
+                buildLowestWeights();
         }
         QList<T> result;
         result.reserve(qsizetype(m_list.size()) + extraCapacity);
@@ -88,23 +91,56 @@ private:
     // still small: a capacity up to it is allocated up front.
     static constexpr quint64 MaxReservedCount = 4096;
 
-    // The earliest entry of the lowest weight.
-    void findLowestWeight()
+    // A full array's entries by weight: of two equal weights the one nearer
+    // the front of the array counts as lower, so the front of the heap is the
+    // earliest entry of the lowest weight, the one a newcomer replaces.
+    struct Slot
     {
-        quint64 index = 0;
-        for (quint64 i = 1; i < m_list.size(); ++i) {
-            if (m_list[size_t(i)].weight < m_list[size_t(index)].weight)
-                index = i;
+        float weight;
+        size_t index;
+        bool operator<(const Slot &other) const
+        {
+            return weight < other.weight || (weight == other.weight && index < other.index);
         }
-        m_lowestWeightIndex = index;
-        m_lowestWeight = m_list[size_t(index)].weight;
+    };
+
+    void buildLowestWeights()
+    {
+        m_lowest.resize(m_list.size());
+        for (size_t i = 0; i < m_list.size(); ++i)
+            m_lowest[i] = Slot{m_list[i].weight, i};
+        // A min-heap: std::make_heap keeps the greatest in front under the
+        // reversed comparison.
+        std::make_heap(m_lowest.begin(), m_lowest.end(), [](const Slot &a, const Slot &b) { return b < a; });
+        m_lowestWeight = m_lowest.front().weight;
+    }
+
+    // The front entry now holds this weight: it sinks to its place.
+    void replaceLowestWeight(float weight)
+    {
+        const size_t count = m_lowest.size();
+        const Slot moving{weight, m_lowest.front().index};
+        size_t hole = 0;
+        for (;;) {
+            size_t child = 2 * hole + 1;
+            if (child >= count)
+                break;
+            if (child + 1 < count && m_lowest[child + 1] < m_lowest[child])
+                ++child;
+            if (!(m_lowest[child] < moving))
+                break;
+            m_lowest[hole] = m_lowest[child];
+            hole = child;
+        }
+        m_lowest[hole] = moving;
+        m_lowestWeight = m_lowest.front().weight;
     }
 
     quint64 m_capacity;
-    // Meaningful once the list is full.
-    quint64 m_lowestWeightIndex = quint64(INT64_MAX);
     // What a newcomer must exceed; 0 until the list first becomes full.
     float m_lowestWeight = 0.0f;
     bool m_isSorted = false;
     std::vector<Entry> m_list;
+    // Once the list is full: where its weights sit, as a heap (see Slot).
+    std::vector<Slot> m_lowest;
 };
