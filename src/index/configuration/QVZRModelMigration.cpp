@@ -1,8 +1,8 @@
 #include "QVZRModelMigration.h"
 
 #include "QVBundle.h"
+#include "QVDesktopApplications.h"
 #include "QVPropertyList.h"
-#include "QVWorkspace.h"
 #include "QVZRActionsRule.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
@@ -218,8 +218,9 @@ bool QVZRModelMigration::updateIndexingRules(QVZRModelObjectSet &rules, qint64 f
         if (fromConfigurationVersion >= entry.belowVersion)
             continue;
         for (const QString &className : entry.classNames) {
+            // The saved sites' rule joins only where their client is installed.
             if (className == QVZRStoredClassNames::CyberduckRule
-                && QVWorkspace::sharedWorkspace().fullPathForApplication(QStringLiteral("ch.sudo.cyberduck")).isNull())
+                && QVDesktopApplications::applicationPathForDesktopFileId(QStringLiteral("filezilla.desktop")).isEmpty())
                 continue;
             // A kind that is not built into this program is skipped.
             if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(

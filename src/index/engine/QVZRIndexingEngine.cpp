@@ -7,6 +7,7 @@
 #include "QVZRCacheManager.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRApplicationScanner.h"
+#include "QVZRCyberduckScanner.h"
 #include "QVZRFileScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
@@ -35,6 +36,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>();
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
+    QVZRRegisterIndexScannerClass<QVZRCyberduckScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();

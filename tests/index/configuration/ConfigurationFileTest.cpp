@@ -575,8 +575,9 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
         loadedClasses.append(rule->className());
     loadedClasses.sort();
     EXPECT_EQ(loadedClasses,
-              (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRFolderContentsRule"),
-                           QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule")}));
+              (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRCyberduckRule"),
+                           QStringLiteral("QVZRFolderContentsRule"), QStringLiteral("QVZRHistoryRule"),
+                           QStringLiteral("QVZRSafariTopSitesRule")}));
 
     std::shared_ptr<QVZRBookmarksRule> bookmarks;
     std::shared_ptr<QVZRHistoryRule> history;

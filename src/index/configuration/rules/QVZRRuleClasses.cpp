@@ -3,6 +3,7 @@
 #include "QVZRActionsRule.h"
 #include "QVZRApplicationsRule.h"
 #include "QVZRBookmarksRule.h"
+#include "QVZRCyberduckRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
@@ -32,6 +33,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
