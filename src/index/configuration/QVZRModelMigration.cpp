@@ -7,6 +7,7 @@
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
 #include "QVZRCustomSearchTemplatesRule.h"
+#include "QVZRCyberduckRule.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
 #include "QVZRManagedSearchTemplatesRule.h"
@@ -56,7 +57,7 @@ const QList<AddedRules> &addedRulesTable()
 {
     static const QList<AddedRules> table = {
         {3, {QVZRActionsRule::staticClassName()}},
-        {4, {QVZRStoredClassNames::CyberduckRule, QVZRStoredClassNames::UserAccountsRule}},
+        {4, {QVZRCyberduckRule::staticClassName(), QVZRStoredClassNames::UserAccountsRule}},
         {5, {QVZRStoredClassNames::CalendarsRule}},
         {6, {QVZRStoredClassNames::ServicesRule}},
         {7, {QVZRStoredClassNames::CloudDocumentsRule}},
@@ -219,8 +220,9 @@ bool QVZRModelMigration::updateIndexingRules(QVZRModelObjectSet &rules, qint64 f
             continue;
         for (const QString &className : entry.classNames) {
             // The saved sites' rule joins only where their client is installed.
-            if (className == QVZRStoredClassNames::CyberduckRule
-                && QVDesktopApplications::applicationPathForDesktopFileId(QStringLiteral("filezilla.desktop")).isEmpty())
+            if (className == QVZRCyberduckRule::staticClassName()
+                && QVDesktopApplications::applicationPathForDesktopFileId(QStringLiteral("filezilla.desktop"))
+                       .isEmpty())
                 continue;
             // A kind that is not built into this program is skipped.
             if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(

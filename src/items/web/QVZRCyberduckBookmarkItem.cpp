@@ -64,20 +64,11 @@ QVZRActionResponse QVZRCyberduckBookmarkItem::openInDisplayContext(const QVZRDis
     // site to connect to; an argument vector, so nothing in the site's name
     // is read by a shell.
     const QString client = QVDesktopApplications::applicationPathForDesktopFileId(clientApplicationIdentifier());
-    QVError error;
-    std::optional<QList<QVLaunchCommand>> commands;
-    if (!client.isEmpty())
-        commands = QVApplicationLauncher::commandsForApplication(client, {}, &error);
-    if (!commands || commands->isEmpty()) {
-        qCWarning(lcItems).noquote() << QStringLiteral("The site \"%1\" cannot be opened: %2")
-                                            .arg(storedName(), client.isEmpty() ? QStringLiteral("FileZilla is not installed")
-                                                                               : error.localizedDescription());
-        QVBeep();
-        return QVZRActionResponseFailed;
-    }
-    QList<QVLaunchCommand> launch{commands->first()};
-    launch.first().arguments.append(QStringLiteral("--site=") + resourceLocator());
-    if (!QVApplicationLauncher::startCommands(launch, &error)) {
+    QVError error(QVApplicationLauncherErrorDomain, QVLaunchNotAnApplication,
+                  QStringLiteral("FileZilla is not installed"));
+    if (client.isEmpty()
+        || !QVApplicationLauncher::launchApplicationWithArguments(
+            client, {QStringLiteral("--site=") + resourceLocator()}, &error)) {
         qCWarning(lcItems).noquote()
             << QStringLiteral("The site \"%1\" cannot be opened: %2").arg(storedName(), error.localizedDescription());
         QVBeep();

@@ -27,8 +27,8 @@ QByteArray sitesFile(const QByteArray &servers)
 
 QByteArray server(const QByteArray &elements)
 {
-    return "<Server>" + elements + "<Pass encoding=\"base64\">" + QByteArray(kSecret).toBase64()
-        + "</Pass><Account>" + kSecret + "</Account><Keyfile>/home/u/.ssh/" + kSecret + "</Keyfile></Server>";
+    return "<Server>" + elements + "<Pass encoding=\"base64\">" + QByteArray(kSecret).toBase64() + "</Pass><Account>"
+        + kSecret + "</Account><Keyfile>/home/u/.ssh/" + kSecret + "</Keyfile></Server>";
 }
 
 } // namespace
@@ -50,19 +50,22 @@ TEST(FileZillaSites, SitesAreReadWithTheirFolderLocatorAndURL)
           QStringLiteral("Cyberduck_ftp")}},
         {"the protocol's own port is left out",
          server("<Host>host</Host><Port>22</Port><Protocol>1</Protocol><Name>Ssh</Name>"),
-         {QStringLiteral("0/Ssh"), QStringLiteral("Ssh"), QStringLiteral("sftp://host"), QStringLiteral("Cyberduck_ftp")}},
+         {QStringLiteral("0/Ssh"), QStringLiteral("Ssh"), QStringLiteral("sftp://host"),
+          QStringLiteral("Cyberduck_ftp")}},
         {"FTP without a port has no colon",
          server("<Host>ftp.example.org</Host><Protocol>0</Protocol><Name>Plain</Name>"),
          {QStringLiteral("0/Plain"), QStringLiteral("Plain"), QStringLiteral("ftp://ftp.example.org"),
           QStringLiteral("Cyberduck_ftp")}},
         {"protocol 3 is FTPS",
          server("<Host>h</Host><Port>990</Port><Protocol>3</Protocol><Name>Tls</Name>"),
-         {QStringLiteral("0/Tls"), QStringLiteral("Tls"), QStringLiteral("ftps://h:990"), QStringLiteral("Cyberduck_ftp")}},
+         {QStringLiteral("0/Tls"), QStringLiteral("Tls"), QStringLiteral("ftps://h:990"),
+          QStringLiteral("Cyberduck_ftp")}},
         {"\"/\" and \"\\\" in a name are escaped in the locator",
          "<Folder>Team" + server("<Host>h</Host><Protocol>1</Protocol><Name>a/b\\c</Name>") + "</Folder>",
          {QStringLiteral("0/Team/a\\/b\\\\c"), QStringLiteral("a/b\\c"), QStringLiteral("sftp://h"),
           QStringLiteral("Cyberduck_ftp")}},
-        {"no name", server("<Host>h</Host><Protocol>1</Protocol>"),
+        {"no name",
+         server("<Host>h</Host><Protocol>1</Protocol>"),
          {QStringLiteral("0/"), QStringLiteral("Untitled Bookmark"), QStringLiteral("sftp://h"),
           QStringLiteral("Cyberduck_ftp")}},
         {"an older file names the server by its text",
@@ -89,14 +92,14 @@ TEST(FileZillaSites, SitesAreReadWithTheirFolderLocatorAndURL)
 
 TEST(FileZillaSites, NestedFoldersAndSitesAfterThemKeepTheirPlaces)
 {
-    const QList<QVZRFileZillaSite> sites = QVZRFileZillaSites::sitesFromXML(sitesFile(
-        "<Folder>Team<Folder>Inner" + server("<Host>a</Host><Name>A</Name>") + "</Folder>"
-        + server("<Host>b</Host><Name>B</Name>") + "</Folder>" + server("<Host>c</Host><Name>C</Name>")));
+    const QList<QVZRFileZillaSite> sites = QVZRFileZillaSites::sitesFromXML(
+        sitesFile("<Folder>Team<Folder>Inner" + server("<Host>a</Host><Name>A</Name>") + "</Folder>"
+                  + server("<Host>b</Host><Name>B</Name>") + "</Folder>" + server("<Host>c</Host><Name>C</Name>")));
     QStringList locators;
     for (const QVZRFileZillaSite &site : sites)
         locators.append(site.locator);
-    EXPECT_EQ(locators, (QStringList{QStringLiteral("0/Team/Inner/A"), QStringLiteral("0/Team/B"),
-                                     QStringLiteral("0/C")}));
+    EXPECT_EQ(locators,
+              (QStringList{QStringLiteral("0/Team/Inner/A"), QStringLiteral("0/Team/B"), QStringLiteral("0/C")}));
 }
 
 TEST(FileZillaSites, RemoteFoldersAreReadByTheirCountedSegments)
@@ -127,7 +130,18 @@ TEST(FileZillaSites, DamagedXMLKeepsTheSitesBeforeTheDamageAndSaysWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
-using FileZillaScan = EngineTest;
+// The tests of the program share one home: each starts without a sites file.
+class FileZillaTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        QFile::remove(QVZRCyberduckRule::bookmarksPath());
+    }
+};
+
+using FileZillaScan = FileZillaTest;
 
 namespace {
 
@@ -158,8 +172,9 @@ TEST_F(FileZillaScan, TheScanListsEachSiteAndNoSecret)
         EXPECT_TRUE(scanner->items().isEmpty());
     }
 
-    ASSERT_FALSE(writeSites(sitesFile("<Folder>Team" + server("<Host>host</Host><Port>2222</Port><Protocol>1</Protocol>"
-                                                              "<User>deploy</User><Name>Prod</Name>")
+    ASSERT_FALSE(writeSites(sitesFile("<Folder>Team"
+                                      + server("<Host>host</Host><Port>2222</Port><Protocol>1</Protocol>"
+                                               "<User>deploy</User><Name>Prod</Name>")
                                       + "</Folder>"))
                      .isEmpty());
     QVTest::LogCapture log;
@@ -189,12 +204,13 @@ TEST_F(FileZillaScan, TheScanListsEachSiteAndNoSecret)
     EXPECT_EQ(damaged->status(), QVZRIndexScannerBase::Failed);
 }
 
-using FileZillaSiteOpening = EngineTest;
+using FileZillaSiteOpening = FileZillaTest;
 
 TEST_F(FileZillaSiteOpening, OpeningStartsTheClientOnTheSite)
 {
     const auto rule = makeRule<QVZRCyberduckRule>();
-    auto site = QVZRItem::create<QVZRCyberduckBookmarkItem>(rule, QStringLiteral("0/Team/Prod"), QStringLiteral("Prod"));
+    auto site
+        = QVZRItem::create<QVZRCyberduckBookmarkItem>(rule, QStringLiteral("0/Team/Prod"), QStringLiteral("Prod"));
     site->setURLString(QStringLiteral("sftp://deploy@host:2222/srv/www"));
 
     // Not installed: -1.
@@ -204,9 +220,9 @@ TEST_F(FileZillaSiteOpening, OpeningStartsTheClientOnTheSite)
     const QString recorder = programs.filePath(QStringLiteral("filezilla"));
     ASSERT_TRUE(FakePrograms::writeRecorder(recorder));
     DesktopFixtures::writeEntry(QStringLiteral("filezilla"), DesktopFixtures::execOf(recorder, QStringLiteral("%F")));
-    EXPECT_EQ(site->openInDisplayContext(nullptr, QVZRItem::create<QVZRCyberduckBookmarkItem>(rule, QStringLiteral("x"),
-                                                                                              QStringLiteral("x")),
-                                         0, nullptr),
+    EXPECT_EQ(site->openInDisplayContext(
+                  nullptr, QVZRItem::create<QVZRCyberduckBookmarkItem>(rule, QStringLiteral("x"), QStringLiteral("x")),
+                  0, nullptr),
               QVZRActionResponseFailed);
     EXPECT_EQ(site->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
     const QList<FakePrograms::Run> runs = FakePrograms::waitForRuns(recorder);
@@ -214,13 +230,14 @@ TEST_F(FileZillaSiteOpening, OpeningStartsTheClientOnTheSite)
     EXPECT_EQ(runs.first().arguments, QStringList{QStringLiteral("--site=0/Team/Prod")});
 }
 
-using FileZillaRule = EngineTest;
+using FileZillaRule = FileZillaTest;
 
 TEST_F(FileZillaRule, JoinsANewConfigurationWhenTheClientWroteItsSettingsWithin90Days)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QVZRIndexingRule::setCurrentDateFunction([now] { return now; });
-    QVZRCyberduckRule::setApplicationFinderForTesting([] { return QStringLiteral("/usr/share/applications/filezilla.desktop"); });
+    QVZRCyberduckRule::setApplicationFinderForTesting(
+        [] { return QStringLiteral("/usr/share/applications/filezilla.desktop"); });
     const auto rule = makeRule<QVZRCyberduckRule>();
     EXPECT_FALSE(rule->shouldBeIncludedInFactoryConfiguration()) << "no sites file";
     ASSERT_FALSE(writeSites(sitesFile("")).isEmpty());

@@ -5,14 +5,13 @@
 #pragma once
 
 #include "QVZRIndexingRule.h"
-#include "QVZRStoredClassNames.h"
 
 #include <functional>
 
 class QVZRCyberduckRule : public QVZRIndexingRule
 {
 public:
-    static QString staticClassName() { return QVZRStoredClassNames::CyberduckRule; }
+    static QString staticClassName() { return QStringLiteral("QVZRCyberduckRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("FileZilla Sites"); }
     QString ruleIconName(const QVariant &variant) const override;

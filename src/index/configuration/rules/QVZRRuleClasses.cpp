@@ -11,11 +11,14 @@
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMutablePathRule.h"
+#include "QVZROnePasswordRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRThemesRule.h"
+#include "QVZRTowerRule.h"
+#include "QVZRTransmitRule.h"
 #include "QVZRWorkflowsRule.h"
 
 void QVZRRegisterRuleClasses()
@@ -34,6 +37,9 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRTowerRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZROnePasswordRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRTransmitRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
