@@ -1,11 +1,13 @@
 #include "QVZRItemListTableView.h"
 
 #include "QVDelayedCall.h"
+#include "QVNotificationCenter.h"
 #include "QVZRItemListCell.h"
 #include "QVZRItemListModel.h"
 #include "QVZRItemListScroller.h"
 #include "QVZRItemListViewController.h"
 #include "QVZRTheme.h"
+#include "QVZRTowerRepositoryItem.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -55,9 +57,16 @@ QVZRItemListTableView::QVZRItemListTableView(QWidget *parent)
     scroller->setParent(verticalScrollBar());
     verticalScrollBar()->setStyle(scroller);
     m_redisplay = new QVDelayedCall(this);
+    // Details that rules read in the background (the status of repositories)
+    // show as soon as they are there.
+    QVNotificationCenter::defaultCenter().addObserver(QVZRRepositoryStatusDidChangeNotification, this,
+                                                      [this](const QVNotification &) { viewport()->update(); });
 }
 
-QVZRItemListTableView::~QVZRItemListTableView() = default;
+QVZRItemListTableView::~QVZRItemListTableView()
+{
+    QVNotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void QVZRItemListTableView::setViewController(QVZRItemListViewController *controller)
 {

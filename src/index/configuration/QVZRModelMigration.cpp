@@ -1,12 +1,13 @@
 #include "QVZRModelMigration.h"
 
 #include "QVBundle.h"
+#include "QVDesktopApplications.h"
 #include "QVPropertyList.h"
-#include "QVWorkspace.h"
 #include "QVZRActionsRule.h"
 #include "QVZRCategoriesRule.h"
 #include "QVZRConfiguration.h"
 #include "QVZRCustomSearchTemplatesRule.h"
+#include "QVZRCyberduckRule.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRItemFactories.h"
 #include "QVZRManagedSearchTemplatesRule.h"
@@ -56,7 +57,7 @@ const QList<AddedRules> &addedRulesTable()
 {
     static const QList<AddedRules> table = {
         {3, {QVZRActionsRule::staticClassName()}},
-        {4, {QVZRStoredClassNames::CyberduckRule, QVZRStoredClassNames::UserAccountsRule}},
+        {4, {QVZRCyberduckRule::staticClassName(), QVZRStoredClassNames::UserAccountsRule}},
         {5, {QVZRStoredClassNames::CalendarsRule}},
         {6, {QVZRStoredClassNames::ServicesRule}},
         {7, {QVZRStoredClassNames::CloudDocumentsRule}},
@@ -218,8 +219,10 @@ bool QVZRModelMigration::updateIndexingRules(QVZRModelObjectSet &rules, qint64 f
         if (fromConfigurationVersion >= entry.belowVersion)
             continue;
         for (const QString &className : entry.classNames) {
-            if (className == QVZRStoredClassNames::CyberduckRule
-                && QVWorkspace::sharedWorkspace().fullPathForApplication(QStringLiteral("ch.sudo.cyberduck")).isNull())
+            // The saved sites' rule joins only where their client is installed.
+            if (className == QVZRCyberduckRule::staticClassName()
+                && QVDesktopApplications::applicationPathForDesktopFileId(QStringLiteral("filezilla.desktop"))
+                       .isEmpty())
                 continue;
             // A kind that is not built into this program is skipped.
             if (auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(

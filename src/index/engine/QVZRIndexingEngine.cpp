@@ -1,16 +1,18 @@
 #include "QVZRIndexingEngine.h"
 
-#include "QVZREngineIndexingCenter.h"
+#include "QVZRApplicationScanner.h"
+#include "QVZRCacheManager.h"
+#include "QVZRCyberduckScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
+#include "QVZREngineIndexingCenter.h"
 #include "QVZREngineIndexingDaemon.h"
-#include "QVZRCacheManager.h"
-#include "QVZRIndexCacheFolder.h"
-#include "QVZRApplicationScanner.h"
 #include "QVZRFileScanner.h"
+#include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 #include "QVZRRuleScanners.h"
+#include "QVZRTowerScanner.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>();
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
+    QVZRRegisterIndexScannerClass<QVZRCyberduckScanner>();
+    QVZRRegisterIndexScannerClass<QVZRTowerScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();

@@ -32,7 +32,6 @@ using Name = QLatin1StringView;
 inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name CloudDocumentsRule{"QVZRCloudDocumentsRule"};
 inline constexpr Name ContactsRule{"QVZRContactsRule"};
-inline constexpr Name CyberduckRule{"QVZRCyberduckRule"};
 inline constexpr Name DevelopmentResourcesRule{"QVZRDevelopmentResourcesRule"};
 inline constexpr Name EmojiRule{"QVZREmojiRule"};
 inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
@@ -47,9 +46,9 @@ inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule,  CloudDocumentsRule, ContactsRule,      CyberduckRule,       DevelopmentResourcesRule, EmojiRule,
-    FrameworksRule, KindRule,           ReminderListsRule, SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule,
-    ServicesRule,   ShortcutsRule,      TagsRule,          UserAccountsRule,
+    CalendarsRule, CloudDocumentsRule, ContactsRule,        DevelopmentResourcesRule, EmojiRule,   FrameworksRule,
+    KindRule,      ReminderListsRule,  SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule, ServicesRule,
+    ShortcutsRule, TagsRule,           UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -117,12 +116,8 @@ inline constexpr Name StringTransformationAction{"QVZRStringTransformationAction
 inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
-    AddToThingsAction,
-    CurrentSafariPageAction,
-    EjectAllAction,
-    NewFolderWithSelectionAction,
-    NewTextDocumentHereAction,
-    ThingsListAction,
+    AddToThingsAction,         CurrentSafariPageAction, EjectAllAction, NewFolderWithSelectionAction,
+    NewTextDocumentHereAction, ThingsListAction,
 };
 
 // Text input handlers, item groups and multiple-selection handlers that

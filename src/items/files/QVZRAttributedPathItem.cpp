@@ -5,8 +5,7 @@ QVZRAttributedPathItem::attributedPathItem(const std::shared_ptr<QVZRObject> &pa
                                            const QString &type, const QString &subcategoryName, const QString &name)
 {
     auto item = pathItem<QVZRAttributedPathItem>(parent, path, type, nullptr);
-    item->m_subcategoryName = subcategoryName;
-    item->m_name = name;
+    item->setAttributes(subcategoryName, name);
     return item;
 }
 

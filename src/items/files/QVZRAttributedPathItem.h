@@ -32,6 +32,14 @@ public:
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
 
+protected:
+    // For the kinds built on this one, right after they are made.
+    void setAttributes(const QString &subcategoryName, const QString &name)
+    {
+        m_subcategoryName = subcategoryName;
+        m_name = name;
+    }
+
 private:
     QString m_subcategoryName;
     mutable QString m_name;

@@ -187,7 +187,7 @@ bool startDetachedWithBytes(const QString &program, const QStringList &arguments
     const QByteArray directory = QVEncodeFileName(workingDirectory);
 
     int started[2]; // the grandchild's pid, from the middle child
-    int failed[2];  // the grandchild's errno when exec fails; closed by a successful exec
+    int failed[2]; // the grandchild's errno when exec fails; closed by a successful exec
     if (::pipe2(started, O_CLOEXEC) != 0)
         return false;
     if (::pipe2(failed, O_CLOEXEC) != 0) {
@@ -396,10 +396,11 @@ std::optional<QList<QVLaunchCommand>> commandsForApplication(const QString &appl
 {
     if (applicationPath.endsWith(QLatin1String(".desktop"))) {
         if (!QVDesktopApplications::isInApplicationFolder(applicationPath)) {
-            QVSetError(error, launchError(QVLaunchOutsideApplicationFolders,
-                                          QStringLiteral("%1 is not in an application folder; it is not run as an "
-                                                         "application")
-                                              .arg(applicationPath)));
+            QVSetError(error,
+                       launchError(QVLaunchOutsideApplicationFolders,
+                                   QStringLiteral("%1 is not in an application folder; it is not run as an "
+                                                  "application")
+                                       .arg(applicationPath)));
             return std::nullopt;
         }
         const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(applicationPath, error);
@@ -461,6 +462,22 @@ bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls, 
 {
     const std::optional<QList<QVLaunchCommand>> commands = commandsForApplication(applicationPath, urls, error);
     return commands && startCommands(*commands, error, pids);
+}
+
+bool launchApplicationWithArguments(const QString &applicationPath, const QStringList &arguments, QVError *error)
+{
+    std::optional<QList<QVLaunchCommand>> commands = commandsForApplication(applicationPath, {}, error);
+    if (!commands)
+        return false;
+    if (commands->isEmpty()) {
+        if (error)
+            *error = QVError(QVApplicationLauncherErrorDomain, QVLaunchFailed,
+                             QStringLiteral("%1 starts no program").arg(applicationPath));
+        return false;
+    }
+    QList<QVLaunchCommand> launch{commands->first()};
+    launch.first().arguments += arguments;
+    return startCommands(launch, error);
 }
 
 QString defaultApplicationForURL(const QUrl &url)

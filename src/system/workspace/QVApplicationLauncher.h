@@ -88,6 +88,12 @@ bool startCommands(const QList<QVLaunchCommand> &commands, QVError *error = null
 bool launchApplication(const QString &applicationPath, const QList<QUrl> &urls = {}, QVError *error = nullptr,
                        QList<qint64> *pids = nullptr);
 
+// Starts the application alone with further arguments after those of its
+// command ("--site=…" for a client that should open one of its own places);
+// whether it started.
+bool launchApplicationWithArguments(const QString &applicationPath, const QStringList &arguments,
+                                    QVError *error = nullptr);
+
 // The application that opens the URL by default: for a file URL the file
 // itself when it is an application, else the default application of the
 // file's MIME type (folders: "inode/directory"); for other URLs that of the

@@ -575,8 +575,9 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
         loadedClasses.append(rule->className());
     loadedClasses.sort();
     EXPECT_EQ(loadedClasses,
-              (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRFolderContentsRule"),
-                           QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule")}));
+              (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRCyberduckRule"),
+                           QStringLiteral("QVZRFolderContentsRule"), QStringLiteral("QVZRHistoryRule"),
+                           QStringLiteral("QVZRSafariTopSitesRule")}));
 
     std::shared_ptr<QVZRBookmarksRule> bookmarks;
     std::shared_ptr<QVZRHistoryRule> history;
@@ -608,4 +609,41 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
     for (const QVariant &entry : stored)
         EXPECT_TRUE(written.contains(entry))
             << entry.toMap().value(QStringLiteral("className")).toString().toStdString();
+}
+
+TEST_F(ConfigurationRoundTrip, RulesOfProgramsWithoutALinuxSourceLoadSayWhyAndSaveUnchanged)
+{
+    const QVariantList stored{
+        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZROnePasswordRule")},
+                    {QStringLiteral("aliasName"), QStringLiteral("Passwords")}},
+        QVariantMap{{QStringLiteral("className"), QStringLiteral("QVZRTransmitRule")},
+                    {QStringLiteral("enabled"), false}},
+    };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QVZRConfiguration::configurationPath()).absolutePath()));
+    ASSERT_TRUE(QVPropertyList::writeFile(QVZRConfiguration::configurationPath(),
+                                          QVariantMap{{QStringLiteral("version"), 20},
+                                                      {QStringLiteral("itemIdentifierVersion"), 4294967303LL},
+                                                      {QStringLiteral("rules"), stored}},
+                                          QVPropertyList::Format::XML));
+    const auto loaded = QVZRConfiguration::create();
+    QStringList classes;
+    for (const auto &rule : loaded->indexingRules()) {
+        classes.append(rule->className());
+        EXPECT_FALSE(rule->isAvailable()) << rule->className().toStdString();
+        EXPECT_FALSE(rule->isValid());
+        EXPECT_TRUE(rule->localizedInvalidityInfo().contains(QStringLiteral("not available on this system")))
+            << rule->localizedInvalidityInfo().toStdString();
+        EXPECT_FALSE(rule->shouldBeIncludedInFactoryConfiguration());
+    }
+    classes.sort();
+    EXPECT_EQ(classes, (QStringList{QStringLiteral("QVZROnePasswordRule"), QStringLiteral("QVZRTransmitRule")}));
+
+    ASSERT_TRUE(loaded->save());
+    const QVariantList written = QVPropertyList::readFile(QVZRConfiguration::configurationPath())
+                                     .toMap()
+                                     .value(QStringLiteral("rules"))
+                                     .toList();
+    ASSERT_EQ(written.size(), stored.size());
+    for (const QVariant &entry : stored)
+        EXPECT_TRUE(written.contains(entry)) << entry.toMap().value(QStringLiteral("className")).toString().toStdString();
 }

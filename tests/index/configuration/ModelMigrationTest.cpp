@@ -1,3 +1,4 @@
+#include "QVDesktopApplications.h"
 #include "QVZRModelMigration.h"
 #include "QVZRModelObjectSet.h"
 #include "QVZRSearchTemplateItem.h"
@@ -197,8 +198,18 @@ TEST_F(ModelMigration, AddsTheRulesDueForTheVersionOnceForSingleInstanceKinds)
     EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRServicesRule")));
     EXPECT_EQ(classNames(old).contains(QStringLiteral("QVZRActionsRule")),
               QVZRModelObject::isModelClass(QStringLiteral("QVZRActionsRule")));
-    EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRCyberduckRule")));
+    EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRCyberduckRule"))) << "the sites' client is missing";
     EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZRShortcutsRule")));
+
+    // With the client of the saved sites installed, their rule joins.
+    ASSERT_TRUE(QVTest::writeFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/filezilla.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=FileZilla\nExec=filezilla\n"));
+    QVDesktopApplications::invalidateCache();
+    QVZRModelObjectSet withClient(0, configuration.get());
+    QVZRModelMigration::updateIndexingRules(withClient, 2, configuration);
+    EXPECT_TRUE(classNames(withClient).contains(QStringLiteral("QVZRCyberduckRule")));
+    QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/filezilla.desktop"));
+    QVDesktopApplications::invalidateCache();
 }
 
 TEST_F(ModelMigration, OldCustomTemplatesMergeIntoOneRuleAndTheirIdentifiersFollow)

@@ -3,6 +3,7 @@
 #include "QVZRActionsRule.h"
 #include "QVZRApplicationsRule.h"
 #include "QVZRBookmarksRule.h"
+#include "QVZRCyberduckRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
@@ -10,11 +11,14 @@
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMutablePathRule.h"
+#include "QVZROnePasswordRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRThemesRule.h"
+#include "QVZRTowerRule.h"
+#include "QVZRTransmitRule.h"
 #include "QVZRWorkflowsRule.h"
 
 void QVZRRegisterRuleClasses()
@@ -32,6 +36,10 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRTowerRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZROnePasswordRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRTransmitRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();

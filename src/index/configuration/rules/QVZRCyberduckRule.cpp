@@ -1,0 +1,70 @@
+#include "QVZRCyberduckRule.h"
+
+#include "QVSystemFacts.h"
+#include "QVDesktopApplications.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// A client used within this many whole days joins a new configuration.
+constexpr double RecentUseDays = 90.0;
+
+QVZRCyberduckRule::ApplicationFinder &applicationFinder()
+{
+    static QVZRCyberduckRule::ApplicationFinder finder;
+    return finder;
+}
+
+QString clientApplicationPath()
+{
+    if (applicationFinder())
+        return applicationFinder()();
+    return QVDesktopApplications::applicationPathForDesktopFileId(QStringLiteral("filezilla.desktop"));
+}
+
+} // namespace
+
+void QVZRCyberduckRule::setApplicationFinderForTesting(ApplicationFinder finder)
+{
+    applicationFinder() = std::move(finder);
+}
+
+QString QVZRCyberduckRule::ruleIconName(const QVariant &) const
+{
+    return QStringLiteral("Cyberduck");
+}
+
+QString QVZRCyberduckRule::associatedApplication() const
+{
+    return QStringLiteral("filezilla.desktop");
+}
+
+QString QVZRCyberduckRule::settingsFolder()
+{
+    const QString current
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/filezilla");
+    const QString older = QDir::homePath() + QStringLiteral("/.filezilla");
+    if (!QFileInfo(current).isDir() && QFileInfo(older).isDir())
+        return older;
+    return current;
+}
+
+QString QVZRCyberduckRule::bookmarksPath()
+{
+    return settingsFolder() + QStringLiteral("/sitemanager.xml");
+}
+
+bool QVZRCyberduckRule::shouldBeIncludedInFactoryConfiguration() const
+{
+    const QString application = clientApplicationPath();
+    if (application.isEmpty() || !QFileInfo::exists(bookmarksPath()))
+        return false;
+    QDateTime used = QVLastUsedDateOfPath(application);
+    const QDateTime written = QFileInfo(settingsFolder() + QStringLiteral("/filezilla.xml")).lastModified();
+    if (written.isValid() && (!used.isValid() || written > used))
+        used = written;
+    return used.isValid() && double(used.secsTo(currentDate())) / 86400.0 <= RecentUseDays;
+}
