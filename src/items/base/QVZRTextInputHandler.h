@@ -214,8 +214,9 @@ public:
     // The copy key: the selection, else the selected row, else
     // copyEmptySelection(). Whether it was handled.
     bool performCopy();
-    // The list's selection changed while it shows suggestions (or not).
-    void textInputResultSelectionDidChange(bool showingSuggestions);
+    // The list's selection changed while it shows suggestions (or not);
+    // handlers that override it call this one.
+    virtual void textInputResultSelectionDidChange(bool showingSuggestions);
     // The edit filter of the field (Shift-Space recall, then the hook).
     void filterEdit(QVRange &range, QString &replacement, QVRange &proposedSelectedRange);
     // The modifier keys of the key event being handled by the field.
@@ -226,7 +227,8 @@ protected:
         : m_item(std::move(item))
     { }
 
-    // Hooks around the attachment, for subclasses.
+    // Hooks around the attachment, for subclasses: the field is set when
+    // the first is called.
     virtual void willBeginTextInput() { }
     virtual void didEndTextInput() { }
 

@@ -104,8 +104,8 @@ void QVZRTextInputHandler::beginTextInputInTextField(QVSingleLineTextField *fiel
 {
     if (!field)
         return;
-    willBeginTextInput();
     m_field = field;
+    willBeginTextInput();
     auto attachment = std::make_shared<Attachment>(*this, field);
     attachment->resetUserEntered = [this] { resetUserEnteredString(); };
     m_attachment = attachment;
