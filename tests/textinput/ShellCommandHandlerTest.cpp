@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,22 @@ TEST_F(ShellCommandHandler, RunsTheTextWithTheLoginShellAndKeepsAnAwkwardNameOne
               (QStringList{QVTerminalServices::loginShell(), command}));
     EXPECT_EQ(QString::fromUtf8(QVTest::readFile(dir.filePath(QStringLiteral("out")))), u'[' + name + u']');
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
+
+    // What the terminal runs is exactly [shell, "-c", text]: the same vector
+    // with a shell that writes down its arguments.
+    const QString shell = dir.filePath(QStringLiteral("recording-shell"));
+    const QString record = dir.filePath(QStringLiteral("shell.log"));
+    ASSERT_TRUE(QVTest::writeFile(shell, "#!/bin/sh\n[ $# -gt 0 ] && printf '%s\\0' \"$0\" \"$@\" > '"
+                                             + QFile::encodeName(record) + "'\n"));
+    QFile::setPermissions(shell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList vector = arguments.mid(arguments.indexOf(QStringLiteral("-e")) + 1);
+    ASSERT_EQ(vector.size(), 6);
+    vector[4] = shell;
+    QProcess run;
+    run.setStandardInputFile(QProcess::nullDevice());
+    run.start(vector.first(), vector.mid(1));
+    ASSERT_TRUE(run.waitForFinished());
+    EXPECT_EQ(QVTest::readFile(record), shell.toUtf8() + '\0' + "-c" + '\0' + command.toUtf8() + '\0');
 
     // The command is offered again for the next file, its name where the
     // last one stood and the command part selected.

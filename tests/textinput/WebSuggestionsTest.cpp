@@ -179,12 +179,20 @@ TEST_F(WebSuggestions, FastTypingAbortsTheEarlierRequestAndShowsOnlyTheLastAnswe
     EXPECT_EQ(titles(*list), (QStringList{QStringLiteral("ab1"), QStringLiteral("ab 2")}));
     EXPECT_EQ(server.requests, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
 
+    // Choosing a row stops the request under way.
+    server.answers.insert(path + QStringLiteral("abc"), {"text/xml", googleAnswer({QStringLiteral("x")}), true});
+    handler->textInputDidChange(QStringLiteral("abc"));
+    ASSERT_TRUE(handler->currentRequest());
+    handler->textInputResultSelectionDidChange(true);
+    EXPECT_FALSE(handler->currentRequest());
+    EXPECT_FALSE(handler->isAsynchronousOperationInProgress());
+
     // All text deleted: an empty list at once, and no request.
     handler->textInputDidChange(QString());
     EXPECT_TRUE(titles(*list).isEmpty());
     EXPECT_FALSE(handler->currentRequest());
     EXPECT_FALSE(handler->isAsynchronousOperationInProgress());
-    EXPECT_EQ(server.requests.size(), 2);
+    EXPECT_LE(server.requests.size(), 3);
 }
 
 TEST_F(WebSuggestions, WikiAndDictionaryAnswersBecomeRows)

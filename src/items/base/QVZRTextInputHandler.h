@@ -19,7 +19,8 @@
 // built in the text input library (QVZRTextInputHandler.cpp) and called only
 // by the window and by handlers of that library; subclasses take part in it
 // through the hooks willBeginTextInput(), didEndTextInput(),
-// willReplaceCharactersInRange() and fieldStringForString().
+// didChangeTextInputResultSelection(), willReplaceCharactersInRange() and
+// fieldStringForString().
 #pragma once
 
 #include "QVImage.h"
@@ -215,8 +216,8 @@ public:
     // copyEmptySelection(). Whether it was handled.
     bool performCopy();
     // The list's selection changed while it shows suggestions (or not);
-    // handlers that override it call this one.
-    virtual void textInputResultSelectionDidChange(bool showingSuggestions);
+    // then didChangeTextInputResultSelection().
+    void textInputResultSelectionDidChange(bool showingSuggestions);
     // The edit filter of the field (Shift-Space recall, then the hook).
     void filterEdit(QVRange &range, QString &replacement, QVRange &proposedSelectedRange);
     // The modifier keys of the key event being handled by the field.
@@ -231,6 +232,8 @@ protected:
     // the first is called.
     virtual void willBeginTextInput() { }
     virtual void didEndTextInput() { }
+    // After the suggestion replacement of a changed list selection.
+    virtual void didChangeTextInputResultSelection() { }
 
 private:
     static QVariantMap &historyDictionary()
@@ -250,6 +253,7 @@ private:
         m_selectedRangeInUserEnteredString = QVRange{QVNotFound, 0};
     }
     void stepNumber(bool up, Qt::KeyboardModifiers modifiers);
+    void replaceTextWithSelectedSuggestion(bool showingSuggestions);
 
     std::shared_ptr<QVZRItem> m_item;
     QStringList m_history;

@@ -227,6 +227,12 @@ bool QVZRTextInputHandler::performCopy()
 
 void QVZRTextInputHandler::textInputResultSelectionDidChange(bool showingSuggestions)
 {
+    replaceTextWithSelectedSuggestion(showingSuggestions);
+    didChangeTextInputResultSelection();
+}
+
+void QVZRTextInputHandler::replaceTextWithSelectedSuggestion(bool showingSuggestions)
+{
     if (!showingSuggestions || !m_field)
         return;
     const std::shared_ptr<QVZRItem> selected = m_itemListManager ? m_itemListManager->selectedItem() : nullptr;

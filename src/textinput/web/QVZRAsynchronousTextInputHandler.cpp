@@ -76,12 +76,6 @@ void QVZRAsynchronousTextInputHandler::stopAsynchronousOperations()
     setAsynchronousOperationInProgress(false);
 }
 
-void QVZRAsynchronousTextInputHandler::textInputResultSelectionDidChange(bool showingSuggestions)
-{
-    QVZRTextInputHandler::textInputResultSelectionDidChange(showingSuggestions);
-    stopAsynchronousOperations();
-}
-
 void QVZRAsynchronousTextInputHandler::willBeginTextInput()
 {
     if (QVSingleLineTextField *field = textInputTextField())

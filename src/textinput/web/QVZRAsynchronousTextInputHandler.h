@@ -34,9 +34,6 @@ public:
     // null restores the monotonic clock (tests).
     static void setClockForTesting(std::function<qint64()> clock);
 
-    // Also stops the operation.
-    void textInputResultSelectionDidChange(bool showingSuggestions) override;
-
 protected:
     explicit QVZRAsynchronousTextInputHandler(std::shared_ptr<QVZRItem> item);
 
@@ -45,6 +42,8 @@ protected:
     // cancelAsynchronousOperations(), then the operation is off.
     void stopAsynchronousOperations();
 
+    // Choosing a row stops the operation.
+    void didChangeTextInputResultSelection() override { stopAsynchronousOperations(); }
     // The field gets its indicator; leaving stops the operation.
     void willBeginTextInput() override;
     void didEndTextInput() override;

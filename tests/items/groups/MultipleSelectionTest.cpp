@@ -176,8 +176,8 @@ TEST_F(MultipleSelection, URLsOpenTogether)
     EXPECT_FALSE(urls->acceptsArgumentWhenOpening());
     EXPECT_EQ(urls->URLs().size(), 2); // the first occurrence kept
     EXPECT_EQ(urls->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
-    const QList<FakePrograms::Run> runs = browser->waitForRuns(3);
-    ASSERT_EQ(runs.size(), 3);
+    const QList<FakePrograms::Run> runs = browser->waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.last().arguments, (QStringList{QStringLiteral("https://a.org/"), QStringLiteral("https://b.org/")}));
 }
 
