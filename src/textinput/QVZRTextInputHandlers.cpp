@@ -1,9 +1,18 @@
 #include "QVZRTextInputHandlers.h"
 
+#include "QVZRAppendTextInputHandler.h"
 #include "QVZRArithmeticExpressionParser.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRNewFolderTextInputHandler.h"
+#include "QVZRPostRequestPage.h"
+#include "QVZRRenameTextInputHandler.h"
+#include "QVZRSearchTemplateTextInputHandler.h"
+#include "QVZRShellCommandTextInputHandler.h"
 #include "QVZRURLItem.h"
 #include "QVZRURLTextInputHandler.h"
+#include "QVZRWebSearchTextInputHandlers.h"
+
+#include <QCoreApplication>
 
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassName(const QString &className,
                                                                                  const std::shared_ptr<QVZRItem> &item)
@@ -17,6 +26,14 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassNam
             return QVZRURLTextInputHandler::handlerWithURLFragment(url->URLString());
         return std::make_shared<QVZRURLTextInputHandler>(item);
     }
+    if (className == QVZRSearchTemplateTextInputHandler::staticClassName())
+        return std::make_shared<QVZRSearchTemplateTextInputHandler>(item);
+    if (className == QVZRSearchGoogleTextInputHandler::staticClassName())
+        return std::make_shared<QVZRSearchGoogleTextInputHandler>(item);
+    if (className == QVZRSearchWikimediaTextInputHandler::staticClassName())
+        return std::make_shared<QVZRSearchWikimediaTextInputHandler>(item);
+    if (className == QVZRSearchDictCCTextInputHandler::staticClassName())
+        return std::make_shared<QVZRSearchDictCCTextInputHandler>(item);
     return QVZRTextInputHandlerFactory::handlerWithClassName(className, item);
 }
 
@@ -41,7 +58,54 @@ bool QVZRTextInputHandlers::isNumber(const QString &string)
     return QVZRArithmeticExpressionParser::isNumber(string);
 }
 
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::renameHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return item ? std::make_shared<QVZRRenameTextInputHandler>(item) : nullptr;
+}
+
+std::shared_ptr<QVZRTextInputHandler>
+QVZRTextInputHandlers::newFolderHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return item ? std::make_shared<QVZRNewFolderTextInputHandler>(item) : nullptr;
+}
+
+std::shared_ptr<QVZRTextInputHandler>
+QVZRTextInputHandlers::newFolderWithSelectionHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return item ? std::make_shared<QVZRNewFolderWithSelectionTextInputHandler>(item) : nullptr;
+}
+
+std::shared_ptr<QVZRTextInputHandler>
+QVZRTextInputHandlers::appendTextHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return QVZRAppendTextInputHandler::handlerForItem(item);
+}
+
+std::shared_ptr<QVZRTextInputHandler>
+QVZRTextInputHandlers::prependTextHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return QVZRAppendTextInputHandler::handlerForItem<QVZRPrependTextInputHandler>(item);
+}
+
+bool QVZRTextInputHandlers::canAddTextToItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return QVZRAppendTextInputHandler::canAddTextToItem(item);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::shellCommandHandlerWithDirectory(const QString &directory,
+                                                                                             const QString &filename)
+{
+    if (directory.isEmpty())
+        return nullptr;
+    return std::make_shared<QVZRShellCommandTextInputHandler>(directory, filename);
+}
+
 void QVZRInstallTextInputHandlers()
 {
     QVZRTextInputHandlerFactory::setSharedFactory(std::make_shared<QVZRTextInputHandlers>());
+    // The pages of form searches are read by the browser once: none is kept
+    // from an earlier run, and none outlives this one.
+    QVZRRemovePostRequestPages();
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] { QVZRRemovePostRequestPages(); });
 }

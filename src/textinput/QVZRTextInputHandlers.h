@@ -1,6 +1,8 @@
 // The text input library's handler factory: makes the handlers of this
-// library by class name (the item handler, the calculator and Open
-// Location) and the calculator and Open Location inputs preset with text,
+// library by class name (the item handler, the calculator, Open Location,
+// the search templates' input and the web searches with suggestions) and the calculator and Open Location inputs preset with text,
+// the handlers of the main window's item commands (rename, new folder,
+// appending and prepending text, shell commands),
 // answers the arithmetic test of the calculator's parser, and has no text
 // services (no services scanner exists on this system). The program installs it at
 // start-up with QVZRInstallTextInputHandlers().
@@ -19,7 +21,17 @@ public:
     std::shared_ptr<QVZRTextInputHandler> urlHandlerWithURLFragment(const QString &fragment) override;
     bool isBasicArithmeticExpression(const QString &string, bool allowPartialExpression) override;
     bool isNumber(const QString &string) override;
+    std::shared_ptr<QVZRTextInputHandler> renameHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler> newFolderHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler>
+    newFolderWithSelectionHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler> appendTextHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler> prependTextHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
+    bool canAddTextToItem(const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler> shellCommandHandlerWithDirectory(const QString &directory,
+                                                                            const QString &filename) override;
 };
 
-// Installs the factory as the shared one.
+// Installs the factory as the shared one, and removes the form search pages
+// now and when the program quits.
 void QVZRInstallTextInputHandlers();

@@ -5,9 +5,11 @@
 #include "QVZRBuiltInActions.h"
 #include "QVZRItemFactories.h"
 #include "QVZRTextInputHandler.h"
+#include "QVZRTextInputHandlers.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 #include "QVZRWebSearchActions.h"
+#include "QVZRWebSearchTextInputHandlers.h"
 
 #include <QLocale>
 
@@ -181,3 +183,26 @@ TEST_F(WebSearchActions, ScannerListsEachWikiInEachLanguage)
 }
 
 } // namespace
+
+TEST_F(WebSearchActions, WithTheTextInputLibrarysHandlersEverySearchTakesText)
+{
+    QVZRInstallTextInputHandlers();
+    const auto google = QVZRAction::actionWithParent<QVZRSearchGoogleAction>(rule);
+    const auto dictionary = QVZRAction::actionWithParent<QVZRSearchDictCCAction>(rule);
+    const auto wikipedia = wiki("wikipedia", "fr");
+    for (const std::shared_ptr<QVZRWebSearchAction> &action :
+         {std::static_pointer_cast<QVZRWebSearchAction>(google),
+          std::static_pointer_cast<QVZRWebSearchAction>(dictionary),
+          std::static_pointer_cast<QVZRWebSearchAction>(wikipedia)}) {
+        EXPECT_EQ(action->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseEnterText);
+        const auto handler = action->defaultTextInputHandler();
+        ASSERT_TRUE(handler);
+        EXPECT_EQ(handler->className(), action->defaultTextInputHandlerClass());
+    }
+    // The wiki's input searches that wiki, whose home page the action opens.
+    const auto wikiHandler
+        = std::dynamic_pointer_cast<QVZRSearchWikimediaTextInputHandler>(wikipedia->defaultTextInputHandler());
+    ASSERT_TRUE(wikiHandler);
+    EXPECT_EQ(wikiHandler->wikiURLString(), wikipedia->homePageURLString());
+    EXPECT_EQ(wikiHandler->textInputTitle(), wikipedia->displayName());
+}

@@ -13,10 +13,12 @@
 #include "QVZRHistoryRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRRuleScanners.h"
+#include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTagAction.h"
 #include "QVZRThemesScanner.h"
 #include "QVZRURLTextInputHandler.h"
+#include "QVZRWebSearchTextInputHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,11 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::HistoryRule, QVZRHistoryRule::staticClassName()},
+        {QVZRStoredClassNames::SearchDictCCTextInputHandler, QVZRSearchDictCCTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::SearchGoogleTextInputHandler, QVZRSearchGoogleTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::SearchTemplateTextInputHandler, QVZRSearchTemplateTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::SearchWikimediaTextInputHandler,
+         QVZRSearchWikimediaTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::TagAction, QVZRTagAction::staticClassName()},
         {QVZRStoredClassNames::ThemesScanner, QVZRThemesScanner::staticClassName()},
         {QVZRStoredClassNames::URLTextInputHandler, QVZRURLTextInputHandler::staticClassName()},

@@ -245,3 +245,45 @@ TEST_F(OpenLocation, TypingAfterAURLItemEditsItsAddress)
     ASSERT_TRUE(std::dynamic_pointer_cast<QVZRURLTextInputHandler>(empty));
     EXPECT_TRUE(std::static_pointer_cast<QVZRURLTextInputHandler>(empty)->fragment().isNull());
 }
+
+TEST_F(OpenLocation, ParallelRankingAgreesWithSerialRanking)
+{
+    // Enough generated addresses that the ranking is shared out; many share
+    // words, hosts and relevances, duplicates included.
+    auto store = std::make_shared<ListedItemStore>();
+    static const char *const hosts[] = {"apple.com", "www.example.org", "news.example.com", "shop.apple.co.uk",
+                                        "wiki.org"};
+    static const char *const words[] = {"apple", "store", "news", "mac", "pie", "apple-pie", "doc"};
+    quint32 state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < 9000; ++i) {
+        QString address = QStringLiteral("https://") + QString::fromLatin1(hosts[next() % std::size(hosts)]) + u'/';
+        for (quint32 part = 0, parts = next() % 4; part < parts; ++part)
+            address += QString::fromLatin1(words[next() % std::size(words)]) + u'/' + QString::number(next() % 50);
+        store->items.append(url(address, QStringLiteral("Item %1").arg(i)));
+    }
+    QVZRItemStore::setSharedStore(store);
+    QVUserDefaults::standardUserDefaults().setInteger(100000, QStringLiteral("_OpenLocationMaxSuggestionsCount"));
+    const auto ranked = [](const QString &typed, const QString &tail, qsizetype threshold) {
+        QVZRURLTextInputHandler::setParallelRankingThresholdForTesting(threshold);
+        QVZRURLTextInputHandler handler{QString()};
+        QStringList strings;
+        for (const auto &item : handler.suggestionItemsForString(typed, tail))
+            strings.append(std::dynamic_pointer_cast<QVZRURLItem>(item)->URLString() + u'|' + item->displayName());
+        return strings;
+    };
+    for (const auto &[typed, tail] : {std::pair{QStringLiteral("apple"), QString()},
+                                      {QStringLiteral("apple pie"), QString()},
+                                      {QStringLiteral("https://www.example"), QStringLiteral(".com/")},
+                                      {QStringLiteral("news 4"), QString()},
+                                      {QStringLiteral("o"), QString()}}) {
+        const QStringList parallel = ranked(typed, tail, 1000);
+        const QStringList serial = ranked(typed, tail, std::numeric_limits<qsizetype>::max());
+        EXPECT_FALSE(serial.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(parallel, serial) << typed.toStdString();
+    }
+    QVZRURLTextInputHandler::setParallelRankingThresholdForTesting(0);
+}

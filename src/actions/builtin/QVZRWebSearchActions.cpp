@@ -4,6 +4,7 @@
 #include "QVStringFormat.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
+#include "QVZRWebSearchServices.h"
 
 #include <QLocale>
 
@@ -67,6 +68,11 @@ QString QVZRSearchGoogleAction::iconName(bool) const
     return QStringLiteral("Google");
 }
 
+QString QVZRSearchGoogleAction::homePageURLString() const
+{
+    return QVZRWebSearchServices::googleHomePage();
+}
+
 QString QVZRSearchGoogleAction::revealActionName() const
 {
     return QVLocalizedString(QStringLiteral("Open Google Homepage"));
@@ -80,6 +86,11 @@ QString QVZRSearchGoogleAction::defaultTextInputHandlerClass() const
 QString QVZRSearchDictCCAction::iconName(bool) const
 {
     return QStringLiteral("DictCC");
+}
+
+QString QVZRSearchDictCCAction::homePageURLString() const
+{
+    return QVZRWebSearchServices::dictionaryHomePage();
 }
 
 QString QVZRSearchDictCCAction::revealActionName() const
@@ -159,7 +170,7 @@ QString QVZRSearchWikimediaAction::wikiName() const
 
 QString QVZRSearchWikimediaAction::wikiURLString() const
 {
-    return QStringLiteral("https://%1.%2.org/").arg(languageCode(), wiki());
+    return QVZRWebSearchServices::wikiURLString(languageCode(), wiki());
 }
 
 QString QVZRSearchWikimediaAction::localizedActionDescriptionSummary() const

@@ -2,7 +2,8 @@
 // per Wikimedia wiki (Wikipedia, Wiktionary, Wikiquote) and language. The
 // actions carry the service's name, icon, home page and language; the
 // search itself (its address, live suggestions) is done by their text input
-// handlers. All have the category "web-search", so that several selected
+// handlers; the addresses of both are in one table (QVZRWebSearchServices).
+// All have the category "web-search", so that several selected
 // together search for one text at once. Revealing one opens the service's
 // home page.
 //
@@ -36,7 +37,7 @@ public:
     QString iconName(bool highlighted) const override;
     QString revealActionName() const override;
     QString defaultTextInputHandlerClass() const override;
-    QString homePageURLString() const override { return QStringLiteral("https://www.google.com/"); }
+    QString homePageURLString() const override;
 };
 
 class QVZRSearchDictCCAction : public QVZRWebSearchAction
@@ -50,7 +51,7 @@ public:
     QString iconName(bool highlighted) const override;
     QString revealActionName() const override;
     QString defaultTextInputHandlerClass() const override;
-    QString homePageURLString() const override { return QStringLiteral("https://www.dict.cc/"); }
+    QString homePageURLString() const override;
 };
 
 class QVZRSearchWikimediaAction : public QVZRWebSearchAction

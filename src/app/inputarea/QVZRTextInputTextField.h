@@ -36,9 +36,9 @@ public:
     // The spinner: made when asked for (an existing one is kept), dropped
     // when no longer wanted; it turns only while running.
     bool hasProgressIndicator() const { return m_progressIndicator != nullptr; }
-    void setHasProgressIndicator(bool hasIndicator);
+    void setHasProgressIndicator(bool hasIndicator) override;
     bool isProgressIndicatorAnimationRunning() const { return m_progressIndicatorAnimationRunning; }
-    void setProgressIndicatorAnimationRunning(bool running);
+    void setProgressIndicatorAnimationRunning(bool running) override;
     QVZRProgressSpinner *progressIndicator() const { return m_progressIndicator; }
     // The width kept free for the spinner at the right of the text: its
     // width and the theme's padding.

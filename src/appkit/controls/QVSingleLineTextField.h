@@ -80,6 +80,11 @@ public slots:
     // Removes the selected text as an edit.
     void deleteSelection();
 
+    // The small spinner of a field that shows work going on: fields that
+    // can show one override these; here they do nothing.
+    virtual void setHasProgressIndicator(bool hasIndicator) { Q_UNUSED(hasIndicator) }
+    virtual void setProgressIndicatorAnimationRunning(bool running) { Q_UNUSED(running) }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;

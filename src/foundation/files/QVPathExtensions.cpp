@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -516,13 +517,53 @@ QString abbreviatedLocalizedFilePath(const QString &path)
 
 QString shellEscapedPath(const QString &path)
 {
-    static const QString special = QStringLiteral(" !\"$&'()*:;<>?[\\`{|");
+    const QString word = path.startsWith(u'-') ? QStringLiteral("./") + path : path;
+    const bool hasControl
+        = std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (hasControl) {
+        QString quoted = word;
+        quoted.replace(u'\'', QStringLiteral("'\\''"));
+        return u'\'' + quoted + u'\'';
+    }
+    static const QString plain = QStringLiteral("_./,+@%-");
     QString escaped;
-    escaped.reserve(path.size() + 8);
-    for (const QChar c : path) {
-        if (special.contains(c))
+    escaped.reserve(word.size() + 8);
+    // By code point, so that a backslash never splits a surrogate pair.
+    for (qsizetype i = 0; i < word.size();) {
+        const char32_t codePoint = word.at(i).isHighSurrogate() && i + 1 < word.size()
+                && word.at(i + 1).isLowSurrogate()
+            ? QChar::surrogateToUcs4(word.at(i), word.at(i + 1))
+            : word.at(i).unicode();
+        const qsizetype length = codePoint > 0xFFFF ? 2 : 1;
+        const bool safe = codePoint < 128 ? (QChar::isLetterOrNumber(codePoint) || plain.contains(QChar(codePoint)))
+                                          : QChar::isLetterOrNumber(codePoint);
+        if (!safe)
             escaped.append(u'\\');
-        escaped.append(c);
+        escaped.append(word.mid(i, length));
+        i += length;
     }
     return escaped;
+}
+
+QString shellUnescapedWord(const QString &word)
+{
+    QString literal;
+    literal.reserve(word.size());
+    bool quoted = false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word.at(i);
+        if (quoted) {
+            if (c == u'\'')
+                quoted = false;
+            else
+                literal.append(c);
+        } else if (c == u'\'') {
+            quoted = true;
+        } else if (c == u'\\' && i + 1 < word.size()) {
+            literal.append(word.at(++i));
+        } else {
+            literal.append(c);
+        }
+    }
+    return literal;
 }

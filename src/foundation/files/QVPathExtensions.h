@@ -120,6 +120,13 @@ QString localizedFilePath(const QString &path);
 // The same with the home folder written as "~".
 QString abbreviatedLocalizedFilePath(const QString &path);
 
-// The path with a backslash before each space and each of ! " $ & ' ( ) * :
-// ; < > ? [ \ ` { |, for a shell command line.
+// The path as one word of a shell command line that stands for it exactly:
+// a backslash before every character but letters, digits and _ . / , + @ %
+// -; a path holding a control character (a line break, a tab) is put in
+// single quotes instead, each ' written '\''; a path that begins with "-"
+// gets "./" in front, so no program reads it as an option.
 QString shellEscapedPath(const QString &path);
+// Reads the escapes of shellEscapedPath back: a backslash takes the next
+// character literally, single quotes take what they enclose literally. A
+// backslash at the end is kept.
+QString shellUnescapedWord(const QString &word);

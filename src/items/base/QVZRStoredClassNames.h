@@ -130,9 +130,6 @@ inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
-inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
-inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
-inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 inline constexpr Name TagGroup{"QVZRTagGroup"};
 
@@ -143,9 +140,6 @@ inline constexpr Name OtherClassesWithoutClass[] = {
     EmojiItem,
     GenericTextInputHandler,
     ScriptActionTextInputHandler,
-    SearchDictCCTextInputHandler,
-    SearchGoogleTextInputHandler,
-    SearchWikimediaTextInputHandler,
     SpotlightTextInputHandler,
     TagGroup,
 };
@@ -168,6 +162,10 @@ inline constexpr Name EjectAction{"QVZREjectAction"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
 inline constexpr Name ScriptActionResultItem{"QVZRScriptActionResultItem"};
+inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
+inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
+inline constexpr Name SearchTemplateTextInputHandler{"QVZRSearchTemplateTextInputHandler"};
+inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
 inline constexpr Name TagAction{"QVZRTagAction"};
 inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
 inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};

@@ -19,7 +19,8 @@
 // built in the text input library (QVZRTextInputHandler.cpp) and called only
 // by the window and by handlers of that library; subclasses take part in it
 // through the hooks willBeginTextInput(), didEndTextInput(),
-// willReplaceCharactersInRange() and fieldStringForString().
+// didChangeTextInputResultSelection(), willReplaceCharactersInRange() and
+// fieldStringForString().
 #pragma once
 
 #include "QVImage.h"
@@ -214,7 +215,8 @@ public:
     // The copy key: the selection, else the selected row, else
     // copyEmptySelection(). Whether it was handled.
     bool performCopy();
-    // The list's selection changed while it shows suggestions (or not).
+    // The list's selection changed while it shows suggestions (or not);
+    // then didChangeTextInputResultSelection().
     void textInputResultSelectionDidChange(bool showingSuggestions);
     // The edit filter of the field (Shift-Space recall, then the hook).
     void filterEdit(QVRange &range, QString &replacement, QVRange &proposedSelectedRange);
@@ -226,9 +228,12 @@ protected:
         : m_item(std::move(item))
     { }
 
-    // Hooks around the attachment, for subclasses.
+    // Hooks around the attachment, for subclasses: the field is set when
+    // the first is called.
     virtual void willBeginTextInput() { }
     virtual void didEndTextInput() { }
+    // After the suggestion replacement of a changed list selection.
+    virtual void didChangeTextInputResultSelection() { }
 
 private:
     static QVariantMap &historyDictionary()
@@ -248,6 +253,7 @@ private:
         m_selectedRangeInUserEnteredString = QVRange{QVNotFound, 0};
     }
     void stepNumber(bool up, Qt::KeyboardModifiers modifiers);
+    void replaceTextWithSelectedSuggestion(bool showingSuggestions);
 
     std::shared_ptr<QVZRItem> m_item;
     QStringList m_history;

@@ -4,7 +4,6 @@
 #include "QVURLString.h"
 #include "QVUserDefaults.h"
 #include "QVZRItemStore.h"
-#include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
@@ -155,17 +154,6 @@ QString QVZRSearchTemplateItem::subtitleForDisplayContext(const QVZRDisplayConte
 {
     Q_UNUSED(context)
     return localizedCategoryName();
-}
-
-std::shared_ptr<QVZRTextInputHandler> QVZRSearchTemplateItem::defaultTextInputHandler() const
-{
-    const auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
-    // The text input subsystem's handler when it is installed, else the
-    // plain one that opens filled GET templates.
-    if (std::shared_ptr<QVZRTextInputHandler> handler
-        = QVZRTextInputHandlerFactory::sharedFactory().handlerWithClassName(defaultTextInputHandlerClass(), self))
-        return handler;
-    return std::make_shared<QVZRSearchTemplateTextInputHandler>(std::static_pointer_cast<QVZRSearchTemplateItem>(self));
 }
 
 QString QVZRSearchTemplateItem::openActionName() const

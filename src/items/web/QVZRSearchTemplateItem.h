@@ -14,7 +14,7 @@
 #pragma once
 
 #include "QVRange.h"
-#include "QVZRSearchTemplateTextInputHandler.h"
+#include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
 
 // The placeholder's range in the template; not found when it has none.
@@ -66,11 +66,17 @@ public:
     QString iconName(bool highlighted) const override;
     QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     QString toolTip() const override { return m_searchTemplate; }
+    // The text input library's handler, made by the handler factory.
     QString defaultTextInputHandlerClass() const override
     {
-        return QVZRSearchTemplateTextInputHandler::staticClassName();
+        return QVZRStoredClassNames::SearchTemplateTextInputHandler;
     }
-    std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override;
+    // The handler of the class above, not the URL items' address editing;
+    // null until the text input library installs its factory.
+    std::shared_ptr<QVZRTextInputHandler> defaultTextInputHandler() const override
+    {
+        return QVZRItem::defaultTextInputHandler();
+    }
     bool allowsInstantReuseOfLastTextInputString() const override { return true; }
     QString openActionName() const override;
     std::shared_ptr<QVZRItem> sendToArgumentForTargetApplication(const QString &applicationPath) const override;

@@ -14,7 +14,9 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
@@ -240,6 +242,38 @@ QString QVRenamePath(const QString &oldPath, const QString &newPath)
     if (::rename(QVEncodeFileName(oldPath).constData(), QVEncodeFileName(newPath).constData()) != 0)
         return QString();
     return newPath;
+}
+
+QString QVRenamePathWithoutReplacing(const QString &oldPath, const QString &newPath)
+{
+    if (oldPath.isEmpty() || newPath.isEmpty()) {
+        errno = EINVAL;
+        return QString();
+    }
+    const QByteArray from = QVEncodeFileName(oldPath);
+    const QByteArray to = QVEncodeFileName(newPath);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return newPath;
+    if (errno != EINVAL && errno != ENOSYS)
+        return QString();
+    // The file system cannot refuse to replace: look first.
+    struct stat status;
+    if (::lstat(to.constData(), &status) == 0) {
+        errno = EEXIST;
+        return QString();
+    }
+    if (::rename(from.constData(), to.constData()) != 0)
+        return QString();
+    return newPath;
+}
+
+bool QVPathsNameSameFile(const QString &path, const QString &otherPath)
+{
+    struct stat first;
+    struct stat second;
+    return ::lstat(QVEncodeFileName(path).constData(), &first) == 0
+        && ::lstat(QVEncodeFileName(otherPath).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 QList<QUrl> QVFileURLsForPathsWithOptions(const QStringList &paths, bool skipMissing, bool resolve)

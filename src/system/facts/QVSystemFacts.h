@@ -73,6 +73,14 @@ QSet<QString> QVMountPointsOfPaths(const QStringList &paths);
 bool QVPathIsOnNonBootVolume(const QString &path);
 // Renames with the system call: the new path, or a null string on failure.
 QString QVRenamePath(const QString &oldPath, const QString &newPath);
+// Renames only when nothing is at the new path (renameat2 with
+// RENAME_NOREPLACE; on a file system without it, a check before the
+// rename): the new path, or a null string with errno set (EEXIST when the
+// name is taken).
+QString QVRenamePathWithoutReplacing(const QString &oldPath, const QString &newPath);
+// Whether both paths name the same file (device and inode; links not
+// followed).
+bool QVPathsNameSameFile(const QString &path, const QString &otherPath);
 
 // File URLs of paths, in order. Resolving turns each path into its real path
 // and then its alias target (QVResolvedAliasPath); skipping leaves out paths

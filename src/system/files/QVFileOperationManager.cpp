@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -469,17 +470,23 @@ bool QVFileOperationManager::move(const QString &source, const QString &target)
     return startBackgroundOperation(true, source, target);
 }
 
+bool QVFileOperationManager::move(const QString &source, const QString &target, MoveCompletion completion)
+{
+    return startBackgroundOperation(true, source, target, completion ? std::move(completion) : [](const QVError &) {});
+}
+
 bool QVFileOperationManager::copy(const QString &source, const QString &target)
 {
     return startBackgroundOperation(false, source, target);
 }
 
-bool QVFileOperationManager::startBackgroundOperation(bool isMove, const QString &source, const QString &target)
+bool QVFileOperationManager::startBackgroundOperation(bool isMove, const QString &source, const QString &target,
+                                                      MoveCompletion completion)
 {
     const QString folder = folderOf(target);
     (isMove ? m_moveOperationsInProgress : m_copyOperationsInProgress)[folder].append(source);
-    auto handler = [this, isMove, source, folder](const QVError &error) {
-        backgroundOperationDidEnd(isMove, source, folder, error);
+    auto handler = [this, isMove, source, folder, completion = std::move(completion)](const QVError &error) {
+        backgroundOperationDidEnd(isMove, source, folder, error, completion);
     };
     const QUrl from = QUrl::fromLocalFile(source);
     const QUrl to = QUrl::fromLocalFile(target);
@@ -493,7 +500,7 @@ bool QVFileOperationManager::startBackgroundOperation(bool isMove, const QString
 // A failed item leaves its batch without being listed, so the others still
 // end in one notification; a batch in which nothing was done posts nothing.
 void QVFileOperationManager::backgroundOperationDidEnd(bool isMove, const QString &source, const QString &folder,
-                                                       const QVError &error)
+                                                       const QVError &error, const MoveCompletion &completion)
 {
     QHash<QString, QStringList> &inProgress = isMove ? m_moveOperationsInProgress : m_copyOperationsInProgress;
     QHash<QString, QStringList> &completed = isMove ? m_moveOperationsCompleted : m_copyOperationsCompleted;
@@ -503,21 +510,32 @@ void QVFileOperationManager::backgroundOperationDidEnd(bool isMove, const QStrin
         QStringList &done = completed[folder];
         if (!done.contains(source))
             done.append(source);
+        if (completion)
+            m_callerReportedMoves[folder].append(source);
     }
     // The batch's lists are taken before anyone hears of it, so an item sent
     // to the folder by an observer starts a new batch.
     QStringList batch;
+    QStringList reportedByCaller;
     const bool batchEnded = running.isEmpty();
     if (batchEnded) {
         inProgress.remove(folder);
         batch = completed.take(folder);
+        if (isMove)
+            reportedByCaller = m_callerReportedMoves.take(folder);
     }
     if (batchEnded && !batch.isEmpty()) {
         postCompletion(isMove ? QVFileOperationMove : QVFileOperationCopy, batch, folder);
-        if (m_soundPlayer)
-            m_soundPlayer();
-        else
-            QVPlayCompletionSound();
+        const bool ownWork = std::any_of(batch.cbegin(), batch.cend(),
+                                         [&](const QString &done) { return !reportedByCaller.contains(done); });
+        if (ownWork)
+            playCompletionSound();
+    }
+    if (completion) {
+        if (error)
+            qCWarning(lcSystem, "File operation error: %s", qUtf8Printable(error.toString()));
+        completion(error);
+        return;
     }
     if (error) {
         qCWarning(lcSystem, "File operation error: %s", qUtf8Printable(error.toString()));
@@ -656,6 +674,14 @@ QString QVFileOperationManager::relativeSymbolicLinkContent(const QString &sourc
 }
 
 // ---------------------------------------------------------------------------
+
+void QVFileOperationManager::playCompletionSound()
+{
+    if (m_soundPlayer)
+        m_soundPlayer();
+    else
+        QVPlayCompletionSound();
+}
 
 QVFileOperationManager::SoundPlayer QVFileOperationManager::setSoundPlayer(SoundPlayer player)
 {

@@ -96,6 +96,15 @@ public:
     bool symbolicLinkRelative(const QString &source, const QString &target);
     bool hardLink(const QString &source, const QString &target);
     bool alias(const QString &source, const QString &target);
+    // A move whose outcome the caller tells the user: the completion gets the
+    // source's error (none on success) when the move has ended; the manager
+    // shows no alert for it and plays no sound for a batch of such moves
+    // alone. The completion notification is posted as for any move.
+    using MoveCompletion = std::function<void(const QVError &error)>;
+    bool move(const QString &source, const QString &target, MoveCompletion completion);
+    // The sound of finished work (the completion sound, or the player set
+    // below).
+    void playCompletionSound();
 
     // The content of a relative symbolic link at the target that leads to the
     // source (both absolute): "../b/file" for the source "/a/b/file" at
@@ -128,8 +137,10 @@ private:
     // Drops the sources that need not or may not be placed and asks before
     // replacing; false when the user stopped the operation.
     bool checkExistingItems(QStringList &sources, const QString &destinationFolder, const QString &actionName);
-    bool startBackgroundOperation(bool isMove, const QString &source, const QString &target);
-    void backgroundOperationDidEnd(bool isMove, const QString &source, const QString &folder, const QVError &error);
+    bool startBackgroundOperation(bool isMove, const QString &source, const QString &target,
+                                  MoveCompletion completion = {});
+    void backgroundOperationDidEnd(bool isMove, const QString &source, const QString &folder, const QVError &error,
+                                   const MoveCompletion &completion);
     // Puts a new link, made by makeLink under a temporary name in a private
     // folder (given as its descriptor and the name), at the target.
     bool placeLink(const QString &target, const std::function<int(int folder, const char *name)> &makeLink);
@@ -142,5 +153,8 @@ private:
     QHash<QString, QStringList> m_moveOperationsCompleted;
     QHash<QString, QStringList> m_copyOperationsInProgress;
     QHash<QString, QStringList> m_copyOperationsCompleted;
+    // Per destination folder, the sources of the batch under way that were
+    // done for a caller who tells the user itself.
+    QHash<QString, QStringList> m_callerReportedMoves;
     SoundPlayer m_soundPlayer;
 };

@@ -7,16 +7,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kConfiguredTerminal = QStringLiteral("x-terminal-emulator");
 
-// Runs the user's command text, then stays as an interactive shell. The text
-// arrives as the script's first parameter, so nothing is put into the script.
-const QString kRunCommandScript = QStringLiteral("eval \"$1\"; exec \"${SHELL:-/bin/sh}\"");
+// Runs the user's command text with the user's shell, then stays as that
+// shell. The shell and the text arrive as the script's parameters, so
+// nothing is put into the script.
+const QString kRunCommandScript = QStringLiteral("\"$1\" -c \"$2\"; exec \"$1\"");
 
 bool isTerminalEntry(const QVDesktopEntry &entry)
 {
@@ -36,6 +41,14 @@ QString folderOfPath(const QString &path)
 } // namespace
 
 QVTerminalServices::QVTerminalServices() = default;
+
+QString QVTerminalServices::loginShell()
+{
+    if (const struct passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_shell && *entry->pw_shell)
+        return QFile::decodeName(entry->pw_shell);
+    const QString shell = qEnvironmentVariable("SHELL");
+    return shell.isEmpty() ? QStringLiteral("/bin/sh") : shell;
+}
 
 QVTerminalServices &QVTerminalServices::sharedInstance()
 {
@@ -113,8 +126,8 @@ bool QVTerminalServices::runTerminalCommand(const QString &command, const QStrin
         return false;
     QStringList commandArguments;
     if (!command.isEmpty())
-        commandArguments
-            = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), kRunCommandScript, QStringLiteral("sh"), command};
+        commandArguments = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), kRunCommandScript, QStringLiteral("sh"),
+                            loginShell(), command};
     return startTerminal(terminalCommand(), commandArguments, workingDirectory);
 }
 

@@ -7,10 +7,10 @@
 // is on the PATH, else the first installed application in the desktop
 // category "TerminalEmulator". It is started as an argument vector with the
 // folder as its working folder; a path is never written into a command line.
-// A command runs in the terminal as `-e /bin/sh -c 'eval "$1"; exec
-// "${SHELL:-/bin/sh}"' sh <command>`: the fixed script runs the user's command
-// text (which is shell text by nature) and then leaves an interactive shell,
-// so the output stays visible. Terminals cannot be asked to reuse a window or
+// A command runs in the terminal as `-e /bin/sh -c '"$1" -c "$2"; exec "$1"'
+// sh <login shell> <command>`: the fixed script runs exactly [login shell,
+// "-c", command text] (which is shell text by nature) and then leaves that
+// shell open, so the output stays visible. Terminals cannot be asked to reuse a window or
 // open a tab from outside, so every command opens a new window.
 //
 // Main thread.
@@ -25,6 +25,10 @@ class QVTerminalServices
 {
 public:
     static QVTerminalServices &sharedInstance();
+
+    // The user's shell: the password database's entry, else $SHELL, else
+    // /bin/sh.
+    static QString loginShell();
 
     // The installed terminal applications: desktop entries of the category
     // "TerminalEmulator", in the order of the application folders.

@@ -104,8 +104,8 @@ void QVZRTextInputHandler::beginTextInputInTextField(QVSingleLineTextField *fiel
 {
     if (!field)
         return;
-    willBeginTextInput();
     m_field = field;
+    willBeginTextInput();
     auto attachment = std::make_shared<Attachment>(*this, field);
     attachment->resetUserEntered = [this] { resetUserEnteredString(); };
     m_attachment = attachment;
@@ -226,6 +226,12 @@ bool QVZRTextInputHandler::performCopy()
 }
 
 void QVZRTextInputHandler::textInputResultSelectionDidChange(bool showingSuggestions)
+{
+    replaceTextWithSelectedSuggestion(showingSuggestions);
+    didChangeTextInputResultSelection();
+}
+
+void QVZRTextInputHandler::replaceTextWithSelectedSuggestion(bool showingSuggestions)
 {
     if (!showingSuggestions || !m_field)
         return;

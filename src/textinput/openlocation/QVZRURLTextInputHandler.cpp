@@ -27,7 +27,13 @@ const QString featureKey = QStringLiteral("OpenLocation");
 
 // Below this many URL items the ranking runs on the calling thread: handing
 // the work out would cost more than it saves.
-constexpr qsizetype parallelRankingThreshold = 4096;
+constexpr qsizetype defaultParallelRankingThreshold = 4096;
+
+qsizetype &parallelRankingThreshold()
+{
+    static qsizetype threshold = defaultParallelRankingThreshold;
+    return threshold;
+}
 
 QVariant setting(const char *key, const QVariant &fallback)
 {
@@ -333,7 +339,7 @@ QVZRItemList QVZRURLTextInputHandler::suggestionItemsForString(const QString &st
         for (qsizetype i = begin; i < end; ++i)
             relevances[i] = ItemRelevance{quint64(i), relevanceOfURL(urls.at(i), tail, words)};
     };
-    const qsizetype chunks = count < parallelRankingThreshold ? 1 : qBound(1, QThread::idealThreadCount(), 16);
+    const qsizetype chunks = count < parallelRankingThreshold() ? 1 : qBound(1, QThread::idealThreadCount(), 16);
     if (chunks == 1) {
         rank(0, count);
     } else {
@@ -367,6 +373,11 @@ QVZRItemList QVZRURLTextInputHandler::suggestionItemsForString(const QString &st
             break;
     }
     return suggestions;
+}
+
+void QVZRURLTextInputHandler::setParallelRankingThresholdForTesting(qsizetype threshold)
+{
+    parallelRankingThreshold() = threshold > 0 ? threshold : defaultParallelRankingThreshold;
 }
 
 std::shared_ptr<QVZRItem> QVZRURLTextInputHandler::itemForAddress(const QString &string)

@@ -51,6 +51,9 @@ public:
     // The item of a typed address (scheme added, a bare name completed);
     // null for no address.
     static std::shared_ptr<QVZRItem> itemForAddress(const QString &string);
+    // From how many URL items on the ranking is shared out over the global
+    // queue; 0 restores the default (tests compare both ways).
+    static void setParallelRankingThresholdForTesting(qsizetype threshold);
 
 private:
     struct ItemRelevance

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,11 +176,34 @@ TEST(PathTests, EnclosingBundleOfExecutables)
     EXPECT_EQ(QVBundleExecutablePath(root + "/tool.desktop"), app + "/Contents/MacOS/X");
 }
 
-TEST(PathTests, ShellEscapesExactlyTheShellsSpecialCharacters)
+TEST(PathTests, ShellEscapedPathIsOneWordThatStandsForThePath)
 {
-    EXPECT_EQ(shellEscapedPath("/a b#c"), "/a\\ b#c");
-    EXPECT_EQ(shellEscapedPath(" !\"$&'()*:;<>?[\\`{|"), "\\ \\!\\\"\\$\\&\\'\\(\\)\\*\\:\\;\\<\\>\\?\\[\\\\\\`\\{\\|");
-    EXPECT_EQ(shellEscapedPath("~/x}]-_"), "~/x}]-_");
+    // The written forms.
+    EXPECT_EQ(shellEscapedPath("/a b#c"), "/a\\ b\\#c");
+    EXPECT_EQ(shellEscapedPath("~/x}]-_.,+@%"), "\\~/x\\}\\]-_.,+@%");
+    EXPECT_EQ(shellEscapedPath(" !\"$&'()*:;<>?[\\`{|"),
+              "\\ \\!\\\"\\$\\&\\'\\(\\)\\*\\:\\;\\<\\>\\?\\[\\\\\\`\\{\\|");
+    EXPECT_EQ(shellEscapedPath("-rf"), "./-rf");
+    EXPECT_EQ(shellEscapedPath(QStringLiteral("it's\nhere")), QStringLiteral("'it'\\''s\nhere'"));
+    EXPECT_EQ(shellEscapedPath(QStringLiteral("Grüße 🙂")), QStringLiteral("Grüße\\ \\🙂"));
+
+    // What the shell makes of them: exactly the name, one word, nothing run.
+    QTemporaryDir dir;
+    const QString names[] = {
+        QStringLiteral("a b$(touch x)\n.txt"), QStringLiteral("`touch x`;|&<>"), QStringLiteral("~user/#x *?[a]"),
+        QStringLiteral("tab\there 'q' \"d\" \\"),  QStringLiteral("{a,b} !x $HOME"),
+        QStringLiteral("Grüße 🙂 =x"),
+    };
+    for (const QString &name : names) {
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("printf '[%s]' ") + shellEscapedPath(name)});
+        ASSERT_TRUE(shell.waitForFinished());
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), u'[' + name + u']') << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x")))) << name.toStdString();
+        EXPECT_EQ(shellUnescapedWord(shellEscapedPath(name)), name) << name.toStdString();
+    }
 }
 
 namespace {

@@ -167,34 +167,17 @@ TEST_F(MultipleSelection, PathItemsOpenTogetherInTheirApplication)
     EXPECT_EQ(runs.first().arguments, item->paths());
 }
 
-TEST_F(MultipleSelection, WebSearchesSearchEachOrOpenTogether)
+TEST_F(MultipleSelection, URLsOpenTogether)
 {
     installBrowser();
-    const QVZRItemList templates{
-        QVZRItemFactories::searchTemplateItemWithParent(nullptr, QStringLiteral("a"), QStringLiteral("A"),
-                                                        QStringLiteral("https://one/search?q=%s")),
-        QVZRItemFactories::searchTemplateItemWithParent(nullptr, QStringLiteral("b"), QStringLiteral("B"),
-                                                        QStringLiteral("https://two/find?q=%s"))};
-    const auto item = selection(templates);
-    EXPECT_TRUE(item->acceptsArgumentWhenOpening());
-    EXPECT_EQ(
-        item->openInDisplayContext(nullptr, QVZRItemFactories::itemWithString(QStringLiteral("cats")), 0, nullptr),
-        QVZRActionResponseDone);
-    QStringList searched;
-    for (const FakePrograms::Run &run : browser->waitForRuns(2))
-        searched += run.arguments;
-    EXPECT_EQ(searched.size(), 2);
-    EXPECT_TRUE(searched.contains(QStringLiteral("https://one/search?q=cats")));
-    EXPECT_TRUE(searched.contains(QStringLiteral("https://two/find?q=cats")));
-
     const auto urls = selection({QVZRItemFactories::itemWithURLString(QStringLiteral("https://a.org/")),
                                  QVZRItemFactories::itemWithURLString(QStringLiteral("https://b.org/")),
                                  QVZRItemFactories::itemWithURLString(QStringLiteral("https://a.org/"))});
     EXPECT_FALSE(urls->acceptsArgumentWhenOpening());
     EXPECT_EQ(urls->URLs().size(), 2); // the first occurrence kept
     EXPECT_EQ(urls->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
-    const QList<FakePrograms::Run> runs = browser->waitForRuns(3);
-    ASSERT_EQ(runs.size(), 3);
+    const QList<FakePrograms::Run> runs = browser->waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.last().arguments, (QStringList{QStringLiteral("https://a.org/"), QStringLiteral("https://b.org/")}));
 }
 

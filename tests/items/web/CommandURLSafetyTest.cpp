@@ -85,20 +85,6 @@ TEST_F(CommandURLSafety, ScriptsMakeNamedPathItems)
     EXPECT_EQ(registered->displayName(), QStringLiteral("Y"));
 }
 
-TEST_F(CommandURLSafety, OnlyBuiltInTemplatesRunCommandsLocally)
-{
-    const QString commandTemplate = QStringLiteral("x-zinnor:search?q=*");
-    const auto builtIn = QVZRItemFactories::searchTemplateItemWithParent(
-        nullptr, QStringLiteral("a"), QStringLiteral("A"), commandTemplate, QVZRItemSource::OwnResources);
-    const auto custom = QVZRItemFactories::searchTemplateItemWithParent(nullptr, QStringLiteral("b"),
-                                                                        QStringLiteral("B"), commandTemplate);
-    builtIn->defaultTextInputHandler()->commitTextInputWithString(QStringLiteral("a b"), 0, nullptr);
-    custom->defaultTextInputHandler()->commitTextInputWithString(QStringLiteral("a b"), 0, nullptr);
-    ASSERT_EQ(scripting->calls.size(), 2);
-    EXPECT_EQ(scripting->calls.at(0), qMakePair(QStringLiteral("x-zinnor:search?q=a+b"), true));
-    EXPECT_EQ(scripting->calls.at(1), qMakePair(QStringLiteral("x-zinnor:search?q=a+b"), false));
-}
-
 TEST_F(CommandURLSafety, RefusedCommandURLFails)
 {
     QVZRScripting::setSharedInstance(nullptr); // the default refuses

@@ -43,25 +43,6 @@ TEST_F(SearchTemplates, KeepsItsIdentifierAndIsNamedByItsHostWhenNameless)
     EXPECT_EQ(item->itemIdentifier().toString(), QStringLiteral("QVZRSearchTemplateItem:1234-uuid"));
 }
 
-TEST_F(SearchTemplates, TextSentToATemplateReachesTheBrowserFilledIn)
-{
-    installBrowser();
-    const auto item = QVZRItemFactories::searchTemplateItemWithParent(nullptr, QStringLiteral("u"), QStringLiteral("S"),
-                                                                      QStringLiteral("https://host/search?q=%s"));
-    const auto text = QVZRItemFactories::itemWithString(QStringLiteral("a b"));
-    EXPECT_EQ(item->openInDisplayContext(nullptr, text, 0, nullptr), QVZRActionResponseDone);
-    EXPECT_EQ(openedURLs(), QStringList{QStringLiteral("https://host/search?q=a+b")});
-}
-
-TEST_F(SearchTemplates, FormTemplatesCommitNothingYet)
-{
-    installBrowser();
-    const auto item = QVZRItemFactories::searchTemplateItemWithParent(
-        nullptr, QStringLiteral("u"), QStringLiteral("S"), QStringLiteral("post-https://host/find?term=*"));
-    EXPECT_EQ(item->defaultTextInputHandler()->commitTextInputWithString(QStringLiteral("x"), 0, nullptr), 0u);
-    EXPECT_TRUE(browser->runs().isEmpty());
-}
-
 TEST_F(SearchTemplates, ReturnOpensTheSearchPageOnlyForHTTPTemplatesWithTheDefault)
 {
     installBrowser();

@@ -53,7 +53,8 @@ TEST(TerminalServices, RunsTheCommandTextAsAnArgumentOfAFixedScript)
     EXPECT_EQ(run.workingDirectory, dir.path());
     EXPECT_EQ(run.arguments,
               (QStringList{QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                           QStringLiteral("eval \"$1\"; exec \"${SHELL:-/bin/sh}\""), QStringLiteral("sh"), command}));
+                           QStringLiteral("\"$1\" -c \"$2\"; exec \"$1\""), QStringLiteral("sh"),
+                           QVTerminalServices::loginShell(), command}));
     EXPECT_FALSE(QVTerminalServices::sharedInstance().runTerminalCommand(QString(), QString(), false));
 }
 

@@ -1,0 +1,3 @@
+#include "QVWebSearchLogging.h"
+
+Q_LOGGING_CATEGORY(lcWebSearch, "zinnor.textinput.web")

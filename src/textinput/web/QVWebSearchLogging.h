@@ -1,0 +1,6 @@
+// The logging category of the web searches with suggestions.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWebSearch)
