@@ -99,6 +99,20 @@ private:
     std::shared_ptr<const QVSQLiteTable> m_table;
 };
 
+// How a database is opened.
+struct QVSQLiteOpenOptions
+{
+    // Read a private copy of the database, its log ("-wal") and its
+    // rollback journal ("-journal"), whatever its journal mode: for the
+    // database of a program that may be running. Its locks are never
+    // taken (a browser holding its database exclusively neither blocks
+    // the reader nor fails its own writes for it), a journal of a
+    // transaction under way is rolled back in the copy only, and nothing
+    // is ever put beside the database. The copy (0600, in a folder of the
+    // user's alone) goes with the database object.
+    bool privateCopy = false;
+};
+
 class QVSQLiteLegacyDatabase
 {
     struct Private
@@ -106,9 +120,13 @@ class QVSQLiteLegacyDatabase
     };
 
 public:
+    using OpenOptions = QVSQLiteOpenOptions;
+
     // The database in the file, opened read-only, or null when the file does
-    // not exist, is no regular file or cannot be opened as a database.
-    static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path);
+    // not exist, is no regular file or cannot be opened as a database. No
+    // busy timeout: a locked database fails at once.
+    static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path,
+                                                                    const OpenOptions &options = {});
 
     QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder);
     ~QVSQLiteLegacyDatabase();
