@@ -7,10 +7,19 @@
 #include "QVZRCacheManager.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRApplicationScanner.h"
+#include "QVZRChromeBookmarkScanner.h"
+#include "QVZRChromeTopSitesScanner.h"
 #include "QVZRFileScanner.h"
+#include "QVZRFirefoxBookmarkScanner.h"
+#include "QVZRHTMLBookmarkScanner.h"
+#include "QVZRHistoryPlistScanners.h"
+#include "QVZRHistorySQLiteScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
+#include "QVZROperaBookmarkScanner.h"
 #include "QVZRRuleScanners.h"
+#include "QVZRSafariBookmarkScanner.h"
+#include "QVZRSafariListScanners.h"
 
 namespace {
 
@@ -37,6 +46,21 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
+    // The browsers' bookmarks, history and lists.
+    QVZRRegisterIndexScannerClass<QVZRSafariBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRChromeBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRHTMLBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZROperaBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRFirefoxBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariHistoryPlistScanner>();
+    QVZRRegisterIndexScannerClass<QVZROmniWebHistoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariHistorySQLiteScanner>();
+    QVZRRegisterIndexScannerClass<QVZRChromeHistoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZRFirefoxHistoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZRChromeTopSitesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariTopSitesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariReadingListScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariCloudTabsScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

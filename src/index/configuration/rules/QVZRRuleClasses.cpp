@@ -12,9 +12,12 @@
 #include "QVZRMutablePathRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
+#include "QVZRSafariCloudTabsRule.h"
+#include "QVZRSafariReadingListRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRThemesRule.h"
+#include "QVZRTopSitesRule.h"
 #include "QVZRWorkflowsRule.h"
 
 void QVZRRegisterRuleClasses()
@@ -35,4 +38,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
+    QVZRModelObject::registerModelClass<QVZRTopSitesRule, QVZRMutablePathRule>();
+    QVZRModelObject::registerModelClass<QVZRSafariReadingListRule, QVZRPathRule>();
+    QVZRModelObject::registerModelClass<QVZRSafariCloudTabsRule, QVZRPathRule>();
 }
