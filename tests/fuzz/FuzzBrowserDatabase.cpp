@@ -5,6 +5,7 @@
 // groups of its own), and reading changes no file and puts none beside the
 // databases: each is read from a private copy.
 #include "FuzzSupport.h"
+#include "QVZRPlainItemStore.h"
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
@@ -45,6 +46,9 @@ template<class Scanner> void scan(const std::shared_ptr<QVZRIndexingRule> &rule)
 
 int fuzzBrowserDatabase(const uint8_t *data, size_t size)
 {
+    // Items ask the shared store for their disabled state and alias names.
+    if (!QVZRItemStore::hasSharedStore())
+        QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
     const QByteArray input = QVFuzz::bytes(data, size);
     const QString home = QDir::homePath();
     const QString places = home + QStringLiteral("/.mozilla/firefox/f.default/places.sqlite");

@@ -4,6 +4,7 @@
 // as the scanner reads, each folder counts its direct members, and the
 // browser's files stay as they were.
 #include "FuzzSupport.h"
+#include "QVZRPlainItemStore.h"
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
@@ -14,6 +15,9 @@
 
 int fuzzChromeBookmarks(const uint8_t *data, size_t size)
 {
+    // Items ask the shared store for their disabled state and alias names.
+    if (!QVZRItemStore::hasSharedStore())
+        QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
     const QByteArray input = QVFuzz::bytes(data, size);
     const QString chromium = QVZRChromiumDataFolderPath();
     QVFuzz::check(chromium.startsWith(QDir::homePath() + u'/'), "the data folder is in the fuzz home");

@@ -3,6 +3,7 @@
 // and hangs under the rule, there are no more bookmarks than "URL=" lines,
 // and the file stays as it was.
 #include "FuzzSupport.h"
+#include "QVZRPlainItemStore.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZROperaBookmarkScanner.h"
 
@@ -10,6 +11,9 @@
 
 int fuzzOperaBookmarks(const uint8_t *data, size_t size)
 {
+    // Items ask the shared store for their disabled state and alias names.
+    if (!QVZRItemStore::hasSharedStore())
+        QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
     const QByteArray input = QVFuzz::bytes(data, size);
     const QString file = QVFuzz::scratchPath(QStringLiteral("bookmarks.adr"));
     if (!QVFuzz::writeFile(file, input))

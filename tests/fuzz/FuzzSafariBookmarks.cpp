@@ -4,6 +4,7 @@
 // through folders only, Reading List entries are numbered 0, 1, … in order,
 // and the file stays as it was.
 #include "FuzzSupport.h"
+#include "QVZRPlainItemStore.h"
 #include "QVZRBookmarkGroup.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRBrowserDataLocations.h"
@@ -17,6 +18,9 @@
 
 int fuzzSafariBookmarks(const uint8_t *data, size_t size)
 {
+    // Items ask the shared store for their disabled state and alias names.
+    if (!QVZRItemStore::hasSharedStore())
+        QVZRItemStore::setSharedStore(std::make_shared<QVZRPlainItemStore>());
     const QByteArray input = QVFuzz::bytes(data, size);
     const QString file = QVZRSafariBookmarksFilePath();
     QVFuzz::check(file.startsWith(QDir::homePath() + u'/'), "the bookmarks file is in the fuzz home");
