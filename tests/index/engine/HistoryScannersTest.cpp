@@ -190,9 +190,16 @@ TEST_F(HistoryScanners, ChromeProfilesTitlesAndFailures)
 
     // A profile whose History is no database fails the scan: the rule keeps
     // what it has.
+    QVZRRegisterIndexScannerClass<QVZRChromeHistoryScanner>();
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(namesOf(rule->items()), (QStringList{"Epoch", "Work page"}));
     QVTest::writeFile(chrome + QStringLiteral("/Profile 1/History"), "not a database at all");
     run<QVZRChromeHistoryScanner>(rule, &succeeded);
     EXPECT_FALSE(succeeded);
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(namesOf(rule->items()), (QStringList{"Epoch", "Work page"}));
     QDir(chrome).removeRecursively();
 }
 
