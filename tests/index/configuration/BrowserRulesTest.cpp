@@ -402,7 +402,11 @@ TEST_F(BrowserRules, ChromeHistoryObservesItsDatabase)
     EXPECT_EQ(rule->paths().size(), 3);
     EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeHistoryScanner"));
     rule->performIndexObservation(true);
-    EXPECT_EQ(sqlite->databases.size(), 1);
+    // Every profile's database, not the data folder.
+    QStringList observed;
+    for (const auto &[database, application] : std::as_const(sqlite->databases))
+        observed.append(database);
+    EXPECT_EQ(observed, rule->paths());
     EXPECT_TRUE(sqlite->made.isEmpty());
 
     // Firefox history reads the same places database as its bookmarks.
