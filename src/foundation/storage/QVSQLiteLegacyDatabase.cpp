@@ -111,7 +111,10 @@ std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, bo
         const FileState databaseBefore = fileState(databaseFd);
         const FileState logBefore = fileState(logFd);
         const FileState journalBefore = fileState(journalFd);
-        const bool copied = (logFd < 0 || copyFile(logFd, copyLog)) && copyFile(databaseFd, copy)
+        const qint64 size = qint64(databaseBefore.size) + qMax<qint64>(logBefore.size, 0)
+            + qMax<qint64>(journalBefore.size, 0);
+        const bool copied = size <= QVSQLiteOpenOptions::maximumCopiedSize
+            && (logFd < 0 || copyFile(logFd, copyLog)) && copyFile(databaseFd, copy)
             && (journalFd < 0 || copyFile(journalFd, copyJournal));
         const bool unchanged = fileState(databaseFd) == databaseBefore && fileState(logFd) == logBefore
             && fileState(journalFd) == journalBefore;

@@ -111,6 +111,11 @@ struct QVSQLiteOpenOptions
     // is ever put beside the database. The copy (0600, in a folder of the
     // user's alone) goes with the database object.
     bool privateCopy = false;
+
+    // The largest database (with its log and journal) copied aside; a
+    // larger one is not opened. No browser history comes near it, and the
+    // temporary folder is not filled by a file that only claims to be one.
+    static constexpr qint64 maximumCopiedSize = qint64(4) << 30;
 };
 
 class QVSQLiteLegacyDatabase

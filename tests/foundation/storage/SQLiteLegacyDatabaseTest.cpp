@@ -388,3 +388,24 @@ TEST(SQLiteLegacyDatabase, PrivateCopyReadsAHeldDatabaseAsCommitted)
         << error;
     sqlite3_close(writer);
 }
+
+// A file far larger than any database read is not copied aside (the
+// temporary folder would fill): it is not opened.
+TEST(SQLiteLegacyDatabase, PrivateCopyRefusesAFileLargerThanTheLimit)
+{
+    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    const QString path = folder.filePath(QStringLiteral("places.sqlite"));
+    // A database that reads (SQLite goes by the size in its header), made
+    // larger with a sparse end that takes no space on the disk.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(QVSQLiteOpenOptions::maximumCopiedSize + 1));
+    ASSERT_NE(QVSQLiteLegacyDatabase::databaseWithFile(path), nullptr) << "read in place, it opens";
+    const TemporaryFolderOverride privateCopies(temporary.path());
+    EXPECT_EQ(QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true}), nullptr);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}
