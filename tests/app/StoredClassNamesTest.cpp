@@ -7,12 +7,21 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRChromeBookmarkScanner.h"
+#include "QVZRChromeTopSitesScanner.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZREjectAction.h"
 #include "QVZRFileScanner.h"
+#include "QVZRFirefoxBookmarkScanner.h"
+#include "QVZRHTMLBookmarkScanner.h"
+#include "QVZRHistoryPlistScanners.h"
 #include "QVZRHistoryRule.h"
+#include "QVZRHistorySQLiteScanner.h"
 #include "QVZRModelObject.h"
+#include "QVZROperaBookmarkScanner.h"
 #include "QVZRRuleScanners.h"
+#include "QVZRSafariBookmarkScanner.h"
+#include "QVZRSafariListScanners.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTagAction.h"
@@ -30,10 +39,24 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
         {QVZRStoredClassNames::CalculatorAction, QVZRCalculatorAction::staticClassName()},
         {QVZRStoredClassNames::CalculatorTextInputHandler, QVZRCalculatorTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::ChromeBookmarkScanner, QVZRChromeBookmarkScanner::staticClassName()},
+        {QVZRStoredClassNames::ChromeHistoryScanner, QVZRChromeHistoryScanner::staticClassName()},
+        {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
         {QVZRStoredClassNames::ClipboardHistoryAction, QVZRClipboardHistoryAction::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
+        {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
+        {QVZRStoredClassNames::FirefoxHistoryScanner, QVZRFirefoxHistoryScanner::staticClassName()},
+        {QVZRStoredClassNames::HTMLBookmarkScanner, QVZRHTMLBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::HistoryRule, QVZRHistoryRule::staticClassName()},
+        {QVZRStoredClassNames::OmniWebHistoryScanner, QVZROmniWebHistoryScanner::staticClassName()},
+        {QVZRStoredClassNames::OperaBookmarkScanner, QVZROperaBookmarkScanner::staticClassName()},
+        {QVZRStoredClassNames::SafariBookmarkScanner, QVZRSafariBookmarkScanner::staticClassName()},
+        {QVZRStoredClassNames::SafariCloudTabsScanner, QVZRSafariCloudTabsScanner::staticClassName()},
+        {QVZRStoredClassNames::SafariHistoryPlistScanner, QVZRSafariHistoryPlistScanner::staticClassName()},
+        {QVZRStoredClassNames::SafariHistorySQLiteScanner, QVZRSafariHistorySQLiteScanner::staticClassName()},
+        {QVZRStoredClassNames::SafariReadingListScanner, QVZRSafariReadingListScanner::staticClassName()},
+        {QVZRStoredClassNames::SafariTopSitesScanner, QVZRSafariTopSitesScanner::staticClassName()},
         {QVZRStoredClassNames::SearchDictCCTextInputHandler, QVZRSearchDictCCTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchGoogleTextInputHandler, QVZRSearchGoogleTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchTemplateTextInputHandler, QVZRSearchTemplateTextInputHandler::staticClassName()},
@@ -72,6 +95,12 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZREngineCategoryScanner::staticClassName(),
         QVZREngineSearchTemplatesScanner::staticClassName(),
         QVZRThemesScanner::staticClassName(),
+        QVZRChromeBookmarkScanner::staticClassName(),
+        QVZRChromeHistoryScanner::staticClassName(),
+        QVZRFirefoxBookmarkScanner::staticClassName(),
+        QVZRFirefoxHistoryScanner::staticClassName(),
+        QVZRHTMLBookmarkScanner::staticClassName(),
+        QVZRSafariBookmarkScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

@@ -67,7 +67,7 @@ FileState fileState(int fd)
 bool copyFile(int from, const QString &to)
 {
     QFile copy(to);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     std::vector<char> buffer(1 << 20);
     for (off_t offset = 0;;) {
@@ -85,11 +85,15 @@ bool copyFile(int from, const QString &to)
     }
 }
 
-// Copies the database and its log into a new private folder and gives the
-// copy's path, or nothing. The log is copied first: a checkpoint meanwhile
-// only moves into the database what the copied log holds as well. When either
-// changed while being copied, they are copied again.
-std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, QString *copyPath)
+// Copies the database and its companions into a new private folder and gives
+// the copy's path, or nothing. The log is copied before the database: a
+// checkpoint meanwhile only moves into the database what the copied log holds
+// as well. A rollback journal is copied after it: a writer saves a page's old
+// content in the journal before it changes the page, so every changed page of
+// the copy has its old content in the journal copied later. When any of them
+// changed while being copied, they are copied again. The copies are readable
+// by the user alone (they hold the user's data), in a folder of the user's.
+std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, bool withJournal, QString *copyPath)
 {
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + QVUserDefaults::applicationDomain()
                                                   + QStringLiteral(".sqlite-XXXXXX"));
@@ -97,17 +101,27 @@ std::unique_ptr<QTemporaryDir> copyAside(int databaseFd, const QString &path, QS
         return nullptr;
     const QString copy = folder->filePath(QFileInfo(path).fileName());
     const QString copyLog = copy + QStringLiteral("-wal");
+    const QString copyJournal = copy + QStringLiteral("-journal");
     for (int attempt = 1;; ++attempt) {
-        QFile::remove(copy);
-        QFile::remove(copyLog);
-        // A log that is missing, or no regular file, is left out.
+        for (const QString &file : {copy, copyLog, copyJournal})
+            QFile::remove(file);
+        // A companion that is missing, or no regular file, is left out.
         const int logFd = QVOpenRegularFile(path + QStringLiteral("-wal"));
+        const int journalFd = withJournal ? QVOpenRegularFile(path + QStringLiteral("-journal")) : -1;
         const FileState databaseBefore = fileState(databaseFd);
         const FileState logBefore = fileState(logFd);
-        const bool copied = (logFd < 0 || copyFile(logFd, copyLog)) && copyFile(databaseFd, copy);
-        const bool unchanged = fileState(databaseFd) == databaseBefore && fileState(logFd) == logBefore;
-        if (logFd >= 0)
-            ::close(logFd);
+        const FileState journalBefore = fileState(journalFd);
+        const qint64 size = qint64(databaseBefore.size) + qMax<qint64>(logBefore.size, 0)
+            + qMax<qint64>(journalBefore.size, 0);
+        const bool copied = size <= QVSQLiteOpenOptions::maximumCopiedSize
+            && (logFd < 0 || copyFile(logFd, copyLog)) && copyFile(databaseFd, copy)
+            && (journalFd < 0 || copyFile(journalFd, copyJournal));
+        const bool unchanged = fileState(databaseFd) == databaseBefore && fileState(logFd) == logBefore
+            && fileState(journalFd) == journalBefore;
+        for (const int fd : {logFd, journalFd}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
         if (!copied)
             return nullptr;
         if (unchanged || attempt == CopyAttempts)
@@ -262,7 +276,8 @@ qsizetype QVSQLiteResult::indexOfColumnWithName(const QString &name) const
 
 // Database
 
-std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile(const QString &path)
+std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile(const QString &path,
+                                                                           const OpenOptions &options)
 {
     if (path.isEmpty())
         return nullptr;
@@ -280,8 +295,8 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
     }
     QString openedPath = absolutePath;
     std::unique_ptr<QTemporaryDir> copyFolder;
-    if (usesWriteAheadLog(fd, absolutePath)) {
-        copyFolder = copyAside(fd, absolutePath, &openedPath);
+    if (options.privateCopy || usesWriteAheadLog(fd, absolutePath)) {
+        copyFolder = copyAside(fd, absolutePath, options.privateCopy, &openedPath);
         if (!copyFolder) {
             ::close(fd);
             if (debugLoggingEnabled()) {
@@ -299,7 +314,13 @@ std::shared_ptr<QVSQLiteLegacyDatabase> QVSQLiteLegacyDatabase::databaseWithFile
     // never creates the file.
     const QByteArray fileName = QVEncodeFileName(openedPath);
     sqlite3 *database = nullptr;
-    const int result = sqlite3_open_v2(fileName.constData(), &database, SQLITE_OPEN_READONLY, nullptr);
+    // A private copy is opened for writing so that SQLite may roll back a
+    // copied journal and replay a copied log in it; statements still cannot
+    // write ("query_only"). Anything else is opened read-only.
+    const int flags = copyFolder ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    int result = sqlite3_open_v2(fileName.constData(), &database, flags, nullptr);
+    if (result == SQLITE_OK && copyFolder)
+        result = sqlite3_exec(database, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) {
         if (debugLoggingEnabled()) {
             qCWarning(lcSQLite, "QVSQLiteLegacyDatabase: Unable to open database: %s (error %d: %s)",

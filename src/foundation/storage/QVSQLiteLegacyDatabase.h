@@ -99,6 +99,25 @@ private:
     std::shared_ptr<const QVSQLiteTable> m_table;
 };
 
+// How a database is opened.
+struct QVSQLiteOpenOptions
+{
+    // Read a private copy of the database, its log ("-wal") and its
+    // rollback journal ("-journal"), whatever its journal mode: for the
+    // database of a program that may be running. Its locks are never
+    // taken (a browser holding its database exclusively neither blocks
+    // the reader nor fails its own writes for it), a journal of a
+    // transaction under way is rolled back in the copy only, and nothing
+    // is ever put beside the database. The copy (0600, in a folder of the
+    // user's alone) goes with the database object.
+    bool privateCopy = false;
+
+    // The largest database (with its log and journal) copied aside; a
+    // larger one is not opened. No browser history comes near it, and the
+    // temporary folder is not filled by a file that only claims to be one.
+    static constexpr qint64 maximumCopiedSize = qint64(4) << 30;
+};
+
 class QVSQLiteLegacyDatabase
 {
     struct Private
@@ -106,9 +125,13 @@ class QVSQLiteLegacyDatabase
     };
 
 public:
+    using OpenOptions = QVSQLiteOpenOptions;
+
     // The database in the file, opened read-only, or null when the file does
-    // not exist, is no regular file or cannot be opened as a database.
-    static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path);
+    // not exist, is no regular file or cannot be opened as a database. No
+    // busy timeout: a locked database fails at once.
+    static std::shared_ptr<QVSQLiteLegacyDatabase> databaseWithFile(const QString &path,
+                                                                    const OpenOptions &options = {});
 
     QVSQLiteLegacyDatabase(Private, sqlite3 *database, std::unique_ptr<QTemporaryDir> copyFolder);
     ~QVSQLiteLegacyDatabase();

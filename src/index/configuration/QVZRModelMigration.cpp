@@ -13,6 +13,8 @@
 #include "QVZRManagedSearchTemplatesRule.h"
 #include "QVZRModelObjectSet.h"
 #include "QVZRPathItem.h"
+#include "QVZRSafariCloudTabsRule.h"
+#include "QVZRSafariReadingListRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSearchTemplateItem.h"
 #include "QVZRSearchTemplatesRule.h"
@@ -65,8 +67,8 @@ const QList<AddedRules> &addedRulesTable()
         {9, {QVZRWorkflowsRule::staticClassName()}},
         {13,
          {QVZRStoredClassNames::ReminderListsRule, QVZRStoredClassNames::EmojiRule, QVZRStoredClassNames::TagsRule,
-          QVZRThemesRule::staticClassName(), QVZRStoredClassNames::SafariCloudTabsRule,
-          QVZRStoredClassNames::SafariReadingListRule, QVZRSafariTopSitesRule::staticClassName()}},
+          QVZRThemesRule::staticClassName(), QVZRSafariCloudTabsRule::staticClassName(),
+          QVZRSafariReadingListRule::staticClassName(), QVZRSafariTopSitesRule::staticClassName()}},
         {19, {QVZRManagedSearchTemplatesRule::staticClassName()}},
         {20, {QVZRStoredClassNames::ShortcutsRule}},
     };

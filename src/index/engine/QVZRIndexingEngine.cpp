@@ -2,16 +2,25 @@
 
 #include "QVZRApplicationScanner.h"
 #include "QVZRCacheManager.h"
+#include "QVZRChromeBookmarkScanner.h"
+#include "QVZRChromeTopSitesScanner.h"
 #include "QVZRCyberduckScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRFileScanner.h"
+#include "QVZRFirefoxBookmarkScanner.h"
+#include "QVZRHTMLBookmarkScanner.h"
+#include "QVZRHistoryPlistScanners.h"
+#include "QVZRHistorySQLiteScanner.h"
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
+#include "QVZROperaBookmarkScanner.h"
 #include "QVZRRuleScanners.h"
+#include "QVZRSafariBookmarkScanner.h"
+#include "QVZRSafariListScanners.h"
 #include "QVZRTowerScanner.h"
 
 namespace {
@@ -41,6 +50,21 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRTowerScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
+    // The browsers' bookmarks, history and lists.
+    QVZRRegisterIndexScannerClass<QVZRSafariBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRChromeBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRHTMLBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZROperaBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRFirefoxBookmarkScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariHistoryPlistScanner>();
+    QVZRRegisterIndexScannerClass<QVZROmniWebHistoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariHistorySQLiteScanner>();
+    QVZRRegisterIndexScannerClass<QVZRChromeHistoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZRFirefoxHistoryScanner>();
+    QVZRRegisterIndexScannerClass<QVZRChromeTopSitesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariTopSitesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariReadingListScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSafariCloudTabsScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

@@ -37,8 +37,6 @@ inline constexpr Name EmojiRule{"QVZREmojiRule"};
 inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
 inline constexpr Name KindRule{"QVZRKindRule"};
 inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
-inline constexpr Name SafariCloudTabsRule{"QVZRSafariCloudTabsRule"};
-inline constexpr Name SafariReadingListRule{"QVZRSafariReadingListRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
 inline constexpr Name ServicesRule{"QVZRServicesRule"};
 inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
@@ -46,36 +44,23 @@ inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule, CloudDocumentsRule, ContactsRule,        DevelopmentResourcesRule, EmojiRule,   FrameworksRule,
-    KindRule,      ReminderListsRule,  SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule, ServicesRule,
-    ShortcutsRule, TagsRule,           UserAccountsRule,
+    CalendarsRule,    CloudDocumentsRule, ContactsRule,  DevelopmentResourcesRule,
+    EmojiRule,        FrameworksRule,     KindRule,      ReminderListsRule,
+    ScriptsRule,      ServicesRule,       ShortcutsRule, TagsRule,
+    UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
 // build does not have: the rule stays empty, and the indexing center does
 // not warn about it at every start.
-inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
-inline constexpr Name ChromeHistoryScanner{"QVZRChromeHistoryScanner"};
 inline constexpr Name DockScanner{"QVZRDockScanner"};
-inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
-inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};
-inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
-inline constexpr Name OmniWebHistoryScanner{"QVZROmniWebHistoryScanner"};
-inline constexpr Name SafariBookmarkScanner{"QVZRSafariBookmarkScanner"};
-inline constexpr Name SafariHistoryPlistScanner{"QVZRSafariHistoryPlistScanner"};
-inline constexpr Name SafariHistorySQLiteScanner{"QVZRSafariHistorySQLiteScanner"};
-inline constexpr Name SafariTopSitesScanner{"QVZRSafariTopSitesScanner"};
 inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
 inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    ChromeBookmarkScanner,     ChromeHistoryScanner,       DockScanner,
-    FirefoxBookmarkScanner,    FirefoxHistoryScanner,      HTMLBookmarkScanner,
-    MountedVolumeScanner,      OmniWebHistoryScanner,      SafariBookmarkScanner,
-    SafariHistoryPlistScanner, SafariHistorySQLiteScanner, SafariTopSitesScanner,
-    SnippetsScanner,           SystemSettingsScanner,      WorkflowScanner,
+    DockScanner, MountedVolumeScanner, SnippetsScanner, SystemSettingsScanner, WorkflowScanner,
 };
 
 // Built-in actions of the other platform, known by their class names in the
@@ -134,14 +119,8 @@ inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"}
 inline constexpr Name TagGroup{"QVZRTagGroup"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
-    CalendarTextInputHandler,
-    CharacterTextInputHandler,
-    ColorTextInputHandler,
-    EmojiItem,
-    GenericTextInputHandler,
-    ScriptActionTextInputHandler,
-    SpotlightTextInputHandler,
-    TagGroup,
+    CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
+    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler, TagGroup,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -155,12 +134,26 @@ inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
+inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
+inline constexpr Name ChromeHistoryScanner{"QVZRChromeHistoryScanner"};
+inline constexpr Name ChromeTopSitesScanner{"QVZRChromeTopSitesScanner"};
 inline constexpr Name CalculatorTextInputHandler{"QVZRCalculatorTextInputHandler"};
 inline constexpr Name ClipboardHistoryAction{"QVZRClipboardHistoryAction"};
 inline constexpr Name ClipboardHistoryItem{"QVZRClipboardHistoryItem"};
 inline constexpr Name EjectAction{"QVZREjectAction"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
+inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
+inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};
+inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
+inline constexpr Name OmniWebHistoryScanner{"QVZROmniWebHistoryScanner"};
+inline constexpr Name OperaBookmarkScanner{"QVZROperaBookmarkScanner"};
+inline constexpr Name SafariBookmarkScanner{"QVZRSafariBookmarkScanner"};
+inline constexpr Name SafariCloudTabsScanner{"QVZRSafariCloudTabsScanner"};
+inline constexpr Name SafariHistoryPlistScanner{"QVZRSafariHistoryPlistScanner"};
+inline constexpr Name SafariHistorySQLiteScanner{"QVZRSafariHistorySQLiteScanner"};
+inline constexpr Name SafariReadingListScanner{"QVZRSafariReadingListScanner"};
+inline constexpr Name SafariTopSitesScanner{"QVZRSafariTopSitesScanner"};
 inline constexpr Name ScriptActionResultItem{"QVZRScriptActionResultItem"};
 inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};

@@ -24,3 +24,7 @@ public:
 private:
     quint64 m_order = 0;
 };
+
+// The items sorted by their order numbers: ordered bookmarks first, the
+// others after them in their order.
+QVZRItemList QVZRSortItemsByOrder(const QVZRItemList &items);

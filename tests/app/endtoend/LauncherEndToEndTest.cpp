@@ -9,14 +9,20 @@
 // small script that writes its arguments to a file of its own, so the test
 // sees exactly what was opened and with which arguments.
 #include "RunningZinnor.h"
+#include "TestPaths.h"
+#include "X11TestDisplay.h"
+#include "X11TestWindowManager.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -116,6 +122,58 @@ protected:
             lines.append(name + QStringLiteral(": ") + QString::fromUtf8(QVTest::readFile(argumentsFile(name))).trimmed());
         return lines.isEmpty() ? QStringLiteral("none") : lines.join(QStringLiteral("; "));
     }
+
+    // Firefox as the default browser (it records the URLs it is given) with
+    // a profile named by installs.ini whose places database, in
+    // write-ahead-log mode as Firefox keeps it, holds the bookmark "Example
+    // Domain".
+    void makeFirefoxProfile()
+    {
+        ASSERT_NO_FATAL_FAILURE(writeApplication(QStringLiteral("firefox"), QStringLiteral("Firefox"),
+                                                 QStringLiteral("%u"),
+                                                 QStringLiteral("x-scheme-handler/http;x-scheme-handler/https;")));
+        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".config/mimeapps.list")),
+                                      "[Default Applications]\n"
+                                      "text/plain=quillpad.desktop\n"
+                                      "x-scheme-handler/http=firefox.desktop\n"
+                                      "x-scheme-handler/https=firefox.desktop\n"));
+        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral(".mozilla/firefox/installs.ini")),
+                                      "[4F96D1932A9F858E]\nDefault=abc.default-release\nLocked=1\n"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(placesDatabase()).absolutePath()));
+        ASSERT_NO_FATAL_FAILURE(writePlaces(
+            "PRAGMA journal_mode=WAL;"
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, title TEXT, hidden INTEGER DEFAULT 0);"
+            "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER,"
+            " title TEXT, guid TEXT);"
+            "CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, place_id INTEGER, visit_date INTEGER);"
+            "INSERT INTO moz_places VALUES (1, 'https://example.com/', 'Example Domain', 0);"
+            "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, '', 'root________'),"
+            " (2, 2, NULL, 1, 'menu', 'menu________'), (3, 2, NULL, 1, 'toolbar', 'toolbar_____'),"
+            " (10, 1, 1, 3, 'Example Domain', 'bookmark0001');"));
+    }
+    QString placesDatabase() const
+    {
+        return homeFile(QStringLiteral(".mozilla/firefox/abc.default-release/places.sqlite"));
+    }
+    // Runs the statements on the places database, as the browser does; its
+    // log stays beside it.
+    void writePlaces(const char *sql)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(placesDatabase()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        char *error = nullptr;
+        const int written = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(written, SQLITE_OK) << message;
+    }
+    // Waits for the n-th completed indexing of the rule in zinnor's log.
+    bool waitForIndexing(const QByteArray &rule, qsizetype count)
+    {
+        return waitForText("indexing " + rule + " completed", true, kIndexingTimeoutMs, int(count));
+    }
 };
 
 } // namespace
@@ -192,4 +250,75 @@ TEST_F(EndToEnd, FilesDeepInTheUserFoldersAreFoundByTheirFirstLetters)
                                << "\" opened nothing in the viewer; started: " << qPrintable(startedApplications());
         EXPECT_EQ(*arguments, QStringList{c.opened});
     }
+}
+
+
+// A Firefox user's bookmark: the first start finds the profile and indexes
+// its bookmarks, because Firefox is the default browser; a few letters of the
+// bookmark's name and Return open it in the browser.
+TEST_F(EndToEnd, ABookmarkOfTheDefaultBrowserOpensInIt)
+{
+    ASSERT_NO_FATAL_FAILURE(makeFirefoxProfile());
+    QWidget other;
+    ASSERT_NO_FATAL_FAILURE(startAndWaitForTheIndex(other));
+    ASSERT_TRUE(waitForIndexing("Firefox Bookmarks", 1))
+        << "the first start did not add and index the default browser's bookmarks";
+
+    ASSERT_FALSE(bringUpTheWindow().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(typeAndReturn(QStringLiteral("exd")));
+    const std::optional<QStringList> arguments = waitForArguments(QStringLiteral("firefox"));
+    ASSERT_TRUE(arguments) << "Return after \"exd\" opened nothing in the browser; started: "
+                           << qPrintable(startedApplications());
+    EXPECT_EQ(*arguments, QStringList{QStringLiteral("https://example.com/")});
+}
+
+// A bookmark added while the browser runs is found once the user leaves the
+// browser's window: then zinnor looks at the browser's database again. The
+// browser is a window of its own, started from its desktop entry; a window
+// manager tells which window is active.
+TEST_F(EndToEnd, ABookmarkAddedInTheBrowserIsFoundAfterLeavingIt)
+{
+    X11TestWindowManager windowManager;
+    QString reason;
+    ASSERT_TRUE(windowManager.start(&reason)) << qPrintable(reason);
+    ASSERT_NO_FATAL_FAILURE(makeFirefoxProfile());
+    QWidget other;
+    ASSERT_NO_FATAL_FAILURE(startAndWaitForTheIndex(other));
+    ASSERT_TRUE(waitForIndexing("Firefox Bookmarks", 1));
+
+    // The browser comes to the front.
+    QProcess browser;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"),
+                       homeFile(QStringLiteral(".local/share/applications/firefox.desktop")));
+    browser.setProcessEnvironment(environment);
+    browser.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    browser.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                              QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=$$; "
+                                                             "export GIO_LAUNCHED_DESKTOP_FILE_PID; exec \"$0\""),
+                                              QVTest::pasteTargetProgram()});
+    const auto stopBrowser = qScopeGuard([&] {
+        browser.closeWriteChannel();
+        if (!browser.waitForFinished(3000))
+            browser.kill();
+        browser.waitForFinished();
+    });
+    ASSERT_TRUE(QVTest::waitUntil([&] { return browser.readAllStandardOutput().contains("ready"); }, kStepTimeoutMs))
+        << "the browser's window did not get the focus";
+
+    // A bookmark is added there, then the user goes elsewhere.
+    ASSERT_NO_FATAL_FAILURE(writePlaces(
+        "INSERT INTO moz_places VALUES (2, 'https://zinnia.example/', 'Zinnia Garden', 0);"
+        "INSERT INTO moz_bookmarks VALUES (11, 1, 2, 2, 'Zinnia Garden', 'bookmark0002');"));
+    other.activateWindow();
+    ASSERT_NO_FATAL_FAILURE(xdotoolAction({QStringLiteral("windowactivate"), QString::number(other.winId())}));
+    ASSERT_TRUE(waitForIndexing("Firefox Bookmarks", 2))
+        << "leaving the browser did not index its bookmarks again";
+
+    ASSERT_FALSE(bringUpTheWindow().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(typeAndReturn(QStringLiteral("zinniag")));
+    const std::optional<QStringList> arguments = waitForArguments(QStringLiteral("firefox"));
+    ASSERT_TRUE(arguments) << "Return after \"zinniag\" opened nothing in the browser; started: "
+                           << qPrintable(startedApplications());
+    EXPECT_EQ(*arguments, QStringList{QStringLiteral("https://zinnia.example/")});
 }

@@ -334,3 +334,78 @@ TEST(SQLiteLegacyDatabase, WriteAheadLogDatabaseIsReadWithoutTouchingItsFolder)
         EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "a private copy is removed with its database";
     }
 }
+
+// A running program's database in rollback-journal mode, held exclusively and
+// in the middle of a transaction that has already written to the file: the
+// private copy reads the last committed state at once (no waiting for the
+// lock), puts nothing beside the database, leaves the writer free to commit,
+// and the copy is readable by the user alone and goes with the object.
+TEST(SQLiteLegacyDatabase, PrivateCopyReadsAHeldDatabaseAsCommitted)
+{
+    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    const QString path = folder.filePath(QStringLiteral("History"));
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+    char *error = nullptr;
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=1;"
+                           "CREATE TABLE urls (url TEXT); INSERT INTO urls VALUES ('committed');"
+                           "BEGIN; INSERT INTO urls SELECT hex(randomblob(400)) FROM "
+                           "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                           "SELECT i FROM n);",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << error;
+    const QMap<QString, QString> before = folderContents(folder.path());
+    ASSERT_TRUE(before.contains(QStringLiteral("History-journal"))) << "the transaction spilled into the file";
+
+    // Opened in place, the held database answers nothing.
+    const auto inPlace = QVSQLiteLegacyDatabase::databaseWithFile(path);
+    EXPECT_TRUE(!inPlace || !inPlace->executeSQLCommand(QStringLiteral("SELECT url FROM urls")));
+    {
+        const TemporaryFolderOverride privateCopies(temporary.path());
+        const auto database = QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true});
+        ASSERT_NE(database, nullptr);
+        const auto result = database->executeSQLCommand(QStringLiteral("SELECT url FROM urls"));
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->numberOfRows(), 1);
+        EXPECT_EQ(result->rowAtIndex(0)->stringForColumnAtIndex(0), QStringLiteral("committed"));
+        EXPECT_EQ(database->executeSQLCommand(QStringLiteral("DELETE FROM urls")), nullptr) << "no writes";
+        EXPECT_EQ(folderContents(folder.path()), before) << "nothing beside the database";
+        const QStringList copies = QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(copies.size(), 1);
+        const QDir copyFolder(QDir(temporary.path()).filePath(copies.first()));
+        for (const QFileInfo &copy : copyFolder.entryInfoList(QDir::Files)) {
+            EXPECT_EQ(copy.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                            | QFileDevice::WriteOther),
+                      QFileDevice::Permissions())
+                << copy.fileName().toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << "the copy goes with its database";
+    ASSERT_EQ(sqlite3_exec(writer, "COMMIT; INSERT INTO urls VALUES ('later');", nullptr, nullptr, &error), SQLITE_OK)
+        << error;
+    sqlite3_close(writer);
+}
+
+// A file far larger than any database read is not copied aside (the
+// temporary folder would fill): it is not opened.
+TEST(SQLiteLegacyDatabase, PrivateCopyRefusesAFileLargerThanTheLimit)
+{
+    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    const QString path = folder.filePath(QStringLiteral("places.sqlite"));
+    // A database that reads (SQLite goes by the size in its header), made
+    // larger with a sparse end that takes no space on the disk.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(QVSQLiteOpenOptions::maximumCopiedSize + 1));
+    ASSERT_NE(QVSQLiteLegacyDatabase::databaseWithFile(path), nullptr) << "read in place, it opens";
+    const TemporaryFolderOverride privateCopies(temporary.path());
+    EXPECT_EQ(QVSQLiteLegacyDatabase::databaseWithFile(path, {.privateCopy = true}), nullptr);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+}

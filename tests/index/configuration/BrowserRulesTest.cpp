@@ -11,6 +11,7 @@
 #include "QVZRHistoryRule.h"
 #include "QVZROrderedBookmarkItem.h"
 #include "QVZRSafariTopSitesRule.h"
+#include "QVZRTopSitesRule.h"
 
 #include <QFile>
 
@@ -401,7 +402,11 @@ TEST_F(BrowserRules, ChromeHistoryObservesItsDatabase)
     EXPECT_EQ(rule->paths().size(), 3);
     EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeHistoryScanner"));
     rule->performIndexObservation(true);
-    EXPECT_EQ(sqlite->databases.size(), 1);
+    // Every profile's database, not the data folder.
+    QStringList observed;
+    for (const auto &[database, application] : std::as_const(sqlite->databases))
+        observed.append(database);
+    EXPECT_EQ(observed, rule->paths());
     EXPECT_TRUE(sqlite->made.isEmpty());
 
     // Firefox history reads the same places database as its bookmarks.
@@ -410,11 +415,17 @@ TEST_F(BrowserRules, ChromeHistoryObservesItsDatabase)
     firefoxHistory->setPath(places);
     EXPECT_EQ(firefoxHistory->abbreviatedPath(), QStringLiteral("_firefoxHistoryPath"));
     EXPECT_EQ(firefoxHistory->indexScannerClass(), QStringLiteral("QVZRFirefoxHistoryScanner"));
-    // An Opera folder is no history of a browser here.
+    // Opera's history is a Chrome-format one, in its data folder itself.
+    const QString operaFolder = QVZROperaDataFolderPath();
+    QVTest::writeFile(operaFolder + QStringLiteral("/History"));
     const auto opera = addRule<QVZRHistoryRule>();
-    opera->setPath(QVZROperaDataFolderPath());
-    EXPECT_EQ(opera->abbreviatedPath(), stringByAbbreviatingWithTildeInPath(QVZROperaDataFolderPath()));
-    EXPECT_TRUE(opera->associatedApplication().isNull());
+    opera->setPath(operaFolder);
+    EXPECT_EQ(opera->abbreviatedPath(), QStringLiteral("_operaHistoryPath"));
+    EXPECT_EQ(opera->name(), QStringLiteral("Opera History"));
+    EXPECT_EQ(opera->indexScannerClass(), QStringLiteral("QVZRChromeHistoryScanner"));
+    EXPECT_EQ(opera->paths().first(), operaFolder + QStringLiteral("/History"));
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(opera->associatedApplication()), QStringLiteral("Opera"));
+    QDir(operaFolder).removeRecursively();
 }
 
 TEST_F(BrowserRules, BookmarksBrowseByTheirTopLevelFolders)
@@ -517,4 +528,98 @@ TEST_F(BrowserRules, OptionsAreSetByTheirStoredKeysAndToldToObservers)
     // programming error.
     EXPECT_ANY_THROW(history->valueForKey(QStringLiteral("considerFolderName")));
     EXPECT_ANY_THROW(bookmarks->valueForKey(QStringLiteral("includeFileItems")));
+}
+
+TEST_F(BrowserRules, FirefoxProfileOfTheInstallationOrOfTheUsualNames)
+{
+    // The installation's profile, even while its database does not exist.
+    QVTest::writeFile(firefox + QStringLiteral("/installs.ini"), "[4F96D1932A9F858E]\nDefault=Profiles/a.default-release\n");
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), firefox + QStringLiteral("/Profiles/a.default-release/places.sqlite"));
+    QFile::remove(firefox + QStringLiteral("/installs.ini"));
+
+    // Without either INI file: a readable "Profiles/default/*.slt" beats
+    // "Profiles/*.default"; one without a readable database is passed over.
+    QVTest::writeFile(firefox + QStringLiteral("/Profiles/a.default/places.sqlite"));
+    QDir().mkpath(firefox + QStringLiteral("/Profiles/default/empty.slt"));
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), firefox + QStringLiteral("/Profiles/a.default/places.sqlite"));
+    QVTest::writeFile(firefox + QStringLiteral("/Profiles/default/x.slt/places.sqlite"));
+    EXPECT_EQ(QVZRFirefoxPlacesDatabasePath(), firefox + QStringLiteral("/Profiles/default/x.slt/places.sqlite"));
+}
+
+TEST_F(BrowserRules, SandboxedBrowsersAreFoundInTheirFolders)
+{
+    const QString home = QDir::homePath();
+    const struct
+    {
+        QString folder;
+        std::function<QString()> location;
+        std::function<bool(const QString &)> test;
+    } cases[] = {
+        {home + QStringLiteral("/snap/firefox/common/.mozilla/firefox"), &QVZRFirefoxSupportFolderPath,
+         [](const QString &path) { return QVZRIsFirefoxPlacesPath(path + QStringLiteral("/p.default/places.sqlite")); }},
+        {home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox"), &QVZRFirefoxSupportFolderPath,
+         [](const QString &path) { return QVZRIsFirefoxPlacesPath(path + QStringLiteral("/p.default/places.sqlite")); }},
+        {home + QStringLiteral("/snap/chromium/common/chromium"), &QVZRChromiumDataFolderPath, &QVZRIsChromiumPath},
+        {home + QStringLiteral("/.var/app/org.chromium.Chromium/config/chromium"), &QVZRChromiumDataFolderPath,
+         &QVZRIsChromiumPath},
+        {home + QStringLiteral("/.var/app/com.google.Chrome/config/google-chrome"), &QVZRChromeDataFolderPath,
+         &QVZRIsChromePath},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        // Only the sandbox's folder exists: it is the browser's.
+        QDir().mkpath(c.folder);
+        EXPECT_EQ(c.location(), c.folder);
+        EXPECT_TRUE(c.test(c.folder));
+        QDir(home + QStringLiteral("/snap")).removeRecursively();
+        QDir(home + QStringLiteral("/.var")).removeRecursively();
+    }
+    // The native folder comes first when both exist; the snap's files are
+    // still recognised as the browser's.
+    QDir().mkpath(firefox);
+    QDir().mkpath(home + QStringLiteral("/snap/firefox/common/.mozilla/firefox"));
+    EXPECT_EQ(QVZRFirefoxSupportFolderPath(), firefox);
+    QDir(home + QStringLiteral("/snap")).removeRecursively();
+    // The sandboxes' desktop entries name the browsers too.
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(QStringLiteral("firefox_firefox")), QStringLiteral("Firefox"));
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(QStringLiteral("chromium_chromium")), QStringLiteral("Chromium"));
+}
+
+TEST_F(BrowserRules, ADataFolderHoldingTheFileIsItsFirstProfile)
+{
+    const QString opera = QVZROperaDataFolderPath();
+    QVTest::writeFile(opera + QStringLiteral("/Bookmarks"), "{}");
+    const auto rule = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "_operaBookmarksPath"}});
+    EXPECT_EQ(rule->paths(), (QStringList{opera + QStringLiteral("/Bookmarks"), opera + QStringLiteral("/Default/Bookmarks")}));
+    const QList<QVZRChromeProfile> profiles = QVZRChromeProfiles(opera, QStringLiteral("Bookmarks"));
+    ASSERT_EQ(profiles.size(), 2);
+    EXPECT_TRUE(profiles.first().folder.isNull());
+    // A folder without the file: its listed profiles only.
+    EXPECT_EQ(QVZRChromeProfileFilePaths(opera, QStringLiteral("History")),
+              QStringList{opera + QStringLiteral("/Default/History")});
+    // The older Opera's text file is read by its own scanner.
+    const auto adr = addRule<QVZRBookmarksRule>({{QStringLiteral("abbreviatedPath"), "~/.opera/bookmarks.adr"}});
+    EXPECT_EQ(adr->indexScannerClass(), QStringLiteral("QVZROperaBookmarkScanner"));
+    QDir(opera).removeRecursively();
+}
+
+TEST_F(BrowserRules, TopSitesOfTheChromeFormatBrowsers)
+{
+    QVTest::writeFile(chrome + QStringLiteral("/Local State"),
+                      R"({"profile":{"info_cache":{"Default":{"name":"Me"},"Profile 1":{"name":"Work"}}}})");
+    const auto rule = addRule<QVZRTopSitesRule>();
+    rule->setPath(chrome);
+    EXPECT_EQ(rule->abbreviatedPath(), QStringLiteral("_chromeTopSitesPath"));
+    EXPECT_EQ(rule->name(), QStringLiteral("Chrome Top Sites"));
+    EXPECT_EQ(rule->paths(), (QStringList{chrome + QStringLiteral("/Default/Top Sites"),
+                                          chrome + QStringLiteral("/Profile 1/Top Sites")}));
+    EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZRChromeTopSitesScanner"));
+    // Stored and read back by its token.
+    const auto reloaded = makeRule<QVZRTopSitesRule>({{QStringLiteral("abbreviatedPath"), "_chromeTopSitesPath"}});
+    EXPECT_EQ(reloaded->path(), chrome);
+    EXPECT_TRUE(reloaded->isValid());
+    EXPECT_EQ(QVZRBrowserNameForBundleIdentifier(reloaded->associatedApplication()), QStringLiteral("Chrome"));
+    // Not a browser folder: no scanner.
+    const auto other = addRule<QVZRTopSitesRule>({{QStringLiteral("abbreviatedPath"), "~/elsewhere"}});
+    EXPECT_TRUE(other->indexScannerClass().isNull());
 }

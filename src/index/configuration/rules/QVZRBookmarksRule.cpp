@@ -99,6 +99,8 @@ QString QVZRBookmarksRule::indexScannerClass() const
         return QVZRStoredClassNames::SafariBookmarkScanner;
     if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
         return QVZRStoredClassNames::ChromeBookmarkScanner;
+    if (QVZRIsOperaBookmarksFilePath(rulePath))
+        return QVZRStoredClassNames::OperaBookmarkScanner;
     if (QVZRIsFirefoxPlacesPath(rulePath))
         return QVZRStoredClassNames::FirefoxBookmarkScanner;
     if (hasHTMLPathExtension(rulePath))

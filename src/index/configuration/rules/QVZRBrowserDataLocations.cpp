@@ -2,6 +2,7 @@
 
 #include "QVDesktopApplications.h"
 #include "QVIniFile.h"
+#include "QVPathExtensions.h"
 #include "QVRegularFile.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRMutablePathRule.h"
@@ -48,8 +49,8 @@ const QList<BrowserIdentifiers> &browserIdentifiers()
 {
     static const QList<BrowserIdentifiers> browsers{
         {"Chrome", {"google-chrome", "com.google.Chrome", "google-chrome-stable"}},
-        {"Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium"}},
-        {"Firefox", {"firefox", "firefox-esr", "org.mozilla.firefox"}},
+        {"Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium", "chromium_chromium"}},
+        {"Firefox", {"firefox", "firefox-esr", "org.mozilla.firefox", "firefox_firefox"}},
         {"Opera", {"opera", "com.opera.Opera", "com.operasoftware.Opera"}},
         {"Safari", {"com.apple.Safari"}},
     };
@@ -65,12 +66,67 @@ QStringList identifiersOf(const char *name)
     return {};
 }
 
-// A data folder of a Chrome-format browser: the configured folder itself, or
-// one of that name in a ".config" folder.
-bool isDataFolder(const QString &path, const QString &folder, const QString &name)
+// The places a browser's data folder has, native first, then in the Snap and
+// the Flatpak sandboxes, each relative to the home folder; null stands for
+// the XDG configuration folder.
+struct DataFolderPlace
+{
+    const char *base; // null: the configuration folder
+    const char *relative;
+};
+
+const QList<DataFolderPlace> &chromeFolders()
+{
+    static const QList<DataFolderPlace> places{{nullptr, "google-chrome"},
+                                               {".var/app/com.google.Chrome/config", "google-chrome"}};
+    return places;
+}
+
+const QList<DataFolderPlace> &chromiumFolders()
+{
+    static const QList<DataFolderPlace> places{{nullptr, "chromium"},
+                                               {"snap/chromium/common", "chromium"},
+                                               {".var/app/org.chromium.Chromium/config", "chromium"}};
+    return places;
+}
+
+const QList<DataFolderPlace> &operaFolders()
+{
+    static const QList<DataFolderPlace> places{{nullptr, "opera"}};
+    return places;
+}
+
+QString placePath(const DataFolderPlace &place)
+{
+    const QString base = place.base ? home(QString::fromLatin1(place.base)) : configHome();
+    return base + u'/' + QString::fromLatin1(place.relative);
+}
+
+// The first of the places that exists, else the native one.
+QString firstExistingPlace(const QList<DataFolderPlace> &places)
+{
+    for (const DataFolderPlace &place : places) {
+        const QString path = placePath(place);
+        if (QFileInfo(path).isDir())
+            return path;
+    }
+    return placePath(places.first());
+}
+
+// A data folder of a Chrome-format browser: one of its places, or a folder of
+// the same shape in another home (".config/<name>", the sandboxes' folders).
+bool isDataFolder(const QString &path, const QList<DataFolderPlace> &places)
 {
     const QString cleaned = QDir::cleanPath(path);
-    return cleaned == QDir::cleanPath(folder) || cleaned.endsWith(QStringLiteral("/.config/") + name);
+    for (const DataFolderPlace &place : places) {
+        if (cleaned == QDir::cleanPath(placePath(place)))
+            return true;
+        const QString tail = place.base ? u'/' + QString::fromLatin1(place.base) + u'/' + QString::fromLatin1(place.relative)
+                                        : QStringLiteral("/.config/") + QString::fromLatin1(place.relative);
+        if (cleaned.endsWith(tail))
+            return true;
+    }
+    return false;
 }
 
 // The "Default" of the first section (in name order) whose name begins with
@@ -119,17 +175,17 @@ QString QVZRSafariTopSitesFilePath()
 
 QString QVZRChromeDataFolderPath()
 {
-    return configHome() + QStringLiteral("/google-chrome");
+    return firstExistingPlace(chromeFolders());
 }
 
 QString QVZRChromiumDataFolderPath()
 {
-    return configHome() + QStringLiteral("/chromium");
+    return firstExistingPlace(chromiumFolders());
 }
 
 QString QVZROperaDataFolderPath()
 {
-    return configHome() + QStringLiteral("/opera");
+    return firstExistingPlace(operaFolders());
 }
 
 QString QVZROperaBookmarksFilePath()
@@ -153,7 +209,15 @@ QString QVZROmniWebHistoryFilePath()
 
 QString QVZRFirefoxSupportFolderPath()
 {
-    return home(QStringLiteral(".mozilla/firefox"));
+    // Native, then the Snap and the Flatpak sandboxes.
+    static const char *const folders[] = {".mozilla/firefox", "snap/firefox/common/.mozilla/firefox",
+                                          ".var/app/org.mozilla.firefox/.mozilla/firefox"};
+    for (const char *folder : folders) {
+        const QString path = home(QString::fromLatin1(folder));
+        if (QFileInfo(path).isDir())
+            return path;
+    }
+    return home(QString::fromLatin1(folders[0]));
 }
 
 QString QVZRFirefoxProfileFolderWithSuffix(const QString &subfolder, const QString &suffix)
@@ -182,11 +246,17 @@ QString QVZRFirefoxPlacesDatabasePath()
     if (profile.isEmpty())
         profile = defaultProfileOfIniFile(folder + QStringLiteral("/profiles.ini"), QLatin1String("Install"));
     if (profile.isEmpty()) {
-        // No profile named: the first profile folder of the usual names.
-        QString places = QVZRFirefoxProfileFolderWithSuffix(QString(), QStringLiteral(".default-release"));
-        if (places.isNull())
-            places = QVZRFirefoxProfileFolderWithSuffix(QString(), QStringLiteral(".default"));
-        return places;
+        // No profile named: the first profile folder of the usual names, in
+        // the "Profiles" layout, then directly in the folder.
+        const std::pair<const char *, const char *> candidates[] = {
+            {"Profiles/default", ".slt"}, {"Profiles", ".default"}, {"", ".default-release"}, {"", ".default"}};
+        for (const auto &[subfolder, suffix] : candidates) {
+            const QString places
+                = QVZRFirefoxProfileFolderWithSuffix(QString::fromLatin1(subfolder), QString::fromLatin1(suffix));
+            if (!places.isNull())
+                return places;
+        }
+        return QString();
     }
     const QString profileFolder = QDir::isAbsolutePath(profile) ? profile : folder + u'/' + profile;
     return profileFolder + QStringLiteral("/places.sqlite");
@@ -221,11 +291,23 @@ QList<std::pair<QString, QString>> QVZRChromeProfileNames(const QString &dataFol
     return profiles;
 }
 
+QList<QVZRChromeProfile> QVZRChromeProfiles(const QString &dataFolder, const QString &fileName)
+{
+    QList<QVZRChromeProfile> profiles;
+    // A browser that keeps its one profile in the data folder itself.
+    const QString ownFile = dataFolder + u'/' + fileName;
+    if (QFileInfo(ownFile).isFile())
+        profiles.append({QString(), lastPathComponent(dataFolder), ownFile});
+    for (const auto &[folder, name] : QVZRChromeProfileNames(dataFolder))
+        profiles.append({folder, name, dataFolder + u'/' + folder + u'/' + fileName});
+    return profiles;
+}
+
 QStringList QVZRChromeProfileFilePaths(const QString &dataFolder, const QString &fileName)
 {
     QStringList paths;
-    for (const auto &[folder, name] : QVZRChromeProfileNames(dataFolder))
-        paths.append(dataFolder + u'/' + folder + u'/' + fileName);
+    for (const QVZRChromeProfile &profile : QVZRChromeProfiles(dataFolder, fileName))
+        paths.append(profile.filePath);
     return paths;
 }
 
@@ -251,17 +333,24 @@ bool QVZRIsSafariHistoryPath(const QString &path)
 
 bool QVZRIsChromePath(const QString &path)
 {
-    return isDataFolder(path, QVZRChromeDataFolderPath(), QStringLiteral("google-chrome"));
+    return isDataFolder(path, chromeFolders());
 }
 
 bool QVZRIsChromiumPath(const QString &path)
 {
-    return isDataFolder(path, QVZRChromiumDataFolderPath(), QStringLiteral("chromium"));
+    return isDataFolder(path, chromiumFolders());
 }
 
 bool QVZRIsOperaPath(const QString &path)
 {
-    return isDataFolder(path, QVZROperaDataFolderPath(), QStringLiteral("opera"));
+    return isDataFolder(path, operaFolders());
+}
+
+bool QVZRIsOperaBookmarksFilePath(const QString &path)
+{
+    return path.endsWith(QLatin1String("/bookmarks.adr"))
+        || path.endsWith(QLatin1String("/Library/Preferences/Opera Preferences/Bookmarks"))
+        || path.endsWith(QLatin1String("/Library/Application Support/com.operasoftware.Opera/Bookmarks"));
 }
 
 bool QVZRIsFirefoxPlacesPath(const QString &path)

@@ -10,6 +10,10 @@
 // On this system: Firefox keeps its profiles in "~/.mozilla/firefox"; Chrome,
 // Chromium and Opera keep Chrome-format data folders in the XDG configuration
 // folder ("google-chrome", "chromium", "opera"), read by the Chrome scanners.
+// Installed from Snap or Flatpak they keep them in their sandbox's folder
+// under the home folder; the first of these folders that exists is the
+// browser's (the native one when none does). Opera keeps its one profile in
+// its data folder itself.
 // Safari and OmniWeb do not exist here; their functions give their usual
 // paths, which do not exist, so rules of theirs are invalid. A browser's
 // application identifier is the desktop file id of its installed entry (the
@@ -40,10 +44,12 @@ QString QVZROperaBookmarksFilePath();
 QString QVZRFirstExistingPath(const QStringList &candidates);
 
 // The "places.sqlite" of the profile Firefox uses (installs.ini, then
-// profiles.ini, then the first profile folder with a readable database), or
-// null.
+// profiles.ini, then the first profile folder with a readable database:
+// "Profiles/default/*.slt", "Profiles/*.default", "*.default-release",
+// "*.default"), or null.
 QString QVZRFirefoxPlacesDatabasePath();
-// The Firefox profile folder: "~/.mozilla/firefox".
+// The Firefox profile folder: the first existing of "~/.mozilla/firefox" and
+// its Snap and Flatpak places, else the first.
 QString QVZRFirefoxSupportFolderPath();
 // The readable "places.sqlite" of the first entry of the subfolder of the
 // Firefox folder ("" for the folder itself) whose name ends with the suffix.
@@ -52,7 +58,19 @@ QString QVZRFirefoxProfileFolderWithSuffix(const QString &subfolder, const QStri
 // The profiles of a Chrome-format data folder: folder name and display name,
 // in the order of the names; never empty ("Default" when none is listed).
 QList<std::pair<QString, QString>> QVZRChromeProfileNames(const QString &dataFolder);
-// The file of the name in every profile folder of the data folder.
+// One profile's file of a Chrome-format data folder.
+struct QVZRChromeProfile
+{
+    QString folder; // the profile folder's name; null for the data folder itself
+    QString name; // its display name
+    QString filePath;
+};
+// The file of the name of every profile of the data folder: the data
+// folder's own when it holds one (a browser keeping its one profile there;
+// named by the data folder), then that of every listed profile folder, whether
+// it exists or not.
+QList<QVZRChromeProfile> QVZRChromeProfiles(const QString &dataFolder, const QString &fileName);
+// Their paths.
 QStringList QVZRChromeProfileFilePaths(const QString &dataFolder, const QString &fileName);
 
 // Path tests: plain string tests, nothing is read.
@@ -63,6 +81,8 @@ bool QVZRIsSafariHistoryPath(const QString &path);
 bool QVZRIsChromePath(const QString &path);
 bool QVZRIsChromiumPath(const QString &path);
 bool QVZRIsOperaPath(const QString &path);
+// A bookmarks file in the text format of the older Opera ("bookmarks.adr").
+bool QVZRIsOperaBookmarksFilePath(const QString &path);
 bool QVZRIsFirefoxPlacesPath(const QString &path);
 bool QVZRIsOmniWeb6BookmarksPath(const QString &path);
 bool QVZRIsOmniWeb5BookmarksPath(const QString &path);

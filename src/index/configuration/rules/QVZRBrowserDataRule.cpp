@@ -13,10 +13,19 @@ void QVZRInvalidateSearchCharactersOfItems(const QVZRIndexingRule &rule)
 QList<std::shared_ptr<QVZRIndexObserver>> QVZRBrowserDataRule::indexObservers()
 {
     const QString scanner = indexScannerClass();
-    if (!scanner.isNull() && QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
-        return {QVZRIndexObserverFactory::sharedFactory().sqliteObserver(
-            std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()), path(), associatedApplication())};
-    return QVZRMutablePathRule::indexObservers();
+    if (scanner.isNull() || !QVZRIndexScanner::scannerClassNamed(scanner)->scansSQLiteDatabase())
+        return QVZRMutablePathRule::indexObservers();
+    // Each database the scanner reads: a data folder's path is no database,
+    // its profiles' files are.
+    const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this());
+    const QString application = associatedApplication();
+    QStringList databases = paths();
+    if (databases.isEmpty())
+        databases.append(path());
+    QList<std::shared_ptr<QVZRIndexObserver>> observers;
+    for (const QString &database : std::as_const(databases))
+        observers.append(QVZRIndexObserverFactory::sharedFactory().sqliteObserver(rule, database, application));
+    return observers;
 }
 
 bool QVZRBrowserDataRule::shouldBeIncludedInFactoryConfiguration() const

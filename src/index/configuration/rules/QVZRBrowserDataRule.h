@@ -26,7 +26,8 @@ public:
     static inline const QString ConsiderHostNameKey = QStringLiteral("considerHostName");
     static inline const QString ScopeKey = QStringLiteral("scope");
 
-    // An SQLite observer of the database when the scanner reads one.
+    // An SQLite observer of each database when the scanner reads them (every
+    // profile's of a data folder).
     QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
     // Enabled for the default browser, valid and enabled.
     bool shouldBeIncludedInFactoryConfiguration() const override;

@@ -42,6 +42,7 @@ const QHash<QString, QVZRMutablePathRule::PathOperation> &QVZRHistoryRule::pathO
         {QStringLiteral("_chromeHistoryPath"), &QVZRChromeDataFolderPath},
         {QStringLiteral("_chromiumHistoryPath"), &QVZRChromiumDataFolderPath},
         {QStringLiteral("_omniWebHistoryPath"), &QVZROmniWebHistoryFilePath},
+        {QStringLiteral("_operaHistoryPath"), &QVZROperaDataFolderPath},
     };
     return operations;
 }
@@ -62,13 +63,15 @@ void QVZRHistoryRule::setAbbreviatedPath(const QString &abbreviatedPath)
         stored = QStringLiteral("_chromiumHistoryPath");
     else if (QVZRIsOmniWebHistoryPath(expanded))
         stored = QStringLiteral("_omniWebHistoryPath");
+    else if (QVZRIsOperaPath(expanded))
+        stored = QStringLiteral("_operaHistoryPath");
     QVZRBrowserDataRule::setAbbreviatedPath(stored);
 }
 
 QStringList QVZRHistoryRule::paths() const
 {
     const QString rulePath = path();
-    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
+    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
         return QVZRChromeProfileFilePaths(rulePath, QStringLiteral("History"));
     return QVZRBrowserDataRule::paths();
 }
@@ -90,6 +93,8 @@ QString QVZRHistoryRule::associatedApplication() const
         return QStringLiteral("com.omnigroup.OmniWeb5");
     if (QVZRIsOmniWebLegacyHistoryPath(rulePath))
         return QStringLiteral("com.omnigroup.OmniWeb");
+    if (QVZRIsOperaPath(rulePath))
+        return QVZROperaApplicationIdentifier();
     return QString();
 }
 
@@ -100,7 +105,7 @@ QString QVZRHistoryRule::indexScannerClass() const
         return QVZRStoredClassNames::SafariHistoryPlistScanner;
     if (QVZRIsSafariHistoryDatabasePath(rulePath))
         return QVZRStoredClassNames::SafariHistorySQLiteScanner;
-    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath))
+    if (QVZRIsChromePath(rulePath) || QVZRIsChromiumPath(rulePath) || QVZRIsOperaPath(rulePath))
         return QVZRStoredClassNames::ChromeHistoryScanner;
     if (QVZRIsOmniWebHistoryPath(rulePath))
         return QVZRStoredClassNames::OmniWebHistoryScanner;

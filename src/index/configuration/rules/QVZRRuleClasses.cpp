@@ -14,9 +14,12 @@
 #include "QVZROnePasswordRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
+#include "QVZRSafariCloudTabsRule.h"
+#include "QVZRSafariReadingListRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRThemesRule.h"
+#include "QVZRTopSitesRule.h"
 #include "QVZRTowerRule.h"
 #include "QVZRTransmitRule.h"
 #include "QVZRWorkflowsRule.h"
@@ -43,4 +46,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
+    QVZRModelObject::registerModelClass<QVZRTopSitesRule, QVZRMutablePathRule>();
+    QVZRModelObject::registerModelClass<QVZRSafariReadingListRule, QVZRPathRule>();
+    QVZRModelObject::registerModelClass<QVZRSafariCloudTabsRule, QVZRPathRule>();
 }
