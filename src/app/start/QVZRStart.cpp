@@ -14,17 +14,20 @@
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRClipboardHistoryActions.h"
+#include "QVZRCommandURLScripting.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
 #include "QVZRLargeTypeDisplay.h"
+#include "QVZRMainScriptingWindow.h"
 #include "QVZRMainWindowController.h"
 #include "QVZRItemStore.h"
 #include "QVZRMainWindowManager.h"
 #include "QVZRProcessItem.h"
 #include "QVZRProcessItems.h"
+#include "QVZRScriptingBusService.h"
 #include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
@@ -107,6 +110,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     options.installWindowManager = [] {
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
+        // Command URLs and the session bus's scripting commands drive it.
+        QVZRMainScriptingWindow::install();
+        QVZRCommandURLScripting::install();
+        QVZRScriptingBusService::install();
         QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
