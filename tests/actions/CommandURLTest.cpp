@@ -6,6 +6,7 @@
 #include "ActionsTestSupport.h"
 #include "QVBundleDigest.h"
 #include "QVUserDefaults.h"
+#include "QVZRActions.h"
 #include "QVZRCommandURLScripting.h"
 #include "QVZRExecuteArguments.h"
 #include "QVZRLargeType.h"
@@ -415,4 +416,39 @@ TEST_F(CommandURLs, SessionBusCommandsRefuseAndAskBeforeRunningActions)
     // An action nobody has is refused after the consent.
     EXPECT_EQ(callScripting(client, QStringLiteral("PerformAction"), {QStringLiteral("Nothing"), options({})}),
               refused);
+}
+
+namespace {
+
+using EarlierActions = CommandURLs;
+
+} // namespace
+
+TEST_F(EarlierActions, ActionsInUseKeepRunningOnceApprovalsGuardTheFolder)
+{
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QVZRActions::approvedEarlierActionsKey());
+    sharedRule->setIsCodeSignatureRequired(false); // what an earlier configuration had
+    const auto bundle = [this](const QString &name) {
+        return writeBundle(userFolder + u'/' + name + QStringLiteral(".zraction"),
+                           {{QStringLiteral("ZRScripts"), defaultScript(QStringLiteral("run.sh"))}},
+                           {{QStringLiteral("run.sh"), "#!/bin/sh\n"}});
+    };
+    const QStringList earlier{bundle(QStringLiteral("One")), bundle(QStringLiteral("Two"))};
+
+    QVZRActions::approveActionsOfEarlierVersions();
+    EXPECT_TRUE(sharedRule->isCodeSignatureRequired());
+    for (const QString &path : earlier) {
+        const auto action = QVZRScriptAction::scriptActionWithParent(sharedRule, path, true);
+        ASSERT_TRUE(action);
+        EXPECT_TRUE(action->checkCodeSignature()) << qPrintable(path);
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // Copied by hand afterwards: refused, also after a second call.
+    const QString copied = bundle(QStringLiteral("Copied"));
+    QVZRActions::approveActionsOfEarlierVersions();
+    const auto action = QVZRScriptAction::scriptActionWithParent(sharedRule, copied, true);
+    ASSERT_TRUE(action);
+    EXPECT_FALSE(action->checkCodeSignature());
+    EXPECT_EQ(alerts.size(), 1);
 }

@@ -130,6 +130,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // The themes rule lists the installed themes.
         QVZRThemesScanner::install();
     };
+    // Actions that were in use before approvals guarded them keep running.
+    options.configurationLoaded = [] { QVZRActions::approveActionsOfEarlierVersions(); };
     options.loadIndexBehindWindow = true;
     options.installWindowManager = [] {
         QVZRMainWindowController::install();
