@@ -73,6 +73,21 @@ bool QVZRActionApprovals::writeFile(const QString &fileName, const QVariantMap &
     return true;
 }
 
+bool QVZRActionApprovals::fileExists() const
+{
+    const QString path = QVZRApplicationSupportPath(FileName);
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool QVZRActionApprovals::writeFileIfMissing()
+{
+    QMutexLocker locker(&m_mutex);
+    const QString path = QVZRApplicationSupportPath(FileName);
+    if (path.isEmpty())
+        return false;
+    return QFileInfo::exists(path) || write(approvals());
+}
+
 bool QVZRActionApprovals::approveActionURLs(const QString &bundleIdentifier, const QString &bundlePath,
                                             const QByteArray &digest)
 {

@@ -61,6 +61,11 @@ public:
     bool areActionURLsApproved(const QString &bundleIdentifier, const QString &bundlePath,
                                const QByteArray &digest) const;
 
+    // Whether the approvals file exists (it does once approvals guard the
+    // actions folder), and writing it as it is when it does not.
+    bool fileExists() const;
+    bool writeFileIfMissing();
+
     // Reads the file again on the next question (tests, and after a change
     // by another process).
     void reload();

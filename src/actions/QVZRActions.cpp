@@ -6,7 +6,6 @@
 #include "QVZRScriptAction.h"
 
 #include "QVBundle.h"
-#include "QVUserDefaults.h"
 #include "QVZRActionApprovals.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRConfiguration.h"
@@ -25,25 +24,23 @@ void QVZRActions::install()
 
 void QVZRActions::approveActionsOfEarlierVersions()
 {
-    QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
-    if (defaults.boolForKey(approvedEarlierActionsKey()) || !QVZRConfiguration::isConfigurationInitialized())
+    QVZRActionApprovals &approvals = QVZRActionApprovals::sharedInstance();
+    if (approvals.fileExists() || !QVZRConfiguration::isConfigurationInitialized())
         return;
-    defaults.setBool(true, approvedEarlierActionsKey());
     if (const std::shared_ptr<QVZRActionsRule> rule = QVZRIndexingRule::firstExistingRule<QVZRActionsRule>();
         rule && !rule->isCodeSignatureRequired())
         rule->setIsCodeSignatureRequired(true);
     const QString folder = QVZRActionsRule::customActionsFolder();
-    if (folder.isEmpty())
-        return;
-    const QFileInfoList bundles = QDir(folder).entryInfoList({QStringLiteral("*.zraction")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QFileInfoList bundles = folder.isEmpty() ? QFileInfoList() : QDir(folder).entryInfoList({QStringLiteral("*.zraction")}, QDir::Dirs | QDir::NoDotAndDotDot);
     int approved = 0;
     for (const QFileInfo &bundle : bundles) {
         const std::shared_ptr<QVBundle> loaded = QVBundle::bundleWithPath(bundle.absoluteFilePath(), true);
         const QString identifier = loaded ? loaded->bundleIdentifier() : QString();
-        if (!identifier.isEmpty()
-            && QVZRActionApprovals::sharedInstance().approveBundleAtPath(identifier, bundle.absoluteFilePath()))
+        if (!identifier.isEmpty() && approvals.approveBundleAtPath(identifier, bundle.absoluteFilePath()))
             ++approved;
     }
+    // Also with nothing to approve: what arrives from now on asks first.
+    approvals.writeFileIfMissing();
     if (approved > 0)
         qCInfo(lcActions).noquote() << QStringLiteral("Approved the %1 actions of the custom actions folder as they are").arg(approved);
 }

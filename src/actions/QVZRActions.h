@@ -14,9 +14,9 @@ public:
     // which nothing could turn on) keep running — the switch is turned on
     // and the folder's bundles are approved as they are. Whatever arrives
     // later without the installation window asks first. Called when the
-    // configuration is loaded; a no-op after the first time.
+    // configuration is loaded; a no-op once the approvals file exists (it is
+    // written then, also when empty).
     static void approveActionsOfEarlierVersions();
-    static QString approvedEarlierActionsKey() { return QStringLiteral("DidApproveActionsOfEarlierVersions"); }
 
     QVZRActions() = delete;
 };

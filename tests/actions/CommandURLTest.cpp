@@ -36,9 +36,15 @@ public:
     QVZRItemList listed;
     std::shared_ptr<QVZRItem> opened;
     std::shared_ptr<QVZRItem> openedArgument;
-    void performAbbreviationSearch(const QString &abbreviation) override { calls.append(QStringLiteral("search ") + abbreviation); }
+    void performAbbreviationSearch(const QString &abbreviation) override
+    {
+        calls.append(QStringLiteral("search ") + abbreviation);
+    }
     void pastePaths(const QStringList &paths) override { calls.append(QStringLiteral("paths ") + paths.join(u'|')); }
-    void pasteURLString(const QString &url, const QString &name) override { calls.append(QStringLiteral("url ") + url + u' ' + name); }
+    void pasteURLString(const QString &url, const QString &name) override
+    {
+        calls.append(QStringLiteral("url ") + url + u' ' + name);
+    }
     void pasteString(const QString &string) override { calls.append(QStringLiteral("string ") + string); }
     void setItemListContent(const QVZRItemList &items, qsizetype, bool open) override
     {
@@ -212,9 +218,9 @@ TEST_F(CommandURLs, RunningCommandsAreRefusedFromOutsideAndRunLocally)
     ASSERT_TRUE(scratch.isValid());
     const QString output = scratch.filePath(QStringLiteral("argv"));
     const QString program = scratch.filePath(QStringLiteral("program.sh"));
-    ASSERT_TRUE(QVTest::writeFile(program, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + output.toUtf8()
-                                                   + ".part'\nmv '" + output.toUtf8() + ".part' '" + output.toUtf8()
-                                                   + "'\n"));
+    ASSERT_TRUE(QVTest::writeFile(program,
+                                  "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + output.toUtf8()
+                                      + ".part'\nmv '" + output.toUtf8() + ".part' '" + output.toUtf8() + "'\n"));
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     const QString execute = QStringLiteral("x-zinnor:execute?path=%1&arguments=a%20%22b%20c%22&argument=%24(touch%20x)")
                                 .arg(QString::fromUtf8(QUrl::toPercentEncoding(program)));
@@ -283,7 +289,8 @@ TEST_F(CommandURLs, ActionURLsNeedTheSwitchAndConsent)
 
 TEST_F(CommandURLs, ActionURLAlertsForUnknownAndUnsupportedActions)
 {
-    QVUserDefaults::standardUserDefaults().setBool(true, QVZRCommandURLScripting::didShowOpeningFirstActionURLAlertKey());
+    QVUserDefaults::standardUserDefaults().setBool(true,
+                                                   QVZRCommandURLScripting::didShowOpeningFirstActionURLAlertKey());
     writeBundle(userFolder + QStringLiteral("/Plain.zraction"),
                 {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("test.plain")},
                  {QStringLiteral("ZRScripts"), defaultScript(QStringLiteral("run.sh"))}},
@@ -302,7 +309,8 @@ TEST_F(CommandURLs, ActionURLAlertsForUnknownAndUnsupportedActions)
 
 TEST_F(CommandURLs, RemoteActionURLsAreConfirmedAndAlwaysHoldsOnlyForTheSameBundle)
 {
-    QVUserDefaults::standardUserDefaults().setBool(true, QVZRCommandURLScripting::didShowOpeningFirstActionURLAlertKey());
+    QVUserDefaults::standardUserDefaults().setBool(true,
+                                                   QVZRCommandURLScripting::didShowOpeningFirstActionURLAlertKey());
     ASSERT_TRUE(scratch.isValid());
     const QString marker = scratch.filePath(QStringLiteral("urls"));
     const QString bundle = urlAction(marker);
@@ -350,9 +358,9 @@ namespace {
 // error name, empty on success.
 QString callScripting(QDBusConnection &client, const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(QVZRScriptingBusService::serviceName(),
-                                                          QVZRScriptingBusService::objectPath(),
-                                                          QVZRScriptingBusService::interfaceName(), method);
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(QVZRScriptingBusService::serviceName(), QVZRScriptingBusService::objectPath(),
+                                         QVZRScriptingBusService::interfaceName(), method);
     message.setArguments(arguments);
     QDBusPendingCallWatcher watcher(client.asyncCall(message, 60000));
     if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 60000))
@@ -426,7 +434,8 @@ using EarlierActions = CommandURLs;
 
 TEST_F(EarlierActions, ActionsInUseKeepRunningOnceApprovalsGuardTheFolder)
 {
-    QVUserDefaults::standardUserDefaults().removeObjectForKey(QVZRActions::approvedEarlierActionsKey());
+    QFile::remove(QVZRApplicationSupportPath(QVZRActionApprovals::FileName));
+    QVZRActionApprovals::sharedInstance().reload();
     sharedRule->setIsCodeSignatureRequired(false); // what an earlier configuration had
     const auto bundle = [this](const QString &name) {
         return writeBundle(userFolder + u'/' + name + QStringLiteral(".zraction"),

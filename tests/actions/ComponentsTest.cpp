@@ -125,9 +125,10 @@ protected:
     QString zippedAction(const QString &file, const QString &bundle, const QVariantMap &info)
     {
         const QString path = scratch.filePath(file);
-        EXPECT_TRUE(writeZip(path, {{bundle + QStringLiteral("/"), {}, AE_IFDIR},
-                                    {bundle + QStringLiteral("/Contents/Info.plist"), infoPlist(info)},
-                                    {bundle + QStringLiteral("/Contents/Scripts/run.sh"), "#!/bin/sh\n"}}));
+        EXPECT_TRUE(writeZip(path,
+                             {{bundle + QStringLiteral("/"), {}, AE_IFDIR},
+                              {bundle + QStringLiteral("/Contents/Info.plist"), infoPlist(info)},
+                              {bundle + QStringLiteral("/Contents/Scripts/run.sh"), "#!/bin/sh\n"}}));
         return path;
     }
 
@@ -155,9 +156,12 @@ TEST_F(Components, RecognisesKindsByExtensionInAnyCase)
         bool accepted;
         std::optional<quint64> type;
     } cases[] = {
-        {"/x/A.zraction", true, QVZRComponentTypeAction}, {"/x/A.ZRACTION", true, QVZRComponentTypeAction},
-        {"/x/A.zrtheme", true, QVZRComponentTypeTheme},   {"/x/A.zrExt", true, QVZRComponentTypeCollection},
-        {"/x/A.workflow", true, std::nullopt},             {"/x/A.zip", false, std::nullopt},
+        {"/x/A.zraction", true, QVZRComponentTypeAction},
+        {"/x/A.ZRACTION", true, QVZRComponentTypeAction},
+        {"/x/A.zrtheme", true, QVZRComponentTypeTheme},
+        {"/x/A.zrExt", true, QVZRComponentTypeCollection},
+        {"/x/A.workflow", true, std::nullopt},
+        {"/x/A.zip", false, std::nullopt},
         {"/x/zraction", false, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -178,8 +182,9 @@ TEST_F(Components, RecognisesKindsByExtensionInAnyCase)
 
 TEST_F(Components, UnpacksAZippedActionUnderItsOwnSpelling)
 {
-    const QString path = zippedAction(QStringLiteral("x.ZRACTION"), QStringLiteral("Tools.ZRACTION"),
-                                      actionInfo(QStringLiteral("Tools"), QStringLiteral("1.0"), QStringLiteral("test.tools")));
+    const QString path
+        = zippedAction(QStringLiteral("x.ZRACTION"), QStringLiteral("Tools.ZRACTION"),
+                       actionInfo(QStringLiteral("Tools"), QStringLiteral("1.0"), QStringLiteral("test.tools")));
     const auto object = QVZRInstallableObject::installableObjectWithFileAtPath(path);
     ASSERT_TRUE(object);
     QVError error;
@@ -201,7 +206,8 @@ TEST_F(Components, UnpacksAZippedActionUnderItsOwnSpelling)
 
 TEST_F(Components, RefusesArchivesThatReachOutside)
 {
-    const QByteArray plist = infoPlist(actionInfo(QStringLiteral("Bad"), QStringLiteral("1"), QStringLiteral("test.bad")));
+    const QByteArray plist
+        = infoPlist(actionInfo(QStringLiteral("Bad"), QStringLiteral("1"), QStringLiteral("test.bad")));
     const struct
     {
         const char *what;
@@ -209,13 +215,21 @@ TEST_F(Components, RefusesArchivesThatReachOutside)
         qint64 code;
     } cases[] = {
         {"no Info.plist", {{"A.zraction/Contents/Scripts/run.sh", "x"}}, QVZRComponentManagerErrorInvalidInfoPlist},
-        {"parent folder", {{"A.zraction/Contents/Info.plist", plist}, {"../x", "x"}}, QVZRComponentManagerErrorExtractOperation},
-        {"absolute path", {{"A.zraction/Contents/Info.plist", plist}, {"/etc/x", "x"}}, QVZRComponentManagerErrorExtractOperation},
-        {"link to the root", {{"A.zraction/Contents/Info.plist", plist}, {"A.zraction/root", {}, AE_IFLNK, "/"}},
+        {"parent folder",
+         {{"A.zraction/Contents/Info.plist", plist}, {"../x", "x"}},
          QVZRComponentManagerErrorExtractOperation},
-        {"link upwards", {{"A.zraction/Contents/Info.plist", plist}, {"A.zraction/up", {}, AE_IFLNK, "../../.."}},
+        {"absolute path",
+         {{"A.zraction/Contents/Info.plist", plist}, {"/etc/x", "x"}},
          QVZRComponentManagerErrorExtractOperation},
-        {"too large", {{"A.zraction/Contents/Info.plist", plist}, {"A.zraction/big", {}, AE_IFREG, {}, QVZRComponentArchive::maxUnpackedBytes + 1}},
+        {"link to the root",
+         {{"A.zraction/Contents/Info.plist", plist}, {"A.zraction/root", {}, AE_IFLNK, "/"}},
+         QVZRComponentManagerErrorExtractOperation},
+        {"link upwards",
+         {{"A.zraction/Contents/Info.plist", plist}, {"A.zraction/up", {}, AE_IFLNK, "../../.."}},
+         QVZRComponentManagerErrorExtractOperation},
+        {"too large",
+         {{"A.zraction/Contents/Info.plist", plist},
+          {"A.zraction/big", {}, AE_IFREG, {}, QVZRComponentArchive::maxUnpackedBytes + 1}},
          QVZRComponentManagerErrorExtractOperation},
     };
     for (const auto &c : cases) {
@@ -243,9 +257,13 @@ TEST_F(Components, AFIFOEntryNeverBecomesAFIFO)
     QVError error;
     const bool unpacked
         = QVZRComponentArchive::extract(path, destination.path(), false, QStringLiteral("zraction"), &error);
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (unpacked) {
-        ASSERT_EQ(::lstat(QFile::encodeName(destination.filePath(QStringLiteral("A.zraction/pipe"))).constData(), &status), 0);
+        ASSERT_EQ(
+            ::lstat(QFile::encodeName(destination.filePath(QStringLiteral("A.zraction/pipe"))).constData(), &status),
+            0);
         EXPECT_TRUE(S_ISREG(status.st_mode));
     } else {
         EXPECT_FALSE(QFileInfo::exists(destination.filePath(QStringLiteral("A.zraction/pipe"))));
@@ -336,12 +354,14 @@ TEST_F(Components, ReplacingTheSameVersionAsksAndKeepsTheOldOnFailure)
     writeBundle(userFolder + QStringLiteral("/Tools.zraction"),
                 actionInfo(QStringLiteral("Tools"), QStringLiteral("1.0"), QStringLiteral("test.tools")),
                 {{QStringLiteral("run.sh"), "#!/bin/sh\necho old\n"}});
-    const QString path = zippedAction(QStringLiteral("Tools.zraction"), QStringLiteral("Tools.zraction"),
-                                      actionInfo(QStringLiteral("Tools"), QStringLiteral("1.0"), QStringLiteral("test.tools")));
+    const QString path
+        = zippedAction(QStringLiteral("Tools.zraction"), QStringLiteral("Tools.zraction"),
+                       actionInfo(QStringLiteral("Tools"), QStringLiteral("1.0"), QStringLiteral("test.tools")));
     QVZRComponentInstallationWindow &window = QVZRComponentInstallationWindow::sharedInstance();
 
     // A copy that fails: the old version stays.
-    QVZRComponentInstallationController::setCopierForTesting([](const QString &, const QString &, QVError *) { return false; });
+    QVZRComponentInstallationController::setCopierForTesting(
+        [](const QString &, const QString &, QVError *) { return false; });
     ASSERT_TRUE(window.installFilesAtPaths({path}));
     window.confirmInstallationAlert();
     ASSERT_TRUE(window.conflictSheet()->isVisible());
@@ -378,13 +398,14 @@ TEST_F(Components, ReplacingTheSameVersionAsksAndKeepsTheOldOnFailure)
 
 TEST_F(Components, TwelveConflictsShowTenRowsAndGrowToAll)
 {
-    QList<ZipEntry> entries{{"Set.zrext/Contents/Info.plist",
-                             infoPlist({{QStringLiteral("CFBundleName"), QStringLiteral("Set")}})}};
+    QList<ZipEntry> entries{
+        {"Set.zrext/Contents/Info.plist", infoPlist({{QStringLiteral("CFBundleName"), QStringLiteral("Set")}})}};
     for (int i = 0; i < 12; ++i) {
         const QString name = QStringLiteral("A%1.zraction").arg(i);
         writeBundle(userFolder + u'/' + name, actionInfo(name, QStringLiteral("1"), QStringLiteral("test.a%1").arg(i)));
-        entries.append({QStringLiteral("Set.zrext/Contents/Resources/Actions/") + name + QStringLiteral("/Contents/Info.plist"),
-                        infoPlist(actionInfo(name, QStringLiteral("2"), QStringLiteral("test.a%1").arg(i)))});
+        entries.append(
+            {QStringLiteral("Set.zrext/Contents/Resources/Actions/") + name + QStringLiteral("/Contents/Info.plist"),
+             infoPlist(actionInfo(name, QStringLiteral("2"), QStringLiteral("test.a%1").arg(i)))});
     }
     const QString path = scratch.filePath(QStringLiteral("Set.zrext"));
     ASSERT_TRUE(writeZip(path, entries));

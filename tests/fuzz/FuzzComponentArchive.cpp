@@ -24,7 +24,9 @@ int fuzzComponentArchive(const uint8_t *data, size_t size)
                              QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = entries.next();
-            struct stat status {};
+            struct stat status
+            {
+            };
             QVFuzz::check(::lstat(QFile::encodeName(path).constData(), &status) == 0, "an unpacked entry exists");
             QVFuzz::check(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode),
                           "only files, folders and links are unpacked");

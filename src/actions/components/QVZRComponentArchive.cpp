@@ -63,8 +63,8 @@ bool isInfoPlistEntry(const QStringList &components, const QString &extension)
 {
     const qsizetype n = components.size();
     return n >= 3 && components.at(n - 1) == QLatin1String("Info.plist")
-        && components.at(n - 2) == QLatin1String("Contents")
-        && components.at(n - 3).endsWith(u'.' + extension) && components.at(n - 3).size() > extension.size() + 1;
+        && components.at(n - 2) == QLatin1String("Contents") && components.at(n - 3).endsWith(u'.' + extension)
+        && components.at(n - 3).size() > extension.size() + 1;
 }
 
 // Makes the folders of the components below the destination (0700 while
@@ -74,7 +74,9 @@ bool makeFolders(const QString &destination, const QStringList &components, qsiz
     QString path = destination;
     for (qsizetype i = 0; i < count; ++i) {
         path += u'/' + components.at(i);
-        struct stat status {};
+        struct stat status
+        {
+        };
         const QByteArray native = QFile::encodeName(path);
         if (::lstat(native.constData(), &status) == 0) {
             if (!S_ISDIR(status.st_mode))
@@ -111,7 +113,8 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
         return result;
     };
     if (archive_read_open_fd(reader, descriptor, 64 * 1024) != ARCHIVE_OK)
-        return finish(fail(error, QStringLiteral("Not a zip archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
+        return finish(
+            fail(error, QStringLiteral("Not a zip archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
 
     qint64 entries = 0;
     qint64 unpacked = 0;
@@ -121,7 +124,8 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
         if (status == ARCHIVE_EOF)
             break;
         if (status < ARCHIVE_WARN)
-            return finish(fail(error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
+            return finish(fail(
+                error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
         if (++entries > maxEntries)
             return finish(fail(error, QStringLiteral("More than %1 entries").arg(maxEntries)));
         const char *utf8 = archive_entry_pathname_utf8(entry);
@@ -166,8 +170,8 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             continue;
         if (!makeFolders(destination, *components, components->size() - 1))
             return finish(fail(error, QStringLiteral("Cannot make the folder of %1").arg(name)));
-        const int file = ::open(QFile::encodeName(target).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int file
+            = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0)
             return finish(fail(error, QStringLiteral("Cannot write %1").arg(name)));
         const void *buffer = nullptr;

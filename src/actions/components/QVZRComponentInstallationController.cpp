@@ -35,18 +35,17 @@ QVZRComponentInstallationController::ThemeLookup &themeLookup()
 
 QVZRComponentInstallationController::Trasher &trasher()
 {
-    static QVZRComponentInstallationController::Trasher trash = [](const QString &path) {
-        return QFile::moveToTrash(path);
-    };
+    static QVZRComponentInstallationController::Trasher trash
+        = [](const QString &path) { return QFile::moveToTrash(path); };
     return trash;
 }
 
 QVZRComponentInstallationController::Copier &copier()
 {
-    static QVZRComponentInstallationController::Copier copy = [](const QString &source, const QString &destination,
-                                                                 QVError *error) {
-        return copyItemAtPath(source, destination, error);
-    };
+    static QVZRComponentInstallationController::Copier copy
+        = [](const QString &source, const QString &destination, QVError *error) {
+              return copyItemAtPath(source, destination, error);
+          };
     return copy;
 }
 
@@ -100,7 +99,8 @@ void QVZRComponentInstallationController::setCopierForTesting(Copier copy)
     };
 }
 
-std::optional<QVZRInstallationConflict> QVZRComponentInstallationController::conflictOfComponent(QVZRComponent &component)
+std::optional<QVZRInstallationConflict>
+QVZRComponentInstallationController::conflictOfComponent(QVZRComponent &component)
 {
     const QString identifier = component.bundleIdentifier();
     const QString candidate = component.installedPath();
@@ -124,7 +124,7 @@ std::optional<QVZRInstallationConflict> QVZRComponentInstallationController::con
             return QVZRInstallationConflict(
                 component.name(), component.type(), action->scriptActionInfo()->bundleVersion(), component.version(),
                 action->scriptActionInfo()->isBuiltInAction() ? QVZRConflictReasonBuiltInIdentifier
-                                                               : QVZRConflictReasonSameIdentifier);
+                                                              : QVZRConflictReasonSameIdentifier);
         }
     } else if (component.type() == QVZRComponentTypeTheme && themeLookup()) {
         if (const std::optional<InstalledTheme> theme = themeLookup()(identifier))
@@ -168,7 +168,8 @@ bool QVZRComponentInstallationController::installComponent(QVZRComponent &compon
     if (!exists(installed)) {
         QVError copyError;
         if (!copier()(bundle, installed, &copyError)) {
-            qCWarning(lcActions).noquote() << "Unable to install" << component.description() << copyError.localizedDescription();
+            qCWarning(lcActions).noquote()
+                << "Unable to install" << component.description() << copyError.localizedDescription();
             setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
             return false;
         }
@@ -188,18 +189,21 @@ bool QVZRComponentInstallationController::installComponent(QVZRComponent &compon
         + QUuid::createUuid().toString(QUuid::Id128).left(8);
     QVError copyError;
     if (!copier()(bundle, staged, &copyError)) {
-        qCWarning(lcActions).noquote() << "Unable to copy" << component.description() << copyError.localizedDescription();
+        qCWarning(lcActions).noquote() << "Unable to copy" << component.description()
+                                       << copyError.localizedDescription();
         removeItem(staged);
         setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorFileOperation));
         return false;
     }
     if (!trasher()(installed)) {
-        qCWarning(lcActions).noquote() << QStringLiteral("Failed to move %1 to the trash. Trying to delete it.").arg(installed);
+        qCWarning(lcActions).noquote()
+            << QStringLiteral("Failed to move %1 to the trash. Trying to delete it.").arg(installed);
         if (!removeItem(installed)) {
             removeItem(staged);
-            setError(error, QVZRComponentManagerError::errorWithCode(
-                                QVZRComponentManagerErrorFileOperation,
-                                localized(QStringLiteral("Failed to remove the existing version of the component."))));
+            setError(error,
+                     QVZRComponentManagerError::errorWithCode(
+                         QVZRComponentManagerErrorFileOperation,
+                         localized(QStringLiteral("Failed to remove the existing version of the component."))));
             return false;
         }
     }
@@ -236,7 +240,8 @@ bool QVZRComponentInstallationController::install(bool replaceConflicting, QVErr
     if (!QVZRConfiguration::isConfigurationInitialized())
         return true;
     if (installedAction)
-        QVZRConfigurationManager::sharedInstance().revealIndexOfRule(QVZRIndexingRule::firstExistingRule<QVZRActionsRule>());
+        QVZRConfigurationManager::sharedInstance().revealIndexOfRule(
+            QVZRIndexingRule::firstExistingRule<QVZRActionsRule>());
     QVZRConfiguration &configuration = QVZRConfiguration::sharedConfiguration();
     QList<std::shared_ptr<QVZRIndexingRule>> rules;
     if (types.contains(QVZRComponentTypeAction))

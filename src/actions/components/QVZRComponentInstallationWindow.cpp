@@ -192,8 +192,9 @@ bool QVZRComponentInstallationWindow::installFilesAtPaths(const QStringList &pat
     const std::shared_ptr<QVZRInstallableObject> object
         = paths.isEmpty() ? nullptr : QVZRInstallableObject::installableObjectWithFileAtPath(paths.first(), &error);
     if (!object) {
-        showError(error.code() != 0 ? error
-                                    : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
+        showError(error.code() != 0
+                      ? error
+                      : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
         return false;
     }
     switch (object->checkInstallationPreconditions(&error)) {
@@ -228,10 +229,9 @@ bool QVZRComponentInstallationWindow::showInstallationAlert(bool review)
         showError(error);
         return false;
     }
-    static const char *const titles[] = {"Do you want to install the “%@” component?",
-                                         "Do you want to install the “%@” extension?",
-                                         "Do you want to install the “%@” action?",
-                                         "Do you want to install the “%@” theme?"};
+    static const char *const titles[]
+        = {"Do you want to install the “%@” component?", "Do you want to install the “%@” extension?",
+           "Do you want to install the “%@” action?", "Do you want to install the “%@” theme?"};
     const quint64 type = object->type();
     const QString titleKey = review ? QStringLiteral("Do you want to allow the “%@” action?")
                                     : QString::fromUtf8(titles[type >= 1 && type <= 3 ? type : 0]);
@@ -247,7 +247,8 @@ bool QVZRComponentInstallationWindow::showInstallationAlert(bool review)
         details = description.toMap();
     else if (description.isValid())
         qCWarning(lcActions).noquote()
-            << QStringLiteral("%1: Info.plist value for key ZRDescription should be of type Dictionary.").arg(object->name());
+            << QStringLiteral("%1: Info.plist value for key ZRDescription should be of type Dictionary.")
+                   .arg(object->name());
     if (review) {
         appendText(cursor, QStringLiteral("\n\n"), false, true);
         appendText(cursor, localized(QStringLiteral("_reviewExplanation")), false, true);
@@ -355,14 +356,13 @@ void QVZRComponentInstallationWindow::showConflictSheet()
         } else {
             prefix = localized(QStringLiteral("A version of"));
         }
-        static const char *const statements[] = {"the “%@” Component is already installed.",
-                                                 "the “%@” Extension is already installed.",
-                                                 "the “%@” Action is already installed.",
-                                                 "the “%@” Theme is already installed."};
+        static const char *const statements[]
+            = {"the “%@” Component is already installed.", "the “%@” Extension is already installed.",
+               "the “%@” Action is already installed.", "the “%@” Theme is already installed."};
         const quint64 type = conflict.componentType();
-        const QString statement = format(QString::fromUtf8(statements[type >= 1 && type <= 3 ? type : 0]),
-                                         conflict.componentName())
-            + u' ' + reasonText(conflict.conflictReason());
+        const QString statement
+            = format(QString::fromUtf8(statements[type >= 1 && type <= 3 ? type : 0]), conflict.componentName()) + u' '
+            + reasonText(conflict.conflictReason());
         m_sheetConfirm->setText(localized(conflict.conflictReason() == QVZRConflictReasonSameFileName
                                               ? QStringLiteral("Replace")
                                               : QStringLiteral("Install")));
@@ -375,7 +375,8 @@ void QVZRComponentInstallationWindow::showConflictSheet()
         m_sheetPages->setCurrentIndex(1);
         m_sheet->setFixedSize(m_window->width(), detail.isEmpty() ? 136 : 171);
     } else {
-        m_multipleConflictsText->setText(localized(QStringLiteral("Some of the components about to be installed exist already.")));
+        m_multipleConflictsText->setText(
+            localized(QStringLiteral("Some of the components about to be installed exist already.")));
         m_sheetConfirm->setText(localized(QStringLiteral("Replace")));
         m_table->setRowCount(int(conflicts.size()));
         for (int row = 0; row < conflicts.size(); ++row) {
@@ -467,8 +468,8 @@ bool QVZRComponentInstallationWindow::reviewActionBundle(const QString &bundlePa
     }
     if (m_controller)
         m_controller->cleanUp();
-    m_controller = std::make_unique<QVZRComponentInstallationController>(
-        std::make_shared<QVZRActionComponent>(bundlePath));
+    m_controller
+        = std::make_unique<QVZRComponentInstallationController>(std::make_shared<QVZRActionComponent>(bundlePath));
     ++m_generation;
     if (!showInstallationAlert(true)) {
         m_controller.reset();

@@ -5,8 +5,8 @@
 QString QVZRComponentManagerError::descriptionForCode(qint64 code)
 {
     static const char *const keys[] = {
-        "errorDescription_InvalidComponent",     "errorDescription_FileOperationError",
-        "errorDescription_ExtractOperationError", "errorDescription_InvalidInfoPlistError",
+        "errorDescription_InvalidComponent",       "errorDescription_FileOperationError",
+        "errorDescription_ExtractOperationError",  "errorDescription_InvalidInfoPlistError",
         "errorDescription_InvalidSourcePathError", "errorDescription_GeneralError",
     };
     if (code >= 1 && code <= 6)

@@ -65,7 +65,7 @@ bool QVZRInstallableObject::canInitWithFileAtPath(const QString &path)
 }
 
 std::shared_ptr<QVZRInstallableObject> QVZRInstallableObject::installableObjectWithFileAtPath(const QString &path,
-                                                                                             QVError *error)
+                                                                                              QVError *error)
 {
     const QString extension = lowerExtension(path);
     if (extension == QLatin1String("zraction"))
@@ -74,9 +74,10 @@ std::shared_ptr<QVZRInstallableObject> QVZRInstallableObject::installableObjectW
         return std::make_shared<QVZRThemeComponent>(path);
     if (extension == QLatin1String("zrext"))
         return std::make_shared<QVZRComponentCollection>(path);
-    setError(error, extension == QLatin1String("workflow")
-                        ? workflowsNotAvailable()
-                        : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
+    setError(error,
+             extension == QLatin1String("workflow")
+                 ? workflowsNotAvailable()
+                 : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorInvalidComponent));
     return nullptr;
 }
 
@@ -101,17 +102,18 @@ QString QVZRInstallableObject::unpack(bool infoPlistOnly, QVError *error)
         QDir().mkdir(destination);
         QVError unpackError;
         if (!QVZRComponentArchive::extract(m_sourcePath, destination, infoPlistOnly, extension, &unpackError)) {
-            qCWarning(lcActions).noquote() << QStringLiteral("Unable to unpack %1: %2")
-                                                  .arg(m_sourcePath, unpackError.localizedDescription());
+            qCWarning(lcActions).noquote()
+                << QStringLiteral("Unable to unpack %1: %2").arg(m_sourcePath, unpackError.localizedDescription());
             QDir(destination).removeRecursively();
-            setError(error, QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorExtractOperation,
-                                                                     unpackError.localizedDescription()));
+            setError(error,
+                     QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorExtractOperation,
+                                                              unpackError.localizedDescription()));
             return QString();
         }
     }
     // The bundle is the first entry with the source's extension as written.
-    const QStringList entries = QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                            QDir::Name);
+    const QStringList entries
+        = QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString &entry : entries) {
         if (pathExtension(entry) == extension && QFileInfo(destination + u'/' + entry).isDir()
             && !QFileInfo(destination + u'/' + entry).isSymLink())
@@ -150,9 +152,9 @@ QString QVZRInstallableObject::uncompressedBundlePath(QVError *error)
     QVError unpackError;
     const QString path = unpack(false, &unpackError);
     if (path.isEmpty()) {
-        setError(error, unpackError.code() != 0
-                            ? unpackError
-                            : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorGeneral));
+        setError(error,
+                 unpackError.code() != 0 ? unpackError
+                                         : QVZRComponentManagerError::errorWithCode(QVZRComponentManagerErrorGeneral));
         return QString();
     }
     m_bundlePath = path;

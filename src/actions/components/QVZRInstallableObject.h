@@ -52,7 +52,7 @@ public:
     // The object of the path's kind; null with error 1 when the path is of
     // no accepted kind (or a workflow, which cannot be installed here).
     static std::shared_ptr<QVZRInstallableObject> installableObjectWithFileAtPath(const QString &path,
-                                                                                   QVError *error = nullptr);
+                                                                                  QVError *error = nullptr);
     // Whether the path has the extension of an accepted kind.
     static bool canInitWithFileAtPath(const QString &path);
 

@@ -47,7 +47,6 @@ bool boolValue(const QString &string)
     return false;
 }
 
-
 } // namespace
 
 void QVZRCommandURLScripting::install()
@@ -121,7 +120,8 @@ bool QVZRCommandURLScripting::openZinnorCommandURLString(const QString &string, 
     }
     if (command == QLatin1String("set-frame")) {
         if (arguments.contains(QStringLiteral("width"))) {
-            QVZRScriptingWindow::sharedInstance().setZinnorWindowWidth(text(arguments, QStringLiteral("width")).toDouble());
+            QVZRScriptingWindow::sharedInstance().setZinnorWindowWidth(
+                text(arguments, QStringLiteral("width")).toDouble());
             QVZRWindowManager::windowManager().showZinnorWindow();
         }
         return true;
@@ -144,8 +144,8 @@ bool QVZRCommandURLScripting::execute(const QVariantMap &arguments)
         qCInfo(lcActions).noquote() << "execute: not an executable file:" << program.left(200);
         return false;
     }
-    const std::optional<QStringList> vector
-        = QVZRExecuteArgumentVector(text(arguments, QStringLiteral("arguments")), text(arguments, QStringLiteral("argument")));
+    const std::optional<QStringList> vector = QVZRExecuteArgumentVector(text(arguments, QStringLiteral("arguments")),
+                                                                        text(arguments, QStringLiteral("argument")));
     if (!vector) {
         qCWarning(lcActions).noquote() << "execute: refused arguments a shell would read differently:"
                                        << text(arguments, QStringLiteral("arguments")).left(200);
@@ -212,7 +212,8 @@ bool QVZRCommandURLScripting::browse(const QVariantMap &arguments)
         item = QVZRAction::actionWithParent<QVZRRunningApplicationsAction>(nullptr);
     } else if (const QString rule = text(arguments, QStringLiteral("indexing-rule")); !rule.isEmpty()) {
         if (configured) {
-            if (const std::shared_ptr<QVZRIndexingRule> found = QVZRConfiguration::sharedConfiguration().ruleNamed(rule))
+            if (const std::shared_ptr<QVZRIndexingRule> found
+                = QVZRConfiguration::sharedConfiguration().ruleNamed(rule))
                 item = found->ruleItem();
         }
     } else if (const QString category = text(arguments, QStringLiteral("category")); !category.isEmpty()) {
@@ -253,8 +254,8 @@ bool QVZRCommandURLScripting::setBackground(const QVariantMap &arguments)
         if (color == QLatin1String("nil")) {
             window.setZinnorWindowBackgroundColor(std::nullopt);
         } else {
-            const QColor made = color.startsWith(u'#') ? colorWithHexString(color)
-                                                       : colorWithName(color + QStringLiteral("Color"));
+            const QColor made
+                = color.startsWith(u'#') ? colorWithHexString(color) : colorWithName(color + QStringLiteral("Color"));
             if (made.isValid())
                 window.setZinnorWindowBackgroundColor(made);
         }
@@ -272,7 +273,8 @@ bool QVZRCommandURLScripting::launchApplication(const QVariantMap &arguments, bo
     if (!local) {
         const int answer = QVZRScriptingOperations::showScriptingAlert(
             QVLocalizedString(QStringLiteral("_launchApplicationURLAlert_title")),
-            QVLocalizedString(QStringLiteral("_launchApplicationURLAlert_messageFormat %@")).replace(QStringLiteral("%@"), identifier),
+            QVLocalizedString(QStringLiteral("_launchApplicationURLAlert_messageFormat %@"))
+                .replace(QStringLiteral("%@"), identifier),
             {QVLocalizedString(QStringLiteral("_launchApplicationURLAlert_open")),
              QVLocalizedString(QStringLiteral("Cancel"))});
         if (answer != QVZRScriptingOperations::AlertFirstButtonReturn)
@@ -311,7 +313,8 @@ bool QVZRCommandURLScripting::handleActionURL(const QVCommandURL &commandURL, bo
     const QString identifier = components.at(1);
     const std::shared_ptr<QVZRScriptAction> action = QVZRScriptAction::actionForBundleIdentifier(identifier);
     if (!action) {
-        qCWarning(lcActions).noquote() << QStringLiteral("No Action installed to open URL: %1").arg(commandURL.URLString());
+        qCWarning(lcActions).noquote()
+            << QStringLiteral("No Action installed to open URL: %1").arg(commandURL.URLString());
         QVZRScriptingOperations::showScriptingAlert(
             QVLocalizedString(QStringLiteral("_unableToOpenActionURL_noSuchAction_title")),
             QVLocalizedString(QStringLiteral("_unableToOpenActionURL_noSuchAction_messageFormat %@"))

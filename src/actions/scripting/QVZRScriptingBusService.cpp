@@ -27,8 +27,8 @@ bool QVZRScriptingBusService::registerOnBus(QDBusConnection bus)
         return false;
     }
     if (!bus.registerService(serviceName())) {
-        qCWarning(lcActions).noquote() << "The session bus name" << serviceName() << "is taken:"
-                                       << bus.lastError().message();
+        qCWarning(lcActions).noquote() << "The session bus name" << serviceName()
+                                       << "is taken:" << bus.lastError().message();
         return false;
     }
     return true;
@@ -67,10 +67,9 @@ void QVZRScriptingBusService::LargeType(const QString &text, const QMap<QString,
 
 void QVZRScriptingBusService::NotificationCenter(const QString &text, const QMap<QString, QString> &options)
 {
-    QVZRScriptingOperations::displayInNotificationCenter(text, options.value(QStringLiteral("title")),
-                                                         options.value(QStringLiteral("subtitle")),
-                                                         options.value(QStringLiteral("url")),
-                                                         options.value(QStringLiteral("delay")), false);
+    QVZRScriptingOperations::displayInNotificationCenter(
+        text, options.value(QStringLiteral("title")), options.value(QStringLiteral("subtitle")),
+        options.value(QStringLiteral("url")), options.value(QStringLiteral("delay")), false);
 }
 
 void QVZRScriptingBusService::PerformService(const QString &name, const QMap<QString, QString> &options)
@@ -86,8 +85,9 @@ void QVZRScriptingBusService::PerformAction(const QString &name, const QMap<QStr
         return;
     }
     const QString string = options.value(QStringLiteral("string"));
-    askThenRun(QVLocalizedString(QStringLiteral("_scriptingConsent_actionFormat %@")).replace(QStringLiteral("%@"), name),
-               [name, string] { return QVZRScriptingOperations::performAction(name, string); });
+    askThenRun(
+        QVLocalizedString(QStringLiteral("_scriptingConsent_actionFormat %@")).replace(QStringLiteral("%@"), name),
+        [name, string] { return QVZRScriptingOperations::performAction(name, string); });
 }
 
 void QVZRScriptingBusService::PasteInFrontmostApplication(const QString &text)
@@ -121,7 +121,8 @@ void QVZRScriptingBusService::askThenRun(const QString &what, std::function<bool
         }
         if (!m_allowedPrograms.contains(program)) {
             const int choice = QVZRScriptingOperations::showScriptingAlert(
-                QVLocalizedString(QStringLiteral("_scriptingConsent_titleFormat %@")).replace(QStringLiteral("%@"), program),
+                QVLocalizedString(QStringLiteral("_scriptingConsent_titleFormat %@"))
+                    .replace(QStringLiteral("%@"), program),
                 what,
                 {QVLocalizedString(QStringLiteral("_scriptingConsent_allow")),
                  QVLocalizedString(QStringLiteral("_scriptingConsent_deny"))});

@@ -33,9 +33,10 @@ void showLargeType(const QVariantMap &properties)
     const QString soundName = properties.value(QStringLiteral("soundName")).toString();
     if (!soundName.isEmpty())
         QVPlaySoundEffect(QString(), soundName.toLower().toUtf8().constData());
-    QVZRLargeType::sharedInstance().displayString(
-        properties.value(QVZRLargeType::stringKey()).toString(), properties.value(QVZRLargeType::titleKey()).toString(),
-        properties.value(QVZRLargeType::fontNameKey()).toString(), properties.value(QVZRLargeType::contextKey()).toString());
+    QVZRLargeType::sharedInstance().displayString(properties.value(QVZRLargeType::stringKey()).toString(),
+                                                  properties.value(QVZRLargeType::titleKey()).toString(),
+                                                  properties.value(QVZRLargeType::fontNameKey()).toString(),
+                                                  properties.value(QVZRLargeType::contextKey()).toString());
 }
 
 } // namespace
@@ -75,9 +76,8 @@ double QVZRScriptingOperations::delayFromString(const QString &string)
     return seconds;
 }
 
-bool QVZRScriptingOperations::displayInLargeType(const QString &string, const QString &title,
-                                                 const QString &fontName, const QString &soundName,
-                                                 const QString &delay, const QString &context)
+bool QVZRScriptingOperations::displayInLargeType(const QString &string, const QString &title, const QString &fontName,
+                                                 const QString &soundName, const QString &delay, const QString &context)
 {
     if (string.isEmpty())
         return false;

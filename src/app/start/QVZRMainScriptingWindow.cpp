@@ -55,8 +55,7 @@ bool QVZRMainScriptingWindow::showChildrenOfItem(const std::shared_ptr<QVZRItem>
     return controller && controller->mainItemListManager().showChildrenOfItem(item, 0, subsearch);
 }
 
-void QVZRMainScriptingWindow::setItemListContent(const QVZRItemList &items, qsizetype selectedIndex,
-                                                 bool openItemList)
+void QVZRMainScriptingWindow::setItemListContent(const QVZRItemList &items, qsizetype selectedIndex, bool openItemList)
 {
     if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController())
         controller->mainItemListManager().setItemListContent(items, selectedIndex, 0, openItemList);
