@@ -110,8 +110,7 @@ bool QVZRActionApprovals::areActionURLsApproved(const QString &bundleIdentifier,
     if (digest.isEmpty())
         return false;
     QMutexLocker locker(&m_mutex);
-    const QVariant approved
-        = actionURLApprovals().value(bundleIdentifier).toMap().value(canonicalPath(bundlePath));
+    const QVariant approved = actionURLApprovals().value(bundleIdentifier).toMap().value(canonicalPath(bundlePath));
     return approved.typeId() == QMetaType::QByteArray && approved.toByteArray() == digest;
 }
 

@@ -31,7 +31,9 @@ void QVZRActions::approveActionsOfEarlierVersions()
         rule && !rule->isCodeSignatureRequired())
         rule->setIsCodeSignatureRequired(true);
     const QString folder = QVZRActionsRule::customActionsFolder();
-    const QFileInfoList bundles = folder.isEmpty() ? QFileInfoList() : QDir(folder).entryInfoList({QStringLiteral("*.zraction")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QFileInfoList bundles = folder.isEmpty()
+        ? QFileInfoList()
+        : QDir(folder).entryInfoList({QStringLiteral("*.zraction")}, QDir::Dirs | QDir::NoDotAndDotDot);
     int approved = 0;
     for (const QFileInfo &bundle : bundles) {
         const std::shared_ptr<QVBundle> loaded = QVBundle::bundleWithPath(bundle.absoluteFilePath(), true);
@@ -42,5 +44,6 @@ void QVZRActions::approveActionsOfEarlierVersions()
     // Also with nothing to approve: what arrives from now on asks first.
     approvals.writeFileIfMissing();
     if (approved > 0)
-        qCInfo(lcActions).noquote() << QStringLiteral("Approved the %1 actions of the custom actions folder as they are").arg(approved);
+        qCInfo(lcActions).noquote()
+            << QStringLiteral("Approved the %1 actions of the custom actions folder as they are").arg(approved);
 }

@@ -23,22 +23,22 @@
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemStore.h"
 #include "QVZRLargeTypeDisplay.h"
 #include "QVZRMainScriptingWindow.h"
 #include "QVZRMainWindowController.h"
-#include "QVZRItemStore.h"
 #include "QVZRMainWindowManager.h"
+#include "QVZRPreferencesMigration.h"
 #include "QVZRProcessItem.h"
 #include "QVZRProcessItems.h"
 #include "QVZRScriptingBusService.h"
-#include "QVZRPreferencesMigration.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
 #include "QVZRTextInputHandlers.h"
-#include "QVZRThemesRule.h"
 #include "QVZRTheme.h"
 #include "QVZRThemeItem.h"
 #include "QVZRThemeRowDrawing.h"
+#include "QVZRThemesRule.h"
 #include "QVZRThemesScanner.h"
 
 #include <QDir>
@@ -143,19 +143,19 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // Component files handed in ask in the installation window.
         QVZRComponentInstallationWindow::install();
         QVZRComponentInstallation::setSharedInstance(std::make_shared<ComponentInstallation>());
-        QVZRComponentInstallationController::setThemeLookup([](const QString &identifier)
-                                                                -> std::optional<QVZRComponentInstallationController::InstalledTheme> {
-            const std::shared_ptr<QVZRThemesRule> rule = QVZRIndexingRule::firstExistingRule<QVZRThemesRule>();
-            if (!rule)
+        QVZRComponentInstallationController::setThemeLookup(
+            [](const QString &identifier) -> std::optional<QVZRComponentInstallationController::InstalledTheme> {
+                const std::shared_ptr<QVZRThemesRule> rule = QVZRIndexingRule::firstExistingRule<QVZRThemesRule>();
+                if (!rule)
+                    return std::nullopt;
+                for (const std::shared_ptr<QVZRItem> &item : rule->items()) {
+                    const auto themeItem = std::dynamic_pointer_cast<QVZRThemeItem>(item);
+                    if (themeItem && themeItem->theme() && themeItem->theme()->identifier() == identifier)
+                        return QVZRComponentInstallationController::InstalledTheme{
+                            themeItem->theme()->version(), themeItem->theme()->origin() == QVZRTheme::UserOrigin};
+                }
                 return std::nullopt;
-            for (const std::shared_ptr<QVZRItem> &item : rule->items()) {
-                const auto themeItem = std::dynamic_pointer_cast<QVZRThemeItem>(item);
-                if (themeItem && themeItem->theme() && themeItem->theme()->identifier() == identifier)
-                    return QVZRComponentInstallationController::InstalledTheme{
-                        themeItem->theme()->version(), themeItem->theme()->origin() == QVZRTheme::UserOrigin};
-            }
-            return std::nullopt;
-        });
+            });
         QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
