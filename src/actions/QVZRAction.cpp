@@ -135,6 +135,21 @@ std::pair<QString, QString> QVZRAction::invalidCodeSignatureAlertTexts(quint64 v
     return {message, informative};
 }
 
+namespace {
+
+QVZRAction::BundleReviewer &bundleReviewer()
+{
+    static QVZRAction::BundleReviewer reviewer;
+    return reviewer;
+}
+
+} // namespace
+
+void QVZRAction::setBundleReviewer(BundleReviewer reviewer)
+{
+    bundleReviewer() = std::move(reviewer);
+}
+
 bool QVZRAction::checkCodeSignature()
 {
     if (isCodeSignatureSatisfying())
@@ -147,7 +162,12 @@ bool QVZRAction::checkCodeSignature()
     request.messageText = message;
     request.informativeText = informative;
     request.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
-    QVRunModalAlert(request);
+    const QString bundle = reviewableBundlePath();
+    const bool reviewable = bundleReviewer() && !bundle.isEmpty();
+    if (reviewable)
+        request.buttonTitles.append(QVLocalizedString(QStringLiteral("Review…")));
+    if (QVRunModalAlert(request) == 1 && reviewable)
+        return bundleReviewer()(bundle, reviewableBundleIdentifier());
     return false;
 }
 

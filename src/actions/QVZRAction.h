@@ -17,6 +17,8 @@
 #include "QVZRActionDescription.h"
 #include "QVZRItem.h"
 
+#include <functional>
+
 class QVZRAction : public QVZRItem
 {
 public:
@@ -65,6 +67,14 @@ public:
     // The message and informative text of the invalid-signature alert for
     // the validity ("…%@" formatted with the name).
     static std::pair<QString, QString> invalidCodeSignatureAlertTexts(quint64 validity, const QString &name);
+    // The bundle the user may review and allow when the check fails (a
+    // script action's, not built in); null when none.
+    virtual QString reviewableBundlePath() const { return QString(); }
+    virtual QString reviewableBundleIdentifier() const { return QString(); }
+    // Shows a bundle for review; true when the user allowed it (its approval
+    // is recorded). With one installed, the refusal alert offers "Review…".
+    using BundleReviewer = std::function<bool(const QString &bundlePath, const QString &bundleIdentifier)>;
+    static void setBundleReviewer(BundleReviewer reviewer);
 
     // The default open of items, but an action whose text input handler
     // this build cannot make beeps (-1) and logs "no text input for <class>".

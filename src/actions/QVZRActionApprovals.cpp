@@ -36,11 +36,28 @@ void QVZRActionApprovals::reload()
 {
     QMutexLocker locker(&m_mutex);
     m_approvals.reset();
+    m_actionURLApprovals.reset();
+}
+
+QVariantMap QVZRActionApprovals::actionURLApprovals() const
+{
+    // Under m_mutex.
+    if (!m_actionURLApprovals)
+        m_actionURLApprovals = QVZRReadApplicationSupportFile(ActionURLsFileName, QMetaType::QVariantMap).toMap();
+    return *m_actionURLApprovals;
 }
 
 bool QVZRActionApprovals::write(const QVariantMap &approvals)
 {
-    const QString path = QVZRApplicationSupportPath(FileName);
+    if (!writeFile(FileName, approvals))
+        return false;
+    m_approvals = approvals;
+    return true;
+}
+
+bool QVZRActionApprovals::writeFile(const QString &fileName, const QVariantMap &approvals)
+{
+    const QString path = QVZRApplicationSupportPath(fileName);
     if (path.isEmpty())
         return false;
     QVError error;
@@ -53,8 +70,48 @@ bool QVZRActionApprovals::write(const QVariantMap &approvals)
         qCWarning(lcActions).noquote() << QStringLiteral("Unable to write action approvals to %1").arg(path);
         return false;
     }
-    m_approvals = approvals;
     return true;
+}
+
+bool QVZRActionApprovals::fileExists() const
+{
+    const QString path = QVZRApplicationSupportPath(FileName);
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool QVZRActionApprovals::writeFileIfMissing()
+{
+    QMutexLocker locker(&m_mutex);
+    const QString path = QVZRApplicationSupportPath(FileName);
+    if (path.isEmpty())
+        return false;
+    return QFileInfo::exists(path) || write(approvals());
+}
+
+bool QVZRActionApprovals::approveActionURLs(const QString &bundleIdentifier, const QString &bundlePath,
+                                            const QByteArray &digest)
+{
+    if (bundleIdentifier.isEmpty() || digest.isEmpty())
+        return false;
+    QMutexLocker locker(&m_mutex);
+    QVariantMap all = actionURLApprovals();
+    QVariantMap paths = all.value(bundleIdentifier).toMap();
+    paths.insert(canonicalPath(bundlePath), digest);
+    all.insert(bundleIdentifier, paths);
+    if (!writeFile(ActionURLsFileName, all))
+        return false;
+    m_actionURLApprovals = all;
+    return true;
+}
+
+bool QVZRActionApprovals::areActionURLsApproved(const QString &bundleIdentifier, const QString &bundlePath,
+                                                const QByteArray &digest) const
+{
+    if (digest.isEmpty())
+        return false;
+    QMutexLocker locker(&m_mutex);
+    const QVariant approved = actionURLApprovals().value(bundleIdentifier).toMap().value(canonicalPath(bundlePath));
+    return approved.typeId() == QMetaType::QByteArray && approved.toByteArray() == digest;
 }
 
 bool QVZRActionApprovals::approve(const QString &bundleIdentifier, const QString &bundlePath, const QByteArray &digest)

@@ -11,6 +11,11 @@
 // readable by the user alone (0600). A file that cannot be read is moved
 // aside by the support-folder reader, and nothing counts as approved.
 //
+// Beside them, in "ActionURLApprovals.plist" of the same form, the actions
+// whose action URLs other programs and web pages may run without asking each
+// time ("Always for this action"): kept with the digest the bundle had then,
+// so that a changed bundle asks again.
+//
 // Any thread: the action scanner asks on the indexing thread.
 #pragma once
 
@@ -26,6 +31,7 @@ class QVZRActionApprovals
 {
 public:
     static inline const QString FileName = QStringLiteral("ActionApprovals.plist");
+    static inline const QString ActionURLsFileName = QStringLiteral("ActionURLApprovals.plist");
 
     static QVZRActionApprovals &sharedInstance();
 
@@ -47,6 +53,19 @@ public:
     QVCodeSignatureValidity validity(const QString &bundleIdentifier, const QString &bundlePath,
                                      const QByteArray &digest, bool isBuiltIn) const;
 
+    // Records that the action's URLs from outside run unasked while the
+    // bundle keeps this digest; whether the file was written.
+    bool approveActionURLs(const QString &bundleIdentifier, const QString &bundlePath, const QByteArray &digest);
+    // Whether outside URLs of the action run unasked: approved with this
+    // (non-empty) digest.
+    bool areActionURLsApproved(const QString &bundleIdentifier, const QString &bundlePath,
+                               const QByteArray &digest) const;
+
+    // Whether the approvals file exists (it does once approvals guard the
+    // actions folder), and writing it as it is when it does not.
+    bool fileExists() const;
+    bool writeFileIfMissing();
+
     // Reads the file again on the next question (tests, and after a change
     // by another process).
     void reload();
@@ -54,8 +73,11 @@ public:
 private:
     QVariantMap approvals() const;
     bool write(const QVariantMap &approvals);
+    QVariantMap actionURLApprovals() const;
+    static bool writeFile(const QString &fileName, const QVariantMap &approvals);
     static QString canonicalPath(const QString &path);
 
     mutable QMutex m_mutex;
     mutable std::optional<QVariantMap> m_approvals;
+    mutable std::optional<QVariantMap> m_actionURLApprovals;
 };

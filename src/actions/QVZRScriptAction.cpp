@@ -357,6 +357,16 @@ QVZRItemList QVZRScriptAction::children(quint64 browseOptions, std::shared_ptr<Q
     return items;
 }
 
+QString QVZRScriptAction::reviewableBundlePath() const
+{
+    return m_scriptActionInfo && !m_scriptActionInfo->isBuiltInAction() ? m_scriptActionInfo->bundlePath() : QString();
+}
+
+QString QVZRScriptAction::reviewableBundleIdentifier() const
+{
+    return m_scriptActionInfo ? m_scriptActionInfo->bundleIdentifier() : QString();
+}
+
 bool QVZRScriptAction::canHandleActionURLs() const
 {
     return m_scriptActionInfo && m_scriptActionInfo->actionURLScriptInfo();

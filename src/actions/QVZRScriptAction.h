@@ -56,6 +56,8 @@ public:
     std::optional<QVariantMap> codeSignatureCheckResults() const override;
     // With the switch on: the bundle is checked again now.
     bool checkCodeSignature() override;
+    QString reviewableBundlePath() const override;
+    QString reviewableBundleIdentifier() const override;
     void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
     bool isScriptAction() const override { return true; }
     bool acceptsArgument(const std::shared_ptr<QVZRItem> &argument) const override;

@@ -55,6 +55,9 @@ protected:
             return 0;
         });
         rule = addRule<QVZRActionsRule>();
+        // The tests of running actions run unapproved bundles; the
+        // approval tests turn the switch on themselves.
+        rule->setIsCodeSignatureRequired(false);
     }
 
     void TearDown() override

@@ -245,6 +245,8 @@ void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> 
     QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration(initialConfiguration);
     if (initialConfiguration || didSkip)
         configuration.save();
+    if (m_options.configurationLoaded)
+        m_options.configurationLoaded();
     if (disableRules) {
         for (const std::shared_ptr<QVZRIndexingRule> &rule : configuration.indexingRules()) {
             if (rule->isEnabled())

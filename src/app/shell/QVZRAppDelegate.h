@@ -53,6 +53,8 @@ public:
         QVZRSingleInstance *singleInstance = nullptr;
         // Starts the indexing engine before the configuration loads.
         std::function<void()> installIndexingEngine;
+        // Called once the index configuration is loaded (or made).
+        std::function<void()> configurationLoaded;
         // Quits the program with the exit code.
         std::function<void(int exitCode)> exit;
         // Opens a web or mail URL with the desktop; whether it was opened.

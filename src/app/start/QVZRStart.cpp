@@ -14,26 +14,53 @@
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZRClipboardHistoryActions.h"
+#include "QVZRCommandURLScripting.h"
+#include "QVZRComponentInstallation.h"
+#include "QVZRComponentInstallationController.h"
+#include "QVZRComponentInstallationWindow.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
-#include "QVZRLargeTypeDisplay.h"
-#include "QVZRMainWindowController.h"
 #include "QVZRItemStore.h"
+#include "QVZRLargeTypeDisplay.h"
+#include "QVZRMainScriptingWindow.h"
+#include "QVZRMainWindowController.h"
 #include "QVZRMainWindowManager.h"
+#include "QVZRPreferencesMigration.h"
 #include "QVZRProcessItem.h"
 #include "QVZRProcessItems.h"
-#include "QVZRPreferencesMigration.h"
+#include "QVZRScriptingBusService.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
 #include "QVZRTextInputHandlers.h"
+#include "QVZRTheme.h"
+#include "QVZRThemeItem.h"
 #include "QVZRThemeRowDrawing.h"
+#include "QVZRThemesRule.h"
 #include "QVZRThemesScanner.h"
 
 #include <QDir>
 #include <cstdio>
+
+namespace {
+
+// Component files handed to Zinnor go to the installation window.
+class ComponentInstallation : public QVZRComponentInstallation
+{
+public:
+    bool canInstallFilesAtPaths(const QStringList &paths) const override
+    {
+        return QVZRComponentInstallationWindow::canInstallFilesAtPaths(paths);
+    }
+    bool installFilesAtPaths(const QStringList &paths) override
+    {
+        return QVZRComponentInstallationWindow::sharedInstance().installFilesAtPaths(paths);
+    }
+};
+
+} // namespace
 
 int QVZRStartApplication(int argc, char **argv, const std::function<void()> &started)
 {
@@ -103,10 +130,32 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // The themes rule lists the installed themes.
         QVZRThemesScanner::install();
     };
+    // Actions that were in use before approvals guarded them keep running.
+    options.configurationLoaded = [] { QVZRActions::approveActionsOfEarlierVersions(); };
     options.loadIndexBehindWindow = true;
     options.installWindowManager = [] {
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
+        // Command URLs and the session bus's scripting commands drive it.
+        QVZRMainScriptingWindow::install();
+        QVZRCommandURLScripting::install();
+        QVZRScriptingBusService::install();
+        // Component files handed in ask in the installation window.
+        QVZRComponentInstallationWindow::install();
+        QVZRComponentInstallation::setSharedInstance(std::make_shared<ComponentInstallation>());
+        QVZRComponentInstallationController::setThemeLookup(
+            [](const QString &identifier) -> std::optional<QVZRComponentInstallationController::InstalledTheme> {
+                const std::shared_ptr<QVZRThemesRule> rule = QVZRIndexingRule::firstExistingRule<QVZRThemesRule>();
+                if (!rule)
+                    return std::nullopt;
+                for (const std::shared_ptr<QVZRItem> &item : rule->items()) {
+                    const auto themeItem = std::dynamic_pointer_cast<QVZRThemeItem>(item);
+                    if (themeItem && themeItem->theme() && themeItem->theme()->identifier() == identifier)
+                        return QVZRComponentInstallationController::InstalledTheme{
+                            themeItem->theme()->version(), themeItem->theme()->origin() == QVZRTheme::UserOrigin};
+                }
+                return std::nullopt;
+            });
         QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());

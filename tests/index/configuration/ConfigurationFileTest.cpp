@@ -437,7 +437,7 @@ TEST_F(ConfigurationRoundTrip, EveryRuleKindSavesAndLoadsUnchanged)
                {"includeCustomActions", false},
                {"includeSharingServices", true},
                {"allowsActionURLs", true},
-               {"isCodeSignatureRequired", true}}),
+               {"isCodeSignatureRequired", false}}),
         entry("QVZRSnippetsRule", {{"abbreviatedCustomSnippetsFolders", QVariantList{"~/More Snippets"}}}),
         entry("QVZRListRule", {{"aliasName", "Reading"}, {"list", QVariantList{"~/Notes"}}}),
         entry("QVZRPrefPanesRule", {{"subsearchOnly", true}}),

@@ -123,19 +123,20 @@ using FixedSourceRules = SourceRulesTest;
 
 } // namespace
 
-TEST_F(ActionsRule, SecuritySwitchesStartOff)
+TEST_F(ActionsRule, SecuritySwitchesStartSafe)
 {
+    // Action URLs from outside off; only approved actions run.
     const auto rule = makeRule<QVZRActionsRule>();
     EXPECT_FALSE(rule->allowsActionURLs());
-    EXPECT_FALSE(rule->isCodeSignatureRequired());
+    EXPECT_TRUE(rule->isCodeSignatureRequired());
     const auto stored = [&rule] {
         QVariantMap representation = rule->propertyListRepresentation();
         representation.remove(QStringLiteral("className"));
         return representation;
     };
     EXPECT_TRUE(stored().isEmpty());
-    rule->setIsCodeSignatureRequired(true);
-    EXPECT_EQ(stored(), (QVariantMap{{QStringLiteral("isCodeSignatureRequired"), true}}));
+    rule->setIsCodeSignatureRequired(false);
+    EXPECT_EQ(stored(), (QVariantMap{{QStringLiteral("isCodeSignatureRequired"), false}}));
 }
 
 TEST_F(ActionsRule, ObservesApplicationsTagRulesApprovalsAndFolders)

@@ -90,5 +90,5 @@ private:
     bool m_includeCustomActions = true;
     bool m_includeSharingServices = false;
     bool m_allowsActionURLs = false;
-    bool m_isCodeSignatureRequired = false;
+    bool m_isCodeSignatureRequired = true;
 };

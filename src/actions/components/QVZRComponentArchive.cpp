@@ -1,0 +1,202 @@
+#include "QVZRComponentArchive.h"
+
+#include "QVRegularFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString ArchiveErrorDomain = QStringLiteral("QVZRComponentArchiveErrorDomain");
+
+bool fail(QVError *error, const QString &what)
+{
+    if (error)
+        *error = QVError(ArchiveErrorDomain, 1, what);
+    return false;
+}
+
+// The entry's path made relative and checked: nothing for an absolute path,
+// a ".." component or an empty one.
+std::optional<QStringList> safeComponents(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(u'/'))
+        return std::nullopt;
+    QStringList components;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            components.append(part);
+    }
+    if (components.isEmpty())
+        return std::nullopt;
+    return components;
+}
+
+// Whether a link at the components with the target stays inside the
+// destination (relative targets only).
+bool linkStaysInside(const QStringList &components, const QString &target)
+{
+    if (target.isEmpty() || target.startsWith(u'/'))
+        return false;
+    qsizetype depth = components.size() - 1; // the link's folder
+    for (const QString &part : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            --depth;
+        else if (part != QLatin1String("."))
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+// "*.<extension>/Contents/Info.plist", where "*" may span folders.
+bool isInfoPlistEntry(const QStringList &components, const QString &extension)
+{
+    const qsizetype n = components.size();
+    return n >= 3 && components.at(n - 1) == QLatin1String("Info.plist")
+        && components.at(n - 2) == QLatin1String("Contents") && components.at(n - 3).endsWith(u'.' + extension)
+        && components.at(n - 3).size() > extension.size() + 1;
+}
+
+// Makes the folders of the components below the destination (0700 while
+// unpacking); false when one is there as anything but a real folder.
+bool makeFolders(const QString &destination, const QStringList &components, qsizetype count)
+{
+    QString path = destination;
+    for (qsizetype i = 0; i < count; ++i) {
+        path += u'/' + components.at(i);
+        struct stat status
+        {
+        };
+        const QByteArray native = QFile::encodeName(path);
+        if (::lstat(native.constData(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode))
+                return false;
+            continue;
+        }
+        if (::mkdir(native.constData(), 0700) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool QVZRComponentArchive::extract(const QString &archivePath, const QString &destination, bool infoPlistOnly,
+                                   const QString &extension, QVError *error)
+{
+    QVError openError;
+    const int descriptor = QVOpenRegularFile(archivePath, &openError);
+    if (descriptor < 0) {
+        if (error)
+            *error = openError;
+        return false;
+    }
+    struct archive *reader = archive_read_new();
+    archive_read_support_format_zip(reader);
+    // The folders get their masked modes once their contents are in.
+    QList<std::pair<QString, mode_t>> folderModes;
+    const auto finish = [&](bool result) {
+        archive_read_free(reader);
+        ::close(descriptor);
+        for (auto it = folderModes.crbegin(); it != folderModes.crend(); ++it)
+            ::chmod(QFile::encodeName(it->first).constData(), it->second);
+        return result;
+    };
+    if (archive_read_open_fd(reader, descriptor, 64 * 1024) != ARCHIVE_OK)
+        return finish(
+            fail(error, QStringLiteral("Not a zip archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
+
+    qint64 entries = 0;
+    qint64 unpacked = 0;
+    struct archive_entry *entry = nullptr;
+    for (;;) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status < ARCHIVE_WARN)
+            return finish(fail(
+                error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
+        if (++entries > maxEntries)
+            return finish(fail(error, QStringLiteral("More than %1 entries").arg(maxEntries)));
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        const QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
+        const std::optional<QStringList> components = safeComponents(name);
+        if (!components)
+            return finish(fail(error, QStringLiteral("An entry leaves the archive's folder: %1").arg(name)));
+        if (archive_entry_hardlink(entry))
+            return finish(fail(error, QStringLiteral("A hard link: %1").arg(name)));
+        const mode_t type = archive_entry_filetype(entry);
+        const mode_t mode = archive_entry_perm(entry) & 0755;
+        const bool wanted = !infoPlistOnly || isInfoPlistEntry(*components, extension);
+        const QString target = destination + u'/' + components->join(u'/');
+
+        if (type == AE_IFDIR) {
+            if (!wanted)
+                continue;
+            if (!makeFolders(destination, *components, components->size()))
+                return finish(fail(error, QStringLiteral("Cannot make the folder %1").arg(name)));
+            folderModes.append({target, mode | 0700});
+            continue;
+        }
+        if (type == AE_IFLNK) {
+            const char *linkUTF8 = archive_entry_symlink_utf8(entry);
+            const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
+            if (!linkStaysInside(*components, linkTarget))
+                return finish(fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name)));
+            if (!wanted)
+                continue;
+            if (!makeFolders(destination, *components, components->size() - 1)
+                || ::symlink(QFile::encodeName(linkTarget).constData(), QFile::encodeName(target).constData()) != 0)
+                return finish(fail(error, QStringLiteral("Cannot make the link %1").arg(name)));
+            continue;
+        }
+        if (type != AE_IFREG)
+            return finish(fail(error, QStringLiteral("Neither file, folder nor link: %1").arg(name)));
+        // Counted also when skipped: the archive is read through anyway.
+        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        if (size < 0 || size > maxUnpackedBytes - unpacked)
+            return finish(fail(error, QStringLiteral("More than %1 bytes unpacked").arg(maxUnpackedBytes)));
+        if (!wanted)
+            continue;
+        if (!makeFolders(destination, *components, components->size() - 1))
+            return finish(fail(error, QStringLiteral("Cannot make the folder of %1").arg(name)));
+        const int file
+            = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0)
+            return finish(fail(error, QStringLiteral("Cannot write %1").arg(name)));
+        const void *buffer = nullptr;
+        size_t length = 0;
+        la_int64_t offset = 0;
+        bool written = true;
+        for (;;) {
+            const int read = archive_read_data_block(reader, &buffer, &length, &offset);
+            if (read == ARCHIVE_EOF)
+                break;
+            if (read < ARCHIVE_WARN || offset < 0 || offset > maxUnpackedBytes
+                || qint64(length) > maxUnpackedBytes - unpacked) {
+                written = false;
+                break;
+            }
+            unpacked += qint64(length);
+            if (::pwrite(file, buffer, length, offset) != ssize_t(length)) {
+                written = false;
+                break;
+            }
+        }
+        ::fchmod(file, mode);
+        ::close(file);
+        if (!written)
+            return finish(fail(error, QStringLiteral("Cannot unpack %1").arg(name)));
+    }
+    return finish(true);
+}
