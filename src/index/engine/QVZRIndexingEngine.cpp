@@ -8,6 +8,7 @@
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRFileScanner.h"
+#include "QVZRMusicScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 #include "QVZRRuleScanners.h"
@@ -35,6 +36,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>();
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
+    QVZRRegisterIndexScannerClass<QVZRMusicScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();

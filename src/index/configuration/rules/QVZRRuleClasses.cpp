@@ -9,6 +9,7 @@
 #include "QVZRListRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumesRule.h"
+#include "QVZRMusicRule.h"
 #include "QVZRMutablePathRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
@@ -35,4 +36,6 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
+    QVZRModelObject::registerModelClass<QVZRMusicRule, QVZRIndexingRule>(
+        QVZRModelObject::factoryOf<QVZRMusicRule>(), QVZRMusicRule::migrateProperties);
 }
