@@ -9,6 +9,7 @@
 #include "QVZRApplicationScanner.h"
 #include "QVZRFileScanner.h"
 #include "QVZRMusicScanner.h"
+#include "QVZRPhotoScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 #include "QVZRRuleScanners.h"
@@ -37,6 +38,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
     QVZRRegisterIndexScannerClass<QVZRMusicScanner>();
+    QVZRRegisterIndexScannerClass<QVZRPhotoScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();

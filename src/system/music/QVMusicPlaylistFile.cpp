@@ -45,7 +45,8 @@ QUrl entryURL(const QString &entry, const QString &folder)
 bool isValidUTF8(const QByteArray &data)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(data);
+    const QString decoded = decoder.decode(data);
+    Q_UNUSED(decoded)
     return !decoder.hasError();
 }
 

@@ -11,6 +11,7 @@
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMusicRule.h"
 #include "QVZRMutablePathRule.h"
+#include "QVZRPhotoRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPrefPanesRule.h"
 #include "QVZRSafariTopSitesRule.h"
@@ -38,4 +39,5 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
     QVZRModelObject::registerModelClass<QVZRMusicRule, QVZRIndexingRule>(
         QVZRModelObject::factoryOf<QVZRMusicRule>(), QVZRMusicRule::migrateProperties);
+    QVZRModelObject::registerModelClass<QVZRPhotoRule, QVZRIndexingRule>();
 }
