@@ -57,6 +57,12 @@ bool QVZRAlbum::shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayCon
     return QVZRTrackGroup::shouldShowItemListSubtitleForDisplayContext(context);
 }
 
+QString QVZRAlbum::subtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    Q_UNUSED(context)
+    return m_albumArtist;
+}
+
 QVZRItemList QVZRAlbum::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
 {
     Q_UNUSED(browseOptions)

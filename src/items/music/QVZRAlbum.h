@@ -29,7 +29,8 @@ public:
     const QString &albumArtist() const { return m_albumArtist; }
     void setAlbumArtist(const QString &albumArtist) { m_albumArtist = albumArtist; }
     bool shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const override;
-    QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override { return m_albumArtist; }
+    // The album artist.
+    QString subtitleForDisplayContext(const QVZRDisplayContext *context) const override;
     // The album tracks in disc and track order.
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
     // The one artist of all its songs, else the "Album" category.

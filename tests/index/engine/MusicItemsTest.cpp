@@ -69,8 +69,10 @@ TEST_F(MusicTest, AlbumTracksAreNumberedByDiscOnlyOnMultiDiscAlbums)
         scan(rule, {album, seventh, first});
         const QVZRItemList children = album->children();
         EXPECT_EQ(album->isMultiDiscAlbum(), twoDiscs);
-        EXPECT_EQ(titles(children, album), twoDiscs ? QStringList{QStringLiteral("01/01 - y"), QStringLiteral("02/07 - x")}
-                                                  : QStringList{QStringLiteral("01 - y"), QStringLiteral("07 - x")});
+        const QStringList expected = twoDiscs
+            ? QStringList{QStringLiteral("01/01 - y"), QStringLiteral("02/07 - x")}
+            : QStringList{QStringLiteral("01 - y"), QStringLiteral("07 - x")};
+        EXPECT_EQ(titles(children, album), expected);
     }
 }
 
