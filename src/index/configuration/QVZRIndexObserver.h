@@ -133,6 +133,21 @@ public:
         return std::make_shared<QVZRIndexObserver>();
     }
 
+    // An observer of another application's launches and quits: in launch
+    // mode (0) it asks for a rescan delay seconds after the application
+    // starts, in any other mode after it quits (the application life-cycle
+    // observer).
+    virtual std::shared_ptr<QVZRIndexObserver> appLifeCycleObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                    const QString &bundleIdentifier, qint64 mode,
+                                                                    double delay)
+    {
+        Q_UNUSED(rule)
+        Q_UNUSED(bundleIdentifier)
+        Q_UNUSED(mode)
+        Q_UNUSED(delay)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
 protected:
     QVZRIndexObserverFactory() = default;
 

@@ -17,7 +17,9 @@
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
+#include "QVZRMusicScanner.h"
 #include "QVZROperaBookmarkScanner.h"
+#include "QVZRPhotoScanner.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
@@ -48,6 +50,8 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
     QVZRRegisterIndexScannerClass<QVZRCyberduckScanner>();
     QVZRRegisterIndexScannerClass<QVZRTowerScanner>();
+    QVZRRegisterIndexScannerClass<QVZRMusicScanner>();
+    QVZRRegisterIndexScannerClass<QVZRPhotoScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     // The browsers' bookmarks, history and lists.

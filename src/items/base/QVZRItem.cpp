@@ -795,6 +795,18 @@ const QHash<QString, QStringList> &themeNamesForIconNames()
         {QStringLiteral("ActionTemplate"), {QStringLiteral("system-run")}},
         {QStringLiteral("History"), {QStringLiteral("document-open-recent")}},
         {QStringLiteral("Spotlight"), {QStringLiteral("system-search")}},
+        {QStringLiteral("Music/MusicLibrary"), {QStringLiteral("folder-music"), QStringLiteral("audio-x-generic")}},
+        {QStringLiteral("Music/Song"), {QStringLiteral("audio-x-generic")}},
+        {QStringLiteral("Music/AudioStream"), {QStringLiteral("radio"), QStringLiteral("audio-x-generic")}},
+        {QStringLiteral("Music/TVShow"), {QStringLiteral("video-x-generic")}},
+        {QStringLiteral("Music/Album"), {QStringLiteral("media-optical-audio"), QStringLiteral("media-optical")}},
+        {QStringLiteral("Music/Artist"), {QStringLiteral("avatar-default"), QStringLiteral("user-info")}},
+        {QStringLiteral("Music/Playlist"), {QStringLiteral("audio-x-mpegurl"), QStringLiteral("audio-x-generic")}},
+        {QStringLiteral("Music/PlaylistFolder"), {QStringLiteral("folder-music"), QStringLiteral("folder")}},
+        {QStringLiteral("Photo"), {QStringLiteral("image-x-generic")}},
+        {QStringLiteral("PhotoAlbum"), {QStringLiteral("folder-pictures"), QStringLiteral("folder")}},
+        {QStringLiteral("PhotoEvent"), {QStringLiteral("x-office-calendar")}},
+        {QStringLiteral("PhotoLibrary"), {QStringLiteral("folder-pictures"), QStringLiteral("image-x-generic")}},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "QVZRCharacterItem.h"
 #include "QVZRPathItem.h"
+#include "QVZRTrackGroup.h"
 #include "QVZRURLItem.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
 
@@ -34,6 +35,11 @@ Table &table()
         QVZRMultipleSelectionHandler urls;
         urls.openItems = QVZRURLItem::openItems;
         made->handlers.insert(QVZRURLItem::staticClassName(), urls);
+
+        // Songs, albums, artists and playlists play together as one list.
+        QVZRMultipleSelectionHandler tracks;
+        tracks.openItems = QVZRTrackGroup::openItems;
+        made->handlers.insert(QVZRTrackGroup::staticClassName(), tracks);
 
         QVZRMultipleSelectionHandler searches;
         searches.openItems = QVZRWebSearchActionHandlerForMultipleSelection::openItems;

@@ -249,6 +249,10 @@ TEST_F(ShippedRuleFactory, EveryKindTheFileNamesIsMadeAndOffered)
         EXPECT_EQ(rule->className(), name);
     }
     // Every entry of the menu is there: none is hidden for want of its kind.
+    // The photo library's kind is offered where there are photos: a pictures
+    // folder.
+    const QString pictures = QDir::homePath() + QStringLiteral("/Pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
     std::function<qsizetype(const QVariantList &)> countEntries = [&countEntries](const QVariantList &list) {
         qsizetype count = 0;
         for (const QVariant &value : list) {
@@ -265,6 +269,7 @@ TEST_F(ShippedRuleFactory, EveryKindTheFileNamesIsMadeAndOffered)
               return count;
           };
     EXPECT_EQ(countItems(factory->ruleFactoryMenu()), countEntries(entries));
+    QDir(pictures).removeRecursively();
 }
 
 TEST_F(ShippedRuleFactory, FirstRunConfigurationHasTheRulesOfTheBrowsersWithData)

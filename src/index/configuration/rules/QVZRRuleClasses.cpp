@@ -10,9 +10,11 @@
 #include "QVZRListRule.h"
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumesRule.h"
+#include "QVZRMusicRule.h"
 #include "QVZRMutablePathRule.h"
 #include "QVZROnePasswordRule.h"
 #include "QVZRPathRule.h"
+#include "QVZRPhotoRule.h"
 #include "QVZRPrefPanesRule.h"
 #include "QVZRSafariCloudTabsRule.h"
 #include "QVZRSafariReadingListRule.h"
@@ -49,4 +51,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRTopSitesRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariReadingListRule, QVZRPathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariCloudTabsRule, QVZRPathRule>();
+    QVZRModelObject::registerModelClass<QVZRMusicRule, QVZRIndexingRule>(
+        QVZRModelObject::factoryOf<QVZRMusicRule>(), QVZRMusicRule::migrateProperties);
+    QVZRModelObject::registerModelClass<QVZRPhotoRule, QVZRIndexingRule>();
 }

@@ -1,6 +1,7 @@
 #include "QVZREngineIndexObserverFactory.h"
 
 #include "QVZRAppFileModificationDateObserver.h"
+#include "QVZRAppLifeCycleObserver.h"
 #include "QVZRIndexingRuleObservationStateObserver.h"
 #include "QVZRInstalledApplicationsObserver.h"
 #include "QVZRNotificationObserver.h"
@@ -57,4 +58,11 @@ std::shared_ptr<QVZRIndexObserver>
 QVZREngineIndexObserverFactory::volumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
     return QVZRVolumeObserver::observer(rule);
+}
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::appLifeCycleObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                     const QString &bundleIdentifier, qint64 mode, double delay)
+{
+    return QVZRAppLifeCycleObserver::observer(rule, bundleIdentifier, mode, delay);
 }

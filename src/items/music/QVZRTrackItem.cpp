@@ -1,0 +1,538 @@
+#include "QVZRTrackItem.h"
+
+#include "QVFont.h"
+#include "QVLocalization.h"
+#include "QVPathExtensions.h"
+#include "QVStringFormat.h"
+#include "QVZRAlbum.h"
+#include "QVZRCategory.h"
+#include "QVZRDisplayContext.h"
+#include "QVZRInfoItem.h"
+#include "QVZRItemRule.h"
+#include "QVZRItemsLogging.h"
+#include "QVZRPathInfoItem.h"
+#include "QVZRPlaylist.h"
+#include "QVZRRegisteredObjects.h"
+#include "QVZRTrackGroup.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// Where the name's artist placeholder stands: the stored name of a track
+// whose artists lead its name begins with it.
+const QString ArtistPlaceholder = QStringLiteral("%@: ");
+
+template<class List> QString joinedNames(const List &artists)
+{
+    QStringList names;
+    for (const auto &artist : artists)
+        names.append(artist->originalName());
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString QVZRPersistentIDString(quint64 persistentID)
+{
+    return QStringLiteral("%1").arg(persistentID, 16, 16, QLatin1Char('0')).toUpper();
+}
+
+std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                              QVMusicMediaItemPointer mediaItem,
+                                                              bool prefixSongTitleWithArtistName)
+{
+    QString name = mediaItem->title;
+    if (prefixSongTitleWithArtistName)
+        name = ArtistPlaceholder + name;
+    QString locator;
+    if (mediaItem->hasPersistentID)
+        locator = QVZRPersistentIDString(mediaItem->persistentID);
+    else
+        qCWarning(lcItems).noquote() << "Track has no persistent ID:" << mediaItem->location.toString();
+    if (mediaItem->title.isEmpty()) {
+        QString albumTitle = mediaItem->albumTitle;
+        if (albumTitle.isEmpty())
+            albumTitle = QVLocalizedString(mediaItem->mediaKind == QVMusicMediaKindPodcast
+                                               ? QStringLiteral("Untitled Podcast")
+                                               : QStringLiteral("Unknown Album"));
+        const QString artist
+            = mediaItem->artist.isEmpty() ? QVLocalizedString(QStringLiteral("Unknown Artist")) : mediaItem->artist;
+        name = artist + QStringLiteral(": ") + albumTitle;
+    }
+    auto track = QVZRItem::create<QVZRTrackItem>(parent, locator);
+    track->setName(name);
+    track->initTrack(std::move(mediaItem));
+    return track;
+}
+
+void QVZRTrackItem::initTrack(QVMusicMediaItemPointer mediaItem)
+{
+    m_mediaItem = std::move(mediaItem);
+}
+
+void QVZRTrackItem::copyInto(QVZRTrackItem &copy) const
+{
+    copy.initWithParent(parentObject(), itemIdentifier());
+    copy.setName(storedName());
+    copy.m_mediaItem = m_mediaItem;
+    copy.m_album = m_album;
+    copy.m_artists = m_artists;
+    copy.m_composer = m_composer;
+    copy.m_genre = m_genre;
+}
+
+std::shared_ptr<QVZRTrackItem> QVZRTrackItem::albumTrackItem() const
+{
+    return cloneAs<QVZRAlbumTrackItem>();
+}
+
+const QSet<QString> &QVZRTrackItem::classicalGenreNames()
+{
+    // The names the music applications of this desktop file classical
+    // music and film scores under, in English and German.
+    static const QSet<QString> names{QStringLiteral("Classical"), QStringLiteral("Klassik"),
+                                     QStringLiteral("Soundtrack"), QStringLiteral("Filmmusik")};
+    return names;
+}
+
+void QVZRTrackItem::setGenre(std::shared_ptr<QVZRGenre> genre)
+{
+    m_genre = std::move(genre);
+}
+
+quint64 QVZRTrackItem::trackType() const
+{
+    if (!m_mediaItem)
+        return 0;
+    const int type = m_mediaItem->locationType;
+    if (type >= 1 && type <= 3)
+        return quint64(type);
+    return m_mediaItem->location.isLocalFile() ? 1 : 0;
+}
+
+quint64 QVZRTrackItem::totalTime() const
+{
+    return m_mediaItem ? m_mediaItem->totalTimeMilliseconds / 1000 : 0;
+}
+
+quint64 QVZRTrackItem::discNumber() const
+{
+    return m_mediaItem ? m_mediaItem->discNumber : 0;
+}
+
+quint64 QVZRTrackItem::trackNumber() const
+{
+    return m_mediaItem ? m_mediaItem->trackNumber : 0;
+}
+
+quint64 QVZRTrackItem::rating() const
+{
+    if (!m_mediaItem || m_mediaItem->ratingIsComputed)
+        return 0;
+    return m_mediaItem->rating / 10;
+}
+
+bool QVZRTrackItem::isVideoTrack() const
+{
+    return m_mediaItem && m_mediaItem->isVideo;
+}
+
+QUrl QVZRTrackItem::URL() const
+{
+    return m_mediaItem ? m_mediaItem->location : QUrl();
+}
+
+bool QVZRTrackItem::isClassical() const
+{
+    return m_genre && classicalGenreNames().contains(m_genre->resourceLocator());
+}
+
+QList<std::shared_ptr<QVZRTrackGroup>> QVZRTrackItem::primaryArtists() const
+{
+    if (isClassical() && m_composer)
+        return {m_composer};
+    QList<std::shared_ptr<QVZRTrackGroup>> artists;
+    if (m_artists) {
+        for (const std::shared_ptr<QVZRArtist> &artist : *m_artists)
+            artists.append(artist);
+    }
+    return artists;
+}
+
+QVComparisonResult QVZRTrackItem::compareTrackNumber(const QVZRTrackItem &other) const
+{
+    if (discNumber() != other.discNumber())
+        return discNumber() < other.discNumber() ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
+    if (trackNumber() != other.trackNumber())
+        return trackNumber() < other.trackNumber() ? QVComparisonResult::Ascending : QVComparisonResult::Descending;
+    return compareNameAscending(other);
+}
+
+QString QVZRTrackItem::combinedArtistName() const
+{
+    const QList<std::shared_ptr<QVZRTrackGroup>> primary = primaryArtists();
+    return primary.isEmpty() ? QString() : joinedNames(primary);
+}
+
+QString QVZRTrackItem::artistOrAlbumName() const
+{
+    const QString artists = combinedArtistName();
+    if (!artists.isNull())
+        return artists;
+    return m_album ? m_album->originalName() : QString();
+}
+
+QString QVZRTrackItem::artistAndAlbumName() const
+{
+    const QString artists = combinedArtistName();
+    if (artists.isNull())
+        return m_album ? m_album->originalName() : QString();
+    if (!m_album)
+        return artists;
+    return artists + QStringLiteral(" (%1)").arg(m_album->originalName());
+}
+
+QString QVZRTrackItem::duration(bool spoken) const
+{
+    const quint64 seconds = totalTime();
+    if (!seconds)
+        return QString();
+    const quint64 s = seconds % 60;
+    const quint64 m = (seconds / 60) % 60;
+    const quint64 h = seconds / 3600;
+    if (!spoken) {
+        if (seconds >= 3600)
+            return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    }
+    QStringList parts;
+    if (seconds >= 3600)
+        parts.append(QVStringWithFormat(QVLocalizedString(QStringLiteral("%luhr")), {h}));
+    if (seconds >= 3600 || m != 0)
+        parts.append(QVStringWithFormat(QVLocalizedString(QStringLiteral("%lumin")), {m}));
+    if (s != 0)
+        parts.append(QVStringWithFormat(QVLocalizedString(QStringLiteral("%lusec")), {s}));
+    return parts.join(QLatin1Char(' '));
+}
+
+std::shared_ptr<QVZRIdenticallyNamedTracks> QVZRTrackItem::identicallyNamedTracks() const
+{
+    const std::shared_ptr<QVZRItemRule> rule = indexingRule();
+    if (!rule)
+        return nullptr;
+    const QString name = QVZRTrackNameWithoutBracketedSuffix(trackName());
+    const std::unique_ptr<QVZRItemEnumerator> enumerator = rule->indexEnumeratorWithOptions(2);
+    while (std::optional<std::shared_ptr<QVZRItem>> item = enumerator->nextObject()) {
+        auto group = std::dynamic_pointer_cast<QVZRIdenticallyNamedTracks>(*item);
+        if (group && group->originalName().compare(name, Qt::CaseInsensitive) == 0)
+            return group;
+    }
+    return nullptr;
+}
+
+QStringList QVZRTrackItem::categoryNames(qsizetype maxCount) const
+{
+    QStringList names;
+    static const char *const kinds[] = {"Song",        "Movie",         "Podcast",    "Audiobook",   "Booklet",
+                                        "Music Video", "TV Show",       "Booklet",    "Importing…", "Importing…",
+                                        "Home Video",  "Importing…",   "Ringtone",   "Booklet",     "iOS Application",
+                                        "Voice Memo",  "iTunes U",      "Book",       "PDF Book",    "Alert Tone"};
+    const int kind = m_mediaItem ? m_mediaItem->mediaKind : 0;
+    names.append(kind >= 2 && kind <= 21 ? QString::fromUtf8(kinds[kind - 2]) : QStringLiteral("Importing…"));
+    if (m_mediaItem) {
+        if (m_mediaItem->isPurchased)
+            names.append(QStringLiteral("Purchased Song"));
+        if (m_mediaItem->isDRMProtected)
+            names.append(QStringLiteral("DRM Protected Song"));
+        if (m_mediaItem->playCount == 0)
+            names.append(QStringLiteral("Unplayed Song"));
+        if (!m_mediaItem->location.isEmpty())
+            names.append(QStringLiteral("Downloaded Song"));
+    }
+    return names.mid(0, qMax<qsizetype>(0, maxCount));
+}
+
+float QVZRTrackItem::baseRatingAdjustment() const
+{
+    return QVZRNamedItem::baseRatingAdjustment();
+}
+
+QString QVZRTrackItem::originalName() const
+{
+    const QString &name = storedName();
+    if (name.startsWith(ArtistPlaceholder) && m_artists && !m_artists->isEmpty())
+        return joinedNames(*m_artists) + name.mid(2);
+    return name;
+}
+
+bool QVZRTrackItem::isValid() const
+{
+    if (trackType() == 1)
+        return QFileInfo::exists(path());
+    return true;
+}
+
+QString QVZRTrackItem::inspectorDetailsLabel() const
+{
+    return QVLocalizedString(QStringLiteral("Where"));
+}
+
+QString QVZRTrackItem::inspectorDetailsString() const
+{
+    const QUrl url = URL();
+    if (url.isLocalFile())
+        return localizedFilePath(url.toLocalFile());
+    return url.isEmpty() ? QString() : url.toString();
+}
+
+QVOrderedDictionary<QString, QVariant> QVZRTrackItem::labeledProperties() const
+{
+    QVOrderedDictionary<QString, QVariant> properties = QVZRNamedItem::labeledProperties();
+    if (m_album)
+        properties.setObject(m_album->originalName(), QVLocalizedString(QStringLiteral("Album")));
+    const QString artists = combinedArtistName();
+    if (!artists.isNull())
+        properties.setObject(artists, QVLocalizedString(QStringLiteral("Artist")));
+    return properties;
+}
+
+void QVZRTrackItem::addToRegisteredObjects(QVZRRegisteredObjects &registeredObjects)
+{
+    QVZRNamedItem::addToRegisteredObjects(registeredObjects);
+}
+
+void QVZRTrackItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects)
+{
+    QVZRNamedItem::mergeWithItem(item, registeredObjects);
+    const auto twin = std::dynamic_pointer_cast<QVZRTrackItem>(item);
+    const QVZRTrackItem &source = twin ? *twin : *this;
+    auto registered = [&registeredObjects](const auto &group) {
+        using Group = typename std::decay_t<decltype(group)>::element_type;
+        return std::static_pointer_cast<Group>(registeredObjects.enforcedMember(group));
+    };
+    if (source.m_album) {
+        auto album = registered(source.m_album);
+        if (album != m_album)
+            m_album = album;
+    } else {
+        m_album = nullptr;
+    }
+    // Equal artist lists end up as one shared object: every member replaced
+    // by its registered equal, the first such list kept for the others.
+    if (source.m_artists && !source.m_artists->isEmpty()) {
+        QVZRArtistList artists;
+        for (const std::shared_ptr<QVZRArtist> &artist : *source.m_artists)
+            artists.append(registered(artist));
+        if (!m_artists || *m_artists != artists)
+            m_artists = std::make_shared<const QVZRArtistList>(std::move(artists));
+    } else {
+        m_artists = nullptr;
+    }
+    m_composer = source.m_composer ? registered(source.m_composer) : nullptr;
+    m_genre = source.m_genre ? registered(source.m_genre) : nullptr;
+    if (twin)
+        m_mediaItem = twin->m_mediaItem;
+}
+
+QVImage QVZRTrackItem::iconWithSize(const QSizeF &size, bool highlighted) const
+{
+    if (m_mediaItem) {
+        const QImage artwork = m_mediaItem->artwork(size.toSize().expandedTo(QSize(1, 1)) * 2);
+        if (!artwork.isNull())
+            return QVImage(artwork).roundedThumbnailWithSize(size);
+    }
+    return QVZRNamedItem::iconWithSize(size, highlighted);
+}
+
+QString QVZRTrackItem::iconName(bool highlighted) const
+{
+    Q_UNUSED(highlighted)
+    if (trackType() == 2)
+        return QStringLiteral("Music/AudioStream");
+    if (isVideoTrack())
+        return QStringLiteral("Music/TVShow");
+    return QStringLiteral("Music/Song");
+}
+
+bool QVZRTrackItem::shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (context) {
+        const std::shared_ptr<QVZRItem> &parent = context->parentItem();
+        if (std::dynamic_pointer_cast<QVZRCategory>(parent) || std::dynamic_pointer_cast<QVZRPlaylist>(parent)
+            || std::dynamic_pointer_cast<QVZRIdenticallyNamedTracks>(parent))
+            return true;
+    }
+    return QVZRNamedItem::shouldShowItemListSubtitleForDisplayContext(context);
+}
+
+QString QVZRTrackItem::subtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    if (context) {
+        if (auto group = std::dynamic_pointer_cast<QVZRIdenticallyNamedTracks>(context->parentItem())) {
+            for (const std::shared_ptr<QVZRItem> &member : group->items()) {
+                auto other = std::dynamic_pointer_cast<QVZRTrackItem>(member);
+                if (!other || other->itemIdentifier() == itemIdentifier())
+                    continue;
+                const bool sameArtists = other->m_artists == m_artists
+                    || (other->m_artists && m_artists && *other->m_artists == *m_artists);
+                if (sameArtists)
+                    return artistAndAlbumName();
+            }
+        }
+    }
+    const QString name = artistOrAlbumName();
+    return name.isNull() ? QVZRNamedItem::subtitleForDisplayContext(context) : name;
+}
+
+QString QVZRTrackItem::itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
+                                                                    QVRange *deemphasizedRange) const
+{
+    Q_UNUSED(deemphasizedRange)
+    if (context && context->parentItem())
+        return duration(false);
+    return QString();
+}
+
+void QVZRTrackItem::getItemListExtraDetails(QString *details, double *truncatability, QVariantMap *proposedAttributes,
+                                            const QVZRDisplayContext *context) const
+{
+    if (!context || !context->parentItem() || rating() < 2)
+        return;
+    if (details)
+        *details = QString(int(rating() / 2), QChar(0x2605));
+    if (truncatability)
+        *truncatability = 0;
+    if (!proposedAttributes)
+        return;
+    // The stars are drawn in a font that has them at a size that matches the
+    // row; the symbol font of this desktop is DejaVu Sans.
+    const QString fontName = QStringLiteral("DejaVu Sans");
+    const QFont proposed = proposedAttributes->value(QStringLiteral("font")).value<QFont>();
+    const qreal proposedSize = proposed.pointSizeF() > 0 ? proposed.pointSizeF() : 13;
+    const std::optional<QFont> font = fontWithName(fontName, proposedSize + (proposedSize < 12 ? 10.0 : 11.5));
+    if (!font) {
+        logMissingFontWithName(fontName);
+        return;
+    }
+    proposedAttributes->insert(QStringLiteral("font"), *font);
+    proposedAttributes->insert(QStringLiteral("baselineOffset"), -1.5);
+    proposedAttributes->insert(QStringLiteral("kerning"), -1.0);
+}
+
+QString QVZRTrackItem::accessibilityTitleContentDescriptionComponent(bool *omitsDescription) const
+{
+    Q_UNUSED(omitsDescription)
+    return duration(true);
+}
+
+QString QVZRTrackItem::showChildrenActionName() const
+{
+    return QVLocalizedString(QStringLiteral("Browse Song Details"));
+}
+
+bool QVZRTrackItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(browseOptions)
+    return true;
+}
+
+QVZRItemList QVZRTrackItem::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    Q_UNUSED(browseOptions)
+    Q_UNUSED(preferred)
+    QVZRItemList children;
+    if (const auto sameName = identicallyNamedTracks(); sameName && sameName->numberOfItems() >= 1)
+        children.append(sameName);
+    if (m_album)
+        children.append(m_album);
+    if (m_artists) {
+        for (const std::shared_ptr<QVZRArtist> &artist : *m_artists)
+            children.append(artist);
+    }
+    if (m_genre)
+        children.append(m_genre);
+    if (m_composer)
+        children.append(m_composer);
+    return children;
+}
+
+std::shared_ptr<QVZRItem> QVZRTrackItem::parentItem() const
+{
+    if (m_album)
+        return m_album;
+    return QVZRNamedItem::parentItem();
+}
+
+QVZRItemList QVZRTrackItem::additionalInfoItems() const
+{
+    QVZRItemList items;
+    if (!m_mediaItem)
+        return items;
+    const QVMusicMediaItem &record = *m_mediaItem;
+    QString plays;
+    if (record.playCount == 0)
+        plays = QVLocalizedString(QStringLiteral("Never played"));
+    else if (record.playCount == 1)
+        plays = QVLocalizedString(QStringLiteral("Played once"));
+    else
+        plays = QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu times played")), {record.playCount});
+    items.append(QVZRInfoItem::infoItemWithString(plays, QVLocalizedString(QStringLiteral("Play Count"))));
+    if (record.beatsPerMinute)
+        items.append(QVZRInfoItem::infoItemWithString(QStringLiteral("%1 BPM").arg(record.beatsPerMinute),
+                                                      QVLocalizedString(QStringLiteral("Tempo"))));
+    if (record.bitRate)
+        items.append(QVZRInfoItem::infoItemWithString(
+            QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu kbps")), {record.bitRate}),
+            QVLocalizedString(QStringLiteral("Bitrate"))));
+    if (record.lastPlayedDate.isValid())
+        items.append(QVZRInfoItem::infoItemWithDate(record.lastPlayedDate, QVLocalizedString(QStringLiteral("Last Played"))));
+    if (record.addedDate.isValid())
+        items.append(QVZRInfoItem::infoItemWithDate(record.addedDate, QVLocalizedString(QStringLiteral("Added"))));
+    if (record.location.isLocalFile())
+        items.append(QVZRPathInfoItem::infoItemWithPath(record.location.toLocalFile(),
+                                                        QVLocalizedString(QStringLiteral("Song File"))));
+    return items;
+}
+
+QString QVZRAlbumTrackItem::itemListTitleForDisplayContext(const QVZRDisplayContext *context, quint64 options) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(options)
+    const QString name = originalName();
+    const quint64 track = trackNumber();
+    const quint64 disc = discNumber();
+    auto twoDigits = [](quint64 number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); };
+    if (track) {
+        const std::shared_ptr<QVZRAlbum> owner = album();
+        const QString number = owner && owner->isMultiDiscAlbum()
+            ? twoDigits(disc) + QLatin1Char('/') + twoDigits(track)
+            : twoDigits(track);
+        return number + QStringLiteral(" - ") + name;
+    }
+    if (disc)
+        return twoDigits(disc) + QStringLiteral(" - ") + name;
+    return name;
+}
+
+QString QVZRAlbumTrackItem::itemListSubtitleForDisplayContext(const QVZRDisplayContext *context,
+                                                              QVRange *emphasizedRange) const
+{
+    Q_UNUSED(context)
+    Q_UNUSED(emphasizedRange)
+    return QString();
+}
+
+QString QVZRCurrentTrackItem::titleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    return QStringLiteral("%1:  %2")
+        .arg(QVLocalizedString(QStringLiteral("Now Playing")), QVZRTrackItem::titleForDisplayContext(context));
+}
+
+bool QVZRCurrentTrackItem::shouldShowItemListSubtitleForDisplayContext(const QVZRDisplayContext *context) const
+{
+    Q_UNUSED(context)
+    return true;
+}

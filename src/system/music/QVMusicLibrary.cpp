@@ -1,0 +1,338 @@
+#include "QVMusicLibrary.h"
+
+#include "QVCacheManager.h"
+#include "QVDigest.h"
+#include "QVMusicPlaylistFile.h"
+#include "QVRegularFile.h"
+#include "QVSystemLogging.h"
+#include "QVUserFolders.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+constexpr quint32 TagCacheMagic = 0x5A4D5443; // "ZMTC"
+constexpr quint32 TagCacheVersion = 1;
+// The largest folder picture decoded.
+constexpr qint64 MaximumArtworkFileSize = 32 * 1024 * 1024;
+
+QDataStream &operator<<(QDataStream &stream, const QVMusicTrackTags &tags)
+{
+    return stream << tags.title << tags.artist << tags.album << tags.albumArtist << tags.genre << tags.composer
+                  << tags.trackNumber << tags.discNumber << tags.beatsPerMinute << tags.bitRate
+                  << tags.lengthMilliseconds << tags.rating << tags.playCount << tags.hasEmbeddedArtwork;
+}
+
+QDataStream &operator>>(QDataStream &stream, QVMusicTrackTags &tags)
+{
+    return stream >> tags.title >> tags.artist >> tags.album >> tags.albumArtist >> tags.genre >> tags.composer
+        >> tags.trackNumber >> tags.discNumber >> tags.beatsPerMinute >> tags.bitRate >> tags.lengthMilliseconds
+        >> tags.rating >> tags.playCount >> tags.hasEmbeddedArtwork;
+}
+
+// The kind of a file by its type; 0 for files that are no media.
+int mediaKindOfFile(const QMimeDatabase &types, const QString &path)
+{
+    const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QString name = type.name();
+    if (name == QLatin1String("audio/x-m4b"))
+        return QVMusicMediaKindAudiobook;
+    if (name.startsWith(QLatin1String("audio/")) && !type.inherits(QStringLiteral("audio/x-mpegurl"))
+        && name != QLatin1String("audio/x-mpegurl") && name != QLatin1String("audio/x-scpls"))
+        return QVMusicMediaKindSong;
+    if (name.startsWith(QLatin1String("video/")))
+        return QVMusicMediaKindMusicVideo;
+    return 0;
+}
+
+QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
+{
+    const auto found = known.constFind(folder);
+    if (found != known.constEnd())
+        return *found;
+    QString picture;
+    for (const char *name : {"cover.jpg", "folder.jpg", "Cover.jpg", "Folder.jpg"}) {
+        const QString candidate = folder + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo(candidate).isFile()) {
+            picture = candidate;
+            break;
+        }
+    }
+    known.insert(folder, picture);
+    return picture;
+}
+
+} // namespace
+
+QImage QVMusicMediaItem::artwork(const QSize &size) const
+{
+    if (isFile()) {
+        const QImage embedded = QVReadEmbeddedArtwork(location.toLocalFile(), size);
+        if (!embedded.isNull())
+            return embedded;
+    }
+    if (folderArtworkPath.isEmpty())
+        return {};
+    const std::optional<QByteArray> data = QVReadRegularFile(folderArtworkPath, MaximumArtworkFileSize);
+    return data ? QVDecodeArtwork(*data, size) : QImage();
+}
+
+std::shared_ptr<QVMusicLibrary> QVMusicLibrary::libraryWithFolder(const QString &folder, QVError *error)
+{
+    const QString path = folder.isEmpty() ? QVUserFolders::path(QVUserFolders::Folder::Music) : folder;
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        if (error)
+            *error = QVError(QStringLiteral("QVMusicLibraryErrorDomain"), 1,
+                             QStringLiteral("The music folder \"%1\" does not exist").arg(path));
+        return nullptr;
+    }
+    return std::make_shared<QVMusicLibrary>(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+QVMusicLibrary::QVMusicLibrary(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+QString QVMusicLibrary::tagCachePath() const
+{
+    if (!m_tagCachePath.isEmpty())
+        return m_tagCachePath;
+    return QVCacheManager::cacheFolderPath() + QStringLiteral("/MusicTags.cache");
+}
+
+quint64 QVMusicLibrary::persistentIDForString(const QString &string)
+{
+    const QByteArray digest = sha256Digest(string.toUtf8());
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | quint8(digest.at(i));
+    return value;
+}
+
+std::optional<quint64> QVMusicLibrary::persistentIDForPath(const QString &path) const
+{
+    const QString cleaned = QDir::cleanPath(path);
+    if (!cleaned.startsWith(m_folder + QLatin1Char('/')))
+        return std::nullopt;
+    return persistentIDForString(cleaned.mid(m_folder.size() + 1));
+}
+
+void QVMusicLibrary::readTagCache()
+{
+    m_didReadTagCache = true;
+    const QString path = tagCachePath();
+    if (!QFileInfo::exists(path))
+        return;
+    QVError error;
+    const std::optional<QByteArray> data = QVReadRegularFile(path, MaximumTagCacheSize, &error);
+    bool good = false;
+    QHash<QString, CachedTags> entries;
+    if (data) {
+        QDataStream stream(*data);
+        stream.setVersion(QDataStream::Qt_6_4);
+        quint32 magic = 0;
+        quint32 version = 0;
+        qint64 count = -1;
+        stream >> magic >> version >> count;
+        if (magic == TagCacheMagic && version == TagCacheVersion && count >= 0 && count <= data->size()) {
+            for (qint64 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+                QString file;
+                CachedTags cached;
+                stream >> file >> cached.size >> cached.modified >> cached.tags;
+                entries.insert(file, cached);
+            }
+            good = stream.status() == QDataStream::Ok && stream.atEnd();
+        }
+    }
+    if (good) {
+        m_tagCache = std::move(entries);
+        return;
+    }
+    const QString aside = path + QStringLiteral("-disabled-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    QFile::rename(path, aside);
+    qCWarning(lcSystem).noquote() << "Unreadable music tag cache moved aside to" << aside;
+}
+
+void QVMusicLibrary::writeTagCache() const
+{
+    const QString path = tagCachePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray data;
+    {
+        QDataStream stream(&data, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_6_4);
+        stream << TagCacheMagic << TagCacheVersion << qint64(m_tagCache.size());
+        for (auto it = m_tagCache.cbegin(); it != m_tagCache.cend(); ++it)
+            stream << it.key() << it->size << it->modified << it->tags;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        qCWarning(lcSystem).noquote() << "Unable to write the music tag cache" << path << file.errorString();
+}
+
+void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
+{
+    if (!m_didReadTagCache)
+        readTagCache();
+    m_filesRead = 0;
+    m_mediaItems.clear();
+    m_playlists.clear();
+    const QMimeDatabase types;
+    QHash<QString, QString> folderPictures;
+    QHash<QString, CachedTags> seenTags;
+    QStringList playlistFiles;
+    // Per folder: whether it holds anything but playlists.
+    QSet<QString> foldersWithOtherFiles;
+    QSet<QString> folders;
+
+    QDirIterator walk(m_folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        const QString path = walk.next();
+        const QFileInfo info = walk.fileInfo();
+        const QString relative = path.mid(m_folder.size() + 1);
+        if (relative.startsWith(QLatin1Char('.')) || relative.contains(QLatin1String("/.")))
+            continue;
+        const QString parent = info.absolutePath();
+        if (info.isDir()) {
+            if (!info.isSymLink())
+                folders.insert(path);
+            else
+                foldersWithOtherFiles.insert(parent);
+            continue;
+        }
+        if (!info.isFile())
+            continue;
+        if (QVMusicPlaylistFile::isPlaylistPath(path)) {
+            playlistFiles.append(path);
+            continue;
+        }
+        foldersWithOtherFiles.insert(parent);
+        const int kind = mediaKindOfFile(types, path);
+        if (!kind)
+            continue;
+        const qint64 size = info.size();
+        const qint64 modified = info.lastModified().toUTC().toMSecsSinceEpoch();
+        QVMusicTrackTags tags;
+        const auto cached = m_tagCache.constFind(relative);
+        if (cached != m_tagCache.constEnd() && cached->size == size && cached->modified == modified) {
+            tags = cached->tags;
+        } else {
+            ++m_filesRead;
+            tags = QVReadMusicTrackTags(path).value_or(QVMusicTrackTags{});
+        }
+        seenTags.insert(relative, CachedTags{size, modified, tags});
+
+        auto item = std::make_shared<QVMusicMediaItem>();
+        item->persistentID = persistentIDForString(relative);
+        item->title = tags.title;
+        item->artist = tags.artist;
+        item->composer = tags.composer;
+        item->genre = tags.genre;
+        item->albumTitle = tags.album;
+        item->albumArtist = tags.albumArtist;
+        if (!tags.album.isEmpty()) {
+            const QString owner = tags.albumArtist.isEmpty() ? parent.mid(m_folder.size()) : tags.albumArtist;
+            item->albumPersistentID = persistentIDForString(owner + QLatin1Char('\n') + tags.album);
+        }
+        item->mediaKind = kind;
+        item->isVideo = kind == QVMusicMediaKindMusicVideo;
+        item->locationType = QVMusicLocationFile;
+        item->location = QUrl::fromLocalFile(path);
+        item->totalTimeMilliseconds = tags.lengthMilliseconds;
+        item->trackNumber = tags.trackNumber;
+        item->discNumber = tags.discNumber;
+        item->beatsPerMinute = tags.beatsPerMinute;
+        item->bitRate = tags.bitRate;
+        item->rating = qMin<quint64>(tags.rating, 100);
+        item->playCount = tags.playCount;
+        QDateTime added = info.birthTime().toUTC();
+        item->addedDate = added.isValid() ? added : info.lastModified().toUTC();
+        item->folderArtworkPath = folderArtworkIn(parent, folderPictures);
+        m_mediaItems.append(std::move(item));
+    }
+
+    // Playlist folders: folders (below the music folder) holding playlists
+    // and nothing else, deepest first so that a folder of such folders
+    // counts too.
+    QHash<QString, int> playlistCount;
+    for (const QString &file : std::as_const(playlistFiles))
+        ++playlistCount[QFileInfo(file).absolutePath()];
+    QStringList sortedFolders(folders.cbegin(), folders.cend());
+    std::sort(sortedFolders.begin(), sortedFolders.end(),
+              [](const QString &a, const QString &b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
+    QSet<QString> playlistFolders;
+    for (const QString &folder : std::as_const(sortedFolders)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!foldersWithOtherFiles.contains(folder) && playlistCount.value(folder) > 0) {
+            playlistFolders.insert(folder);
+            ++playlistCount[parent];
+        } else {
+            foldersWithOtherFiles.insert(parent);
+        }
+    }
+    auto parentIDOf = [&](const QString &path) -> quint64 {
+        const QString parent = QFileInfo(path).absolutePath();
+        return playlistFolders.contains(parent) ? persistentIDForString(parent.mid(m_folder.size() + 1)) : 0;
+    };
+    for (const QString &folder : std::as_const(playlistFolders)) {
+        QVMusicPlaylist playlist;
+        playlist.persistentID = persistentIDForString(folder.mid(m_folder.size() + 1));
+        playlist.parentID = parentIDOf(folder);
+        playlist.name = QFileInfo(folder).fileName();
+        playlist.kind = 3;
+        m_playlists.append(playlist);
+    }
+
+    QHash<quint64, bool> knownIDs;
+    for (const QVMusicMediaItemPointer &item : std::as_const(m_mediaItems))
+        knownIDs.insert(item->persistentID, true);
+    std::sort(playlistFiles.begin(), playlistFiles.end());
+    for (const QString &file : std::as_const(playlistFiles)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        QVMusicPlaylist playlist;
+        playlist.path = file;
+        playlist.persistentID = persistentIDForString(file.mid(m_folder.size() + 1));
+        playlist.parentID = parentIDOf(file);
+        playlist.name = QFileInfo(file).completeBaseName();
+        playlist.distinguishedKind = QVMusicPlaylistFile::isWritablePlaylistPath(file) ? 0 : 3;
+        for (const QUrl &entry : QVMusicPlaylistFile::read(file)) {
+            if (entry.isLocalFile()) {
+                if (const std::optional<quint64> id = persistentIDForPath(entry.toLocalFile()); id && knownIDs.contains(*id))
+                    playlist.itemIDs.append(*id);
+                continue;
+            }
+            const QString urlString = entry.toString(QUrl::FullyEncoded);
+            const quint64 id = persistentIDForString(urlString);
+            if (!knownIDs.contains(id)) {
+                auto stream = std::make_shared<QVMusicMediaItem>();
+                stream->persistentID = id;
+                stream->title = entry.toDisplayString();
+                stream->locationType = QVMusicLocationStream;
+                stream->location = entry;
+                m_mediaItems.append(std::move(stream));
+                knownIDs.insert(id, true);
+            }
+            playlist.itemIDs.append(id);
+        }
+        m_playlists.append(std::move(playlist));
+    }
+
+    const bool stopped = stop && stop->load(std::memory_order_relaxed);
+    if (!stopped && (m_filesRead > 0 || seenTags.size() != m_tagCache.size())) {
+        m_tagCache = std::move(seenTags);
+        writeTagCache();
+    }
+}

@@ -1,0 +1,333 @@
+#include "../FakeMprisPlayer.h"
+#include "../MusicTestFiles.h"
+#include "QVDesktopApplications.h"
+#include "QVMusicLibrary.h"
+#include "QVMusicPlayer.h"
+#include "QVMusicPlaylistFile.h"
+#include "QVMusicTrackTags.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QVMusicMediaItem *findTitle(const QVMusicLibrary &library, const QString &title)
+{
+    for (const QVMusicMediaItemPointer &item : library.allMediaItems()) {
+        if (item->title == title)
+            return item.get();
+    }
+    return nullptr;
+}
+
+TEST(MusicTrackTags, ReadsWhatTagLibWroteIntoAWAV)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("song.wav"));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(
+        path, {.title = QStringLiteral("Blue 100% Café"), .artist = QStringLiteral("Ann"),
+               .album = QStringLiteral("Days"), .albumArtist = QStringLiteral("Ann & Co"),
+               .genre = QStringLiteral("Jazz"), .composer = QStringLiteral("Bo"), .track = 7, .disc = 2,
+               .popularimeter = 153},
+        1500));
+    const std::optional<QVMusicTrackTags> tags = QVReadMusicTrackTags(path);
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->title, QStringLiteral("Blue 100% Café"));
+    EXPECT_EQ(tags->artist, QStringLiteral("Ann"));
+    EXPECT_EQ(tags->album, QStringLiteral("Days"));
+    EXPECT_EQ(tags->albumArtist, QStringLiteral("Ann & Co"));
+    EXPECT_EQ(tags->genre, QStringLiteral("Jazz"));
+    EXPECT_EQ(tags->composer, QStringLiteral("Bo"));
+    EXPECT_EQ(tags->trackNumber, 7u);
+    EXPECT_EQ(tags->discNumber, 2u);
+    EXPECT_EQ(tags->rating, 60u); // 153 × 100 / 255
+    EXPECT_EQ(tags->lengthMilliseconds, 1500u);
+}
+
+TEST(MusicTrackTags, RefusesWhatIsNoRegularAudioFile)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(QVReadMusicTrackTags(fifo)); // refused, never waited on
+    const QString text = folder.filePath(QStringLiteral("notes.mp3"));
+    ASSERT_TRUE(QVTest::writeFile(text, "just some text, no audio"));
+    EXPECT_FALSE(QVReadMusicTrackTags(text));
+    EXPECT_FALSE(QVParseMusicTrackTags(QByteArray(), QString()));
+}
+
+TEST(MusicPlaylistFile, ReadsEntriesOfEveryForm)
+{
+    const QByteArray m3u = "#EXTM3U\r\n#EXTINF:1,Comment\r\nsub/a.mp3\r\n/abs/b.flac\r\nfile:///abs/c%20d.ogg\r\n"
+                           "http://radio.example/stream\r\nftp://nope.example/x.mp3\r\n\r\n../up.mp3\n";
+    const QList<QUrl> entries = QVMusicPlaylistFile::parseM3U(m3u, QStringLiteral("/music/lists"), false);
+    const QList<QUrl> expected{QUrl::fromLocalFile(QStringLiteral("/music/lists/sub/a.mp3")),
+                               QUrl::fromLocalFile(QStringLiteral("/abs/b.flac")),
+                               QUrl::fromLocalFile(QStringLiteral("/abs/c d.ogg")),
+                               QUrl(QStringLiteral("http://radio.example/stream")),
+                               QUrl::fromLocalFile(QStringLiteral("/music/up.mp3"))};
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(MusicPlaylistFile, DecodesM3UAsUTF8WhenValidElseLatin1)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool forceUTF8;
+        QString path;
+    } cases[] = {
+        {"Caf\xC3\xA9.mp3", false, QStringLiteral("/m/Café.mp3")},
+        {"Caf\xE9.mp3", false, QStringLiteral("/m/Café.mp3")},
+        {"Caf\xC3\xA9.mp3", true, QStringLiteral("/m/Café.mp3")},
+    };
+    for (const auto &testCase : cases) {
+        const QList<QUrl> entries = QVMusicPlaylistFile::parseM3U(testCase.bytes, QStringLiteral("/m"), testCase.forceUTF8);
+        ASSERT_EQ(entries.size(), 1) << testCase.bytes.constData();
+        EXPECT_EQ(entries.constFirst().toLocalFile(), testCase.path) << testCase.bytes.constData();
+    }
+}
+
+TEST(MusicPlaylistFile, ReadsXSPFLocations)
+{
+    const QByteArray xspf = "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
+                            "<track><location>file:///m/a%20b.mp3</location><location>file:///alt.mp3</location></track>"
+                            "<track><title>x</title><location>rel/c%C3%A9.mp3</location></track>"
+                            "<track><location>https://radio.example/live</location></track>"
+                            "</trackList></playlist>";
+    const QList<QUrl> expected{QUrl::fromLocalFile(QStringLiteral("/m/a b.mp3")),
+                               QUrl::fromLocalFile(QStringLiteral("/lists/rel/cé.mp3")),
+                               QUrl(QStringLiteral("https://radio.example/live"))};
+    EXPECT_EQ(QVMusicPlaylistFile::parseXSPF(xspf, QStringLiteral("/lists")), expected);
+    EXPECT_TRUE(QVMusicPlaylistFile::parseXSPF("<playlist><trackList><track><location>", QStringLiteral("/")).isEmpty());
+}
+
+TEST(MusicPlaylistFile, AppendsLinesAndKeepsTheRestByteForByte)
+{
+    QTemporaryDir folder;
+    const QString playlist = folder.filePath(QStringLiteral("Mix.m3u"));
+    const QByteArray original = "#EXTM3U\r\n#EXTINF:10,Old\r\nold.mp3"; // no final line break
+    ASSERT_TRUE(QVTest::writeFile(playlist, original));
+    ASSERT_TRUE(QVMusicPlaylistFile::appendFiles(
+        playlist, {folder.filePath(QStringLiteral("new/a.mp3")), QStringLiteral("/elsewhere/b.mp3")}));
+    EXPECT_EQ(readAll(playlist), original + "\r\nnew/a.mp3\r\n/elsewhere/b.mp3\r\n");
+
+    // A name with a line break would smuggle in another entry: refused, the
+    // file untouched.
+    const QByteArray before = readAll(playlist);
+    QVError error;
+    EXPECT_FALSE(QVMusicPlaylistFile::appendFiles(playlist, {folder.filePath(QStringLiteral("x\n/etc/passwd"))}, &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(readAll(playlist), before);
+    // XSPF playlists are never written.
+    const QString xspf = folder.filePath(QStringLiteral("List.xspf"));
+    ASSERT_TRUE(QVTest::writeFile(xspf, "<playlist/>"));
+    EXPECT_FALSE(QVMusicPlaylistFile::appendFiles(xspf, {folder.filePath(QStringLiteral("a.mp3"))}));
+    EXPECT_EQ(readAll(xspf), QByteArray("<playlist/>"));
+}
+
+class MusicLibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        music = folder.filePath(QStringLiteral("Music"));
+        QDir().mkpath(music);
+    }
+    std::shared_ptr<QVMusicLibrary> library()
+    {
+        QVError error;
+        auto made = QVMusicLibrary::libraryWithFolder(music, &error);
+        if (made)
+            made->setTagCachePath(folder.filePath(QStringLiteral("cache/MusicTags.cache")));
+        return made;
+    }
+    QTemporaryDir folder;
+    QString music;
+};
+
+TEST_F(MusicLibraryTest, MakesRecordsWithStableIDsKindsAndAlbums)
+{
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Ann/Days/01.wav"),
+                                               {.title = QStringLiteral("One"), .artist = QStringLiteral("Ann"),
+                                                .album = QStringLiteral("Days")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Ann/Days/02.wav"),
+                                               {.title = QStringLiteral("Two"), .artist = QStringLiteral("Ann"),
+                                                .album = QStringLiteral("Days")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/loose.wav"),
+                                               {.title = QStringLiteral("Loose"), .artist = QStringLiteral("Ann")}));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/Ann/Days/notes.txt")));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/.hidden/x.wav")));
+    const auto made = library();
+    ASSERT_TRUE(made);
+    made->reloadData();
+    ASSERT_EQ(made->allMediaItems().size(), 3);
+    const QVMusicMediaItem *one = findTitle(*made, QStringLiteral("One"));
+    const QVMusicMediaItem *two = findTitle(*made, QStringLiteral("Two"));
+    const QVMusicMediaItem *loose = findTitle(*made, QStringLiteral("Loose"));
+    ASSERT_TRUE(one && two && loose);
+    EXPECT_EQ(one->persistentID, QVMusicLibrary::persistentIDForString(QStringLiteral("Ann/Days/01.wav")));
+    EXPECT_EQ(one->mediaKind, QVMusicMediaKindSong);
+    EXPECT_EQ(one->locationType, QVMusicLocationFile);
+    EXPECT_NE(one->albumPersistentID, 0u);
+    EXPECT_EQ(one->albumPersistentID, two->albumPersistentID);
+    EXPECT_EQ(loose->albumPersistentID, 0u); // the unknown album
+}
+
+TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
+{
+    const QString song = music + QStringLiteral("/a.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("First")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/b.wav"), {.title = QStringLiteral("Other")}));
+    auto made = library();
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 2);
+
+    made = library(); // a new run reads the cache
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 0);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("First")));
+
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("Changed")}, 300));
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 1);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("Changed")));
+
+    const QString cache = folder.filePath(QStringLiteral("cache/MusicTags.cache"));
+    ASSERT_TRUE(QVTest::writeFile(cache, "damaged"));
+    made = library();
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 2);
+    const QStringList aside = QDir(folder.filePath(QStringLiteral("cache")))
+                                  .entryList({QStringLiteral("MusicTags.cache-disabled-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("cache/")) + aside.constFirst()), QByteArray("damaged"));
+}
+
+TEST_F(MusicLibraryTest, FindsPlaylistsFoldersOfPlaylistsAndStreams)
+{
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/a.wav"), {.title = QStringLiteral("A")}));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/Lists/Party/Mix.m3u"),
+                                  "../../a.wav\nhttp://radio.example/live\nmissing.wav\n"));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/Lists/Party/Old.xspf"), "<playlist/>"));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/Top.m3u8"), "a.wav\n"));
+    const auto made = library();
+    made->reloadData();
+    QHash<QString, QVMusicPlaylist> byName;
+    for (const QVMusicPlaylist &playlist : made->allPlaylists())
+        byName.insert(playlist.name, playlist);
+    ASSERT_TRUE(byName.contains(QStringLiteral("Party")));
+    ASSERT_TRUE(byName.contains(QStringLiteral("Lists")));
+    const QVMusicPlaylist party = byName.value(QStringLiteral("Party"));
+    const QVMusicPlaylist mix = byName.value(QStringLiteral("Mix"));
+    EXPECT_EQ(party.kind, 3);
+    EXPECT_EQ(party.parentID, byName.value(QStringLiteral("Lists")).persistentID);
+    EXPECT_EQ(mix.parentID, party.persistentID);
+    EXPECT_EQ(byName.value(QStringLiteral("Old")).distinguishedKind, 3);
+    EXPECT_EQ(byName.value(QStringLiteral("Top")).parentID, 0u);
+    ASSERT_EQ(mix.itemIDs.size(), 2); // the missing file is left out
+    EXPECT_EQ(mix.itemIDs.at(0), QVMusicLibrary::persistentIDForString(QStringLiteral("a.wav")));
+    const QVMusicMediaItem *stream = nullptr;
+    for (const QVMusicMediaItemPointer &item : made->allMediaItems()) {
+        if (item->persistentID == mix.itemIDs.at(1))
+            stream = item.get();
+    }
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->locationType, QVMusicLocationStream);
+    EXPECT_EQ(stream->location, QUrl(QStringLiteral("http://radio.example/live")));
+}
+
+TEST_F(MusicLibraryTest, AMissingFolderGivesNoLibrary)
+{
+    QVError error;
+    EXPECT_FALSE(QVMusicLibrary::libraryWithFolder(folder.filePath(QStringLiteral("none")), &error));
+    EXPECT_FALSE(error.isNull());
+}
+
+// The music application is the fixture's desktop entry, which writes its
+// arguments to a file when it starts.
+class MusicPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isValid());
+        runtime.emplace();
+        qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        arguments = runtime->filePath(QStringLiteral("arguments"));
+        ASSERT_TRUE(QVTest::writeFile(applications + QStringLiteral("/org.example.Tunes.desktop"),
+                                      "[Desktop Entry]\nType=Application\nName=Tunes\nMimeType=audio/x-mpegurl;\n"
+                                      "Exec=sh -c 'printf \"%s\\\\n\" \"$@\" > "
+                                          + arguments.toUtf8() + "' tunes %U\n"));
+        ASSERT_TRUE(QVTest::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                                      "[Default Applications]\naudio/x-mpegurl=org.example.Tunes.desktop\n"));
+        QVDesktopApplications::invalidateCache();
+        QVMusicPlayer::setBusForTesting(bus.connect(QStringLiteral("music-client")));
+    }
+    void TearDown() override
+    {
+        QVMusicPlayer::setBusForTesting(std::nullopt);
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    PrivateBus bus;
+    std::optional<QTemporaryDir> runtime;
+    QString arguments;
+};
+
+TEST_F(MusicPlayerTest, HandsOneSongAsItsURIAndAListAsAPrivatePlaylist)
+{
+    FakeMprisPlayer other(bus, QStringLiteral("other"), QStringLiteral("org.example.Other"), {});
+    FakeMprisPlayer tunes(bus, QStringLiteral("tunes"), QStringLiteral("org.example.Tunes"));
+    ASSERT_TRUE(tunes.isValid() && other.isValid());
+    QVMusicPlayer &player = QVMusicPlayer::sharedPlayer();
+    EXPECT_EQ(player.musicApplicationIdentifier(), QStringLiteral("org.example.Tunes"));
+    EXPECT_EQ(player.playerService(), QStringLiteral("org.mpris.MediaPlayer2.tunes"));
+
+    const QUrl song = QUrl::fromLocalFile(QStringLiteral("/music/a b.wav"));
+    ASSERT_TRUE(player.playURLs({song}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tunes.openedURIs().size() == 1; }));
+    EXPECT_EQ(tunes.openedURIs().constFirst(), song.toString(QUrl::FullyEncoded));
+
+    const QUrl stream(QStringLiteral("https://radio.example/live"));
+    ASSERT_TRUE(player.playURLs({song, stream, QUrl(QStringLiteral("smb://host/x.mp3"))}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tunes.openedURIs().size() == 2; }));
+    const QString list = QUrl(tunes.openedURIs().at(1)).toLocalFile();
+    EXPECT_TRUE(list.endsWith(QStringLiteral(".m3u8")));
+    EXPECT_EQ(readAll(list), QByteArray("#EXTM3U\n/music/a b.wav\nhttps://radio.example/live\n"));
+    EXPECT_EQ(QFileInfo(list).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(list).absolutePath()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_TRUE(other.openedURIs().isEmpty());
+}
+
+TEST_F(MusicPlayerTest, WithoutAPlayerStartsTheApplicationWithTheSong)
+{
+    const QUrl song = QUrl::fromLocalFile(QStringLiteral("/music/song.wav"));
+    ASSERT_TRUE(QVMusicPlayer::sharedPlayer().playURLs({song}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return readAll(arguments).endsWith('\n'); }));
+    EXPECT_EQ(readAll(arguments), QByteArray("/music/song.wav\n"));
+}
+
+TEST_F(MusicPlayerTest, TellsTheURLOfTheSongThatPlays)
+{
+    FakeMprisPlayer tunes(bus, QStringLiteral("tunes"), QStringLiteral("org.example.Tunes"));
+    EXPECT_TRUE(QVMusicPlayer::sharedPlayer().currentTrackURL().isEmpty());
+    tunes.setPlayingURL(QStringLiteral("file:///music/a.wav"));
+    EXPECT_EQ(QVMusicPlayer::sharedPlayer().currentTrackURL(), QUrl(QStringLiteral("file:///music/a.wav")));
+}
+
+} // namespace
