@@ -3,9 +3,14 @@
 #include "QVZRActionScanner.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCopyActions.h"
+#include "QVZREjectActions.h"
+#include "QVZRFileActions.h"
 #include "QVZRListActions.h"
+#include "QVZRPathItem.h"
 #include "QVZRProcessActions.h"
+#include "QVZRSharingServiceActions.h"
 #include "QVZRStringTransformationAction.h"
+#include "QVZRTagActions.h"
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputActions.h"
 #include "QVZRWebSearchActions.h"
@@ -31,11 +36,15 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRCopyAndPasteNameAction>();
     registerAction<QVZRCopyAsPlainTextAction>();
     registerAction<QVZRCopyNameAction>();
+    registerAction<QVZRBuiltInEjectAction>();
+    registerAction<QVZREjectAllAction>();
     registerAction<QVZREnterCharacterAction>();
     registerAction<QVZREnterColorAction>();
     registerAction<QVZREnterTextAction>();
     registerAction<QVZRForceQuitAction>();
     registerAction<QVZRHideAction>();
+    registerAction<QVZRNewFolderWithSelectionAction>();
+    registerAction<QVZRNewTextDocumentHereAction>();
     registerAction<QVZRHideOthersAction>();
     registerAction<QVZROpenLocationAction>();
     registerAction<QVZRQuitAction>();
@@ -55,6 +64,18 @@ void QVZRBuiltInActions::registerClasses()
                                                  &QVZRSearchWikimediaAction::actionsWithParent);
     QVZRActionScanner::registerBuiltInActionList(QVZRStringTransformationAction::staticClassName(),
                                                  &QVZRStringTransformationAction::actionsWithParent);
+    // The four generic tag actions, while the tags rule is enabled.
+    QVZRActionScanner::registerBuiltInActionList(
+        QVZRBuiltInTagAction::staticClassName(), [](const std::shared_ptr<QVZRObject> &parent) {
+            return QVZRBuiltInTagAction::isTagsRuleEnabled() ? QVZRBuiltInTagAction::genericActionsWithParent(parent)
+                                                              : QVZRItemList();
+        });
+    QVZRBuiltInTagAction::registerMultipleSelectionHandler();
+    QVZRBuiltInEjectAction::registerMultipleSelectionHandler();
+    // The actions rule lists the desktop's share services when it includes them.
+    QVZRActionScanner::setSharingServiceProvider(&QVZRSharingServiceAction::availableActionsWithParent);
+    // A folder sent files without a modifier key offers the file operations.
+    QVZRPathItem::setFileOperationActionsMaker(&QVZRFileOperationAction::actionsForDestination);
     QVZRActionScanner::registerBuiltInActionList(
         QVZRRecentItemsAction::staticClassName(), [](const std::shared_ptr<QVZRObject> &parent) {
             const std::shared_ptr<QVZRRecentItemsAction> &action = QVZRRecentItemsAction::sharedInstance();

@@ -119,9 +119,6 @@ inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 inline constexpr Name ActionsWithoutClass[] = {
     AddToThingsAction,
     CurrentSafariPageAction,
-    EjectAllAction,
-    NewFolderWithSelectionAction,
-    NewTextDocumentHereAction,
     ThingsListAction,
 };
 
