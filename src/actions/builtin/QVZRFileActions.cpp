@@ -188,6 +188,8 @@ QVZRActionResponse QVZRNewTextDocumentHereAction::openInDisplayContext(const QVZ
     QFileDialog dialog(nullptr, localizeString(QStringLiteral("New Text Document Here")), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // An existing document is opened, never replaced: nothing to confirm.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept, localizeString(QStringLiteral("New Document")));
     // Text and Markdown first, any other name too.
     dialog.setNameFilters({localizeString(QStringLiteral("Text Documents (*.txt *.md)")),
