@@ -1,6 +1,7 @@
 #include "QVZRBuiltInActions.h"
 
 #include "QVZRActionScanner.h"
+#include "QVZRAsynchronousSpotlightSearchAction.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCopyActions.h"
 #include "QVZREjectActions.h"
@@ -11,6 +12,7 @@
 #include "QVZRSharingServiceActions.h"
 #include "QVZRStringTransformationAction.h"
 #include "QVZRTagActions.h"
+#include "QVZRTagGroup.h"
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputActions.h"
 #include "QVZRWebSearchActions.h"
@@ -27,6 +29,8 @@ template<class T> void registerAction()
 
 void QVZRBuiltInActions::registerClasses()
 {
+    // Made by class name only: the scanner lists Search in Spotlight.
+    registerAction<QVZRAsynchronousSpotlightSearchAction>();
     registerAction<QVZRBuiltInCalculatorAction>();
     registerAction<QVZRClearRecentItemsAction>();
     registerAction<QVZRClearTextInputHistoryAction>();
@@ -67,10 +71,15 @@ void QVZRBuiltInActions::registerClasses()
     // The four generic tag actions, while the tags rule is enabled.
     QVZRActionScanner::registerBuiltInActionList(
         QVZRBuiltInTagAction::staticClassName(), [](const std::shared_ptr<QVZRObject> &parent) {
-            return QVZRBuiltInTagAction::isTagsRuleEnabled() ? QVZRBuiltInTagAction::genericActionsWithParent(parent)
+            return QVZRBuiltInTagAction::isTagsRuleEnabled(parent) ? QVZRBuiltInTagAction::genericActionsWithParent(parent)
                                                               : QVZRItemList();
         });
     QVZRBuiltInTagAction::registerMultipleSelectionHandler();
+    // Tags sent files apply themselves through the tag actions.
+    QVZRTagGroup::setTagActionMaker([](quint64 kind, const QStringList &tagNames) {
+        return std::static_pointer_cast<QVZRItem>(
+            QVZRBuiltInTagAction::tagActionWithParent(nullptr, kind, tagNames, true));
+    });
     QVZRBuiltInEjectAction::registerMultipleSelectionHandler();
     // The actions rule lists the desktop's share services when it includes them.
     QVZRActionScanner::setSharingServiceProvider(&QVZRSharingServiceAction::availableActionsWithParent);

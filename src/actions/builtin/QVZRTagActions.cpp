@@ -10,9 +10,8 @@
 #include "QVZRConfiguration.h"
 #include "QVZRHabits.h"
 #include "QVZRMultipleSelectionHandler.h"
-#include "QVZRMultipleSelectionItem.h"
-#include "QVZRPathItem.h"
 #include "QVZRStoredClassNames.h"
+#include "QVZRTagGroup.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -99,9 +98,7 @@ QVZRItemList QVZRBuiltInTagAction::genericActionsWithParent(const std::shared_pt
 
 QStringList QVZRBuiltInTagAction::pathsForReadingFinderTagsOfItem(const std::shared_ptr<QVZRItem> &item)
 {
-    if (std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(item) || std::dynamic_pointer_cast<QVZRPathItem>(item))
-        return item->paths();
-    return {};
+    return QVZRTagGroup::pathsForReadingFinderTagsOfItem(item);
 }
 
 std::optional<QStringList> QVZRBuiltInTagAction::finderTagsOfItem(const std::shared_ptr<QVZRItem> &item,
@@ -120,11 +117,20 @@ std::optional<QStringList> QVZRBuiltInTagAction::finderTagsOfItem(const std::sha
     return all;
 }
 
-QStringList QVZRBuiltInTagAction::knownTagNames()
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRBuiltInTagAction::indexingRules(const std::shared_ptr<QVZRObject> &near)
 {
+    // The configuration of the rule the action belongs to, else the program's.
+    const auto rule = std::dynamic_pointer_cast<QVZRIndexingRule>(near);
+    if (const auto owner = rule ? std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration()) : nullptr)
+        return owner->indexingRules();
     if (!QVZRConfiguration::isConfigurationInitialized())
         return {};
-    for (const std::shared_ptr<QVZRIndexingRule> &rule : QVZRConfiguration::sharedConfiguration().indexingRules()) {
+    return QVZRConfiguration::sharedConfiguration().indexingRules();
+}
+
+QStringList QVZRBuiltInTagAction::knownTagNames(const std::shared_ptr<QVZRObject> &near)
+{
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : indexingRules(near)) {
         if (!QVZRModelObject::isModelClassKindOf(rule->className(), QVZRStoredClassNames::TagsRule))
             continue;
         QStringList names;
@@ -135,11 +141,9 @@ QStringList QVZRBuiltInTagAction::knownTagNames()
     return {};
 }
 
-bool QVZRBuiltInTagAction::isTagsRuleEnabled()
+bool QVZRBuiltInTagAction::isTagsRuleEnabled(const std::shared_ptr<QVZRObject> &near)
 {
-    if (!QVZRConfiguration::isConfigurationInitialized())
-        return false;
-    for (const std::shared_ptr<QVZRIndexingRule> &rule : QVZRConfiguration::sharedConfiguration().indexingRules()) {
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : indexingRules(near)) {
         if (QVZRModelObject::isModelClassKindOf(rule->className(), QVZRStoredClassNames::TagsRule))
             return rule->isEnabled();
     }
@@ -300,10 +304,10 @@ QVZRItemList QVZRBuiltInTagAction::candidateActions(const QStringList &presentTa
         names = presentTags;
         break;
     case Replace:
-        names = knownTagNames();
+        names = knownTagNames(parentObject());
         break;
     case Add:
-        for (const QString &name : knownTagNames()) {
+        for (const QString &name : knownTagNames(parentObject())) {
             if (!presentTags.contains(name))
                 names.append(name);
         }

@@ -14,6 +14,8 @@
 #include "QVError.h"
 #include "QVZRAction.h"
 
+class QVZRIndexingRule;
+
 class QVZRBuiltInTagAction : public QVZRAction
 {
 public:
@@ -42,11 +44,12 @@ public:
     // with the error, as soon as one read fails.
     static std::optional<QStringList> finderTagsOfItem(const std::shared_ptr<QVZRItem> &item, QVError *error);
     // The tag names the tags rule knows: the names of the first tags rule's
-    // items.
-    static QStringList knownTagNames();
+    // items, in the configuration of the rule near (an action's parent), else
+    // the program's.
+    static QStringList knownTagNames(const std::shared_ptr<QVZRObject> &near = nullptr);
     // Whether a tags rule exists and is enabled (the generic actions are
     // listed only then).
-    static bool isTagsRuleEnabled();
+    static bool isTagsRuleEnabled(const std::shared_ptr<QVZRObject> &near = nullptr);
 
     // The names of the kinds (null outside 1 to 4): the generic one, and the
     // verbose one for names.
@@ -95,6 +98,7 @@ public:
     bool performActionWithItem(const std::shared_ptr<QVZRItem> &item);
 
 private:
+    static QList<std::shared_ptr<QVZRIndexingRule>> indexingRules(const std::shared_ptr<QVZRObject> &near);
     QVZRItemList candidateActions(const QStringList &presentTags) const;
 
     quint64 m_kind;

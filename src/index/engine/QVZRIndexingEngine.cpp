@@ -8,6 +8,7 @@
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRFileScanner.h"
+#include "QVZRTagsScanner.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 #include "QVZRRuleScanners.h"
@@ -37,6 +38,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRTagsScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

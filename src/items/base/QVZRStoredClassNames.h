@@ -43,13 +43,12 @@ inline constexpr Name SafariReadingListRule{"QVZRSafariReadingListRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
 inline constexpr Name ServicesRule{"QVZRServicesRule"};
 inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
-inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
     CalendarsRule,  CloudDocumentsRule, ContactsRule,      CyberduckRule,       DevelopmentResourcesRule, EmojiRule,
     FrameworksRule, KindRule,           ReminderListsRule, SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule,
-    ServicesRule,   ShortcutsRule,      TagsRule,          UserAccountsRule,
+    ServicesRule,   ShortcutsRule,      UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -136,7 +135,6 @@ inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHan
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
 inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
-inline constexpr Name TagGroup{"QVZRTagGroup"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
     CalendarTextInputHandler,
@@ -149,7 +147,6 @@ inline constexpr Name OtherClassesWithoutClass[] = {
     SearchGoogleTextInputHandler,
     SearchWikimediaTextInputHandler,
     SpotlightTextInputHandler,
-    TagGroup,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -171,6 +168,8 @@ inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
 inline constexpr Name ScriptActionResultItem{"QVZRScriptActionResultItem"};
 inline constexpr Name TagAction{"QVZRTagAction"};
+inline constexpr Name TagsRule{"QVZRTagsRule"};
+inline constexpr Name TagsScanner{"QVZRTagsScanner"};
 inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
 inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};
 

@@ -576,7 +576,8 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
     loadedClasses.sort();
     EXPECT_EQ(loadedClasses,
               (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRFolderContentsRule"),
-                           QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule")}));
+                           QStringLiteral("QVZRHistoryRule"), QStringLiteral("QVZRSafariTopSitesRule"),
+                           QStringLiteral("QVZRTagsRule")}));
 
     std::shared_ptr<QVZRBookmarksRule> bookmarks;
     std::shared_ptr<QVZRHistoryRule> history;

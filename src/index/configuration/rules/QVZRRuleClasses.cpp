@@ -14,6 +14,7 @@
 #include "QVZRPrefPanesRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
+#include "QVZRTagsRule.h"
 #include "QVZRThemesRule.h"
 #include "QVZRWorkflowsRule.h"
 
@@ -32,6 +33,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRTagsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();
