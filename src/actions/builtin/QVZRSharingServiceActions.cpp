@@ -2,6 +2,7 @@
 
 #include "QVApplicationLists.h"
 #include "QVBundle.h"
+#include "QVDesktopApplications.h"
 #include "QVFileManagerExtensions.h"
 #include "QVLocalization.h"
 #include "QVPasteboard.h"
@@ -88,9 +89,11 @@ QString QVZRSharingServiceAction::iconName(bool highlighted) const
 {
     Q_UNUSED(highlighted)
     if (sharingServiceName() == composeEmailServiceName()) {
+        // The mail program's icon, by its desktop file id.
         const QString mailer = QVDefaultApplicationPathForURLScheme(QStringLiteral("mailto"));
-        if (!mailer.isEmpty())
-            return mailer;
+        const QString identifier = mailer.isEmpty() ? QString() : QVDesktopApplications::bundleIdentifierOfDesktopEntry(mailer);
+        if (!identifier.isEmpty())
+            return identifier;
     }
     return QStringLiteral("Web/URL");
 }
