@@ -49,11 +49,12 @@ protected:
     {
         const QString path = files->filePath(name);
         EXPECT_TRUE(QVTest::writeFile(path, "text"));
-        if (value)
+        if (value) {
             EXPECT_EQ(::setxattr(QFile::encodeName(path).constData(), QVTagsAttributeName, value->constData(),
                                  size_t(value->size()), 0),
                       0)
                 << "the temporary folder keeps no user attributes: " << strerror(errno);
+        }
         return path;
     }
     // The raw attribute value, or nothing when the file has none.

@@ -59,9 +59,10 @@ protected:
     }
     std::shared_ptr<QVZRItem> group(const QString &name) const
     {
-        for (const auto &item : tagsRule->items())
+        for (const auto &item : tagsRule->items()) {
             if (item->className() == QVZRTagGroup::staticClassName() && item->displayName() == name)
                 return item;
+        }
         return nullptr;
     }
     QStringList memberPaths(const std::shared_ptr<QVZRItem> &item) const
