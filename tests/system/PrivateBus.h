@@ -48,6 +48,8 @@ public:
     PrivateBus &operator=(const PrivateBus &) = delete;
 
     bool isValid() const { return !m_address.isEmpty(); }
+    // The address clients connect to (for the variables that name a bus).
+    const QString &address() const { return m_address; }
 
     // A new connection to the bus under the name (unique within the process).
     QDBusConnection connect(const QString &name)

@@ -9,7 +9,7 @@
 // command does nothing. Main thread only.
 #pragma once
 
-#include "QVZRStoredClassNames.h"
+#include "QVZRTagGroup.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ public:
                                                           const QStringList &tagNames)>;
 
     static QString staticClassName() { return QStringLiteral("QVZRTagAction"); }
-    static QString tagGroupClassName() { return QVZRStoredClassNames::TagGroup; }
+    static QString tagGroupClassName() { return QVZRTagGroup::staticClassName(); }
 
     static std::shared_ptr<QVZRItem> tagActionWithParent(const std::shared_ptr<QVZRObject> &parent, qint64 kind,
                                                          const QStringList &tagNames)

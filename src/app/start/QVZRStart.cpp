@@ -19,6 +19,8 @@
 #include "QVZRComponentInstallationController.h"
 #include "QVZRComponentInstallationWindow.h"
 #include "QVZRConfiguration.h"
+#include "QVZREjectAction.h"
+#include "QVZREjectActions.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
@@ -32,8 +34,11 @@
 #include "QVZRProcessItem.h"
 #include "QVZRProcessItems.h"
 #include "QVZRScriptingBusService.h"
+#include "QVZRSharingServiceActions.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
+#include "QVZRTagAction.h"
+#include "QVZRTagActions.h"
 #include "QVZRTextInputHandlers.h"
 #include "QVZRTheme.h"
 #include "QVZRThemeItem.h"
@@ -127,6 +132,17 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
         QVZRActions::install();
+        // The window's Remove Tag command runs the tag actions.
+        QVZRTagAction::setActionMaker(
+            [](const std::shared_ptr<QVZRObject> &parent, qint64 kind, const QStringList &tagNames) {
+                return std::static_pointer_cast<QVZRItem>(
+                    QVZRBuiltInTagAction::tagActionWithParent(parent, quint64(kind), tagNames, true));
+            });
+        // Texts handed to share services as files do not outlive a run.
+        QVZRSharingServiceAction::removeTemporaryFiles();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &QVZRSharingServiceAction::removeTemporaryFiles);
+        // The window's Eject command ejects what the disk service can.
+        QVZREjectAction::setEjectablePathsFinder(&QVZRBuiltInEjectAction::ejectablePathsFromPaths);
         // The themes rule lists the installed themes.
         QVZRThemesScanner::install();
     };

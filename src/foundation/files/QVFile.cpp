@@ -10,6 +10,7 @@
 #include "QVPropertyList.h"
 #include "QVRegularFile.h"
 #include "QVStringExtensions.h"
+#include "QVTagsAttribute.h"
 
 #include <QFile>
 #include <QHash>
@@ -24,7 +25,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -642,19 +642,10 @@ int QVFile::colorLabel() const
 
 std::optional<QStringList> QVFile::tags() const
 {
-    char buffer[4096];
-    const ssize_t length = ::getxattr(encoded(m_path).constData(), "user.xdg.tags", buffer, sizeof buffer);
-    if (length <= 0)
+    QStringList names;
+    if (!QVReadTagNames(m_path, &names) || names.isEmpty())
         return std::nullopt;
-    QStringList tags;
-    for (const QString &tag : QString::fromUtf8(buffer, length).split(u',')) {
-        const QString trimmed = tag.trimmed();
-        if (!trimmed.isEmpty())
-            tags.append(trimmed);
-    }
-    if (tags.isEmpty())
-        return std::nullopt;
-    return tags;
+    return names;
 }
 
 void QVFile::resetCachesForTesting()

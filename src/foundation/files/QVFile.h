@@ -132,8 +132,8 @@ public:
     QString typeIdentifier() const;
     // Colour labels do not exist on this system: 0.
     int colorLabel() const;
-    // The file's tags ("user.xdg.tags" extended attribute, comma-separated),
-    // or nothing when it has none.
+    // The file's tags (QVTagsAttribute.h), or nothing when it has none or
+    // they cannot be read.
     std::optional<QStringList> tags() const;
 
     // Forgets the kept extension answers and descriptions, so tests can

@@ -58,6 +58,16 @@ public:
         return std::make_shared<QVZRIndexObserver>();
     }
 
+    // The path observer that also re-indexes when a file's status or
+    // attributes change (the tags of files live in an attribute).
+    virtual std::shared_ptr<QVZRIndexObserver> attributePathObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                     const QStringList &observedPaths)
+    {
+        Q_UNUSED(rule)
+        Q_UNUSED(observedPaths)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
     // An observer that compares the modification dates of the paths while the
     // application with the bundle identifier runs (the file modification date
     // observer).

@@ -23,6 +23,7 @@
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
+#include "QVZRTagsScanner.h"
 #include "QVZRTowerScanner.h"
 
 namespace {
@@ -69,6 +70,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRSafariTopSitesScanner>();
     QVZRRegisterIndexScannerClass<QVZRSafariReadingListScanner>();
     QVZRRegisterIndexScannerClass<QVZRSafariCloudTabsScanner>();
+    QVZRRegisterIndexScannerClass<QVZRTagsScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

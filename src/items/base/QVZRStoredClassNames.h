@@ -40,14 +40,12 @@ inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
 inline constexpr Name ServicesRule{"QVZRServicesRule"};
 inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
-inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule,    CloudDocumentsRule, ContactsRule,  DevelopmentResourcesRule,
-    EmojiRule,        FrameworksRule,     KindRule,      ReminderListsRule,
-    ScriptsRule,      ServicesRule,       ShortcutsRule, TagsRule,
-    UserAccountsRule,
+    CalendarsRule, CloudDocumentsRule, ContactsRule,  DevelopmentResourcesRule,
+    EmojiRule,     FrameworksRule,     KindRule,      ReminderListsRule,
+    ScriptsRule,   ServicesRule,       ShortcutsRule, UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -101,8 +99,9 @@ inline constexpr Name StringTransformationAction{"QVZRStringTransformationAction
 inline constexpr Name ThingsListAction{"QVZRThingsListAction"};
 
 inline constexpr Name ActionsWithoutClass[] = {
-    AddToThingsAction,         CurrentSafariPageAction, EjectAllAction, NewFolderWithSelectionAction,
-    NewTextDocumentHereAction, ThingsListAction,
+    AddToThingsAction,
+    CurrentSafariPageAction,
+    ThingsListAction,
 };
 
 // Text input handlers, item groups and multiple-selection handlers that
@@ -116,11 +115,10 @@ inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
-inline constexpr Name TagGroup{"QVZRTagGroup"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
     CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
-    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler, TagGroup,
+    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -160,6 +158,8 @@ inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHan
 inline constexpr Name SearchTemplateTextInputHandler{"QVZRSearchTemplateTextInputHandler"};
 inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
 inline constexpr Name TagAction{"QVZRTagAction"};
+inline constexpr Name TagsRule{"QVZRTagsRule"};
+inline constexpr Name TagsScanner{"QVZRTagsScanner"};
 inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
 inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};
 

@@ -1340,9 +1340,27 @@ QVZRActionResponse QVZRPathItem::dragToFolder(const std::shared_ptr<QVZRItem> &a
         QVFileOperationManager::defaultManager().performFileOperation(operation, sources, path());
         return QVZRActionResponseShowResultItems;
     }
-    // The copy and move actions that let the user choose belong to the
-    // actions, which offer none yet.
-    return QVZRActionResponseFailed;
+    // The user chooses among the file operation actions.
+    const FileOperationActionsMaker &make = fileOperationActionsMaker();
+    if (!make)
+        return QVZRActionResponseFailed;
+    const QVZRItemList actions = make(path());
+    if (actions.isEmpty())
+        return QVZRActionResponseFailed;
+    if (items)
+        *items = actions;
+    return QVZRActionResponseShowSendToTargets;
+}
+
+QVZRPathItem::FileOperationActionsMaker &QVZRPathItem::fileOperationActionsMaker()
+{
+    static FileOperationActionsMaker maker;
+    return maker;
+}
+
+void QVZRPathItem::setFileOperationActionsMaker(FileOperationActionsMaker maker)
+{
+    fileOperationActionsMaker() = std::move(maker);
 }
 
 QVZRActionResponse QVZRPathItem::openFolderContents()

@@ -88,6 +88,12 @@ public:
 
     // A trailing "/" removed from a path of two or more characters.
     static QString normalizedPath(const QString &path);
+
+    // The actions a folder offers for files sent to it without a modifier key
+    // (move, copy, link… into the folder), which the actions install; until
+    // then such a send fails.
+    using FileOperationActionsMaker = std::function<QVZRItemList(const QString &destination)>;
+    static void setFileOperationActionsMaker(FileOperationActionsMaker maker);
     // The identifier of a path: the prefix, ":" and the path with "~" for the
     // home folder and "@" for the install tree.
     static QVZRItemIdentifier itemIdentifierWithPrefix(const QString &prefix, const QString &path);
@@ -231,6 +237,7 @@ private:
     QVZRActionResponse dragToFolder(const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                     QVZRItemList *items);
     QVZRActionResponse runExecutable(QVZRLaunchOptions options);
+    static FileOperationActionsMaker &fileOperationActionsMaker();
 
 
     // The interned type token (never freed).

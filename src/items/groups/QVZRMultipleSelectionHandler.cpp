@@ -2,6 +2,7 @@
 
 #include "QVZRCharacterItem.h"
 #include "QVZRPathItem.h"
+#include "QVZRTagGroup.h"
 #include "QVZRTrackGroup.h"
 #include "QVZRURLItem.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
@@ -46,6 +47,15 @@ Table &table()
         searches.acceptsArgument
             = QVZRWebSearchActionHandlerForMultipleSelection::acceptsArgumentWhenOpeningMultipleSelection();
         made->handlers.insert(QVZRWebSearchActionHandlerForMultipleSelection::staticClassName(), searches);
+
+        QVZRMultipleSelectionHandler tags;
+        tags.openItems = QVZRTagGroup::openItems;
+        tags.sendToActionName
+            = static_cast<QString (*)(const std::shared_ptr<QVZRItem> &, const QVZRItemList &, Qt::KeyboardModifiers)>(
+                QVZRTagGroup::sendToActionNameForSourceItem);
+        tags.canRevealItems = [](const QVZRItemList &) { return false; };
+        tags.acceptsArgument = true;
+        made->handlers.insert(QVZRTagGroup::staticClassName(), tags);
         return made;
     }();
     return *shared;

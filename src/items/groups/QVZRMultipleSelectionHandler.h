@@ -3,7 +3,8 @@
 // operations that open, reveal and send the parts together. The multiple
 // selection item looks the table up by the handler's class name; path items
 // open their paths at once, characters type as one string, URL items open
-// their URLs at once, web searches search each. A class without own entries
+// their URLs at once, web searches search each, tags apply to what is sent
+// to them together. A class without own entries
 // acts with the item base's defaults.
 #pragma once
 

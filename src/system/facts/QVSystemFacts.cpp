@@ -205,8 +205,25 @@ QStringList QVMountedVolumePathsInTable(const QByteArray &mountTable, bool inclu
     return paths;
 }
 
+namespace {
+
+std::optional<QByteArray> &mountTableOverride()
+{
+    static std::optional<QByteArray> table;
+    return table;
+}
+
+} // namespace
+
+void QVSetMountTableForTesting(const std::optional<QByteArray> &mountTable)
+{
+    mountTableOverride() = mountTable;
+}
+
 QStringList QVMountedVolumePaths(bool includeHiddenVolumes)
 {
+    if (mountTableOverride())
+        return QVMountedVolumePathsInTable(*mountTableOverride(), includeHiddenVolumes);
     QFile mounts(QStringLiteral("/proc/self/mounts"));
     if (!mounts.open(QIODevice::ReadOnly))
         return {};
@@ -216,10 +233,25 @@ QStringList QVMountedVolumePaths(bool includeHiddenVolumes)
 QSet<QString> QVMountPointsOfPaths(const QStringList &paths)
 {
     QSet<QString> mountPoints;
+    const QStringList table
+        = mountTableOverride() ? QVMountedVolumePathsInTable(*mountTableOverride(), true) : QStringList();
     for (const QString &path : paths) {
         struct stat status;
         if (path.isEmpty() || ::stat(QVEncodeFileName(path).constData(), &status) != 0)
             continue;
+        if (mountTableOverride()) {
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            QString best;
+            for (const QString &mountPoint : table) {
+                const bool holds = mountPoint == u'/' || canonical == mountPoint
+                    || canonical.startsWith(mountPoint + u'/');
+                if (holds && mountPoint.size() > best.size())
+                    best = mountPoint;
+            }
+            if (!best.isEmpty())
+                mountPoints.insert(best);
+            continue;
+        }
         const QStorageInfo storage(path);
         if (storage.isValid())
             mountPoints.insert(storage.rootPath());

@@ -69,6 +69,10 @@ QStringList QVMountedVolumePathsInTable(const QByteArray &mountTable, bool inclu
 // The mount points of the file systems that hold the paths; paths that do
 // not exist are skipped.
 QSet<QString> QVMountPointsOfPaths(const QStringList &paths);
+// Tests: a mount table in place of the system's (nothing: the system's
+// again). The mount points of paths are then the longest mount point of the
+// table that holds each path's canonical form.
+void QVSetMountTableForTesting(const std::optional<QByteArray> &mountTable);
 // Whether the path lies on one mounted file system other than the root's.
 bool QVPathIsOnNonBootVolume(const QString &path);
 // Renames with the system call: the new path, or a null string on failure.

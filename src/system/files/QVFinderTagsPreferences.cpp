@@ -2,6 +2,8 @@
 
 #include "QVFileSystemEventStream.h"
 #include "QVNotificationCenter.h"
+#include "QVSystemLogging.h"
+#include "QVZRApplicationSupport.h"
 
 #include <array>
 
@@ -32,8 +34,41 @@ quint64 colorLabelFromValue(const QVariant &value)
 void QVFinderTagsPreferences::initSharedInstance()
 {
     QVShared<QVFinderTagsPreferences>::initSharedInstance();
-    // There is no store whose files could be watched, so no stream is made.
-    updateTagColorLabels(false);
+    if (!useSupportFolderStore())
+        updateTagColorLabels(false);
+}
+
+QVariantMap QVFinderTagsPreferences::defaultTagDictionary()
+{
+    static const char *const names[] = {"Gray", "Green", "Purple", "Blue", "Yellow", "Red", "Orange"};
+    QVariantList entries;
+    for (qint64 label = 1; const char *name : names)
+        entries.append(QVariantMap{{QStringLiteral("n"), QString::fromLatin1(name)}, {QStringLiteral("l"), label++}});
+    return {{QStringLiteral("FinderTags"), entries}};
+}
+
+bool QVFinderTagsPreferences::useSupportFolderStore()
+{
+    const QString path = QVZRApplicationSupportPath(storeFileName());
+    if (path.isNull())
+        return false;
+    // An unreadable store is moved aside by the reading, so the defaults stand
+    // until the user writes a new one.
+    setTagDictionaryReader([] {
+        const QVariant store = QVZRReadApplicationSupportFile(storeFileName(), QMetaType::QVariantMap);
+        return store.isValid() ? store.toMap() : defaultTagDictionary();
+    });
+    m_eventStreams.clear();
+    auto stream = QVFileSystemEventStream::streamForPath(path);
+    stream->setIncludeFileEvents(true);
+    stream->setLatency(0.2);
+    stream->setDelegate(this);
+    if (!stream->start()) {
+        qCWarning(lcSystem, "Could not watch the tags file %s", qUtf8Printable(path));
+        return false;
+    }
+    m_eventStreams.push_back(std::move(stream));
+    return true;
 }
 
 std::optional<quint64> QVFinderTagsPreferences::colorLabelForTagName(const QString &name) const

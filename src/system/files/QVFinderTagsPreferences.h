@@ -3,12 +3,17 @@
 // rule; it announces changes so that tag items follow the user's settings
 // without a relaunch. Main thread only.
 //
-// This desktop keeps no store of defined tags, so there are no names, no
-// labels and nothing to watch. Reading a store goes through a replaceable
-// reader (none by default); every re-read compares with what is known and
-// announces only a change: QVFinderTagsPreferencesDidChangeNotification
-// (object: the shared instance), after the signals tagColorLabelsChanged()
-// and tagNamesChanged() of what changed, in that order.
+// The store is "Tags.plist" in the support folder: under "FinderTags" an
+// array of entries, each a dictionary with the name "n" and the colour label
+// "l". While the file is absent the seven coloured tags stand (Gray 1,
+// Green 2, Purple 3, Blue 4, Yellow 5, Red 6, Orange 7); a file that is no
+// such property list is moved aside and the seven stand again. The file is
+// watched, so an edit takes effect at once. Reading a store goes through a
+// replaceable reader (tests give their own); every re-read compares with
+// what is known and announces only a change:
+// QVFinderTagsPreferencesDidChangeNotification (object: the shared
+// instance), after the signals tagColorLabelsChanged() and tagNamesChanged()
+// of what changed, in that order.
 #pragma once
 
 #include "QVFileSystemEventStreamDelegate.h"
@@ -60,6 +65,14 @@ public:
     // Reads through the reader from now on (null: no store). The read it
     // makes at once announces nothing, like the first read at start-up.
     void setTagDictionaryReader(TagDictionaryReader reader);
+    // Reads and watches "Tags.plist" of the support folder from now on (what
+    // the shared instance does when it is made). False without a support
+    // folder or when the file cannot be watched.
+    bool useSupportFolderStore();
+    // The store's name in the support folder.
+    static QString storeFileName() { return QStringLiteral("Tags.plist"); }
+    // The dictionary of the seven coloured tags that stand without a store.
+    static QVariantMap defaultTagDictionary();
 
 signals:
     void tagColorLabelsChanged();

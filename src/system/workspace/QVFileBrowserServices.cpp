@@ -14,6 +14,7 @@
 #include "QVPathExtensions.h"
 #include "QVProcess.h"
 #include "QVSystemLogging.h"
+#include "QVVolumeEjector.h"
 #include "QVWorkspace.h"
 
 #include <QDBusConnectionInterface>
@@ -225,12 +226,8 @@ void QVFileBrowserServices::ejectDevicesAtPaths(const QStringList &paths)
         if (QDir::isAbsolutePath(path))
             volumes.append(path);
     }
-    if (volumes.isEmpty())
-        return;
-    if (!QProcess::startDetached(QStringLiteral("gio"),
-                                 QStringList{QStringLiteral("mount"), QStringLiteral("--eject"), QStringLiteral("--")}
-                                     + volumes))
-        qCWarning(lcSystem, "Could not start gio to eject %s", qUtf8Printable(volumes.join(QStringLiteral(", "))));
+    if (!volumes.isEmpty())
+        QVVolumeEjector::sharedInstance().ejectVolumes(volumes);
 }
 
 bool QVFileBrowserServices::shouldMoveToTrash(const QStringList &paths)

@@ -13,8 +13,8 @@
 // shown at all. The preference of another file
 // browser ("PreferredFileBrowser" 2) names a program that does not exist
 // here, so every value acts as the desktop's file manager. Items go to the
-// freedesktop trash of their volume; ejecting goes through "gio mount
-// --eject". The current window of the file manager cannot be addressed, so
+// freedesktop trash of their volume; ejecting goes through the disk service
+// (QVVolumeEjector). The current window of the file manager cannot be addressed, so
 // the current-window flags change nothing.
 //
 // Main thread.
@@ -61,7 +61,8 @@ public:
     // the background; the handler gets the new paths in the order of the
     // given ones, or nothing when no copy was made. Nothing happens for no paths.
     void duplicatePaths(const QStringList &paths, std::function<void(std::optional<QStringList>)> completionHandler);
-    // Ejects the volumes (absolute paths).
+    // Ejects the volumes (absolute mount points) in the background; a
+    // failure is told in an alert naming the volume.
     void ejectDevicesAtPaths(const QStringList &paths);
 
     // Asks as below, then moves the items to the trash one by one; the items

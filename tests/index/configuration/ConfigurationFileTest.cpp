@@ -556,6 +556,8 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
 			<key>aliasName</key><string>Servers</string></dict>
 		<dict><key>className</key><string>QVZRTagsRule</string>
 			<key>enabled</key><false/></dict>
+		<dict><key>className</key><string>QVZRCalendarsRule</string>
+			<key>enabled</key><false/></dict>
 	</array>
 </dict>
 </plist>
@@ -567,7 +569,7 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
     file.close();
     const QVariantList stored
         = QVPropertyList::readFile(file.fileName()).toMap().value(QStringLiteral("rules")).toList();
-    ASSERT_EQ(stored.size(), 6);
+    ASSERT_EQ(stored.size(), 7);
 
     const auto loaded = QVZRConfiguration::create();
     QStringList loadedClasses;
@@ -577,7 +579,7 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
     EXPECT_EQ(loadedClasses,
               (QStringList{QStringLiteral("QVZRBookmarksRule"), QStringLiteral("QVZRCyberduckRule"),
                            QStringLiteral("QVZRFolderContentsRule"), QStringLiteral("QVZRHistoryRule"),
-                           QStringLiteral("QVZRSafariTopSitesRule")}));
+                           QStringLiteral("QVZRSafariTopSitesRule"), QStringLiteral("QVZRTagsRule")}));
 
     std::shared_ptr<QVZRBookmarksRule> bookmarks;
     std::shared_ptr<QVZRHistoryRule> history;

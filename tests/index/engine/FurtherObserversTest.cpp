@@ -9,6 +9,10 @@
 #include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRMetadataQueryObserver.h"
 #include "QVZRNotificationObserver.h"
+#include "QVZREngineIndexObserverFactory.h"
+#include "QVFinderTagsPreferences.h"
+#include "QVFileSystemEventStream.h"
+#include "QVZRTagsRule.h"
 #include "QVNotificationCenter.h"
 #include "QVZRRunningApplicationsPoller.h"
 #include "QVZRSQLiteObserver.h"
@@ -67,6 +71,30 @@ TEST_F(FurtherObservers, NotificationsWithinTheDelayGiveOneUpdate)
     QVNotificationCenter::defaultCenter().post(QStringLiteral("TestChangedNotification"));
     clock->advance(1.0);
     EXPECT_EQ(indexingCenter->requests.size(), 2);
+}
+
+TEST_F(FurtherObservers, TagsRuleRescansWhenTheUsersTagsChange)
+{
+    // The engine's observers, not the recording ones of the fixture.
+    QVZRIndexObserverFactory::setSharedFactory(std::make_shared<QVZREngineIndexObserverFactory>());
+    auto rule = enabledRule<QVZRTagsRule>();
+    const QList<std::shared_ptr<QVZRIndexObserver>> made = rule->indexObservers();
+    QVFinderTagsPreferences &preferences = QVFinderTagsPreferences::sharedInstance();
+    QVariantMap store = QVFinderTagsPreferences::defaultTagDictionary();
+    preferences.setTagDictionaryReader([&store] { return store; });
+    clock->advance(1.0);
+    EXPECT_TRUE(indexingCenter->requests.isEmpty());
+    // What an edit of the store does: read again, a changed list announced.
+    store = {{QStringLiteral("FinderTags"), QVariantList{QVariantMap{{QStringLiteral("n"), QStringLiteral("Work")}}}}};
+    QVFileSystemEventStream stream(QStringLiteral("/nonexistent"), QVFileSystemEventStream::EventIdSinceNow);
+    preferences.fileSystemEventStream(stream, event(QStringLiteral("/nonexistent"), QVFileSystemEvent::ItemModified));
+    clock->advance(1.0);
+    EXPECT_EQ(reasons(), QStringList{QStringLiteral("NotificationObserver received ")
+                                     + QVFinderTagsPreferencesDidChangeNotification});
+    for (const auto &observer : made)
+        observer->invalidate();
+    preferences.setTagDictionaryReader(nullptr);
+    QVZRIndexObserverFactory::setSharedFactory(observers);
 }
 
 TEST_F(FurtherObservers, NotificationEvaluationRefusesAndInvalidateEndsListening)

@@ -4,6 +4,7 @@
 #include "QVPathExtensions.h"
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
+#include "QVZREngineIndexObserverFactory.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexScannerBase.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -287,6 +289,32 @@ TEST_F(PathObserver, HiddenChangeBelowTheRootIsIgnoredButAVisibleOneCounts)
     ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/.git/index")));
     EXPECT_TRUE(waitForRequests(0));
     ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/visible")));
+    EXPECT_TRUE(waitForRequests(1));
+    observer->invalidate();
+}
+
+TEST_F(PathObserver, AttributeChangeCountsOnlyForAnAttributeObserver)
+{
+    const QString tagged = root + QStringLiteral("/tagged.txt");
+    ASSERT_TRUE(QVTest::writeFile(tagged));
+    const auto setTags = [&](const QByteArray &value) {
+        ASSERT_EQ(::setxattr(QFile::encodeName(tagged).constData(), "user.xdg.tags", value.constData(),
+                             size_t(value.size()), 0),
+                  0)
+            << "the temporary folder keeps no user attributes";
+    };
+    auto rule = enabledRule();
+    auto plain = started(rule, {root}, true);
+    setTags("Red");
+    EXPECT_TRUE(waitForRequests(0));
+    plain->invalidate();
+
+    auto observer = std::dynamic_pointer_cast<QVZRPathObserver>(
+        QVZREngineIndexObserverFactory().attributePathObserver(rule, {root}));
+    ASSERT_TRUE(observer);
+    observer->watchedPaths();
+    QVPerformSyncOnThread(QVZRPathObserver::fileSystemEventThread(), [] {});
+    setTags("Red,Work");
     EXPECT_TRUE(waitForRequests(1));
     observer->invalidate();
 }

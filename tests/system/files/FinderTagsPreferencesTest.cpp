@@ -2,8 +2,10 @@
 #include "QVFinderTagsPreferences.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
+#include "QVZRApplicationSupport.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -186,6 +188,36 @@ TEST_F(FinderTagsPreferences, StoreFileWatchedByAStreamIsReadAgainWhenReplaced)
     ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("notification")); }));
     EXPECT_EQ(preferences().tagNames(), QStringList({QStringLiteral("Work"), QStringLiteral("Play")}));
     EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Play")), 4u);
+}
+
+TEST_F(FinderTagsPreferences, SupportFolderStoreHasTheSevenUntilWrittenAndFollowsEdits)
+{
+    const QString storePath = QVZRApplicationSupportPath(QVFinderTagsPreferences::storeFileName());
+    ASSERT_FALSE(storePath.isNull());
+    QFile::remove(storePath);
+    ASSERT_TRUE(preferences().useSupportFolderStore());
+    EXPECT_EQ(preferences().tagNames(),
+              QStringList({QStringLiteral("Gray"), QStringLiteral("Green"), QStringLiteral("Purple"),
+                           QStringLiteral("Blue"), QStringLiteral("Yellow"), QStringLiteral("Red"),
+                           QStringLiteral("Orange")}));
+    EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Red")), 6u);
+    EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Gray")), 1u);
+
+    ASSERT_TRUE(QVPropertyList::writeFile(storePath, tagDictionary({tag(QStringLiteral("Work"), qint64(4))}),
+                                          QVPropertyList::Format::XML));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("notification")); }));
+    EXPECT_EQ(preferences().tagNames(), QStringList{QStringLiteral("Work")});
+    EXPECT_EQ(preferences().colorLabelForTagName(QStringLiteral("Work")), 4u);
+
+    // A store that is no property list is kept aside, never overwritten.
+    announced.clear();
+    ASSERT_TRUE(QVTest::writeFile(storePath, "not a property list"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return announced.contains(QStringLiteral("notification")); }));
+    EXPECT_EQ(preferences().tagNames().size(), 7);
+    const QStringList aside = QDir(QFileInfo(storePath).path())
+                                  .entryList({QVFinderTagsPreferences::storeFileName() + QStringLiteral(".unreadable-*")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile::remove(QFileInfo(storePath).path() + u'/' + aside.first());
 }
 
 } // namespace

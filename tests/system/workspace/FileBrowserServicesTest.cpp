@@ -1,8 +1,10 @@
 #include "QVFileBrowserServices.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
+#include "QVVolumeEjector.h"
 
 #include "DesktopFixtures.h"
+#include "FakeUDisks.h"
 #include "PrivateBus.h"
 #include "TestSupport.h"
 
@@ -217,15 +219,26 @@ TEST(FileBrowserServices, DuplicatesBesideTheOriginals)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder copy"))).isDir());
 }
 
-TEST(FileBrowserServices, EjectsThroughGio)
+TEST(FileBrowserServices, EjectsThroughTheDiskService)
 {
-    Recorder gio(QStringLiteral("gio"));
-    FakePrograms::PathGuard path(gio.folder.path());
+    PrivateBus bus;
+    FakeUDisks udisks(bus);
+    ASSERT_TRUE(udisks.isValid());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    udisks.setBlock(QStringLiteral("block_devices/sdb1"),
+                    {.mountPoints = {QStringLiteral("/media/usb stick")},
+                     .drive = FakeUDisks::path(QStringLiteral("drives/Stick"))});
+    udisks.setDrive(QStringLiteral("drives/Stick"), {});
+    QVVolumeEjector::sharedInstance().forgetState();
     QVFileBrowserServices::sharedInstance().ejectDevicesAtPaths(
         {QStringLiteral("/media/usb stick"), QStringLiteral("relative")});
-    EXPECT_EQ(gio.waitForRuns().value(0).arguments,
-              (QStringList{QStringLiteral("mount"), QStringLiteral("--eject"), QStringLiteral("--"),
-                           QStringLiteral("/media/usb stick")}));
+    const QStringList expected{QStringLiteral("Unmount ") + FakeUDisks::path(QStringLiteral("block_devices/sdb1")),
+                               QStringLiteral("PowerOff ") + FakeUDisks::path(QStringLiteral("drives/Stick"))};
+    EXPECT_TRUE(QVTest::waitUntil([&] { return udisks.actions() == expected; }))
+        << qPrintable(udisks.actions().join(u'\n'));
+    EXPECT_TRUE(QVTest::waitUntil([] { return !QVVolumeEjector::sharedInstance().isEjecting(); }));
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    QVVolumeEjector::sharedInstance().forgetState();
 }
 
 #include "FileBrowserServicesTest.moc"

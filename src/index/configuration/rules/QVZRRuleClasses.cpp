@@ -20,6 +20,7 @@
 #include "QVZRSafariReadingListRule.h"
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSnippetsRule.h"
+#include "QVZRTagsRule.h"
 #include "QVZRThemesRule.h"
 #include "QVZRTopSitesRule.h"
 #include "QVZRTowerRule.h"
@@ -45,6 +46,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRTowerRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZROnePasswordRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRTransmitRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRTagsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();

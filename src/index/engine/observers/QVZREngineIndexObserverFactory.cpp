@@ -17,6 +17,16 @@ QVZREngineIndexObserverFactory::pathObserver(const std::shared_ptr<QVZRIndexingR
 }
 
 std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::attributePathObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                      const QStringList &observedPaths)
+{
+    auto observer = std::make_shared<QVZRPathObserver>(rule, observedPaths, true);
+    observer->setAttributeChangesTriggerReindexing(true);
+    observer->startFileSystemEventStreams();
+    return observer;
+}
+
+std::shared_ptr<QVZRIndexObserver>
 QVZREngineIndexObserverFactory::appFileModificationDateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                                 const QStringList &observedPaths,
                                                                 const QString &appBundleIdentifier)

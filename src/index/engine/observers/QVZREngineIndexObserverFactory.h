@@ -14,6 +14,8 @@ public:
     std::shared_ptr<QVZRIndexObserver> pathObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                     const QStringList &observedPaths,
                                                     bool modificationTriggersReindexing) override;
+    std::shared_ptr<QVZRIndexObserver> attributePathObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                             const QStringList &observedPaths) override;
     std::shared_ptr<QVZRIndexObserver> appFileModificationDateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                                        const QStringList &observedPaths,
                                                                        const QString &appBundleIdentifier) override;

@@ -322,9 +322,12 @@ void QVZRPathObserver::fileSystemEventOccurred(bool folderStream, const QVFileSy
             return;
         }
     }
-    const quint32 mask = folderStream
-        ? (m_modificationTriggersReindexing ? FolderModificationEventMask : FolderEventMask)
-        : FileEventMask;
+    const quint32 mask = (folderStream
+                              ? (m_modificationTriggersReindexing ? FolderModificationEventMask : FolderEventMask)
+                              : FileEventMask)
+        | (m_attributeChangesTriggerReindexing
+               ? quint32(QVFileSystemEvent::ItemInodeMetaMod | QVFileSystemEvent::ItemXattrMod)
+               : 0u);
     if (!(event.flags() & mask))
         return;
     if (shouldUpdateIndexForPath(event.absolutePath())) {

@@ -70,6 +70,9 @@ public:
 
     const QStringList &observedPaths() const { return m_observedPaths; }
     bool modificationTriggersReindexing() const { return m_modificationTriggersReindexing; }
+    // Changes of a file's status and attributes (its tags) trigger
+    // re-indexing too; set before the streams start.
+    void setAttributeChangesTriggerReindexing(bool trigger) { m_attributeChangesTriggerReindexing = trigger; }
     bool isDelayedIndexUpdateScheduled() const { return m_delayedIndexUpdateScheduled.load(); }
     void setDelayedIndexUpdateScheduled(bool scheduled) { m_delayedIndexUpdateScheduled.store(scheduled); }
     bool wasInvalidated() const { return m_wasInvalidated.load(); }
@@ -143,6 +146,7 @@ private:
     QHash<QString, std::shared_ptr<QVFileSystemEventStream>> m_fileSystemEventStreams;
     QSet<QString> m_fileSystemEventStreamsObservingDirectories;
     const bool m_modificationTriggersReindexing;
+    bool m_attributeChangesTriggerReindexing = false;
     std::atomic<bool> m_ignoreHistoricEvents{false};
     std::atomic<bool> m_wasInvalidated{false};
     std::atomic<bool> m_delayedIndexUpdateScheduled{false};

@@ -1,0 +1,120 @@
+#include "QVTagsAttribute.h"
+
+#include "QVFileSystemNames.h"
+
+#include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <sys/xattr.h>
+
+namespace {
+
+QVError posixError(int code, const QString &path)
+{
+    return QVError(QVPOSIXErrorDomain, code, QString::fromLocal8Bit(strerror(code)), {{QVFilePathErrorKey, path}});
+}
+
+bool meansNoTags(int code)
+{
+    return code == ENODATA || code == ENOTSUP || code == EOPNOTSUPP;
+}
+
+} // namespace
+
+QStringList QVTagNamesFromAttributeValue(const QByteArray &value)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString &part : QString::fromUtf8(value).split(u',')) {
+        const QString name = part.trimmed();
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
+    }
+    return names;
+}
+
+QByteArray QVAttributeValueFromTagNames(const QStringList &names)
+{
+    return names.join(u',').toUtf8();
+}
+
+bool QVIsStorableTagName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u',');
+}
+
+bool QVReadTagNames(const QString &path, QStringList *names, QVError *error)
+{
+    const QByteArray file = QVEncodeFileName(path);
+    // The value may change between asking its size and reading it: ask again
+    // a few times before giving up.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = ::getxattr(file.constData(), QVTagsAttributeName, nullptr, 0);
+        if (size < 0) {
+            const int code = errno;
+            if (!meansNoTags(code)) {
+                QVSetError(error, posixError(code, path));
+                return false;
+            }
+            if (names)
+                names->clear();
+            return true;
+        }
+        if (size > QVTagsAttributeMaximumSize) {
+            QVSetError(error, posixError(E2BIG, path));
+            return false;
+        }
+        QByteArray value(qsizetype(size), Qt::Uninitialized);
+        const ssize_t read = size == 0 ? 0 : ::getxattr(file.constData(), QVTagsAttributeName, value.data(), size_t(size));
+        if (read < 0) {
+            const int code = errno;
+            if (code == ERANGE)
+                continue;
+            if (!meansNoTags(code)) {
+                QVSetError(error, posixError(code, path));
+                return false;
+            }
+            value.clear();
+        } else {
+            value.truncate(read);
+        }
+        if (names)
+            *names = QVTagNamesFromAttributeValue(value);
+        return true;
+    }
+    QVSetError(error, posixError(ERANGE, path));
+    return false;
+}
+
+bool QVWriteTagNames(const QString &path, const QStringList &names, QVError *error)
+{
+    for (const QString &name : names) {
+        if (!QVIsStorableTagName(name)) {
+            QVSetError(error,
+                       QVError(QVPOSIXErrorDomain, EINVAL,
+                               QStringLiteral("The tag name “%1” cannot be stored: tag names hold no commas.").arg(name),
+                               {{QVFilePathErrorKey, path}}));
+            return false;
+        }
+    }
+    const QByteArray file = QVEncodeFileName(path);
+    if (names.isEmpty()) {
+        if (::removexattr(file.constData(), QVTagsAttributeName) != 0 && errno != ENODATA) {
+            QVSetError(error, posixError(errno, path));
+            return false;
+        }
+        return true;
+    }
+    const QByteArray value = QVAttributeValueFromTagNames(names);
+    if (value.size() > QVTagsAttributeMaximumSize) {
+        QVSetError(error, posixError(E2BIG, path));
+        return false;
+    }
+    if (::setxattr(file.constData(), QVTagsAttributeName, value.constData(), size_t(value.size()), 0) != 0) {
+        QVSetError(error, posixError(errno, path));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "QVZRTagGroup.h"
+
+#include "QVFinderTagsPreferences.h"
+#include "QVLocalization.h"
+#include "QVStringFormat.h"
+#include "QVTagsAttribute.h"
+#include "QVZRItemSorting.h"
+#include "QVZRMultipleSelectionItem.h"
+#include "QVZRPathItem.h"
+
+#include <QPainter>
+#include <QSet>
+
+namespace {
+
+QVZRTagGroup::TagActionMaker &tagActionMaker()
+{
+    static QVZRTagGroup::TagActionMaker maker;
+    return maker;
+}
+
+QStringList tagNamesOfGroups(const QVZRItemList &groups)
+{
+    QStringList names;
+    for (const std::shared_ptr<QVZRItem> &group : groups)
+        names.append(group->originalName());
+    return names;
+}
+
+} // namespace
+
+std::shared_ptr<QVZRTagGroup> QVZRTagGroup::tagGroupWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                               const QString &tagName, const QVZRItemList &items)
+{
+    const QString name = tagName.normalized(QString::NormalizationForm_KC);
+    return QVZRItem::create<QVZRTagGroup>(parent, name, name, items);
+}
+
+void QVZRTagGroup::setTagActionMaker(TagActionMaker maker)
+{
+    tagActionMaker() = std::move(maker);
+}
+
+QStringList QVZRTagGroup::pathsForReadingFinderTagsOfItem(const std::shared_ptr<QVZRItem> &item)
+{
+    if (std::dynamic_pointer_cast<QVZRMultipleSelectionItem>(item) || std::dynamic_pointer_cast<QVZRPathItem>(item))
+        return item->paths();
+    return {};
+}
+
+QVZRItemList QVZRTagGroup::tagActions(const std::shared_ptr<QVZRItem> &source, const QStringList &tagNames,
+                                      Qt::KeyboardModifiers modifiers)
+{
+    const TagActionMaker &make = tagActionMaker();
+    if (!make || tagNames.isEmpty())
+        return {};
+    // Command is Super (Meta), Option is Alt.
+    const Qt::KeyboardModifiers keys
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    bool add = false;
+    bool remove = false;
+    bool replace = false;
+    if (keys == (Qt::AltModifier | Qt::MetaModifier)) {
+        replace = true;
+    } else if (keys == Qt::MetaModifier) {
+        add = true;
+    } else if (keys == Qt::AltModifier) {
+        remove = true;
+    } else {
+        const QSet<QString> given(tagNames.cbegin(), tagNames.cend());
+        for (const QString &path : pathsForReadingFinderTagsOfItem(source)) {
+            QStringList present;
+            QVReadTagNames(path, &present);
+            const QSet<QString> tags(present.cbegin(), present.cend());
+            if (tags.intersects(given))
+                remove = true;
+            if (tags != given) {
+                if (!tags.isEmpty())
+                    replace = true;
+                if (!tags.contains(given))
+                    add = true;
+            }
+            if (add && remove && replace)
+                break;
+        }
+    }
+    QVZRItemList actions;
+    if (add)
+        actions.append(make(1, tagNames));
+    if (remove)
+        actions.append(make(2, tagNames));
+    if (replace)
+        actions.append(make(4, tagNames));
+    actions.removeAll(nullptr);
+    return actions;
+}
+
+QVZRIconDrawingHandler QVZRTagGroup::iconDrawingHandler() const
+{
+    const QColor color = QVFinderTagsPreferences::sharedInstance().colorForTagName(originalName());
+    return [color](QPainter &painter, bool highlighted, const QRectF &rect) {
+        const QRectF dot = rect.adjusted(rect.width() / 8, rect.height() / 8, -rect.width() / 8, -rect.height() / 8);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        // A tag without a colour is drawn as a ring.
+        const bool filled = color.isValid() && color.alpha() > 0;
+        const QColor outline = highlighted ? QColor(Qt::white) : (filled ? color.darker(120) : QColor(0x8a8a8e));
+        painter.setPen(QPen(outline, std::max<qreal>(1.0, rect.width() / 32)));
+        painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(dot);
+        painter.restore();
+        return true;
+    };
+}
+
+QString QVZRTagGroup::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                    Qt::KeyboardModifiers modifiers) const
+{
+    return sendToActionNameForSourceItem(
+        sourceItem, {std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()))},
+        modifiers);
+}
+
+QVZRActionResponse QVZRTagGroup::openInDisplayContext(const QVZRDisplayContext *context,
+                                                      const std::shared_ptr<QVZRItem> &argument,
+                                                      QVZRLaunchOptions options, QVZRItemList *items)
+{
+    return openItems({std::static_pointer_cast<QVZRItem>(shared_from_this())}, context, argument, options, items);
+}
+
+QString QVZRTagGroup::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
+                                                    const QVZRItemList &targetItems, Qt::KeyboardModifiers modifiers)
+{
+    const QStringList names = tagNamesOfGroups(targetItems);
+    const QVZRItemList actions = tagActions(sourceItem, names, modifiers);
+    if (actions.isEmpty())
+        return QString();
+    if (actions.size() == 1)
+        return actions.first()->originalName();
+    if (names.size() == 1)
+        return QVStringWithFormat(QVLocalizeString<QVZRTagGroup>(QStringLiteral("Apply Tag “%@”")), {names.first()});
+    return QVStringWithFormat(QVLocalizeString<QVZRTagGroup>(QStringLiteral("Apply %lu Tags")), {qint64(names.size())});
+}
+
+QVZRActionResponse QVZRTagGroup::openItems(const QVZRItemList &items, const QVZRDisplayContext *context,
+                                           const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                           QVZRItemList *returnedItems)
+{
+    if (argument) {
+        const QVZRItemList actions
+            = tagActions(argument, tagNamesOfGroups(items), QVZRItem::modifierFlagsFromLaunchOptions(options));
+        if (actions.isEmpty())
+            return QVZRActionResponseFailed;
+        if (actions.size() == 1)
+            return actions.first()->openInDisplayContext(context, argument, options, returnedItems);
+        if (returnedItems)
+            *returnedItems = actions;
+        return QVZRActionResponseShowSendToTargets;
+    }
+    if (items.size() < 2)
+        return QVZRActionResponseBrowseChildren;
+    // The files that carry every one of the tags.
+    QVZRItemList common = items.first()->children(0);
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        const QVZRItemList members = items.at(i)->children(0);
+        common.removeIf([&members](const std::shared_ptr<QVZRItem> &item) {
+            return std::none_of(members.cbegin(), members.cend(),
+                                [&item](const std::shared_ptr<QVZRItem> &member) { return member->isEqual(*item); });
+        });
+    }
+    if (returnedItems)
+        *returnedItems = {QVZRItem::create<QVZRTagGroup>(nullptr, QString(), QString(), QVZRSortItemsByPrecedence(common))};
+    return QVZRActionResponseBrowseChildren;
+}
