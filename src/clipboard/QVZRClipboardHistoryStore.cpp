@@ -79,6 +79,17 @@ private:
     QPointer<QVZRClipboardHistoryStore> m_store;
 };
 
+// The registered defaults that decide whether the stored history is read:
+// registered alone before the rest (whose password managers take a look
+// around the system) when the history is read ahead.
+QVariantMap readingDefaults()
+{
+    return {
+        {QStringLiteral("ClipboardHistoryEnabled"), true},
+        {QStringLiteral("PersistentClipboardHistory"), true},
+    };
+}
+
 const QString ShowKey = QStringLiteral("ShowClipboardHistoryHotKey");
 const QString SelectKey = QStringLiteral("SelectFromClipboardHistoryHotKey");
 const QString PasteKey = QStringLiteral("PasteClipboardHistoryHotKey");
@@ -110,17 +121,15 @@ QVZRClipboardHistoryStore::Environment QVZRClipboardHistoryStore::Environment::s
 QVariantMap QVZRClipboardHistoryStore::registeredDefaults()
 {
     const QString sounds = QVZRApplicationSupport::sharedInstance().soundsFolder();
-    return {
+    QVariantMap registered{
         {QStringLiteral("ClipboardHistoryAction"), 1},
         {QStringLiteral("ClipboardHistoryPreferPlainText"), false},
         {QStringLiteral("ClipboardHistoryCapacity"), -1},
-        {QStringLiteral("ClipboardHistoryEnabled"), true},
         {QStringLiteral("ClipboardHistoryIgnoreApplications"), QVariant(QVZRInstalledPasswordManagerIdentifiers())},
         {QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"), false},
         {QStringLiteral("ClipboardHistoryMaxDataSize"), 0},
         {QStringLiteral("ClipboardHistorySampleInterval"), 500},
         {QStringLiteral("ReriZazerEnabled"), true},
-        {QStringLiteral("PersistentClipboardHistory"), true},
         {ShowKey, QStringLiteral("Option-Command-42")},
         {SelectKey, QStringLiteral("Command-42")},
         {PasteKey, QStringLiteral("Control-Option-Command-9")},
@@ -130,6 +139,8 @@ QVariantMap QVZRClipboardHistoryStore::registeredDefaults()
         {QStringLiteral("ReriZazerSoundEffect"),
          sounds.isEmpty() ? QString(QStringLiteral("")) : sounds + QStringLiteral("/ReriZazer")},
     };
+    registered.insert(readingDefaults());
+    return registered;
 }
 
 void QVZRClipboardHistoryStore::registerDefaults()
@@ -356,7 +367,7 @@ std::future<CacheRead> &pendingCacheRead()
 void QVZRClipboardHistoryStore::beginReadingCache()
 {
     dropCacheRead();
-    registerDefaults();
+    defaults().registerDefaults(readingDefaults());
     if (!defaults().boolForKey(QStringLiteral("ClipboardHistoryEnabled"))
         || !defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
         return;
