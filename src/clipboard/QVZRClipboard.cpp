@@ -26,13 +26,25 @@ void QVZRClipboard::registerClasses()
         });
 }
 
+void QVZRClipboard::beginReadingHistory()
+{
+    QVZRClipboardHistoryStore::beginReadingCache();
+}
+
 void QVZRClipboard::installHistory()
 {
     auto store = std::make_shared<QVZRClipboardHistoryStore>();
+    // A read the store did not take (the history was switched off since).
+    QVZRClipboardHistoryStore::dropCacheRead();
     QVZRClipboardHistory::setClipboardHistory(store);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, store.get(),
                      [weak = std::weak_ptr<QVZRClipboardHistoryStore>(store)] {
                          if (const auto history = weak.lock())
                              history->applicationWillTerminate();
                      });
+}
+
+void QVZRClipboard::dropHistoryRead()
+{
+    QVZRClipboardHistoryStore::dropCacheRead();
 }

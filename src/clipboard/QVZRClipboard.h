@@ -6,13 +6,19 @@
 // when the application quits) once the configuration is loaded: the entries
 // it reads back from its cache stand for items of the configuration's item
 // store. A start that only hands over to a running Zinnor installs no history.
+// The launcher begins reading the stored history on a pool thread before it
+// makes its window (beginReadingHistory()), and the installed history takes
+// what was read; whatever no history took is dropped before the program ends
+// (dropHistoryRead()).
 #pragma once
 
 class QVZRClipboard
 {
 public:
     static void registerClasses();
+    static void beginReadingHistory();
     static void installHistory();
+    static void dropHistoryRead();
 
     QVZRClipboard() = delete;
 };

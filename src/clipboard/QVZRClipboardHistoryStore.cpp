@@ -23,10 +23,13 @@
 #include "QVZRKeyWindowProcessObserver.h"
 #include "QVZRReriZazerRequirementsController.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <cmath>
+#include <future>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,17 @@ private:
     QPointer<QVZRClipboardHistoryStore> m_store;
 };
 
+// The registered defaults that decide whether the stored history is read:
+// registered alone before the rest (whose password managers take a look
+// around the system) when the history is read ahead.
+QVariantMap readingDefaults()
+{
+    return {
+        {QStringLiteral("ClipboardHistoryEnabled"), true},
+        {QStringLiteral("PersistentClipboardHistory"), true},
+    };
+}
+
 const QString ShowKey = QStringLiteral("ShowClipboardHistoryHotKey");
 const QString SelectKey = QStringLiteral("SelectFromClipboardHistoryHotKey");
 const QString PasteKey = QStringLiteral("PasteClipboardHistoryHotKey");
@@ -107,17 +121,15 @@ QVZRClipboardHistoryStore::Environment QVZRClipboardHistoryStore::Environment::s
 QVariantMap QVZRClipboardHistoryStore::registeredDefaults()
 {
     const QString sounds = QVZRApplicationSupport::sharedInstance().soundsFolder();
-    return {
+    QVariantMap registered{
         {QStringLiteral("ClipboardHistoryAction"), 1},
         {QStringLiteral("ClipboardHistoryPreferPlainText"), false},
         {QStringLiteral("ClipboardHistoryCapacity"), -1},
-        {QStringLiteral("ClipboardHistoryEnabled"), true},
         {QStringLiteral("ClipboardHistoryIgnoreApplications"), QVariant(QVZRInstalledPasswordManagerIdentifiers())},
         {QStringLiteral("ClipboardHistoryIgnoreApplicationsEnabled"), false},
         {QStringLiteral("ClipboardHistoryMaxDataSize"), 0},
         {QStringLiteral("ClipboardHistorySampleInterval"), 500},
         {QStringLiteral("ReriZazerEnabled"), true},
-        {QStringLiteral("PersistentClipboardHistory"), true},
         {ShowKey, QStringLiteral("Option-Command-42")},
         {SelectKey, QStringLiteral("Command-42")},
         {PasteKey, QStringLiteral("Control-Option-Command-9")},
@@ -127,6 +139,8 @@ QVariantMap QVZRClipboardHistoryStore::registeredDefaults()
         {QStringLiteral("ReriZazerSoundEffect"),
          sounds.isEmpty() ? QString(QStringLiteral("")) : sounds + QStringLiteral("/ReriZazer")},
     };
+    registered.insert(readingDefaults());
+    return registered;
 }
 
 void QVZRClipboardHistoryStore::registerDefaults()
@@ -263,18 +277,23 @@ size_t snapshotHash(const QVPasteboardSnapshot &snapshot)
 
 } // namespace
 
-void QVZRClipboardHistoryStore::readCache()
+namespace {
+
+using Entries = QList<std::shared_ptr<QVZRClipboardHistoryItem>>;
+
+// The stored entries of the cache file, each kept unless an entry kept
+// before is equal to it, as a search through the list would find; equal
+// entries share the hash of their fingerprints (both have one) or of their
+// snapshots (otherwise), so only those are compared, and thousands of
+// entries load in linear time. Any thread.
+Entries storedEntries(const QString &path)
 {
-    const QVariant cache = QVCacheManager::cacheNamed(cacheName(), QMetaType::QVariantList);
-    // Each entry is kept unless an entry kept before is equal to it, as a
-    // search through the list would find; equal entries share the hash of
-    // their fingerprints (both have one) or of their snapshots (otherwise),
-    // so only those are compared, and thousands of entries load in linear
-    // time.
+    const QVariant cache = QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantList);
+    Entries entries;
     QMultiHash<size_t, qsizetype> byFingerprint;
     QMultiHash<size_t, qsizetype> bySnapshot;
     const QVariantList values = cache.toList();
-    m_items.reserve(values.size());
+    entries.reserve(values.size());
     for (const QVariant &value : values) {
         std::shared_ptr<QVZRClipboardHistoryItem> entry = QVZRClipboardHistoryItem::decoded(value);
         if (!entry)
@@ -282,17 +301,104 @@ void QVZRClipboardHistoryStore::readCache()
         const bool hasFingerprint = !entry->fingerprint().isEmpty();
         const size_t fingerprint = hasFingerprint ? fingerprintHash(entry->fingerprint()) : 0;
         const size_t snapshot = snapshotHash(entry->snapshot());
-        const auto equalAmong = [this, &entry](const QList<qsizetype> &indexes) {
+        const auto equalAmong = [&entries, &entry](const QList<qsizetype> &indexes) {
             return std::any_of(indexes.cbegin(), indexes.cend(),
-                               [this, &entry](qsizetype index) { return m_items.at(index)->isEqual(*entry); });
+                               [&entries, &entry](qsizetype index) { return entries.at(index)->isEqual(*entry); });
         };
         if ((hasFingerprint && equalAmong(byFingerprint.values(fingerprint))) || equalAmong(bySnapshot.values(snapshot)))
             continue;
         if (hasFingerprint)
-            byFingerprint.insert(fingerprint, m_items.size());
-        bySnapshot.insert(snapshot, m_items.size());
-        m_items.append(std::move(entry));
+            byFingerprint.insert(fingerprint, entries.size());
+        bySnapshot.insert(snapshot, entries.size());
+        entries.append(std::move(entry));
     }
+    return entries;
+}
+
+// What tells one file at a path from another: a file written again (by
+// rename, as caches are) has another inode or date.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+
+    static FileStamp of(const QString &path)
+    {
+        FileStamp stamp;
+        struct stat status{};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = status.st_dev;
+        stamp.inode = status.st_ino;
+        stamp.size = status.st_size;
+        stamp.modifiedSeconds = status.st_mtim.tv_sec;
+        stamp.modifiedNanoseconds = status.st_mtim.tv_nsec;
+        stamp.changedSeconds = status.st_ctim.tv_sec;
+        stamp.changedNanoseconds = status.st_ctim.tv_nsec;
+        return stamp;
+    }
+    bool operator==(const FileStamp &) const = default;
+};
+
+struct CacheRead
+{
+    QString path;
+    FileStamp stamp;
+    Entries entries;
+};
+
+// The read begun by beginReadingCache(), until a store takes it (main
+// thread).
+std::future<CacheRead> &pendingCacheRead()
+{
+    static std::future<CacheRead> pending;
+    return pending;
+}
+
+} // namespace
+
+void QVZRClipboardHistoryStore::beginReadingCache()
+{
+    dropCacheRead();
+    defaults().registerDefaults(readingDefaults());
+    if (!defaults().boolForKey(QStringLiteral("ClipboardHistoryEnabled"))
+        || !defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
+        return;
+    pendingCacheRead() = std::async(std::launch::async, [path = QVCacheManager::cacheFilePath(cacheName())] {
+        CacheRead read;
+        read.path = path;
+        read.stamp = FileStamp::of(path);
+        read.entries = storedEntries(path);
+        return read;
+    });
+}
+
+void QVZRClipboardHistoryStore::dropCacheRead()
+{
+    if (pendingCacheRead().valid())
+        pendingCacheRead().get();
+}
+
+void QVZRClipboardHistoryStore::readCache()
+{
+    const QString path = QVCacheManager::cacheFilePath(cacheName());
+    if (pendingCacheRead().valid()) {
+        CacheRead read = pendingCacheRead().get();
+        // Read before the file was replaced or moved aside (a damaged one):
+        // what the file holds now counts.
+        if (read.path == path && read.stamp == FileStamp::of(path)) {
+            m_items = std::move(read.entries);
+            return;
+        }
+    }
+    m_items = storedEntries(path);
 }
 
 void QVZRClipboardHistoryStore::setEnabled(bool enabled)

@@ -71,6 +71,15 @@ public:
 
     // The cache's name.
     static QString cacheName() { return QStringLiteral("ClipboardHistory"); }
+    // Reads the stored entries on a pool thread, for the next store made to
+    // take in place of reading them itself: the launcher begins it early in
+    // its start, so that its main loop is free while the entries are read.
+    // The store takes the entries only while the file is the one that was
+    // read (same size, date and inode), else it reads the file again. Nothing
+    // is read when the history is off or not kept across launches.
+    static void beginReadingCache();
+    // Waits for a read begun and not taken, and drops it.
+    static void dropCacheRead();
 
     // QVZRClipboardHistory.
     QList<std::shared_ptr<QVZRItem>> items() const override;

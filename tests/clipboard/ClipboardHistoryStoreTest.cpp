@@ -514,3 +514,80 @@ TEST_F(ClipboardHistoryStore, StoredHistoryLoadsTheEntriesAListSearchKeeps)
         EXPECT_EQ(entry.encoded(), want.encoded());
     }
 }
+
+// The stored history read ahead on a pool thread is what the next store
+// takes, without reading the file again, while the file is the one that was
+// read; a file written, removed or damaged meanwhile is read again; a
+// history that is off or not kept reads nothing ahead.
+TEST_F(ClipboardHistoryStore, AHistoryReadAheadIsTakenOnlyWhileItsFileIsTheOneRead)
+{
+    const auto historyOf = [this](const QStringList &texts) {
+        QVariantList history;
+        for (const QString &text : texts) {
+            auto pasteboard = QVPasteboard::temporaryPasteboard();
+            pasteboard->setData(text.toUtf8(), QStringLiteral("text/plain"));
+            QVariantMap entry = QVZRClipboardHistoryItem::itemWithPasteboard(*pasteboard, QStringLiteral("Editor"))
+                                    ->encoded();
+            entry.insert(QStringLiteral("timestamp"), m_now - double(history.size()));
+            history.append(entry);
+        }
+        return history;
+    };
+    const QVariantList first = historyOf({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("one"),
+                                          QStringLiteral("three")});
+    const QVariantList second = historyOf({QStringLiteral("four"), QStringLiteral("five")});
+    struct Case
+    {
+        const char *name;
+        QString enabledKey; // set to false before the read, when named
+        std::function<void()> meanwhile;
+        QStringList expected;
+        int reads;
+    };
+    const QList<Case> cases{
+        {"unchanged", {}, [] { }, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}, 1},
+        {"written again",
+         {},
+         [&] { ASSERT_TRUE(QVCacheManager::saveCache(second, QVZRClipboardHistoryStore::cacheName())); },
+         {QStringLiteral("four"), QStringLiteral("five")},
+         2},
+        {"removed", {}, [] { QFile::remove(cachePath()); }, {}, 2},
+        {"damaged",
+         {},
+         [] {
+             QFile file(cachePath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("bplist00 and then nothing that decodes");
+         },
+         {},
+         2},
+        {"history off", QStringLiteral("ClipboardHistoryEnabled"), [] { }, {}, 0},
+        {"not kept", QStringLiteral("PersistentClipboardHistory"), [] { }, {}, 0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        m_store.reset();
+        for (const QString &key : StoreKeys)
+            defaults().removeObjectForKey(key);
+        ASSERT_TRUE(QVCacheManager::saveCache(first, QVZRClipboardHistoryStore::cacheName()));
+        if (!test.enabledKey.isEmpty())
+            defaults().setBool(false, test.enabledKey);
+        std::atomic<int> reads{0};
+        QVCacheManager::setReadHookForTesting([&reads](const QString &path) {
+            if (path == cachePath())
+                ++reads;
+        });
+        QVZRClipboardHistoryStore::beginReadingCache();
+        // The read ahead has begun (the file it reads is noted before that).
+        if (test.reads > 0)
+            ASSERT_TRUE(QVTest::waitUntil([&reads] { return reads.load() > 0; }));
+        test.meanwhile();
+        store();
+        QVCacheManager::setReadHookForTesting(nullptr);
+        QStringList loaded;
+        for (const auto &entry : store().entries())
+            loaded.append(entry->pasteboardString());
+        EXPECT_EQ(loaded, test.expected);
+        EXPECT_EQ(reads.load(), test.reads);
+    }
+}

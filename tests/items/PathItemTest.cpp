@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using PathItem = ItemTest;
 
@@ -36,6 +38,36 @@ TEST_F(PathItem, IdentifierWritesTheHomeFolderAsTilde)
     const auto pathItem = item(path, QStringLiteral("pdf"));
     EXPECT_EQ(pathItem->itemIdentifier().toString(), QStringLiteral("QVZRPathItem:~/Documents/Report.pdf"));
     EXPECT_EQ(pathItem->path(), path);
+}
+
+// A path written with "~" stands in whatever home folder HOME names when it
+// is read: the home folder kept for many paths is made again when HOME
+// changes (unset and empty stand for the root folder, as everywhere).
+TEST_F(PathItem, TildeFollowsTheHomeVariableWhenItChanges)
+{
+    const QByteArray saved = qgetenv("HOME");
+    const auto restore = qScopeGuard([&saved] { qputenv("HOME", saved); });
+    struct Case {
+        std::optional<QByteArray> home;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {QByteArray("/srv/first"), QStringLiteral("/srv/first/Documents/A.txt")},
+        {QByteArray("/srv/second/"), QStringLiteral("/srv/second/Documents/A.txt")},
+        {QByteArray(""), QStringLiteral("//Documents/A.txt")},
+        {std::nullopt, QStringLiteral("//Documents/A.txt")},
+        {QByteArray("/srv/first"), QStringLiteral("/srv/first/Documents/A.txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.home ? c.home->constData() : "(unset)");
+        if (c.home)
+            qputenv("HOME", *c.home);
+        else
+            qunsetenv("HOME");
+        EXPECT_EQ(QVZRPathItem::pathForResourceLocator(QStringLiteral("~/Documents/A.txt")),
+                  QDir::homePath() + QStringLiteral("/Documents/A.txt"));
+        EXPECT_EQ(QVZRPathItem::pathForResourceLocator(QStringLiteral("~/Documents/A.txt")), c.expected);
+    }
 }
 
 TEST_F(PathItem, FolderFlagsFollowWhereTheFolderLies)

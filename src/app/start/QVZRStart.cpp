@@ -150,6 +150,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     options.configurationLoaded = [] { QVZRActions::approveActionsOfEarlierVersions(); };
     options.loadIndexBehindWindow = true;
     options.installWindowManager = [] {
+        // The stored clipboard history is read on a pool thread while the
+        // window, the index configuration and the engine are made.
+        QVZRClipboard::beginReadingHistory();
         QVZRMainWindowController::install();
         QVZRMainWindowManager::installWindowManager();
         // Command URLs and the session bus's scripting commands drive it.
@@ -223,6 +226,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // not ours to choose. It goes while the application is still there:
     // its path observers end their file system streams on the thread that
     // runs them, and without an application that thread runs nothing more.
+    QVZRClipboard::dropHistoryRead();
     QVZRItemStore::setSharedStore(nullptr);
     QVZRConfiguration::releaseSharedConfiguration();
     return status;

@@ -138,8 +138,10 @@ public:
     // progress; null removes it. For tests.
     static void setReadHookForTesting(std::function<void(const QString &path)> hook);
 
-protected:
+    // The file of the cache of the name.
     static QString cacheFilePath(const QString &name);
+
+protected:
     static QString lastCacheReadingAttemptLogFile();
     static void saveCacheNamed(const QString &name);
 };

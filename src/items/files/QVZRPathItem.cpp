@@ -62,6 +62,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <array>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -73,9 +74,22 @@ constexpr qsizetype extensionScanLength = 33;
 // search relies on the length: see QVZRSearchCharactersProvider).
 constexpr qsizetype shortAbbreviationLength = QVZRExtensionSearchedFromLength;
 
+// The home folder comes from HOME alone; its cleaned form is made again
+// only when the variable changed, not for each of a hundred thousand paths.
 QString homeFolder()
 {
-    return QDir::homePath();
+    // An unset and an empty variable both stand for the root folder.
+    thread_local QByteArray variable;
+    thread_local QString home;
+    thread_local bool known = false;
+    const char *now = std::getenv("HOME");
+    const QByteArrayView current(now ? now : "");
+    if (!known || current != QByteArrayView(variable)) {
+        variable = current.toByteArray();
+        home = QDir::homePath();
+        known = true;
+    }
+    return home;
 }
 
 QString expandTilde(const QString &path)

@@ -4,6 +4,8 @@
 #include "QVZRCategoryScanner.h"
 #include "QVZRInfoItem.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -15,6 +17,14 @@ class KindItem : public TestItem
 public:
     using TestItem::TestItem;
     QStringList categoryNames(qsizetype maxCount) const override { return names.mid(0, maxCount); }
+    // Counts the questions asked on the main thread.
+    std::shared_ptr<QVZRItemRule> indexingRule() const override
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++ownerAskedOnMainThread;
+        return TestItem::indexingRule();
+    }
+    static inline std::atomic<int> ownerAskedOnMainThread = 0;
     QString URLDomain() const override { return urlDomain; }
     QString emailDomain() const override { return mailDomain; }
 
@@ -37,9 +47,10 @@ protected:
 
     std::shared_ptr<KindItem> kindItem(const std::shared_ptr<QVZRObject> &rule, const QString &name,
                                        const QStringList &names, const QString &urlDomain = QString(),
-                                       const QString &mailDomain = QString())
+                                       const QString &mailDomain = QString(), bool invisible = false)
     {
         auto item = QVZRItem::create<KindItem>(rule, name.toLower(), name);
+        item->setInvisible(invisible);
         item->names = names;
         item->urlDomain = urlDomain;
         item->mailDomain = mailDomain;
@@ -221,6 +232,65 @@ TEST_F(CategoriesRule, WorkerThreadScanChangesNothingUntilApplied)
     EXPECT_EQ(song->numberOfItems(), 1u);
     EXPECT_EQ(category("Folder")->numberOfItems(), 2u);
     EXPECT_EQ(configuration->numberOfItemsInURLDomain("example.com"), 2);
+}
+
+// The scan walks the index on its own thread (made on the main thread, the
+// scanner asks no item anything) and counts what the index's walk for the
+// categories gives: rule items first, enabled items only, visible before
+// invisible, a collecting rule's own items only, no disabled rule.
+TEST_F(CategoriesRule, ScanWalksTheIndexOffTheMainThreadAsTheIndexWalkDoes)
+{
+    const auto owner = addRule({{QStringLiteral("aliasName"), QStringLiteral("Owner")}});
+    const auto off = kindItem(owner, "Off", {"Song"}, "example.com");
+    const auto foreign = kindItem(owner, "Foreign", {"Album", "Song"}, "example.org");
+    scan(owner, {kindItem(owner, "One", {"Song", "Folder"}, "example.com"), off, foreign,
+                 kindItem(owner, "Two", {"Folder"}, "example.com", "mail.example"),
+                 kindItem(owner, "Hidden", {"Hidden Kind"}, "example.org", "mail.example", true)});
+    off->setEnabled(false);
+    const auto collector = addRule({{QStringLiteral("aliasName"), QStringLiteral("Collector")}});
+    collector->containsUnownedItems = true;
+    scan(collector, {foreign, kindItem(collector, "Own", {"Song"}, "example.org"),
+                     kindItem(collector, "One", {"Folder"}, QString(), "mail.example")});
+    const auto dormant = addRule({{QStringLiteral("aliasName"), QStringLiteral("Dormant")}, {QStringLiteral("enabled"), false}});
+    scan(dormant, {kindItem(dormant, "Asleep", {"Song"}, "example.com")});
+    collector->ruleItem()->setEnabled(false);
+
+    // What the walk on the main thread gives.
+    QList<std::pair<QString, qint64>> expectedCounts;
+    QHash<QString, QSet<QString>> identifiers;
+    QHash<QString, qint64> urlDomains;
+    QHash<QString, qint64> mailDomains;
+    const std::unique_ptr<QVZRItemEnumerator> walk = categories->unfilteredCategoryItems();
+    QStringList walked;
+    while (const auto item = walk->nextObject()) {
+        walked.append((*item)->displayName());
+        for (const QString &name : (*item)->categoryNames(8)) {
+            if (!identifiers.contains(name))
+                expectedCounts.append({name, 0});
+            identifiers[name].insert((*item)->itemIdentifier().toString());
+        }
+        if (!(*item)->URLDomain().isEmpty())
+            ++urlDomains[(*item)->URLDomain()];
+        if (!(*item)->emailDomain().isEmpty())
+            ++mailDomains[(*item)->emailDomain()];
+    }
+    for (auto &[name, count] : expectedCounts)
+        count = identifiers.value(name).size();
+    urlDomains.removeIf([](const auto entry) { return entry.value() < 2; });
+    mailDomains.removeIf([](const auto entry) { return entry.value() < 2; });
+    ASSERT_EQ(walked, (QStringList{"Owner", "One", "Foreign", "Two", "Hidden", "Own", "One"}));
+
+    KindItem::ownerAskedOnMainThread = 0;
+    QVZRCategoryScanner scanner(categories);
+    EXPECT_EQ(KindItem::ownerAskedOnMainThread.load(), 0);
+    bool finished = false;
+    std::thread worker([&] { finished = scanner.scan(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(KindItem::ownerAskedOnMainThread.load(), 0);
+    EXPECT_EQ(scanner.categoryCounts(), expectedCounts);
+    EXPECT_EQ(scanner.URLDomainCounts(), urlDomains);
+    EXPECT_EQ(scanner.emailDomainCounts(), mailDomains);
 }
 
 TEST_F(CategoriesRule, StoppedScanChangesNothing)

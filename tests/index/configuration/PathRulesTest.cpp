@@ -124,6 +124,39 @@ TEST_F(PathRules, UserFoldersFileInPlaceOfAFifoIsNotWaitedOn)
     EXPECT_EQ(rule->path(), QDir::cleanPath(QDir::homePath()) + QStringLiteral("/Music"));
 }
 
+// A folder rule's scan result is merged in steps like any rule's: the rule
+// shows its items from before until the last step, which gives the scan's
+// items and then checks the folder, as the merge in one go does.
+TEST_F(FolderContentsRule, ScanResultIsMergedInStepsAndTheFolderCheckedAfterTheLast)
+{
+    const QString folder = makeFolder(QDir::homePath() + QStringLiteral("/Merged"));
+    const auto rule = addRule<QVZRFolderContentsRule>({{QStringLiteral("abbreviatedPath"), "~/Merged"}});
+    ASSERT_TRUE(rule->isValid());
+    const auto old = makeItem(rule, QStringLiteral("Old"));
+    scan(rule, {old}, 500);
+    QVZRItemList items;
+    for (int n = 0; n < 2000; ++n)
+        items.append(makeItem(rule, QStringLiteral("Item %1").arg(n), n % 9 == 0));
+    items.append(makeItem(rule, QStringLiteral("Old")));
+    const TestScanner scanner(items, 600);
+    const std::unique_ptr<QVZRIndexingRule::SteppedMerge> merge = rule->takeItemsFromScannerInSteps(&scanner);
+    ASSERT_TRUE(merge);
+    ValueRecorder recorder(*rule, QStringLiteral("valid"));
+    QDir(folder).removeRecursively();
+    int steps = 1;
+    while (!merge->step(QDeadlineTimer(0))) {
+        ++steps;
+        ASSERT_EQ(rule->items(), QVZRItemList{old});
+        ASSERT_TRUE(recorder.values.isEmpty());
+    }
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(recorder.values, QVariantList{false});
+    EXPECT_EQ(rule->lastIndexingRunTimestamp(), 600);
+    ASSERT_EQ(rule->items().size() + rule->invisibleItems().size(), items.size());
+    EXPECT_EQ(rule->items().last(), old);
+    EXPECT_EQ(rule->items().first()->displayName(), QStringLiteral("Item 1"));
+}
+
 TEST_F(PathRules, DeletingTheFolderTurnsValidOffOnce)
 {
     const QString folder = makeFolder(QDir::homePath() + QStringLiteral("/Vanishing"));

@@ -3,6 +3,7 @@
 #include "QVPropertyList.h"
 #include "QVTimestamp.h"
 #include "QVZRCategoriesRule.h"
+#include "QVZRConfiguration.h"
 
 #include <QSet>
 
@@ -26,9 +27,30 @@ QVZRCategoryScanner::QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRul
 {
     if (!rule)
         return;
-    const std::unique_ptr<QVZRItemEnumerator> candidates = rule->unfilteredCategoryItems();
-    while (std::optional<std::shared_ptr<QVZRItem>> item = candidates->nextObject())
-        m_candidates.append(std::move(*item));
+    const std::shared_ptr<QVZRConfiguration> configuration
+        = std::dynamic_pointer_cast<QVZRConfiguration>(rule->configuration());
+    if (!configuration) {
+        const std::unique_ptr<QVZRItemEnumerator> candidates = rule->unfilteredCategoryItems();
+        while (std::optional<std::shared_ptr<QVZRItem>> item = candidates->nextObject())
+            m_candidates.append(std::move(*item));
+        return;
+    }
+    // What the configuration's enumerator with the options of
+    // unfilteredCategoryItems() reads of each rule, read now.
+    m_store = configuration;
+    for (const std::shared_ptr<QVZRIndexingRule> &each : configuration->indexingRules()) {
+        if (!each->isEnabled() || dynamic_cast<QVZRCategoriesRule *>(each.get()))
+            continue;
+        RuleItems part;
+        part.rule = each;
+        part.ruleItem = each->ruleItem();
+        if (part.ruleItem && !part.ruleItem->isEnabled())
+            part.ruleItem.reset();
+        part.visible = each->items();
+        part.invisible = each->invisibleItems();
+        part.ownedOnly = each->canContainUnownedItems();
+        m_rules.push_back(std::move(part));
+    }
 }
 
 bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
@@ -38,11 +60,9 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
     QHash<QString, qint64> URLDomains;
     QHash<QString, qint64> emailDomains;
 
-    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_candidates)) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            return false;
-        const QString identifier = item->itemIdentifier().toString();
-        for (const QString &name : item->categoryNames(MaximumCategoryNames)) {
+    const auto count = [&](const QVZRItem &item) {
+        const QString identifier = item.itemIdentifier().toString();
+        for (const QString &name : item.categoryNames(MaximumCategoryNames)) {
             auto found = identifiersByName.find(name);
             if (found == identifiersByName.end()) {
                 namesInOrder.append(name);
@@ -50,10 +70,37 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
             }
             found->insert(identifier);
         }
-        if (const QString domain = item->URLDomain(); !domain.isEmpty())
+        if (const QString domain = item.URLDomain(); !domain.isEmpty())
             ++URLDomains[domain];
-        if (const QString domain = item->emailDomain(); !domain.isEmpty())
+        if (const QString domain = item.emailDomain(); !domain.isEmpty())
             ++emailDomains[domain];
+    };
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+
+    for (const std::shared_ptr<QVZRItem> &item : std::as_const(m_candidates)) {
+        if (stopped())
+            return false;
+        count(*item);
+    }
+    for (const RuleItems &part : m_rules) {
+        if (stopped())
+            return false;
+        if (part.ruleItem)
+            count(*part.ruleItem);
+        for (const QVZRItemList *items : {&part.visible, &part.invisible}) {
+            for (const std::shared_ptr<QVZRItem> &item : *items) {
+                if (stopped())
+                    return false;
+                if (part.ownedOnly && item->indexingRule().get() != static_cast<QVZRItemRule *>(part.rule.get()))
+                    continue;
+                // The item's own isEnabled() keeps its answer in the item,
+                // which the main thread writes too: the configuration is
+                // asked instead, as the item asks it.
+                if (!m_store->isItemEnabled(*item))
+                    continue;
+                count(*item);
+            }
+        }
     }
 
     m_categoryCounts.clear();

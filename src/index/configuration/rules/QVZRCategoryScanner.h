@@ -3,11 +3,18 @@
 // and e-mail items share each domain.
 //
 // A scan has three steps on two threads, so that nothing the rest of the
-// program sees changes before the result is taken:
-//  1. made on the main thread, the scanner takes its candidates, the items
-//     of QVZRCategoriesRule::unfilteredCategoryItems();
-//  2. scan() counts them on any thread into plain values of its own (names,
-//     identifiers, domains); it touches no category and no rule;
+// program sees changes before the result is taken and the main thread never
+// walks the index for it:
+//  1. made on the main thread, the scanner takes what its walk needs of each
+//     rule: the rules that QVZRCategoriesRule::unfilteredCategoryItems()
+//     walks, each one's rule item and its item arrays as they are now (a
+//     handful of values per rule, whatever the number of items);
+//  2. scan() walks those arrays as unfilteredCategoryItems() does (the rule
+//     item, then the enabled items the rule owns, visible before invisible)
+//     and counts them on any thread into plain values of its own (names,
+//     identifiers, domains); it touches no category and no rule, and asks
+//     the configuration whether an item is enabled without writing the
+//     answer into the item;
 //  3. QVZRCategoriesRule::takeItemsFromScanner() applies the counts on the
 //     main thread. A scan that was stopped applies nothing.
 // The indexing engine runs step 2 on its scan thread; without an engine the
@@ -20,8 +27,11 @@
 #include <QHash>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QVZRCategoriesRule;
+class QVZRIndexingRule;
+class QVZRItemStore;
 
 class QVZRCategoryScanner : public QVZRIndexScanner
 {
@@ -50,6 +60,22 @@ public:
     double indexingStartTimestamp() const override { return m_indexingStartTimestamp; }
 
 private:
+    // What the walk reads of one rule, taken on the main thread.
+    struct RuleItems
+    {
+        std::shared_ptr<QVZRIndexingRule> rule;
+        // Null when the rule has none or it is switched off.
+        std::shared_ptr<QVZRItem> ruleItem;
+        QVZRItemList visible;
+        QVZRItemList invisible;
+        // Items of other rules in its arrays are left out.
+        bool ownedOnly = false;
+    };
+
+    // The configuration's rules, walked by scan(); empty when the store is
+    // no configuration, whose items are then taken as candidates at once.
+    std::vector<RuleItems> m_rules;
+    std::shared_ptr<QVZRItemStore> m_store;
     QVZRItemList m_candidates;
     double m_indexingStartTimestamp = 0;
     bool m_finished = false;

@@ -130,6 +130,36 @@ void QVZRMutablePathRule::takeItemsFromScanner(const QVZRIndexScanner *scanner)
     updateValidity();
 }
 
+std::unique_ptr<QVZRIndexingRule::SteppedMerge>
+QVZRMutablePathRule::takeItemsFromScannerInSteps(const QVZRIndexScanner *scanner)
+{
+    // What takeItemsFromScanner() does, with the merge in steps.
+    class ValidityCheckingMerge final : public SteppedMerge
+    {
+    public:
+        ValidityCheckingMerge(std::shared_ptr<QVZRMutablePathRule> rule, std::unique_ptr<SteppedMerge> merge)
+            : m_rule(std::move(rule))
+            , m_merge(std::move(merge))
+        { }
+        bool step(const QDeadlineTimer &deadline) override
+        {
+            if (!m_merge->step(deadline))
+                return false;
+            m_rule->updateValidity();
+            return true;
+        }
+
+    private:
+        std::shared_ptr<QVZRMutablePathRule> m_rule;
+        std::unique_ptr<SteppedMerge> m_merge;
+    };
+    std::unique_ptr<SteppedMerge> merge = QVZRPathRule::takeItemsFromScannerInSteps(scanner);
+    if (!merge)
+        return nullptr;
+    return std::make_unique<ValidityCheckingMerge>(
+        std::dynamic_pointer_cast<QVZRMutablePathRule>(shared_from_this()), std::move(merge));
+}
+
 void QVZRMutablePathRule::setEnabled(bool enabled)
 {
     if (enabled)

@@ -76,8 +76,8 @@ public:
                                const QVariantMap &properties) override;
     void updateIndexForReason(const QString &reason) override;
     void takeItemsFromScanner(const QVZRIndexScanner *scanner) override;
-    // Does more than the merge: taken at once.
-    std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *) override { return nullptr; }
+    // The merge in steps, and the validity check after its last step.
+    std::unique_ptr<SteppedMerge> takeItemsFromScannerInSteps(const QVZRIndexScanner *scanner) override;
     // Enabling checks the validity first.
     void setEnabled(bool enabled) override;
     QString ruleItemResourceLocator() const override { return path(); }
