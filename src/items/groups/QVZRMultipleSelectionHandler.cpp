@@ -1,6 +1,7 @@
 #include "QVZRMultipleSelectionHandler.h"
 
 #include "QVZRCharacterItem.h"
+#include "QVZREmailItem.h"
 #include "QVZRPathItem.h"
 #include "QVZRURLItem.h"
 #include "QVZRWebSearchActionHandlerForMultipleSelection.h"
@@ -34,6 +35,14 @@ Table &table()
         QVZRMultipleSelectionHandler urls;
         urls.openItems = QVZRURLItem::openItems;
         made->handlers.insert(QVZRURLItem::staticClassName(), urls);
+
+        QVZRMultipleSelectionHandler emails;
+        emails.openItems = QVZREmailItem::openItems;
+        emails.sendToActionName
+            = static_cast<QString (*)(const std::shared_ptr<QVZRItem> &, const QVZRItemList &, Qt::KeyboardModifiers)>(
+                QVZREmailItem::sendToActionNameForSourceItem);
+        emails.acceptsArgument = QVZREmailItem::acceptsArgumentWhenOpeningMultipleSelection();
+        made->handlers.insert(QVZREmailItem::staticClassName(), emails);
 
         QVZRMultipleSelectionHandler searches;
         searches.openItems = QVZRWebSearchActionHandlerForMultipleSelection::openItems;
