@@ -6,6 +6,7 @@
 #include "QVZREngineIndexingDaemon.h"
 #include "QVZRCacheManager.h"
 #include "QVZRIndexCacheFolder.h"
+#include "QVZRAddressBookScanner.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRFileScanner.h"
 #include "QVZRIndexScannerBase.h"
@@ -34,6 +35,7 @@ void QVZRInstallIndexingEngine()
         return;
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>();
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
+    QVZRRegisterIndexScannerClass<QVZRAddressBookScanner>();
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();

@@ -31,7 +31,6 @@ using Name = QLatin1StringView;
 // still name them.
 inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name CloudDocumentsRule{"QVZRCloudDocumentsRule"};
-inline constexpr Name ContactsRule{"QVZRContactsRule"};
 inline constexpr Name CyberduckRule{"QVZRCyberduckRule"};
 inline constexpr Name DevelopmentResourcesRule{"QVZRDevelopmentResourcesRule"};
 inline constexpr Name EmojiRule{"QVZREmojiRule"};
@@ -47,9 +46,9 @@ inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule,  CloudDocumentsRule, ContactsRule,      CyberduckRule,       DevelopmentResourcesRule, EmojiRule,
-    FrameworksRule, KindRule,           ReminderListsRule, SafariCloudTabsRule, SafariReadingListRule,    ScriptsRule,
-    ServicesRule,   ShortcutsRule,      TagsRule,          UserAccountsRule,
+    CalendarsRule,  CloudDocumentsRule,  CyberduckRule,         DevelopmentResourcesRule, EmojiRule,   FrameworksRule,
+    KindRule,       ReminderListsRule,   SafariCloudTabsRule,   SafariReadingListRule,    ScriptsRule, ServicesRule,
+    ShortcutsRule,  TagsRule,            UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -159,16 +158,19 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // an item its text input handler or its rule, the snippets rule the Add
 // Snippet action, the window controller the items of the clipboard and
 // actions libraries (which it does not link), the action scanner the
-// built-in actions that the calculator and the window controller make.
+// built-in actions that the calculator and the window controller make, the
+// configuration's first-run choices the contacts rule.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
+inline constexpr Name AddressBookScanner{"QVZRAddressBookScanner"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
 inline constexpr Name CalculatorTextInputHandler{"QVZRCalculatorTextInputHandler"};
 inline constexpr Name ClipboardHistoryAction{"QVZRClipboardHistoryAction"};
 inline constexpr Name ClipboardHistoryItem{"QVZRClipboardHistoryItem"};
+inline constexpr Name ContactsRule{"QVZRContactsRule"};
 inline constexpr Name EjectAction{"QVZREjectAction"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};

@@ -3,6 +3,7 @@
 #include "QVZRActionsRule.h"
 #include "QVZRApplicationsRule.h"
 #include "QVZRBookmarksRule.h"
+#include "QVZRContactsRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
@@ -31,6 +32,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRThemesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRContactsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
