@@ -238,10 +238,9 @@ QVImage QVZRContactItem::thumbnail() const
 {
     if (m_hasThumbnail)
         return m_thumbnail;
-    QVImage image = readThumbnail();
-    if (image.isNull())
-        return image;
-    m_thumbnail = image;
+    // A record that is gone is not looked for again at every paint: the
+    // next rescan's merge reads it anew.
+    m_thumbnail = readThumbnail();
     m_hasThumbnail = true;
     return m_thumbnail;
 }
@@ -412,9 +411,7 @@ void QVZRContactItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRR
             m_sortKey = twin->m_sortKey;
         m_isCompany = twin->m_isCompany;
     }
-    if (m_hasThumbnail) {
-        m_hasThumbnail = false;
-        m_thumbnail = QVImage();
-        thumbnail();
-    }
+    // The picture may have changed with the card: read again when shown.
+    m_hasThumbnail = false;
+    m_thumbnail = QVImage();
 }

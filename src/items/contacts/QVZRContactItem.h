@@ -81,7 +81,7 @@ public:
 
     // The card's picture as a 32-point thumbnail (a square with a border for
     // a company, a circle for a person), else the default picture; built on
-    // first use. Null when the address book has no such record.
+    // first use and kept (also the answer of a record that is gone: null).
     QVImage thumbnail() const;
     // The localized order of the sort keys.
     QVComparisonResult compareSortKey(const QVZRContactItem &other) const;
@@ -131,8 +131,8 @@ public:
     QList<QUrl> quickLookURLs() const override;
 
     // The inherited merge, then the twin's groups (the registered ones),
-    // names, preferred address, search suffix, sort key and company flag; a
-    // cached thumbnail is read anew.
+    // names, preferred address, search suffix, sort key and company flag; the
+    // thumbnail is read anew when next shown.
     void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
 
 private:

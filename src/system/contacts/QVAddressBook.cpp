@@ -229,7 +229,7 @@ QList<QVAddressBook::Book> QVAddressBook::books(const QStringList &vCardFolders)
     }
 
     // The service's books: its source descriptions, and the built-in
-    // "system" book, which has none.
+    // "system" book, which needs none.
     QStringList uids{QStringLiteral("system")};
     QHash<QString, QString> names{{QStringLiteral("system"), QStringLiteral("Personal")}};
     QDirIterator sources(serviceSourcesFolder(), {QStringLiteral("*.source")}, QDir::Files);
@@ -242,7 +242,11 @@ QList<QVAddressBook::Book> QVAddressBook::books(const QStringList &vCardFolders)
         if (!ini || !ini->contains(QStringLiteral("Address Book")))
             continue;
         const QVariantMap source = ini->value(QStringLiteral("Data Source")).toMap();
-        const QString uid = QFileInfo(file).completeBaseName();
+        QString uid = QFileInfo(file).completeBaseName();
+        // The service's own book is described as "system-address-book" and
+        // kept in the folder "system".
+        if (uid == QLatin1String("system-address-book"))
+            uid = QStringLiteral("system");
         if (source.value(QStringLiteral("Enabled")).toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
             uids.removeAll(uid);
             continue;
@@ -251,8 +255,6 @@ QList<QVAddressBook::Book> QVAddressBook::books(const QStringList &vCardFolders)
             uids.append(uid);
         names.insert(uid, source.value(QStringLiteral("DisplayName")).toString());
     }
-    // The service names its own book "system-address-book".
-    uids.removeAll(QStringLiteral("system-address-book"));
     for (const QString &uid : std::as_const(uids)) {
         const QString local = serviceBooksFolder() + u'/' + uid + QStringLiteral("/contacts.db");
         const QString cache = serviceCacheFolder() + u'/' + uid + QStringLiteral("/cache.db");

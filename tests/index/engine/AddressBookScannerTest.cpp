@@ -10,7 +10,10 @@
 #include "QVZRContactPropertyGroups.h"
 #include "QVZRContactsRule.h"
 #include "QVZREmailItem.h"
+#include "QVZREngineIndexObserverFactory.h"
+#include "QVZRPathObserver.h"
 #include "QVZRPhoneItem.h"
+#include "QVZRSQLiteObserver.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -242,7 +245,28 @@ TEST_F(AddressBookScanner, ReadsTheServiceBooksAndItsMailingLists)
                                     "EMAIL;X-EVOLUTION-DEST-CONTACT-UID=pas-1:Eva Lang <eva@x.org>\r\n"))});
     sqlite3_close(database);
 
+    // A remote book is read from the service's cache; a disabled one not.
+    const QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+    for (const QString &uid : {QStringLiteral("remote"), QStringLiteral("off")}) {
+        const QString cache = cacheHome + QStringLiteral("/evolution/addressbook/%1/cache.db").arg(uid);
+        QDir().mkpath(QFileInfo(cache).path());
+        QFile::remove(cache);
+        ASSERT_EQ(sqlite3_open(cache.toUtf8().constData(), &database), SQLITE_OK);
+        execute(database, QStringLiteral("CREATE TABLE ECacheObjects (ECacheUID TEXT, ECacheOBJ TEXT)"));
+        execute(database, QStringLiteral("INSERT INTO ECacheObjects VALUES (?, ?)"),
+                {uid, QString::fromUtf8(card("UID:" + uid.toUtf8() + "\r\nN:" + uid.toUtf8() + ";Ida;;;\r\n"))});
+        sqlite3_close(database);
+        writeFile(configHome + QStringLiteral("/evolution/sources/%1.source").arg(uid),
+                  "[Data Source]\nDisplayName=" + uid.toUtf8() + "\nEnabled="
+                      + (uid == QLatin1String("off") ? "false" : "true") + "\n\n[Address Book]\nBackendName=carddav\n");
+    }
+
     const QVZRItemList items = scan();
+    EXPECT_TRUE(contactNamed(items, QStringLiteral("Ida remote")));
+    EXPECT_FALSE(contactNamed(items, QStringLiteral("Ida off")));
+    QDir(cacheHome + QStringLiteral("/evolution")).removeRecursively();
+    QDir(configHome + QStringLiteral("/evolution")).removeRecursively();
     const auto eva = contactNamed(items, QStringLiteral("Eva Lang"));
     ASSERT_TRUE(eva);
     EXPECT_EQ(eva->recordIdentifier(), QStringLiteral("service%3Asystem/pas-1"));
@@ -305,4 +329,26 @@ TEST_F(AddressBookScanner, RuleObservesTheBooksAndTheRecipientsAtOnce)
     EXPECT_TRUE(rule->expandedVCardFolders().contains(QDir::homePath() + QStringLiteral("/Cards")));
     QDir(QDir::homePath() + QStringLiteral("/.contacts")).removeRecursively();
     EXPECT_FALSE(rule->shouldBeIncludedInFactoryConfiguration());
+}
+
+TEST_F(AddressBookScanner, IncludingRecipientsObservesTheirDatabasesAtOnce)
+{
+    writeCards(QStringLiteral("default"), card("UID:1\r\nN:Berg;Anna;;;\r\n"));
+    const QString recipients = QDir::homePath() + QStringLiteral("/.thunderbird/abc.default/history.sqlite");
+    writeFile(recipients, QByteArray());
+    QVZRIndexObserverFactory::setSharedFactory(std::make_shared<QVZREngineIndexObserverFactory>());
+    rule = addRule<QVZRContactsRule>();
+    rule->performIndexObservation(true);
+    ASSERT_EQ(rule->currentIndexObservers().size(), 1);
+    const auto books = std::dynamic_pointer_cast<QVZRPathObserver>(rule->currentIndexObservers().first());
+    ASSERT_TRUE(books);
+    EXPECT_TRUE(books->observedPaths().contains(QDir::homePath() + QStringLiteral("/.contacts")));
+
+    rule->setIncludePreviousRecipients(true);
+    ASSERT_EQ(rule->currentIndexObservers().size(), 2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVZRSQLiteObserver>(rule->currentIndexObservers().last()));
+    rule->setIncludePreviousRecipients(false);
+    EXPECT_EQ(rule->currentIndexObservers().size(), 1);
+    rule->performIndexObservation(false);
+    QVZRIndexObserverFactory::setSharedFactory(nullptr);
 }

@@ -1,8 +1,13 @@
 #include "ContactTestSupport.h"
+#include "QVAddressBook.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRItemFactories.h"
 #include "QVZRRegisteredObjects.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QUrl>
 
 namespace {
@@ -235,4 +240,33 @@ TEST_F(ContactItem, ACompanyOfOnePersonIsNotBrowsableFromThatPerson)
     acme->incrementNumberOfItems();
     EXPECT_TRUE(acme->hasChildrenForDisplayContext(inAnna.get(), 0));
     EXPECT_EQ(acme->items().size(), 2);
+}
+
+TEST_F(ContactItem, ThumbnailsComeFromTheCardsInlinePictureOnly)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString folder = QDir::homePath() + QStringLiteral("/.contacts/pictures");
+    QDir().mkpath(folder);
+    QFile cards(folder + QStringLiteral("/cards.vcf"));
+    ASSERT_TRUE(cards.open(QIODevice::WriteOnly));
+    cards.write("BEGIN:VCARD\r\nUID:with\r\nFN:With\r\nPHOTO;ENCODING=b;TYPE=PNG:" + png.toBase64()
+                + "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nUID:web\r\nFN:Web\r\n"
+                  "PHOTO;VALUE=uri:http://example.invalid/p.jpg\r\nEND:VCARD\r\n");
+    cards.close();
+    const auto book = QVAddressBook::books(QVAddressBook::defaultVCardFolders()).value(0);
+    auto with = addContact(QStringLiteral("With"), QVAddressBook::recordIdentifier(book, QStringLiteral("with")));
+    auto web = addContact(QStringLiteral("Web"), QVAddressBook::recordIdentifier(book, QStringLiteral("web")));
+
+    const QVImage thumbnail = with->thumbnail();
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.size(), QSizeF(32, 32));
+    EXPECT_EQ(QVAddressBook::sharedAddressBook().imageDataForRecord(web->recordIdentifier()), QByteArray());
+    EXPECT_NE(web->thumbnail().size(), QSizeF(32, 32));
+    EXPECT_FALSE(QVAddressBook::sharedAddressBook().imageDataForRecord(QStringLiteral("nobook/none")).has_value());
+    QDir(QDir::homePath() + QStringLiteral("/.contacts")).removeRecursively();
 }
