@@ -3,8 +3,10 @@
 // here carries must stay unknown to the registries (a stored rule of such a
 // kind is kept as it was, a scanner of such a name is not warned about).
 #include "QVZRActionsRule.h"
+#include "QVZRAddressBookScanner.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRBookmarksRule.h"
+#include "QVZRContactsRule.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
@@ -35,6 +37,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
 {
     const QList<std::pair<QLatin1StringView, QString>> cases{
         {QVZRStoredClassNames::ActionsRule, QVZRActionsRule::staticClassName()},
+        {QVZRStoredClassNames::AddressBookScanner, QVZRAddressBookScanner::staticClassName()},
         {QVZRStoredClassNames::ApplicationScanner, QVZRApplicationScanner::staticClassName()},
         {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
         {QVZRStoredClassNames::CalculatorAction, QVZRCalculatorAction::staticClassName()},
@@ -43,6 +46,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::ChromeHistoryScanner, QVZRChromeHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
         {QVZRStoredClassNames::ClipboardHistoryAction, QVZRClipboardHistoryAction::staticClassName()},
+        {QVZRStoredClassNames::ContactsRule, QVZRContactsRule::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
@@ -79,7 +83,7 @@ TEST(StoredClassNames, RuleKindsWithoutClassAreNoModelClassesAndStayUnknown)
     }
     // The rule kinds that are classes here resolve as before.
     for (const QString &name : {QVZRBookmarksRule::staticClassName(), QVZRHistoryRule::staticClassName(),
-                                QVZRActionsRule::staticClassName()}) {
+                                QVZRActionsRule::staticClassName(), QVZRContactsRule::staticClassName()}) {
         const auto made = QVZRModelObject::modelObjectWithConfiguration(name, nullptr, {});
         ASSERT_TRUE(made) << name.toStdString();
         EXPECT_EQ(made->className(), name);
@@ -92,6 +96,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRIndexScannerBase::staticClassName(),
         QVZRApplicationScanner::staticClassName(),
         QVZRFileScanner::staticClassName(),
+        QVZRAddressBookScanner::staticClassName(),
         QVZREngineCategoryScanner::staticClassName(),
         QVZREngineSearchTemplatesScanner::staticClassName(),
         QVZRThemesScanner::staticClassName(),

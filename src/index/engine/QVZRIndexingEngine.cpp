@@ -1,5 +1,6 @@
 #include "QVZRIndexingEngine.h"
 
+#include "QVZRAddressBookScanner.h"
 #include "QVZRApplicationScanner.h"
 #include "QVZRCacheManager.h"
 #include "QVZRChromeBookmarkScanner.h"
@@ -48,6 +49,7 @@ void QVZRInstallIndexingEngine()
         return;
     QVZRRegisterIndexScannerClass<QVZRIndexScannerBase>();
     QVZRRegisterIndexScannerClass<QVZRApplicationScanner>();
+    QVZRRegisterIndexScannerClass<QVZRAddressBookScanner>();
     QVZRRegisterIndexScannerClass<QVZRFileScanner>();
     QVZRRegisterIndexScannerClass<QVZRCyberduckScanner>();
     QVZRRegisterIndexScannerClass<QVZRTowerScanner>();

@@ -31,7 +31,6 @@ using Name = QLatin1StringView;
 // still name them.
 inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name CloudDocumentsRule{"QVZRCloudDocumentsRule"};
-inline constexpr Name ContactsRule{"QVZRContactsRule"};
 inline constexpr Name DevelopmentResourcesRule{"QVZRDevelopmentResourcesRule"};
 inline constexpr Name EmojiRule{"QVZREmojiRule"};
 inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
@@ -43,9 +42,9 @@ inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule, CloudDocumentsRule, ContactsRule,  DevelopmentResourcesRule,
-    EmojiRule,     FrameworksRule,     KindRule,      ReminderListsRule,
-    ScriptsRule,   ServicesRule,       ShortcutsRule, UserAccountsRule,
+    CalendarsRule,  CloudDocumentsRule, DevelopmentResourcesRule, EmojiRule,
+    FrameworksRule, KindRule,           ReminderListsRule,        ScriptsRule,
+    ServicesRule,   ShortcutsRule,      UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -125,10 +124,12 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // an item its text input handler or its rule, the snippets rule the Add
 // Snippet action, the window controller the items of the clipboard and
 // actions libraries (which it does not link), the action scanner the
-// built-in actions that the calculator and the window controller make.
+// built-in actions that the calculator and the window controller make, the
+// configuration's first-run choices the contacts rule.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
+inline constexpr Name AddressBookScanner{"QVZRAddressBookScanner"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
@@ -138,6 +139,7 @@ inline constexpr Name ChromeTopSitesScanner{"QVZRChromeTopSitesScanner"};
 inline constexpr Name CalculatorTextInputHandler{"QVZRCalculatorTextInputHandler"};
 inline constexpr Name ClipboardHistoryAction{"QVZRClipboardHistoryAction"};
 inline constexpr Name ClipboardHistoryItem{"QVZRClipboardHistoryItem"};
+inline constexpr Name ContactsRule{"QVZRContactsRule"};
 inline constexpr Name EjectAction{"QVZREjectAction"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};

@@ -15,7 +15,11 @@
 #include "QVZRAppDocumentItem.h"
 #include "QVZRAttributedURLItem.h"
 #include "QVZRBookmarkItem.h"
+#include "QVZRBuddyItem.h"
+#include "QVZRContactTextItems.h"
 #include "QVZREmailItem.h"
+#include "QVZRPhoneItem.h"
+#include "QVZRPostalAddressItem.h"
 #include "QVZREmptyFolderItem.h"
 #include "QVZRFilesystemRootItem.h"
 #include "QVZRGenericItemGroup.h"
@@ -204,6 +208,50 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::emailItemWithParent(const std::shar
                                                                  const QString &label)
 {
     return QVZREmailItem::emailItemWithParent(parent, name, emailAddress, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::previousRecipientItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                             const QString &name,
+                                                                             const QString &emailAddress)
+{
+    return QVZRPreviousRecipientItem::previousRecipientItemWithParent(parent, name, emailAddress);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::phoneItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                 const QString &name, const QString &phoneNumber,
+                                                                 qint64 type, const QString &label)
+{
+    return QVZRPhoneItem::phoneItemWithParent(parent, name, phoneNumber, type, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::postalAddressItemWithParent(
+    const std::shared_ptr<QVZRObject> &parent, const QString &name, const QString &attention,
+    const QVariantMap &addressDictionary, const QString &countryCode, bool isWorkAddress, const QString &label)
+{
+    return QVZRPostalAddressItem::postalAddressItemWithParent(parent, name, attention, addressDictionary, countryCode,
+                                                              isWorkAddress, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::buddyItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                 const QString &name, const QString &protocol,
+                                                                 const QString &screenName, const QString &label)
+{
+    return QVZRBuddyItem::buddyItemWithParent(parent, name, protocol, screenName, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::socialProfileItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                         const QString &name,
+                                                                         const QString &URLString,
+                                                                         const QString &userName,
+                                                                         const QString &label)
+{
+    return QVZRSocialProfileItem::socialProfileItemWithParent(parent, name, URLString, userName, label);
+}
+
+std::shared_ptr<QVZRItem> QVZRItemFactories::contactNoteItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                       const QString &note)
+{
+    return QVZRContactNoteItem::contactNoteItemWithParent(parent, note);
 }
 
 std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithEmailAddress(const QString &emailAddress)

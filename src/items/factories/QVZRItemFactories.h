@@ -62,6 +62,24 @@ public:
     static std::shared_ptr<QVZRItem> emailItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &name,
                                                          const QString &emailAddress, const QString &label);
     static std::shared_ptr<QVZRItem> itemWithEmailAddress(const QString &emailAddress);
+    // The detail items of contact cards (the contacts scanner's).
+    static std::shared_ptr<QVZRItem> previousRecipientItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                     const QString &name, const QString &emailAddress);
+    static std::shared_ptr<QVZRItem> phoneItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &name,
+                                                         const QString &phoneNumber, qint64 type, const QString &label);
+    static std::shared_ptr<QVZRItem> postalAddressItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                 const QString &name, const QString &attention,
+                                                                 const QVariantMap &addressDictionary,
+                                                                 const QString &countryCode, bool isWorkAddress,
+                                                                 const QString &label);
+    static std::shared_ptr<QVZRItem> buddyItemWithParent(const std::shared_ptr<QVZRObject> &parent, const QString &name,
+                                                         const QString &protocol, const QString &screenName,
+                                                         const QString &label);
+    static std::shared_ptr<QVZRItem> socialProfileItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                                 const QString &name, const QString &URLString,
+                                                                 const QString &userName, const QString &label);
+    static std::shared_ptr<QVZRItem> contactNoteItemWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                               const QString &note);
 
     // A URL item of the string without parent and name.
     static std::shared_ptr<QVZRItem> itemWithURLString(const QString &URLString,

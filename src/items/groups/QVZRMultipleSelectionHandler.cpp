@@ -1,6 +1,7 @@
 #include "QVZRMultipleSelectionHandler.h"
 
 #include "QVZRCharacterItem.h"
+#include "QVZREmailItem.h"
 #include "QVZRPathItem.h"
 #include "QVZRTagGroup.h"
 #include "QVZRTrackGroup.h"
@@ -41,6 +42,14 @@ Table &table()
         QVZRMultipleSelectionHandler tracks;
         tracks.openItems = QVZRTrackGroup::openItems;
         made->handlers.insert(QVZRTrackGroup::staticClassName(), tracks);
+
+        QVZRMultipleSelectionHandler emails;
+        emails.openItems = QVZREmailItem::openItems;
+        emails.sendToActionName
+            = static_cast<QString (*)(const std::shared_ptr<QVZRItem> &, const QVZRItemList &, Qt::KeyboardModifiers)>(
+                QVZREmailItem::sendToActionNameForSourceItem);
+        emails.acceptsArgument = QVZREmailItem::acceptsArgumentWhenOpeningMultipleSelection();
+        made->handlers.insert(QVZREmailItem::staticClassName(), emails);
 
         QVZRMultipleSelectionHandler searches;
         searches.openItems = QVZRWebSearchActionHandlerForMultipleSelection::openItems;

@@ -1,5 +1,6 @@
 #include "QVSystemFacts.h"
 
+#include "QVAddressBook.h"
 #include "QVCollectionExtensions.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
@@ -401,8 +402,10 @@ bool QVIsInternetReachable()
 
 QUrl QVQuickLookURLForContactRecord(const QString &uniqueId)
 {
-    Q_UNUSED(uniqueId);
-    return QUrl();
+    if (!QVAddressBook::splitRecordIdentifier(uniqueId, nullptr, nullptr))
+        return QUrl();
+    const QString file = QVAddressBook::sharedAddressBook().fileForRecord(uniqueId);
+    return file.isEmpty() ? QUrl() : QUrl::fromLocalFile(file);
 }
 
 std::shared_ptr<QVEventStore> QVEventStoreWithAccessToEntityType(QVEventStoreEntityType entityType, QVError *error)

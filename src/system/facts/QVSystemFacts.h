@@ -112,8 +112,8 @@ bool QVRoutingTablesHaveDefaultRoute(const QByteArray &ipv4Routes, const QByteAr
 // ---------------------------------------------------------------------------
 // Contacts and calendars.
 
-// The file of a contact record for previews: contact records are not
-// available on this system, so an empty URL.
+// The file of a contact record for previews (QVAddressBook::fileForRecord);
+// empty for anything that is no record of the address book.
 QUrl QVQuickLookURLForContactRecord(const QString &uniqueId);
 
 // Entity types of an event store.

@@ -3,6 +3,7 @@
 #include "QVZRActionsRule.h"
 #include "QVZRApplicationsRule.h"
 #include "QVZRBookmarksRule.h"
+#include "QVZRContactsRule.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
@@ -41,6 +42,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRThemesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRContactsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRTowerRule, QVZRIndexingRule>();
