@@ -7,6 +7,7 @@
 //
 // Runs in a temporary home on the offscreen platform: it never touches the
 // user's clipboard or history.
+#include "ProcessMemory.h"
 #include "QVCacheManager.h"
 #include "QVKeyedArchive.h"
 #include "QVPasteboard.h"
@@ -26,25 +27,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 QString oneKilobyte(int index)
 {
@@ -100,8 +82,8 @@ void saveAndLoad(benchmark::State &state, bool images)
         QVCacheManager::saveCache(history, QVZRClipboardHistoryStore::cacheName());
         saveSeconds += timer.nsecsElapsed() / 1e9;
 
-        resetPeak();
-        const qint64 before = statusKilobytes("VmRSS:");
+        ProcessMemory::resetPeak();
+        const qint64 before = ProcessMemory::statusKilobytes("VmRSS:");
         timer.restart();
         const QVariant read = QVCacheManager::cacheNamed(QVZRClipboardHistoryStore::cacheName(), QMetaType::QVariantList);
         state.counters["read_ms"] = timer.nsecsElapsed() / 1e6;
@@ -109,7 +91,7 @@ void saveAndLoad(benchmark::State &state, bool images)
         for (const QVariant &value : read.toList())
             entries.append(QVZRClipboardHistoryItem::decoded(value));
         loadSeconds += timer.nsecsElapsed() / 1e9;
-        peakKilobytes = std::max(peakKilobytes, statusKilobytes("VmHWM:") - before);
+        peakKilobytes = std::max(peakKilobytes, ProcessMemory::statusKilobytes("VmHWM:") - before);
         benchmark::DoNotOptimize(entries);
     }
     const double iterations = double(state.iterations());

@@ -7,6 +7,7 @@
 // grows, because the scanner reads one card at a time.
 // Run by hand: build/bin/zinnor_contacts_scan_bench; `--scan HOME` scans
 // the book of a home made before, for a profiler.
+#include "ProcessMemory.h"
 #include "QVZRAddressBookScanner.h"
 #include "QVZRConfiguration.h"
 #include "QVZRContactsRule.h"
@@ -46,41 +47,22 @@ void makeBook(const QString &home, int cards)
     }
 }
 
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 int scanOnce()
 {
     const auto configuration = QVZRConfiguration::create();
     QVZRItemStore::setSharedStore(configuration);
     const auto rule = QVZRModelObject::create<QVZRContactsRule>(configuration);
-    const qint64 before = statusKilobytes("VmRSS:");
-    resetPeak();
+    const qint64 before = ProcessMemory::statusKilobytes("VmRSS:");
+    ProcessMemory::resetPeak();
     auto scanner = QVZRIndexScannerBase::make<QVZRAddressBookScanner>(rule);
     QElapsedTimer timer;
     timer.start();
     scanner->scanItems(nullptr, false, nullptr, nullptr);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const qint64 peak = statusKilobytes("VmHWM:");
+    const qint64 peak = ProcessMemory::statusKilobytes("VmHWM:");
     const QVZRItemList items = scanner->items();
     scanner.reset();
-    const qint64 withItems = statusKilobytes("VmRSS:");
+    const qint64 withItems = ProcessMemory::statusKilobytes("VmRSS:");
     std::printf("%lld items in %.0f ms: peak +%lld KB during the scan; the items keep +%lld KB; "
                 "beside the items +%lld KB\n",
                 qlonglong(items.size()), seconds * 1000, qlonglong(peak - before), qlonglong(withItems - before),

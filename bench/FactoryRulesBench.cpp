@@ -12,6 +12,7 @@
 // Run by hand: build/bin/zinnor_factory_rules_bench [FILES]; `--scan HOME
 // LEVELS` walks one home ("shipped" or a number of levels for the user
 // folders) and prints one line.
+#include "ProcessMemory.h"
 #include "GeneratedHome.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -31,25 +32,6 @@
 namespace {
 
 constexpr int DefaultFiles = 100000;
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // Every file of the tree below the home, relative to it.
 QSet<QString> filesBelow(const QString &home)
@@ -73,8 +55,8 @@ int scanHome(const QString &home, const QString &levels)
 {
     const auto configuration = QVZRConfiguration::create();
     QVZRItemStore::setSharedStore(configuration);
-    const qint64 before = statusKilobytes("VmRSS:");
-    resetPeak();
+    const qint64 before = ProcessMemory::statusKilobytes("VmRSS:");
+    ProcessMemory::resetPeak();
     QVZRItemList items;
     QStringList perRule;
     QElapsedTimer timer;
@@ -92,8 +74,8 @@ int scanHome(const QString &home, const QString &levels)
         items += found;
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const qint64 peak = statusKilobytes("VmHWM:");
-    const qint64 kept = statusKilobytes("VmRSS:");
+    const qint64 peak = ProcessMemory::statusKilobytes("VmHWM:");
+    const qint64 kept = ProcessMemory::statusKilobytes("VmRSS:");
 
     QSet<QString> reached;
     for (const auto &item : items)

@@ -8,6 +8,7 @@
 // afterwards — what is not the items' own should stay flat as the tree grows.
 // Run by hand: build/bin/zinnor_scan_bench; `--tree DIR COUNT` only makes a
 // tree, `--scan DIR ROUNDS` only scans one, for a profiler.
+#include "ProcessMemory.h"
 #include "BenchFolderRule.h"
 #include "QVFileEnumerator.h"
 #include "QVZRConfiguration.h"
@@ -71,26 +72,6 @@ std::pair<double, double> findSeconds(const QString &root)
     QProcess::execute(QStringLiteral("sh"),
                       {QStringLiteral("-c"), QStringLiteral("find '%1' -type f | wc -l >/dev/null").arg(root)});
     return {double(timer.nsecsElapsed()) / 1e9, processorSeconds(RUSAGE_CHILDREN) - processor};
-}
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-// Starts a new peak of the resident size.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 struct ScanRun
@@ -159,13 +140,13 @@ int main(int argc, char **argv)
         // One scan: the peak it adds, and what its items keep once the
         // scanner and its cache work are gone.
         const auto rule = ruleFor(QString::fromLocal8Bit(argv[2]));
-        const qint64 before = statusKilobytes("VmRSS:");
-        resetPeak();
+        const qint64 before = ProcessMemory::statusKilobytes("VmRSS:");
+        ProcessMemory::resetPeak();
         ScanRun run = scan(rule);
-        const qint64 peak = statusKilobytes("VmHWM:");
+        const qint64 peak = ProcessMemory::statusKilobytes("VmHWM:");
         const QVZRItemList items = run.scanner->items();
         run.scanner.reset();
-        const qint64 withItems = statusKilobytes("VmRSS:");
+        const qint64 withItems = ProcessMemory::statusKilobytes("VmRSS:");
         std::printf("%lld items: peak +%lld KB during the scan; the items keep +%lld KB (%.0f bytes an item); "
                     "beside the items +%lld KB\n",
                     qlonglong(items.size()), qlonglong(peak - before), qlonglong(withItems - before),
