@@ -29,3 +29,16 @@ public:
     }
     QString folder;
 };
+
+// Points HOME and the XDG folders at the bench's home, and Qt at the
+// offscreen platform unless one is set, before the application is made.
+inline void benchUseHome(const QString &home)
+{
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+

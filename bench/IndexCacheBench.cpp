@@ -102,12 +102,7 @@ int main(int argc, char **argv)
     const bool making = argc == 4 && qstrcmp(argv[1], "--tree") == 0;
     const QString homePath
         = reading ? QString::fromLocal8Bit(argv[3]) : making ? QString::fromLocal8Bit(argv[2]) : home.path();
-    qputenv("HOME", homePath.toUtf8());
-    qputenv("XDG_CACHE_HOME", (homePath + QStringLiteral("/.cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (homePath + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (homePath + QStringLiteral("/.local/share")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchUseHome(homePath);
     QApplication app(argc, argv);
     const auto configuration = QVZRConfiguration::create();
     QVZRItemStore::setSharedStore(configuration);
