@@ -597,6 +597,22 @@ bool QVZRClipboardHistoryItem::acceptsArgument(const std::shared_ptr<QVZRItem> &
     return representedItem() && representedItem()->acceptsArgument(argument);
 }
 
+QString QVZRClipboardHistoryItem::showChildrenActionName() const
+{
+    return representedItem() ? representedItem()->showChildrenActionName() : QVZRNamedItem::showChildrenActionName();
+}
+
+QVZRItemList QVZRClipboardHistoryItem::infoItems() const
+{
+    return representedItem() ? representedItem()->infoItems() : QVZRNamedItem::infoItems();
+}
+
+QVZRItemList QVZRClipboardHistoryItem::preferredSendToTargetItems() const
+{
+    return representedItem() ? representedItem()->preferredSendToTargetItems()
+                             : QVZRNamedItem::preferredSendToTargetItems();
+}
+
 bool QVZRClipboardHistoryItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context,
                                                             quint64 browseOptions) const
 {

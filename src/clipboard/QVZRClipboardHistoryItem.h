@@ -118,6 +118,10 @@ public:
     bool acceptsArgument(const std::shared_ptr<QVZRItem> &argument) const override;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     bool hasDescendants() const override;
+    // What the represented item answers, else the plain item's answer.
+    QString showChildrenActionName() const override;
+    QVZRItemList infoItems() const override;
+    QVZRItemList preferredSendToTargetItems() const override;
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const override;
     QString iconName(bool highlighted) const override;
     QVZRSpaceKeyAction spaceKeyActionForChildren(bool hasChildren,

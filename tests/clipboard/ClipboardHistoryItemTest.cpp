@@ -2,6 +2,8 @@
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
 #include "QVZRClipboardHistoryItem.h"
+#include "QVZRPlainItemStore.h"
+#include "QVZRStringItem.h"
 #include "QVZRPasteboardSnapshots.h"
 #include "TestSupport.h"
 
@@ -219,6 +221,28 @@ TEST(ClipboardHistoryItem, FilesAndPathText)
     EXPECT_EQ(tilde->fingerprint().value(QVPasteboardTypeFileURL).toStringList(),
               QStringList{QVTest::homePath() + QStringLiteral("/x")});
     EXPECT_TRUE(textEntry(QStringLiteral("x"))->fingerprint().isEmpty());
+}
+
+// A copied text goes where a text goes: the entry asks the text it holds.
+TEST(ClipboardHistoryItem, ACopiedTextIsSentWhereItsTextWouldBe)
+{
+    class Categories : public QVZRPlainItemStore
+    {
+    public:
+        std::shared_ptr<QVZRItem> categoryWithName(const QString &name) override
+        {
+            return name == QLatin1String("Action") ? actions : nullptr;
+        }
+        std::shared_ptr<QVZRItem> actions = QVZRStringItem::stringItem(QStringLiteral("Actions"));
+    };
+    const auto store = std::make_shared<Categories>();
+    QVZRItemStore::setSharedStore(store);
+    const auto entry = textEntry(QStringLiteral("hello"));
+    ASSERT_TRUE(entry->representedItem());
+    const QVZRItemList targets = entry->preferredSendToTargetItems();
+    QVZRItemStore::setSharedStore(nullptr);
+    ASSERT_EQ(targets.size(), 1);
+    EXPECT_EQ(targets.first(), store->actions);
 }
 
 TEST(ClipboardHistoryItem, FilesCopiedAgainAreTheEntryReadBackFromTheStoredHistory)

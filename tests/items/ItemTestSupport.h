@@ -36,8 +36,11 @@ public:
             aliases.insert(item.itemIdentifier().toString(), name);
     }
 
+    std::shared_ptr<QVZRItem> categoryWithName(const QString &name) override { return categories.value(name); }
+
     QSet<QString> disabled;
     QHash<QString, QString> aliases;
+    QHash<QString, std::shared_ptr<QVZRItem>> categories;
     mutable int enabledQuestions = 0;
 };
 

@@ -76,6 +76,21 @@ TEST_F(StringItems, ShiftPastesAndAnArgumentFails)
     EXPECT_EQ(QVZRStringItem::stringItem(QStringLiteral("a b"))->iconName(false), QStringLiteral("Words"));
 }
 
+TEST_F(StringItems, ATextIsSentToTheSearchTemplatesActionsWorkflowsAndServicesThatExist)
+{
+    const auto text = QVZRStringItem::stringItem(QStringLiteral("hello"));
+    EXPECT_TRUE(text->preferredSendToTargetItems().isEmpty());
+
+    // The categories in their order, whatever order they were made in;
+    // a missing one is left out.
+    for (const char *name : {"Service", "Action", "Search Template"})
+        store->categories.insert(QString::fromLatin1(name), makeItem(QString::fromLatin1(name)));
+    QStringList names;
+    for (const std::shared_ptr<QVZRItem> &target : text->preferredSendToTargetItems())
+        names.append(target->originalName());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Search Template"), QStringLiteral("Action"), QStringLiteral("Service")}));
+}
+
 TEST_F(InfoItems, ImageResolutionInOneOrTwoNumbers)
 {
     constexpr double metersPerInch = 0.0254;

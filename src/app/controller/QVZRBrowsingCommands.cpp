@@ -374,6 +374,19 @@ void QVZRBrowsingCommands::performSendTo()
     QVZRItemList targets = item->preferredSendToTargetItems();
     if (targets.isEmpty())
         targets = QVZRProcessItems::userProcessItemsSortedByActivation(true);
+    // A send-to lasts while it has targets: without any, the window would
+    // show the item ready to send while the letters typed next searched the
+    // main list, and the action they found would run without the item. The
+    // actions are always somewhere to send it.
+    if (targets.isEmpty()) {
+        const std::shared_ptr<QVZRItemStore> store = item->configuration();
+        if (std::shared_ptr<QVZRItem> actions = store ? store->categoryWithName(QStringLiteral("Action")) : nullptr)
+            targets.append(std::move(actions));
+    }
+    if (targets.isEmpty()) {
+        m_controller.beep();
+        return;
+    }
     list().setSendToTargetItems(targets, QString());
     m_controller.window().showAndActivate();
 }

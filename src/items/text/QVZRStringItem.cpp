@@ -10,6 +10,7 @@
 #include "QVZRCharacterItem.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
+#include "QVZRItemStore.h"
 #include "QVZRLargeType.h"
 
 #include <QColor>
@@ -153,6 +154,19 @@ QString QVZRStringItem::openActionName() const
 QString QVZRStringItem::shiftOpenActionName() const
 {
     return QVLocalizedString(QStringLiteral("Insert"));
+}
+
+QVZRItemList QVZRStringItem::preferredSendToTargetItems() const
+{
+    QVZRItemList targets = QVZRNamedItem::preferredSendToTargetItems();
+    const std::shared_ptr<QVZRItemStore> store = configuration();
+    if (!store)
+        return targets;
+    for (const char *name : {"Search Template", "Action", "Workflow", "Service"}) {
+        if (std::shared_ptr<QVZRItem> category = store->categoryWithName(QString::fromLatin1(name)))
+            targets.append(std::move(category));
+    }
+    return targets;
 }
 
 QVZRActionResponse QVZRStringItem::openInDisplayContext(const QVZRDisplayContext *context,

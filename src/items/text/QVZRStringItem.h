@@ -57,6 +57,10 @@ public:
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
     QString copyActionSubject() const override { return QStringLiteral(""); }
+    // The inherited targets, then the search templates, actions, workflows
+    // and services (as their categories), so that a text always has
+    // somewhere to go.
+    QVZRItemList preferredSendToTargetItems() const override;
     bool hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const override;
     // Command (0x1): the characters; otherwise the split items.
     QVZRItemList children(quint64 browseOptions = 0, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;

@@ -55,10 +55,12 @@ class ListStore : public QVZRPlainItemStore
 {
 public:
     QVZRItemList items;
+    QHash<QString, std::shared_ptr<QVZRItem>> categories;
     std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64) const override
     {
         return std::make_unique<QVListEnumerator<std::shared_ptr<QVZRItem>>>(items);
     }
+    std::shared_ptr<QVZRItem> categoryWithName(const QString &name) override { return categories.value(name); }
 };
 
 // A clipboard history whose entries the test sets.
@@ -433,6 +435,27 @@ TEST_F(Browsing, SendToListsTheItemsTargetsOrBeepsAndMovesOnWhileInProgress)
     show({makeSearchable(QStringLiteral("plain"))});
     controller().browsing().performSendTo();
     EXPECT_EQ(namesOf(list().items()), (QStringList{QStringLiteral("App1"), QStringLiteral("App2")}));
+}
+
+TEST_F(Browsing, SendToWithNoTargetsAndNoRunningApplicationsOffersTheActionsOrBeeps)
+{
+    QVZRProcessItems::setProvider([](bool) { return QVZRItemList(); });
+
+    // No actions either: a beep, and no send-to that the next letters
+    // would not be part of.
+    show({makeSearchable(QStringLiteral("lonely.txt"))});
+    controller().browsing().performSendTo();
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_FALSE(list().isSendToInProgress());
+
+    const auto actions = makeSearchable(QStringLiteral("Actions"));
+    m_index->categories.insert(QStringLiteral("Action"), actions);
+    show({makeSearchable(QStringLiteral("readme.txt"))});
+    controller().browsing().performSendTo();
+    EXPECT_EQ(m_beeps, 1);
+    ASSERT_TRUE(list().isSendToInProgress());
+    EXPECT_EQ(namesOf(list().items()), QStringList{QStringLiteral("Actions")});
+    EXPECT_EQ(list().selectedSourceItem()->originalName(), QStringLiteral("readme.txt"));
 }
 
 TEST_F(Browsing, TextInputCommandsReuseAnAttachedInputOfTheirKind)
