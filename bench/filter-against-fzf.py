@@ -3,7 +3,9 @@
 
 Runs each program many times per list and query, alternating them so that a
 change of the machine's load hits both alike, and prints the median wall
-time of each, their ratio, and the number of lines each printed. Every list
+time of each, their ratio, the median CPU time (user and system, all
+threads: what a thread pool costs beside what it saves), its ratio, and the
+number of lines each printed. Every list
 is given as a file on standard input, as a user's `find ... > list` would be.
 
     bench/filter-against-fzf.py --filter build/bin/zinnor-filter \
@@ -18,6 +20,7 @@ taskset inherited this way holds for the programs too.
 """
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -25,16 +28,20 @@ import sys
 import time
 
 
-def timed(command, list_path, runs, env):
-    times = []
-    lines = 0
-    for _ in range(runs):
-        with open(list_path, "rb") as source:
-            start = time.perf_counter()
-            done = subprocess.run(command, stdin=source, stdout=subprocess.PIPE, env=env, check=False)
-            times.append(time.perf_counter() - start)
-        lines = done.stdout.count(b"\n")
-    return statistics.median(times) * 1000.0, lines
+def children_cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def timed(command, list_path, env):
+    """Wall and CPU milliseconds of one run, and the lines it printed."""
+    with open(list_path, "rb") as source:
+        cpu = children_cpu_seconds()
+        start = time.perf_counter()
+        done = subprocess.run(command, stdin=source, stdout=subprocess.PIPE, env=env, check=False)
+        wall = time.perf_counter() - start
+        cpu = children_cpu_seconds() - cpu
+    return wall * 1000.0, cpu * 1000.0, done.stdout.count(b"\n")
 
 
 def labelled(value, what):
@@ -70,25 +77,29 @@ def main():
                 name = f"{label}/{threads}t"
             variants.append((name, path, env))
 
-    print(f"{'list':8} {'query':8} {'program':18} {'median ms':>10} {'x fzf':>7} {'lines':>8}")
+    print(f"{'list':8} {'query':8} {'program':18} {'median ms':>10} {'x fzf':>7} {'cpu ms':>9} {'x fzf':>7} "
+          f"{'lines':>8}")
     for list_label, list_path in lists:
         for query in arguments.query:
-            fzf_times, fzf_lines = [], 0
-            variant_times = {name: [] for name, _, _ in variants}
-            variant_lines = {}
+            programs = [("fzf --filter", [arguments.fzf, "--filter", query], os.environ)]
+            programs += [(name, [path, query], env) for name, path, env in variants]
+            walls = {name: [] for name, _, _ in programs}
+            cpus = {name: [] for name, _, _ in programs}
+            lines = {}
             # Alternate the programs run by run.
             for _ in range(arguments.runs):
-                ms, fzf_lines = timed([arguments.fzf, "--filter", query], list_path, 1, os.environ)
-                fzf_times.append(ms)
-                for name, path, env in variants:
-                    ms, variant_lines[name] = timed([path, query], list_path, 1, env)
-                    variant_times[name].append(ms)
-            fzf_median = statistics.median(fzf_times)
-            print(f"{list_label:8} {query:8} {'fzf --filter':18} {fzf_median:10.2f} {1.0:7.2f} {fzf_lines:8}")
-            for name, _, _ in variants:
-                median = statistics.median(variant_times[name])
-                print(f"{list_label:8} {query:8} {name:18} {median:10.2f} {median / fzf_median:7.2f} "
-                      f"{variant_lines[name]:8}")
+                for name, command, env in programs:
+                    wall, cpu, lines[name] = timed(command, list_path, env)
+                    walls[name].append(wall)
+                    cpus[name].append(cpu)
+            fzf_wall = statistics.median(walls["fzf --filter"])
+            fzf_cpu = statistics.median(cpus["fzf --filter"])
+            for name, _, _ in programs:
+                wall = statistics.median(walls[name])
+                cpu = statistics.median(cpus[name])
+                cpu_ratio = cpu / fzf_cpu if fzf_cpu > 0 else float("nan")
+                print(f"{list_label:8} {query:8} {name:18} {wall:10.2f} {wall / fzf_wall:7.2f} {cpu:9.2f} "
+                      f"{cpu_ratio:7.2f} {lines[name]:8}")
             sys.stdout.flush()
 
 
