@@ -236,11 +236,12 @@ TEST(ClipboardHistoryItem, ACopiedTextIsSentWhereItsTextWouldBe)
         std::shared_ptr<QVZRItem> actions = QVZRStringItem::stringItem(QStringLiteral("Actions"));
     };
     const auto store = std::make_shared<Categories>();
+    const std::shared_ptr<QVZRItemStore> previous = QVZRItemStore::sharedStore();
     QVZRItemStore::setSharedStore(store);
     const auto entry = textEntry(QStringLiteral("hello"));
-    ASSERT_TRUE(entry->representedItem());
     const QVZRItemList targets = entry->preferredSendToTargetItems();
-    QVZRItemStore::setSharedStore(nullptr);
+    QVZRItemStore::setSharedStore(previous);
+    ASSERT_TRUE(entry->representedItem());
     ASSERT_EQ(targets.size(), 1);
     EXPECT_EQ(targets.first(), store->actions);
 }

@@ -276,8 +276,9 @@ TEST_F(ContactDetails, ChatNamesOpenOnlyChatSchemesWithTheNameEncoded)
         EXPECT_EQ(buddy->URL().toString(QUrl::FullyEncoded), QString::fromUtf8(c.url)) << c.protocol;
         EXPECT_EQ(buddy->label(), QString::fromUtf8(c.protocol));
         EXPECT_EQ(buddy->screenName(), QString::fromUtf8(c.name));
-        if (!*c.url)
+        if (!*c.url) {
             EXPECT_EQ(buddy->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed) << c.protocol;
+        }
     }
     const auto icq = QVZRBuddyItem::buddyItemWithParent(contact, QStringLiteral("Anna"), QStringLiteral("ICQ"),
                                                         QStringLiteral("a+b&c"), QString());
