@@ -2,6 +2,7 @@
 // vCard folders in the temporary home, a database of the address-book
 // service and the mail client's collected addresses.
 #include "EngineTestSupport.h"
+#include "../../appkit/icons/IconTestSupport.h"
 #include "QVAddressBook.h"
 #include "QVZRAddressBookScanner.h"
 #include "QVZRBirthdayItem.h"
@@ -351,4 +352,38 @@ TEST_F(AddressBookScanner, IncludingRecipientsObservesTheirDatabasesAtOnce)
     EXPECT_EQ(rule->currentIndexObservers().size(), 1);
     rule->performIndexObservation(false);
     QVZRIndexObserverFactory::setSharedFactory(nullptr);
+}
+
+// Contacts and their details draw with the desktop's icon theme: a person,
+// a company and a group each find an icon, the group by its second name
+// when the theme lacks the first.
+TEST_F(AddressBookScanner, ContactsAndTheirDetailsDrawWithTheIconTheme)
+{
+    IconTest::FixtureTheme theme;
+    theme.setIcon(QStringLiteral("avatar-default"), Qt::red);
+    theme.setIcon(QStringLiteral("x-office-address-book"), Qt::blue);
+    theme.setIcon(QStringLiteral("phone"), Qt::green);
+    writeCards(QStringLiteral("default"), card("UID:1\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\n")
+                                              + card("UID:2\r\nKIND:org\r\nORG:Acme\r\n"));
+    const QVZRItemList items = scan();
+    const auto person = contactNamed(items, QStringLiteral("Anna Berg"));
+    const auto company = contactNamed(items, QStringLiteral("Acme"));
+    ASSERT_TRUE(person);
+    ASSERT_TRUE(company);
+    EXPECT_EQ(IconTest::centreColour(person->iconWithSize(QSizeF(32, 32), false).toImage()), QColor(Qt::red));
+    EXPECT_EQ(IconTest::centreColour(company->iconWithSize(QSizeF(32, 32), false).toImage()), QColor(Qt::blue));
+    const struct
+    {
+        const char *name;
+        QColor colour;
+    } cases[] = {
+        {"Contacts/ContactGroup", Qt::blue},
+        {"Contacts/MobilePhone", Qt::green},
+        {"Contacts/Fax", Qt::green},
+        {"Contacts/JobTitle", Qt::red},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IconTest::centreColour(QVZRItemIconImageNamed(QString::fromLatin1(c.name)).toImage()), c.colour)
+            << c.name;
+    }
 }
