@@ -105,8 +105,9 @@ inline constexpr Name ActionsWithoutClass[] = {
 
 // Text input handlers, item groups and multiple-selection handlers that
 // items name by class (defaultTextInputHandlerClass(), a tag action's group,
-// actionHandlerClassForMultipleSelection()) and that have no class here: the
-// handler factory answers null for them and the caller goes on without.
+// actionHandlerClassForMultipleSelection(), the workflow kind of service
+// items) and that have no class here: the handler factory or the item
+// registry answers null for them and the caller goes on without.
 inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
@@ -114,10 +115,11 @@ inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
+inline constexpr Name WorkflowServiceItem{"QVZRWorkflowServiceItem"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
     CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
-    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler,
+    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler, WorkflowServiceItem,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
