@@ -37,14 +37,10 @@ inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
 inline constexpr Name KindRule{"QVZRKindRule"};
 inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
-inline constexpr Name ServicesRule{"QVZRServicesRule"};
-inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
-inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
     CalendarsRule,  CloudDocumentsRule, DevelopmentResourcesRule, EmojiRule,
     FrameworksRule, KindRule,           ReminderListsRule,        ScriptsRule,
-    ServicesRule,   ShortcutsRule,      UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -52,12 +48,12 @@ inline constexpr Name RuleKindsWithoutClass[] = {
 // not warn about it at every start.
 inline constexpr Name DockScanner{"QVZRDockScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
+inline constexpr Name ShortcutsScanner{"QVZRShortcutsScanner"};
 inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
-inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    DockScanner, MountedVolumeScanner, SnippetsScanner, SystemSettingsScanner, WorkflowScanner,
+    DockScanner, MountedVolumeScanner, ShortcutsScanner, SnippetsScanner, WorkflowScanner,
 };
 
 // Built-in actions of the other platform, known by their class names in the
@@ -161,6 +157,7 @@ inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHan
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
 inline constexpr Name SearchTemplateTextInputHandler{"QVZRSearchTemplateTextInputHandler"};
 inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
+inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name TagAction{"QVZRTagAction"};
 inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name TagsScanner{"QVZRTagsScanner"};

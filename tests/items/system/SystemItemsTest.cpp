@@ -2,15 +2,21 @@
 #include "ItemTestSupport.h"
 #include "QVZRItemFactories.h"
 #include "QVZRNetworkLocationItem.h"
+#include "QVZRSettingsPaneTile.h"
 #include "QVZRShortcutItem.h"
+#include "QVZRSystemSettingPaneItem.h"
+#include "QVZRDisplayContext.h"
 #include "QVZRUserAccountItem.h"
 
+#include "DesktopFixtures.h"
 #include "FakeDisplayManager.h"
 #include "FakeNetworkManager.h"
 #include "FakePrograms.h"
 #include "PrivateBus.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -211,4 +217,64 @@ TEST_F(SystemItems, ShortcutRunsSayTheScriptCannotRunHere)
     EXPECT_EQ(shortcut->commitTextInputWithString(QStringLiteral("https://example.com"), 0, nullptr),
               quint64(QVZRTextInputCommitHideApplication));
     EXPECT_TRUE(QVTest::waitUntil([&] { return alerts.alerts.size() == 2; }));
+}
+
+TEST_F(SystemItems, SettingsTilesPlaceTheSymbolByItsScale)
+{
+    const QList<std::pair<qreal, int>> insets{{1.0, 5}, {1.1, 4}, {0.9, 6}};
+    for (const auto &[scale, inset] : insets)
+        EXPECT_EQ(QVZRSettingsPaneTile::symbolInset(scale), inset) << scale;
+    EXPECT_EQ(QVZRSettingsPaneTile::fittedSize({40, 20}, {22, 22}), QSizeF(22, 11));
+    EXPECT_EQ(QVZRSettingsPaneTile::fittedSize({20, 40}, {22, 22}), QSizeF(11, 22));
+    EXPECT_TRUE(QVZRSettingsPaneTile::fittedSize({0, 0}, {22, 22}).isEmpty());
+
+    // A symbol 40 × 20 lands 22 × 11 in the middle, white.
+    QImage symbol(40, 20, QImage::Format_ARGB32_Premultiplied);
+    symbol.fill(Qt::black);
+    const QImage gray = QVZRSettingsPaneTile::tileImage(symbol, QVZRSettingsPaneTile::grayFill());
+    ASSERT_EQ(gray.size(), QSize(32, 32));
+    EXPECT_EQ(gray.pixelColor(16, 16), QColor(Qt::white));
+    EXPECT_EQ(gray.pixelColor(16, 27), QVZRSettingsPaneTile::grayFill()) << "below the symbol and the gloss";
+    EXPECT_EQ(gray.pixelColor(6, 16).rgb(), QColor(Qt::white).rgb()) << "the symbol is 22 points wide, from 5";
+    EXPECT_NE(gray.pixelColor(4, 16).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(gray.pixelColor(16, 12).rgb(), QColor(Qt::white).rgb()) << "and 11 high, from 10.5";
+    EXPECT_NE(gray.pixelColor(16, 9).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(gray.pixelColor(1, 1).alpha(), 0) << "outside the square";
+    // The gloss brightens the top of a coloured tile, never a black one.
+    const QImage black = QVZRSettingsPaneTile::tileImage(QImage(), Qt::black);
+    EXPECT_EQ(black.pixelColor(16, 6), QColor(Qt::black));
+    EXPECT_GT(QVZRSettingsPaneTile::tileImage(QImage(), QVZRSettingsPaneTile::grayFill()).pixelColor(16, 6).red(),
+              QVZRSettingsPaneTile::grayFill().red());
+}
+
+TEST_F(SystemItems, SettingsPanelsAreTitledOutsideTheirRuleAndStartAsTheDesktopStartsThem)
+{
+    QTemporaryDir folder;
+    EnvironmentGuard dataHome("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+    DesktopFixtures::Recorder program(QStringLiteral("gnome-control-center"));
+    const QString entry = folder.filePath(QStringLiteral("data/applications/gnome-wifi-panel.desktop"));
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    {
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nName=Wi-Fi\nType=Application\nNoDisplay=true\nExec=" + program.path.toUtf8()
+                   + " wifi\nCategories=X-GNOME-Settings-Panel;\n");
+    }
+    const auto rule = makeItem(QStringLiteral("Rule"));
+    const auto item = QVZRSystemSettingPaneItem::paneItem(nullptr, QStringLiteral("gnome-wifi-panel.desktop"),
+                                                          QStringLiteral("Wi-Fi"), QString(), entry);
+    EXPECT_EQ(item->titleForDisplayContext(nullptr), QStringLiteral("Wi-Fi") + QVZRSystemSettingPaneItem::titleSuffix());
+    EXPECT_TRUE(QVZRSystemSettingPaneItem::titleSuffix().startsWith(u' '));
+    EXPECT_FALSE(QVZRSystemSettingPaneItem::titleSuffix().contains(QStringLiteral("@@")));
+    // Inside another kind of item the title keeps its suffix; inside a pane item it does not.
+    const QVZRDisplayContext inOther(rule, 0);
+    EXPECT_EQ(item->titleForDisplayContext(&inOther), QStringLiteral("Wi-Fi") + QVZRSystemSettingPaneItem::titleSuffix());
+    const QVZRDisplayContext inPane(item, 0);
+    EXPECT_EQ(item->titleForDisplayContext(&inPane), QStringLiteral("Wi-Fi"));
+    EXPECT_EQ(item->searchSuffix(), QStringLiteral("System Settings Preference Pane"));
+
+    EXPECT_EQ(item->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseDone);
+    const QList<FakePrograms::Run> runs = program.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].arguments, QStringList{QStringLiteral("wifi")});
 }
