@@ -20,15 +20,19 @@
 #include "QVZRHistoryRule.h"
 #include "QVZRHistorySQLiteScanner.h"
 #include "QVZRModelObject.h"
+#include "QVZRNetworkLocationScanner.h"
 #include "QVZROperaBookmarkScanner.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
+#include "QVZRServicesScanner.h"
 #include "QVZRStoredClassNames.h"
+#include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagAction.h"
 #include "QVZRThemesScanner.h"
 #include "QVZRURLTextInputHandler.h"
+#include "QVZRUserAccountScanner.h"
 #include "QVZRWebSearchTextInputHandlers.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +70,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::SearchTemplateTextInputHandler, QVZRSearchTemplateTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchWikimediaTextInputHandler,
          QVZRSearchWikimediaTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::SystemSettingsScanner, QVZRSystemSettingsScanner::staticClassName()},
         {QVZRStoredClassNames::TagAction, QVZRTagAction::staticClassName()},
         {QVZRStoredClassNames::ThemesScanner, QVZRThemesScanner::staticClassName()},
         {QVZRStoredClassNames::URLTextInputHandler, QVZRURLTextInputHandler::staticClassName()},
@@ -106,6 +111,10 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRFirefoxHistoryScanner::staticClassName(),
         QVZRHTMLBookmarkScanner::staticClassName(),
         QVZRSafariBookmarkScanner::staticClassName(),
+        QVZRServicesScanner::staticClassName(),
+        QVZRUserAccountScanner::staticClassName(),
+        QVZRNetworkLocationScanner::staticClassName(),
+        QVZRSystemSettingsScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

@@ -18,10 +18,13 @@
 #include "QVZRSafariTopSitesRule.h"
 #include "QVZRSearchTemplateItem.h"
 #include "QVZRSearchTemplatesRule.h"
+#include "QVZRServicesRule.h"
+#include "QVZRShortcutsRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRThemesRule.h"
 #include "QVZRURLItem.h"
+#include "QVZRUserAccountsRule.h"
 #include "QVZRWorkflowsRule.h"
 
 #include <QDir>
@@ -59,9 +62,9 @@ const QList<AddedRules> &addedRulesTable()
 {
     static const QList<AddedRules> table = {
         {3, {QVZRActionsRule::staticClassName()}},
-        {4, {QVZRCyberduckRule::staticClassName(), QVZRStoredClassNames::UserAccountsRule}},
+        {4, {QVZRCyberduckRule::staticClassName(), QVZRUserAccountsRule::staticClassName()}},
         {5, {QVZRStoredClassNames::CalendarsRule}},
-        {6, {QVZRStoredClassNames::ServicesRule}},
+        {6, {QVZRServicesRule::staticClassName()}},
         {7, {QVZRStoredClassNames::CloudDocumentsRule}},
         {8, {QVZRSnippetsRule::staticClassName()}},
         {9, {QVZRWorkflowsRule::staticClassName()}},
@@ -70,7 +73,7 @@ const QList<AddedRules> &addedRulesTable()
           QVZRThemesRule::staticClassName(), QVZRSafariCloudTabsRule::staticClassName(),
           QVZRSafariReadingListRule::staticClassName(), QVZRSafariTopSitesRule::staticClassName()}},
         {19, {QVZRManagedSearchTemplatesRule::staticClassName()}},
-        {20, {QVZRStoredClassNames::ShortcutsRule}},
+        {20, {QVZRShortcutsRule::staticClassName()}},
     };
     return table;
 }

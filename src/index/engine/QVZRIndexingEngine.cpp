@@ -19,13 +19,17 @@
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
 #include "QVZRMusicScanner.h"
+#include "QVZRNetworkLocationScanner.h"
 #include "QVZROperaBookmarkScanner.h"
 #include "QVZRPhotoScanner.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
+#include "QVZRServicesScanner.h"
+#include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagsScanner.h"
 #include "QVZRTowerScanner.h"
+#include "QVZRUserAccountScanner.h"
 
 namespace {
 
@@ -55,6 +59,10 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRTowerScanner>();
     QVZRRegisterIndexScannerClass<QVZRMusicScanner>();
     QVZRRegisterIndexScannerClass<QVZRPhotoScanner>();
+    QVZRRegisterIndexScannerClass<QVZRServicesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRUserAccountScanner>();
+    QVZRRegisterIndexScannerClass<QVZRNetworkLocationScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSystemSettingsScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
     // The browsers' bookmarks, history and lists.

@@ -37,14 +37,10 @@ inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
 inline constexpr Name KindRule{"QVZRKindRule"};
 inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
-inline constexpr Name ServicesRule{"QVZRServicesRule"};
-inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
-inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
     CalendarsRule,  CloudDocumentsRule, DevelopmentResourcesRule, EmojiRule,
     FrameworksRule, KindRule,           ReminderListsRule,        ScriptsRule,
-    ServicesRule,   ShortcutsRule,      UserAccountsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()) but that this
@@ -52,12 +48,12 @@ inline constexpr Name RuleKindsWithoutClass[] = {
 // not warn about it at every start.
 inline constexpr Name DockScanner{"QVZRDockScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
+inline constexpr Name ShortcutsScanner{"QVZRShortcutsScanner"};
 inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
-inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    DockScanner, MountedVolumeScanner, SnippetsScanner, SystemSettingsScanner, WorkflowScanner,
+    DockScanner, MountedVolumeScanner, ShortcutsScanner, SnippetsScanner, WorkflowScanner,
 };
 
 // Built-in actions of the other platform, known by their class names in the
@@ -105,8 +101,9 @@ inline constexpr Name ActionsWithoutClass[] = {
 
 // Text input handlers, item groups and multiple-selection handlers that
 // items name by class (defaultTextInputHandlerClass(), a tag action's group,
-// actionHandlerClassForMultipleSelection()) and that have no class here: the
-// handler factory answers null for them and the caller goes on without.
+// actionHandlerClassForMultipleSelection(), the workflow kind of service
+// items) and that have no class here: the handler factory or the item
+// registry answers null for them and the caller goes on without.
 inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
@@ -114,10 +111,11 @@ inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
+inline constexpr Name WorkflowServiceItem{"QVZRWorkflowServiceItem"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
     CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
-    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler,
+    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler, WorkflowServiceItem,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -159,6 +157,7 @@ inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHan
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
 inline constexpr Name SearchTemplateTextInputHandler{"QVZRSearchTemplateTextInputHandler"};
 inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
+inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name TagAction{"QVZRTagAction"};
 inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name TagsScanner{"QVZRTagsScanner"};

@@ -192,10 +192,12 @@ TEST_F(ModelMigration, AddsTheRulesDueForTheVersionOnceForSingleInstanceKinds)
     EXPECT_TRUE(QVZRModelMigration::updateIndexingRules(set, 18, configuration));
     EXPECT_EQ(classNames(set).count(QStringLiteral("QVZRShortcutsRule")), 1);
     EXPECT_EQ(classNames(set).count(QStringLiteral("QVZRManagedSearchTemplatesRule")), 2);
-    // Kinds nobody registered are skipped.
+    // Kinds nobody registered are skipped; the services and user accounts
+    // kinds are built, so their steps add them.
     QVZRModelObjectSet old(0, configuration.get());
     QVZRModelMigration::updateIndexingRules(old, 2, configuration);
-    EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRServicesRule")));
+    EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZRServicesRule")));
+    EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZRUserAccountsRule")));
     EXPECT_EQ(classNames(old).contains(QStringLiteral("QVZRActionsRule")),
               QVZRModelObject::isModelClass(QStringLiteral("QVZRActionsRule")));
     EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRCyberduckRule"))) << "the sites' client is missing";

@@ -6,6 +6,11 @@
 #include "QVZRUndoManager.h"
 #include "RuleKindStandIns.h"
 
+#include "FakeNetworkManager.h"
+#include "FakePrograms.h"
+#include "PrivateBus.h"
+
+
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -250,7 +255,12 @@ TEST_F(ShippedRuleFactory, EveryKindTheFileNamesIsMadeAndOffered)
     }
     // Every entry of the menu is there: none is hidden for want of its kind.
     // The photo library's kind is offered where there are photos: a pictures
-    // folder.
+    // folder; the network connections' kind where the network service runs.
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    FakePrograms::EnvironmentGuard systemBus("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    FakeNetworkManager networkService(bus);
+    ASSERT_TRUE(networkService.isValid());
     const QString pictures = QDir::homePath() + QStringLiteral("/Pictures");
     ASSERT_TRUE(QDir().mkpath(pictures));
     std::function<qsizetype(const QVariantList &)> countEntries = [&countEntries](const QVariantList &list) {

@@ -1,6 +1,9 @@
 #include "QVZRPrefPanesRule.h"
 
 #include "QVDesktopApplications.h"
+#include "QVZRIndexObserver.h"
+#include "QVZRItemSorting.h"
+#include "QVZRSystemSettingPaneItem.h"
 
 QString QVZRPrefPanesRule::ruleIconName(const QVariant &variant) const
 {
@@ -23,4 +26,23 @@ QString QVZRPrefPanesRule::associatedApplication() const
 QStringList QVZRPrefPanesRule::prefPaneFolders()
 {
     return {};
+}
+
+QList<std::shared_ptr<QVZRIndexObserver>> QVZRPrefPanesRule::indexObservers()
+{
+    return {QVZRIndexObserverFactory::sharedFactory().installedApplicationsObserver(
+        std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()))};
+}
+
+QVZRItemList QVZRPrefPanesRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const
+{
+    // The subsearch option: a search inside the rule sees every item.
+    if (browseOptions & 0x20)
+        return QVZRIndexingRule::children(browseOptions, preferred);
+    QVZRItemList panels;
+    for (const std::shared_ptr<QVZRItem> &item : QVZRIndexingRule::children(browseOptions, nullptr)) {
+        if (std::dynamic_pointer_cast<QVZRSystemSettingPaneItem>(item))
+            panels.append(item);
+    }
+    return QVZRSortItemsByName(panels);
 }

@@ -1,9 +1,9 @@
-// The rule of the desktop settings' panes ("@@System Settings": the
+// The rule of the desktop settings' panels ("@@System Settings": the
 // localization layer puts the desktop's name for its settings application in
 // place of the term). Its scanner (QVZRSystemSettingsScanner) lists the
-// panes the desktop's settings application offers; those are a fixed list on
-// this system, so there are no pane folders to observe. One per
-// configuration.
+// panel desktop entries of the running desktop (QVSettingsPanels); they come
+// and go with installed applications, which the rule observes. While the
+// user browses it, it lists its panels by name. One per configuration.
 #pragma once
 
 #include "QVZRIndexingRule.h"
@@ -19,6 +19,10 @@ public:
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
     QString indexScannerClass() const override { return QVZRStoredClassNames::SystemSettingsScanner; }
+    // An installed-applications observer.
+    QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
+    // Browsing: the panels by name; a subsearch: all items as the base gives them.
+    QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-preference-panes"); }
     bool canEditUpdateOptions() const override { return true; }
     // The settings application's identifier, when the desktop has one.

@@ -13,6 +13,7 @@
 #include "QVZRMountedVolumesRule.h"
 #include "QVZRMusicRule.h"
 #include "QVZRMutablePathRule.h"
+#include "QVZRNetworkLocationsRule.h"
 #include "QVZROnePasswordRule.h"
 #include "QVZRPathRule.h"
 #include "QVZRPhotoRule.h"
@@ -20,12 +21,15 @@
 #include "QVZRSafariCloudTabsRule.h"
 #include "QVZRSafariReadingListRule.h"
 #include "QVZRSafariTopSitesRule.h"
+#include "QVZRServicesRule.h"
+#include "QVZRShortcutsRule.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRTagsRule.h"
 #include "QVZRThemesRule.h"
 #include "QVZRTopSitesRule.h"
 #include "QVZRTowerRule.h"
 #include "QVZRTransmitRule.h"
+#include "QVZRUserAccountsRule.h"
 #include "QVZRWorkflowsRule.h"
 
 void QVZRRegisterRuleClasses()
@@ -58,4 +62,8 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRMusicRule, QVZRIndexingRule>(
         QVZRModelObject::factoryOf<QVZRMusicRule>(), QVZRMusicRule::migrateProperties);
     QVZRModelObject::registerModelClass<QVZRPhotoRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRServicesRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRUserAccountsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRNetworkLocationsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRShortcutsRule, QVZRIndexingRule>();
 }

@@ -1,0 +1,7 @@
+#include "QVZRUserAccountsRule.h"
+
+QString QVZRUserAccountsRule::ruleIconName(const QVariant &variant) const
+{
+    Q_UNUSED(variant)
+    return QStringLiteral("UserAccountsTemplate");
+}

@@ -1,0 +1,159 @@
+#include "QVNetworkConnections.h"
+
+#include "QVSystemLogging.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.NetworkManager");
+const QString ManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString ManagerInterface = QStringLiteral("org.freedesktop.NetworkManager");
+const QString SettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Settings");
+const QString SettingsInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings");
+const QString ConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
+
+QDBusConnection systemBus()
+{
+    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    if (address.isEmpty())
+        return QDBusConnection::systemBus();
+    return QDBusConnection::connectToBus(address, QStringLiteral("zinnor-system-bus ") + address);
+}
+
+bool fail(QVError *error, qint64 code, const QString &description)
+{
+    QVSetError(error, QVError(QVNetworkConnectionsErrorDomain, code, description));
+    return false;
+}
+
+QDBusMessage call(const QDBusConnection &bus, const QString &path, const QString &interface, const QString &method,
+                  const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(Service, path, interface, method);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, QVNetworkConnections::ReplyTimeoutMs);
+}
+
+} // namespace
+
+namespace QVNetworkConnections {
+
+bool isAvailable()
+{
+    const QDBusConnection bus = systemBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(Service);
+    return reply.isValid() && reply.value();
+}
+
+bool isSwitchableType(const QString &type)
+{
+    static const QStringList types{
+        QStringLiteral("802-11-wireless"), QStringLiteral("802-3-ethernet"), QStringLiteral("vpn"),
+        QStringLiteral("wireguard"),       QStringLiteral("gsm"),            QStringLiteral("cdma"),
+    };
+    return types.contains(type);
+}
+
+std::optional<QList<QVNetworkConnection>> savedConnections(QVError *error)
+{
+    if (!isAvailable()) {
+        fail(error, QVNetworkConnectionsNotAvailable, QStringLiteral("No network service is running."));
+        return std::nullopt;
+    }
+    const QDBusConnection bus = systemBus();
+    const QDBusMessage list = call(bus, SettingsPath, SettingsInterface, QStringLiteral("ListConnections"));
+    if (list.type() != QDBusMessage::ReplyMessage || list.arguments().isEmpty()) {
+        fail(error, QVNetworkConnectionsFailed,
+             QStringLiteral("The network service did not list its connections: %1").arg(list.errorMessage()));
+        return std::nullopt;
+    }
+    const QList<QDBusObjectPath> paths = qdbus_cast<QList<QDBusObjectPath>>(list.arguments().constFirst());
+    QList<QVNetworkConnection> connections;
+    for (const QDBusObjectPath &path : paths) {
+        // The settings alone: secrets are another call, which is never made.
+        const QDBusMessage reply = call(bus, path.path(), ConnectionInterface, QStringLiteral("GetSettings"));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            qCDebug(lcSystem).noquote() << "No settings for the network connection" << path.path();
+            continue;
+        }
+        const auto settings = qdbus_cast<QMap<QString, QVariantMap>>(reply.arguments().constFirst());
+        const QVariantMap connection = settings.value(QStringLiteral("connection"));
+        QVNetworkConnection entry{connection.value(QStringLiteral("uuid")).toString(),
+                                  connection.value(QStringLiteral("id")).toString(),
+                                  connection.value(QStringLiteral("type")).toString(), path.path()};
+        if (entry.uuid.isEmpty() || entry.name.isEmpty() || !isSwitchableType(entry.type))
+            continue;
+        connections.append(entry);
+    }
+    return connections;
+}
+
+bool activateConnection(const QString &uuid)
+{
+    if (!isAvailable())
+        return false;
+    QDBusConnection bus = systemBus();
+    QDBusMessage find = QDBusMessage::createMethodCall(Service, SettingsPath, SettingsInterface,
+                                                       QStringLiteral("GetConnectionByUuid"));
+    find.setArguments({uuid});
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(find, ReplyTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [bus, uuid](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> reply = *w;
+        if (reply.isError()) {
+            qCWarning(lcSystem).noquote() << "No network connection" << uuid << reply.error().message();
+            return;
+        }
+        QDBusMessage activate = QDBusMessage::createMethodCall(Service, ManagerPath, ManagerInterface,
+                                                               QStringLiteral("ActivateConnection"));
+        // No device or access point of our choosing: the service picks them.
+        activate.setArguments({QVariant::fromValue(reply.value()), QVariant::fromValue(QDBusObjectPath("/")),
+                               QVariant::fromValue(QDBusObjectPath("/"))});
+        QDBusConnection(bus).send(activate);
+    });
+    return true;
+}
+
+} // namespace QVNetworkConnections
+
+QVNetworkConnectionsObserver::QVNetworkConnectionsObserver(QObject *parent)
+    : QObject(parent)
+{
+    QDBusConnection bus = systemBus();
+    m_listening = bus.isConnected()
+        && bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
+                       SLOT(connectionAdded(QDBusObjectPath)))
+        && bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
+                       SLOT(connectionRemoved(QDBusObjectPath)));
+}
+
+QVNetworkConnectionsObserver::~QVNetworkConnectionsObserver()
+{
+    QDBusConnection bus = systemBus();
+    bus.disconnect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
+                   SLOT(connectionAdded(QDBusObjectPath)));
+    bus.disconnect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
+                   SLOT(connectionRemoved(QDBusObjectPath)));
+}
+
+void QVNetworkConnectionsObserver::connectionAdded(const QDBusObjectPath &path)
+{
+    Q_UNUSED(path)
+    emit connectionsChanged();
+}
+
+void QVNetworkConnectionsObserver::connectionRemoved(const QDBusObjectPath &path)
+{
+    Q_UNUSED(path)
+    emit connectionsChanged();
+}

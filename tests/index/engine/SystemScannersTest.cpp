@@ -1,0 +1,244 @@
+#include "EngineTestSupport.h"
+#include "QVFileManagerServices.h"
+#include "QVZRNetworkLocationItem.h"
+#include "QVZRNetworkLocationScanner.h"
+#include "QVZRNetworkLocationsRule.h"
+#include "QVZRPrefPanesRule.h"
+#include "QVZRServiceItem.h"
+#include "QVZRServicesRule.h"
+#include "QVZRServicesScanner.h"
+#include "QVZRSystemSettingsScanner.h"
+#include "QVZRUserAccountItem.h"
+#include "QVZRUserAccountScanner.h"
+#include "QVZRUserAccountsRule.h"
+
+#include "FakeDisplayManager.h"
+#include "FakeNetworkManager.h"
+#include "FakePrograms.h"
+#include "PrivateBus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using FakePrograms::EnvironmentGuard;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &data, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        return false;
+    file.close();
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (executable)
+        permissions |= QFileDevice::ExeOwner;
+    return file.setPermissions(permissions);
+}
+
+QStringList locators(const QVZRIndexScannerBase &scanner)
+{
+    QStringList result;
+    for (const auto &item : scanner.items())
+        result.append(item->resourceLocator());
+    return result;
+}
+
+// Every test runs against a bus of its own, so that nothing asks the
+// machine's display manager or network service.
+class SystemScanners : public EngineTest
+{
+protected:
+    QTemporaryDir root;
+    PrivateBus bus;
+    EnvironmentGuard systemBus{"DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8()};
+    EnvironmentGuard seat{"XDG_SEAT_PATH", FakeDisplayManager::kSeatPath.toUtf8()};
+    EnvironmentGuard dataHome{"XDG_DATA_HOME", root.filePath(QStringLiteral("home")).toUtf8()};
+    EnvironmentGuard dataDirs{"XDG_DATA_DIRS", root.filePath(QStringLiteral("system")).toUtf8()};
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(bus.isValid());
+    }
+    void TearDown() override
+    {
+        QVZRUserAccountScanner::setPasswdFileForTesting(QString());
+        QVZRUserAccountScanner::setAccountsServiceFolderForTesting(QString());
+        EngineTest::TearDown();
+    }
+};
+
+// The network rule, recording what asks it for a new scan.
+class RecordingNetworkRule : public QVZRNetworkLocationsRule
+{
+public:
+    void updateIndexForReason(const QString &reason) override { reasons.append(reason); }
+    QStringList reasons;
+};
+
+} // namespace
+
+TEST_F(SystemScanners, ServicesAreTheMenuActionsAndScriptsAndComeFromTheCacheAfterLaunch)
+{
+    const QString menu = root.filePath(QStringLiteral("system/kio/servicemenus/images.desktop"));
+    ASSERT_TRUE(writeFile(menu, "[Desktop Entry]\nType=Service\nMimeType=image/*;\nActions=rotate;shrink;\n"
+                                "[Desktop Action rotate]\nName=Rotate Image\nExec=rotate %F\n"
+                                "[Desktop Action shrink]\nName=Shrink Image\nExec=shrink %F\n"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/nautilus/scripts/Mail/Send")), "#!/bin/sh\n", true));
+    // A user's menu that is not executable counts for nothing.
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/kio/servicemenus/other.desktop")),
+                          "[Desktop Entry]\nActions=a;\n[Desktop Action a]\nName=A\nExec=a %F\n"));
+
+    const auto rule = makeRule<QVZRServicesRule>();
+    const auto scanner = QVZRIndexScannerBase::make<QVZRServicesScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    const QStringList expected{QStringLiteral("images.desktop - rotate"), QStringLiteral("images.desktop - shrink"),
+                               QVFileManagerServices::scriptsIdentifier() + QStringLiteral(" - Mail/Send")};
+    EXPECT_EQ(locators(*scanner), expected);
+    const auto send = std::dynamic_pointer_cast<QVZRServiceItem>(scanner->items().at(2));
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->displayName(), QStringLiteral("Send"));
+    EXPECT_TRUE(send->acceptsFiles());
+    EXPECT_FALSE(send->acceptsStrings());
+    EXPECT_EQ(send->parentObject(), rule);
+
+    // The first scan after launch reads no menu: they are gone, the items stay.
+    QDir(root.filePath(QStringLiteral("system"))).removeRecursively();
+    QDir(root.filePath(QStringLiteral("home"))).removeRecursively();
+    const auto fromCache = QVZRIndexScannerBase::make<QVZRServicesScanner>(rule);
+    EXPECT_TRUE(fromCache->scanItems(nullptr, true, nullptr, nullptr));
+    EXPECT_EQ(locators(*fromCache), expected);
+    const auto fresh = QVZRIndexScannerBase::make<QVZRServicesScanner>(rule);
+    EXPECT_TRUE(fresh->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_TRUE(fresh->items().isEmpty());
+}
+
+TEST_F(SystemScanners, ServicesRuleWatchesTheServiceFolders)
+{
+    const auto rule = makeRule<QVZRServicesRule>();
+    EXPECT_TRUE(rule->observedPaths().contains(root.filePath(QStringLiteral("home/kio/servicemenus"))));
+    EXPECT_TRUE(rule->observedPaths().contains(root.filePath(QStringLiteral("home/nautilus/scripts"))));
+    EXPECT_EQ(rule->indexObservers().size(), 2);
+    EXPECT_EQ(rule->indexScannerClass(), QVZRServicesScanner::staticClassName());
+}
+
+TEST_F(SystemScanners, UserAccountsArePeoplesAccounts)
+{
+    const QString picture = root.filePath(QStringLiteral("alice.png"));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("accounts/alice")),
+                          "[User]\nLanguage=de_DE\nIcon=" + picture.toUtf8() + "\n"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("passwd")),
+                          "root:x:0:0:root:/root:/bin/bash\n"
+                          "daemon:x:999:999:System:/:/bin/bash\n"
+                          "alice:x:1000:1000:Alice Liddell,,,:/home/alice:/bin/bash\n"
+                          "svc:x:1001:1001:Service:/var/svc:/usr/sbin/nologin\n"
+                          "off:x:1002:1002:Off:/home/off:/bin/false\n"
+                          "bob:x:1500:1500::/home/bob:/bin/zsh\n"
+                          "nobody:x:65534:65534:nobody:/nonexistent:/bin/sh\n"));
+    QVZRUserAccountScanner::setPasswdFileForTesting(root.filePath(QStringLiteral("passwd")));
+    QVZRUserAccountScanner::setAccountsServiceFolderForTesting(root.filePath(QStringLiteral("accounts")));
+
+    const auto rule = makeRule<QVZRUserAccountsRule>();
+    const auto scanner = QVZRIndexScannerBase::make<QVZRUserAccountScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    ASSERT_EQ(locators(*scanner), (QStringList{QStringLiteral("1000:alice"), QStringLiteral("1500:bob")}));
+    const auto alice = std::dynamic_pointer_cast<QVZRUserAccountItem>(scanner->items().at(0));
+    const auto bob = std::dynamic_pointer_cast<QVZRUserAccountItem>(scanner->items().at(1));
+    ASSERT_TRUE(alice && bob);
+    EXPECT_EQ(alice->displayName(), QStringLiteral("Alice Liddell"));
+    EXPECT_FALSE(alice->image().isNull());
+    // No comment field: the login name.
+    EXPECT_EQ(bob->displayName(), QStringLiteral("bob"));
+    EXPECT_TRUE(bob->image().isNull());
+
+    // With a display manager that switches users, the login screen too.
+    FakeDisplayManager manager(bus, FakeDisplayManager::Kind::seat);
+    ASSERT_TRUE(manager.isValid());
+    const auto withSwitching = QVZRIndexScannerBase::make<QVZRUserAccountScanner>(rule);
+    EXPECT_TRUE(withSwitching->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(locators(*withSwitching),
+              (QStringList{QStringLiteral("1000:alice"), QStringLiteral("1500:bob"), QStringLiteral("-1")}));
+}
+
+TEST_F(SystemScanners, NetworkLocationsAreTheSavedConnections)
+{
+    const auto rule = makeRule<QVZRNetworkLocationsRule>();
+    EXPECT_FALSE(rule->isAvailable());
+    {
+        const auto scanner = QVZRIndexScannerBase::make<QVZRNetworkLocationScanner>(rule);
+        EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr)) << "no service: no items, success";
+        EXPECT_TRUE(scanner->items().isEmpty());
+    }
+
+    FakeNetworkManager manager(bus);
+    ASSERT_TRUE(manager.isValid());
+    manager.addConnection({QStringLiteral("8a3f-home"), QStringLiteral("Home"), QStringLiteral("802-11-wireless")});
+    manager.addConnection({QStringLiteral("77-vpn"), QStringLiteral("Office"), QStringLiteral("vpn")});
+    manager.addConnection({QStringLiteral("00-lo"), QStringLiteral("lo"), QStringLiteral("loopback")});
+    EXPECT_TRUE(rule->isAvailable());
+    const auto scanner = QVZRIndexScannerBase::make<QVZRNetworkLocationScanner>(rule);
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(locators(*scanner), (QStringList{QStringLiteral("8a3f-home"), QStringLiteral("77-vpn")}));
+    EXPECT_EQ(scanner->items().at(0)->displayName(), QStringLiteral("Home"));
+    EXPECT_EQ(scanner->items().at(0)->className(), QVZRNetworkLocationItem::staticClassName());
+    for (const QString &call : manager.calls())
+        EXPECT_FALSE(call.startsWith(QStringLiteral("GetSecrets"))) << call.toStdString();
+}
+
+TEST_F(SystemScanners, NetworkLocationsRescanWhenTheServiceListChanges)
+{
+    FakeNetworkManager manager(bus);
+    ASSERT_TRUE(manager.isValid());
+    const auto rule = makeRule<RecordingNetworkRule>();
+    const auto observers = rule->indexObservers();
+    ASSERT_EQ(observers.size(), 1);
+    ASSERT_TRUE(manager.announce(QStringLiteral("NewConnection"), FakeNetworkManager::kSettingsPath + QStringLiteral("/9")));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return rule->reasons.size() == 1; }));
+    ASSERT_TRUE(
+        manager.announce(QStringLiteral("ConnectionRemoved"), FakeNetworkManager::kSettingsPath + QStringLiteral("/9")));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return rule->reasons.size() == 2; }));
+    // Invalidated, it asks no more.
+    for (const auto &observer : observers)
+        observer->invalidate();
+    ASSERT_TRUE(manager.announce(QStringLiteral("NewConnection"), FakeNetworkManager::kSettingsPath + QStringLiteral("/9")));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(rule->reasons.size(), 2);
+}
+
+TEST_F(SystemScanners, SettingsPanelsAreScannedWithTheirTimeRecorded)
+{
+    EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    const QByteArray panel = "[Desktop Entry]\nType=Application\nNoDisplay=true\nCategories=X-GNOME-Settings-Panel;\n";
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/applications/gnome-wifi-panel.desktop")),
+                          panel + "Name=Wi-Fi\nExec=gnome-control-center wifi\nOnlyShowIn=GNOME;\n"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/applications/gnome-bluetooth-panel.desktop")),
+                          panel + "Name=Bluetooth\nExec=gnome-control-center bluetooth\n"));
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("home/applications/kcm_kscreen.desktop")),
+                          "[Desktop Entry]\nType=Application\nName=Display\nExec=systemsettings kcm_kscreen\n"
+                          "X-KDE-AliasFor=systemsettings\nOnlyShowIn=KDE;\n"));
+    QVZRRegisterIndexScannerClass<QVZRSystemSettingsScanner>();
+    const auto rule = addRule<QVZRPrefPanesRule>();
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    // Scanned through the timing like every rule: it does not look unscanned.
+    EXPECT_GT(rule->lastIndexingRunTimestamp(), 0);
+    QStringList names;
+    for (const auto &item : rule->items())
+        names.append(item->displayName());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Bluetooth"), QStringLiteral("Wi-Fi")}));
+    // Browsing lists them by name; a subsearch sees them all.
+    const QVZRItemList browsed = rule->children(0);
+    ASSERT_EQ(browsed.size(), 2);
+    EXPECT_EQ(browsed.at(0)->displayName(), QStringLiteral("Bluetooth"));
+    EXPECT_EQ(rule->children(0x20).size(), 2);
+    EXPECT_EQ(rule->indexObservers().size(), 1);
+}
