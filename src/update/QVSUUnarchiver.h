@@ -48,3 +48,26 @@ private:
     QString m_packagePath;
     QVSUUnarchiverDelegate *m_delegate;
 };
+
+// Unpacks tar.gz, tgz, tar.bz2 and zip archives on a thread of its own into
+// the folder "unpacked" beside the archive (QVSUArchive: checked whole
+// before anything is written).
+class QVSUArchiveUnarchiver : public QVSUUnarchiver
+{
+    Q_OBJECT
+public:
+    QVSUArchiveUnarchiver(const QString &packagePath, QVSUUnarchiverDelegate *delegate);
+    // Stops the thread and waits for it.
+    ~QVSUArchiveUnarchiver() override;
+
+    void start() override;
+    void invalidate() override;
+    QString unarchivedContentPath() const override { return m_finished ? m_destination : QString(); }
+
+private:
+    struct Work;
+    std::shared_ptr<Work> m_work;
+    QString m_destination;
+    bool m_finished = false;
+    bool m_invalid = false;
+};

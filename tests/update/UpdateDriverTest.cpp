@@ -6,6 +6,7 @@
 #include "QVSUWindowController.h"
 #include "QVUserDefaults.h"
 #include "TestSupport.h"
+#include "UpdateArchiveWriter.h"
 #include "UpdateTestServer.h"
 
 #include <QDir>
@@ -320,6 +321,27 @@ TEST_F(UpdateDriver, DownloadWithoutOurSignatureIsDeletedUnopened)
         EXPECT_EQ(m_delegate.code, QVSUTerminationErrorDismissed);
         EXPECT_TRUE(folder.isEmpty() || !QFileInfo::exists(folder));
     }
+}
+
+TEST_F(UpdateDriver, SignedArchiveIsUnpackedAndOffered)
+{
+    const QByteArray archive = writeArchive(ArchiveKind::TarGzip, {{"zinnor/bin/zinnor", ArchiveEntry::File, "new", 0755}});
+    m_server.setRoute(QStringLiteral("/zinnor-0.2.tar.gz"), {200, archive});
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"),
+                                                                m_server.url(QStringLiteral("/zinnor-0.2.tar.gz")), sign(archive))})});
+    start(m_server.url(QStringLiteral("/feed")), true);
+    ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
+    m_driver->dialogFinishedWithChoice(QVSUChoice::Install);
+    ASSERT_TRUE(waitForState(QVSUDriver::State::OfferingInstallation));
+    EXPECT_TRUE(m_window->alerts.isEmpty());
+    EXPECT_TRUE(m_window->calls.contains(QStringLiteral("offerInstallation")));
+    const QString folder = m_driver->downloadFolder();
+    EXPECT_EQ(QVTest::entries(folder), (QStringList{QStringLiteral("unpacked"), QStringLiteral("update.tar.gz")}));
+    EXPECT_EQ(QVTest::readFile(folder + QStringLiteral("/unpacked/zinnor/bin/zinnor")), "new");
+    // Closing the window ends the check and deletes everything downloaded.
+    m_driver->updateWindowWillClose();
+    EXPECT_EQ(m_delegate.code, QVSUTerminationFinished);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST_F(UpdateDriver, CancelDuringTheDownloadRemovesItsFolder)
