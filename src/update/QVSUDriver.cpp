@@ -8,6 +8,7 @@
 #include "QVSUSignature.h"
 #include "QVSUSoftwareUpdateManager.h"
 #include "QVSUTransport.h"
+#include "QVSUUpdateWindowController.h"
 #include "QVSUWindowController.h"
 #include "QVStringFormat.h"
 #include "QVSystemAlert.h"
@@ -127,6 +128,7 @@ QString QVSUDriver::localizeString(const QString &key)
 QVSUDriver::QVSUDriver(QVSUSoftwareUpdateManager *manager, const QUrl &feedURL, QObject *parent)
     : QObject(parent)
     , m_manager(manager)
+    , m_managerGuard(manager)
     , m_feedURL(feedURL)
     , m_network(std::make_unique<QNetworkAccessManager>())
 {
@@ -165,7 +167,7 @@ QString QVSUDriver::bundleName()
 
 QImage QVSUDriver::softwareUpdateIcon() const
 {
-    return m_manager ? m_manager->softwareUpdateIcon() : QImage();
+    return updateManager() ? updateManager()->softwareUpdateIcon() : QImage();
 }
 
 void QVSUDriver::setCheckingForUpdate(bool checking)
@@ -212,8 +214,8 @@ void QVSUDriver::dialogFinishedWithChoice(QVSUChoice choice)
 
 void QVSUDriver::updateWindowWillOpen()
 {
-    if (m_manager && m_windowController)
-        m_manager->postWillShowWindowNotification(m_windowController->window());
+    if (updateManager() && m_windowController)
+        updateManager()->postWillShowWindowNotification(m_windowController->window());
 }
 
 void QVSUDriver::updateWindowWillClose()
@@ -484,6 +486,8 @@ void QVSUDriver::presentSelectedUpdate()
         m_windowController->showWindow();
     } else if (windowFactory()) {
         m_windowController = windowFactory()(m_selectedUpdate, this);
+    } else if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_windowController = std::make_unique<QVSUUpdateWindowController>(m_selectedUpdate, this);
     }
     setCheckingForUpdate(false);
     m_userReactionTimer.start();
@@ -821,6 +825,18 @@ void QVSUDriver::openURL(const QUrl &url)
         QVWorkspace::sharedWorkspace().openURL(url);
 }
 
+void QVSUDriver::openLinkInBrowser(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) {
+        QVSULog(QStringLiteral("Refusing to open %1").arg(url.toString()));
+        return;
+    }
+    if (urlOpener())
+        urlOpener()(url);
+    else
+        QVWorkspace::sharedWorkspace().openURL(url);
+}
+
 void QVSUDriver::runAlert(const QVSUAlert &alert, std::function<void(int)> completion)
 {
     if (alertPresenter()) {
@@ -835,8 +851,8 @@ void QVSUDriver::runAlert(const QVSUAlert &alert, std::function<void(int)> compl
     const QImage icon = softwareUpdateIcon();
     if (!icon.isNull())
         box->setIconPixmap(QPixmap::fromImage(icon));
-    if (m_manager)
-        m_manager->postWillShowAlertNotification(box.get());
+    if (updateManager())
+        updateManager()->postWillShowAlertNotification(box.get());
     if (m_sheetParent && m_sheetParent->isVisible()) {
         QVSystemAlert *sheet = box.release();
         sheet->beginSheetModalForWindow(m_sheetParent, [sheet, completion](int response) {

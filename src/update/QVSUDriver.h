@@ -112,7 +112,7 @@ public:
     QUrl websiteURL() const { return m_websiteURL; }
     void setWebsiteURL(const QUrl &url) { m_websiteURL = url; }
     QUrl feedURL() const { return m_feedURL; }
-    QVSUSoftwareUpdateManager *updateManager() const { return m_manager; }
+    QVSUSoftwareUpdateManager *updateManager() const { return m_managerGuard ? m_manager : nullptr; }
     State state() const { return m_state; }
     std::shared_ptr<const QVSUUpdate> selectedUpdate() const { return m_selectedUpdate; }
     QVSUWindowController *windowController() const { return m_windowController.get(); }
@@ -125,6 +125,10 @@ public:
     void startInstaller() { dialogFinishedWithChoice(QVSUChoice::Install); }
     void alertDidFinish() { handleEvent(Event()); }
     void updateWindowWillOpen();
+    // A link of the release notes: http and https pages open in the browser.
+    void openLinkInBrowser(const QUrl &url);
+    // Whether "Install" installs here (else it opens the download page).
+    bool canInstallInPlace() const { return isInstallableInPlace(); }
     void updateWindowWillClose();
     // "SoftwareUpdateBundleName" of the Info.plist, else its "CFBundleName".
     static QString bundleName();
@@ -177,7 +181,9 @@ private:
     void refuseOversizedTransfer(QNetworkReply *reply, qint64 sizeLimit);
     void storeSkippedVersions(const QStringList &versions);
 
-    QPointer<QVSUSoftwareUpdateManager> m_manager;
+    // The manager, while it lives (it is a QObject: the guard tells).
+    QVSUSoftwareUpdateManager *m_manager;
+    QPointer<QObject> m_managerGuard;
     QUrl m_feedURL;
     bool m_checkingForUpdate = false;
     bool m_runningInteractively = false;

@@ -52,7 +52,7 @@ UpdateTestServer::UpdateTestServer()
                 const Route route = m_routes.value(path, Route{404, "not found"});
                 if (route.silent)
                     return;
-                QByteArray answer = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\n";
+                QByteArray answer = "HTTP/1.1 " + QByteArray::number(route.status) + " " + route.reason + "\r\n";
                 if (!route.location.isEmpty())
                     answer += "Location: " + route.location + "\r\n";
                 answer += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";

@@ -25,6 +25,7 @@ public:
         QByteArray location; // a redirect's target
         bool silent = false; // never answers
         qint64 stallAfter = -1; // sends this many bytes of the body, then waits
+        QByteArray reason = "X"; // the status line's reason phrase
     };
 
     // Adds the fixture's certificate authority to the default TLS configuration.
