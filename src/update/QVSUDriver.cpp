@@ -4,6 +4,7 @@
 #include "QVCacheManager.h"
 #include "QVLocalization.h"
 #include "QVNamedAlerts.h"
+#include "QVSUInstallationTarget.h"
 #include "QVSULog.h"
 #include "QVSUSignature.h"
 #include "QVSUSoftwareUpdateManager.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
@@ -405,6 +407,17 @@ void QVSUDriver::startFetchingFeed()
         terminate(QVSUTerminationFinished);
         return;
     }
+    if (isManagedInstallation()) {
+        QVSULog(QStringLiteral("Zinnor is managed by your package manager"));
+        if (m_runningInteractively) {
+            setCheckingForUpdate(false);
+            runAlert({localizeString(QStringLiteral("_managedMessage")), localizeString(QStringLiteral("_managedInfo")),
+                      {localizeString(QStringLiteral("_upToDateAlertButton"))}},
+                     {});
+        }
+        terminate(QVSUTerminationFinished);
+        return;
+    }
     if (m_feedURL.scheme() != QLatin1String("https")) {
         QVSULog(QStringLiteral("Refusing feed address that is not https: %1").arg(m_feedURL.toString()));
         Event event;
@@ -747,6 +760,12 @@ void QVSUDriver::handleInstallChoice(const Event &event)
             }
             break;
         case QVSUUpdate::InstallationMechanismReplaceBundle:
+            if (const QString refused = checkReplacement(source); !refused.isNull()) {
+                QVSULog(QStringLiteral("Not installing %1: %2").arg(source, refused));
+                showError(QStringLiteral("bundleNameMismatch"),
+                          {QFileInfo(source).fileName(), QFileInfo(QVSUInstallationTarget::current().prefix()).fileName()});
+                return;
+            }
             m_state = State::Installing;
             replaceInstallation(source);
             return;

@@ -86,6 +86,14 @@ public:
     using AlertPresenter
         = std::function<void(const QVSUAlert &alert, QWidget *sheetParent, std::function<void(int)> completion)>;
     using URLOpener = std::function<void(const QUrl &)>;
+    // Quitting for the installation: after a replacement, to start the new
+    // program; after an installer that succeeded, to leave it the field.
+    struct ApplicationHooks
+    {
+        std::function<void(const QString &program)> terminateAndLaunch;
+        std::function<void()> terminate;
+    };
+    static void setApplicationHooks(ApplicationHooks hooks);
     static void setWindowFactory(WindowFactory factory);
     static void setAlertPresenter(AlertPresenter presenter);
     static void setURLOpener(URLOpener opener);
@@ -157,6 +165,10 @@ protected:
     // Whether this installation may replace itself (else "Install" opens
     // the download page).
     virtual bool isInstallableInPlace() const;
+    // Whether a package manager installed this copy (it brings the updates).
+    virtual bool isManagedInstallation() const;
+    // Why the unpacked tree cannot replace this installation, or null.
+    virtual QString checkReplacement(const QString &source) const;
     // Whether the downloaded archive carries our valid signature.
     bool signatureIsValid() const;
 

@@ -2,6 +2,7 @@
 
 #include "QVNotificationCenter.h"
 #include "QVSUSchedule.h"
+#include "QVSUSoftwareUpdateReminder.h"
 #include "QVUserDefaults.h"
 
 #include <QApplication>
@@ -159,4 +160,10 @@ void QVSUSoftwareUpdateFactory::install()
 std::unique_ptr<QVSUUpdateManager> QVSUSoftwareUpdateFactory::makeUpdateManager()
 {
     return std::make_unique<QVSUSoftwareUpdateManager>();
+}
+
+std::unique_ptr<QVSUReminder> QVSUSoftwareUpdateFactory::makeReminder(QVSUReminder::Delegate *delegate,
+                                                                      const QString &defaultsDomain)
+{
+    return std::make_unique<QVSUSoftwareUpdateReminder>(delegate, defaultsDomain);
 }

@@ -90,4 +90,5 @@ public:
     // Installs this factory as the shared one.
     static void install();
     std::unique_ptr<QVSUUpdateManager> makeUpdateManager() override;
+    std::unique_ptr<QVSUReminder> makeReminder(QVSUReminder::Delegate *delegate, const QString &defaultsDomain) override;
 };
