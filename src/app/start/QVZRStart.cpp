@@ -4,6 +4,7 @@
 #include "QVBundle.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
+#include "QVSUSoftwareUpdateManager.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRActions.h"
@@ -198,6 +199,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
+    // The software update replaces the shell's inert manager.
+    QVSUSoftwareUpdateFactory::install();
     QVZRAppDelegate delegate(std::move(options));
     delegate.installTerminationSignalHandlers();
     app.setTerminationHandler([&delegate] { delegate.terminate(); });

@@ -2,10 +2,11 @@
 // checks the maker's feed for a newer version (the menu's "Check for Update")
 // and the reminder that suggests turning automatic checks on.
 //
-// The software-update library implements both and installs its factory with
-// setSharedFactory() at start-up. Until then the manager keeps what it is
-// given and logs that checking for updates is not available, and the
-// reminder does nothing. Main thread only.
+// The software-update library (src/update) implements both and installs its
+// factory with setSharedFactory() at start-up; the application shell sees
+// only this header. Without it the manager keeps what it is given and logs
+// that checking for updates is not available, and the reminder does
+// nothing. Main thread only.
 #pragma once
 
 #include <QDebug>
@@ -33,6 +34,8 @@ public:
 
     QUrl feedURL() const { return m_feedURL; }
     QUrl websiteURL() const { return m_websiteURL; }
+    // The icon that was set; null when none was.
+    QImage softwareUpdateIcon() const { return m_icon ? m_icon() : QImage(); }
 
 private:
     static const QLoggingCategory &logging()

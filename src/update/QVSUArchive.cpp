@@ -1,0 +1,257 @@
+#include "QVSUArchive.h"
+
+#include "QVRegularFile.h"
+
+#include <QFile>
+#include <QStringList>
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace QVSUArchive {
+
+namespace {
+
+const QString ArchiveErrorDomain = QStringLiteral("org.zinnor.SoftwarUpdateUnarchiverErrorDomain");
+
+bool fail(QVError *error, const QString &what)
+{
+    QVSetError(error, QVError(ArchiveErrorDomain, 1, what));
+    return false;
+}
+
+// The entry's path made relative and checked: nothing for an absolute path
+// or a ".." component; an empty list for the archive's own top (".", "./").
+std::optional<QStringList> safeComponents(const QString &path)
+{
+    if (path.isEmpty() || path.startsWith(u'/'))
+        return std::nullopt;
+    QStringList components;
+    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            components.append(part);
+    }
+    return components;
+}
+
+// Whether a link at the components with the target stays inside the tree
+// (relative targets only).
+bool linkStaysInside(const QStringList &components, const QString &target)
+{
+    if (target.isEmpty() || target.startsWith(u'/'))
+        return false;
+    qsizetype depth = components.size() - 1; // the link's folder
+    for (const QString &part : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            --depth;
+        else if (part != QLatin1String("."))
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+// Makes the folders of the first count components below the destination
+// (0700 while unpacking); false when one is there as anything but a real
+// folder, so that nothing is written through a link.
+bool makeFolders(const QString &destination, const QStringList &components, qsizetype count)
+{
+    QString path = destination;
+    for (qsizetype i = 0; i < count; ++i) {
+        path += u'/' + components.at(i);
+        struct stat status = {};
+        const QByteArray native = QFile::encodeName(path);
+        if (::lstat(native.constData(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode))
+                return false;
+            continue;
+        }
+        if (::mkdir(native.constData(), 0700) != 0)
+            return false;
+    }
+    return true;
+}
+
+struct ReaderDeleter
+{
+    void operator()(struct archive *reader) const { archive_read_free(reader); }
+};
+using Reader = std::unique_ptr<struct archive, ReaderDeleter>;
+
+// Opens the archive in its one format (no guessing: a ".zip" is read as zip only).
+Reader open(int descriptor, Format format, QVError *error)
+{
+    Reader reader(archive_read_new());
+    switch (format) {
+    case Format::TarGzip:
+        archive_read_support_format_tar(reader.get());
+        archive_read_support_format_gnutar(reader.get());
+        archive_read_support_filter_gzip(reader.get());
+        break;
+    case Format::TarBzip2:
+        archive_read_support_format_tar(reader.get());
+        archive_read_support_format_gnutar(reader.get());
+        archive_read_support_filter_bzip2(reader.get());
+        break;
+    case Format::Zip:
+        archive_read_support_format_zip(reader.get());
+        break;
+    }
+    if (archive_read_open_fd(reader.get(), descriptor, 64 * 1024) != ARCHIVE_OK) {
+        fail(error, QStringLiteral("Not an archive of its kind: %1").arg(QString::fromUtf8(archive_error_string(reader.get()))));
+        return nullptr;
+    }
+    return reader;
+}
+
+QString entryName(struct archive_entry *entry)
+{
+    const char *utf8 = archive_entry_pathname_utf8(entry);
+    if (utf8)
+        return QString::fromUtf8(utf8);
+    const char *native = archive_entry_pathname(entry);
+    return native ? QFile::decodeName(native) : QString();
+}
+
+// One pass over the archive; with a destination it writes, else it checks.
+bool pass(const QString &archivePath, Format format, const QString *destination, QVError *error,
+          const std::atomic<bool> *cancelled)
+{
+    QVError openError;
+    const int descriptor = QVOpenRegularFile(archivePath, &openError);
+    if (descriptor < 0) {
+        QVSetError(error, openError);
+        return false;
+    }
+    const auto closeFile = qScopeGuard([descriptor] { ::close(descriptor); });
+    const Reader reader = open(descriptor, format, error);
+    if (!reader)
+        return false;
+    // Folders get their masked modes once their contents are in.
+    QList<std::pair<QString, mode_t>> folderModes;
+    const auto setFolderModes = qScopeGuard([&folderModes] {
+        for (auto it = folderModes.crbegin(); it != folderModes.crend(); ++it)
+            ::chmod(QFile::encodeName(it->first).constData(), it->second);
+    });
+
+    qint64 entries = 0;
+    qint64 unpacked = 0;
+    struct archive_entry *entry = nullptr;
+    for (;;) {
+        if (cancelled && cancelled->load())
+            return fail(error, QStringLiteral("Cancelled"));
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status < ARCHIVE_WARN)
+            return fail(error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader.get()))));
+        if (++entries > MaximumEntries)
+            return fail(error, QStringLiteral("More than %1 entries").arg(MaximumEntries));
+        const QString name = entryName(entry);
+        const std::optional<QStringList> components = safeComponents(name);
+        if (!components)
+            return fail(error, QStringLiteral("An entry leaves the archive's folder: %1").arg(name));
+        if (archive_entry_hardlink(entry))
+            return fail(error, QStringLiteral("A hard link: %1").arg(name));
+        const mode_t type = archive_entry_filetype(entry);
+        const mode_t mode = archive_entry_perm(entry) & 0755;
+        const QString target = destination ? *destination + u'/' + components->join(u'/') : QString();
+
+        if (type == AE_IFDIR) {
+            if (destination && !components->isEmpty()) {
+                if (!makeFolders(*destination, *components, components->size()))
+                    return fail(error, QStringLiteral("Cannot make the folder %1").arg(name));
+                folderModes.append({target, mode | 0700});
+            }
+            continue;
+        }
+        if (components->isEmpty())
+            return fail(error, QStringLiteral("An entry without a name"));
+        if (type == AE_IFLNK) {
+            const char *linkUTF8 = archive_entry_symlink_utf8(entry);
+            const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
+            if (!linkStaysInside(*components, linkTarget))
+                return fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name));
+            if (destination
+                && (!makeFolders(*destination, *components, components->size() - 1)
+                    || ::symlink(QFile::encodeName(linkTarget).constData(), QFile::encodeName(target).constData()) != 0))
+                return fail(error, QStringLiteral("Cannot make the link %1").arg(name));
+            continue;
+        }
+        if (type != AE_IFREG)
+            return fail(error, QStringLiteral("Neither file, folder nor link: %1").arg(name));
+        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        if (size < 0 || size > MaximumUnpackedBytes - unpacked)
+            return fail(error, QStringLiteral("More than %1 bytes unpacked").arg(MaximumUnpackedBytes));
+        if (!destination) {
+            unpacked += size;
+            continue;
+        }
+        if (!makeFolders(*destination, *components, components->size() - 1))
+            return fail(error, QStringLiteral("Cannot make the folder of %1").arg(name));
+        const int file = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0)
+            return fail(error, QStringLiteral("Cannot write %1").arg(name));
+        const void *buffer = nullptr;
+        size_t length = 0;
+        la_int64_t offset = 0;
+        bool written = true;
+        for (;;) {
+            const int read = archive_read_data_block(reader.get(), &buffer, &length, &offset);
+            if (read == ARCHIVE_EOF)
+                break;
+            if (read < ARCHIVE_WARN || offset < 0 || offset > MaximumUnpackedBytes
+                || qint64(length) > MaximumUnpackedBytes - unpacked || (cancelled && cancelled->load())) {
+                written = false;
+                break;
+            }
+            unpacked += qint64(length);
+            if (::pwrite(file, buffer, length, offset) != ssize_t(length)) {
+                written = false;
+                break;
+            }
+        }
+        ::fchmod(file, mode);
+        ::close(file);
+        if (!written)
+            return fail(error, QStringLiteral("Cannot unpack %1").arg(name));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Format> formatForPath(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".tar.gz")) || path.endsWith(QLatin1String(".tgz")))
+        return Format::TarGzip;
+    if (path.endsWith(QLatin1String(".tar.bz2")))
+        return Format::TarBzip2;
+    if (path.endsWith(QLatin1String(".zip")))
+        return Format::Zip;
+    return std::nullopt;
+}
+
+bool check(const QString &archivePath, Format format, QVError *error, const std::atomic<bool> *cancelled)
+{
+    return pass(archivePath, format, nullptr, error, cancelled);
+}
+
+bool extract(const QString &archivePath, Format format, const QString &destination, QVError *error,
+             const std::atomic<bool> *cancelled)
+{
+    if (!check(archivePath, format, error, cancelled))
+        return false;
+    if (::mkdir(QFile::encodeName(destination).constData(), 0700) != 0)
+        return fail(error, QStringLiteral("Cannot make the folder %1: %2").arg(destination, QString::fromLocal8Bit(strerror(errno))));
+    return pass(archivePath, format, &destination, error, cancelled);
+}
+
+} // namespace QVSUArchive
