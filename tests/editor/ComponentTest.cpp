@@ -434,8 +434,11 @@ TEST_F(ComponentTest, ResourcesAreCopiedInAndMovedToTheTrash)
     EXPECT_FALSE(action->addResources({outside}, &error));
     EXPECT_EQ(action->resourceItems().size(), 1);
 
+    EXPECT_TRUE(action->bundleIcon().isNull());
+    EXPECT_EQ(action->icon().size(), QSize(32, 32)); // the editor's own image of an action
     action->setBundleIconString(QStringLiteral("picture"));
     EXPECT_EQ(action->bundleIcon().size(), QSize(4, 4));
+    EXPECT_EQ(action->icon().size(), QSize(4, 4));
 
     ASSERT_TRUE(action->removeResources({inside}, &error)) << error;
     EXPECT_FALSE(QFileInfo::exists(inside));

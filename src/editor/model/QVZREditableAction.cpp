@@ -208,6 +208,11 @@ void QVZREditableAction::setBundleIconString(const QString &name)
     emit valueChanged(QStringLiteral("icon"));
 }
 
+QImage QVZREditableAction::icon() const
+{
+    return m_icon.isNull() ? QVZROrvelleImage(QStringLiteral("ActionTemplate")) : m_icon;
+}
+
 void QVZREditableAction::setDebugLogEnabled(bool on)
 {
     if (on == m_debugLogEnabled)

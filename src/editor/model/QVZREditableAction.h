@@ -37,6 +37,8 @@ public:
     void setBundleIconString(const QString &name);
     // The icon found, null when none.
     const QImage &bundleIcon() const { return m_icon; }
+    // The icon found, else the editor's image of an action.
+    QImage icon() const override;
     const QString &abbreviation() const { return m_abbreviation; }
     void setAbbreviation(const QString &value) { setString(m_abbreviation, value, QStringLiteral("abbreviation")); }
     const QString &requiredApplication() const { return m_requiredApplication; }

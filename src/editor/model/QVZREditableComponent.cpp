@@ -738,6 +738,11 @@ QVariant QVZREditableComponent::valueForKeyPath(const QString &keyPath) const
     return QVariant();
 }
 
+QImage QVZREditableTheme::icon() const
+{
+    return QVZROrvelleImage(QStringLiteral("ZinnorThemeDocumentIcon"));
+}
+
 std::unique_ptr<QVZREditableTheme> QVZREditableTheme::componentWithBundlePath(const QString &path)
 {
     std::unique_ptr<QVZREditableTheme> theme(new QVZREditableTheme);

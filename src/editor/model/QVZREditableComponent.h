@@ -9,6 +9,7 @@
 
 #include "QVError.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -122,6 +123,8 @@ public:
     QVZREditableComponentLocalization *baseLocalization() const { return m_baseLocalization; }
     QVZREditableComponentLocalization *localizationWithDesignation(const QString &designation) const;
     const QList<QVZRComponentEditorFileItem *> &resourceItems() const { return m_resourceItems; }
+    // The image the editor shows for the component.
+    virtual QImage icon() const = 0;
 
     // Inside Zinnor's own bundle: shown, never written.
     bool isBundledComponent() const;
@@ -221,6 +224,7 @@ public:
     static std::unique_ptr<QVZREditableTheme> componentWithBundlePath(const QString &path);
     // Held in memory only, with the name and identifier, when both are given.
     static std::unique_ptr<QVZREditableTheme> componentWithName(const QString &name, const QString &identifier);
+    QImage icon() const override;
     std::unique_ptr<QVZREditableComponent> duplicate(const QString &, const QString &, QVError *) override
     {
         return nullptr;

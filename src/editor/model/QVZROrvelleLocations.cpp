@@ -57,6 +57,14 @@ QString QVZROrvelleLocalizedString(const QString &key, const QString &table)
     return QVLocalizedStringFromTableInBundle(key, table, bundle);
 }
 
+QImage QVZROrvelleImage(const QString &name)
+{
+    const auto bundle = QVZROrvelleBundle();
+    if (!bundle)
+        return QImage();
+    return QImage(bundle->bundlePath() + u'/' + name + QStringLiteral(".png"));
+}
+
 QVUserDefaults &QVZROrvelleUserDefaults()
 {
     static QVUserDefaults defaults(QVZROrvelleBundleIdentifier);

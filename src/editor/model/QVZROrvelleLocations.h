@@ -4,6 +4,7 @@
 // folder, and its own defaults domain with the values registered at start.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
@@ -15,6 +16,10 @@ class QVUserDefaults;
 std::shared_ptr<QVBundle> QVZROrvelleBundle();
 // A text of one of the editor's string tables (the key itself when missing).
 QString QVZROrvelleLocalizedString(const QString &key, const QString &table = QStringLiteral("Orvelle"));
+
+// One of the editor's images ("ActionTemplate", "ScriptIcon", "executable",
+// "ZinnorThemeDocumentIcon"); a null image when it is missing.
+QImage QVZROrvelleImage(const QString &name);
 
 inline const QString QVZROrvelleBundleIdentifier = QStringLiteral("org.zinnor.Orvelle");
 inline const QString QVZRZinnorBundleIdentifier = QStringLiteral("org.zinnor.Zinnor");
