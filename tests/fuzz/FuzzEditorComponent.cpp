@@ -54,7 +54,10 @@ int fuzzEditorComponent(const uint8_t *data, size_t size)
         return 0;
     QVFuzz::check(propertyValues(*action) == propertyValues(*again), "a saved action reads back the same values");
     QVFuzz::check(again->saveComponent(), "a saved action saves again");
-    QVFuzz::check(QVPropertyList::readFile(again->infoPlistPath()).toMap() == firstSave,
+    // Compared as written: a real that is not a number equals nothing.
+    const QVariantMap secondSave = QVPropertyList::readFile(again->infoPlistPath()).toMap();
+    QVFuzz::check(QVPropertyList::toData(secondSave, QVPropertyList::Format::Binary)
+                      == QVPropertyList::toData(firstSave, QVPropertyList::Format::Binary),
                   "a second save writes the same Info.plist");
     QVFuzz::check(QVFuzz::entries(root) == QStringList{QStringLiteral("Actions")}
                       && QVFuzz::entries(root + QStringLiteral("/Actions")) == QStringList{QStringLiteral("Fuzz.zraction")},
