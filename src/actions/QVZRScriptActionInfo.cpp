@@ -1,6 +1,7 @@
 #include "QVZRScriptActionInfo.h"
 
 #include "QVBundle.h"
+#include "QVZRActionBundleFormat.h"
 #include "QVCacheManager.h"
 #include "QVCodeSignatureChecker.h"
 #include "QVDesktopApplications.h"
@@ -151,20 +152,7 @@ bool isInside(const QString &path, const QString &folder)
 
 bool QVZRScriptActionInfo::isValidBundleIdentifier(const QString &identifier)
 {
-    if (identifier.isEmpty())
-        return false;
-    for (const QString &component : identifier.split(u'.')) {
-        if (component.isEmpty())
-            return false;
-        for (const QChar c : component) {
-            const char16_t u = c.unicode();
-            const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-                || u == u'-' || u == u'_';
-            if (!allowed)
-                return false;
-        }
-    }
-    return true;
+    return QVZRActionBundle::isValidBundleIdentifier(identifier);
 }
 
 QString QVZRScriptActionInfo::confinedPathInBundle(const QString &path, const QString &folder) const

@@ -20,6 +20,8 @@ QString resourceFolder();
 // The built launcher (bin/zinnor).
 QString zinnorProgram();
 
+// The URL-scheme tool (bin/pindrel).
+QString pindrelProgram();
 // The text field that the paste and copy tests type into
 // (tests/helpers/PasteTarget.cpp).
 QString pasteTargetProgram();

@@ -1,0 +1,6 @@
+#!/usr/bin/env swift
+// The action's actionURL script: Zinnor passes the argument (typed text or file
+// paths) as the script's arguments and shows what it prints, one result a line.
+for argument in CommandLine.arguments.dropFirst() {
+    print(argument)
+}

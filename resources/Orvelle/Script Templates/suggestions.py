@@ -1,0 +1,7 @@
+#!/usr/bin/env python3
+# The action's suggestions script: Zinnor passes the argument (typed text or file
+# paths) as the script's arguments and shows what it prints, one result a line.
+import sys
+
+for argument in sys.argv[1:]:
+    print(argument)

@@ -1,0 +1,6 @@
+#!/bin/sh
+# The action's suggestions script: Zinnor passes the argument (typed text or file
+# paths) as the script's arguments and shows what it prints, one result a line.
+for argument in "$@"; do
+    printf '%s\n' "$argument"
+done
