@@ -7,6 +7,7 @@
 #include "QVZRApplicationScanner.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRContactsRule.h"
+#include "QVZRDockScanner.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
@@ -20,11 +21,13 @@
 #include "QVZRHistoryRule.h"
 #include "QVZRHistorySQLiteScanner.h"
 #include "QVZRModelObject.h"
+#include "QVZRMountedVolumeScanner.h"
 #include "QVZROperaBookmarkScanner.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
+#include "QVZRSnippetsScanner.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTagAction.h"
 #include "QVZRThemesScanner.h"
@@ -106,6 +109,9 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRFirefoxHistoryScanner::staticClassName(),
         QVZRHTMLBookmarkScanner::staticClassName(),
         QVZRSafariBookmarkScanner::staticClassName(),
+        QVZRSnippetsScanner::staticClassName(),
+        QVZRMountedVolumeScanner::staticClassName(),
+        QVZRDockScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

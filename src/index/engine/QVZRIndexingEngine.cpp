@@ -5,7 +5,10 @@
 #include "QVZRCacheManager.h"
 #include "QVZRChromeBookmarkScanner.h"
 #include "QVZRChromeTopSitesScanner.h"
+#include "QVZRCloudDocumentsScanner.h"
 #include "QVZRCyberduckScanner.h"
+#include "QVZRDevelopmentResourceScanner.h"
+#include "QVZRDockScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingCenter.h"
@@ -18,12 +21,14 @@
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
+#include "QVZRMountedVolumeScanner.h"
 #include "QVZRMusicScanner.h"
 #include "QVZROperaBookmarkScanner.h"
 #include "QVZRPhotoScanner.h"
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
+#include "QVZRSnippetsScanner.h"
 #include "QVZRTagsScanner.h"
 #include "QVZRTowerScanner.h"
 
@@ -57,6 +62,11 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRPhotoScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSnippetsScanner>();
+    QVZRRegisterIndexScannerClass<QVZRMountedVolumeScanner>();
+    QVZRRegisterIndexScannerClass<QVZRDockScanner>();
+    QVZRRegisterIndexScannerClass<QVZRDevelopmentResourceScanner>();
+    QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
     // The browsers' bookmarks, history and lists.
     QVZRRegisterIndexScannerClass<QVZRSafariBookmarkScanner>();
     QVZRRegisterIndexScannerClass<QVZRChromeBookmarkScanner>();

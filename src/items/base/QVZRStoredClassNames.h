@@ -42,14 +42,13 @@ inline constexpr Name ShortcutsRule{"QVZRShortcutsRule"};
 inline constexpr Name UserAccountsRule{"QVZRUserAccountsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule,  CloudDocumentsRule, DevelopmentResourcesRule, EmojiRule,
-    FrameworksRule, KindRule,           ReminderListsRule,        ScriptsRule,
-    ServicesRule,   ShortcutsRule,      UserAccountsRule,
+    CalendarsRule, EmojiRule,    FrameworksRule, KindRule,        ReminderListsRule,
+    ScriptsRule,   ServicesRule, ShortcutsRule,  UserAccountsRule,
 };
 
-// Scanners that rules name (a rule's indexScannerClass()) but that this
-// build does not have: the rule stays empty, and the indexing center does
-// not warn about it at every start.
+// Scanners that rules name (a rule's indexScannerClass()); those in
+// ScannersWithoutClass this build does not have: the rule stays empty, and
+// the indexing center does not warn about it at every start.
 inline constexpr Name DockScanner{"QVZRDockScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
 inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
@@ -57,7 +56,8 @@ inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    DockScanner, MountedVolumeScanner, SnippetsScanner, SystemSettingsScanner, WorkflowScanner,
+    SystemSettingsScanner,
+    WorkflowScanner,
 };
 
 // Built-in actions of the other platform, known by their class names in the
