@@ -7,6 +7,7 @@
 #include "QVZRApplicationScanner.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRContactsRule.h"
+#include "QVZRDockScanner.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
@@ -20,6 +21,7 @@
 #include "QVZRHistoryRule.h"
 #include "QVZRHistorySQLiteScanner.h"
 #include "QVZRModelObject.h"
+#include "QVZRMountedVolumeScanner.h"
 #include "QVZRNetworkLocationScanner.h"
 #include "QVZROperaBookmarkScanner.h"
 #include "QVZRRuleScanners.h"
@@ -27,6 +29,7 @@
 #include "QVZRSafariListScanners.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRServicesScanner.h"
+#include "QVZRSnippetsScanner.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagAction.h"
@@ -115,6 +118,9 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRUserAccountScanner::staticClassName(),
         QVZRNetworkLocationScanner::staticClassName(),
         QVZRSystemSettingsScanner::staticClassName(),
+        QVZRSnippetsScanner::staticClassName(),
+        QVZRMountedVolumeScanner::staticClassName(),
+        QVZRDockScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

@@ -5,7 +5,10 @@
 #include "QVZRCacheManager.h"
 #include "QVZRChromeBookmarkScanner.h"
 #include "QVZRChromeTopSitesScanner.h"
+#include "QVZRCloudDocumentsScanner.h"
 #include "QVZRCyberduckScanner.h"
+#include "QVZRDevelopmentResourceScanner.h"
+#include "QVZRDockScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingCenter.h"
@@ -18,6 +21,7 @@
 #include "QVZRIndexCacheFolder.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRIndexingCache.h"
+#include "QVZRMountedVolumeScanner.h"
 #include "QVZRMusicScanner.h"
 #include "QVZRNetworkLocationScanner.h"
 #include "QVZROperaBookmarkScanner.h"
@@ -26,6 +30,7 @@
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
 #include "QVZRServicesScanner.h"
+#include "QVZRSnippetsScanner.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagsScanner.h"
 #include "QVZRTowerScanner.h"
@@ -65,6 +70,11 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRSystemSettingsScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineCategoryScanner>();
     QVZRRegisterIndexScannerClass<QVZREngineSearchTemplatesScanner>();
+    QVZRRegisterIndexScannerClass<QVZRSnippetsScanner>();
+    QVZRRegisterIndexScannerClass<QVZRMountedVolumeScanner>();
+    QVZRRegisterIndexScannerClass<QVZRDockScanner>();
+    QVZRRegisterIndexScannerClass<QVZRDevelopmentResourceScanner>();
+    QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
     // The browsers' bookmarks, history and lists.
     QVZRRegisterIndexScannerClass<QVZRSafariBookmarkScanner>();
     QVZRRegisterIndexScannerClass<QVZRChromeBookmarkScanner>();

@@ -39,13 +39,12 @@ inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule,  CloudDocumentsRule, DevelopmentResourcesRule, EmojiRule,
-    FrameworksRule, KindRule,           ReminderListsRule,        ScriptsRule,
+    CalendarsRule, EmojiRule, FrameworksRule, KindRule, ReminderListsRule, ScriptsRule,
 };
 
-// Scanners that rules name (a rule's indexScannerClass()) but that this
-// build does not have: the rule stays empty, and the indexing center does
-// not warn about it at every start.
+// Scanners that rules name (a rule's indexScannerClass()); those in
+// ScannersWithoutClass this build does not have: the rule stays empty, and
+// the indexing center does not warn about it at every start.
 inline constexpr Name DockScanner{"QVZRDockScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
 inline constexpr Name ShortcutsScanner{"QVZRShortcutsScanner"};
@@ -53,7 +52,8 @@ inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    DockScanner, MountedVolumeScanner, ShortcutsScanner, SnippetsScanner, WorkflowScanner,
+    ShortcutsScanner,
+    WorkflowScanner,
 };
 
 // Built-in actions of the other platform, known by their class names in the

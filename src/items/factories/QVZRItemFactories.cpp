@@ -11,6 +11,7 @@
 #include "QVRecentDocumentsManager.h"
 #include "QVStringFormat.h"
 #include "QVStringTransformations.h"
+#include "QVSystemFacts.h"
 #include "QVZRAppDocumentGroup.h"
 #include "QVZRAppDocumentItem.h"
 #include "QVZRAttributedURLItem.h"
@@ -39,7 +40,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 
 namespace {
 
@@ -468,10 +468,11 @@ QVZRItemList QVZRItemFactories::recentItemsOfApplication(const QString &applicat
 QVZRItemList QVZRItemFactories::volumeItemsWithParent(const std::shared_ptr<QVZRObject> &parent, bool sorted)
 {
     QVZRItemList items;
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
+    // The mount table, as the eject actions and the volume observer read it
+    // (and tests give it); a mount point that is no folder is not ready.
+    for (const QString &mountPoint : QVMountedVolumePaths(false)) {
+        if (!QFileInfo(mountPoint).isDir())
             continue;
-        const QString mountPoint = volume.rootPath();
         const QString type = isRemovableMount(mountPoint) ? QVFileTypeRemovableVolume : QVFileTypeVolume;
         items.append(QVZRPathItem::pathItem(parent, mountPoint, type, nullptr));
     }

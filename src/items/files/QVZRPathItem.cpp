@@ -32,6 +32,7 @@
 #include "QVZRAppInfoCache.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRBaseRatings.h"
+#include "QVZRCloudFolderDescriptions.h"
 #include "QVZRContentItem.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
@@ -638,6 +639,8 @@ QVImage QVZRPathItem::iconWithSize(const QSizeF &size, bool highlighted) const
 QString QVZRPathItem::subtitleForDisplayContext(const QVZRDisplayContext *context) const
 {
     Q_UNUSED(context)
+    if (const QString cloud = QVZRCloudFolderDescriptions::descriptionForPath(path()); !cloud.isNull())
+        return cloud;
     const QString parent = stringByDeletingLastPathComponent(path());
     if (parent == homeFolder())
         return parent;
@@ -683,6 +686,8 @@ QString QVZRPathItem::inspectorDetailsString() const
 {
     if (resourceLocator().startsWith(u'@'))
         return QStringLiteral("Zinnor");
+    if (const QString cloud = QVZRCloudFolderDescriptions::descriptionForPath(path()); !cloud.isNull())
+        return cloud;
     return localizedFilePath(stringByDeletingLastPathComponent(path()));
 }
 

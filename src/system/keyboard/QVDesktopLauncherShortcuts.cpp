@@ -29,9 +29,9 @@ const QString DefaultOverlayKey = QStringLiteral("Super_L");
 const QString DefaultRunDialogAccelerator = QStringLiteral("<Alt>F2");
 const QStringList DefaultKRunnerKeys = {QStringLiteral("Alt+Space"), QStringLiteral("Alt+F2")};
 
-// The value of a GNOME setting as gsettings prints it; nothing when
-// gsettings is missing, fails or does not answer in time.
-std::optional<QString> gsettingsValue(const QString &schema, const QString &key)
+} // namespace
+
+std::optional<QString> QVGSettingsValue(const QString &schema, const QString &key)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (program.isEmpty())
@@ -50,6 +50,8 @@ std::optional<QString> gsettingsValue(const QString &schema, const QString &key)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
+
+namespace {
 
 quint64 modifierFlagOfAcceleratorName(const QString &name)
 {
@@ -387,7 +389,7 @@ QList<QVDesktopLauncherShortcut> QVDesktopLauncherShortcuts::gnomeShortcuts()
     QList<QVDesktopLauncherShortcut> shortcuts;
 
     const std::optional<QString> overlayText
-        = gsettingsValue(QStringLiteral("org.gnome.mutter"), QStringLiteral("overlay-key"));
+        = QVGSettingsValue(QStringLiteral("org.gnome.mutter"), QStringLiteral("overlay-key"));
     std::optional<QStringList> overlay = overlayText ? stringsOfGVariantText(*overlayText) : std::nullopt;
     if (!overlay || overlay->size() != 1)
         overlay = QStringList{DefaultOverlayKey};
@@ -400,7 +402,7 @@ QList<QVDesktopLauncherShortcut> QVDesktopLauncherShortcuts::gnomeShortcuts()
     }
 
     const std::optional<QString> runText
-        = gsettingsValue(QStringLiteral("org.gnome.desktop.wm.keybindings"), QStringLiteral("panel-run-dialog"));
+        = QVGSettingsValue(QStringLiteral("org.gnome.desktop.wm.keybindings"), QStringLiteral("panel-run-dialog"));
     const QStringList accelerators
         = (runText ? stringsOfGVariantText(*runText) : std::nullopt).value_or(QStringList{DefaultRunDialogAccelerator});
     bool anyAccelerator = false;

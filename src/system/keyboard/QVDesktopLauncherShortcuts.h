@@ -35,6 +35,11 @@
 #include <QStringList>
 #include <optional>
 
+// The value of a GNOME setting as "gsettings get" prints it (found on PATH);
+// nothing when gsettings is missing, fails or does not answer within three
+// seconds. Any thread: it waits for the process without an event loop.
+std::optional<QString> QVGSettingsValue(const QString &schema, const QString &key);
+
 // One desktop shortcut.
 struct QVDesktopLauncherShortcut
 {

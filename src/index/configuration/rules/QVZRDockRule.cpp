@@ -1,8 +1,9 @@
 #include "QVZRDockRule.h"
 
 #include "QVLocalization.h"
+#include "QVSystemSettings.h"
 
-#include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -14,6 +15,17 @@ QString QVZRDockRule::ruleIconName(const QVariant &variant) const
 {
     Q_UNUSED(variant)
     return QStringLiteral("DockTemplate");
+}
+
+bool QVZRDockRule::isAvailable() const
+{
+    const QVSettingsDesktop desktop = QVCurrentSettingsDesktop();
+    return desktop == QVSettingsDesktop::gnome || desktop == QVSettingsDesktop::kde;
+}
+
+QStringList QVZRDockRule::observedPaths() const
+{
+    return {gnomeSettingsDatabasePath(), plasmaAppletsFilePath()};
 }
 
 QVariantList QVZRDockRule::inspectorUIConfiguration() const
@@ -45,7 +57,13 @@ void QVZRDockRule::setIncludeApplications(bool include)
     changeValue(m_includeApplications, include, IncludeApplicationsKey);
 }
 
-QString QVZRDockRule::preferenceFilePath()
+QString QVZRDockRule::plasmaAppletsFilePath()
 {
-    return QDir::homePath() + QStringLiteral("/Library/Preferences/com.apple.dock.plist");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/plasma-org.kde.plasma.desktop-appletsrc");
+}
+
+QString QVZRDockRule::gnomeSettingsDatabasePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/dconf/user");
 }

@@ -1,7 +1,9 @@
-// The rule of the dock's items, read by QVZRDockScanner from the dock's
-// preferences file: always the entries of "persistent-others", with
-// "includeApplications" also those of "persistent-apps". This system has no
-// such dock, so the rule is not available (a stored one is kept as it is).
+// The rule of the items the desktop keeps pinned in its dock or task bar,
+// read by QVZRDockScanner: on GNOME the dash's favourite applications (the
+// setting "favorite-apps" of "org.gnome.shell"), on Plasma the task
+// manager's launchers ("launchers=" in the desktop's applets file), files
+// and folders always, applications only with "includeApplications". On any
+// other desktop the rule is not available (a stored one is kept as it is).
 //
 // Persisted property: "includeApplications".
 #pragma once
@@ -20,8 +22,11 @@ public:
     qint64 comparingPrecedence() const override { return 1; }
     QString indexScannerClass() const override { return QVZRStoredClassNames::DockScanner; }
     QString ruleHelpAnchor() const override { return QStringLiteral("ir-dock"); }
-    bool isAvailable() const override { return false; }
-    QStringList observedPaths() const override { return {preferenceFilePath()}; }
+    // On GNOME or Plasma (XDG_CURRENT_DESKTOP).
+    bool isAvailable() const override;
+    // GNOME's settings database and Plasma's applets file: where a pinned
+    // item's change is written.
+    QStringList observedPaths() const override;
     // One check box, "Include applications".
     QVariantList inspectorUIConfiguration() const override;
 
@@ -31,7 +36,10 @@ public:
     bool includeApplications() const { return m_includeApplications; }
     void setIncludeApplications(bool include);
 
-    static QString preferenceFilePath();
+    // "$XDG_CONFIG_HOME/plasma-org.kde.plasma.desktop-appletsrc".
+    static QString plasmaAppletsFilePath();
+    // "$XDG_CONFIG_HOME/dconf/user".
+    static QString gnomeSettingsDatabasePath();
 
 private:
     bool m_includeApplications = false;

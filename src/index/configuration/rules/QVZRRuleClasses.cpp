@@ -5,6 +5,9 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRContactsRule.h"
 #include "QVZRCyberduckRule.h"
+#include "QVZRCloudDocumentsRule.h"
+#include "QVZRCloudFolderDescriptions.h"
+#include "QVZRDevelopmentResourcesRule.h"
 #include "QVZRDockRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
@@ -46,6 +49,10 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRThemesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRDevelopmentResourcesRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRCloudDocumentsRule, QVZRIndexingRule>();
+    // Path items describe a file in a synced folder by its cloud.
+    QVZRCloudFolderDescriptions::setDescriber(&QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath);
     QVZRModelObject::registerModelClass<QVZRContactsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();

@@ -1,0 +1,160 @@
+// The sync clients' folders: which folders the clients keep, how a file in
+// one is described, and the scan of their contents by the engine.
+#include "EngineTestSupport.h"
+#include "QVPathExtensions.h"
+#include "QVZRCloudDocumentsRule.h"
+#include "QVZRCloudDocumentsScanner.h"
+#include "QVZRCloudFolderDescriptions.h"
+#include "QVZRPathItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class CloudFolders : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        root = stringByResolvingSymlinksInPathUsingRealpath(folder.path());
+        QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
+        QVZRCloudFolderDescriptions::setDescriber(&QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath);
+        for (const char *name : {"Nextcloud", "Work", "Dropbox"})
+            ASSERT_TRUE(QDir().mkpath(root + u'/' + QLatin1String(name)));
+        writeNextcloudSettings({"Nextcloud", "Missing", "Work/"});
+        ASSERT_TRUE(QVTest::writeFile(QVZRCloudDocumentsRule::dropboxInfoPath(),
+                                      "{\"personal\": {\"path\": \"" + root.toUtf8()
+                                          + "/Dropbox\", \"host\": 1, \"is_team\": false}}"));
+        QVZRCloudDocumentsRule::forgetFolders();
+    }
+
+    void TearDown() override
+    {
+        for (const QString &file : {QVZRCloudDocumentsRule::nextcloudSettingsPath(),
+                                    QVZRCloudDocumentsRule::ownCloudSettingsPath(),
+                                    QVZRCloudDocumentsRule::dropboxInfoPath()})
+            QFile::remove(file);
+        QVZRCloudDocumentsRule::forgetFolders();
+        QVZRCloudFolderDescriptions::setDescriber(nullptr);
+        EngineTest::TearDown();
+    }
+
+    // nextcloud.cfg as the client writes it: one account, a folder each.
+    void writeNextcloudSettings(std::initializer_list<const char *> folders)
+    {
+        QByteArray text = "[General]\nclientVersion=3.13.0\n\n[Accounts]\n0\\url=https://cloud.example\n"
+                          "0\\dav_user=u\nversion=2\n";
+        int n = 1;
+        for (const char *name : folders) {
+            text += "0\\Folders\\" + QByteArray::number(n) + "\\localPath=" + root.toUtf8() + '/' + name + '\n';
+            text += "0\\Folders\\" + QByteArray::number(n) + "\\journalPath=.sync_0123.db\n";
+            ++n;
+        }
+        ASSERT_TRUE(QVTest::writeFile(QVZRCloudDocumentsRule::nextcloudSettingsPath(), text));
+    }
+
+    QTemporaryDir folder;
+    QString root;
+};
+
+TEST_F(CloudFolders, AreTheExistingFoldersOfEachClient)
+{
+    using Folder = QVZRCloudDocumentsRule::Folder;
+    EXPECT_EQ(QVZRCloudDocumentsRule::applicationSpecificDocumentsFolders(),
+              (QList<Folder>{{root + QStringLiteral("/Nextcloud"), QStringLiteral("Nextcloud")},
+                             {root + QStringLiteral("/Work"), QStringLiteral("Nextcloud (Work)")},
+                             {root + QStringLiteral("/Dropbox"), QStringLiteral("Dropbox")}}));
+}
+
+TEST_F(CloudFolders, DescribeThePlaceOfAFileInTheirFolder)
+{
+    struct Case
+    {
+        const char *path;
+        const char *description; // null: none
+    };
+    const Case cases[] = {
+        {"/Nextcloud/Photos/2024/x.jpg", "Nextcloud \u25B8 Photos \u25B8 2024"},
+        {"/Nextcloud/top.txt", "Nextcloud"},
+        {"/Nextcloud", ""},
+        {"/Work/a/b.txt", "Nextcloud (Work) \u25B8 a"},
+        {"/Dropbox/Notes/n.md", "Dropbox \u25B8 Notes"},
+        {"/NextcloudOther/x", nullptr},
+        {"/elsewhere.txt", nullptr},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.path);
+        const QString path = root + QString::fromUtf8(test.path);
+        const QString description = QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath(path);
+        if (test.description)
+            EXPECT_EQ(description, QString::fromUtf8(test.description));
+        else
+            EXPECT_TRUE(description.isNull()) << description.toStdString();
+    }
+    // A path item shows it as its subtitle and where it is.
+    const auto photo = QVZRPathItem::pathItem(nullptr, root + QStringLiteral("/Nextcloud/Photos/2024/x.jpg"),
+                                              QString(), nullptr);
+    EXPECT_EQ(photo->subtitleForDisplayContext(nullptr), QStringLiteral("Nextcloud \u25B8 Photos \u25B8 2024"));
+    EXPECT_EQ(photo->inspectorDetailsString(), QStringLiteral("Nextcloud \u25B8 Photos \u25B8 2024"));
+}
+
+TEST_F(CloudFolders, ScanIndexesTheFoldersContentsAndFollowsTheClients)
+{
+    for (const char *file : {"Nextcloud/Photos/2024/x.jpg", "Nextcloud/.sync_0123.db", "Work/w.txt",
+                             "Dropbox/d.txt", "Dropbox/.dropbox.cache/c"})
+        ASSERT_TRUE(QVTest::writeFile(root + u'/' + QLatin1String(file)));
+    const auto rule = addRule<QVZRCloudDocumentsRule>();
+    const auto names = [&] {
+        QStringList found;
+        for (const auto &item : rule->items())
+            found.append(item->path().mid(root.size() + 1));
+        found.sort();
+        return found;
+    };
+    engine->scheduleIndexingForRule(rule, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(names(), (QStringList{"Dropbox/d.txt", "Nextcloud/Photos", "Nextcloud/Photos/2024",
+                                    "Nextcloud/Photos/2024/x.jpg", "Work/w.txt"}));
+
+    // A folder the client gained is found on the next update.
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/Music/m.mp3")));
+    writeNextcloudSettings({"Nextcloud", "Work", "Music"});
+    rule->updateIndexForReason(QStringLiteral("test"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return names().contains(QStringLiteral("Music/m.mp3")); }, 10000))
+        << names().join(u' ').toStdString();
+    ASSERT_TRUE(waitUntilIdle());
+
+    // Without any client there is nothing to index, and nothing goes wrong.
+    for (const QString &file : {QVZRCloudDocumentsRule::nextcloudSettingsPath(),
+                                QVZRCloudDocumentsRule::dropboxInfoPath()})
+        ASSERT_TRUE(QFile::remove(file));
+    rule->updateIndexForReason(QStringLiteral("test"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return rule->items().isEmpty(); }, 10000));
+    EXPECT_TRUE(QVZRCloudDocumentsRule::applicationSpecificDocumentsFolders().isEmpty());
+}
+
+TEST(DropboxInfo, ListsEveryAccountsFolderPersonalFirst)
+{
+    struct Case
+    {
+        const char *json;
+        QStringList folders;
+    };
+    const Case cases[] = {
+        {R"j({"business": {"path": "/home/u/Dropbox (Work)"}, "personal": {"path": "/home/u/Dropbox"}})j",
+         {"/home/u/Dropbox", "/home/u/Dropbox (Work)"}},
+        {R"j({"personal": {"host": 5}})j", {}},
+        {R"j(["not", "an object"])j", {}},
+        {"", {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.json);
+        EXPECT_EQ(QVZRCloudDocumentsRule::folderPathsOfDropboxInfo(test.json), test.folders);
+    }
+}
+
+} // namespace
