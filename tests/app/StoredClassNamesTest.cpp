@@ -7,6 +7,7 @@
 #include "QVZRApplicationScanner.h"
 #include "QVZRBookmarksRule.h"
 #include "QVZRContactsRule.h"
+#include "QVZREventStoreRule.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
@@ -47,6 +48,8 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
         {QVZRStoredClassNames::ClipboardHistoryAction, QVZRClipboardHistoryAction::staticClassName()},
         {QVZRStoredClassNames::ContactsRule, QVZRContactsRule::staticClassName()},
+        {QVZRStoredClassNames::CalendarsRule, QVZRCalendarsRule::staticClassName()},
+        {QVZRStoredClassNames::ReminderListsRule, QVZRReminderListsRule::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
@@ -83,7 +86,8 @@ TEST(StoredClassNames, RuleKindsWithoutClassAreNoModelClassesAndStayUnknown)
     }
     // The rule kinds that are classes here resolve as before.
     for (const QString &name : {QVZRBookmarksRule::staticClassName(), QVZRHistoryRule::staticClassName(),
-                                QVZRActionsRule::staticClassName(), QVZRContactsRule::staticClassName()}) {
+                                QVZRActionsRule::staticClassName(), QVZRContactsRule::staticClassName(),
+                                QVZRCalendarsRule::staticClassName(), QVZRReminderListsRule::staticClassName()}) {
         const auto made = QVZRModelObject::modelObjectWithConfiguration(name, nullptr, {});
         ASSERT_TRUE(made) << name.toStdString();
         EXPECT_EQ(made->className(), name);

@@ -351,9 +351,47 @@ void QVCalendarService::setShared(std::shared_ptr<QVCalendarService> service)
 // ---------------------------------------------------------------------------
 // The store.
 
+namespace {
+
+QMutex configuredFoldersLock;
+QStringList &configuredFolderList()
+{
+    static QStringList folders;
+    return folders;
+}
+
+} // namespace
+
+QVEventStore::QVEventStore()
+    : QVEventStore(configuredFolders())
+{
+}
+
 QVEventStore::QVEventStore(const QStringList &additionalFolders)
     : m_folders(defaultCalendarFolders() + additionalFolders)
 {
+    m_folders.removeDuplicates();
+}
+
+void QVEventStore::setConfiguredFolders(const QStringList &folders)
+{
+    QMutexLocker locker(&configuredFoldersLock);
+    configuredFolderList() = folders;
+}
+
+QStringList QVEventStore::configuredFolders()
+{
+    QMutexLocker locker(&configuredFoldersLock);
+    return configuredFolderList();
+}
+
+QStringList QVEventStore::observedPaths(QVEventStoreEntityType type)
+{
+    const QString kind = isServiceTaskList(type) ? QStringLiteral("/tasks") : QStringLiteral("/calendar");
+    QStringList paths{serviceSourcesFolder(), serviceDataFolder() + kind, serviceCacheFolder() + kind};
+    paths += defaultCalendarFolders() + configuredFolders();
+    paths.removeDuplicates();
+    return paths;
 }
 
 QString QVEventStore::serviceSourcesFolder()

@@ -88,8 +88,17 @@ class QVEventStore
 public:
     enum class ReminderFilter { Incomplete, All, Completed };
 
-    // Calendar folders besides ~/.calendars (the rules' "calendarFolders").
-    explicit QVEventStore(const QStringList &additionalFolders = {});
+    // Calendar folders besides ~/.calendars: the configured ones.
+    QVEventStore();
+    explicit QVEventStore(const QStringList &additionalFolders);
+
+    // The folders the rules add ("calendarFolders", "~" expanded), for every
+    // store made afterwards.
+    static void setConfiguredFolders(const QStringList &folders);
+    static QStringList configuredFolders();
+    // What to watch for changes of the calendars (or the task lists): the
+    // service's sources, its files and caches of the kind, and the folders.
+    static QStringList observedPaths(QVEventStoreEntityType type);
 
     static QString serviceSourcesFolder();
     static QString serviceDataFolder();

@@ -6,6 +6,7 @@
 #include "QVZRContactsRule.h"
 #include "QVZRCyberduckRule.h"
 #include "QVZRDockRule.h"
+#include "QVZREventStoreRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRListRule.h"
@@ -43,6 +44,8 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRMountedVolumesRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRDockRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRContactsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRCalendarsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRReminderListsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRTowerRule, QVZRIndexingRule>();
