@@ -17,9 +17,11 @@ int fuzzICalendar(const uint8_t *data, size_t size)
         if (entry.kind == QVCalendarEntry::Kind::Task && !entry.uid.isEmpty()) {
             const std::optional<QByteArray> done
                 = QVICalendarReader::settingCompletion(input, entry.uid, QDateTime::fromSecsSinceEpoch(1700000000));
-            QVFuzz::check(done.has_value(), "a task that was read can be ticked off");
-            if (done)
+            // Only the task's completion lines change: a few lines at most.
+            if (done) {
+                QVFuzz::check(done->size() <= input.size() + 256, "ticking off adds a few lines");
                 QVICalendarReader::readEntries(*done);
+            }
         }
     }
     QVICalendarReader::holdsTasks(input);

@@ -5,6 +5,8 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -287,6 +289,23 @@ QList<RawLine> rawLines(const QByteArray &text)
     return lines;
 }
 
+// A text value as the library reads it: escapes resolved, blanks trimmed.
+QString unescapedText(const QByteArray &value)
+{
+    QByteArray text;
+    text.reserve(value.size());
+    for (qsizetype index = 0; index < value.size(); ++index) {
+        const char c = value[index];
+        if (c == '\\' && index + 1 < value.size()) {
+            const char next = value[++index];
+            text += next == 'n' || next == 'N' ? '\n' : next;
+        } else {
+            text += c;
+        }
+    }
+    return QString::fromUtf8(text).trimmed();
+}
+
 // The first and the one past the last line of the task or event of the uid,
 // from its BEGIN to its END line; nothing when the text holds none.
 std::optional<std::pair<qsizetype, qsizetype>> componentLines(const QList<RawLine> &lines, const QString &uid,
@@ -313,7 +332,7 @@ std::optional<std::pair<qsizetype, qsizetype>> componentLines(const QList<RawLin
                     return std::make_pair(begin, index + 1);
                 begin = index;
                 break;
-            } else if (depth == 0 && line.name == "UID" && QString::fromUtf8(line.value).trimmed() == uid)
+            } else if (depth == 0 && line.name == "UID" && unescapedText(line.value) == uid)
                 matches = true;
         }
     }
@@ -341,7 +360,7 @@ std::optional<QByteArray> QVICalendarReader::settingCompletion(const QByteArray 
     // The task's own lines that tell completion and its sequence are
     // replaced; every other line stays as it was written.
     QList<QByteArray> added;
-    int sequence = 0;
+    qint64 sequence = 0;
     qsizetype insertAt = range->first + 1;
     QList<RawLine> kept;
     int depth = 0;
@@ -355,7 +374,7 @@ std::optional<QByteArray> QVICalendarReader::settingCompletion(const QByteArray 
         if (own && (line.name == "STATUS" || line.name == "COMPLETED" || line.name == "PERCENT-COMPLETE"))
             continue;
         if (own && line.name == "SEQUENCE") {
-            sequence = line.value.trimmed().toInt();
+            sequence = std::clamp<qint64>(line.value.trimmed().toLongLong(), 0, std::numeric_limits<int>::max() - 1);
             continue;
         }
         kept.append(line);

@@ -151,6 +151,44 @@ TEST(ICalendarReader, TickingOffKeepsEveryOtherLineAndCountsTheSequence)
     EXPECT_FALSE(QVICalendarReader::settingCompletion(text, "missing", when));
 }
 
+TEST(ICalendarReader, TicksOffTheTaskTheLibraryReads)
+{
+    const QDateTime when(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC);
+    struct Case
+    {
+        QByteArray text;
+        QString uid;
+    };
+    const Case cases[] = {
+        // An escaped comma, a folded line, parameters, lower-case names,
+        // the same uid in an alarm and an event first, bare line feeds.
+        {calendarText(task("a\\,b", "")), "a,b"},
+        {calendarText("BEGIN:VTODO\r\nUID:long\r\n  uid\r\nEND:VTODO\r\n"), "long uid"},
+        {calendarText("begin:vtodo\r\nuid;X-P=1:low\r\nSEQUENCE:2147483647\r\nend:vtodo\r\n"), "low"},
+        {calendarText("BEGIN:VEVENT\r\nUID:same\r\nEND:VEVENT\r\n"
+                      + task("other", "BEGIN:VALARM\r\nUID:same\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n")
+                      + task("same", "")),
+         "same"},
+        {"BEGIN:VCALENDAR\nBEGIN:VTODO\nUID:lf\nEND:VTODO\nEND:VCALENDAR\n", "lf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uid.toStdString());
+        const std::optional<QByteArray> done = QVICalendarReader::settingCompletion(c.text, c.uid, when);
+        ASSERT_TRUE(done);
+        bool found = false;
+        for (const QVCalendarEntry &entry : QVICalendarReader::readEntries(*done)) {
+            if (entry.uid == c.uid && entry.kind == QVCalendarEntry::Kind::Task) {
+                EXPECT_TRUE(entry.completed) << done->constData();
+                found = true;
+            } else {
+                EXPECT_FALSE(entry.completed) << entry.uid.toStdString();
+            }
+        }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(done->contains("\r\n"), c.text.contains("\r\n"));
+    }
+}
+
 TEST_F(EventStore, FindsServiceSourcesAndCalendarFolders)
 {
     writeFile(QVEventStore::serviceSourcesFolder() + "/work-tasks.source",
