@@ -8,6 +8,7 @@
 #include "QVZRBookmarksRule.h"
 #include "QVZRContactsRule.h"
 #include "QVZRDockScanner.h"
+#include "QVZREventStoreRule.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
@@ -54,6 +55,8 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
         {QVZRStoredClassNames::ClipboardHistoryAction, QVZRClipboardHistoryAction::staticClassName()},
         {QVZRStoredClassNames::ContactsRule, QVZRContactsRule::staticClassName()},
+        {QVZRStoredClassNames::CalendarsRule, QVZRCalendarsRule::staticClassName()},
+        {QVZRStoredClassNames::ReminderListsRule, QVZRReminderListsRule::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
@@ -91,7 +94,8 @@ TEST(StoredClassNames, RuleKindsWithoutClassAreNoModelClassesAndStayUnknown)
     }
     // The rule kinds that are classes here resolve as before.
     for (const QString &name : {QVZRBookmarksRule::staticClassName(), QVZRHistoryRule::staticClassName(),
-                                QVZRActionsRule::staticClassName(), QVZRContactsRule::staticClassName()}) {
+                                QVZRActionsRule::staticClassName(), QVZRContactsRule::staticClassName(),
+                                QVZRCalendarsRule::staticClassName(), QVZRReminderListsRule::staticClassName()}) {
         const auto made = QVZRModelObject::modelObjectWithConfiguration(name, nullptr, {});
         ASSERT_TRUE(made) << name.toStdString();
         EXPECT_EQ(made->className(), name);

@@ -12,6 +12,7 @@
 #include "QVZRSharingServiceActions.h"
 #include "QVZRStringTransformationAction.h"
 #include "QVZRTagActions.h"
+#include "QVZRReminderItem.h"
 #include "QVZRTagGroup.h"
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputActions.h"
@@ -62,6 +63,11 @@ void QVZRBuiltInActions::registerClasses()
     // The calculator's history rows open the Calculator action.
     QVZRCalculatorAction::setActionMaker([](const std::shared_ptr<QVZRObject> &parent) {
         return std::static_pointer_cast<QVZRItem>(QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(parent));
+    });
+
+    // A browsed reminder's new content is a reminder in its list.
+    QVZRReminderItem::setAddReminderActionMaker([](const std::shared_ptr<QVZRObject> &list) {
+        return std::static_pointer_cast<QVZRItem>(QVZRAddReminderAction::actionWithParent(list));
     });
 
     QVZRActionScanner::registerBuiltInActionList(QVZRSearchWikimediaAction::staticClassName(),

@@ -29,29 +29,29 @@ using Name = QLatin1StringView;
 // rule here. A stored rule of such a kind is kept as an unknown rule and
 // written back unchanged; the migration steps and the first-run choices
 // still name them.
-inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name CloudDocumentsRule{"QVZRCloudDocumentsRule"};
 inline constexpr Name DevelopmentResourcesRule{"QVZRDevelopmentResourcesRule"};
 inline constexpr Name EmojiRule{"QVZREmojiRule"};
 inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
 inline constexpr Name KindRule{"QVZRKindRule"};
-inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    CalendarsRule, EmojiRule, FrameworksRule, KindRule, ReminderListsRule, ScriptsRule,
+    EmojiRule, FrameworksRule, KindRule, ScriptsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()); those in
 // ScannersWithoutClass this build does not have: the rule stays empty, and
 // the indexing center does not warn about it at every start.
 inline constexpr Name DockScanner{"QVZRDockScanner"};
+inline constexpr Name EventStoreScanner{"QVZREventStoreScanner"};
 inline constexpr Name MountedVolumeScanner{"QVZRMountedVolumeScanner"};
 inline constexpr Name ShortcutsScanner{"QVZRShortcutsScanner"};
 inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
+    EventStoreScanner,
     ShortcutsScanner,
     WorkflowScanner,
 };
@@ -123,7 +123,8 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // Snippet action, the window controller the items of the clipboard and
 // actions libraries (which it does not link), the action scanner the
 // built-in actions that the calculator and the window controller make, the
-// configuration's first-run choices the contacts rule.
+// configuration's first-run choices and migration steps the contacts,
+// calendars and reminder-lists rules.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
@@ -131,6 +132,7 @@ inline constexpr Name AddressBookScanner{"QVZRAddressBookScanner"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
+inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
 inline constexpr Name ChromeHistoryScanner{"QVZRChromeHistoryScanner"};
 inline constexpr Name ChromeTopSitesScanner{"QVZRChromeTopSitesScanner"};
@@ -146,6 +148,7 @@ inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
 inline constexpr Name OmniWebHistoryScanner{"QVZROmniWebHistoryScanner"};
 inline constexpr Name OperaBookmarkScanner{"QVZROperaBookmarkScanner"};
+inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
 inline constexpr Name SafariBookmarkScanner{"QVZRSafariBookmarkScanner"};
 inline constexpr Name SafariCloudTabsScanner{"QVZRSafariCloudTabsScanner"};
 inline constexpr Name SafariHistoryPlistScanner{"QVZRSafariHistoryPlistScanner"};

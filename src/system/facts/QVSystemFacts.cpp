@@ -4,6 +4,7 @@
 #include "QVCollectionExtensions.h"
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
+#include "QVEventStore.h"
 #include "QVFile.h"
 #include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
@@ -410,9 +411,12 @@ QUrl QVQuickLookURLForContactRecord(const QString &uniqueId)
 
 std::shared_ptr<QVEventStore> QVEventStoreWithAccessToEntityType(QVEventStoreEntityType entityType, QVError *error)
 {
-    Q_UNUSED(entityType);
-    QVSetError(error,
-               QVError(QVEventStoreErrorDomain, 1,
-                       QStringLiteral("Calendars and reminders are not available on this system")));
-    return nullptr;
+    // No access is asked for here: the store answers when a calendar or list
+    // of the kind can be read.
+    auto store = std::make_shared<QVEventStore>();
+    if (store->calendarsForEntityType(entityType).isEmpty()) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 1, QStringLiteral("No calendars found")));
+        return nullptr;
+    }
+    return store;
 }

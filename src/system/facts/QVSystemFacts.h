@@ -120,8 +120,8 @@ QUrl QVQuickLookURLForContactRecord(const QString &uniqueId);
 enum class QVEventStoreEntityType { Event = 0, Reminder = 1 };
 class QVEventStore;
 inline const QString QVEventStoreErrorDomain = QStringLiteral("QVEventStoreErrorDomain");
-// An event store with access granted: calendars and reminders are not
-// available on this system, so null with the error "Calendars and reminders
-// are not available on this system".
+// The event store (QVEventStore) when a calendar (or, for reminders, a task
+// list) of the kind can be read; else null with the error "No calendars
+// found".
 std::shared_ptr<QVEventStore> QVEventStoreWithAccessToEntityType(QVEventStoreEntityType entityType,
                                                                  QVError *error = nullptr);

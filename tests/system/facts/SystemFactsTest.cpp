@@ -117,11 +117,11 @@ TEST(SystemFacts, ReachabilityNeedsADefaultRouteOverAnInterfaceThatIsUp)
     EXPECT_TRUE(QVRoutingTablesHaveDefaultRoute(header, v6Default));
 }
 
-TEST(SystemFacts, ContactsAndCalendarsAreNotAvailable)
+TEST(SystemFacts, ContactsAndCalendarsAreNotAvailableWithoutSources)
 {
     EXPECT_TRUE(QVQuickLookURLForContactRecord("1234:ABPerson").isEmpty());
     QVError error;
     EXPECT_EQ(QVEventStoreWithAccessToEntityType(QVEventStoreEntityType::Reminder, &error), nullptr);
     EXPECT_EQ(error.domain(), QVEventStoreErrorDomain);
-    EXPECT_EQ(error.localizedDescription(), "Calendars and reminders are not available on this system");
+    EXPECT_EQ(error.localizedDescription(), "No calendars found");
 }

@@ -9,6 +9,7 @@
 #include "QVZRCloudFolderDescriptions.h"
 #include "QVZRDevelopmentResourcesRule.h"
 #include "QVZRDockRule.h"
+#include "QVZREventStoreRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRListRule.h"
@@ -54,6 +55,8 @@ void QVZRRegisterRuleClasses()
     // Path items describe a file in a synced folder by its cloud.
     QVZRCloudFolderDescriptions::setDescriber(&QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath);
     QVZRModelObject::registerModelClass<QVZRContactsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRCalendarsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZRReminderListsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRWorkflowsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCyberduckRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRTowerRule, QVZRIndexingRule>();
