@@ -130,6 +130,20 @@ void QVBinding::valueChanged()
     m_updating = false;
 }
 
+void QVBinding::setBoundValue(const QVariant &value)
+{
+    QVariant stored = value;
+    if (m_transformer) {
+        if (!m_transformer->allowsReverseTransformation())
+            return;
+        stored = m_transformer->reverseTransformedValue(value);
+    }
+    m_updating = true;
+    setValue(stored);
+    m_updating = false;
+    refresh();
+}
+
 void QVBinding::objectChanged()
 {
     if (m_updating || !isTwoWay())

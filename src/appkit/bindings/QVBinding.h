@@ -48,6 +48,9 @@ public:
     bool isTwoWay() const;
     // Shows the value again.
     void refresh();
+    // Sets the bound value from the widget's side (a file the user chose):
+    // converted back when a transformer stands between, then shown.
+    void setBoundValue(const QVariant &value);
 
 private slots:
     void valueChanged();
