@@ -44,8 +44,12 @@ void QVFileChooserPopUpButton::setPath(const QString &path)
 {
     const bool exists = QFileInfo::exists(path);
     QString title = displayNameAtPath(path);
-    if (exists && m_delegate && !m_delegate->fileChooserShouldShowPathExtension(this, path))
-        title = stringByDeletingFilenameExtension(title);
+    if (exists && m_delegate && !m_delegate->fileChooserShouldShowPathExtension(this, path)) {
+        // The extension is the file's (a folder has none), taken off the shown name.
+        const QString extension = filenameExtension(path);
+        if (!extension.isEmpty() && title.endsWith(u'.' + extension))
+            title.chop(extension.size() + 1);
+    }
     if (m_pathItemIndex < 0) {
         m_pathItemIndex = qMax(0, count() - 1);
         insertItem(m_pathItemIndex, title);

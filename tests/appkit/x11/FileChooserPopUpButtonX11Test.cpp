@@ -1,6 +1,7 @@
 // The pop-up of preset choices with a chosen file: a bound value selects
 // its preset or becomes the chosen-file item above "Choose…", tool tips,
 // icons, and the file dialog behind the last item, cancelled and confirmed.
+#include "IconTestSupport.h"
 #include "QVFileChooserPopUpButton.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -90,8 +91,10 @@ TEST(FileChooserPopUpButton, ABoundValueSelectsItsPresetOrBecomesTheChosenFileIt
 
 TEST(FileChooserPopUpButton, PickingAPresetWritesItOnceAndAMissingFileKeepsItsExtensionWithAQuestionMark)
 {
+    IconTest::FixtureTheme theme;
+    theme.setIcon(QStringLiteral("dialog-question"), Qt::cyan);
     QTemporaryDir folder;
-    const QString present = folder.filePath(QStringLiteral("Mailer.desktop"));
+    const QString present = folder.filePath(QStringLiteral("Mailer.ini"));
     QFile(present).open(QIODevice::WriteOnly);
     QVFileChooserPopUpButton popUp;
     IconsWithoutExtensions delegate;
@@ -108,9 +111,12 @@ TEST(FileChooserPopUpButton, PickingAPresetWritesItOnceAndAMissingFileKeepsItsEx
 
     popUp.setPath(present);
     EXPECT_EQ(popUp.itemText(popUp.pathItemIndex()), QStringLiteral("Mailer"));
-    popUp.setPath(folder.filePath(QStringLiteral("Gone.desktop")));
-    EXPECT_EQ(popUp.itemText(popUp.pathItemIndex()), QStringLiteral("Gone.desktop"));
-    EXPECT_EQ(popUp.itemIcon(popUp.pathItemIndex()).name(), QStringLiteral("dialog-question"));
+    const QColor own = IconTest::centreColour(popUp.itemIcon(popUp.pathItemIndex()).pixmap(16).toImage());
+    EXPECT_TRUE(own.isValid() && own != QColor(Qt::cyan)) << "the file's own icon";
+    popUp.setPath(folder.filePath(QStringLiteral("Gone.ini")));
+    EXPECT_EQ(popUp.itemText(popUp.pathItemIndex()), QStringLiteral("Gone.ini"));
+    EXPECT_EQ(IconTest::centreColour(popUp.itemIcon(popUp.pathItemIndex()).pixmap(16).toImage()), QColor(Qt::cyan))
+        << "the question mark";
 }
 
 TEST(FileChooserPopUpButtonX11, CancellingTheDialogRestoresTheSelectionAndConfirmingWritesOnce)
@@ -124,7 +130,7 @@ TEST(FileChooserPopUpButtonX11, CancellingTheDialogRestoresTheSelectionAndConfir
     addItems(*popUp);
     Handler handler;
     handler.setApplication(QStringLiteral("/usr/bin/mail"));
-    connect(&handler, &Handler::applicationChanged, [&] { ++handler.notifications; });
+    QObject::connect(&handler, &Handler::applicationChanged, [&] { ++handler.notifications; });
     popUp->bindSelectedObject(&handler, "application");
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
