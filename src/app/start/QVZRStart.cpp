@@ -2,6 +2,7 @@
 
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
+#include "QVFileBrowserServices.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVSUSoftwareUpdateManager.h"
@@ -98,6 +99,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
         QVInstallAlertPresenters();
+    // Path wells show their files in the desktop's file manager.
+    QVInstallFileBrowserRevealHandlers();
     // Under a bare window manager items would otherwise show no icons.
     QVIconTheme::useInstalledThemeForMissingIcons();
     const auto bundle = QVBundle::mainBundle();

@@ -39,9 +39,26 @@ bool isMenu(const QObject *object)
 class Localizer
 {
 public:
-    explicit Localizer(const QVTextLookup &lookup)
+    explicit Localizer(const QVTextLookup &lookup, const QObject *plainRoot = nullptr)
         : m_lookup(lookup)
+        , m_plainRoot(plainRoot)
     { }
+
+    // Whether the object is left to a self-localizing widget above it (the
+    // root excepted), which walks its own tree.
+    bool isInsideSelfLocalizing(const QObject *object, const QObject *root) const
+    {
+        for (const QObject *above = object->parent(); above && above != root; above = above->parent()) {
+            if (isSelfLocalizing(above))
+                return true;
+        }
+        return false;
+    }
+
+    bool isSelfLocalizing(const QObject *object) const
+    {
+        return object != m_plainRoot && dynamic_cast<const QVSelfLocalizing *>(object);
+    }
 
     void localize(QObject *object)
     {
@@ -143,6 +160,8 @@ private:
             return localizeMenu(menu);
         if (!markDone(widget))
             return;
+        if (isSelfLocalizing(widget))
+            return dynamic_cast<QVSelfLocalizing *>(widget)->localize(m_lookup);
         // Widgets made of inner widgets that show their own texts again are
         // localized through their own interface, not through their children.
         if (auto *tabs = qobject_cast<QTabWidget *>(widget))
@@ -316,6 +335,7 @@ private:
     }
 
     QVTextLookup m_lookup;
+    const QObject *m_plainRoot = nullptr;
     QSet<const QObject *> m_done;
 };
 
@@ -331,18 +351,36 @@ void QVLocalizeObjectTree(QObject *root, const QString &table, const std::shared
     QVLocalizeObjectTree(root, tableLookup(table, bundle));
 }
 
-void QVLocalizeObjectTree(QObject *root, const QVTextLookup &lookup)
+namespace {
+
+void localizeTree(QObject *root, const QVTextLookup &lookup, const QObject *plainRoot)
 {
     if (!root)
         return;
-    Localizer localizer(lookup);
+    if (root != plainRoot) {
+        if (auto *own = dynamic_cast<QVSelfLocalizing *>(root))
+            return own->localize(lookup);
+    }
+    Localizer localizer(lookup, plainRoot);
     if (isMenu(root))
         localizer.localize(root);
     for (QObject *object : root->findChildren<QObject *>()) {
-        if (isMenu(object))
+        if (isMenu(object) && !localizer.isInsideSelfLocalizing(object, root))
             localizer.localize(object);
     }
     localizer.localize(root);
+}
+
+} // namespace
+
+void QVLocalizeObjectTree(QObject *root, const QVTextLookup &lookup)
+{
+    localizeTree(root, lookup, nullptr);
+}
+
+void QVLocalizeObjectPlainly(QObject *root, const QVTextLookup &lookup)
+{
+    localizeTree(root, lookup, root);
 }
 
 void QVLocalizeTopLevelObjects(const QList<QObject *> &objects, const QString &table,

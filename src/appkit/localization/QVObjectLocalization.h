@@ -40,6 +40,10 @@
 //   were set apart from the text (otherwise they follow it), status tip,
 //   "What's This" text, then the submenu.
 //
+// A widget that rearranges itself after its texts change (the self-resizing
+// boxes and buttons) localizes itself: the walk hands it the look-up through
+// QVSelfLocalizing::localize() and does not descend into it.
+//
 // Main thread only, like all widgets.
 #pragma once
 
@@ -54,11 +58,22 @@ class QVBundle;
 // The translation of one text.
 using QVTextLookup = std::function<QString(const QString &text)>;
 
+// A widget that localizes itself and what is below it.
+class QVSelfLocalizing
+{
+public:
+    virtual ~QVSelfLocalizing() = default;
+    virtual void localize(const QVTextLookup &lookup) = 0;
+};
+
 // Localizes the root and everything below it from the table of the bundle
 // (the main bundle when null).
 void QVLocalizeObjectTree(QObject *root, const QString &table, const std::shared_ptr<QVBundle> &bundle = nullptr);
 // The same through any look-up.
 void QVLocalizeObjectTree(QObject *root, const QVTextLookup &lookup);
+// The same, with the root localized by the plain rules even when it
+// localizes itself (what such a widget's localize() builds on).
+void QVLocalizeObjectPlainly(QObject *root, const QVTextLookup &lookup);
 
 // Localizes several top-level objects: the menus among them first, in
 // order, then the others, in order.

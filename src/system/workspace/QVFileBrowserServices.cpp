@@ -4,6 +4,7 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVDispatchQueue.h"
+#include "QVFileWell.h"
 #include "QVFileManagerExtensions.h"
 #include "QVInterApplicationServices.h"
 #include "QVKeySynthesizer.h"
@@ -339,4 +340,11 @@ QString QVFileBrowserServices::getSelectionActionName() const
 QString QVFileBrowserServices::dropSelectionActionName() const
 {
     return localized(QStringLiteral("Drop %@ Selection")).arg(fileBrowserName());
+}
+
+void QVInstallFileBrowserRevealHandlers()
+{
+    QVFileWell::setRevealHandler([](const QString &path) {
+        QVFileBrowserServices::sharedInstance().revealPaths({path}, false, false);
+    });
 }

@@ -115,3 +115,7 @@ private:
 
     QMap<QString, QString> m_lastTrashed;
 };
+
+// Lets the interface widgets of the appkit layer (the path well) show files
+// in the file manager; the application calls it once at start.
+void QVInstallFileBrowserRevealHandlers();
