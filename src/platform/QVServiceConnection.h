@@ -72,6 +72,8 @@ public:
 
     // The helper's process id while it runs, for tests (0 otherwise).
     qint64 processId() const;
+    // Whether the helper runs and said hello.
+    bool isRunning() const { return m_ready; }
     // How long a starting helper has to say hello.
     void setHelloTimeout(int milliseconds) { m_helloTimeout = milliseconds; }
 

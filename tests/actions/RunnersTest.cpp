@@ -199,7 +199,8 @@ TEST_F(Runners, JavaScriptRunsTheFunctionTheArgumentAsksForOrTheGeneralOne)
     const QStringList files{userFolder + QStringLiteral("/a"), userFolder + QStringLiteral("/b")};
     const auto sameActionItem = QVZRScriptActionResultItem::itemWithProperties(
         {{"title", "r"}, {"action", "missingFunction"}, {"actionArgument", "arg"}}, action);
-    const auto plainResultItem = QVZRScriptActionResultItem::itemWithProperties({{"title", "r"}}, action);
+    const std::shared_ptr<QVZRItem> plainResultItem
+        = QVZRScriptActionResultItem::scriptActionResultItemWithProperties({{"title", "r"}}, action);
     const struct {
         QStringList defined;
         std::shared_ptr<QVZRItem> argument;
