@@ -206,9 +206,22 @@ bool QVZRQuenmarkHandler::isDebugLogEnabled() const
     return m_scriptInfo.value(QStringLiteral("debugLogEnabled")).toBool();
 }
 
-void QVZRQuenmarkHandler::prepare(const QVariantMap &dictionary, Reply reply)
+QVZRQuenmarkHandler::Reply QVZRQuenmarkHandler::unlessInvalidated(Reply reply) const
 {
-    onScriptThread([this, dictionary, reply] {
+    // A script stopped by the end of its connection answers nobody.
+    return [shared = m_shared, reply = std::move(reply)](const QVariant &value, const QString &errorText) {
+        {
+            QMutexLocker locker(&shared->mutex);
+            if (shared->invalidated)
+                return;
+        }
+        reply(value, errorText);
+    };
+}
+
+void QVZRQuenmarkHandler::prepare(const QVariantMap &dictionary, Reply givenReply)
+{
+    onScriptThread([this, dictionary, reply = unlessInvalidated(std::move(givenReply))] {
         if (m_prepared)
             return;
         m_prepared = true;
@@ -302,9 +315,9 @@ void QVZRQuenmarkHandler::logUnhandledException(const QJSValue &exception)
             .arg(m_scriptName, exception.toString(), describe(properties)));
 }
 
-void QVZRQuenmarkHandler::callFunctionNamed(const QString &name, const QVariantList &arguments, Reply reply)
+void QVZRQuenmarkHandler::callFunctionNamed(const QString &name, const QVariantList &arguments, Reply givenReply)
 {
-    onScriptThread([this, name, arguments, reply] {
+    onScriptThread([this, name, arguments, reply = unlessInvalidated(std::move(givenReply))] {
         if (!m_engine) {
             // No script was prepared: there is nothing to call.
             reply(QVariant(), QStringLiteral("The script does not implement a function named “%1”.").arg(name));

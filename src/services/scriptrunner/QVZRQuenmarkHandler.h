@@ -110,6 +110,7 @@ public:
 
 private:
     void onScriptThread(std::function<void()> work);
+    Reply unlessInvalidated(Reply reply) const;
     void setUpContext();
     void cleanUpOnScriptThread();
     void logUnhandledException(const QJSValue &exception);

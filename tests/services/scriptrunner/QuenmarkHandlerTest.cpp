@@ -151,3 +151,57 @@ TEST(QuenmarkHandler, InvalidatingEndsALoopingScriptAndAWaitForZinnor)
     EXPECT_TRUE(script.handler->waitForCleanUp(30'000));
     EXPECT_EQ(script.waiter.count(), 0);
 }
+
+namespace {
+
+// A script global of the tests that asks Zinnor through the handler.
+class AskingGlobal : public QVZRJavaScriptExportedObject
+{
+    Q_OBJECT
+public:
+    using QVZRJavaScriptExportedObject::QVZRJavaScriptExportedObject;
+    Q_INVOKABLE double alert()
+    {
+        return double(handler()->alertWithMessage(QStringLiteral("m"), QString(), {QStringLiteral("OK")}));
+    }
+    Q_INVOKABLE QString clipboard() { return handler()->clipboardString(); }
+    void cleanUp() override { ++cleanedUp; }
+    static inline std::atomic<int> cleanedUp{0};
+};
+
+struct AskingGlobalInstalled {
+    AskingGlobalInstalled()
+    {
+        QVZRQuenmarkHandler::setGlobalMakers(
+            {{QStringLiteral("Asking"), [](QVZRQuenmarkHandler *handler) { return new AskingGlobal(handler); }}});
+    }
+    ~AskingGlobalInstalled() { QVZRQuenmarkHandler::setGlobalMakers({}); }
+};
+
+} // namespace
+
+TEST(QuenmarkHandler, ScriptsWaitForZinnorsAnswersUntilTheConnectionEnds)
+{
+    AskingGlobalInstalled installed;
+    PreparedScript script("function ask() { return [String(Asking.alert()), Asking.clipboard()]; }\n");
+    script.sender->answers.insert(QStringLiteral("alertWithMessage:info:buttonTitles:reply:"), 1);
+    script.sender->answers.insert(QStringLiteral("fetchClipboardStringWithReply:"), QStringLiteral("copied"));
+    EXPECT_EQ(script.call(QStringLiteral("ask")).value.toList(),
+              (QVariantList{QVariantMap{{"title", "1"}}, QVariantMap{{"title", "copied"}}}));
+
+    // No answer comes: the wait ends with the connection, and the globals
+    // are cleaned up.
+    script.sender->answers.clear();
+    const int cleanedBefore = AskingGlobal::cleanedUp;
+    script.handler->callFunctionNamed(QStringLiteral("ask"), {}, script.waiter.callback());
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker locker(&script.sender->mutex);
+        return bool(script.sender->pending);
+    }));
+    script.handler->invalidate();
+    EXPECT_TRUE(script.handler->waitForCleanUp(30'000));
+    EXPECT_EQ(AskingGlobal::cleanedUp, cleanedBefore + 1);
+    EXPECT_EQ(script.waiter.count(), 0);
+}
+
+#include "QuenmarkHandlerTest.moc"
