@@ -5,6 +5,7 @@
 #include "QVDispatchQueue.h"
 #include "QVZRItemFactories.h"
 #include "QVZRQuenmarkConnection.h"
+#include "QVZRScriptActionResultItem.h"
 #include "QVZRScriptEnvironment.h"
 #include "QVZRScriptInterpreter.h"
 #include "QVZRTextInputSuggestionItem.h"
@@ -177,40 +178,71 @@ TEST_F(Runners, JavaScriptRunsTheFunctionTheArgumentAsksForOrTheGeneralOne)
 {
     const auto prepared = std::make_shared<QVariantList>();
     const auto calls = std::make_shared<QList<std::pair<QString, QVariantList>>>();
+    QVariantList functions;
     QVZRQuenmarkConnection::setConnectionMaker([&](std::shared_ptr<QVZRQuenmarkCallbacks>) {
         auto connection = std::make_shared<FakeQuenmark>();
-        connection->functions = {QStringLiteral("run"), QStringLiteral("runWithString")};
+        connection->functions = functions;
         connection->prepared = prepared;
         connection->calls = calls;
         return connection;
     });
     const QString path
         = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
-                      {{"ZRScripts", defaultScript(QStringLiteral("main.js"), {{"ZRReturnsResult", true}})}},
+                      {{"ZRScripts", defaultScript(QStringLiteral("main.js"), {{"ZRReturnsResult", true}})},
+                       {"CFBundleIdentifier", "org.example.js"}},
                       {{"main.js", "function run() {}"}});
     const auto action = load(path);
     QVError error;
     const auto runner = QVZRScriptRunner::scriptRunnerWithScriptAction(action, QVZRScriptTypeDefault, &error);
     ASSERT_TRUE(runner);
-    EXPECT_TRUE(runOnce(runner, QVZRItemFactories::itemWithString(QStringLiteral("t"))).isNull());
-    runOnce(runner, QVZRItemFactories::itemWithURLString(QStringLiteral("https://example.org/?q=1")));
-    runOnce(runner, nullptr);
+    const QString url = QStringLiteral("https://example.org/?q=1");
+    const QStringList files{userFolder + QStringLiteral("/a"), userFolder + QStringLiteral("/b")};
+    const auto sameActionItem = QVZRScriptActionResultItem::itemWithProperties(
+        {{"title", "r"}, {"action", "missingFunction"}, {"actionArgument", "arg"}}, action);
+    const std::shared_ptr<QVZRItem> plainResultItem
+        = QVZRScriptActionResultItem::scriptActionResultItemWithProperties({{"title", "r"}}, action);
+    const struct {
+        QStringList defined;
+        std::shared_ptr<QVZRItem> argument;
+        QString function;
+        QVariantList arguments;
+    } cases[] = {
+        {{"run"}, QVZRItemFactories::itemWithString(QStringLiteral("t")), "run", {"t"}},
+        {{"run"}, QVZRItemFactories::itemWithPaths(files), "run", {QVariant(files)}},
+        {{"run"}, nullptr, "run", {}},
+        {{"run", "runWithString"}, QVZRItemFactories::itemWithString(QStringLiteral("t")), "runWithString", {"t"}},
+        {{"run", "runWithPaths"}, QVZRItemFactories::itemWithPaths(files), "runWithPaths", {QVariant(files)}},
+        // Without runWithURL a URL arrives as text.
+        {{"run", "runWithString"}, QVZRItemFactories::itemWithURLString(url), "runWithString", {url}},
+        {{"run", "runWithURL"}, QVZRItemFactories::itemWithURLString(url), "runWithURL",
+         QVZRScriptRunner::argumentsForURLString(url)},
+        // A result item of this action calls the function it names, defined or not.
+        {{"run"}, sameActionItem, "missingFunction", {"arg"}},
+        {{"run", "runWithItem"}, plainResultItem, "runWithItem", {QVariantMap{{"title", "r"}}}},
+        {{"run"}, plainResultItem, "run", {QVariantMap{{"title", "r"}}}},
+    };
+    for (const auto &c : cases) {
+        functions.clear();
+        for (const QString &name : c.defined)
+            functions.append(name);
+        calls->clear();
+        ASSERT_TRUE(c.argument || c.function == QLatin1String("run")) << c.function.toStdString();
+        EXPECT_TRUE(runOnce(runner, c.argument).isNull()) << c.function.toStdString();
+        ASSERT_EQ(calls->size(), 1) << c.function.toStdString();
+        EXPECT_EQ(calls->at(0).first, c.function);
+        EXPECT_EQ(calls->at(0).second, c.arguments) << c.function.toStdString();
+    }
     QVZRQuenmarkConnection::setConnectionMaker(nullptr);
 
-    ASSERT_EQ(calls->size(), 3);
-    EXPECT_EQ(calls->at(0).first, QStringLiteral("runWithString"));
-    EXPECT_EQ(calls->at(0).second, QVariantList{QStringLiteral("t")});
-    // The script has no runWithURL: the URL arrives as text.
-    EXPECT_EQ(calls->at(1).first, QStringLiteral("runWithString"));
-    EXPECT_EQ(calls->at(1).second, QVariantList{QStringLiteral("https://example.org/?q=1")});
-    EXPECT_EQ(calls->at(2).first, QStringLiteral("run"));
     ASSERT_FALSE(prepared->isEmpty());
     const QVariantMap dictionary = prepared->first().toMap();
+    EXPECT_EQ(dictionary.keys(),
+              (QStringList{"actionBundlePath", "actionCachePath", "actionSupportPath", "debugLogEnabled", "optionFlags",
+                           "resultType", "scriptPath", "scriptType", "zinnorBundlePath"}));
     EXPECT_EQ(dictionary.value(QStringLiteral("scriptPath")).toString(),
               path + QStringLiteral("/Contents/Scripts/main.js"));
-    EXPECT_EQ(
-        dictionary.value(QStringLiteral("environment")).toMap().value(QStringLiteral("ZR_SCRIPT_TYPE")).toString(),
-        QStringLiteral("default"));
+    EXPECT_EQ(dictionary.value(QStringLiteral("scriptType")).toString(), QStringLiteral("default"));
+    EXPECT_EQ(dictionary.value(QStringLiteral("actionBundlePath")).toString(), path);
 }
 
 TEST_F(Runners, SuggestionsCarryEveryPresentationValueOfTheirDictionary)

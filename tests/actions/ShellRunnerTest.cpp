@@ -5,6 +5,7 @@
 #include "ActionsTestSupport.h"
 #include "QVDispatchQueue.h"
 #include "QVZRItemFactories.h"
+#include "QVZRQuenmarkConnection.h"
 #include "QVZRScriptActionResultItem.h"
 #include "QVZRShellScriptRunner.h"
 
@@ -417,7 +418,7 @@ TEST_F(ShellRunner, ExecutableJavaScriptFilesAreNeverExecuted)
                       {{"x.js", "#!/bin/sh\ntouch \"$HOME/js-ran\"\n"}});
     const QVError error = runDirectly(load(path), nullptr);
     EXPECT_EQ(error.code(), QVZRScriptRunnerErrorScriptError);
-    EXPECT_EQ(error.localizedDescription(), QStringLiteral("JavaScript actions are not available yet"));
+    EXPECT_EQ(error.localizedDescription(), QVZRQuenmarkConnection::notAvailableText());
     EXPECT_FALSE(QFileInfo::exists(QVTest::homePath() + QStringLiteral("/js-ran")));
 }
 

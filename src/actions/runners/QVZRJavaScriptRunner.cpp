@@ -1,5 +1,7 @@
 #include "QVZRJavaScriptRunner.h"
 
+#include "QVBundle.h"
+#include "QVZRQuenmarkCallbackHandler.h"
 #include "QVZRQuenmarkConnection.h"
 #include "QVZRScriptAction.h"
 #include "QVZRScriptEnvironment.h"
@@ -31,21 +33,53 @@ QVariantMap QVZRJavaScriptRunner::prepareDictionary(quint64 options) const
     const quint64 type = scriptInfo() ? quint64(scriptInfo()->type()) : 0;
     static const QStringList resultTypes{QStringLiteral("unknown"), QStringLiteral("string"), QStringLiteral("path"),
                                          QStringLiteral("paths")};
-    QVariantMap environment;
-    const QMap<QString, QString> variables = QVZRScriptEnvironmentVariables(info.get(), type, options);
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-        environment.insert(it.key(), it.value());
+    const int resultType = scriptInfo() ? int(scriptInfo()->resultType()) : 0;
     return {
+        {QStringLiteral("actionBundlePath"), info ? info->bundlePath() : QString()},
+        {QStringLiteral("actionCachePath"), info ? info->actionCachePath() : QString()},
+        {QStringLiteral("actionSupportPath"), info ? info->actionSupportPath() : QString()},
+        {QStringLiteral("zinnorBundlePath"), QVBundle::mainBundle()->bundlePath()},
         {QStringLiteral("scriptPath"), info && scriptInfo() ? info->confinedScriptPath(*scriptInfo()) : QString()},
         {QStringLiteral("scriptType"), QVZRScriptTypeName(type)},
-        {QStringLiteral("resultType"), resultTypes.value(scriptInfo() ? int(scriptInfo()->resultType()) : 0)},
-        {QStringLiteral("options"), options},
-        {QStringLiteral("environment"), environment},
-        {QStringLiteral("actionPath"), info ? info->bundlePath() : QString()},
-        {QStringLiteral("cachePath"), info ? info->actionCachePath() : QString()},
-        {QStringLiteral("supportPath"), info ? info->actionSupportPath() : QString()},
+        {QStringLiteral("resultType"), resultTypes.value(resultType, resultTypes.first())},
+        {QStringLiteral("optionFlags"), qint64(options)},
         {QStringLiteral("debugLogEnabled"), info && info->isDebugLogEnabled()},
     };
+}
+
+void QVZRJavaScriptRunner::getFunctionName(QString *name, QVariantList *arguments,
+                                           const std::shared_ptr<QVZRItem> &argument,
+                                           const QVariantList &functionNames) const
+{
+    const auto defined = [&functionNames](const QString &function) {
+        return functionNames.contains(QVariant(function));
+    };
+    QString actionName;
+    QVariant actionArgument;
+    if (getActionName(&actionName, &actionArgument, argument)) {
+        // A result item of this action names its function: called as it is.
+        if (!actionName.isEmpty())
+            *name = actionName;
+        else
+            *name = defined(QStringLiteral("runWithItem")) ? QStringLiteral("runWithItem") : QStringLiteral("run");
+        *arguments = actionArgument.isValid() ? QVariantList{actionArgument} : QVariantList();
+        return;
+    }
+    if (std::dynamic_pointer_cast<QVZRURLItem>(argument) && defined(QStringLiteral("runWithURL"))) {
+        *name = QStringLiteral("runWithURL");
+        *arguments = argumentsForURLString(argument->URL().toString());
+        return;
+    }
+    bool isArrayOfPaths = false;
+    const QVariant value = argumentForItem(argument, &isArrayOfPaths);
+    if (!value.isValid() || value.isNull()) {
+        *name = QStringLiteral("run");
+        *arguments = {};
+        return;
+    }
+    const QString wanted = isArrayOfPaths ? QStringLiteral("runWithPaths") : QStringLiteral("runWithString");
+    *name = defined(wanted) ? wanted : QStringLiteral("run");
+    *arguments = {value};
 }
 
 void QVZRJavaScriptRunner::cleanUp()
@@ -54,6 +88,9 @@ void QVZRJavaScriptRunner::cleanUp()
     if (m_connection)
         m_connection->invalidate();
     m_connection.reset();
+    if (m_callbacks)
+        m_callbacks->endRun();
+    m_callbacks.reset();
 }
 
 void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argument, quint64 options,
@@ -61,71 +98,61 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
 {
     cleanUp();
     const quint64 generation = m_generation;
-    m_connection = QVZRQuenmarkConnection::connection(std::make_shared<QVZRQuenmarkCallbacks>());
-
-    // The function the argument asks for and its arguments, with the one to
-    // fall back on when the script does not define it.
-    QString function = QStringLiteral("run");
-    QString fallback;
-    QVariantList arguments;
-    QVariantList fallbackArguments;
-    QString actionName;
-    QVariant actionArgument;
-    bool isArrayOfPaths = false;
-    const QVariant value = argumentForItem(argument, &isArrayOfPaths);
-    if (getActionName(&actionName, &actionArgument, argument)) {
-        function = actionName.isEmpty() ? QStringLiteral("runWithItem") : actionName;
-        if (actionName.isEmpty())
-            fallback = QStringLiteral("run");
-        arguments = {actionArgument};
-        fallbackArguments = arguments;
-    } else if (std::dynamic_pointer_cast<QVZRURLItem>(argument)) {
-        function = QStringLiteral("runWithURL");
-        arguments = argumentsForURLString(argument->URL().toString());
-        fallback = QStringLiteral("runWithString");
-        fallbackArguments = {value};
-    } else if (isArrayOfPaths) {
-        function = QStringLiteral("runWithPaths");
-        arguments = {value};
-    } else if (!value.toString().isEmpty()) {
-        function = QStringLiteral("runWithString");
-        arguments = {value};
-    }
-
     const std::weak_ptr<QVZRScriptRunner> weakRunner = weak_from_this();
     const auto isCurrent = [weakRunner, generation]() -> QVZRJavaScriptRunner * {
         auto *runner = static_cast<QVZRJavaScriptRunner *>(weakRunner.lock().get());
         return runner && runner->m_generation == generation ? runner : nullptr;
     };
-    m_connection->prepare(
-        prepareDictionary(options),
-        [isCurrent, function, arguments, fallback, fallbackArguments, completionHandler](const QVariantMap &info,
-                                                                                         const QString &errorText) {
-            QVZRJavaScriptRunner *runner = isCurrent();
-            if (!runner)
-                return;
-            if (!errorText.isEmpty()) {
-                completionHandler(runner, std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
-                return;
-            }
-            // Where a function is missing, the general one runs instead.
-            const QVariantList names = info.value(QStringLiteral("functionNames")).toList();
-            const bool useFallback = !fallback.isEmpty() && !names.contains(function);
-            runner->m_connection->callFunctionNamed(
-                useFallback ? fallback : function, useFallback ? fallbackArguments : arguments,
-                [isCurrent, completionHandler](const std::optional<QVariantList> &items, const QString &errorText) {
-                    QVZRJavaScriptRunner *current = isCurrent();
-                    if (!current)
-                        return;
-                    if (!errorText.isEmpty()) {
-                        completionHandler(current, std::nullopt,
-                                          QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
-                        return;
-                    }
-                    QVError error;
-                    const std::optional<QVZRItemList> result
-                        = current->resultItemsWithProperties(items.value_or(QVariantList()), &error);
-                    completionHandler(current, result, error);
-                });
-        });
+
+    QVError folderError;
+    if (!prepareCacheAndSupportDirectory(&folderError)) {
+        completionHandler(this, std::nullopt, folderError);
+        return;
+    }
+
+    m_callbacks = std::make_shared<QVZRQuenmarkCallbackHandler>(weakRunner);
+    m_connection = QVZRQuenmarkConnection::connection(m_callbacks);
+    // The run is over: the connection goes, and the run reports once.
+    const auto finish = [isCurrent, completionHandler](const std::optional<QVZRItemList> &items, const QVError &error) {
+        QVZRJavaScriptRunner *runner = isCurrent();
+        if (!runner)
+            return;
+        runner->cleanUp();
+        completionHandler(runner, items, error);
+    };
+    m_connection->setInterruptionHandler([finish] {
+        finish(std::nullopt, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorXPCConnectionInterrupted));
+    });
+    m_connection->prepare(prepareDictionary(options), [isCurrent, argument, finish](const QVariantMap &info,
+                                                                                     const QString &errorText) {
+        QVZRJavaScriptRunner *runner = isCurrent();
+        if (!runner)
+            return;
+        if (!errorText.isEmpty()) {
+            finish(std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
+            return;
+        }
+        QString function;
+        QVariantList arguments;
+        runner->getFunctionName(&function, &arguments, argument,
+                                info.value(QStringLiteral("functionNames")).toList());
+        runner->m_connection->callFunctionNamed(
+            function, arguments, [isCurrent, finish](const std::optional<QVariantList> &items, const QString &errorText) {
+                QVZRJavaScriptRunner *current = isCurrent();
+                if (!current)
+                    return;
+                if (!errorText.isEmpty()) {
+                    finish(std::nullopt, QVZRScriptRunnerError::errorWithScriptErrorMessage(errorText));
+                    return;
+                }
+                if (!current->scriptInfo() || !current->scriptInfo()->returnsResult()) {
+                    finish(std::nullopt, QVError());
+                    return;
+                }
+                QVError error;
+                const std::optional<QVZRItemList> result
+                    = current->resultItemsWithProperties(items.value_or(QVariantList()), &error);
+                finish(result, error);
+            });
+    });
 }

@@ -1,12 +1,15 @@
 // The runner of JavaScript actions ("js" and "zrjs" scripts, whatever their
 // permissions: such a file is never executed as a program). Each run opens
 // one connection to Quenmark (QVZRQuenmarkConnection), prepares the script
-// and calls the function the argument asks for. Until the helper exists,
-// every run ends with error 4 and the connection's "not available" text.
+// and calls the function the argument asks for; the script's callbacks are
+// performed by a QVZRQuenmarkCallbackHandler. A new run or cleanUp ends
+// the run before it, which then reports nothing; a helper lost mid-run
+// reports error 8 once.
 #pragma once
 
 #include "QVZRScriptRunner.h"
 
+class QVZRQuenmarkCallbackHandler;
 class QVZRQuenmarkConnection;
 
 class QVZRJavaScriptRunner : public QVZRScriptRunner
@@ -21,10 +24,15 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRJavaScriptRunner"); }
     QString className() const override { return staticClassName(); }
 
-    // The run's dictionary for the helper: "scriptPath", "scriptType",
-    // "resultType", "options", "environment", "actionPath", "cachePath",
-    // "supportPath", "debugLogEnabled".
+    // The run's dictionary for the helper: "actionBundlePath",
+    // "actionCachePath", "actionSupportPath", "zinnorBundlePath",
+    // "scriptPath", "scriptType", "resultType", "optionFlags",
+    // "debugLogEnabled".
     QVariantMap prepareDictionary(quint64 options) const;
+    // The function to call for the argument and its arguments, from the
+    // function names the prepared script defines.
+    void getFunctionName(QString *name, QVariantList *arguments, const std::shared_ptr<QVZRItem> &argument,
+                         const QVariantList &functionNames) const;
 
     void runWithArgument(const std::shared_ptr<QVZRItem> &argument, quint64 options,
                          CompletionHandler completionHandler) override;
@@ -32,5 +40,6 @@ public:
 
 private:
     std::shared_ptr<QVZRQuenmarkConnection> m_connection;
+    std::shared_ptr<QVZRQuenmarkCallbackHandler> m_callbacks;
     quint64 m_generation = 0;
 };

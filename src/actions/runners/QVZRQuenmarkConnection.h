@@ -6,10 +6,11 @@
 // error text). While a script runs, the helper calls back into the program
 // through the callbacks given when the connection was made.
 //
-// The helper is not built yet: the installed maker is empty, and the default
-// connection answers every request with "JavaScript actions are not
-// available yet" (on the main thread, later), so a JavaScript action fails
-// with that message and nothing runs. Main thread only.
+// The program's start installs the maker of connections to the helper
+// program (QVZRQuenmarkServiceConnection). Without one (a test that runs
+// no helper) the default connection answers every request with "The
+// JavaScript helper could not be started: none is installed" (on the main
+// thread, later), so nothing runs. Main thread only.
 #pragma once
 
 #include <QCoreApplication>
@@ -67,7 +68,10 @@ public:
     // Installs the helper's maker (empty: the default again).
     static void setConnectionMaker(Maker make) { maker() = std::move(make); }
 
-    static QString notAvailableText() { return QStringLiteral("JavaScript actions are not available yet"); }
+    static QString notAvailableText()
+    {
+        return QStringLiteral("The JavaScript helper could not be started: none is installed");
+    }
 
     // Reads and evaluates the script; the reply once, with
     // {"functionNames": [...]} or an error text.
@@ -86,6 +90,9 @@ public:
     }
     // Ends the connection; replies not yet given never come.
     virtual void invalidate() { }
+    // Called once when the helper is lost (crashed, killed, sent damage)
+    // while the connection is open, instead of any reply still to come.
+    virtual void setInterruptionHandler(std::function<void()> handler) { Q_UNUSED(handler) }
 
 protected:
     QVZRQuenmarkConnection() = default;

@@ -35,6 +35,7 @@
 #include "QVZRPreferencesMigration.h"
 #include "QVZRProcessItem.h"
 #include "QVZRProcessItems.h"
+#include "QVZRQuenmarkServiceConnection.h"
 #include "QVZRScriptingBusService.h"
 #include "QVZRSharingServiceActions.h"
 #include "QVZRSingleInstance.h"
@@ -136,6 +137,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRInstallIndexingEngine();
         // The actions rule scans action bundles with the actions' own scanner.
         QVZRActions::install();
+        QVZRQuenmarkConnection::setConnectionMaker(&QVZRQuenmarkServiceConnection::make);
         // The window's Remove Tag command runs the tag actions.
         QVZRTagAction::setActionMaker(
             [](const std::shared_ptr<QVZRObject> &parent, qint64 kind, const QStringList &tagNames) {

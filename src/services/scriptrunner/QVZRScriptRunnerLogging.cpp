@@ -1,0 +1,3 @@
+#include "QVZRScriptRunnerLogging.h"
+
+Q_LOGGING_CATEGORY(lcScriptRunner, "zinnor.scriptrunner")

@@ -1,0 +1,24 @@
+// Quenmark: runs the scripts of JavaScript actions for Zinnor, which starts
+// it with its end of a socket pair as descriptor 3. It ends when Zinnor
+// closes that end (or dies).
+#include "QVServiceConnection.h"
+#include "QVZRQuenmarkService.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Quenmark"));
+    QVServiceListener listener;
+    QVZRQuenmarkService service([&listener](const QVariantMap &message) { listener.send(message); });
+    QObject::connect(&listener, &QVServiceListener::messageReceived, &service, &QVZRQuenmarkService::receive);
+    QObject::connect(&listener, &QVServiceListener::disconnected, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!listener.listen()) {
+        std::fputs("quenmark: Zinnor starts this helper itself; it is not meant to be run by hand\n", stderr);
+        return 2;
+    }
+    return application.exec();
+}

@@ -1,0 +1,192 @@
+// JavaScript actions run by the helper program of this build, and the
+// callbacks their scripts make.
+#include "ActionsTestSupport.h"
+#include "QVDispatchQueue.h"
+#include "QVPasteboard.h"
+#include "QVPasteboardType.h"
+#include "QVServiceConnection.h"
+#include "QVZRItemFactories.h"
+#include "QVZRQuenmarkCallbackHandler.h"
+#include "QVZRQuenmarkServiceConnection.h"
+#include "QVZRScriptRunnerError.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <csignal>
+
+namespace {
+
+class JavaScriptRunner : public ActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionsTest::SetUp();
+        QVZRQuenmarkConnection::setConnectionMaker(&QVZRQuenmarkServiceConnection::make);
+    }
+    void TearDown() override
+    {
+        QVZRQuenmarkConnection::setConnectionMaker(nullptr);
+        ActionsTest::TearDown();
+    }
+
+    std::shared_ptr<QVZRScriptRunner> runnerFor(const QByteArray &script)
+    {
+        const QString path
+            = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
+                          {{"ZRScripts", defaultScript(QStringLiteral("main.js"), {{"ZRReturnsResult", true}})},
+                           {"CFBundleIdentifier", "org.example.js"}},
+                          {{"main.js", script}});
+        QVError error;
+        return QVZRScriptRunner::scriptRunnerWithScriptAction(load(path), QVZRScriptTypeDefault, &error);
+    }
+
+    // Every report of the runner's runs, in order.
+    struct Report {
+        QStringList titles;
+        QVError error;
+    };
+    void start(const std::shared_ptr<QVZRScriptRunner> &runner, const std::shared_ptr<QVZRItem> &argument = nullptr)
+    {
+        runner->runWithArgument(argument, 0,
+                                [this](QVZRScriptRunner *, const std::optional<QVZRItemList> &items, const QVError &e) {
+                                    Report report;
+                                    for (const auto &item : items.value_or(QVZRItemList()))
+                                        report.titles.append(item->displayName());
+                                    report.error = e;
+                                    reports.append(report);
+                                });
+    }
+    QList<Report> reports;
+};
+
+} // namespace
+
+TEST_F(JavaScriptRunner, RunsTheScriptInTheHelperAndReportsItsItems)
+{
+    const auto runner = runnerFor("function runWithString(s) { return [s.toUpperCase(), {title: 'b'}]; }");
+    ASSERT_TRUE(runner);
+    start(runner, QVZRItemFactories::itemWithString(QStringLiteral("a")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_TRUE(reports.first().error.isNull()) << reports.first().error.localizedDescription().toStdString();
+    EXPECT_EQ(reports.first().titles, (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+}
+
+TEST_F(JavaScriptRunner, ScriptErrorsAreReportedAsTheHelperWordsThem)
+{
+    const auto runner = runnerFor("var x = 1;\nthrow new Error('x');\n");
+    start(runner);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports.first().error.code(), QVZRScriptRunnerErrorScriptError);
+    EXPECT_EQ(reports.first().error.localizedDescription(), QStringLiteral("Error: x (line 2)"));
+}
+
+TEST_F(JavaScriptRunner, ACancelledLoopReportsNothingAndTheNextRunWorks)
+{
+    const auto runner = runnerFor("function runWithString(s) { if (s === 'loop') while (true) {} return [s]; }");
+    start(runner, QVZRItemFactories::itemWithString(QStringLiteral("loop")));
+    // Two runs in a row: only the second may report; then it is cancelled.
+    start(runner, QVZRItemFactories::itemWithString(QStringLiteral("loop")));
+    runner->cleanUp();
+    start(runner, QVZRItemFactories::itemWithString(QStringLiteral("ok")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    QVTest::spinEventLoop(100);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().error.isNull()) << reports.first().error.localizedDescription().toStdString();
+    EXPECT_EQ(reports.first().titles, QStringList{QStringLiteral("ok")});
+}
+
+TEST_F(JavaScriptRunner, AKilledHelperFailsTheRunOnce)
+{
+    const auto runner = runnerFor("function run() { while (true) {} }");
+    start(runner);
+    QVServiceConnection &service = QVServiceConnection::shared(QStringLiteral("quenmark"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return service.isRunning(); }));
+    ::kill(pid_t(service.processId()), SIGKILL);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    QVTest::spinEventLoop(100);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().error.code(), QVZRScriptRunnerErrorXPCConnectionInterrupted);
+}
+
+TEST_F(JavaScriptRunner, AMissingHelperIsNamedInTheError)
+{
+    auto missing = std::make_shared<QVServiceConnection>(QVTest::homePath() + QStringLiteral("/none/quenmark"));
+    QVZRQuenmarkConnection::setConnectionMaker([missing](std::shared_ptr<QVZRQuenmarkCallbacks> callbacks) {
+        return std::make_shared<QVZRQuenmarkServiceConnection>(*missing, std::move(callbacks));
+    });
+    const auto runner = runnerFor("function run() {}");
+    start(runner);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports.first().error.code(), QVZRScriptRunnerErrorScriptError);
+    EXPECT_EQ(reports.first().error.localizedDescription(),
+              QStringLiteral("The JavaScript helper could not be started: %1/none/quenmark is missing")
+                  .arg(QVTest::homePath()));
+}
+
+namespace {
+
+QMessageBox *openAlert()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(JavaScriptRunner, AlertsAnswerTheChosenButtonAndCloseWithTheirRun)
+{
+    const struct {
+        QStringList titles;
+        QString click;
+        qint64 expected;
+    } cases[] = {
+        {{"OK", "Cancel"}, "Cancel", 1},
+        {{"OK", "Cancel"}, "OK", 0},
+        {{}, "OK", 1000},
+    };
+    for (const auto &c : cases) {
+        QVZRQuenmarkCallbackHandler handler({});
+        std::optional<qint64> answer;
+        handler.alertWithMessage(QStringLiteral("Message"), QStringLiteral("Info"), c.titles,
+                                 [&](qint64 button) { answer = button; });
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] { return (box = openAlert()) != nullptr; }));
+        EXPECT_EQ(box->text(), QStringLiteral("Message"));
+        QAbstractButton *button = nullptr;
+        for (QAbstractButton *candidate : box->buttons()) {
+            if (candidate->text().remove(u'&') == c.click)
+                button = candidate;
+        }
+        ASSERT_TRUE(button) << c.click.toStdString();
+        button->click();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.expected);
+        QVTest::waitUntil([&] { return !openAlert(); });
+    }
+
+    // The run ends while its alert is open: the alert goes, unanswered.
+    QVZRQuenmarkCallbackHandler handler({});
+    bool answered = false;
+    handler.alertWithMessage(QStringLiteral("Open"), QString(), {QStringLiteral("OK")}, [&](qint64) { answered = true; });
+    ASSERT_TRUE(QVTest::waitUntil([&] { return openAlert() != nullptr; }));
+    handler.endRun();
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !openAlert(); }));
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(JavaScriptRunner, ClipboardCallbacksSetReadAndClearTheText)
+{
+    QVZRQuenmarkCallbackHandler handler({});
+    handler.perform(QStringLiteral("setClipboardString:"), {QStringLiteral("from a script")});
+    QString text;
+    handler.fetchClipboardString([&](const QString &value) { text = value; });
+    EXPECT_EQ(text, QStringLiteral("from a script"));
+    handler.perform(QStringLiteral("clearClipboard"), {});
+    handler.fetchClipboardString([&](const QString &value) { text = value; });
+    EXPECT_TRUE(text.isEmpty());
+}
