@@ -130,6 +130,9 @@ QVNetworkConnectionsObserver::QVNetworkConnectionsObserver(QObject *parent)
     : QObject(parent)
 {
     QDBusConnection bus = systemBus();
+    // The bus matches a slot's arguments by their registered types, and a
+    // fresh process may not have registered the object path's type yet.
+    qRegisterMetaType<QDBusObjectPath>();
     m_listening = bus.isConnected()
         && bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
                        SLOT(connectionAdded(QDBusObjectPath)))
