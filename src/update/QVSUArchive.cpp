@@ -1,5 +1,6 @@
 #include "QVSUArchive.h"
 
+#include "QVArchiveEntryPath.h"
 #include "QVRegularFile.h"
 
 #include <QFile>
@@ -22,40 +23,6 @@ bool fail(QVError *error, const QString &what)
 {
     QVSetError(error, QVError(ArchiveErrorDomain, 1, what));
     return false;
-}
-
-// The entry's path made relative and checked: nothing for an absolute path
-// or a ".." component; an empty list for the archive's own top (".", "./").
-std::optional<QStringList> safeComponents(const QString &path)
-{
-    if (path.isEmpty() || path.startsWith(u'/'))
-        return std::nullopt;
-    QStringList components;
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            return std::nullopt;
-        if (part != QLatin1String("."))
-            components.append(part);
-    }
-    return components;
-}
-
-// Whether a link at the components with the target stays inside the tree
-// (relative targets only).
-bool linkStaysInside(const QStringList &components, const QString &target)
-{
-    if (target.isEmpty() || target.startsWith(u'/'))
-        return false;
-    qsizetype depth = components.size() - 1; // the link's folder
-    for (const QString &part : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            --depth;
-        else if (part != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
-            return false;
-    }
-    return true;
 }
 
 // Makes the folders of the first count components below the destination
@@ -155,7 +122,7 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         if (++entries > MaximumEntries)
             return fail(error, QStringLiteral("More than %1 entries").arg(MaximumEntries));
         const QString name = entryName(entry);
-        const std::optional<QStringList> components = safeComponents(name);
+        const std::optional<QStringList> components = QVSafeArchiveComponents(name);
         if (!components)
             return fail(error, QStringLiteral("An entry leaves the archive's folder: %1").arg(name));
         if (archive_entry_hardlink(entry))
@@ -177,7 +144,7 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         if (type == AE_IFLNK) {
             const char *linkUTF8 = archive_entry_symlink_utf8(entry);
             const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
-            if (!linkStaysInside(*components, linkTarget))
+            if (!QVArchiveLinkStaysInside(*components, linkTarget))
                 return fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name));
             if (destination
                 && (!makeFolders(*destination, *components, components->size() - 1)

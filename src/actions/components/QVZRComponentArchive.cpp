@@ -1,5 +1,6 @@
 #include "QVZRComponentArchive.h"
 
+#include "QVArchiveEntryPath.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
@@ -20,42 +21,6 @@ bool fail(QVError *error, const QString &what)
     if (error)
         *error = QVError(ArchiveErrorDomain, 1, what);
     return false;
-}
-
-// The entry's path made relative and checked: nothing for an absolute path,
-// a ".." component or an empty one.
-std::optional<QStringList> safeComponents(const QString &path)
-{
-    if (path.isEmpty() || path.startsWith(u'/'))
-        return std::nullopt;
-    QStringList components;
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            return std::nullopt;
-        if (part != QLatin1String("."))
-            components.append(part);
-    }
-    if (components.isEmpty())
-        return std::nullopt;
-    return components;
-}
-
-// Whether a link at the components with the target stays inside the
-// destination (relative targets only).
-bool linkStaysInside(const QStringList &components, const QString &target)
-{
-    if (target.isEmpty() || target.startsWith(u'/'))
-        return false;
-    qsizetype depth = components.size() - 1; // the link's folder
-    for (const QString &part : target.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            --depth;
-        else if (part != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
-            return false;
-    }
-    return true;
 }
 
 // "*.<extension>/Contents/Info.plist", where "*" may span folders.
@@ -130,7 +95,9 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             return finish(fail(error, QStringLiteral("More than %1 entries").arg(maxEntries)));
         const char *utf8 = archive_entry_pathname_utf8(entry);
         const QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
-        const std::optional<QStringList> components = safeComponents(name);
+        std::optional<QStringList> components = QVSafeArchiveComponents(name);
+        if (components && components->isEmpty())
+            components.reset();
         if (!components)
             return finish(fail(error, QStringLiteral("An entry leaves the archive's folder: %1").arg(name)));
         if (archive_entry_hardlink(entry))
@@ -151,7 +118,7 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
         if (type == AE_IFLNK) {
             const char *linkUTF8 = archive_entry_symlink_utf8(entry);
             const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
-            if (!linkStaysInside(*components, linkTarget))
+            if (!QVArchiveLinkStaysInside(*components, linkTarget))
                 return finish(fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name)));
             if (!wanted)
                 continue;
