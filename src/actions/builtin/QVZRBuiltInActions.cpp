@@ -17,6 +17,7 @@
 #include "QVZRTextEntryActions.h"
 #include "QVZRTextInputActions.h"
 #include "QVZRWebSearchActions.h"
+#include "QVZRWorkflowItem.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void QVZRBuiltInActions::registerClasses()
     registerAction<QVZRShowKindAction>();
     registerAction<QVZRSpeakTextAction>();
     registerAction<QVZRStopSpeakingAction>();
+    QVZRWorkflowServiceItem::registerClass();
     // The calculator's history rows open the Calculator action.
     QVZRCalculatorAction::setActionMaker([](const std::shared_ptr<QVZRObject> &parent) {
         return std::static_pointer_cast<QVZRItem>(QVZRAction::actionWithParent<QVZRBuiltInCalculatorAction>(parent));

@@ -2,9 +2,14 @@
 // background. The workflow engine does not exist here, so running one only
 // logs that it is not available (as the workflow runner of actions
 // answers), and path items keep opening such files as documents.
+//
+// A service workflow behaves like any file-manager service, titled and
+// opened as a workflow; the services scanner makes one only for a
+// ".workflow" bundle, which no Linux file manager offers today.
 #pragma once
 
 #include "QVZRPathItem.h"
+#include "QVZRServiceItem.h"
 
 class QVZRWorkflowItem : public QVZRPathItem
 {
@@ -15,4 +20,34 @@ public:
     static std::shared_ptr<QVZRWorkflowItem> workflowItemWithPath(const QString &path);
     // Logs "Automator workflows are not available on this system" with the path.
     static void runWorkflowAtPath(const QString &path);
+};
+
+class QVZRWorkflowServiceItem : public QVZRServiceItem
+{
+public:
+    static QString staticClassName() { return QStringLiteral("QVZRWorkflowServiceItem"); }
+    QString className() const override { return staticClassName(); }
+    QString categoryName() const override { return QStringLiteral("Workflow"); }
+    // Lets the services scanner make this class for a ".workflow" bundle.
+    static void registerClass();
+
+    // "Custom Workflow" for one in the user's own data folder, whose service
+    // folders stand for the personal Services folder; "Workflow" otherwise.
+    QString subcategoryName() const override;
+    QString primaryDetail() const override;
+    QString path() const override { return bundlePath(); }
+    QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
+    QString openActionName() const override;
+    QString shiftOpenActionName() const override { return openWithDefaultApplicationActionName(); }
+    QString indexTableActionName() const override { return openWithDefaultApplicationActionName(); }
+    // Sending the workflow to an application opens the file there.
+    std::shared_ptr<QVZRItem> sendToArgumentForTargetApplication(const QString &applicationPath) const override;
+    bool allowsNewFolderAction() const override { return false; }
+    void performIndexTableAction() override;
+
+    // Shift without an argument opens the workflow file itself; a performed
+    // service keeps the window (1 instead of 0).
+    QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
+                                            const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
+                                            QVZRItemList *items) override;
 };

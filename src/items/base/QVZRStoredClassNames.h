@@ -101,9 +101,9 @@ inline constexpr Name ActionsWithoutClass[] = {
 
 // Text input handlers, item groups and multiple-selection handlers that
 // items name by class (defaultTextInputHandlerClass(), a tag action's group,
-// actionHandlerClassForMultipleSelection(), the workflow kind of service
-// items) and that have no class here: the handler factory or the item
-// registry answers null for them and the caller goes on without.
+// actionHandlerClassForMultipleSelection()) and that have no class here: the
+// handler factory or the item registry answers null for them and the caller
+// goes on without.
 inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
@@ -111,11 +111,10 @@ inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
-inline constexpr Name WorkflowServiceItem{"QVZRWorkflowServiceItem"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
     CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
-    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler, WorkflowServiceItem,
+    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -124,7 +123,7 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // actions libraries (which it does not link), the action scanner the
 // built-in actions that the calculator and the window controller make, the
 // configuration's first-run choices and migration steps the contacts,
-// calendars and reminder-lists rules.
+// calendars and reminder-lists rules, the service items their workflow kind.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
@@ -166,5 +165,6 @@ inline constexpr Name TagsRule{"QVZRTagsRule"};
 inline constexpr Name TagsScanner{"QVZRTagsScanner"};
 inline constexpr Name ThemesScanner{"QVZRThemesScanner"};
 inline constexpr Name URLTextInputHandler{"QVZRURLTextInputHandler"};
+inline constexpr Name WorkflowServiceItem{"QVZRWorkflowServiceItem"};
 
 } // namespace QVZRStoredClassNames
