@@ -13,6 +13,7 @@
 // together are plain text only, unless just one of them could be read.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRSnippetExpansion.h"
 #include "QVZRSnippetItemBase.h"
 
@@ -99,6 +100,7 @@ class QVZRSnippetFileItem : public QVZRSnippetItem
 public:
     static QString staticClassName() { return QStringLiteral("QVZRSnippetFileItem"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::snippetFileItem; }
     // One section: an item per line; several: a text item per section.
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const override;
 };

@@ -95,6 +95,9 @@ TEST_F(SnippetItems, RegisteredByClassName)
     EXPECT_TRUE(plain->createNewContentAction());
     const auto file = QVZRSnippetItemBase::snippetItem(nullptr, m_folder + QStringLiteral("/B.zinnorsnippet"));
     EXPECT_EQ(file->className(), QStringLiteral("QVZRSnippetFileItem"));
+    // A snippet file ranks as a document, a plain snippet above it.
+    EXPECT_EQ(plain->baseRatingAdjustment(), 0.865f);
+    EXPECT_EQ(file->baseRatingAdjustment(), 0.5f);
 }
 
 TEST_F(SnippetItems, CursorMarkMovesTheCaretByCharactersAsSeen)

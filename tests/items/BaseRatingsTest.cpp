@@ -5,15 +5,23 @@
 #include "QVZRBookmarkItem.h"
 #include "QVZRBundleItem.h"
 #include "QVZRCategory.h"
+#include "QVZRCyberduckBookmarkItem.h"
 #include "QVZREmailItem.h"
 #include "QVZRHistoryItem.h"
 #include "QVZRItemGroup.h"
+#include "QVZRNetworkLocationItem.h"
 #include "QVZRPathItem.h"
 #include "QVZRPathItemAppInfo.h"
+#include "QVZRPlaylist.h"
 #include "QVZRRuleItem.h"
 #include "QVZRSearchTemplateItem.h"
+#include "QVZRServiceItem.h"
 #include "QVZRSnippetItemBase.h"
+#include "QVZRSystemSettingPaneItem.h"
+#include "QVZRTagGroup.h"
+#include "QVZRTrackItem.h"
 #include "QVZRURLItem.h"
+#include "QVZRUserAccountItem.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -143,11 +151,31 @@ TEST_F(BaseRatings, EveryKindAnswersItsRating)
          0.86f},
         {"item group", QVZRItem::create<QVZRItemGroup>(nullptr, QStringLiteral("g")), 0.853f},
         {"path item", pathItem(QDir::homePath() + QStringLiteral("/notes.txt"), QStringLiteral("txt")), 0.5f},
+        // System items rate above documents, so that two letters find them
+        // among the actions and search templates.
+        {"settings panel",
+         QVZRSystemSettingPaneItem::paneItem(nullptr, QStringLiteral("gnome-wifi-panel.desktop"),
+                                             QStringLiteral("Wi-Fi"), QString(), QString()),
+         0.909f},
+        {"network location",
+         QVZRNetworkLocationItem::networkLocationItem(nullptr, QStringLiteral("u-1"), QStringLiteral("Home")), 0.908f},
+        {"user account",
+         QVZRUserAccountItem::userAccountItem(nullptr, QStringLiteral("1000:bob"), QStringLiteral("Bob")), 0.907f},
+        {"service item", QVZRServiceItem::serviceItem(nullptr, {QStringLiteral("rotate"), QStringLiteral("Rotate")}),
+         0.902f},
+        {"file transfer site",
+         QVZRItem::create<QVZRCyberduckBookmarkItem>(nullptr, QStringLiteral("s"), QStringLiteral("Site")), 0.888f},
+        {"tag group", QVZRTagGroup::tagGroupWithParent(nullptr, QStringLiteral("Red"), {}), 0.864f},
+        {"playlist", QVZRItem::create<QVZRPlaylist>(nullptr, QStringLiteral("p"), QStringLiteral("Mix")), 0.853f},
+        {"track", std::make_shared<QVZRTrackItem>(), 0.6f},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(c.item) << c.kind;
         EXPECT_EQ(c.item->baseRatingAdjustment(), c.rating) << c.kind;
     }
+    auto smart = QVZRItem::create<QVZRPlaylist>(nullptr, QStringLiteral("q"), QStringLiteral("Recent"));
+    smart->setPlaylistType(12);
+    EXPECT_EQ(smart->baseRatingAdjustment(), 0.854f);
 }
 
 TEST_F(BaseRatings, PhoneRatingAddsTheTypeInDoublePrecision)

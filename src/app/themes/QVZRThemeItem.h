@@ -10,6 +10,7 @@
 // resource locator is the theme's identifier. Main thread only.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRItem.h"
 
 #include <memory>
@@ -27,6 +28,7 @@ public:
 
     static QString staticClassName() { return QStringLiteral("QVZRThemeItem"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::themeItem; }
 
     const std::shared_ptr<QVZRTheme> &theme() const { return m_theme; }
     bool supportsDarkMode() const { return m_supportsDarkMode; }

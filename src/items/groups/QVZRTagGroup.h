@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRDistinctItemGroup.h"
 
 #include <functional>
@@ -22,6 +23,7 @@ public:
 
     static QString staticClassName() { return QStringLiteral("QVZRTagGroup"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::tagGroup; }
     static QString localizationTable() { return QStringLiteral("Actions"); }
 
     // A group for the tag (its compatibility-composed form is locator and

@@ -11,6 +11,7 @@
 // playlists read but never written).
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRDistinctItemGroup.h"
 
 class QVZRPlaylist : public QVZRDistinctItemGroup
@@ -19,6 +20,10 @@ public:
     using QVZRDistinctItemGroup::QVZRDistinctItemGroup;
     static QString staticClassName() { return QStringLiteral("QVZRPlaylist"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override
+    {
+        return isSmartPlaylist() ? QVZRBaseRating::smartPlaylist : QVZRBaseRating::playlist;
+    }
     static QString staticCategoryName() { return QStringLiteral("Playlist"); }
     QString categoryName() const override;
     QStringList categoryNames(qsizetype maxCount) const override;

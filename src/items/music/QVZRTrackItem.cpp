@@ -5,6 +5,7 @@
 #include "QVPathExtensions.h"
 #include "QVStringFormat.h"
 #include "QVZRAlbum.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRCategory.h"
 #include "QVZRDisplayContext.h"
 #include "QVZRInfoItem.h"
@@ -256,7 +257,7 @@ QStringList QVZRTrackItem::categoryNames(qsizetype maxCount) const
 
 float QVZRTrackItem::baseRatingAdjustment() const
 {
-    return QVZRNamedItem::baseRatingAdjustment();
+    return QVZRBaseRating::trackItem;
 }
 
 QString QVZRTrackItem::originalName() const

@@ -6,6 +6,7 @@
 // makes them with the network locations rule as parent.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 class QVZRNetworkLocationItem : public QVZRNamedItem
@@ -18,6 +19,7 @@ public:
     using QVZRNamedItem::QVZRNamedItem;
     static QString staticClassName() { return QStringLiteral("QVZRNetworkLocationItem"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::networkLocationItem; }
     QString categoryName() const override { return QStringLiteral("Network Location"); }
 
     // "Network Location" in the user's language.

@@ -7,6 +7,7 @@
 // QVZRWorkflowServiceItem, which the actions library registers.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 #include <QVariantMap>
@@ -46,6 +47,7 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRServiceItem"); }
     QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Service"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::serviceItem; }
 
     // The locator after the first " - ": the name it is performed by.
     QString nonLocalizedServiceName() const;

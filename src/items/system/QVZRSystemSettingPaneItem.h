@@ -8,6 +8,7 @@
 #pragma once
 
 #include "QVImage.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 class QVZRSystemSettingPaneItem : public QVZRNamedItem
@@ -22,6 +23,7 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRSystemSettingPaneItem"); }
     QString className() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("Setting Pane"); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::systemSettingPaneItem; }
     QString searchSuffix() const override { return QStringLiteral("System Settings Preference Pane"); }
 
     const QString &panelIconName() const { return m_iconName; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "QVImage.h"
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 class QVZRUserAccountItem : public QVZRNamedItem
@@ -20,6 +21,7 @@ public:
     QVZRUserAccountItem(const QString &name, const QVImage &image);
     static QString staticClassName() { return QStringLiteral("QVZRUserAccountItem"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::userAccountItem; }
     QString categoryName() const override { return QStringLiteral("User Account"); }
 
     const QVImage &image() const { return m_image; }

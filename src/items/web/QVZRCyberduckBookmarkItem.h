@@ -7,6 +7,7 @@
 // sites scanner, parent the sites rule.
 #pragma once
 
+#include "QVZRBaseRatings.h"
 #include "QVZRNamedItem.h"
 
 class QVZRCyberduckBookmarkItem : public QVZRNamedItem
@@ -19,6 +20,7 @@ public:
 
     static QString staticClassName() { return QStringLiteral("QVZRCyberduckBookmarkItem"); }
     QString className() const override { return staticClassName(); }
+    float baseRatingAdjustment() const override { return QVZRBaseRating::cyberduckBookmarkItem; }
     QString itemIdentifierPrefix() const override { return staticClassName(); }
     QString categoryName() const override { return QStringLiteral("FileZilla Site"); }
 

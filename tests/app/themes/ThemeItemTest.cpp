@@ -177,6 +177,7 @@ TEST_F(ThemeItemTest, TheDescriptionIsTheSubtitle)
     const auto theme = QVZRTheme::themeWithIdentifier(QStringLiteral("test.Told"));
     ASSERT_TRUE(theme);
     EXPECT_EQ(item(theme, false)->subtitleForDisplayContext(nullptr), QStringLiteral("Calm blues"));
+    EXPECT_EQ(item(theme, false)->baseRatingAdjustment(), 0.866f);
     EXPECT_EQ(QVZRThemeAppearanceItem::appearanceItem(m_parent, theme, 1)->subtitleForDisplayContext(nullptr),
               QStringLiteral("Calm blues"));
 }
