@@ -240,5 +240,8 @@ TEST_F(SystemScanners, SettingsPanelsAreScannedWithTheirTimeRecorded)
     ASSERT_EQ(browsed.size(), 2);
     EXPECT_EQ(browsed.at(0)->displayName(), QStringLiteral("Bluetooth"));
     EXPECT_EQ(rule->children(0x20).size(), 2);
-    EXPECT_EQ(rule->indexObservers().size(), 1);
+    // The application folders are watched: a panel is hidden from menus, so
+    // the applications rule does not change when one is installed.
+    EXPECT_TRUE(rule->observedPaths().contains(root.filePath(QStringLiteral("home/applications"))));
+    EXPECT_EQ(rule->indexObservers().size(), 2);
 }

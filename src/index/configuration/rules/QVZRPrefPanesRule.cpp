@@ -25,13 +25,17 @@ QString QVZRPrefPanesRule::associatedApplication() const
 
 QStringList QVZRPrefPanesRule::prefPaneFolders()
 {
-    return {};
+    return QVDesktopApplications::applicationFolders();
 }
 
 QList<std::shared_ptr<QVZRIndexObserver>> QVZRPrefPanesRule::indexObservers()
 {
-    return {QVZRIndexObserverFactory::sharedFactory().installedApplicationsObserver(
-        std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this()))};
+    // Panel entries are hidden from menus, so the applications rule takes no
+    // new item when one is installed: the folders themselves are watched too,
+    // an edited entry (a new name) included.
+    const auto self = std::dynamic_pointer_cast<QVZRIndexingRule>(shared_from_this());
+    QVZRIndexObserverFactory &factory = QVZRIndexObserverFactory::sharedFactory();
+    return {factory.pathObserver(self, observedPaths(), true), factory.installedApplicationsObserver(self)};
 }
 
 QVZRItemList QVZRPrefPanesRule::children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred) const

@@ -2,7 +2,7 @@
 // localization layer puts the desktop's name for its settings application in
 // place of the term). Its scanner (QVZRSystemSettingsScanner) lists the
 // panel desktop entries of the running desktop (QVSettingsPanels); they come
-// and go with installed applications, which the rule observes. While the
+// and go with installed applications, whose folders the rule observes. While the
 // user browses it, it lists its panels by name. One per configuration.
 #pragma once
 
@@ -19,7 +19,7 @@ public:
     quint64 grouping() const override { return 1; }
     qint64 comparingPrecedence() const override { return 1; }
     QString indexScannerClass() const override { return QVZRStoredClassNames::SystemSettingsScanner; }
-    // An installed-applications observer.
+    // A path observer of the application folders and an installed-applications observer.
     QList<std::shared_ptr<QVZRIndexObserver>> indexObservers() override;
     // Browsing: the panels by name; a subsearch: all items as the base gives them.
     QVZRItemList children(quint64 browseOptions, std::shared_ptr<QVZRItem> *preferred = nullptr) const override;
@@ -29,6 +29,6 @@ public:
     QString associatedApplication() const override;
     QStringList observedPaths() const override { return prefPaneFolders(); }
 
-    // The folders that hold installed panes: none on this system.
+    // The folders that hold installed panes: the XDG application folders.
     static QStringList prefPaneFolders();
 };
