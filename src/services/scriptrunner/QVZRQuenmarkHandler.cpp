@@ -598,6 +598,10 @@ void QVZRQuenmarkHandler::invalidate()
 
 void QVZRQuenmarkHandler::cleanUpOnScriptThread()
 {
+    // The script has stopped; the globals' clean-up (saving preferences)
+    // still reads its values through the engine.
+    if (m_engine)
+        m_engine->setInterrupted(false);
     for (const auto &[name, object] : m_globals) {
         object->cleanUp();
         if (m_engine)
