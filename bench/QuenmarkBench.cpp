@@ -196,7 +196,8 @@ public:
                        "  return results;\n"
                        "}\n");
         file.close();
-        call(QString(), {{QStringLiteral("scriptPath"), path}, {QStringLiteral("resultType"), QStringLiteral("string")}});
+        call(QString(), QVariantMap{{QStringLiteral("scriptPath"), path},
+                                    {QStringLiteral("resultType"), QStringLiteral("string")}});
     }
     // The number of items that say "ok".
     int call(const QString &name, const QVariant &argument)

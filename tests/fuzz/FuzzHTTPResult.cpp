@@ -9,7 +9,9 @@
 
 int fuzzHTTPResult(const uint8_t *data, size_t size)
 {
-    static QJSEngine engine;
+    // Made once and kept to the end of the process: an engine destroyed
+    // after the application object would outlive what it needs.
+    static QJSEngine *const engine = new QJSEngine;
     static int runs = 0;
     const QByteArray input = QVFuzz::bytes(data, size);
     const qsizetype lineEnd = input.indexOf('\n');
@@ -19,7 +21,7 @@ int fuzzHTTPResult(const uint8_t *data, size_t size)
     transfer.headerFields.append({QByteArrayLiteral("Content-Type"), lineEnd < 0 ? QByteArray() : input.left(lineEnd)});
     transfer.body = lineEnd < 0 ? input : input.mid(lineEnd + 1);
     for (quint64 type = QVZRJavaScriptHTTPRequest::None; type <= QVZRJavaScriptHTTPRequest::Binary; ++type) {
-        const QJSValue result = QVZRJavaScriptHTTP::resultForTransfer(&engine, transfer, type);
+        const QJSValue result = QVZRJavaScriptHTTP::resultForTransfer(engine, transfer, type);
         QVFuzz::check(result.isObject(), "a result is an object");
         const bool hasData = result.hasOwnProperty(QStringLiteral("data"));
         const bool hasError = result.hasOwnProperty(QStringLiteral("error"));
@@ -27,10 +29,10 @@ int fuzzHTTPResult(const uint8_t *data, size_t size)
                       "a result holds its data or an error");
         QVFuzz::check(result.property(QStringLiteral("response")).property(QStringLiteral("status")).toInt() == 200,
                       "the response is kept");
-        if (engine.hasError())
-            engine.catchError();
+        if (engine->hasError())
+            engine->catchError();
     }
     if (++runs % 256 == 0)
-        engine.collectGarbage();
+        engine->collectGarbage();
     return 0;
 }

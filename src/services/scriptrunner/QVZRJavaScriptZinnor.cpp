@@ -134,8 +134,10 @@ icu::UnicodeString toUnicodeString(const QString &text)
 
 QString QVZRJavaScriptZinnor::currentLocale() const
 {
-    const auto bundle = QVBundle::bundleWithPath(path());
-    if (bundle) {
+    // Quenmark speaks the languages of Zinnor's own resources (its share
+    // folder, a bundle with everything at its top).
+    if (!path().isEmpty()) {
+        const auto bundle = std::make_shared<QVBundle>(path(), true);
         const QStringList preferred
             = QVBundle::preferredLocalizationsFromArray(bundle->localizations(), QVBundle::preferredLanguages());
         if (!preferred.isEmpty())

@@ -1,5 +1,8 @@
 #include "ScriptRunnerTestSupport.h"
 
+#include "QVBundle.h"
+
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <csignal>
@@ -50,10 +53,17 @@ TEST(ZinnorGlobal, FactsComeFromTheRunAndZinnorsBundle)
         {"Zinnor.homeDirectory", homePath()},
         {"typeof Zinnor.userID + ' ' + (Zinnor.userName.length > 0)", QStringLiteral("number true")},
         {"/^\\d+\\.\\d+(\\.\\d+)?$/.test(Zinnor.systemVersion)", QStringLiteral("true")},
-        {"Zinnor.currentLocale.length > 0 && Zinnor.computerName.length > 0", QStringLiteral("true")},
+        {"Zinnor.computerName.length > 0", QStringLiteral("true")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(script.eval(QString::fromUtf8(c.code)), c.expected) << c.code;
+
+    // The language of Zinnor's own resources that the user prefers.
+    QDir().mkpath(homePath() + QStringLiteral("/zinnor/de.lproj"));
+    QDir().mkpath(homePath() + QStringLiteral("/zinnor/en.lproj"));
+    QVBundle::setPreferredLanguages({QStringLiteral("fr-FR"), QStringLiteral("de-AT")});
+    EXPECT_EQ(script.eval(QStringLiteral("Zinnor.currentLocale")), QStringLiteral("de"));
+    QVBundle::setPreferredLanguages({});
 }
 
 TEST(ZinnorGlobal, WrongArgumentsRaiseTheirUsageAndSendNothing)
