@@ -3,8 +3,7 @@
 #include "QVZRItemFactories.h"
 #include "QVZRItemStore.h"
 
-#include <QFile>
-#include <QSysInfo>
+#include "QVComputerName.h"
 
 namespace {
 
@@ -12,26 +11,6 @@ QString &machineInfoPath()
 {
     static QString path = QStringLiteral("/etc/machine-info");
     return path;
-}
-
-// The value of PRETTY_HOSTNAME in a machine-info file (shell-style
-// assignments, the value possibly quoted).
-QString prettyHostName(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    const QString prefix = QStringLiteral("PRETTY_HOSTNAME=");
-    while (!file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.startsWith(prefix))
-            continue;
-        QString value = line.mid(prefix.size()).trimmed();
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        return value.trimmed();
-    }
-    return QString();
 }
 
 } // namespace
@@ -43,10 +22,7 @@ void QVZRFilesystemRootItem::setMachineInfoPathForTesting(const QString &path)
 
 QString QVZRFilesystemRootItem::computerName()
 {
-    QString name = prettyHostName(machineInfoPath());
-    if (name.isEmpty())
-        name = QSysInfo::machineHostName();
-    return name;
+    return QVComputerName(machineInfoPath());
 }
 
 QString QVZRFilesystemRootItem::originalName() const

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QStringDecoder>
 
 struct QVZRQuenmarkHandler::Shared {
@@ -299,8 +301,72 @@ void QVZRQuenmarkHandler::setUpContext()
             continue;
         QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
         m_globals.append({name, object});
-        m_engine->globalObject().setProperty(name, m_engine->newQObject(object));
+        m_engine->globalObject().setProperty(name, scriptObjectFor(object));
     }
+}
+
+QJSValue QVZRQuenmarkHandler::scriptObjectFor(QVZRJavaScriptExportedObject *object)
+{
+    // A script object of plain properties in front of the native one: a
+    // method taking one QJSValue gets the call's whole argument array, so
+    // it sees exactly what the script passed (how many, and undefined
+    // apart from missing); properties are read afresh on every access.
+    static const QString builder = QStringLiteral(R"((function(native, variadic, fixed, readable, writable) {
+        var object = {};
+        variadic.forEach(function(name) {
+            Object.defineProperty(object, name, { enumerable: true, value: function() {
+                return native[name](Array.prototype.slice.call(arguments)); } });
+        });
+        fixed.forEach(function(name) {
+            Object.defineProperty(object, name, { enumerable: true, value: function() {
+                return native[name].apply(native, arguments); } });
+        });
+        readable.forEach(function(name) {
+            var access = { enumerable: true, get: function() { return native[name]; } };
+            if (writable.indexOf(name) >= 0)
+                access.set = function(value) { native[name] = value; };
+            Object.defineProperty(object, name, access);
+        });
+        return object;
+    }))");
+    QStringList variadic;
+    QStringList fixed;
+    QStringList readable;
+    QStringList writable;
+    const QMetaObject *meta = object->metaObject();
+    const QMetaObject &base = QVZRJavaScriptExportedObject::staticMetaObject;
+    for (int i = base.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Method || method.access() != QMetaMethod::Public)
+            continue;
+        const QString name = QString::fromLatin1(method.name());
+        if (variadic.contains(name) || fixed.contains(name))
+            continue;
+        if (method.parameterCount() == 1 && method.parameterMetaType(0) == QMetaType::fromType<QJSValue>())
+            variadic.append(name);
+        else
+            fixed.append(name);
+    }
+    for (int i = base.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        readable.append(QString::fromLatin1(property.name()));
+        if (property.isWritable())
+            writable.append(readable.last());
+    }
+    const auto list = [this](const QStringList &names) {
+        QJSValue array = m_engine->newArray(quint32(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            array.setProperty(quint32(i), names.at(i));
+        return array;
+    };
+    return m_engine->evaluate(builder, QVZRJavaScriptHelperFileName)
+        .call({m_engine->newQObject(object), list(variadic), list(fixed), list(readable), list(writable)});
+}
+
+bool QVZRQuenmarkHandler::isInvalidated() const
+{
+    QMutexLocker locker(&m_shared->mutex);
+    return m_shared->invalidated;
 }
 
 void QVZRQuenmarkHandler::logUnhandledException(const QJSValue &exception)
@@ -532,6 +598,10 @@ void QVZRQuenmarkHandler::invalidate()
 
 void QVZRQuenmarkHandler::cleanUpOnScriptThread()
 {
+    // The script has stopped; the globals' clean-up (saving preferences)
+    // still reads its values through the engine.
+    if (m_engine)
+        m_engine->setInterrupted(false);
     for (const auto &[name, object] : m_globals) {
         object->cleanUp();
         if (m_engine)

@@ -99,6 +99,9 @@ public:
     qint64 alertWithMessage(const QString &message, const QString &info, const QStringList &buttonTitles);
     QString clipboardString();
     void send(const QString &callback, const QVariantList &arguments = {});
+    // Whether the connection ended: work that blocks the script (programs,
+    // transfers) stops when it has.
+    bool isInvalidated() const;
 
     // The script's include(name) and String.prototype.localize([table]);
     // `arguments` is the array of the script's arguments.
@@ -112,6 +115,7 @@ private:
     void onScriptThread(std::function<void()> work);
     Reply unlessInvalidated(Reply reply) const;
     void setUpContext();
+    QJSValue scriptObjectFor(QVZRJavaScriptExportedObject *object);
     void cleanUpOnScriptThread();
     void logUnhandledException(const QJSValue &exception);
     QVariant waitForAnswer(const QString &callback, const QVariantList &arguments);

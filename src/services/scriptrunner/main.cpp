@@ -2,6 +2,7 @@
 // it with its end of a socket pair as descriptor 3. It ends when Zinnor
 // closes that end (or dies).
 #include "QVServiceConnection.h"
+#include "QVZRJavaScriptGlobals.h"
 #include "QVZRQuenmarkService.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Quenmark"));
+    QVZRInstallJavaScriptGlobals();
     QVServiceListener listener;
     QVZRQuenmarkService service([&listener](const QVariantMap &message) { listener.send(message); });
     QObject::connect(&listener, &QVServiceListener::messageReceived, &service, &QVZRQuenmarkService::receive);

@@ -3,6 +3,7 @@
 // into an action bundle of the temporary home, and waits for the replies.
 #pragma once
 
+#include "QVZRJavaScriptGlobals.h"
 #include "QVZRQuenmarkHandler.h"
 #include "TestSupport.h"
 
@@ -154,6 +155,55 @@ struct PreparedScript {
     std::unique_ptr<QVZRQuenmarkHandler> handler;
     ReplyWaiter waiter;
     Reply prepared;
+};
+
+// The helper's script globals, installed for the life of the value.
+struct ScriptGlobalsInstalled {
+    ScriptGlobalsInstalled() { QVZRInstallJavaScriptGlobals(); }
+    ~ScriptGlobalsInstalled() { QVZRQuenmarkHandler::setGlobalMakers({}); }
+};
+
+// A script with the helper's globals whose run(code) evaluates the code
+// and answers its string form, or "error: <message>" for what it throws.
+// The prepare dictionary's values may be changed.
+struct GlobalsScript {
+    explicit GlobalsScript(const QVariantMap &changes = {}, const QList<std::pair<QString, QByteArray>> &files = {})
+        : sender(std::make_shared<RecordingSender>())
+        , handler(std::make_unique<QVZRQuenmarkHandler>(sender))
+    {
+        const QByteArray script = "function run(code) {\n"
+                                  "  try { return [String((0, eval)(code))]; }\n"
+                                  "  catch (e) { return ['error: ' + (e && e.message !== undefined ? e.message : e)]; }\n"
+                                  "}\n";
+        bundle = writeScriptBundle(script, files);
+        QVariantMap dictionary = prepareDictionary(bundle);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            dictionary.insert(it.key(), it.value());
+        handler->prepare(dictionary, waiter.callback());
+        prepared = waiter.next();
+    }
+    QString eval(const QString &code, int timeoutMs = 30'000)
+    {
+        handler->callFunctionNamed(QStringLiteral("run"), {code}, waiter.callback());
+        const Reply reply = waiter.next(timeoutMs);
+        if (!reply.error.isEmpty())
+            return QStringLiteral("uncaught: ") + reply.error;
+        return reply.value.toList().value(0).toMap().value(QStringLiteral("title")).toString();
+    }
+    // Ends the connection the way the helper does, and waits for its
+    // clean-up.
+    bool end()
+    {
+        handler->invalidate();
+        return handler->waitForCleanUp(30'000);
+    }
+
+    ScriptGlobalsInstalled installed;
+    std::shared_ptr<RecordingSender> sender;
+    std::unique_ptr<QVZRQuenmarkHandler> handler;
+    ReplyWaiter waiter;
+    Reply prepared;
+    QString bundle;
 };
 
 } // namespace QVTest

@@ -1,0 +1,9 @@
+// The computer's user-visible name: the desktop's pretty host name when one
+// is set, else the host name.
+#pragma once
+
+#include <QString>
+
+// machineInfoPath names the machine-info file (shell-style assignments,
+// PRETTY_HOSTNAME possibly quoted); tests give their own.
+QString QVComputerName(const QString &machineInfoPath = QStringLiteral("/etc/machine-info"));

@@ -1,0 +1,29 @@
+#include "QVScriptEnvironment.h"
+
+QMap<QString, QString> QVScriptEnvironmentVariables(const QVScriptEnvironmentFacts &facts)
+{
+    const auto flag = [&facts](quint64 bit) {
+        return facts.optionFlags & bit ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    QMap<QString, QString> variables;
+    // The C library here knows no bare "UTF-8" locale; this one is always there.
+    variables.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
+    variables.insert(QStringLiteral("ZR_ACTION_PATH"), facts.actionPath);
+    variables.insert(QStringLiteral("ZR_CACHE_PATH"), facts.cachePath);
+    variables.insert(QStringLiteral("ZR_SUPPORT_PATH"), facts.supportPath);
+    variables.insert(QStringLiteral("ZR_CURRENT_LOCALE"), facts.currentLocale);
+    variables.insert(QStringLiteral("ZR_DEBUG_LOG_ENABLED"),
+                     facts.debugLogEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+    variables.insert(QStringLiteral("ZR_ZINNOR_PATH"), facts.zinnorPath);
+    variables.insert(QStringLiteral("ZR_OPTION_FLAGS"), QString::number(facts.optionFlags));
+    variables.insert(QStringLiteral("ZR_OPTION_COMMAND_KEY"), flag(1));
+    variables.insert(QStringLiteral("ZR_OPTION_ALTERNATE_KEY"), flag(2));
+    variables.insert(QStringLiteral("ZR_OPTION_OPTION_KEY"), flag(2));
+    variables.insert(QStringLiteral("ZR_OPTION_SHIFT_KEY"), flag(4));
+    variables.insert(QStringLiteral("ZR_OPTION_CONTROL_KEY"), flag(8));
+    variables.insert(QStringLiteral("ZR_OPTION_SPACE_KEY"), flag(16));
+    variables.insert(QStringLiteral("ZR_OPTION_RUN_IN_BACKGROUND"), flag(32));
+    variables.insert(QStringLiteral("ZR_OPTION_LIVE_FEEDBACK"), flag(64));
+    variables.insert(QStringLiteral("ZR_SCRIPT_TYPE"), facts.scriptType);
+    return variables;
+}

@@ -1,0 +1,7 @@
+// The script globals every connection of the helper gets, in the order
+// they are made: Action, File, HTTP, Zinnor and Plist.
+#pragma once
+
+// Installs their makers for the script hosts (the helper's start, and
+// tests that run scripts against them).
+void QVZRInstallJavaScriptGlobals();

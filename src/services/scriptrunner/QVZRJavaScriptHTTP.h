@@ -1,0 +1,98 @@
+// The script global "HTTP": synchronous loads of http and https URLs for
+// JavaScript actions — GET and POST shortcuts for text, JSON, property-list
+// and byte results and bodies, requests made first and loaded later, and
+// several requests loaded in parallel with one call. The transfers run on
+// a network thread of their own (nothing stored on disk, cookies in memory
+// only); the script's thread waits until every transfer of its call ended.
+#pragma once
+
+#include "QVZRQuenmarkHandler.h"
+
+#include <QByteArray>
+#include <QJSValue>
+#include <QList>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+// A request a script made with a create method and may pass back to
+// loadRequest or loadRequests; scripts see no properties on it.
+class QVZRJavaScriptHTTPRequest : public QObject
+{
+    Q_OBJECT
+public:
+    // The data types of bodies and results.
+    enum DataType : quint64 { None = 0, Text = 1, PropertyList = 2, JSON = 3, Binary = 4 };
+
+    QUrl url;
+    QByteArray method;
+    std::optional<QByteArray> body;
+    QList<std::pair<QByteArray, QByteArray>> headerFields;
+    // Seconds without progress before the transfer ends as timed out.
+    double timeout = 60;
+    quint64 resultType = Text;
+};
+
+// What a finished transfer left, before its body is converted for the
+// script.
+struct QVZRHTTPTransferResult {
+    bool answered = false; // the server answered over HTTP
+    int status = 0;
+    QList<std::pair<QByteArray, QByteArray>> headerFields;
+    QByteArray body;
+    QString error; // the transfer's failure, empty when it succeeded
+    bool timedOut = false;
+};
+
+class QVZRJavaScriptHTTP : public QVZRJavaScriptExportedObject
+{
+    Q_OBJECT
+public:
+    explicit QVZRJavaScriptHTTP(QVZRQuenmarkHandler *handler);
+    ~QVZRJavaScriptHTTP() override;
+
+    // The request timeout when a script gives none.
+    static constexpr double DefaultTimeout = 60;
+
+    // Each takes the call's arguments as an array.
+    Q_INVOKABLE QJSValue get(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createGetRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue getJSON(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createGetJSONRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue getPlist(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createGetPlistRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue getData(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createGetDataRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue post(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createPostRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue postJSON(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createPostJSONRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue postPlist(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createPostPlistRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue postData(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createPostDataRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue createRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue loadRequest(const QJSValue &arguments);
+    Q_INVOKABLE QJSValue loadRequests(const QJSValue &arguments);
+
+    // Aborts the transfers still running; their results say so.
+    void cleanUp() override;
+
+    // The result object of a finished transfer, its body converted to the
+    // result type (the engine's thread).
+    static QJSValue resultForTransfer(QJSEngine *engine, const QVZRHTTPTransferResult &transfer, quint64 resultType);
+
+private:
+    struct Network;
+
+    QJSValue raise(const QString &message);
+    // Null (with the error raised) when the arguments make no request.
+    QVZRJavaScriptHTTPRequest *makeRequest(const QJSValue &arguments, const QByteArray &method, quint64 bodyType,
+                                           quint64 resultType);
+    QJSValue create(const QJSValue &arguments, const char *method, quint64 bodyType, quint64 resultType);
+    QJSValue load(const QJSValue &arguments, const char *method, quint64 bodyType, quint64 resultType);
+    QList<QVZRHTTPTransferResult> transfer(const QList<QVZRJavaScriptHTTPRequest *> &requests);
+
+    std::unique_ptr<Network> m_network;
+};

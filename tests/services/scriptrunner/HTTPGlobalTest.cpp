@@ -1,0 +1,231 @@
+#include "ScriptRunnerTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace QVTest;
+
+namespace {
+
+// A small HTTP server on 127.0.0.1, on a thread of its own. Paths:
+// /status/<code> answers that status with the body "body <code>";
+// /empty an empty body; /echo the request's method, Content-Type header
+// values and body; /delay/<ms> answers "<ms>" after that time; /silent
+// never answers.
+class TestServer
+{
+public:
+    TestServer()
+    {
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_context,
+            [this] {
+                m_server = new QTcpServer(&m_context);
+                m_server->listen(QHostAddress::LocalHost);
+                QObject::connect(m_server, &QTcpServer::newConnection, &m_context, [this] { accept(); });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~TestServer()
+    {
+        QMetaObject::invokeMethod(&m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->serverPort()).arg(path);
+    }
+    int connections()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_connections;
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            {
+                QMutexLocker locker(&m_mutex);
+                ++m_connections;
+            }
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QByteArray head = buffer->left(end);
+                qsizetype length = 0;
+                QList<QByteArray> contentTypes;
+                const QList<QByteArray> lines = head.split('\n');
+                for (const QByteArray &line : lines.mid(1)) {
+                    const qsizetype colon = line.indexOf(':');
+                    const QByteArray name = line.left(colon).trimmed().toLower();
+                    const QByteArray value = line.mid(colon + 1).trimmed();
+                    if (name == "content-length")
+                        length = value.toLongLong();
+                    else if (name == "content-type")
+                        contentTypes.append(value);
+                }
+                if (buffer->size() < end + 4 + length)
+                    return;
+                const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+                respond(socket, requestLine.value(0), requestLine.value(1), contentTypes,
+                        buffer->mid(end + 4, length));
+                buffer->clear();
+            });
+        }
+    }
+    static void send(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &type = "text/plain")
+    {
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type
+                      + "\r\nConnection: close\r\nX-Test: 1\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    void respond(QTcpSocket *socket, const QByteArray &method, const QByteArray &path,
+                 const QList<QByteArray> &contentTypes, const QByteArray &body)
+    {
+        if (path.startsWith("/status/")) {
+            send(socket, path.mid(8).toInt(), "body " + path.mid(8));
+        } else if (path == "/empty") {
+            send(socket, 200, QByteArray(), "application/json");
+        } else if (path == "/echo") {
+            send(socket, 200, method + "\n" + contentTypes.join('|') + "\n" + body);
+        } else if (path == "/latin1") {
+            send(socket, 200, "caf\xe9", "text/plain; charset=iso-8859-1");
+        } else if (path == "/json") {
+            send(socket, 200, "{\"a\": [1, 2]}", "application/json");
+        } else if (path.startsWith("/delay/")) {
+            const QByteArray milliseconds = path.mid(7);
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(milliseconds.toInt(), socket, [guarded, milliseconds] {
+                if (guarded)
+                    send(guarded, 200, milliseconds);
+            });
+        }
+        // "/silent": no answer.
+    }
+
+    QThread m_thread;
+    struct Context : QObject {
+        explicit Context(QThread *thread) { moveToThread(thread); }
+    } m_context{&m_thread};
+    QTcpServer *m_server = nullptr;
+    QMutex m_mutex;
+    int m_connections = 0;
+};
+
+} // namespace
+
+TEST(HTTPGlobal, LoadsAnswerWithDataAndResponse)
+{
+    TestServer server;
+    GlobalsScript script;
+    const auto run = [&](const QString &code) {
+        return script.eval(QString(code).replace(QStringLiteral("URL:"), server.url(QString())));
+    };
+    const struct {
+        QString code;
+        QString expected;
+    } cases[] = {
+        // A status of 400 or more is no error: the body is still the data.
+        {QStringLiteral("var r = HTTP.get('URL:/status/404'); [r.data, r.response.status, "
+                        "r.response.localizedStatus, r.response.headerFields['X-Test'], r.error].join('|')"),
+         QStringLiteral("body 404|404|not found|1|")},
+        {QStringLiteral("JSON.stringify(HTTP.getJSON('URL:/empty').data)"), QStringLiteral("{}")},
+        {QStringLiteral("HTTP.getJSON('URL:/json').data.a[1]"), QStringLiteral("2")},
+        {QStringLiteral("HTTP.get('URL:/latin1').data"), QStringLiteral("café")},
+        {QStringLiteral("HTTP.getData('URL:/status/200').data.toUint8Array().length"), QStringLiteral("8")},
+        {QStringLiteral("var r = HTTP.getPlist('URL:/status/200'); (r.data === undefined) + ' ' + "
+                        "(r.error.length > 0)"),
+         QStringLiteral("true true")},
+        {QStringLiteral("HTTP.getJSON(5)"), QStringLiteral("error: Expected (url, [options]) arguments")},
+        {QStringLiteral("HTTP.get('URL:/empty', 'x')"), QStringLiteral("error: Expected (url, [options]) arguments")},
+        {QStringLiteral("HTTP.getJSON('a b')"), QStringLiteral("error: Invalid URL: a b")},
+        {QStringLiteral("HTTP.get('ftp://127.0.0.1/x').error"), QStringLiteral("unsupported URL")},
+        {QStringLiteral("HTTP.postData('URL:/echo', { body: 'text' })"),
+         QStringLiteral("error: Body is not a data object: text")},
+        {QStringLiteral("HTTP.postData('URL:/echo', { body: null }).data"), QStringLiteral("POST\n\n")},
+        {QStringLiteral("HTTP.postData('URL:/echo', { body: new Uint8Array([65, 66]) }).data"),
+         QStringLiteral("POST\napplication/octet-stream\nAB")},
+        {QStringLiteral("HTTP.postJSON('URL:/echo', { body: { a: 1 } }).data"),
+         QStringLiteral("POST\napplication/json\n{\"a\":1}")},
+        {QStringLiteral("HTTP.post('URL:/echo', { body: 'x', method: 'PUT' }).data"),
+         QStringLiteral("PUT\napplication/x-www-form-urlencoded\nx")},
+        {QStringLiteral("HTTP.post('URL:/echo', { body: 'x', headerFields: { 'content-type': 'text/a' } }).data"),
+         QStringLiteral("POST\ntext/a\nx")},
+        {QStringLiteral("HTTP.post('URL:/echo', { body: 'x', headerFields: { 'Content-Type': 'text/b' } }).data"),
+         QStringLiteral("POST\ntext/b\nx")},
+        {QStringLiteral("HTTP.loadRequest(HTTP.createPostRequest('URL:/echo', { body: 'y' })).data"),
+         QStringLiteral("POST\napplication/x-www-form-urlencoded\ny")},
+        {QStringLiteral("HTTP.loadRequest('URL:/status/201').response.status"), QStringLiteral("201")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run(c.code), c.expected) << c.code.toStdString();
+}
+
+TEST(HTTPGlobal, FormBodiesKeepEachValueWhole)
+{
+    TestServer server;
+    GlobalsScript script;
+    const QString echoed = script.eval(
+        QStringLiteral("HTTP.post('%1', { body: { a: 1, b: 'x y&z' } }).data").arg(server.url(QStringLiteral("/echo"))));
+    const QStringList lines = echoed.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << echoed.toStdString();
+    EXPECT_EQ(lines.at(1), QStringLiteral("application/x-www-form-urlencoded"));
+    QStringList pairs = lines.at(2).split(u'&');
+    pairs.sort();
+    EXPECT_EQ(pairs, (QStringList{QStringLiteral("a=1"), QStringLiteral("b=x+y%26z")}));
+}
+
+TEST(HTTPGlobal, ASilentServerTimesOut)
+{
+    TestServer server;
+    GlobalsScript script;
+    const QString result = script.eval(
+        QStringLiteral("var r = HTTP.get('%1', 1); r.timedOut + ' ' + (r.error.length > 0) + ' ' + r.data")
+            .arg(server.url(QStringLiteral("/silent"))));
+    EXPECT_EQ(result, QStringLiteral("true true undefined"));
+}
+
+TEST(HTTPGlobal, RequestsLoadTogetherAndAnswerInTheirOrder)
+{
+    TestServer server;
+    GlobalsScript script;
+    const QString code = QStringLiteral(
+        "HTTP.loadRequests([HTTP.createRequest('%1'), HTTP.createRequest('%2'), HTTP.createRequest('%3')])"
+        ".map(function(r) { return r.data; }).join(',')");
+    // The last answers first; the three wait for each other, not in turn.
+    EXPECT_EQ(script.eval(code.arg(server.url(QStringLiteral("/delay/600")), server.url(QStringLiteral("/delay/300")),
+                                   server.url(QStringLiteral("/delay/0")))),
+              QStringLiteral("600,300,0"));
+    EXPECT_EQ(script.eval(QStringLiteral("HTTP.loadRequests([HTTP.createRequest('%1'), 'x'])")
+                              .arg(server.url(QStringLiteral("/empty")))),
+              QStringLiteral("error: Expected loadRequests(requests), but object at index 1 is not a HTTPRequest. Use "
+                             "HTTP.createRequest() to create one."));
+    EXPECT_EQ(script.eval(QStringLiteral("HTTP.loadRequests().length")), QStringLiteral("0"));
+    // Nothing was loaded for the refused list.
+    EXPECT_EQ(server.connections(), 3);
+}
+
+TEST(HTTPGlobal, TheEndOfTheConnectionAbortsATransfer)
+{
+    TestServer server;
+    GlobalsScript script;
+    script.handler->callFunctionNamed(QStringLiteral("run"),
+                                      {QStringLiteral("HTTP.get('%1')").arg(server.url(QStringLiteral("/silent")))},
+                                      script.waiter.callback());
+    ASSERT_TRUE(waitUntil([&] { return server.connections() == 1; }));
+    EXPECT_TRUE(script.end());
+}
