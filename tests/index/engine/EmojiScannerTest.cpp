@@ -80,7 +80,7 @@ protected:
     // Every category is invisible, under the rule, and counts its items.
     static void expectCategoriesCountTheirItems(const std::shared_ptr<QVZREmojiRule> &rule)
     {
-        for (const auto &category : rule->itemsOfClass<QVZREmojiCategory>()) {
+        for (const auto &category : rule->itemsOfClass<QVZREmojiCategory>(nullptr, 2, nullptr)) {
             EXPECT_TRUE(category->isInvisible());
             EXPECT_EQ(category->parentObject(), std::static_pointer_cast<QVZRObject>(rule));
             qsizetype members = 0;
@@ -95,7 +95,7 @@ TEST_F(EmojiScanner, IndexesTheCategoriesAndEmojiInTheUsersLanguage)
 {
     const auto rule = scannedRule(QStringLiteral("de"), {fixtureData()});
     QStringList categories;
-    for (const auto &category : rule->itemsOfClass<QVZREmojiCategory>())
+    for (const auto &category : rule->itemsOfClass<QVZREmojiCategory>(nullptr, 2, nullptr))
         categories.append(category->resourceLocator() + u'=' + category->displayName());
     EXPECT_EQ(categories, (QStringList{"EmojiCategory-Smileys=Smileys", "EmojiCategory-People=Personen",
                                        "EmojiCategory-Animals=Flora und Fauna"}));
@@ -156,12 +156,12 @@ TEST_F(EmojiScanner, AFailingHelperLeavesOnlyTheVulcanSalute)
         const QVZREmojiFoundationDataSource source({c.program, {}, QStringLiteral("en"), 1});
         EXPECT_FALSE(source.hasReply());
         EXPECT_TRUE(source.categoryIdentifiers().isEmpty());
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_EQ(log.count(QString::fromLatin1(c.logLine)), 1) << log.messages().join(u'\n').toStdString();
-        else
+        } else {
             EXPECT_FALSE(log.messages().join(u' ').contains(QStringLiteral("Glimsett")));
-        if (!c.logLine)
             EXPECT_LT(elapsed.elapsed(), 1000) << "a missing helper ends the wait at once";
+        }
 
         const auto rule = addRule<QVZREmojiRule>();
         QVZREmojiScanner scanner(rule);
@@ -179,7 +179,7 @@ TEST_F(EmojiScanner, IndexesTheSystemsEmojiData)
     if (!QFileInfo::exists(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")))
         GTEST_SKIP() << "unicode-data is not installed";
     const auto rule = scannedRule(QStringLiteral("en"), {});
-    const auto categories = rule->itemsOfClass<QVZREmojiCategory>();
+    const auto categories = rule->itemsOfClass<QVZREmojiCategory>(nullptr, 2, nullptr);
     EXPECT_EQ(categories.size(), 9);
     expectCategoriesCountTheirItems(rule);
     qsizetype salutes = 0;
