@@ -6,6 +6,7 @@
 // Run by hand: build/bin/zinnor_emoji_bench (needs unicode-data and
 // unicode-cldr-core).
 #include "QVZRConfiguration.h"
+#include "QVZREmojiDataSource.h"
 #include "QVZREmojiItem.h"
 #include "QVZREmojiRule.h"
 #include "QVZREmojiScanner.h"
@@ -53,10 +54,21 @@ int main(int argc, char **argv)
                 "%.1f ms\n",
                 qlonglong(scanner->items().size()), scan, qlonglong(rule->items().size()), take);
 
+    // A rescan: the items merge into those held, the tone answers are kept.
+    auto rescan = QVZRIndexScannerBase::make<QVZREmojiScanner>(rule);
+    rescan->scanItems(nullptr, false, nullptr, nullptr);
+    timer.restart();
+    rule->takeItemsFromScanner(rescan.get());
+    std::printf("a rescan taken: %.1f ms\n", milliseconds(timer));
+
     // Words and emoji, about a third of the characters emoji.
     QStringList emoji;
     for (const auto &item : rule->items())
         emoji.append(item->resourceLocator());
+    timer.restart();
+    const qsizetype toned = QVZREmojiRule::skinToneSupportingEmoji(emoji).size();
+    std::printf("the skin-tone test again (answers kept): %lld take tones, %.1f ms\n", qlonglong(toned),
+                milliseconds(timer));
     QString text;
     qsizetype characters = 0;
     for (qsizetype n = 0; characters < 10000; ++n) {

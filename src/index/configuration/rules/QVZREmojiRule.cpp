@@ -18,17 +18,27 @@ namespace {
 
 const QString PreferredSkinToneKey = QStringLiteral("preferredSkinTone");
 
-// The glyphs the font shapes the text into.
-QList<quint32> glyphsOf(const QString &text, const QFont &font)
+// The glyphs the font shapes the characters from..from+length of the laid
+// out text into.
+QList<quint32> glyphsOf(const QTextLayout &layout, int from, int length)
 {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
     QList<quint32> glyphs;
-    for (const QGlyphRun &run : layout.glyphRuns())
+    for (const QGlyphRun &run : layout.glyphRuns(from, length))
         glyphs += run.glyphIndexes();
     return glyphs;
+}
+
+// The answers of the font's test, by emoji: the fonts of a running program
+// stay, so a rescan asks only about emoji it has not seen.
+struct ToneAnswers {
+    QMutex mutex;
+    QHash<QString, bool> supports;
+};
+
+ToneAnswers &toneAnswers()
+{
+    static ToneAnswers answers;
+    return answers;
 }
 
 } // namespace
@@ -97,8 +107,12 @@ std::unique_ptr<QVZRIndexingRule::SteppedMerge> QVZREmojiRule::takeItemsFromScan
 QSet<QString> QVZREmojiRule::skinToneSupportingEmoji(const QStringList &emoji)
 {
     QSet<QString> supporting;
-    const std::optional<QFont> font
+    std::optional<QFont> font
         = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? emojiFontOfSize(16) : std::nullopt;
+    // The emoji font alone: what it lacks is no glyph of its own (and the
+    // look-up of other fonts would cost most of the time).
+    if (font)
+        font->setStyleStrategy(QFont::NoFontMerging);
     for (const QString &base : emoji) {
         if (base.isEmpty())
             continue;
@@ -107,11 +121,29 @@ QSet<QString> QVZREmojiRule::skinToneSupportingEmoji(const QStringList &emoji)
                 supporting.insert(base);
             continue;
         }
-        const QList<quint32> baseGlyphs = glyphsOf(base, *font);
-        QList<quint32> tonedGlyphs = glyphsOf(emojiStringByApplyingSkinTone(base, 5), *font);
+        {
+            QMutexLocker locker(&toneAnswers().mutex);
+            if (const auto known = toneAnswers().supports.constFind(base); known != toneAnswers().supports.cend()) {
+                if (*known)
+                    supporting.insert(base);
+                continue;
+            }
+        }
+        // The emoji and its darkest tone in one layout.
+        const QString toned = emojiStringByApplyingSkinTone(base, 5);
+        QTextLayout layout(base + toned, *font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<quint32> baseGlyphs = glyphsOf(layout, 0, int(base.size()));
+        QList<quint32> tonedGlyphs = glyphsOf(layout, int(base.size()), int(toned.size()));
         tonedGlyphs.removeAll(0u);
-        if (tonedGlyphs.size() == 1 && !baseGlyphs.isEmpty() && tonedGlyphs.first() != baseGlyphs.first())
+        const bool supports
+            = tonedGlyphs.size() == 1 && !baseGlyphs.isEmpty() && tonedGlyphs.first() != baseGlyphs.first();
+        if (supports)
             supporting.insert(base);
+        QMutexLocker locker(&toneAnswers().mutex);
+        toneAnswers().supports.insert(base, supports);
     }
     return supporting;
 }
