@@ -36,8 +36,10 @@ int main(int argc, char **argv)
         qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toUtf8());
     QApplication app(argc, argv);
     QVZREmojiFoundationDataSource::setDefaultOptions(QVZREmojiFoundationDataSource::Options{
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/zinnor/glimsett"), {},
-        QStringLiteral("en"), 30});
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/zinnor/glimsett"),
+        {},
+        QStringLiteral("en"),
+        30});
 
     const auto configuration = QVZRConfiguration::create();
     QVZRItemStore::setSharedStore(configuration);

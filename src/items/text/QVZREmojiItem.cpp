@@ -16,9 +16,8 @@ const QString EmojipediaAddress = QStringLiteral("https://emojipedia.org/");
 
 } // namespace
 
-std::shared_ptr<QVZREmojiItem> QVZREmojiItem::emojiItem(const std::shared_ptr<QVZRObject> &parent,
-                                                        const QString &emoji, const QString &name,
-                                                        const QString &keywords)
+std::shared_ptr<QVZREmojiItem> QVZREmojiItem::emojiItem(const std::shared_ptr<QVZRObject> &parent, const QString &emoji,
+                                                        const QString &name, const QString &keywords)
 {
     return QVZRItem::create<QVZREmojiItem>(parent, emoji, name, keywords);
 }
@@ -26,8 +25,7 @@ std::shared_ptr<QVZREmojiItem> QVZREmojiItem::emojiItem(const std::shared_ptr<QV
 QVZREmojiItem::QVZREmojiItem(const QString &name, const QString &keywords)
     : QVZRAbstractCharacterItem(name)
     , m_keywords(keywords)
-{
-}
+{ }
 
 float QVZREmojiItem::baseRatingAdjustment() const
 {
@@ -69,8 +67,8 @@ QString QVZREmojiItem::emojiString() const
 std::shared_ptr<QVZRSkinTonedEmojiItem> QVZREmojiItem::emojiItemWithSkinTone(int tone) const
 {
     const auto self = std::const_pointer_cast<QVZRObject>(shared_from_this());
-    return QVZRSkinTonedEmojiItem::skinTonedItem(self, emojiStringByRemovingSkinTone(resourceLocator()),
-                                                 storedName(), m_keywords, tone);
+    return QVZRSkinTonedEmojiItem::skinTonedItem(self, emojiStringByRemovingSkinTone(resourceLocator()), storedName(),
+                                                 m_keywords, tone);
 }
 
 bool QVZREmojiItem::hasChildrenForDisplayContext(const QVZRDisplayContext *context, quint64 browseOptions) const
@@ -147,8 +145,7 @@ void QVZREmojiItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRReg
 }
 
 std::shared_ptr<QVZRSkinTonedEmojiItem> QVZRSkinTonedEmojiItem::skinTonedItem(const std::shared_ptr<QVZRObject> &parent,
-                                                                              const QString &emoji,
-                                                                              const QString &name,
+                                                                              const QString &emoji, const QString &name,
                                                                               const QString &keywords, int tone)
 {
     return QVZRItem::create<QVZRSkinTonedEmojiItem>(parent, emojiStringByApplyingSkinTone(emoji, tone), name, keywords,
@@ -158,8 +155,7 @@ std::shared_ptr<QVZRSkinTonedEmojiItem> QVZRSkinTonedEmojiItem::skinTonedItem(co
 QVZRSkinTonedEmojiItem::QVZRSkinTonedEmojiItem(const QString &name, const QString &keywords, int tone)
     : QVZREmojiItem(name, keywords)
     , m_skinTone(tone)
-{
-}
+{ }
 
 QString QVZRSkinTonedEmojiItem::originalName() const
 {

@@ -16,13 +16,15 @@
 
 namespace QVZREmojiData {
 
-struct Emoji {
+struct Emoji
+{
     QString string;
     // The file's English name ("grinning face").
     QString name;
 };
 
-struct Group {
+struct Group
+{
     // "Smileys & Emotion".
     QString name;
     QList<Emoji> emojis;
@@ -33,7 +35,8 @@ struct Group {
 // a skin-tone modifier is left out (the tones are applied by the caller).
 QList<Group> parseEmojiTest(const QByteArray &data);
 
-struct Annotation {
+struct Annotation
+{
     // The name to be read aloud ("tts"); null when the file gives none.
     QString name;
     // The keywords, each once, in the file's order; empty when none.

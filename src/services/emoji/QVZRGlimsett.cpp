@@ -92,8 +92,8 @@ QVariantList QVZRGlimsett::loadEmojiCategories(const QString &dataFolder, const 
                 QVZREmojiData::addAnnotations(*data, annotations);
         }
         if (!english) {
-            if (const std::optional<QByteArray> data = readDataFile(cldr + QStringLiteral("main/") + locale
-                                                                    + QStringLiteral(".xml"))) {
+            if (const std::optional<QByteArray> data
+                = readDataFile(cldr + QStringLiteral("main/") + locale + QStringLiteral(".xml"))) {
                 const QHash<QString, QString> found = QVZREmojiData::parseCharacterLabels(*data);
                 for (auto label = found.cbegin(); label != found.cend(); ++label)
                     labels.insert(label.key(), labels.value(label.key(), label.value()));

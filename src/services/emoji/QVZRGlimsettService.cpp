@@ -7,8 +7,7 @@ QVZRGlimsettService::QVZRGlimsettService(QString dataFolder, std::function<void(
     : QObject(parent)
     , m_dataFolder(std::move(dataFolder))
     , m_send(std::move(send))
-{
-}
+{ }
 
 void QVZRGlimsettService::receive(const QVariantMap &message)
 {

@@ -29,8 +29,7 @@ TEST_F(EmojiEndToEnd, TheEmojiHotKeyListsEmojiAndReturnTypesTheChosenOne)
     QString reason;
     ASSERT_TRUE(windowManager.start(&reason)) << qPrintable(reason);
     // The debug option logs each rule's indexing, which the test waits for.
-    ASSERT_TRUE(
-        writeSettings({{QStringLiteral("EmojiHotKeyEnabled"), true}, {QStringLiteral("DebugOptions"), 1}}));
+    ASSERT_TRUE(writeSettings({{QStringLiteral("EmojiHotKeyEnabled"), true}, {QStringLiteral("DebugOptions"), 1}}));
     ASSERT_NO_FATAL_FAILURE(startAndWaitForRules({QByteArrayLiteral("Emoji")}));
 
     // A text field comes to the front, as the window the user types in.

@@ -54,8 +54,8 @@ protected:
             category->setInvisible(true);
         wave = QVZREmojiItem::emojiItem(people, Wave, QStringLiteral("Waving Hand"), QStringLiteral("hand wave"));
         pointUp = QVZREmojiItem::emojiItem(people, PointUp, QStringLiteral("Index Pointing Up"));
-        grin = QVZREmojiItem::emojiItem(smileys, Grin, QStringLiteral("Grinning Face"),
-                                        QStringLiteral("face grin lol"));
+        grin
+            = QVZREmojiItem::emojiItem(smileys, Grin, QStringLiteral("Grinning Face"), QStringLiteral("face grin lol"));
         dog = QVZREmojiItem::emojiItem(animals, Dog, QStringLiteral("Dog Face"));
         items += QVZRItemList{wave, pointUp, grin, dog};
         scan(rule, items);
@@ -81,8 +81,8 @@ protected:
     static bool finds(const std::shared_ptr<QVZRItem> &item, const QString &typed)
     {
         const QVSearchCharacterRun run = item->getSearchCharacters();
-        return QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(typed.utf16()), typed.size(),
-                                        run.characters, run.count, run.eightBit, 0)
+        return QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(typed.utf16()), typed.size(), run.characters,
+                                        run.count, run.eightBit, 0)
             > 0;
     }
 
@@ -105,7 +105,8 @@ TEST_F(EmojiRule, FindsWhichEmojiTakeSkinTones)
 
 TEST_F(EmojiRule, CopiesInThePreferredSkinTone)
 {
-    const struct {
+    const struct
+    {
         quint64 preferred;
         std::shared_ptr<QVZREmojiItem> item;
         QString copied;
@@ -141,8 +142,7 @@ TEST_F(EmojiRule, AnEmojiOpensIntoItsSixToneVariantsNamedAfterTheTone)
         ASSERT_TRUE(variant);
         EXPECT_EQ(variant->skinTone(), tone);
         EXPECT_EQ(variant->displayName(), names.at(tone));
-        EXPECT_EQ(variant->pasteboardString(),
-                  tone == 0 ? Wave : toned(Wave, char32_t(0x1F3FA + tone)));
+        EXPECT_EQ(variant->pasteboardString(), tone == 0 ? Wave : toned(Wave, char32_t(0x1F3FA + tone)));
         EXPECT_FALSE(variant->hasChildrenForDisplayContext(nullptr, 0));
         EXPECT_EQ(variant->keywords(), QStringLiteral("hand wave"));
         // Revealing and habits name the emoji itself, not its category.
@@ -159,12 +159,14 @@ TEST_F(EmojiRule, ItemForEmojiStringFindsEveryToneAndCachesItsAnswers)
     rescan();
     // The table's key carries the preferred tone; the answer is the
     // variant of the tone asked.
-    const auto medium = std::dynamic_pointer_cast<QVZRSkinTonedEmojiItem>(rule->itemForEmojiString(toned(Wave, 0x1F3FD)));
+    const auto medium
+        = std::dynamic_pointer_cast<QVZRSkinTonedEmojiItem>(rule->itemForEmojiString(toned(Wave, 0x1F3FD)));
     ASSERT_TRUE(medium);
     EXPECT_EQ(medium->skinTone(), 3);
     EXPECT_EQ(medium->parentItem(), wave);
     // Another tone: the variant, the same object when asked again.
-    const auto black = std::dynamic_pointer_cast<QVZRSkinTonedEmojiItem>(rule->itemForEmojiString(toned(Wave, 0x1F3FF)));
+    const auto black
+        = std::dynamic_pointer_cast<QVZRSkinTonedEmojiItem>(rule->itemForEmojiString(toned(Wave, 0x1F3FF)));
     ASSERT_TRUE(black);
     EXPECT_EQ(black->skinTone(), 5);
     EXPECT_EQ(rule->itemForEmojiString(toned(Wave, 0x1F3FF)), black);
@@ -189,7 +191,8 @@ TEST_F(EmojiRule, ItemForEmojiStringFindsEveryToneAndCachesItsAnswers)
 
 TEST_F(EmojiRule, WithoutPreferredToneAToneFindsTheBaseItemsVariant)
 {
-    const auto light = std::dynamic_pointer_cast<QVZRSkinTonedEmojiItem>(rule->itemForEmojiString(toned(Wave, 0x1F3FC)));
+    const auto light
+        = std::dynamic_pointer_cast<QVZRSkinTonedEmojiItem>(rule->itemForEmojiString(toned(Wave, 0x1F3FC)));
     ASSERT_TRUE(light);
     EXPECT_EQ(light->skinTone(), 2);
     EXPECT_EQ(light->parentItem(), wave);
@@ -285,7 +288,8 @@ TEST_F(EmojiRule, PreferredSkinToneIsStoredAndOffersSixTones)
     EXPECT_EQ(rule->propertyListRepresentation().value(QStringLiteral("preferredSkinTone")).toLongLong(), 5);
     const QVariantList sections = rule->inspectorUIConfiguration();
     ASSERT_EQ(sections.size(), 1);
-    const QStringList titles = sections.first().toMap().value(QStringLiteral("QVZRInspector_PopUpButtonTitles")).toStringList();
+    const QStringList titles
+        = sections.first().toMap().value(QStringLiteral("QVZRInspector_PopUpButtonTitles")).toStringList();
     ASSERT_EQ(titles.size(), 7);
     EXPECT_EQ(titles.at(0), QStringLiteral("\U0001F476 None"));
     EXPECT_EQ(titles.at(1), QStringLiteral(""));

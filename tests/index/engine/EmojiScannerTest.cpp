@@ -97,8 +97,9 @@ TEST_F(EmojiScanner, IndexesTheCategoriesAndEmojiInTheUsersLanguage)
     QStringList categories;
     for (const auto &category : rule->itemsOfClass<QVZREmojiCategory>(nullptr, 2, nullptr))
         categories.append(category->resourceLocator() + u'=' + category->displayName());
-    EXPECT_EQ(categories, (QStringList{"EmojiCategory-Smileys=Smileys", "EmojiCategory-People=Personen",
-                                       "EmojiCategory-Animals=Flora und Fauna"}));
+    EXPECT_EQ(categories,
+              (QStringList{"EmojiCategory-Smileys=Smileys", "EmojiCategory-People=Personen",
+                           "EmojiCategory-Animals=Flora und Fauna"}));
     expectCategoriesCountTheirItems(rule);
 
     const auto grin = emojiNamed(rule, u"😀"_qs);
@@ -119,7 +120,8 @@ TEST_F(EmojiScanner, IndexesTheCategoriesAndEmojiInTheUsersLanguage)
 TEST_F(EmojiScanner, EnglishNamesAreTitleCasedAndNewerEmojiNamedFromTheList)
 {
     const auto rule = scannedRule(QStringLiteral("en"), {fixtureData()});
-    const struct {
+    const struct
+    {
         QString emoji;
         const char *name;
     } cases[] = {
@@ -137,7 +139,8 @@ TEST_F(EmojiScanner, EnglishNamesAreTitleCasedAndNewerEmojiNamedFromTheList)
 
 TEST_F(EmojiScanner, AFailingHelperLeavesOnlyTheVulcanSalute)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         QString program;
         const char *logLine;

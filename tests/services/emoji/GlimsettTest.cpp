@@ -60,7 +60,8 @@ TEST(Glimsett, ListsTheGroupsInOrderWithoutComponentOrSkinTones)
               (QStringList{u"👋"_qs, u"🖖"_qs, u"☝️"_qs}));
     for (const QVariant &category : categories) {
         const QVariantMap map = category.toMap();
-        EXPECT_EQ(map.value(QVZRGlimsett::NamesKey).toList().size(), map.value(QVZRGlimsett::EmojisKey).toList().size());
+        EXPECT_EQ(map.value(QVZRGlimsett::NamesKey).toList().size(),
+                  map.value(QVZRGlimsett::EmojisKey).toList().size());
         EXPECT_EQ(map.value(QVZRGlimsett::KeywordsKey).toList().size(),
                   map.value(QVZRGlimsett::EmojisKey).toList().size());
     }
@@ -77,7 +78,8 @@ TEST(Glimsett, NamesCategoriesByTheLanguagesCharacterLabels)
 
 TEST(Glimsett, NamesAndKeywordsComeFromTheLanguageItsBaseEnglishAndTheEmojiList)
 {
-    const struct {
+    const struct
+    {
         const char *language;
         QString emoji;
         const char *name;
@@ -98,7 +100,8 @@ TEST(Glimsett, NamesAndKeywordsComeFromTheLanguageItsBaseEnglishAndTheEmojiList)
         {"../../etc", u"😀"_qs, "grinning face", "face grin grinning face"},
     };
     for (const auto &c : cases) {
-        const QVariantList categories = QVZRGlimsett::loadEmojiCategories(dataFolder(), QString::fromLatin1(c.language));
+        const QVariantList categories
+            = QVZRGlimsett::loadEmojiCategories(dataFolder(), QString::fromLatin1(c.language));
         const auto [name, keywords] = annotationOf(categories, c.emoji);
         EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.language << " " << c.emoji.toStdString();
         EXPECT_EQ(keywords, QString::fromUtf8(c.keywords)) << c.language << " " << c.emoji.toStdString();
@@ -177,8 +180,8 @@ TEST(GlimsettService, AnswersEmptyWithoutEmojiData)
     QVServiceConnection service(QVServiceConnection::helperFolder() + QStringLiteral("/glimsett"));
     service.setArguments({homePath() + QStringLiteral("/nothing")});
     std::optional<QVariantMap> reply;
-    const quint64 channel = service.openChannel([&](const QVariantMap &message) { reply = message; },
-                                                [](bool, const QString &) {});
+    const quint64 channel
+        = service.openChannel([&](const QVariantMap &message) { reply = message; }, [](bool, const QString &) {});
     service.send(channel, {{"kind", QStringLiteral("load")}, {"request", 7}, {"language", QStringLiteral("en")}});
     ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
     EXPECT_EQ(reply->value("request").toLongLong(), 7);

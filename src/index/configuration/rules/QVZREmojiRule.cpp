@@ -9,8 +9,8 @@
 #include "QVZREmojiItem.h"
 #include "QVZRItemSorting.h"
 
-#include <QGuiApplication>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QTextLayout>
 #include <unicode/uchar.h>
 
@@ -30,7 +30,8 @@ QList<quint32> glyphsOf(const QTextLayout &layout, int from, int length)
 
 // The answers of the font's test, by emoji: the fonts of a running program
 // stay, so a rescan asks only about emoji it has not seen.
-struct ToneAnswers {
+struct ToneAnswers
+{
     QMutex mutex;
     QHash<QString, bool> supports;
 };
@@ -210,9 +211,9 @@ std::shared_ptr<QVZRItem> QVZREmojiRule::itemForEmojiString(const QString &strin
             if (const auto emoji = std::dynamic_pointer_cast<QVZREmojiItem>(item)) {
                 // The tone is the rule's; the lock is held already.
                 const bool toned = m_skinToneSupportingCodePoints.contains(emoji->resourceLocator());
-                table.insert(emojiStringByApplyingSkinTone(emoji->resourceLocator(),
-                                                           toned ? int(m_preferredSkinTone) : 0),
-                             item);
+                table.insert(
+                    emojiStringByApplyingSkinTone(emoji->resourceLocator(), toned ? int(m_preferredSkinTone) : 0),
+                    item);
             }
         }
         m_itemsByEmojiString = std::move(table);

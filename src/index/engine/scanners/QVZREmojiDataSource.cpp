@@ -17,7 +17,8 @@ const QString EmojisKey = QStringLiteral("emojis");
 const QString NamesKey = QStringLiteral("names");
 const QString KeywordsKey = QStringLiteral("keywords");
 
-struct DefaultOptions {
+struct DefaultOptions
+{
     QMutex mutex;
     std::optional<QVZREmojiFoundationDataSource::Options> options;
 };
@@ -51,8 +52,10 @@ QVZREmojiFoundationDataSource::Options QVZREmojiFoundationDataSource::defaultOpt
         if (defaults().options)
             return *defaults().options;
     }
-    return {QVServiceConnection::helperFolder() + QStringLiteral("/glimsett"), {},
-            QLocale::system().uiLanguages().value(0, QStringLiteral("en")), 30};
+    return {QVServiceConnection::helperFolder() + QStringLiteral("/glimsett"),
+            {},
+            QLocale::system().uiLanguages().value(0, QStringLiteral("en")),
+            30};
 }
 
 void QVZREmojiFoundationDataSource::setDefaultOptions(const std::optional<Options> &options)
@@ -88,9 +91,10 @@ QVZREmojiFoundationDataSource::QVZREmojiFoundationDataSource(const Options &opti
             ended = true;
             loop.quit();
         });
-    connection.send(channel, {{QStringLiteral("kind"), QStringLiteral("load")},
-                              {QStringLiteral("request"), qint64(1)},
-                              {QStringLiteral("language"), options.language}});
+    connection.send(channel,
+                    {{QStringLiteral("kind"), QStringLiteral("load")},
+                     {QStringLiteral("request"), qint64(1)},
+                     {QStringLiteral("language"), options.language}});
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {

@@ -65,7 +65,8 @@ public:
 class QVZREmojiFoundationDataSource : public QVZREmojiDataSource
 {
 public:
-    struct Options {
+    struct Options
+    {
         // The helper program and its arguments (the emoji data folder).
         QString program;
         QStringList arguments;

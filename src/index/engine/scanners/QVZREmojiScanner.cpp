@@ -45,8 +45,8 @@ bool QVZREmojiScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
 void QVZREmojiScanner::scanDataSource(const QVZREmojiDataSource &source)
 {
     const std::shared_ptr<QVZRIndexingRule> &rule = indexingRule();
-    const bool english = source.language().section(u'_', 0, 0).section(u'-', 0, 0).compare(u"en", Qt::CaseInsensitive)
-                         == 0;
+    const bool english
+        = source.language().section(u'_', 0, 0).section(u'-', 0, 0).compare(u"en", Qt::CaseInsensitive) == 0;
     QHash<QString, std::shared_ptr<QVZREmojiCategory>> categories;
     bool vulcanSeen = false;
     const QStringList identifiers = source.categoryIdentifiers();
