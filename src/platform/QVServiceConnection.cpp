@@ -172,6 +172,7 @@ void QVServiceConnection::start()
     const int childEnd = fds[1];
     m_process = new QProcess(this);
     m_process->setProgram(m_programPath);
+    m_process->setArguments(m_arguments);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardInputFile(QProcess::nullDevice());

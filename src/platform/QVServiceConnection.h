@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <functional>
@@ -76,6 +77,8 @@ public:
     bool isRunning() const { return m_ready; }
     // How long a starting helper has to say hello.
     void setHelloTimeout(int milliseconds) { m_helloTimeout = milliseconds; }
+    // The helper's arguments, for its next start.
+    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
 
 private:
     struct Channel {
@@ -88,6 +91,7 @@ private:
     void writeFrame(const QVariantMap &message);
 
     QString m_programPath;
+    QStringList m_arguments;
     QProcess *m_process = nullptr;
     QLocalSocket *m_socket = nullptr;
     QByteArray m_buffer;

@@ -15,6 +15,8 @@
 #include "QVZRChromeTopSitesScanner.h"
 #include "QVZRClipboardHistoryAction.h"
 #include "QVZREjectAction.h"
+#include "QVZREmojiRule.h"
+#include "QVZREmojiScanner.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFirefoxBookmarkScanner.h"
 #include "QVZRHTMLBookmarkScanner.h"
@@ -58,6 +60,8 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::CalendarsRule, QVZRCalendarsRule::staticClassName()},
         {QVZRStoredClassNames::ReminderListsRule, QVZRReminderListsRule::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
+        {QVZRStoredClassNames::EmojiRule, QVZREmojiRule::staticClassName()},
+        {QVZRStoredClassNames::EmojiScanner, QVZREmojiScanner::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxHistoryScanner, QVZRFirefoxHistoryScanner::staticClassName()},
@@ -95,7 +99,8 @@ TEST(StoredClassNames, RuleKindsWithoutClassAreNoModelClassesAndStayUnknown)
     // The rule kinds that are classes here resolve as before.
     for (const QString &name : {QVZRBookmarksRule::staticClassName(), QVZRHistoryRule::staticClassName(),
                                 QVZRActionsRule::staticClassName(), QVZRContactsRule::staticClassName(),
-                                QVZRCalendarsRule::staticClassName(), QVZRReminderListsRule::staticClassName()}) {
+                                QVZRCalendarsRule::staticClassName(), QVZRReminderListsRule::staticClassName(),
+                                QVZREmojiRule::staticClassName()}) {
         const auto made = QVZRModelObject::modelObjectWithConfiguration(name, nullptr, {});
         ASSERT_TRUE(made) << name.toStdString();
         EXPECT_EQ(made->className(), name);
@@ -125,6 +130,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRSnippetsScanner::staticClassName(),
         QVZRMountedVolumeScanner::staticClassName(),
         QVZRDockScanner::staticClassName(),
+        QVZREmojiScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

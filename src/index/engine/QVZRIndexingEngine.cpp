@@ -9,6 +9,7 @@
 #include "QVZRCyberduckScanner.h"
 #include "QVZRDevelopmentResourceScanner.h"
 #include "QVZRDockScanner.h"
+#include "QVZREmojiScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingCenter.h"
@@ -91,6 +92,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRSafariReadingListScanner>();
     QVZRRegisterIndexScannerClass<QVZRSafariCloudTabsScanner>();
     QVZRRegisterIndexScannerClass<QVZRTagsScanner>();
+    QVZRRegisterIndexScannerClass<QVZREmojiScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());
     // The daemon listens for the centre's completions from its start.

@@ -31,13 +31,14 @@ using Name = QLatin1StringView;
 // still name them.
 inline constexpr Name CloudDocumentsRule{"QVZRCloudDocumentsRule"};
 inline constexpr Name DevelopmentResourcesRule{"QVZRDevelopmentResourcesRule"};
-inline constexpr Name EmojiRule{"QVZREmojiRule"};
 inline constexpr Name FrameworksRule{"QVZRFrameworksRule"};
 inline constexpr Name KindRule{"QVZRKindRule"};
 inline constexpr Name ScriptsRule{"QVZRScriptsRule"};
 
 inline constexpr Name RuleKindsWithoutClass[] = {
-    EmojiRule, FrameworksRule, KindRule, ScriptsRule,
+    FrameworksRule,
+    KindRule,
+    ScriptsRule,
 };
 
 // Scanners that rules name (a rule's indexScannerClass()); those in
@@ -107,13 +108,12 @@ inline constexpr Name ActionsWithoutClass[] = {
 inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
-inline constexpr Name EmojiItem{"QVZREmojiItem"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
-    CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
+    CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,
     GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler,
 };
 
@@ -140,6 +140,8 @@ inline constexpr Name ClipboardHistoryAction{"QVZRClipboardHistoryAction"};
 inline constexpr Name ClipboardHistoryItem{"QVZRClipboardHistoryItem"};
 inline constexpr Name ContactsRule{"QVZRContactsRule"};
 inline constexpr Name EjectAction{"QVZREjectAction"};
+inline constexpr Name EmojiRule{"QVZREmojiRule"};
+inline constexpr Name EmojiScanner{"QVZREmojiScanner"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
 inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};

@@ -4,9 +4,9 @@
 #include "QVStringFormat.h"
 #include "QVZRCategoryNames.h"
 #include "QVZREmailItem.h"
+#include "QVZREmojiItem.h"
 #include "QVZRMultipleSelectionHandler.h"
 #include "QVZRPathItem.h"
-#include "QVZRStoredClassNames.h"
 #include "QVZRURLItem.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ QString folderOfPart(const QVZRItem &part)
 bool stacksIcons(const QString &handlerClass)
 {
     return handlerClass == QVZRPathItem::staticClassName() || handlerClass == QVZRURLItem::staticClassName()
-        || handlerClass == QVZRStoredClassNames::EmojiItem;
+        || handlerClass == QVZREmojiItem::staticClassName();
 }
 
 } // namespace

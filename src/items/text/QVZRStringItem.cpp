@@ -8,6 +8,7 @@
 #include "QVStringTransformations.h"
 #include "QVTokenEnumerator.h"
 #include "QVZRCharacterItem.h"
+#include "QVZREmojiItems.h"
 #include "QVZRInfoItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemStore.h"
@@ -299,18 +300,49 @@ QVZRStringSplitKind QVZRStringItem::getItems(QVZRItemList *items, const QString 
 
     if (!trimmedOfSeparators(s).contains(u' '))
         return QVZRStringSplitNone;
-    // No emoji pieces yet: every token is one piece.
+    // With the emoji rule on, every emoji of a token is a piece of its own
+    // and each run of other characters between them one piece.
+    const std::shared_ptr<QVZREmojiItems> emojiItems = QVZREmojiItems::enabledEmojiItems();
     qsizetype pieces = 0;
     QVTokenEnumerator tokens(s);
     while (std::optional<QString> token = tokens.nextObject()) {
-        const QString piece = trimmedOfSeparators(*token);
-        if (!containsAlphanumeric(piece))
-            continue;
-        ++pieces;
-        if (items)
-            items->append(QVZRItemFactories::itemFromStringOrPathOrURLString(piece, parent));
-        else if (pieces >= 2)
-            return QVZRStringSplitWords;
+        QList<std::pair<QString, std::shared_ptr<QVZRItem>>> tokenPieces;
+        if (emojiItems) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, *token);
+            qsizetype start = 0, runStart = 0;
+            while (finder.toNextBoundary() != -1) {
+                const qsizetype end = finder.position();
+                if (end <= start)
+                    continue;
+                if (std::shared_ptr<QVZRItem> emoji = emojiItems->itemForEmojiString(token->mid(start, end - start))) {
+                    if (start > runStart)
+                        tokenPieces.append({token->mid(runStart, start - runStart), nullptr});
+                    tokenPieces.append({QString(), std::move(emoji)});
+                    runStart = end;
+                }
+                start = end;
+            }
+            if (token->size() > runStart)
+                tokenPieces.append({token->mid(runStart), nullptr});
+        } else {
+            tokenPieces.append({*token, nullptr});
+        }
+        for (auto &[text, emoji] : tokenPieces) {
+            if (emoji) {
+                ++pieces;
+                if (items)
+                    items->append(emoji);
+            } else {
+                const QString piece = trimmedOfSeparators(text);
+                if (!containsAlphanumeric(piece))
+                    continue;
+                ++pieces;
+                if (items)
+                    items->append(QVZRItemFactories::itemFromStringOrPathOrURLString(piece, parent));
+            }
+            if (!items && pieces >= 2)
+                return QVZRStringSplitWords;
+        }
     }
     return pieces >= 2 ? QVZRStringSplitWords : QVZRStringSplitNone;
 }
@@ -318,12 +350,19 @@ QVZRStringSplitKind QVZRStringItem::getItems(QVZRItemList *items, const QString 
 void QVZRStringItem::getCharacterItems(QVZRItemList &items, const QString &string,
                                        const std::shared_ptr<QVZRObject> &parent)
 {
+    const std::shared_ptr<QVZREmojiItems> emojiItems = QVZREmojiItems::enabledEmojiItems();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, string);
     qsizetype start = 0;
     while (finder.toNextBoundary() != -1) {
         const qsizetype end = finder.position();
-        if (end > start)
-            items.append(QVZRCharacterItem::characterItem(string.mid(start, end - start), parent));
+        if (end > start) {
+            const QString character = string.mid(start, end - start);
+            std::shared_ptr<QVZRItem> emoji = emojiItems ? emojiItems->itemForEmojiString(character) : nullptr;
+            if (emoji)
+                items.append(std::move(emoji));
+            else
+                items.append(QVZRCharacterItem::characterItem(character, parent));
+        }
         start = end;
     }
 }

@@ -12,8 +12,13 @@
 #include "QVZRBrowsingCommands.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRClipboardHistoryAction.h"
+#include "QVZRConfiguration.h"
 #include "QVZRDropTarget.h"
+#include "QVZREmojiCategory.h"
+#include "QVZREmojiItem.h"
+#include "QVZREmojiRule.h"
 #include "QVZRHotKeyGestures.h"
+#include "QVZRIndexScanner.h"
 #include "QVZRInputAreaView.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemListViewController.h"
@@ -25,6 +30,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -361,6 +367,46 @@ TEST_F(Browsing, EmojiWithoutTheirRuleBeeps)
 {
     controller().browsing().browseEmoji();
     EXPECT_EQ(m_beeps, 1);
+}
+
+TEST_F(Browsing, EmojiOfADisabledRuleBeepAndThoseOfAnEnabledOneAreListedLastUsedFirst)
+{
+    // The emoji rule of the shared configuration, with a category and two
+    // emoji from a scan.
+    struct Scan : QVZRIndexScanner {
+        QVZRItemList found;
+        QVZRItemList items() const override { return found; }
+        double indexingStartTimestamp() const override { return 1; }
+    };
+    QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration();
+    const auto release = qScopeGuard([this] {
+        QVZRConfiguration::releaseSharedConfiguration();
+        QVZRItemStore::setSharedStore(m_index);
+    });
+    std::shared_ptr<QVZREmojiRule> rule = QVZRIndexingRule::firstExistingRule<QVZREmojiRule>();
+    if (!rule) {
+        rule = QVZRModelObject::create<QVZREmojiRule>(
+            std::dynamic_pointer_cast<QVZRConfiguration>(QVZRItemStore::sharedStore()));
+        configuration.addIndexingRules({rule});
+    }
+    Scan scan;
+    const auto category = QVZRItem::create<QVZREmojiCategory>(rule, QStringLiteral("EmojiCategory-Smileys"),
+                                                             QStringLiteral("Smileys & Emotion"));
+    category->setInvisible(true);
+    const auto grin = QVZREmojiItem::emojiItem(category, u"😀"_qs, QStringLiteral("Grinning Face"));
+    const auto dog = QVZREmojiItem::emojiItem(category, u"🐶"_qs, QStringLiteral("Dog Face"));
+    scan.found = {category, grin, dog};
+    rule->takeItemsFromScanner(&scan);
+
+    rule->setEnabled(false);
+    controller().browsing().browseEmoji();
+    EXPECT_EQ(m_beeps, 1);
+
+    rule->setEnabled(true);
+    controller().browsing().browseEmoji();
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(list().itemListMode(), QVZRMainItemListManager::EmojiMode);
+    EXPECT_EQ(namesOf(list().items()), (QStringList{"Dog Face", "Grinning Face"}));
 }
 
 TEST_F(Browsing, ClosingTheListKeepsBrowsingAndHonoursKeepItemListOpen)

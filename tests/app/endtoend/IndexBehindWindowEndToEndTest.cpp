@@ -41,7 +41,7 @@ protected:
             ASSERT_TRUE(QVTest::writeFile(
                 homeFile(QStringLiteral("Documents/Project %1/Report %2.txt").arg(n % 50).arg(n)), ""));
         }
-        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral("Documents/Project 7/Zyxwvut Marker.txt")), "x\n"));
+        ASSERT_TRUE(QVTest::writeFile(homeFile(QStringLiteral("Documents/Project 7/Qjxzvkq Marker.txt")), "x\n"));
         ASSERT_TRUE(writeSettings({{QStringLiteral("DebugOptions"), 1}}));
     }
 
@@ -63,7 +63,7 @@ TEST_F(IndexBehindWindow, HotKeyShowsTheWindowAtOnceAndWhatWasTypedIsListedWhenT
         << "the hot keys were not registered";
     ASSERT_FALSE(bringUpTheWindow().isEmpty());
     // Typed once, right away.
-    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("zyxwvut"), 20));
+    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("qjxzvkq"), 20));
 
     // Once the index is there, a search of those seven letters lists the
     // file, and Return opens it.
@@ -75,5 +75,5 @@ TEST_F(IndexBehindWindow, HotKeyShowsTheWindowAtOnceAndWhatWasTypedIsListedWhenT
     ASSERT_TRUE(QVTest::waitUntil([&] { return QFileInfo::exists(openedFile()); }, kStepTimeoutMs))
         << "Return opened nothing in the text editor";
     EXPECT_EQ(QString::fromUtf8(QVTest::readFile(openedFile())).trimmed(),
-              homeFile(QStringLiteral("Documents/Project 7/Zyxwvut Marker.txt")));
+              homeFile(QStringLiteral("Documents/Project 7/Qjxzvkq Marker.txt")));
 }

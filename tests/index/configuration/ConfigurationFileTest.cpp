@@ -556,7 +556,7 @@ TEST_F(ConfigurationRoundTrip, FixtureFileLoadsEachEntryAsTheClassItNamesAndKeep
 			<key>aliasName</key><string>Servers</string></dict>
 		<dict><key>className</key><string>QVZRTagsRule</string>
 			<key>enabled</key><false/></dict>
-		<dict><key>className</key><string>QVZREmojiRule</string>
+		<dict><key>className</key><string>QVZRFutureRule</string>
 			<key>enabled</key><false/></dict>
 	</array>
 </dict>

@@ -202,6 +202,7 @@ TEST_F(ModelMigration, AddsTheRulesDueForTheVersionOnceForSingleInstanceKinds)
               QVZRModelObject::isModelClass(QStringLiteral("QVZRActionsRule")));
     EXPECT_FALSE(classNames(old).contains(QStringLiteral("QVZRCyberduckRule"))) << "the sites' client is missing";
     EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZRShortcutsRule")));
+    EXPECT_TRUE(classNames(old).contains(QStringLiteral("QVZREmojiRule")));
 
     // With the client of the saved sites installed, their rule joins.
     ASSERT_TRUE(QVTest::writeFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/filezilla.desktop"),

@@ -9,6 +9,7 @@
 #include "QVZRCloudFolderDescriptions.h"
 #include "QVZRDevelopmentResourcesRule.h"
 #include "QVZRDockRule.h"
+#include "QVZREmojiRule.h"
 #include "QVZREventStoreRule.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRHistoryRule.h"
@@ -76,4 +77,7 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRUserAccountsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRNetworkLocationsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRShortcutsRule, QVZRIndexingRule>();
+    QVZRModelObject::registerModelClass<QVZREmojiRule, QVZRIndexingRule>();
+    // Texts split into words and characters ask the enabled emoji rule.
+    QVZREmojiRule::installEmojiItemsFinder();
 }

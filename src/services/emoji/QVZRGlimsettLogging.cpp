@@ -1,0 +1,3 @@
+#include "QVZRGlimsettLogging.h"
+
+Q_LOGGING_CATEGORY(lcGlimsett, "zinnor.glimsett")
