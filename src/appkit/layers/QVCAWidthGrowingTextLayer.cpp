@@ -48,7 +48,7 @@ void QVCAWidthGrowingTextLayer::setTextRect(const QRectF &rect, bool animate)
 {
     if (animate)
         QVLayer::animate(QStringLiteral("textRect"), presentationValueForKey(QStringLiteral("textRect")), rect,
-                         animationDuration, QEasingCurve::InOutQuad);
+                         animationDuration, easeInEaseOut());
     else
         setTextRect(rect);
 }
@@ -66,7 +66,7 @@ void QVCAWidthGrowingTextLayer::setPosition(const QPointF &position, bool animat
     m_positionAnimation->setStartValue(from);
     m_positionAnimation->setEndValue(position);
     m_positionAnimation->setDuration(animationDuration);
-    m_positionAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    m_positionAnimation->setEasingCurve(easeInEaseOut());
     QVariantAnimation *animation = m_positionAnimation;
     connect(animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setPos(value.toPointF()); });

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 #include <QVariantAnimation>
+#include <cmath>
 #include <functional>
 
 QVLayer::QVLayer(QGraphicsItem *parent) : QGraphicsObject(parent) { }
@@ -12,6 +13,13 @@ QVLayer::~QVLayer()
 {
     for (const QPointer<QVariantAnimation> &animation : std::as_const(m_animations))
         delete animation.data();
+}
+
+QEasingCurve QVLayer::easeInEaseOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
 }
 
 void QVLayer::setBounds(const QRectF &bounds)
@@ -50,13 +58,23 @@ void QVLayer::animate(const QString &key, const QVariant &from, const QVariant &
 {
     setValueForKey(key, to);
     auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
+    // Whole numbers (counts) run through the doubles between them and are
+    // shown cut to whole numbers of their own type.
+    const int type = to.typeId();
+    const bool whole = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
+        || type == QMetaType::ULongLong;
+    animation->setStartValue(whole ? QVariant(from.toDouble()) : from);
+    animation->setEndValue(whole ? QVariant(to.toDouble()) : to);
     animation->setDuration(durationMilliseconds);
     animation->setEasingCurve(curve);
     m_running.insert(key, from);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, key](const QVariant &value) {
-        m_running.insert(key, value);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, key, whole, type](const QVariant &value) {
+        QVariant running = value;
+        if (whole) {
+            running = QVariant(std::trunc(value.toDouble()));
+            running.convert(QMetaType(type));
+        }
+        m_running.insert(key, running);
         if (needsDisplayForKey(key))
             update();
     });

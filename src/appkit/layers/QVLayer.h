@@ -33,6 +33,10 @@ public:
     explicit QVLayer(QGraphicsItem *parent = nullptr);
     ~QVLayer() override;
 
+    // The standard curve of the layers' animations: slow at both ends (the
+    // cubic Bézier curve through (0.42, 0) and (0.58, 1)).
+    static QEasingCurve easeInEaseOut();
+
     // The layer's own rectangle, in its coordinates (y grows downward).
     QRectF bounds() const { return m_bounds; }
     void setBounds(const QRectF &bounds);
@@ -55,7 +59,7 @@ public:
     // type: numbers, points, rectangles, colours); the model value becomes
     // `to` at once. Replaces a running animation of the key.
     void animate(const QString &key, const QVariant &from, const QVariant &to, int durationMilliseconds,
-                 const QEasingCurve &curve = QEasingCurve::InOutQuad);
+                 const QEasingCurve &curve = easeInEaseOut());
     bool isAnimating(const QString &key) const;
 
     // The keys whose change repaints the layer (here: the background colour

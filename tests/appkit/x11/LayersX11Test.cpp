@@ -9,6 +9,7 @@
 #include "QVCAVerticallyCenteredTextLayer.h"
 #include "QVCAWidthGrowingTextLayer.h"
 #include "QVFont.h"
+#include "TestSupport.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -259,9 +260,18 @@ TEST(LayersX11, AnimationsPaintRunningValuesAndEndOnTheModelValue)
     EXPECT_EQ(label.presentationValueForKey(QStringLiteral("textRect")).toRectF(), QRectF(0, 0, 80, 10));
     EXPECT_EQ(label.pos(), QPointF(30, 0));
 
-    // Setting a value during an animation ends it with that value.
+    // A count runs through the whole numbers between; setting a value
+    // during an animation ends it with that value.
     QVCACounterLayer counter;
-    counter.animate(QStringLiteral("count"), qulonglong(0), qulonglong(1000), 10000);
+    counter.animate(QStringLiteral("count"), qulonglong(0), qulonglong(1000), 20000);
+    EXPECT_EQ(counter.count(), 1000u);
+    QVariant running;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        running = counter.presentationValueForKey(QStringLiteral("count"));
+        return running.toULongLong() > 0;
+    }, 10000));
+    EXPECT_EQ(running.typeId(), QMetaType::ULongLong);
+    EXPECT_LT(running.toULongLong(), 1000u);
     counter.setCount(7);
     EXPECT_FALSE(counter.isAnimating(QStringLiteral("count")));
     EXPECT_EQ(counter.presentationValueForKey(QStringLiteral("count")).toULongLong(), 7u);
