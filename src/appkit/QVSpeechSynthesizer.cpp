@@ -1,6 +1,7 @@
 #include "QVSpeechSynthesizer.h"
 
 #include "QVAppKitLogging.h"
+#include "QVNotificationCenter.h"
 
 #include <QMetaObject>
 
@@ -29,7 +30,20 @@ SPDConnection *asConnection(void *connection)
 
 QVSpeechSynthesizer &QVSpeechSynthesizer::sharedSpeechSynthesizer()
 {
-    static QVSpeechSynthesizer *synthesizer = new QVSpeechSynthesizer;
+    static QVSpeechSynthesizer *synthesizer = [] {
+        auto *made = new QVSpeechSynthesizer;
+        connect(made, &QVSpeechSynthesizer::didFinishSpeaking, made, [made] {
+            QVNotificationCenter::defaultCenter().post(didFinishSpeakingNotification, made);
+        });
+        return made;
+    }();
+    // Set before the post: an observer may ask for the synthesizer again.
+    static bool announced = false;
+    if (!announced) {
+        announced = true;
+        QVNotificationCenter::defaultCenter().post(didCreateSharedSpeechSynthesizerNotification,
+                                                   &QVSpeechSynthesizer::staticMetaObject);
+    }
     return *synthesizer;
 }
 

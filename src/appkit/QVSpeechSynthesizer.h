@@ -3,7 +3,7 @@
 // and the main window's speech of the selected item use it. Stopping cancels
 // what this connection said, never what other programs say (a screen reader
 // goes on). When an utterance ends or is cancelled, didFinishSpeaking is
-// emitted on the main thread.
+// emitted on the main thread and the finish notification posted.
 //
 // Without a speech dispatcher to connect to (SPEECHD_ADDRESS, else the
 // user's default socket), speaking fails: the caller beeps, and "Speech is
@@ -17,6 +17,15 @@ class QVSpeechSynthesizer : public QObject
 {
     Q_OBJECT
 public:
+    // Posted once, when the shared synthesizer has just been made (object:
+    // &QVSpeechSynthesizer::staticMetaObject), and whenever it finished
+    // speaking, successfully or not (object: the synthesizer). Windows that
+    // show a speaking state listen for them.
+    static inline const QString didCreateSharedSpeechSynthesizerNotification =
+        QStringLiteral("QVDidCreateSharedSpeechSynthesizerNotification");
+    static inline const QString didFinishSpeakingNotification =
+        QStringLiteral("QVSharedSpeechSynthesizerDidFinishSpeakingNotification");
+
     static QVSpeechSynthesizer &sharedSpeechSynthesizer();
     ~QVSpeechSynthesizer() override;
 

@@ -4,6 +4,7 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 #include "QVUserDefaults.h"
+#include "QVWindowEffects.h"
 #include "QVX11Keyboard.h"
 #include "QVZRAppLogging.h"
 #include "QVZRWindow.h"
@@ -440,4 +441,10 @@ void QVZRMainWindowManager::setZinnorWindowWidth(double width)
 {
     if (m_window)
         m_window->resizeTo(width);
+}
+
+void QVZRMainWindowManager::setZinnorWindowBackgroundBlurRadius(double radius)
+{
+    if (m_window)
+        setPrivateWindowBackgroundBlurRadius(m_window, int(radius));
 }

@@ -116,6 +116,7 @@ public:
 
     // The width that the "set-frame" command URL asks for.
     void setZinnorWindowWidth(double width);
+    void setZinnorWindowBackgroundBlurRadius(double radius) override;
 
 protected:
     bool event(QEvent *event) override;

@@ -79,6 +79,12 @@ void QVZRMainScriptingWindow::setZinnorWindowWidth(double width)
         manager->setZinnorWindowWidth(width);
 }
 
+void QVZRMainScriptingWindow::setZinnorWindowBackgroundBlurRadius(double radius)
+{
+    if (QVZRMainWindowManager *manager = QVZRMainWindowManager::existingWindowManager())
+        manager->setZinnorWindowBackgroundBlurRadius(radius);
+}
+
 void QVZRMainScriptingWindow::showZinnorHelp()
 {
     QVZRHelpManager::showHelpWithAnchor();

@@ -22,5 +22,6 @@ public:
     void openItem(const std::shared_ptr<QVZRItem> &item, const std::shared_ptr<QVZRItem> &argument) override;
     void preventHidingZinnorForCurrentAction() override;
     void setZinnorWindowWidth(double width) override;
+    void setZinnorWindowBackgroundBlurRadius(double radius) override;
     void showZinnorHelp() override;
 };

@@ -13,6 +13,7 @@
 #include "QVSingleLineTextField.h"
 #include "QVSystemAlert.h"
 #include "QVUserDefaults.h"
+#include "QVWindowEffects.h"
 #include "QVX11RawInput.h"
 #include "QVZRAppLogging.h"
 #include "QVZRApplicationKeyUp.h"
@@ -471,6 +472,7 @@ void QVZRWindow::setThemeWithOptions(std::shared_ptr<QVZRTheme> theme, bool disp
 
 void QVZRWindow::themeDidChange(bool display, bool setDefaultWidth, bool setDefaultPosition)
 {
+    setPrivateWindowShadowStyle(this, m_theme->windowShadowStyle());
     m_inputAreaView->setTheme(m_theme);
     updateInputAreaViewHeight();
     m_backgroundView->themeDidChange();

@@ -61,6 +61,10 @@ public:
     // Hides the main window; there is none to hide by default.
     virtual void hideZinnorWindow() { }
 
+    // Blurs what lies behind the main window's background (the radius is
+    // truncated to whole points; 0 removes the blur); nothing by default.
+    virtual void setZinnorWindowBackgroundBlurRadius(double radius) { Q_UNUSED(radius) }
+
     // What the application object and the start-up ask of the main window.
     // There is no window by default: nothing is shown or hidden, and the
     // window is never visible or key.

@@ -172,6 +172,18 @@ TEST_F(WindowTest, ThemeChangesResizeOrMoveOnlyWhenTheirDefaultsDiffer)
     EXPECT_EQ(window().frameRect().x(), 0.3 * (1440 - 720));
 }
 
+TEST_F(WindowTest, TheThemesShadowStyleZeroTakesTheShadowAway)
+{
+    EXPECT_FALSE(window().windowFlags().testFlag(Qt::NoDropShadowWindowHint)) << "the base theme's style 2";
+    QVariantMap values = themeValues();
+    values.insert(QStringLiteral("windowShadowStyle"), 0);
+    window().setTheme(userTheme(QStringLiteral("Flat"), values));
+    EXPECT_TRUE(window().windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    values.insert(QStringLiteral("windowShadowStyle"), 1);
+    window().setTheme(userTheme(QStringLiteral("Shaded"), values));
+    EXPECT_FALSE(window().windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+}
+
 TEST_F(WindowTest, FadesInOverThreeTicksAndOutOverSevenThenOrdersOut)
 {
     defaults().setInteger(2, QStringLiteral("_AutohideAnimation"));

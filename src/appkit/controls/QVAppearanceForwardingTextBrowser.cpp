@@ -1,0 +1,53 @@
+#include "QVAppearanceForwardingTextBrowser.h"
+
+#include "QVWindowExtensions.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+QVAppearanceForwardingTextBrowser::QVAppearanceForwardingTextBrowser(QWidget *parent) : QTextBrowser(parent)
+{
+    setOpenExternalLinks(false);
+}
+
+void QVAppearanceForwardingTextBrowser::setAppearanceStyleSheets(const QString &aqua, const QString &darkAqua)
+{
+    m_aqua = aqua;
+    m_darkAqua = darkAqua;
+    m_forwarded.clear();
+    forwardAppearance();
+}
+
+void QVAppearanceForwardingTextBrowser::setPageHtml(const QString &html)
+{
+    m_html = html;
+    m_forwarded.clear();
+    forwardAppearance();
+}
+
+QString QVAppearanceForwardingTextBrowser::appearanceName() const
+{
+    return effectiveAppearanceIsDark(this) ? QStringLiteral("dark-aqua") : QStringLiteral("aqua");
+}
+
+void QVAppearanceForwardingTextBrowser::forwardAppearance()
+{
+    const QString name = appearanceName();
+    if (name == m_forwarded)
+        return;
+    m_forwarded = name;
+    const int scrolled = verticalScrollBar()->value();
+    // The default style sheet applies to HTML set after it.
+    document()->setDefaultStyleSheet(name == QLatin1String("dark-aqua") ? m_darkAqua : m_aqua);
+    setHtml(m_html);
+    verticalScrollBar()->setValue(scrolled);
+    emit appearanceForwarded(name);
+}
+
+void QVAppearanceForwardingTextBrowser::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange
+        || event->type() == QEvent::ThemeChange)
+        forwardAppearance();
+}

@@ -1,0 +1,14 @@
+#include "QVWindowMovingImageView.h"
+
+#include <QMouseEvent>
+#include <QWindow>
+
+void QVWindowMovingImageView::mousePressEvent(QMouseEvent *event)
+{
+    QWindow *handle = window()->windowHandle();
+    if (event->button() == Qt::LeftButton && handle && handle->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QVZRImageView::mousePressEvent(event);
+}
