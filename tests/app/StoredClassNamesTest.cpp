@@ -9,8 +9,10 @@
 #include "QVZRContactsRule.h"
 #include "QVZRDockScanner.h"
 #include "QVZREventStoreRule.h"
+#include "QVZREventStoreScanner.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRCalendarTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
 #include "QVZRChromeTopSitesScanner.h"
 #include "QVZRClipboardHistoryAction.h"
@@ -34,6 +36,7 @@
 #include "QVZRStoredClassNames.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagAction.h"
+#include "QVZRTextInputActions.h"
 #include "QVZRThemesScanner.h"
 #include "QVZRURLTextInputHandler.h"
 #include "QVZRUserAccountScanner.h"
@@ -50,6 +53,8 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
         {QVZRStoredClassNames::CalculatorAction, QVZRCalculatorAction::staticClassName()},
         {QVZRStoredClassNames::CalculatorTextInputHandler, QVZRCalculatorTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::CalendarTextInputHandler, QVZRCalendarTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::AddReminderAction, QVZRAddReminderAction::staticClassName()},
         {QVZRStoredClassNames::ChromeBookmarkScanner, QVZRChromeBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeHistoryScanner, QVZRChromeHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
@@ -58,6 +63,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::CalendarsRule, QVZRCalendarsRule::staticClassName()},
         {QVZRStoredClassNames::ReminderListsRule, QVZRReminderListsRule::staticClassName()},
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
+        {QVZRStoredClassNames::EventStoreScanner, QVZREventStoreScanner::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxHistoryScanner, QVZRFirefoxHistoryScanner::staticClassName()},
@@ -125,6 +131,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRSnippetsScanner::staticClassName(),
         QVZRMountedVolumeScanner::staticClassName(),
         QVZRDockScanner::staticClassName(),
+        QVZREventStoreScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

@@ -9,6 +9,7 @@
 #include "QVZRCyberduckScanner.h"
 #include "QVZRDevelopmentResourceScanner.h"
 #include "QVZRDockScanner.h"
+#include "QVZREventStoreScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingCenter.h"
@@ -73,6 +74,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRSnippetsScanner>();
     QVZRRegisterIndexScannerClass<QVZRMountedVolumeScanner>();
     QVZRRegisterIndexScannerClass<QVZRDockScanner>();
+    QVZRRegisterIndexScannerClass<QVZREventStoreScanner>();
     QVZRRegisterIndexScannerClass<QVZRDevelopmentResourceScanner>();
     QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
     // The browsers' bookmarks, history and lists.

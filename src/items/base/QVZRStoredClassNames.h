@@ -51,7 +51,6 @@ inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    EventStoreScanner,
     ShortcutsScanner,
     WorkflowScanner,
 };
@@ -104,7 +103,6 @@ inline constexpr Name ActionsWithoutClass[] = {
 // actionHandlerClassForMultipleSelection(), the workflow kind of service
 // items) and that have no class here: the handler factory or the item
 // registry answers null for them and the caller goes on without.
-inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name EmojiItem{"QVZREmojiItem"};
@@ -114,8 +112,8 @@ inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"}
 inline constexpr Name WorkflowServiceItem{"QVZRWorkflowServiceItem"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
-    CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,
-    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler, WorkflowServiceItem,
+    CharacterTextInputHandler,    ColorTextInputHandler,     EmojiItem,           GenericTextInputHandler,
+    ScriptActionTextInputHandler, SpotlightTextInputHandler, WorkflowServiceItem,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -127,11 +125,13 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // calendars and reminder-lists rules.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
+inline constexpr Name AddReminderAction{"QVZRAddReminderAction"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
 inline constexpr Name AddressBookScanner{"QVZRAddressBookScanner"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
+inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
 inline constexpr Name ChromeHistoryScanner{"QVZRChromeHistoryScanner"};
