@@ -3,6 +3,7 @@
 #include "QVZRAppendTextInputHandler.h"
 #include "QVZRArithmeticExpressionParser.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRCalendarTextInputHandler.h"
 #include "QVZRNewFolderTextInputHandler.h"
 #include "QVZRPostRequestPage.h"
 #include "QVZRRenameTextInputHandler.h"
@@ -19,6 +20,8 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassNam
 {
     if (className == QVZRCalculatorTextInputHandler::staticClassName())
         return std::make_shared<QVZRCalculatorTextInputHandler>(item);
+    if (className == QVZRCalendarTextInputHandler::staticClassName())
+        return std::make_shared<QVZRCalendarTextInputHandler>(item);
     if (className == QVZRURLTextInputHandler::staticClassName()) {
         // A URL item's handler edits its address; the Open Location action's
         // starts empty.

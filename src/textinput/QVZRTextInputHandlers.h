@@ -1,5 +1,6 @@
 // The text input library's handler factory: makes the handlers of this
-// library by class name (the item handler, the calculator, Open Location,
+// library by class name (the item handler, the calculator, the calendar
+// input, Open Location,
 // the search templates' input and the web searches with suggestions) and the calculator and Open Location inputs preset with text,
 // the handlers of the main window's item commands (rename, new folder,
 // appending and prepending text, shell commands),

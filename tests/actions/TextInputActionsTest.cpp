@@ -1,11 +1,13 @@
 // The entrances to text inputs: the Calculator with its history, Open
 // Location, Search in Spotlight and Add Reminder.
 #include "ActionsTestSupport.h"
+#include "QVEventStore.h"
 #include "QVZRBuiltInActions.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorHistory.h"
 #include "QVZRCalculatorHistoryItem.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRCalendarTextInputHandler.h"
 #include "QVZRItemFactories.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTextInputActions.h"
@@ -114,6 +116,35 @@ TEST_F(TextInputActions, AddReminderTakesItsListsNameAndStartsWithoutTheSentText
               QVZRActionResponseEnterText);
     EXPECT_TRUE(add->defaultTextInputHandler()->textInputHistory().isEmpty());
     EXPECT_TRUE(add->defaultTextInputHandler()->textInputHistoryString().isEmpty());
+}
+
+TEST_F(TextInputActions, AddReminderTypesIntoTheServicesOwnListElseTheFirstWritableOne)
+{
+    QVZRInstallTextInputHandlers();
+    const QString folder = QDir::homePath() + QStringLiteral("/.calendars/shopping");
+    ASSERT_TRUE(QVTest::writeFile(folder + QStringLiteral("/1.ics"),
+                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:1\r\nEND:VTODO\r\n"
+                                  "END:VCALENDAR\r\n"));
+    ASSERT_TRUE(QVTest::writeFile(folder + QStringLiteral("/displayname"), "Shopping"));
+    const auto handlerOf = [this] {
+        const auto add = QVZRAction::actionWithParent<QVZRAddReminderAction>(rule);
+        EXPECT_EQ(add->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseEnterText);
+        return std::dynamic_pointer_cast<QVZRCalendarTextInputHandler>(add->defaultTextInputHandler());
+    };
+    const auto first = handlerOf();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isParsingReminderInput());
+    EXPECT_EQ(first->calendarUID(), folder);
+    EXPECT_EQ(first->textInputTitle(), QStringLiteral("New Reminder in “Shopping”"));
+
+    // The calendar service's own list comes first.
+    const QString tasks = QVEventStore::serviceDataFolder() + QStringLiteral("/tasks/system/tasks.ics");
+    ASSERT_TRUE(QVTest::writeFile(tasks, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n"));
+    const auto builtIn = handlerOf();
+    ASSERT_TRUE(builtIn);
+    EXPECT_EQ(builtIn->calendarUID(), QStringLiteral("system-task-list"));
+    QDir(folder).removeRecursively();
+    QDir(QVEventStore::serviceDataFolder()).removeRecursively();
 }
 
 } // namespace

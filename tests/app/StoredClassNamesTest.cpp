@@ -9,8 +9,10 @@
 #include "QVZRContactsRule.h"
 #include "QVZRDockScanner.h"
 #include "QVZREventStoreRule.h"
+#include "QVZREventStoreScanner.h"
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
+#include "QVZRCalendarTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
 #include "QVZRChromeTopSitesScanner.h"
 #include "QVZRClipboardHistoryAction.h"
@@ -36,6 +38,7 @@
 #include "QVZRStoredClassNames.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagAction.h"
+#include "QVZRTextInputActions.h"
 #include "QVZRThemesScanner.h"
 #include "QVZRURLTextInputHandler.h"
 #include "QVZRUserAccountScanner.h"
@@ -52,6 +55,8 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::BookmarksRule, QVZRBookmarksRule::staticClassName()},
         {QVZRStoredClassNames::CalculatorAction, QVZRCalculatorAction::staticClassName()},
         {QVZRStoredClassNames::CalculatorTextInputHandler, QVZRCalculatorTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::CalendarTextInputHandler, QVZRCalendarTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::AddReminderAction, QVZRAddReminderAction::staticClassName()},
         {QVZRStoredClassNames::ChromeBookmarkScanner, QVZRChromeBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeHistoryScanner, QVZRChromeHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::ChromeTopSitesScanner, QVZRChromeTopSitesScanner::staticClassName()},
@@ -62,6 +67,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::EjectAction, QVZREjectAction::staticClassName()},
         {QVZRStoredClassNames::EmojiRule, QVZREmojiRule::staticClassName()},
         {QVZRStoredClassNames::EmojiScanner, QVZREmojiScanner::staticClassName()},
+        {QVZRStoredClassNames::EventStoreScanner, QVZREventStoreScanner::staticClassName()},
         {QVZRStoredClassNames::FileScanner, QVZRFileScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxBookmarkScanner, QVZRFirefoxBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::FirefoxHistoryScanner, QVZRFirefoxHistoryScanner::staticClassName()},
@@ -131,6 +137,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRMountedVolumeScanner::staticClassName(),
         QVZRDockScanner::staticClassName(),
         QVZREmojiScanner::staticClassName(),
+        QVZREventStoreScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

@@ -209,6 +209,41 @@ TEST_F(DateParserTest, ReadsWeekdaysAndRelativeDays)
               "2024-09-03 00:00 -> 2024-09-04 00:00 all-day");
 }
 
+TEST_F(DateParserTest, ConnectingWordsBetweenPartsReadAsWithoutThem)
+{
+    const struct
+    {
+        const char16_t *phrase;
+        const char16_t *plain;
+    } cases[] = {
+        {u"tomorrow at 5pm", u"tomorrow 5pm"},
+        {u"noon", u"12:00"},
+        {u"tomorrow noon", u"tomorrow 12:00"},
+        {u"next friday at 10:30", u"next friday 10:30"},
+        {u"am Montag um 14 Uhr", u"montag 14 uhr"},
+        {u"morgen um 9", u"morgen 9"},
+        {u"明日の午後3時", u"明日 午後3時"},
+        {u"明日 10時から12時", u"明日 10時-12時"},
+    };
+    for (const auto &test : cases) {
+        const QString phrase = QString::fromUtf16(test.phrase);
+        const std::string expected = first(QString::fromUtf16(test.plain), wednesday);
+        EXPECT_NE(expected, "none") << phrase.toStdString();
+        EXPECT_EQ(first(phrase, wednesday), expected) << phrase.toStdString();
+    }
+    EXPECT_EQ(first(QStringLiteral("tomorrow at 5pm"), wednesday), "2024-06-13 17:00 -> 2024-06-13 18:00");
+    EXPECT_EQ(first(QString::fromUtf16(u"明日 10時から12時"), wednesday), "2024-06-13 10:00 -> 2024-06-13 12:00");
+    // A duration alone is read where the paths take one, as reminders do.
+    const QVDateParser durations(QVariantMap{{QVDateParserTodayDateKeys, wednesday},
+                                             {QVDateParserResultPaths, QVariantMap{{QStringLiteral("drs"), 1}}}});
+    const QStringList inThreeDays = describe(durations.parseFromString(QStringLiteral("in 3 days")));
+    EXPECT_FALSE(inThreeDays.isEmpty());
+    EXPECT_EQ(inThreeDays, describe(durations.parseFromString(QStringLiteral("3 days"))));
+    // A connecting word is no part of its own.
+    for (const char16_t *text : {u"at", u"tomorrow at", u"um", u"の", u"afternoon"})
+        EXPECT_EQ(first(QString::fromUtf16(text), wednesday), "none") << QString::fromUtf16(text).toStdString();
+}
+
 TEST_F(DateParserTest, TodaysOwnWeekdayIsAWeekAwayEitherWay)
 {
     const QDateTime friday = berlin(2024, 6, 14, 10);

@@ -10,6 +10,7 @@
 #include "QVZRDevelopmentResourceScanner.h"
 #include "QVZRDockScanner.h"
 #include "QVZREmojiScanner.h"
+#include "QVZREventStoreScanner.h"
 #include "QVZREngineAppInfoCache.h"
 #include "QVZREngineIndexObserverFactory.h"
 #include "QVZREngineIndexingCenter.h"
@@ -74,6 +75,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRSnippetsScanner>();
     QVZRRegisterIndexScannerClass<QVZRMountedVolumeScanner>();
     QVZRRegisterIndexScannerClass<QVZRDockScanner>();
+    QVZRRegisterIndexScannerClass<QVZREventStoreScanner>();
     QVZRRegisterIndexScannerClass<QVZRDevelopmentResourceScanner>();
     QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
     // The browsers' bookmarks, history and lists.

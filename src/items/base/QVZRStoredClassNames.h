@@ -52,7 +52,6 @@ inline constexpr Name SnippetsScanner{"QVZRSnippetsScanner"};
 inline constexpr Name WorkflowScanner{"QVZRWorkflowScanner"};
 
 inline constexpr Name ScannersWithoutClass[] = {
-    EventStoreScanner,
     ShortcutsScanner,
     WorkflowScanner,
 };
@@ -105,7 +104,6 @@ inline constexpr Name ActionsWithoutClass[] = {
 // actionHandlerClassForMultipleSelection()) and that have no class here: the
 // handler factory or the item registry answers null for them and the caller
 // goes on without.
-inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
@@ -113,8 +111,8 @@ inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHan
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
-    CalendarTextInputHandler, CharacterTextInputHandler,    ColorTextInputHandler,
-    GenericTextInputHandler,  ScriptActionTextInputHandler, SpotlightTextInputHandler,
+    CharacterTextInputHandler,    ColorTextInputHandler,     GenericTextInputHandler,
+    ScriptActionTextInputHandler, SpotlightTextInputHandler,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -126,11 +124,13 @@ inline constexpr Name OtherClassesWithoutClass[] = {
 // calendars and reminder-lists rules, the service items their workflow kind.
 inline constexpr Name ActionScanner{"QVZRActionScanner"};
 inline constexpr Name ActionsRule{"QVZRActionsRule"};
+inline constexpr Name AddReminderAction{"QVZRAddReminderAction"};
 inline constexpr Name AddSnippetAction{"QVZRAddSnippetAction"};
 inline constexpr Name AddressBookScanner{"QVZRAddressBookScanner"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
+inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
 inline constexpr Name ChromeHistoryScanner{"QVZRChromeHistoryScanner"};

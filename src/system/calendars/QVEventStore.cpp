@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
+#include <QTimeZone>
+#include <QUuid>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -262,15 +265,15 @@ QVError serviceError(const QString &description)
 
 // Opens the source in the service: the object path and bus name of its
 // calendar, which is then opened.
-bool openServiceCalendar(const QString &sourceUid, QVEventStoreEntityType type, QString *path, QString *name,
-                         QVError *error)
+bool openServiceCalendar(QDBusConnection bus, const QString &sourceUid, QVEventStoreEntityType type, QString *path,
+                         QString *name, QVError *error)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
         serviceName, QStringLiteral("/org/gnome/evolution/dataserver/CalendarFactory"),
         QStringLiteral("org.gnome.evolution.dataserver.CalendarFactory"),
         isServiceTaskList(type) ? QStringLiteral("OpenTaskList") : QStringLiteral("OpenCalendar"));
     call << sourceUid;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, serviceTimeout);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, serviceTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) {
         QVSetError(error, serviceError(reply.errorMessage().isEmpty() ? QStringLiteral("The calendar could not be opened")
                                                                       : reply.errorMessage()));
@@ -281,7 +284,7 @@ bool openServiceCalendar(const QString &sourceUid, QVEventStoreEntityType type, 
     *name = reply.arguments().at(1).toString();
     QDBusMessage open = QDBusMessage::createMethodCall(*name, *path, QStringLiteral("org.gnome.evolution.dataserver.Calendar"),
                                                        QStringLiteral("Open"));
-    const QDBusMessage opened = QDBusConnection::sessionBus().call(open, QDBus::Block, serviceTimeout);
+    const QDBusMessage opened = bus.call(open, QDBus::Block, serviceTimeout);
     if (opened.type() != QDBusMessage::ReplyMessage) {
         QVSetError(error, serviceError(opened.errorMessage()));
         return false;
@@ -289,17 +292,17 @@ bool openServiceCalendar(const QString &sourceUid, QVEventStoreEntityType type, 
     return true;
 }
 
-bool callService(const QString &sourceUid, QVEventStoreEntityType type, const QString &method,
+bool callService(QDBusConnection bus, const QString &sourceUid, QVEventStoreEntityType type, const QString &method,
                  const QVariantList &arguments, QVError *error)
 {
     QString path;
     QString name;
-    if (!openServiceCalendar(sourceUid, type, &path, &name, error))
+    if (!openServiceCalendar(bus, sourceUid, type, &path, &name, error))
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(name, path, QStringLiteral("org.gnome.evolution.dataserver.Calendar"),
                                                        method);
     call.setArguments(arguments);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, serviceTimeout);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, serviceTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         QVSetError(error, serviceError(reply.errorMessage()));
         return false;
@@ -312,9 +315,22 @@ bool callService(const QString &sourceUid, QVEventStoreEntityType type, const QS
 // ---------------------------------------------------------------------------
 // The calendar service.
 
+QVCalendarService::QVCalendarService() = default;
+
+QVCalendarService::QVCalendarService(const QDBusConnection &bus)
+    : m_bus(std::make_unique<QDBusConnection>(bus))
+{ }
+
+QVCalendarService::~QVCalendarService() = default;
+
+QDBusConnection QVCalendarService::bus() const
+{
+    return m_bus ? *m_bus : QDBusConnection::sessionBus();
+}
+
 bool QVCalendarService::isAvailable() const
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = this->bus();
     if (!bus.isConnected() || !bus.interface())
         return false;
     if (bus.interface()->isServiceRegistered(serviceName).value())
@@ -325,14 +341,14 @@ bool QVCalendarService::isAvailable() const
 bool QVCalendarService::modifyObject(const QString &sourceUid, QVEventStoreEntityType type, const QByteArray &object,
                                      QVError *error)
 {
-    return callService(sourceUid, type, QStringLiteral("ModifyObjects"),
+    return callService(bus(), sourceUid, type, QStringLiteral("ModifyObjects"),
                        {QStringList{QString::fromUtf8(object)}, QStringLiteral("this"), 0u}, error);
 }
 
 bool QVCalendarService::createObject(const QString &sourceUid, QVEventStoreEntityType type, const QByteArray &object,
                                      QVError *error)
 {
-    return callService(sourceUid, type, QStringLiteral("CreateObjects"), {QStringList{QString::fromUtf8(object)}, 0u},
+    return callService(bus(), sourceUid, type, QStringLiteral("CreateObjects"), {QStringList{QString::fromUtf8(object)}, 0u},
                        error);
 }
 
@@ -522,4 +538,209 @@ bool QVEventStore::saveReminderCompletion(const QString &identifier, const QDate
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// New items.
+
+namespace {
+
+// A text value with the characters iCalendar reserves escaped, on one line.
+QByteArray escapedText(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u';' || c == u',')
+            escaped.append(u'\\').append(c);
+        else if (c == u'\n')
+            escaped.append(QStringLiteral("\\n"));
+        else if (c == u'\r' || (c.unicode() < 0x20 && c != u'\t'))
+            continue;
+        else
+            escaped.append(c);
+    }
+    return escaped.toUtf8();
+}
+
+QByteArray utcText(const QDateTime &date)
+{
+    return date.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+}
+
+QByteArray dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+}
+
+// A duration of iCalendar: "-PT15M", "PT0S", "-P2D".
+QByteArray durationText(qint64 seconds)
+{
+    QByteArray text = seconds < 0 ? "-P" : "P";
+    qint64 rest = seconds < 0 ? -seconds : seconds;
+    if (rest == 0)
+        return "PT0S";
+    if (rest % 86400 == 0)
+        return text + QByteArray::number(rest / 86400) + 'D';
+    if (rest >= 86400) {
+        text += QByteArray::number(rest / 86400) + 'D';
+        rest %= 86400;
+    }
+    text += 'T';
+    if (rest >= 3600) {
+        text += QByteArray::number(rest / 3600) + 'H';
+        rest %= 3600;
+    }
+    if (rest >= 60) {
+        text += QByteArray::number(rest / 60) + 'M';
+        rest %= 60;
+    }
+    if (rest > 0)
+        text += QByteArray::number(rest) + 'S';
+    return text;
+}
+
+// Lines longer than 75 octets are folded, never inside a UTF-8 sequence.
+void appendLine(QByteArray &text, const QByteArray &line)
+{
+    qsizetype start = 0;
+    bool first = true;
+    while (start < line.size()) {
+        qsizetype length = std::min<qsizetype>(first ? 75 : 74, line.size() - start);
+        while (start + length < line.size() && (uchar(line.at(start + length)) & 0xC0) == 0x80)
+            --length;
+        if (!first)
+            text += ' ';
+        text += line.mid(start, length) + "\r\n";
+        start += length;
+        first = false;
+    }
+}
+
+QByteArray wrappedInCalendar(const QByteArray &component)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zinnor//Calendar Input//EN\r\n" + component
+           + "END:VCALENDAR\r\n";
+}
+
+bool writeNewFile(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
+                  QVError *error)
+{
+    QFile file(path);
+    // Never over an existing file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !file.setPermissions(permissions)
+        || file.write(data) != data.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        if (file.isOpen()) {
+            file.close();
+            file.remove();
+        }
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 6, reason));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray QVEventStore::componentText(QVEventStoreNewItem &item)
+{
+    if (item.uid.isEmpty())
+        item.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const bool task = item.type == QVEventStoreEntityType::Reminder;
+    const QByteArray kind = task ? "VTODO" : "VEVENT";
+    QByteArray text;
+    appendLine(text, "BEGIN:" + kind);
+    appendLine(text, "UID:" + escapedText(item.uid));
+    appendLine(text, "DTSTAMP:" + utcText(QDateTime::currentDateTimeUtc()));
+    appendLine(text, "CREATED:" + utcText(QDateTime::currentDateTimeUtc()));
+    appendLine(text, "SUMMARY:" + escapedText(item.title));
+    if (task) {
+        appendLine(text, "STATUS:NEEDS-ACTION");
+        if (item.priority > 0)
+            appendLine(text, "PRIORITY:" + QByteArray::number(std::clamp(item.priority, 1, 9)));
+        if (item.dueDate.isValid())
+            appendLine(text, "DUE:" + utcText(item.dueDate));
+    } else {
+        if (!item.location.isEmpty())
+            appendLine(text, "LOCATION:" + escapedText(item.location));
+        if (item.allDay) {
+            const QDate first = item.startDate.toLocalTime().date();
+            QDate end = item.endDate.isValid() ? item.endDate.toLocalTime().date() : first.addDays(1);
+            if (end <= first)
+                end = first.addDays(1);
+            appendLine(text, "DTSTART;VALUE=DATE:" + dateText(first));
+            appendLine(text, "DTEND;VALUE=DATE:" + dateText(end));
+        } else {
+            appendLine(text, "DTSTART:" + utcText(item.startDate));
+            if (item.endDate.isValid())
+                appendLine(text, "DTEND:" + utcText(item.endDate));
+        }
+    }
+    const auto appendAlarm = [&](const QByteArray &trigger) {
+        appendLine(text, "BEGIN:VALARM");
+        appendLine(text, "ACTION:DISPLAY");
+        appendLine(text, "DESCRIPTION:" + escapedText(item.title));
+        appendLine(text, trigger);
+        appendLine(text, "END:VALARM");
+    };
+    for (const qint64 offset : item.relativeAlarms)
+        appendAlarm("TRIGGER:" + durationText(offset));
+    for (const QDateTime &date : item.absoluteAlarms)
+        appendAlarm("TRIGGER;VALUE=DATE-TIME:" + utcText(date));
+    appendLine(text, "END:" + kind);
+    return text;
+}
+
+QString QVEventStore::handOverFolder()
+{
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(runtime))
+        runtime = QDir::tempPath();
+    return runtime + QStringLiteral("/zinnor-calendar");
+}
+
+bool QVEventStore::saveNewItem(const QString &calendarIdentifier, QVEventStoreNewItem item, QString *handOverFile,
+                               QVError *error) const
+{
+    if (handOverFile)
+        handOverFile->clear();
+    const std::optional<QVEventStoreCalendar> calendar = calendarWithIdentifier(calendarIdentifier);
+    if (!calendar) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 3,
+                                  QStringLiteral("Unable to retrieve calendar with identifier: %1").arg(calendarIdentifier)));
+        return false;
+    }
+    if (!calendar->writable) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 4, QStringLiteral("The calendar is read-only")));
+        return false;
+    }
+    item.type = calendar->entityType;
+    const QByteArray component = componentText(item);
+    if (calendar->source == QVEventStoreCalendar::Source::Service) {
+        QVCalendarService &service = QVCalendarService::shared();
+        if (service.isAvailable())
+            return service.createObject(calendar->identifier, calendar->entityType, component, error);
+        // Without the service the calendar program imports the item.
+        const QString folder = handOverFolder();
+        // Only a folder of the user's own, never one someone else put there.
+        struct stat status;
+        if (!QDir().mkpath(folder) || ::lstat(QFile::encodeName(folder).constData(), &status) != 0
+            || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()
+            || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            QVSetError(error, QVError(QVEventStoreErrorDomain, 6, QStringLiteral("%1 cannot be made").arg(folder)));
+            return false;
+        }
+        const QString path = folder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ics");
+        if (!writeNewFile(path, wrappedInCalendar(component), QFile::ReadOwner | QFile::WriteOwner, error))
+            return false;
+        if (handOverFile)
+            *handOverFile = path;
+        return true;
+    }
+    // A folder: one file per item, named by its uid.
+    QString name = item.uid;
+    name.replace(u'/', u'_');
+    return writeNewFile(calendar->path + u'/' + name + QStringLiteral(".ics"), wrappedInCalendar(component),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, error);
 }

@@ -27,6 +27,7 @@
 #include "QVSystemFacts.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QDBusConnection;
 
 struct QVEventStoreCalendar
 {
@@ -62,13 +65,39 @@ struct QVEventStoreItem
     QVCalendarEntry entry;
 };
 
+// A new event or task, as the calendar input describes it. Times are
+// written in UTC, an all-day event's days as dates.
+struct QVEventStoreNewItem
+{
+    QVEventStoreEntityType type = QVEventStoreEntityType::Event;
+    // Made for the item when empty.
+    QString uid;
+    QString title;
+    QString location;
+    // Events.
+    QDateTime startDate;
+    QDateTime endDate;
+    bool allDay = false;
+    // Seconds from the start (negative: before), one alarm each.
+    QList<qint64> relativeAlarms;
+    // Tasks: the due date (invalid: none), the priority (0 none, 1 high to 9
+    // low) and alarms at fixed moments.
+    QDateTime dueDate;
+    int priority = 0;
+    QList<QDateTime> absoluteAlarms;
+};
+
 // The calendar service's session-bus interface, for what a file cannot do:
 // writing into the service's calendars. The default reaches the service on
 // the session bus; tests install their own.
 class QVCalendarService
 {
 public:
-    virtual ~QVCalendarService() = default;
+    // On the session bus.
+    QVCalendarService();
+    // On another bus (tests).
+    explicit QVCalendarService(const QDBusConnection &bus);
+    virtual ~QVCalendarService();
     // Whether the service runs or can be started.
     virtual bool isAvailable() const;
     // Replaces the object of the source (a VTODO or VEVENT text).
@@ -81,6 +110,11 @@ public:
     static QVCalendarService &shared();
     // Null puts the default back.
     static void setShared(std::shared_ptr<QVCalendarService> service);
+
+private:
+    QDBusConnection bus() const;
+
+    std::unique_ptr<QDBusConnection> m_bus;
 };
 
 class QVEventStore
@@ -118,6 +152,19 @@ public:
     bool saveReminderCompletion(const QString &identifier, const QDateTime &completionDate, QVError *error) const;
 
     static QString itemIdentifier(const QString &calendarIdentifier, const QString &uid);
+
+    // The VEVENT or VTODO of a new item (its uid filled in when empty).
+    static QByteArray componentText(QVEventStoreNewItem &item);
+    // Adds the item to the calendar: a new file in a folder, or through the
+    // calendar service. Without the service the item is written into a
+    // private file (in the runtime folder, readable by the user alone) and
+    // handOverFile names it, for the calendar program to import; the store
+    // itself is unchanged then. False and the reason when the calendar is
+    // gone, read-only or the write fails.
+    bool saveNewItem(const QString &calendarIdentifier, QVEventStoreNewItem item, QString *handOverFile,
+                     QVError *error) const;
+    // Where items go that the service cannot take.
+    static QString handOverFolder();
 
 private:
     QStringList m_folders;

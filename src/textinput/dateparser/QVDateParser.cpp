@@ -553,6 +553,10 @@ QString QVDateParser::normalizeInputString(const QString &string)
                                                           QStringLiteral(" "));
     normalized = lowercaseString(normalized);
     normalized.replace(QString::fromUtf16(u"時半"), QString::fromUtf16(u"時30分"));
+    // Noon is a time of its own in every language; no table names it.
+    static const QRegularExpression noon(QStringLiteral("\\b(?:noon|mittag)\\b"));
+    normalized.replace(noon, QStringLiteral("12:00h"));
+    normalized.replace(QString::fromUtf16(u"正午"), QString::fromUtf16(u"12時"));
     return normalized;
 }
 

@@ -30,10 +30,14 @@
 // month ("3rd june 2025"), is never read as a time of day, and the fields of a
 // full date never split one number ("15日" is the 15th).
 //
+// Connecting words may stand before a part ("tomorrow at 5pm", "am Montag um
+// 14 Uhr", "in 3 days") and Japanese particles right after one ("明日の午後3時",
+// "10時から12時"); "noon" reads as 12:00.
+//
 // Limits: it reads at most five parts, in one of the configured paths; it
-// does not understand words between them ("at", "on"), relative amounts
-// other than short durations, or a date the text only implies. Input longer
-// than kMaximumInputLength gives no result.
+// does not understand other words between them, relative amounts other than
+// short durations, or a date the text only implies. Input longer than
+// kMaximumInputLength gives no result.
 #pragma once
 
 #include "QVDateParserExpressionSet.h"

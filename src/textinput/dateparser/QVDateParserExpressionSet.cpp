@@ -1,6 +1,7 @@
 #include "QVDateParserExpressionSet.h"
 
 #include "QVDateParser.h"
+#include "QVDateParserRegularExpressions.h"
 #include "QVICURegularExpression.h"
 
 #include <unicode/dtfmtsym.h>
@@ -155,12 +156,17 @@ QVDateParserExpressionSet::parserExpressionsForLocale(const QString &localeIdent
                                           &set->dateComponentDelimiter);
     set->usesAMPM = QVDateParserRegularExpressions::shortTimeFormat(localeIdentifier).contains(u'a');
 
-    const QString boundedSearch = QStringLiteral("^\\s*%@(?=(\\b))");
+    // A part may start with a connecting word and end where a connecting
+    // particle follows; both are optional, so every reading of the tables
+    // alone stays as it was.
+    const QString connector = QVDateParserRegularExpressions::connectingWordsForLocale(localeIdentifier);
+    const QString boundedSearch = QStringLiteral("^\\s*%1?%@(?=(\\b)|%2)")
+                                      .arg(connector, QVDateParserRegularExpressions::connectingSuffixes());
     set->timeExpressions
         = compiled(QVDateParserRegularExpressions::timeRegularExpressionsForLocal(localeIdentifier), boundedSearch);
     set->shortDurationExpressions
         = compiled(QVDateParserRegularExpressions::durationDateRegularExpressionsForLocal(localeIdentifier),
-                   QStringLiteral("^\\s*%@"));
+                   QStringLiteral("^\\s*%1?%@").arg(connector));
 
     const QVDateParserNameTable months = monthNamesForLocale(localeIdentifier);
     const QVDateParserNameTable weekdays = weekdayNamesForLocale(localeIdentifier);

@@ -205,6 +205,21 @@ QString QVDateParserRegularExpressions::wordingLanguage(const QString &localeIde
     return QStringLiteral("en");
 }
 
+QString QVDateParserRegularExpressions::connectingWordsForLocale(const QString &localeIdentifier)
+{
+    const QString language = wordingLanguage(localeIdentifier);
+    if (language == u"ja")
+        return QString::fromUtf16(u"(?:の|に)");
+    if (language == u"de")
+        return QStringLiteral("(?:(?:am|um|an|im|in|ab)\\s+)");
+    return QStringLiteral("(?:(?:at|on|in)\\s+)");
+}
+
+QString QVDateParserRegularExpressions::connectingSuffixes()
+{
+    return QString::fromUtf16(u"(?:の|に|から|まで)");
+}
+
 QString QVDateParserRegularExpressions::countryCode(const QString &localeIdentifier)
 {
     return QString::fromLatin1(icuLocale(localeIdentifier).getCountry());

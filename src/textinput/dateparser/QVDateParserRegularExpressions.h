@@ -45,6 +45,13 @@ public:
     static QString countryCode(const QString &localeIdentifier);
 
     static QVDateParserPatternTable timeRegularExpressionsForLocal(const QString &localeIdentifier);
+    // The words people put before a date, a time or a duration ("tomorrow
+    // at 5pm", "am Montag um 14 Uhr", "in 3 days", "明日の午後3時"), as a
+    // pattern that ends with the white space after a word (none in Japanese).
+    static QString connectingWordsForLocale(const QString &localeIdentifier);
+    // What may follow a part directly, without a word boundary: the Japanese
+    // particles and range word that are written without spaces.
+    static QString connectingSuffixes();
     static QVDateParserPatternTable durationDateRegularExpressionsForLocal(const QString &localeIdentifier);
     // The merged date table: relative words, weekdays, numeric and month-name
     // dates of the preferred format, the day alone, the full date, the

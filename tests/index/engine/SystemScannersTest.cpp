@@ -1,5 +1,8 @@
 #include "EngineTestSupport.h"
 #include "QVFileManagerServices.h"
+#include "QVZRCalendarItem.h"
+#include "QVZREventStoreRule.h"
+#include "QVZREventStoreScanner.h"
 #include "QVZRNetworkLocationItem.h"
 #include "QVZRNetworkLocationScanner.h"
 #include "QVZRNetworkLocationsRule.h"
@@ -244,4 +247,62 @@ TEST_F(SystemScanners, SettingsPanelsAreScannedWithTheirTimeRecorded)
     // the applications rule does not change when one is installed.
     EXPECT_TRUE(rule->observedPaths().contains(root.filePath(QStringLiteral("home/applications"))));
     EXPECT_EQ(rule->indexObservers().size(), 2);
+}
+
+TEST_F(SystemScanners, EventStoreScannerListsTheCalendarsOrListsOfItsRule)
+{
+    const QString home = QDir::homePath();
+    const auto calendar = [](const QByteArray &component) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:" + component + "\r\nUID:1\r\nSUMMARY:x\r\nEND:" + component
+               + "\r\nEND:VCALENDAR\r\n";
+    };
+    const QString calendars = home + QStringLiteral("/.calendars/");
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("work/1.ics"), calendar("VEVENT")));
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("work/displayname"), "Work"));
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("work/color"), "#ff0000"));
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("shopping/1.ics"), calendar("VTODO")));
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("shopping/displayname"), "Shopping"));
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("holidays/1.ics"), calendar("VEVENT")));
+    ASSERT_TRUE(writeFile(calendars + QStringLiteral("holidays/displayname"), "Holidays"));
+    ASSERT_TRUE(QFile::setPermissions(calendars + QStringLiteral("holidays"), QFile::ReadOwner | QFile::ExeOwner));
+
+    struct Case
+    {
+        bool reminders;
+        bool includeReadOnly;
+        QStringList names;
+    };
+    for (const Case &test : {Case{false, false, {QStringLiteral("Work")}},
+                             Case{false, true, {QStringLiteral("Holidays"), QStringLiteral("Work")}},
+                             Case{true, false, {QStringLiteral("Shopping")}}}) {
+        const QVariantMap properties{{QVZREventStoreRule::IncludeReadOnlyCalendarsKey, test.includeReadOnly}};
+        const std::shared_ptr<QVZREventStoreRule> rule
+            = test.reminders ? std::shared_ptr<QVZREventStoreRule>(makeRule<QVZRReminderListsRule>(properties))
+                             : std::shared_ptr<QVZREventStoreRule>(makeRule<QVZRCalendarsRule>(properties));
+        const auto scanner = QVZRIndexScannerBase::make<QVZREventStoreScanner>(rule);
+        EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+        QStringList names;
+        for (const auto &item : scanner->items()) {
+            const auto calendarItem = std::dynamic_pointer_cast<QVZRCalendarItem>(item);
+            ASSERT_TRUE(calendarItem);
+            names.append(calendarItem->originalName());
+            EXPECT_EQ(calendarItem->isReminderList(), test.reminders);
+            EXPECT_EQ(calendarItem->isWritable(), calendarItem->originalName() != QStringLiteral("Holidays"));
+            EXPECT_EQ(calendarItem->parentObject(), rule);
+            if (calendarItem->originalName() == QStringLiteral("Work")) {
+                EXPECT_EQ(calendarItem->resourceLocator(), calendars + QStringLiteral("work"));
+                EXPECT_EQ(calendarItem->color(), QColor(QStringLiteral("#ff0000")));
+            }
+        }
+        names.sort();
+        EXPECT_EQ(names, test.names) << test.reminders << test.includeReadOnly;
+    }
+    QFile::setPermissions(calendars + QStringLiteral("holidays"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // No calendar of the kind at all: no items, and the scan still succeeds.
+    QDir(calendars).removeRecursively();
+    const auto empty = QVZRIndexScannerBase::make<QVZREventStoreScanner>(makeRule<QVZRCalendarsRule>());
+    EXPECT_TRUE(empty->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_TRUE(empty->items().isEmpty());
 }

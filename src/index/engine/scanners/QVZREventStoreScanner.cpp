@@ -1,0 +1,34 @@
+#include "QVZREventStoreScanner.h"
+
+#include "QVEventStore.h"
+#include "QVZRIndexEngineLogging.h"
+#include "QVZRCalendarItem.h"
+#include "QVZREventStoreRule.h"
+
+bool QVZREventStoreScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCache,
+                                      std::atomic<bool> *showDetails, const std::atomic<bool> *stop)
+{
+    Q_UNUSED(center)
+    Q_UNUSED(usingCache)
+    Q_UNUSED(showDetails)
+    Q_UNUSED(stop)
+    const auto rule = std::dynamic_pointer_cast<QVZREventStoreRule>(indexingRule());
+    if (!rule)
+        return true;
+    const QVEventStoreEntityType entityType = rule->entityType();
+    const bool includeReadOnly = rule->includeReadOnlyCalendars();
+
+    QVError error;
+    const std::shared_ptr<QVEventStore> store = QVEventStoreWithAccessToEntityType(entityType, &error);
+    if (!error.isNull())
+        qCWarning(lcIndexEngineScanners).noquote() << "Failed to access EKEventStore:" << error.localizedDescription();
+    if (!store)
+        return true;
+    for (const QVEventStoreCalendar &calendar : store->calendarsForEntityType(entityType)) {
+        if (calendar.title.isEmpty() || (!includeReadOnly && !calendar.writable))
+            continue;
+        addItem(QVZRCalendarItem::calendarItem(rule, calendar.identifier, calendar.title, calendar.writable,
+                                               calendar.color, rule->calendarItemType()));
+    }
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "QVZRCalendarInputLogging.h"
+
+Q_LOGGING_CATEGORY(lcCalendarInput, "zinnor.textinput.calendar")

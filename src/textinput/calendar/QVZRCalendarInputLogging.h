@@ -1,0 +1,6 @@
+// The logging category of the calendar input.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCalendarInput)
