@@ -209,9 +209,10 @@ public:
     // The right arrow at the end of the text.
     void handleRightArrowKeyDownAtEndOfTextInput();
     // Command-Up and Command-Down: the number at the caret one (with Shift
-    // ten) up or down.
-    void handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
-    void handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
+    // ten) up or down. Handlers of other values (code points, colour
+    // components) step them their own way.
+    virtual void handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
+    virtual void handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
     // The copy key: the selection, else the selected row, else
     // copyEmptySelection(). Whether it was handled.
     bool performCopy();
