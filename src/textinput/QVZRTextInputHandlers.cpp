@@ -1,7 +1,9 @@
 #include "QVZRTextInputHandlers.h"
 
+#include "QVInterApplicationServices.h"
 #include "QVZRAppendTextInputHandler.h"
 #include "QVZRArithmeticExpressionParser.h"
+#include "QVZRAsynchronousSpotlightTextInputHandler.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRCharacterTextInputHandler.h"
 #include "QVZRColorTextInputHandler.h"
@@ -40,7 +42,12 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassNam
     if (className == QVZRFileContentSearchTextInputHandler::staticClassName())
         return QVZRFileContentSearchTextInputHandler::handlerForItem(item);
     if (className == QVZRSpotlightTextInputHandler::staticClassName())
-        return std::make_shared<QVZRSpotlightTextInputHandler>(item);
+        return QVInterApplicationServices::canPerformSpotlightSearch()
+                   ? std::make_shared<QVZRSpotlightTextInputHandler>(item)
+                   : std::static_pointer_cast<QVZRTextInputHandler>(
+                         std::make_shared<QVZRAsynchronousSpotlightTextInputHandler>(item));
+    if (className == QVZRAsynchronousSpotlightTextInputHandler::staticClassName())
+        return std::make_shared<QVZRAsynchronousSpotlightTextInputHandler>(item);
     if (className == QVZRSearchTemplateTextInputHandler::staticClassName())
         return std::make_shared<QVZRSearchTemplateTextInputHandler>(item);
     if (className == QVZRSearchGoogleTextInputHandler::staticClassName())
@@ -65,7 +72,10 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::urlHandlerWithURLFr
 
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::spotlightHandler()
 {
-    return std::make_shared<QVZRSpotlightTextInputHandler>();
+    // Without a desktop search window the live search is the file search.
+    if (QVInterApplicationServices::canPerformSpotlightSearch())
+        return std::make_shared<QVZRSpotlightTextInputHandler>();
+    return std::make_shared<QVZRAsynchronousSpotlightTextInputHandler>();
 }
 
 std::shared_ptr<QVZRTextInputHandler>

@@ -46,7 +46,7 @@ QVZRCharacterTextInputHandler::QVZRCharacterTextInputHandler(std::shared_ptr<QVZ
     : QVZRTextInputHandler(std::move(item))
 { }
 
-QVZRItemList QVZRCharacterTextInputHandler::itemsForString(const QString &string)
+QList<quint32> QVZRCharacterTextInputHandler::codePointsForString(const QString &string)
 {
     QList<quint32> emitted;
     quint32 pendingHigh = 0; // none: a high surrogate is never 0
@@ -69,7 +69,12 @@ QVZRItemList QVZRCharacterTextInputHandler::itemsForString(const QString &string
     }
     if (pendingHigh)
         emitted.append(pendingHigh);
+    return emitted;
+}
 
+QVZRItemList QVZRCharacterTextInputHandler::itemsForString(const QString &string)
+{
+    const QList<quint32> emitted = codePointsForString(string);
     QVZRItemList items;
     QString all;
     for (const quint32 v : std::as_const(emitted)) {

@@ -22,6 +22,9 @@ public:
     // information row for an unpaired surrogate). Tokens that are no
     // hexadecimal number or lie above 10FFFF are skipped.
     static QVZRItemList itemsForString(const QString &string);
+    // The code points those items stand for, in order; a surrogate that
+    // found no partner stays on its own.
+    static QList<quint32> codePointsForString(const QString &string);
 
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString textInputTitle() const override;
