@@ -141,25 +141,15 @@ std::shared_ptr<QVZRItem> QVZRCharacterTextInputHandler::handleTabKeyEvent()
     return QVZRSelectedSuggestionOrTextItem(*this);
 }
 
-void QVZRCharacterTextInputHandler::handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    stepCodePoint(true, modifiers);
-}
-
-void QVZRCharacterTextInputHandler::handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    stepCodePoint(false, modifiers);
-}
-
-void QVZRCharacterTextInputHandler::stepCodePoint(bool up, Qt::KeyboardModifiers modifiers)
+bool QVZRCharacterTextInputHandler::stepValueAtSelection(bool up, Qt::KeyboardModifiers modifiers)
 {
     QVSingleLineTextField *field = textInputTextField();
     if (!field)
-        return;
+        return false;
     const QString text = field->text();
     const QVRange token = QVZRTokenRangeAroundSelection(text, field->selectedRange(), QStringLiteral(" \t\n"));
     if (token.length == 0)
-        return;
+        return true;
     field->setSelectedRange(token);
     const QString word = text.mid(token.location, token.length);
     const QString prefix = word.left(prefixLength(word));
@@ -168,9 +158,10 @@ void QVZRCharacterTextInputHandler::stepCodePoint(bool up, Qt::KeyboardModifiers
     // Unsigned arithmetic: below 0 wraps round and is then held at the top.
     const quint64 stepped = std::min<quint64>(up ? old + step : old - step, maximumCodePoint);
     if (stepped == old)
-        return;
+        return true;
     const QString replacement = prefix + QStringLiteral("%1").arg(stepped, 4, 16, QChar(u'0')).toUpper();
     field->replaceCharactersInRange(token, replacement, QVRange{token.location, replacement.size()});
+    return true;
 }
 
 std::shared_ptr<QVZRItem> QVZRSelectedSuggestionOrTextItem(const QVZRTextInputHandler &handler)

@@ -37,11 +37,10 @@ public:
     // Shift the first one is pasted into the front application.
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
     std::shared_ptr<QVZRItem> handleTabKeyEvent() override;
-    void handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers) override;
-    void handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers) override;
 
-private:
-    void stepCodePoint(bool up, Qt::KeyboardModifiers modifiers);
+protected:
+    // Command-Up and Command-Down.
+    bool stepValueAtSelection(bool up, Qt::KeyboardModifiers modifiers) override;
 };
 
 // The selected row, else a text item of the field's text (Tab of the

@@ -161,29 +161,20 @@ std::shared_ptr<QVZRItem> QVZRColorTextInputHandler::handleTabKeyEvent()
     return QVZRSelectedSuggestionOrTextItem(*this);
 }
 
-void QVZRColorTextInputHandler::handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    stepComponent(true, modifiers);
-}
-
-void QVZRColorTextInputHandler::handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    stepComponent(false, modifiers);
-}
-
-void QVZRColorTextInputHandler::stepComponent(bool up, Qt::KeyboardModifiers modifiers)
+bool QVZRColorTextInputHandler::stepValueAtSelection(bool up, Qt::KeyboardModifiers modifiers)
 {
     QVSingleLineTextField *field = textInputTextField();
     if (!field)
-        return;
+        return false;
     const QString text = field->text();
     const QVRange range = QVZRTokenRangeAroundSelection(text, field->selectedRange(), separators);
     if (range.length == 0)
-        return;
+        return true;
     field->setSelectedRange(range);
     const auto stepped = steppedText(text, range, up, modifiers & Qt::ShiftModifier);
     if (!stepped)
-        return;
+        return true;
     const QString replacement = stepped->first.mid(stepped->second.location, stepped->second.length);
     field->replaceCharactersInRange(range, replacement, stepped->second);
+    return true;
 }

@@ -39,9 +39,8 @@ public:
     // front application.
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override;
     std::shared_ptr<QVZRItem> handleTabKeyEvent() override;
-    void handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers) override;
-    void handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers) override;
 
-private:
-    void stepComponent(bool up, Qt::KeyboardModifiers modifiers);
+protected:
+    // Command-Up and Command-Down.
+    bool stepValueAtSelection(bool up, Qt::KeyboardModifiers modifiers) override;
 };
