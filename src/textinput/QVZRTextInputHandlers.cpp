@@ -1,14 +1,21 @@
 #include "QVZRTextInputHandlers.h"
 
+#include "QVInterApplicationServices.h"
 #include "QVZRAppendTextInputHandler.h"
 #include "QVZRArithmeticExpressionParser.h"
+#include "QVZRAsynchronousSpotlightTextInputHandler.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRCalendarTextInputHandler.h"
+#include "QVZRCharacterTextInputHandler.h"
+#include "QVZRColorTextInputHandler.h"
+#include "QVZRFileContentSearchTextInputHandler.h"
+#include "QVZRGenericTextInputHandler.h"
 #include "QVZRNewFolderTextInputHandler.h"
 #include "QVZRPostRequestPage.h"
 #include "QVZRRenameTextInputHandler.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRShellCommandTextInputHandler.h"
+#include "QVZRSpotlightTextInputHandler.h"
 #include "QVZRURLItem.h"
 #include "QVZRURLTextInputHandler.h"
 #include "QVZRWebSearchTextInputHandlers.h"
@@ -29,6 +36,21 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassNam
             return QVZRURLTextInputHandler::handlerWithURLFragment(url->URLString());
         return std::make_shared<QVZRURLTextInputHandler>(item);
     }
+    if (className == QVZRCharacterTextInputHandler::staticClassName())
+        return std::make_shared<QVZRCharacterTextInputHandler>(item);
+    if (className == QVZRColorTextInputHandler::staticClassName())
+        return std::make_shared<QVZRColorTextInputHandler>(item);
+    if (className == QVZRGenericTextInputHandler::staticClassName())
+        return std::make_shared<QVZRGenericTextInputHandler>(item);
+    if (className == QVZRFileContentSearchTextInputHandler::staticClassName())
+        return QVZRFileContentSearchTextInputHandler::handlerForItem(item);
+    if (className == QVZRSpotlightTextInputHandler::staticClassName())
+        return QVInterApplicationServices::canPerformSpotlightSearch()
+                   ? std::make_shared<QVZRSpotlightTextInputHandler>(item)
+                   : std::static_pointer_cast<QVZRTextInputHandler>(
+                         std::make_shared<QVZRAsynchronousSpotlightTextInputHandler>(item));
+    if (className == QVZRAsynchronousSpotlightTextInputHandler::staticClassName())
+        return std::make_shared<QVZRAsynchronousSpotlightTextInputHandler>(item);
     if (className == QVZRSearchTemplateTextInputHandler::staticClassName())
         return std::make_shared<QVZRSearchTemplateTextInputHandler>(item);
     if (className == QVZRSearchGoogleTextInputHandler::staticClassName())
@@ -49,6 +71,25 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::calculatorHandlerWi
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::urlHandlerWithURLFragment(const QString &fragment)
 {
     return QVZRURLTextInputHandler::handlerWithURLFragment(fragment);
+}
+
+std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::spotlightHandler()
+{
+    // Without a desktop search window the live search is the file search.
+    if (QVInterApplicationServices::canPerformSpotlightSearch())
+        return std::make_shared<QVZRSpotlightTextInputHandler>();
+    return std::make_shared<QVZRAsynchronousSpotlightTextInputHandler>();
+}
+
+std::shared_ptr<QVZRTextInputHandler>
+QVZRTextInputHandlers::fileContentSearchHandlerForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return QVZRFileContentSearchTextInputHandler::handlerForItem(item);
+}
+
+bool QVZRTextInputHandlers::canSearchFileContentsForItem(const std::shared_ptr<QVZRItem> &item)
+{
+    return QVZRFileContentSearchTextInputHandler::canSearchFileContentsForItem(item);
 }
 
 bool QVZRTextInputHandlers::isBasicArithmeticExpression(const QString &string, bool allowPartialExpression)

@@ -1,7 +1,8 @@
 // The text input library's handler factory: makes the handlers of this
 // library by class name (the item handler, the calculator, the calendar
-// input, Open Location,
-// the search templates' input and the web searches with suggestions) and the calculator and Open Location inputs preset with text,
+// input, Open Location, the search templates' input, the web searches with
+// suggestions, the character, colour and text inputs and the file content
+// search) and the calculator and Open Location inputs preset with text,
 // the handlers of the main window's item commands (rename, new folder,
 // appending and prepending text, shell commands),
 // answers the arithmetic test of the calculator's parser, and has no text
@@ -29,6 +30,10 @@ public:
     std::shared_ptr<QVZRTextInputHandler> appendTextHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
     std::shared_ptr<QVZRTextInputHandler> prependTextHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
     bool canAddTextToItem(const std::shared_ptr<QVZRItem> &item) override;
+    std::shared_ptr<QVZRTextInputHandler> spotlightHandler() override;
+    std::shared_ptr<QVZRTextInputHandler>
+    fileContentSearchHandlerForItem(const std::shared_ptr<QVZRItem> &item) override;
+    bool canSearchFileContentsForItem(const std::shared_ptr<QVZRItem> &item) override;
     std::shared_ptr<QVZRTextInputHandler> shellCommandHandlerWithDirectory(const QString &directory,
                                                                             const QString &filename) override;
 };

@@ -10,6 +10,7 @@
 #include "QVZRCalendarTextInputHandler.h"
 #include "QVZRItemFactories.h"
 #include "QVZRStoredClassNames.h"
+#include "QVZRTextEntryActions.h"
 #include "QVZRTextInputActions.h"
 #include "QVZRTextInputHandlers.h"
 
@@ -83,6 +84,26 @@ TEST_F(TextInputActions, HandlersThatDoNotExistYetBeepAndSaySo)
     QVZRInstallTextInputHandlers();
     const auto location = QVZRAction::actionWithParent<QVZROpenLocationAction>(rule);
     EXPECT_EQ(location->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseEnterText);
+}
+
+TEST_F(TextInputActions, TheValueAndFileSearchInputsStartWithTheInstalledHandlers)
+{
+    QVZRInstallTextInputHandlers();
+    const QList<std::pair<std::shared_ptr<QVZRAction>, QString>> actions{
+        {QVZRAction::actionWithParent<QVZREnterTextAction>(rule), QVZRStoredClassNames::GenericTextInputHandler},
+        {QVZRAction::actionWithParent<QVZREnterCharacterAction>(rule), QVZRStoredClassNames::CharacterTextInputHandler},
+        {QVZRAction::actionWithParent<QVZREnterColorAction>(rule), QVZRStoredClassNames::ColorTextInputHandler},
+        {QVZRAction::actionWithParent<QVZRSearchInSpotlightAction>(rule), QString()},
+    };
+    for (const auto &[action, handlerClass] : actions) {
+        EXPECT_EQ(action->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseEnterText)
+            << action->className().toStdString();
+        const auto handler = action->defaultTextInputHandler();
+        ASSERT_TRUE(handler);
+        // Without a desktop search window the live file search stands in.
+        if (!handlerClass.isNull())
+            EXPECT_EQ(handler->className(), handlerClass);
+    }
 }
 
 TEST_F(TextInputActions, AddReminderTakesItsListsNameAndStartsWithoutTheSentText)

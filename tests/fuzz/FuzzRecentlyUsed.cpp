@@ -20,6 +20,8 @@ int fuzzRecentlyUsed(const uint8_t *data, size_t size)
         = QVSharedRecentDocumentBookmarks(QStringLiteral("org.example.Editor"), false);
     for (const QByteArray &bookmark : bookmarks.value_or(QList<QByteArray>()))
         QVPathFromBookmarkData(bookmark);
+    for (const QVRecentlyUsedEntry &entry : QVRecentlyUsedEntries().value_or(QList<QVRecentlyUsedEntry>()))
+        QVFuzz::check(entry.path.startsWith(u'/'), "every document of the list is a local path");
     QVFuzz::check(QVFuzz::readFile(path) == input, "reading the recently-used list leaves it as it was");
     return 0;
 }

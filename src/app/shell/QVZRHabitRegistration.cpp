@@ -5,6 +5,7 @@
 #include "QVModalAlert.h"
 #include "QVSearchCharacters.h"
 #include "QVStringFormat.h"
+#include "QVZRAbbreviationTextInputHandler.h"
 #include "QVZRAppInfoCache.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHabitsStore.h"
@@ -20,38 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-// The text input of Assign Abbreviation: the field takes the abbreviation,
-// Return stores it for the item.
-class AbbreviationTextInputHandler : public QVZRTextInputHandler
-{
-public:
-    AbbreviationTextInputHandler(std::shared_ptr<QVZRItem> item, QString proposal, QVZRHabitsStore &habits)
-        : QVZRTextInputHandler(std::move(item))
-        , m_proposal(std::move(proposal))
-        , m_habits(habits)
-    { }
-
-    static QString staticClassName() { return QStringLiteral("QVZRAbbreviationTextInputHandler"); }
-    QString className() const override { return staticClassName(); }
-    void getInitialStringValue(QString *string, QVRange *selectedRange) const override
-    {
-        Q_UNUSED(selectedRange)
-        if (string)
-            *string = m_proposal;
-    }
-    quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options, QVZRItemList *items) override
-    {
-        Q_UNUSED(options)
-        Q_UNUSED(items)
-        QVZRHabitRegistration::commitAbbreviation(m_habits, item(), string);
-        return QVZRTextInputCommitEndTextInput;
-    }
-
-private:
-    QString m_proposal;
-    QVZRHabitsStore &m_habits;
-};
 
 void runOKAlert(const QString &message, const QString &info)
 {
@@ -179,8 +148,12 @@ void QVZRHabitRegistration::assignAbbreviation()
                                {rule->name()}));
         return;
     }
-    m_target.attachTextInputHandler(
-        std::make_shared<AbbreviationTextInputHandler>(item, m_itemListManager->abbreviation(), habits()));
+    QVZRHabitsStore &store = habits();
+    m_target.attachTextInputHandler(QVZRAbbreviationTextInputHandler::handlerForItem(
+        item, m_itemListManager->abbreviation(),
+        [&store](const std::shared_ptr<QVZRItem> &assigned, const QString &typed) {
+            commitAbbreviation(store, assigned, typed);
+        }));
 }
 
 void QVZRHabitRegistration::assignAbbreviationFromMenu()

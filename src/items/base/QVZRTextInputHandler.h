@@ -209,7 +209,8 @@ public:
     // The right arrow at the end of the text.
     void handleRightArrowKeyDownAtEndOfTextInput();
     // Command-Up and Command-Down: the number at the caret one (with Shift
-    // ten) up or down.
+    // ten) up or down, unless the handler steps its own values
+    // (stepValueAtSelection()).
     void handleCommandUpArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
     void handleCommandDownArrowKeyEventWithModifierFlags(Qt::KeyboardModifiers modifiers);
     // The copy key: the selection, else the selected row, else
@@ -234,6 +235,15 @@ protected:
     virtual void didEndTextInput() { }
     // After the suggestion replacement of a changed list selection.
     virtual void didChangeTextInputResultSelection() { }
+    // Command-Up (up) or Command-Down on the field: a handler of values other
+    // than plain numbers (code points, colour components) steps them and
+    // answers true; false leaves the number at the caret to the base.
+    virtual bool stepValueAtSelection(bool up, Qt::KeyboardModifiers modifiers)
+    {
+        Q_UNUSED(up)
+        Q_UNUSED(modifiers)
+        return false;
+    }
 
 private:
     static QVariantMap &historyDictionary()

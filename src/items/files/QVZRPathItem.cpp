@@ -1534,6 +1534,12 @@ QString QVZRPathItem::defaultTextInputHandlerClass() const
     return QString();
 }
 
+std::shared_ptr<QVZRTextInputHandler> QVZRPathItem::alternativeTextInputHandler() const
+{
+    auto self = std::const_pointer_cast<QVZRItem>(std::static_pointer_cast<const QVZRItem>(shared_from_this()));
+    return QVZRTextInputHandlerFactory::sharedFactory().fileContentSearchHandlerForItem(self);
+}
+
 quint64 QVZRPathItem::commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
                                                 QVZRItemList *items)
 {

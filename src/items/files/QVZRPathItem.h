@@ -191,6 +191,8 @@ public:
     std::shared_ptr<QVZRItem> sendToArgumentForTargetApplication(const QString &applicationPath) const override;
     QString textSearchTitle() const override;
     QString defaultTextInputHandlerClass() const override;
+    // A text file's lines are searched (the factory's file content search).
+    std::shared_ptr<QVZRTextInputHandler> alternativeTextInputHandler() const override;
     quint64 commitTextInputWithString(const QString &string, QVZRLaunchOptions options,
                                       QVZRItemList *items) override;
     QVZRSpaceKeyAction spaceKeyActionForChildren(bool hasChildren,

@@ -8,6 +8,7 @@
 #include "QVFile.h"
 #include "QVFileSystemNames.h"
 #include "QVPathExtensions.h"
+#include "QVRecentDocuments.h"
 #include "QVPropertyList.h"
 
 #include <QFile>
@@ -353,7 +354,9 @@ QDateTime QVSpotlightDateOfPath(const QString &path, const QString &attributeNam
 
 QDateTime QVLastUsedDateOfPath(const QString &path)
 {
-    return QVSpotlightDateOfPath(path, QStringLiteral("kMDItemLastUsedDate"));
+    // The desktop's recently-used list knows when documents were last used.
+    const QDateTime used = QVRecentlyUsedDateOfPath(path);
+    return used.isValid() ? used : QVSpotlightDateOfPath(path, QStringLiteral("kMDItemLastUsedDate"));
 }
 
 QDateTime QVDateAddedOfPath(const QString &path)

@@ -28,6 +28,9 @@
 #include "QVUserDefaults.h"
 
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -36,6 +39,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -550,14 +554,77 @@ std::optional<QString> QVInterApplicationServices::prepareSpotlightSearch(const 
     return query;
 }
 
+namespace {
+
+std::optional<QDBusConnection> &spotlightSearchTestBus()
+{
+    static std::optional<QDBusConnection> bus;
+    return bus;
+}
+
+// Whether a service of the name runs on the bus or can be started by it.
+bool isServiceAvailable(const QDBusConnection &bus, const QString &name)
+{
+    if (bus.interface() && bus.interface()->isServiceRegistered(name))
+        return true;
+    const QDBusMessage call
+        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+           && reply.arguments().constFirst().toStringList().contains(name);
+}
+
+// The desktop's search windows, asked in this order: the file manager's
+// search provider, then the KDE runner.
+bool launchDesktopSearch(const QDBusConnection &bus, const QString &text)
+{
+    constexpr int timeout = 5000; // ms; the window opens asynchronously
+    if (isServiceAvailable(bus, QStringLiteral("org.gnome.Nautilus"))) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.gnome.Nautilus"), QStringLiteral("/org/gnome/Nautilus/SearchProvider"),
+            QStringLiteral("org.gnome.Shell.SearchProvider2"), QStringLiteral("LaunchSearch"));
+        call << text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts) << quint32(0);
+        if (bus.call(call, QDBus::Block, timeout).type() == QDBusMessage::ReplyMessage)
+            return true;
+    }
+    if (isServiceAvailable(bus, QStringLiteral("org.kde.krunner"))) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.krunner"), QStringLiteral("/App"),
+                                                           QStringLiteral("org.kde.krunner.App"),
+                                                           QStringLiteral("query"));
+        call << text;
+        if (bus.call(call, QDBus::Block, timeout).type() == QDBusMessage::ReplyMessage)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool QVInterApplicationServices::performSpotlightSearch(const QString &text)
 {
     if (!prepareSpotlightSearch(text)) {
         QVBeep();
         return false;
     }
+    const QDBusConnection bus = spotlightSearchTestBus() ? *spotlightSearchTestBus() : QDBusConnection::sessionBus();
+    if (bus.isConnected() && launchDesktopSearch(bus, text.trimmed()))
+        return true;
     qCWarning(lcSystem, "Showing search results for a query failed");
     return false;
+}
+
+bool QVInterApplicationServices::canPerformSpotlightSearch()
+{
+    const QDBusConnection bus = spotlightSearchTestBus() ? *spotlightSearchTestBus() : QDBusConnection::sessionBus();
+    return bus.isConnected()
+           && (isServiceAvailable(bus, QStringLiteral("org.gnome.Nautilus"))
+               || isServiceAvailable(bus, QStringLiteral("org.kde.krunner")));
+}
+
+void QVInterApplicationServices::setSpotlightSearchBusForTesting(std::optional<QDBusConnection> bus)
+{
+    spotlightSearchTestBus() = std::move(bus);
 }
 
 // --- Mail ----------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "QVProcess.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -107,10 +108,17 @@ public:
     // The search query for a text: see the implementation for the rules.
     // Nothing for text without visible characters.
     static std::optional<QString> prepareSpotlightSearch(const QString &text);
-    // There is no desktop-wide search to show: beeps for an empty query,
-    // otherwise logs "Showing search results for a query failed".
-    // False either way.
+    // Shows the desktop's search window for the text (trimmed): the file
+    // manager's search provider on the session bus, else the KDE runner.
+    // Beeps for an empty query; logs "Showing search results for a query
+    // failed" when neither answers. Whether a window was asked to show.
     static bool performSpotlightSearch(const QString &text);
+    // Whether such a search window is on the session bus (running or
+    // startable); without one the live file search stands in.
+    static bool canPerformSpotlightSearch();
+    // The bus asked instead of the session bus (tests; nothing: the session
+    // bus again).
+    static void setSpotlightSearchBusForTesting(std::optional<QDBusConnection> bus);
 
     // Shows the word in the dictionary application through its service "Look
     // Up in Dictionary" (QVServicePerformer), "DictionaryLookUpDelay" seconds

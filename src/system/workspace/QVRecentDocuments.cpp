@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -123,7 +124,63 @@ const QSet<QString> &neverHaveRecentDocuments()
     return identifiers;
 }
 
+// Every file bookmark of the list, or nothing when it is not a readable list.
+std::optional<QList<QVRecentlyUsedEntry>> readEntries(const QByteArray &data)
+{
+    QXmlStreamReader xml(data);
+    QList<QVRecentlyUsedEntry> entries;
+    bool sawList = false;
+    bool inBookmark = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"bookmark" && xml.namespaceUri().isEmpty()) {
+            inBookmark = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"xbel" && xml.namespaceUri().isEmpty()) {
+            sawList = true;
+        } else if (xml.name() == u"bookmark" && xml.namespaceUri().isEmpty()) {
+            const QUrl url(xml.attributes().value(QStringLiteral("href")).toString());
+            inBookmark = url.isLocalFile();
+            if (inBookmark)
+                entries.append({url.toLocalFile(), QDateTime(), false});
+        } else if (inBookmark && xml.name() == u"private" && xml.namespaceUri() == BookmarkNamespace) {
+            entries.last().isPrivate = true;
+        } else if (inBookmark && xml.name() == u"application" && xml.namespaceUri() == BookmarkNamespace) {
+            const QDateTime modified = QDateTime::fromString(
+                xml.attributes().value(QStringLiteral("modified")).toString(), Qt::ISODateWithMs);
+            QDateTime &lastUsed = entries.last().lastUsed;
+            if (modified.isValid() && (!lastUsed.isValid() || modified > lastUsed))
+                lastUsed = modified.toUTC();
+        }
+    }
+    if (xml.hasError() || !sawList)
+        return std::nullopt;
+    std::stable_sort(entries.begin(), entries.end(), [](const QVRecentlyUsedEntry &a, const QVRecentlyUsedEntry &b) {
+        return a.lastUsed.isValid() && (!b.lastUsed.isValid() || a.lastUsed > b.lastUsed);
+    });
+    return entries;
+}
+
 } // namespace
+
+std::optional<QList<QVRecentlyUsedEntry>> QVRecentlyUsedEntries()
+{
+    const std::optional<QByteArray> data = QVReadRegularFile(QVRecentlyUsedListPath(), RecentlyUsedListMaximumSize);
+    return data ? readEntries(*data) : std::nullopt;
+}
+
+QDateTime QVRecentlyUsedDateOfPath(const QString &path)
+{
+    const std::optional<QList<QVRecentlyUsedEntry>> entries = QVRecentlyUsedEntries();
+    for (const QVRecentlyUsedEntry &entry : entries.value_or(QList<QVRecentlyUsedEntry>())) {
+        if (entry.path == path)
+            return entry.lastUsed;
+    }
+    return QDateTime();
+}
 
 QString QVRecentlyUsedListPath()
 {

@@ -13,6 +13,7 @@
 #include "QVBookmarks.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,24 @@
 
 // The path of the desktop's recently-used list.
 QString QVRecentlyUsedListPath();
+
+// One document of the list: its path, when an application last used it (the
+// newest of the applications' times), and whether an application keeps it
+// to itself (<bookmark:private/>: it never shows among the user's recent
+// documents).
+struct QVRecentlyUsedEntry
+{
+    QString path;
+    QDateTime lastUsed;
+    bool isPrivate = false;
+};
+
+// Every local document of the list, most recently used first; nothing when
+// the list is missing or cannot be read. Any thread.
+std::optional<QList<QVRecentlyUsedEntry>> QVRecentlyUsedEntries();
+// The last use of the document at the path that the list records; invalid
+// when it records none.
+QDateTime QVRecentlyUsedDateOfPath(const QString &path);
 
 // The bookmark data of the documents that the application with this
 // identifier used, most recent first; nothing when the list is missing or

@@ -178,7 +178,7 @@ void QVZRTextInputHandler::handleCommandDownArrowKeyEventWithModifierFlags(Qt::K
 
 void QVZRTextInputHandler::stepNumber(bool up, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_field)
+    if (!m_field || stepValueAtSelection(up, modifiers))
         return;
     const QString text = m_field->text();
     QVRange selection = m_field->selectedRange();

@@ -169,14 +169,20 @@ TEST_F(HabitRegistration, AssigningNeedsAnIndexedItemOutsideSubSearchOnlyRules)
         EXPECT_TRUE(target.attached.isEmpty());
     }
 
-    // Otherwise the field takes the abbreviation.
+    // Otherwise the field takes the abbreviation, shown as it is searched.
     rule->setSubsearchOnly(false);
     manager->setAbbreviation(QStringLiteral("ix"));
     make().assignAbbreviation();
     ASSERT_EQ(target.attached.size(), 1);
     QString proposal;
     target.attached.first()->getInitialStringValue(&proposal, nullptr);
-    EXPECT_EQ(proposal, QStringLiteral("ix"));
+    EXPECT_EQ(proposal, QStringLiteral("IX"));
+
+    // Return teaches the typed abbreviation to the habits: "qz" does not
+    // match "Item", so it becomes the item's shortcut.
+    EXPECT_EQ(target.attached.first()->commitTextInputWithString(QStringLiteral("QZ"), 0, nullptr),
+              quint64(QVZRTextInputCommitEndTextInput | QVZRTextInputCommitResetAbbreviation));
+    EXPECT_EQ(habits->customShortcuts().value(indexed->habitsRegistrationKey()), QStringLiteral("qz"));
 }
 
 TEST_F(HabitRegistration, AssigningDuringASendToBeeps)

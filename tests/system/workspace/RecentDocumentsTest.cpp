@@ -1,5 +1,6 @@
 #include "QVDesktopApplications.h"
 #include "QVRecentDocuments.h"
+#include "QVSystemFacts.h"
 #include "QVUserDefaults.h"
 #include "TestSupport.h"
 
@@ -157,4 +158,36 @@ TEST(Bookmarks, SymbolicLinksStandInForAliases)
     EXPECT_TRUE(QVResolvedAliasFilePath(QUrl::fromLocalFile(folder.filePath("target.txt"))).isNull());
     EXPECT_TRUE(QVResolvedAliasFilePath(QUrl::fromLocalFile(folder.filePath("broken"))).isNull());
     EXPECT_TRUE(QVResolvedAliasFilePath(QUrl("https://example.org/")).isNull());
+}
+
+TEST_F(RecentDocumentsTest, EveryDocumentWithItsNewestUseAndPrivacy)
+{
+    const QString a = documents.filePath("a.txt");
+    const QString b = documents.filePath("b.txt");
+    const QString c = documents.filePath("c.txt");
+    // b was used by two applications: the later time counts.
+    QByteArray twoUses = bookmark(b, "scribe", "'scribe %u'", "2024-03-01T10:00:00Z");
+    twoUses.replace("</bookmark:applications>",
+                    "<bookmark:application name=\"viewer\" exec=\"'viewer %u'\" modified=\"2024-03-05T08:00:00.5Z\" "
+                    "count=\"2\"/></bookmark:applications>");
+    QByteArray kept = bookmark(c, "scribe", "'scribe %u'", "2024-03-09T00:00:00Z");
+    kept.replace("</metadata>", "<bookmark:private/></metadata>");
+    writeFile(QVRecentlyUsedListPath(),
+              recentlyUsedList(bookmark(a, "scribe", "'scribe %u'", "2024-03-02T00:00:00Z") + twoUses + kept
+                               + "<bookmark href=\"https://example.org/\"><info/></bookmark>\n"));
+    const auto entries = QVRecentlyUsedEntries();
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 3);
+    EXPECT_EQ(entries->at(0).path, c);
+    EXPECT_TRUE(entries->at(0).isPrivate);
+    EXPECT_EQ(entries->at(1).path, b);
+    EXPECT_EQ(entries->at(1).lastUsed, QDateTime::fromString("2024-03-05T08:00:00.5Z", Qt::ISODateWithMs));
+    EXPECT_FALSE(entries->at(1).isPrivate);
+    EXPECT_EQ(entries->at(2).path, a);
+
+    EXPECT_EQ(QVLastUsedDateOfPath(b), entries->at(1).lastUsed);
+    EXPECT_EQ(QVLastUsedDateOfPath(documents.filePath("none.txt")), QVDistantPast());
+
+    writeFile(QVRecentlyUsedListPath(), "<xbel");
+    EXPECT_FALSE(QVRecentlyUsedEntries());
 }

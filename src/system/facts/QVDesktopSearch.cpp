@@ -1,0 +1,226 @@
+#include "QVDesktopSearch.h"
+
+#include "QVDesktopEntry.h"
+#include "QVSystemLogging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+namespace {
+
+QString dataHome()
+{
+    const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
+    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : configured;
+}
+
+QString namesProgram()
+{
+    for (const QString &name : {QStringLiteral("plocate"), QStringLiteral("locate")}) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+QVDesktopSearch::QVDesktopSearch(QObject *parent)
+    : QObject(parent)
+{ }
+
+QVDesktopSearch::~QVDesktopSearch()
+{
+    stop();
+}
+
+QVDesktopSearch::Index QVDesktopSearch::availableIndex()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("baloosearch")).isEmpty()
+        && QFileInfo::exists(dataHome() + QStringLiteral("/baloo/index")))
+        return Index::baloo;
+    if (!namesProgram().isEmpty())
+        return Index::locate;
+    return Index::none;
+}
+
+QStringList QVDesktopSearch::commandForSearch(Index index, const QString &text, int limit)
+{
+    const QString count = QString::number(std::max(limit, 1));
+    switch (index) {
+    case Index::baloo:
+        return {QStandardPaths::findExecutable(QStringLiteral("baloosearch")), QStringLiteral("-l"), count,
+                QStringLiteral("--"), text};
+    case Index::locate:
+        return {namesProgram(), QStringLiteral("-i"), QStringLiteral("-0"), QStringLiteral("-l"), count,
+                QStringLiteral("--"), text};
+    case Index::none:
+        break;
+    }
+    return {};
+}
+
+QStringList QVDesktopSearch::pathsFromOutput(const QByteArray &output, bool nulSeparated)
+{
+    static const QRegularExpression escapes(QStringLiteral("\x1b\\[[0-9;]*[A-Za-z]"));
+    QStringList paths;
+    QSet<QString> seen;
+    for (const QByteArray &part : output.split(nulSeparated ? '\0' : '\n')) {
+        QString path = QFile::decodeName(part);
+        if (!nulSeparated) {
+            // A terminal's colours, should the program add them.
+            path.remove(escapes);
+            if (path.endsWith(u'\r'))
+                path.chop(1);
+        }
+        if (!path.startsWith(u'/') || path.contains(QChar(0)) || seen.contains(path))
+            continue;
+        seen.insert(path);
+        paths.append(path);
+    }
+    return paths;
+}
+
+bool QVDesktopSearch::nameMatches(const QString &name, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype at = name.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+         at = name.indexOf(text, at + 1, Qt::CaseInsensitive)) {
+        if (at == 0 || !name.at(at - 1).isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
+QVariantMap QVDesktopSearch::attributesOfPath(const QString &path)
+{
+    const QFileInfo info(path);
+    QVariantMap attributes{{QStringLiteral("kMDItemPath"), path}, {QVMetadataItemDisplayNameAttribute, info.fileName()}};
+    if (QVDesktopEntry::isDesktopEntryPath(path)) {
+        attributes.insert(QVMetadataItemContentTypeAttribute, QStringLiteral("application/x-desktop"));
+        if (const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(path);
+            entry && !entry->localizedName().isEmpty())
+            attributes.insert(QVMetadataItemDisplayNameAttribute, entry->localizedName());
+    } else {
+        static const QMimeDatabase mimeTypes;
+        attributes.insert(QVMetadataItemContentTypeAttribute,
+                          info.isDir() ? QStringLiteral("inode/directory")
+                                       : mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name());
+    }
+    const QDateTime modified = info.lastModified().toUTC();
+    if (modified.isValid())
+        attributes.insert(QVMetadataItemLastUsedDateAttribute, modified);
+    return attributes;
+}
+
+void QVDesktopSearch::sortResults(QList<QVariantMap> &results)
+{
+    std::stable_sort(results.begin(), results.end(), [](const QVariantMap &a, const QVariantMap &b) {
+        const QDateTime da = a.value(QVMetadataItemLastUsedDateAttribute).toDateTime();
+        const QDateTime db = b.value(QVMetadataItemLastUsedDateAttribute).toDateTime();
+        if (da != db)
+            return da > db;
+        return a.value(QVMetadataItemDisplayNameAttribute).toString().compare(
+                   b.value(QVMetadataItemDisplayNameAttribute).toString(), Qt::CaseInsensitive)
+               < 0;
+    });
+}
+
+void QVDesktopSearch::start(const QString &text, int limit)
+{
+    stop();
+    const quint64 generation = ++m_generation;
+    m_text = text;
+    m_index = availableIndex();
+    const QStringList command = commandForSearch(m_index, text, limit);
+    if (command.isEmpty()) {
+        m_pendingGeneration = generation;
+        QMetaObject::invokeMethod(
+            this, [this, generation] { deliver(generation, {}, false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_output.clear();
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardOutput, this, [this] {
+        m_output += m_process->readAllStandardOutput();
+        // A runaway answer ends the program: what came is read.
+        if (m_output.size() > maximumOutputSize) {
+            m_output.truncate(maximumOutputSize);
+            m_process->kill();
+        }
+    });
+    connect(m_process, &QProcess::finished, this, &QVDesktopSearch::processFinished);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            processFinished();
+    });
+    m_process->start(command.first(), command.mid(1));
+}
+
+void QVDesktopSearch::processFinished()
+{
+    if (!m_process)
+        return;
+    m_output += m_process->readAllStandardOutput();
+    m_process->disconnect(this);
+    m_process->deleteLater();
+    m_process = nullptr;
+    const quint64 generation = m_generation;
+    m_pendingGeneration = generation;
+    const QByteArray output = std::exchange(m_output, QByteArray());
+    const bool names = m_index == Index::locate;
+    const QString text = m_text;
+    const QPointer<QVDesktopSearch> self(this);
+    QThreadPool::globalInstance()->start([self, generation, output, names, text] {
+        QList<QVariantMap> results;
+        for (const QString &path : pathsFromOutput(output, names)) {
+            if (names && !nameMatches(QFileInfo(path).fileName(), text))
+                continue;
+            if (QFileInfo::exists(path))
+                results.append(attributesOfPath(path));
+        }
+        sortResults(results);
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [self, generation, results] {
+                if (self)
+                    self->deliver(generation, results, true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void QVDesktopSearch::deliver(quint64 generation, const QList<QVariantMap> &results, bool indexAvailable)
+{
+    if (generation != m_generation || m_pendingGeneration != generation)
+        return;
+    m_pendingGeneration = quint64(-1);
+    emit finished(results, indexAvailable);
+}
+
+void QVDesktopSearch::stop()
+{
+    ++m_generation;
+    m_pendingGeneration = quint64(-1);
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(1000);
+        delete m_process;
+        m_process = nullptr;
+    }
+}
