@@ -56,7 +56,8 @@ bool QVMenuButton::popUpMenu(QEvent *event)
     if (!menu)
         return false;
     setDown(true);
-    connect(menu, &QMenu::aboutToHide, this, [this] { setDown(false); }, Qt::SingleShotConnection);
+    connect(
+        menu, &QMenu::aboutToHide, this, [this] { setDown(false); }, Qt::SingleShotConnection);
     menu->popup(mapToGlobal(menuLocation(menu)));
     return true;
 }

@@ -8,12 +8,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-const char *const QVProgressIndicatorClickedNotification = "QVProgressIndicatorClickedNotification";
-
 void QVProgressIndicator::mousePressEvent(QMouseEvent *event)
 {
     QProgressBar::mousePressEvent(event);
-    QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVProgressIndicatorClickedNotification), this);
+    QVNotificationCenter::defaultCenter().post(QVProgressIndicatorClickedNotification, this);
 }
 
 QVZRClickActionTextField::QVZRClickActionTextField(const QString &text, QWidget *parent)

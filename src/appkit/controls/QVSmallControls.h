@@ -19,7 +19,7 @@
 #include <QProgressBar>
 #include <QTextBrowser>
 
-extern const char *const QVProgressIndicatorClickedNotification;
+inline const QString QVProgressIndicatorClickedNotification = QStringLiteral("QVProgressIndicatorClickedNotification");
 
 class QVProgressIndicator : public QProgressBar
 {

@@ -84,7 +84,8 @@ void QVWindowResizingView::makeSubviewCollapsed(QWidget *subview, bool collapse)
     if (collapse)
         subview->hide();
     if (window) {
-        const auto grow = [change](int value) { return value >= QWIDGETSIZE_MAX ? value : std::max(0, value + change); };
+        const auto grow
+            = [change](int value) { return value >= QWIDGETSIZE_MAX ? value : std::max(0, value + change); };
         window->setMinimumHeight(grow(window->minimumHeight()));
         window->setMaximumHeight(grow(window->maximumHeight()));
         QRect geometry = window->geometry();

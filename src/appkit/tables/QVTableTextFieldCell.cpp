@@ -96,9 +96,9 @@ void QVTemplateImageAndTextCell::paint(QPainter *painter, const QStyleOptionView
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, option.widget);
 
     const QRectF imageRect = imageRectForCellFrame(frame, true);
-    const QIcon::Mode mode = isEmphasized(background)                             ? QIcon::Selected
-                             : option.state.testFlag(QStyle::State_Enabled) ? QIcon::Normal
-                                                                                  : QIcon::Disabled;
+    const QIcon::Mode mode = isEmphasized(background)  ? QIcon::Selected
+        : option.state.testFlag(QStyle::State_Enabled) ? QIcon::Normal
+                                                       : QIcon::Disabled;
     icon.paint(painter, imageRect.toRect(), Qt::AlignCenter, mode);
 
     QStyleOptionViewItem text = option;
@@ -120,7 +120,8 @@ void QVInaccessibleImageCell::initStyleOption(QStyleOptionViewItem *option, cons
     option->features &= ~QStyleOptionViewItem::HasDisplay;
 }
 
-void QVInaccessibleImageCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void QVInaccessibleImageCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);

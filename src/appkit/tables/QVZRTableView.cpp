@@ -49,9 +49,9 @@ void QVZRTableView::keyDown(QKeyEvent *event, QAbstractItemView *view, const std
         return;
     }
     const char16_t character = characterCode(*event);
-    const char *action = character == spaceCharacter        ? "toggleSelectedCheckboxes"
-                         : character == rightArrowCharacter ? "rightArrowNavigation"
-                                                            : nullptr;
+    const char *action = character == spaceCharacter ? "toggleSelectedCheckboxes"
+        : character == rightArrowCharacter           ? "rightArrowNavigation"
+                                                     : nullptr;
     if (action && QVResponderChain::tryToPerform(action, view, view)) {
         event->accept();
         return;
@@ -59,8 +59,8 @@ void QVZRTableView::keyDown(QKeyEvent *event, QAbstractItemView *view, const std
     superBlock();
 }
 
-QMenu *QVZRTableView::menuForEvent(QContextMenuEvent *event, QAbstractItemView *view, QMenu *ownMenu,
-                                   QMenu *emptyMenu, QVContextualMenuDelegate *delegate)
+QMenu *QVZRTableView::menuForEvent(QContextMenuEvent *event, QAbstractItemView *view, QMenu *ownMenu, QMenu *emptyMenu,
+                                   QVContextualMenuDelegate *delegate)
 {
     // A click on the empty area below the rows is about no row at all.
     if (event->reason() == QContextMenuEvent::Mouse && !view->indexAt(event->pos()).isValid())

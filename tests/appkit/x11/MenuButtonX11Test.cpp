@@ -54,8 +54,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const QPoint centre = button->mapToGlobal(button->rect().center());
-        ASSERT_EQ(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}),
-                  0);
+        ASSERT_EQ(xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())}), 0);
         ASSERT_TRUE(QVTest::waitUntil([&] { return button->underMouse(); }));
     }
 

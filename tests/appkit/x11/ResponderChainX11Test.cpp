@@ -12,10 +12,7 @@ class Responder : public QObject
 {
     Q_OBJECT
 public:
-    explicit Responder(const QString &name)
-    {
-        setObjectName(name);
-    }
+    explicit Responder(const QString &name) { setObjectName(name); }
     QObject *lastSender = nullptr;
     int performed = 0;
     int plainPerformed = 0;

@@ -12,10 +12,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -148,6 +151,18 @@ TEST(ControlLookups, PopUpItemsMatchTheirRepresentedObjectByEquality)
     EXPECT_EQ(popUp.currentIndex(), 2);
 }
 
+TEST(ControlLookups, AFileDialogGivesThePathsOfItsChosenFiles)
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("Report.txt"));
+    QFile(report).open(QIODevice::WriteOnly);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(folder.path());
+    dialog.selectFile(report);
+    EXPECT_EQ(QVSelectedPaths(dialog), QStringList({report}));
+}
+
 TEST(ControlLookups, ToolbarItemsByIdentifierAndTabsChosenByThem)
 {
     QToolBar toolbar;
@@ -184,12 +199,11 @@ TEST(SmallControls, AClickedIndicatorPostsItsNotificationAndALabelSendsItsAction
     auto *indicator = new QVProgressIndicator(&window);
     int posted = 0;
     QObject context;
-    QVNotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(QVProgressIndicatorClickedNotification), &context,
-        [&](const QVNotification &notification) {
-            EXPECT_EQ(notification.object, indicator);
-            ++posted;
-        });
+    QVNotificationCenter::defaultCenter().addObserver(QVProgressIndicatorClickedNotification, &context,
+                                                      [&](const QVNotification &notification) {
+                                                          EXPECT_EQ(notification.object, indicator);
+                                                          ++posted;
+                                                      });
     QTest::mouseClick(indicator, Qt::LeftButton);
     EXPECT_EQ(posted, 1);
 

@@ -3,12 +3,12 @@
 // highlighted text colour of an emphasized selected row.
 #include "QVTableTextFieldCell.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,8 +118,8 @@ TEST(TableCells, TextIsCentredVerticallyAndHighlightedOnlyOnAnEmphasizedSelectio
     EXPECT_EQ(plain.displayAlignment, Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(plain.palette.color(QPalette::Text), QColor(Qt::darkGreen));
 
-    const QStyleOptionViewItem selected =
-        cell.optionFor(index, QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected);
+    const QStyleOptionViewItem selected
+        = cell.optionFor(index, QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected);
     EXPECT_EQ(selected.palette.color(QPalette::Text), QColor(Qt::white));
     const QStyleOptionViewItem inactive = cell.optionFor(index, QStyle::State_Enabled | QStyle::State_Selected);
     EXPECT_EQ(inactive.palette.color(QPalette::Text), QColor(Qt::darkGreen)) << "the window is not active";

@@ -36,7 +36,8 @@ struct Matrix
     QPoint centreOf(int column) const { return matrix->cellRect(0, column).center(); }
     void enterAt(int column)
     {
-        QEnterEvent enter(centreOf(column), matrix->mapTo(&window, centreOf(column)), matrix->mapToGlobal(centreOf(column)));
+        QEnterEvent enter(centreOf(column), matrix->mapTo(&window, centreOf(column)),
+                          matrix->mapToGlobal(centreOf(column)));
         QApplication::sendEvent(matrix, &enter);
     }
     void moveTo(QPoint point)
@@ -155,8 +156,9 @@ TEST(TooltipMatrixX11, ThePointerOverAnUnselectedDotShowsTheBubbleAboveIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.window));
     const auto pointAt = [&](int column) {
         const QPoint point = m.matrix->mapToGlobal(m.centreOf(column));
-        return X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
-                                                               QString::number(point.y())});
+        return X11TestDisplay::run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
     };
     ASSERT_EQ(pointAt(2), 0);
     ASSERT_TRUE(QVTest::waitUntil([&] { return m.matrix->isShowingTooltip(); }));
@@ -168,9 +170,15 @@ TEST(TooltipMatrixX11, ThePointerOverAnUnselectedDotShowsTheBubbleAboveIt)
     ASSERT_NE(bubble, nullptr) << "the bubble lies in the window, over the matrix";
     EXPECT_LT(bubble->geometry().bottom(), m.matrix->geometry().top());
     EXPECT_TRUE(bubble->isVisible());
+
+    ASSERT_EQ(pointAt(3), 0);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m.matrix->tooltipTitle() == QLatin1String("Actions"); }));
+    const QPoint target = m.matrix->mapTo(&m.window, m.matrix->tooltipFrame().topLeft().toPoint());
+    EXPECT_TRUE(QVTest::waitUntil([&] { return bubble->pos() == target; })) << "it glides to the next dot";
     ASSERT_EQ(pointAt(0), 0);
     ASSERT_TRUE(QVTest::waitUntil([&] { return !m.matrix->isShowingTooltip(); }));
     EXPECT_EQ(m.willShow, 1);
     EXPECT_EQ(m.didHide, 1);
-    X11TestDisplay::run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+    X11TestDisplay::run(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
 }
