@@ -75,6 +75,7 @@ TEST_F(WorkflowServiceItems, AreMadeForWorkflowBundlesAndTitledByWhereTheyLive)
         EXPECT_EQ(item->path(), c.path);
         EXPECT_EQ(item->openActionName(), QStringLiteral("Run Workflow"));
         EXPECT_FALSE(item->allowsNewFolderAction());
+        EXPECT_FALSE(item->iconWithSize(QSizeF(32, 32), false).isNull());
         const auto argument = item->sendToArgumentForTargetApplication(QStringLiteral("/usr/bin/editor"));
         ASSERT_TRUE(argument);
         EXPECT_EQ(argument->path(), c.path);

@@ -44,9 +44,9 @@ QString QVZRWorkflowServiceItem::primaryDetail() const
 
 QVImage QVZRWorkflowServiceItem::iconWithSize(const QSizeF &size, bool highlighted) const
 {
-    Q_UNUSED(size)
-    Q_UNUSED(highlighted)
-    return QVImage::imageNamed(QStringLiteral("WorkflowService"));
+    // The bundle's own icon where the application has no workflow image.
+    const QVImage image = QVImage::imageNamed(QStringLiteral("WorkflowService"));
+    return image.isNull() ? QVZRServiceItem::iconWithSize(size, highlighted) : image;
 }
 
 QString QVZRWorkflowServiceItem::openActionName() const
