@@ -1,5 +1,7 @@
 #include "QVSUUpdateWindowController.h"
 
+#include "QVWindowResizingView.h"
+
 #include "QVNamedAlerts.h"
 #include "QVSUDriver.h"
 #include "QVSULog.h"
@@ -18,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 const QString QVSUUpdateWindowController::WindowSizeKey = QStringLiteral("SoftwareUpdateWindowSize");
@@ -54,8 +55,10 @@ QString byteCount(qint64 bytes)
 } // namespace
 
 QVSUReleaseNotesView::QVSUReleaseNotesView(QWidget *parent)
-    : QTextBrowser(parent)
+    : QVAppearanceForwardingTextBrowser(parent)
 {
+    setAppearanceStyleSheets(QStringLiteral("body { color: #000000; } a { color: #0068da; }"),
+                             QStringLiteral("body { color: #ffffff; } a { color: #419cff; }"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -99,19 +102,27 @@ QVSUUpdateWindowController::~QVSUUpdateWindowController()
     if (m_notesReply)
         m_notesReply->abort();
     m_closing = true;
+    // The view the window does not show has no parent to delete it.
+    for (QVWindowResizingView *view : {m_presentation, m_downloadView}) {
+        if (view && !view->parentWidget())
+            delete view;
+    }
+}
+
+void QVSUUpdateWindowController::showView(QVWindowResizingView *view)
+{
+    view->resize(view->sizeHint());
+    view->makeMainViewOfWindow(m_window.get(), false);
+    m_shownView = view;
 }
 
 void QVSUUpdateWindowController::buildWindow()
 {
     m_window = std::make_unique<QVSUWindow>();
     m_window->setWindowTitle(QVSUDriver::localizeString(QStringLiteral("Software Update")));
-    auto *outer = new QVBoxLayout(m_window.get());
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(m_window.get());
-    outer->addWidget(m_stack);
 
     // The presentation: icon, texts, release notes, answers.
-    m_presentation = new QWidget;
+    m_presentation = new QVWindowResizingView;
     auto *presentation = new QVBoxLayout(m_presentation);
     auto *top = new QHBoxLayout;
     m_icon = new QLabel;
@@ -161,10 +172,9 @@ void QVSUUpdateWindowController::buildWindow()
         if (m_driver)
             m_driver->dialogFinishedWithChoice(QVSUChoice::Install);
     });
-    m_stack->addWidget(m_presentation);
 
     // The download view: description, progress, one button, the error area.
-    m_downloadView = new QWidget;
+    m_downloadView = new QVWindowResizingView;
     auto *download = new QVBoxLayout(m_downloadView);
     m_downloadDescription = new QLabel;
     m_progressBar = new QProgressBar;
@@ -194,10 +204,9 @@ void QVSUUpdateWindowController::buildWindow()
     download->addLayout(row);
     download->addWidget(m_alertArea);
     m_alertArea->hide();
-    m_stack->addWidget(m_downloadView);
 
     connect(m_window.get(), &QVSUWindow::resized, this, [this] {
-        if (m_stack->currentWidget() == m_presentation && m_update && !m_update->releaseNotesURL().isEmpty()
+        if (m_shownView == m_presentation && m_update && !m_update->releaseNotesURL().isEmpty()
             && m_window->isVisible())
             QVUserDefaults::standardUserDefaults().setString(sizeString(m_window->size()), WindowSizeKey);
     });
@@ -207,7 +216,6 @@ void QVSUUpdateWindowController::buildWindow()
     });
 
     refreshPresentation();
-    m_stack->setCurrentWidget(m_downloadView); // so that the switch below takes place
     switchToPresentationView();
     m_window->setFloating(true);
     if (m_driver)
@@ -289,7 +297,7 @@ void QVSUUpdateWindowController::showWindow()
 
 bool QVSUUpdateWindowController::isShowingPresentation() const
 {
-    return m_stack->currentWidget() == m_presentation;
+    return m_shownView == m_presentation;
 }
 
 void QVSUUpdateWindowController::switchToPresentationView()
@@ -297,19 +305,18 @@ void QVSUUpdateWindowController::switchToPresentationView()
     if (isShowingPresentation())
         return;
     m_window->setWindowTitle(QVSUDriver::localizeString(QStringLiteral("Software Update")));
-    m_stack->setCurrentWidget(m_presentation);
+    showView(m_presentation);
     const bool notes = m_update && !m_update->releaseNotesURL().isEmpty();
     m_window->setMinimumSize(0, 0);
     m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_window->adjustSize();
     if (notes) {
         const QSize stored = sizeFromString(QVUserDefaults::standardUserDefaults().stringForKey(WindowSizeKey));
-        m_window->setMinimumSize(m_window->minimumSizeHint());
+        m_window->setMinimumSize(m_presentation->minimumSizeHint());
         if (stored.isValid() && !stored.isEmpty())
-            m_window->resize(stored.expandedTo(m_window->minimumSizeHint()));
+            m_window->resize(stored.expandedTo(m_presentation->minimumSizeHint()));
     } else {
         // Without notes there is nothing to make room for.
-        m_window->setFixedSize(m_window->sizeHint());
+        m_window->setFixedSize(m_presentation->sizeHint());
     }
 }
 
@@ -319,7 +326,7 @@ void QVSUUpdateWindowController::switchToDownloadView()
                                                 {QVSUDriver::bundleName()}));
     resetDownloadView();
     m_alertArea->hide();
-    m_stack->setCurrentWidget(m_downloadView);
+    showView(m_downloadView);
     m_window->setMinimumSize(0, 0);
     m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_window->setFixedHeight(m_downloadView->sizeHint().height());
@@ -446,7 +453,7 @@ void QVSUUpdateWindowController::loadReleaseNotes()
         return;
     QVSUDebugLog(QStringLiteral("Loading release notes: %1").arg(url.toString()));
     m_releaseNotes->setPageURL(url);
-    m_releaseNotes->setHtml(QString());
+    m_releaseNotes->setPageHtml(QString());
     if (url.scheme() != QLatin1String("https")) {
         showLoadError(QVSUDriver::localizeString(QStringLiteral("_notHTTPSAlertMessageFormat %@")).replace(QStringLiteral("%@"), url.toString()));
         return;
@@ -482,7 +489,7 @@ void QVSUUpdateWindowController::loadReleaseNotes()
         }
         if (reply->isOpen())
             *body += reply->readAll();
-        m_releaseNotes->setHtml(QString::fromUtf8(*body));
+        m_releaseNotes->setPageHtml(QString::fromUtf8(*body));
         m_notesLoaded = true;
     });
 }
@@ -490,7 +497,7 @@ void QVSUUpdateWindowController::loadReleaseNotes()
 void QVSUUpdateWindowController::showLoadError(const QString &description)
 {
     // The description may carry the server's words: shown as text, never as markup.
-    m_releaseNotes->setHtml(QStringLiteral("<html><body><p>%1</p></body></html>")
+    m_releaseNotes->setPageHtml(QStringLiteral("<html><body><p>%1</p></body></html>")
                                 .arg(QVStringWithFormat(QVSUDriver::localizeString(QStringLiteral("_loadErrorDescription %@")),
                                                         {description})
                                          .toHtmlEscaped()));

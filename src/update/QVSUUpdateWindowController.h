@@ -14,7 +14,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTextBrowser>
+#include "QVAppearanceForwardingTextBrowser.h"
 #include <memory>
 
 class QLabel;
@@ -22,12 +22,13 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
+class QVWindowResizingView;
 class QVSUDriver;
 class QVSUWindow;
 
-// The release notes view: shows HTML and never loads a resource itself.
-class QVSUReleaseNotesView : public QTextBrowser
+// The release notes view: shows HTML in the light or dark appearance's
+// style sheet and never loads a resource itself.
+class QVSUReleaseNotesView : public QVAppearanceForwardingTextBrowser
 {
     Q_OBJECT
 public:
@@ -102,9 +103,11 @@ private:
     std::shared_ptr<const QVSUUpdate> m_update;
     QPointer<QVSUDriver> m_driver;
     std::unique_ptr<QVSUWindow> m_window;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_presentation = nullptr;
-    QWidget *m_downloadView = nullptr;
+    // The two views the window swaps; the one not shown belongs to no window.
+    QVWindowResizingView *m_presentation = nullptr;
+    QVWindowResizingView *m_downloadView = nullptr;
+    QVWindowResizingView *m_shownView = nullptr;
+    void showView(QVWindowResizingView *view);
     QLabel *m_icon = nullptr;
     QLabel *m_messageText = nullptr;
     QLabel *m_informativeText = nullptr;
