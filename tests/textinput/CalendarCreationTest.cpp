@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,10 @@ protected:
         return date.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     }
 
+    // A runtime folder of this test's own: tests running side by side would
+    // otherwise share one hand-over folder and remove each other's files.
+    QTemporaryDir runtime;
+    FakePrograms::EnvironmentGuard runtimeGuard{"XDG_RUNTIME_DIR", runtime.path().toUtf8()};
     PrivateBus bus;
     QDBusConnection server{QString()};
     NotificationServer notifications;
