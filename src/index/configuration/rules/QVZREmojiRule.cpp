@@ -122,6 +122,10 @@ QSet<QString> QVZREmojiRule::skinToneSupportingEmoji(const QStringList &emoji)
                 supporting.insert(base);
             continue;
         }
+        // Only a modifier base can take a tone: the font is asked about those
+        // alone, which spares the main thread most of the layouts.
+        if (!u_hasBinaryProperty(UChar32(base.toUcs4().first()), UCHAR_EMOJI_MODIFIER_BASE))
+            continue;
         {
             QMutexLocker locker(&toneAnswers().mutex);
             if (const auto known = toneAnswers().supports.constFind(base); known != toneAnswers().supports.cend()) {
