@@ -1,5 +1,7 @@
 #include "QVVolumeEjector.h"
 
+#include "QVSystemBus.h"
+
 #include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
@@ -89,10 +91,7 @@ QVVolumeEjector &QVVolumeEjector::sharedInstance()
 
 QDBusConnection QVVolumeEjector::bus() const
 {
-    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
-    if (address.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("zinnor-system-bus ") + address);
+    return QVSystemBus();
 }
 
 const QVVolumeEjector::Block *QVVolumeEjector::State::blockMountedAt(const QString &mountPoint) const

@@ -1,5 +1,6 @@
 #include "QVNetworkConnections.h"
 
+#include "QVSystemBus.h"
 #include "QVSystemLogging.h"
 
 #include <QDBusArgument>
@@ -19,14 +20,6 @@ const QString ManagerInterface = QStringLiteral("org.freedesktop.NetworkManager"
 const QString SettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Settings");
 const QString SettingsInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings");
 const QString ConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
-
-QDBusConnection systemBus()
-{
-    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
-    if (address.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("zinnor-system-bus ") + address);
-}
 
 bool fail(QVError *error, qint64 code, const QString &description)
 {
@@ -48,7 +41,7 @@ namespace QVNetworkConnections {
 
 bool isAvailable()
 {
-    const QDBusConnection bus = systemBus();
+    const QDBusConnection bus = QVSystemBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
     const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(Service);
@@ -70,7 +63,7 @@ std::optional<QList<QVNetworkConnection>> savedConnections(QVError *error)
         fail(error, QVNetworkConnectionsNotAvailable, QStringLiteral("No network service is running."));
         return std::nullopt;
     }
-    const QDBusConnection bus = systemBus();
+    const QDBusConnection bus = QVSystemBus();
     const QDBusMessage list = call(bus, SettingsPath, SettingsInterface, QStringLiteral("ListConnections"));
     if (list.type() != QDBusMessage::ReplyMessage || list.arguments().isEmpty()) {
         fail(error, QVNetworkConnectionsFailed,
@@ -102,7 +95,7 @@ bool activateConnection(const QString &uuid)
 {
     if (!isAvailable())
         return false;
-    QDBusConnection bus = systemBus();
+    QDBusConnection bus = QVSystemBus();
     QDBusMessage find = QDBusMessage::createMethodCall(Service, SettingsPath, SettingsInterface,
                                                        QStringLiteral("GetConnectionByUuid"));
     find.setArguments({uuid});
@@ -129,7 +122,7 @@ bool activateConnection(const QString &uuid)
 QVNetworkConnectionsObserver::QVNetworkConnectionsObserver(QObject *parent)
     : QObject(parent)
 {
-    QDBusConnection bus = systemBus();
+    QDBusConnection bus = QVSystemBus();
     // The bus matches a slot's arguments by their registered types, and a
     // fresh process may not have registered the object path's type yet.
     qRegisterMetaType<QDBusObjectPath>();
@@ -142,7 +135,7 @@ QVNetworkConnectionsObserver::QVNetworkConnectionsObserver(QObject *parent)
 
 QVNetworkConnectionsObserver::~QVNetworkConnectionsObserver()
 {
-    QDBusConnection bus = systemBus();
+    QDBusConnection bus = QVSystemBus();
     bus.disconnect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
                    SLOT(connectionAdded(QDBusObjectPath)));
     bus.disconnect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,

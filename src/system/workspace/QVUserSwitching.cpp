@@ -1,6 +1,7 @@
 #include "QVUserSwitching.h"
 
 #include "QVSystemLogging.h"
+#include "QVSystemBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,14 +15,6 @@ const QString SeatInterface = QStringLiteral("org.freedesktop.DisplayManager.Sea
 const QString FactoryService = QStringLiteral("org.gnome.DisplayManager");
 const QString FactoryPath = QStringLiteral("/org/gnome/DisplayManager/LocalDisplayFactory");
 const QString FactoryInterface = QStringLiteral("org.gnome.DisplayManager.LocalDisplayFactory");
-
-QDBusConnection systemBus()
-{
-    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
-    if (address.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("zinnor-system-bus ") + address);
-}
 
 bool hasOwner(const QDBusConnection &bus, const QString &service)
 {
@@ -42,7 +35,7 @@ bool send(const QString &service, const QString &path, const QString &interface,
 {
     QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
     message.setArguments(arguments);
-    if (!systemBus().send(message)) {
+    if (!QVSystemBus().send(message)) {
         qCWarning(lcSystem).noquote() << "Could not ask the display manager to switch users:" << method;
         return false;
     }
@@ -55,7 +48,7 @@ namespace QVUserSwitching {
 
 Method availableMethod()
 {
-    const QDBusConnection bus = systemBus();
+    const QDBusConnection bus = QVSystemBus();
     if (!seatPath().isEmpty() && hasOwner(bus, SeatService))
         return Method::seat;
     if (hasOwner(bus, FactoryService))

@@ -15,6 +15,7 @@
 #include "QVZRUserAccountScanner.h"
 #include "QVZRUserAccountsRule.h"
 
+#include "FakeAccountsService.h"
 #include "FakeDisplayManager.h"
 #include "FakeNetworkManager.h"
 #include "FakePrograms.h"
@@ -169,6 +170,46 @@ TEST_F(SystemScanners, UserAccountsArePeoplesAccounts)
     EXPECT_TRUE(withSwitching->scanItems(nullptr, false, nullptr, nullptr));
     EXPECT_EQ(locators(*withSwitching),
               (QStringList{QStringLiteral("1000:alice"), QStringLiteral("1500:bob"), QStringLiteral("-1")}));
+}
+
+// The service's own files are readable by root alone, so a user's Zinnor
+// asks the service for pictures; a user it has no picture for, or does not
+// know, keeps "~/.face".
+TEST_F(SystemScanners, AccountPicturesComeFromTheAccountsService)
+{
+    const QString picture = root.filePath(QStringLiteral("icons/alice"));
+    QDir().mkpath(root.filePath(QStringLiteral("icons")));
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    const QString bobHome = root.filePath(QStringLiteral("bob"));
+    const QString carolHome = root.filePath(QStringLiteral("carol"));
+    for (const QString &home : {bobHome, carolHome}) {
+        QDir().mkpath(home);
+        ASSERT_TRUE(image.save(home + QStringLiteral("/.face"), "PNG"));
+    }
+    ASSERT_TRUE(writeFile(root.filePath(QStringLiteral("passwd")),
+                          "alice:x:1000:1000:Alice:/nonexistent/alice:/bin/bash\n"
+                          "bob:x:1001:1001:Bob:" + bobHome.toUtf8() + ":/bin/bash\n"
+                          "carol:x:1002:1002:Carol:" + carolHome.toUtf8() + ":/bin/bash\n"));
+    QVZRUserAccountScanner::setPasswdFileForTesting(root.filePath(QStringLiteral("passwd")));
+    // As for a user who may not read the service's folder.
+    QVZRUserAccountScanner::setAccountsServiceFolderForTesting(root.filePath(QStringLiteral("unreadable")));
+    FakeAccountsService service(bus, {{1000, picture}, {1001, QString()}});
+    ASSERT_TRUE(service.isValid());
+
+    const QList<QVZRUserAccount> accounts = QVZRUserAccountScanner::userAccounts();
+    ASSERT_EQ(accounts.size(), 3);
+    EXPECT_EQ(QVZRUserAccountScanner::picturePath(accounts.at(0)), picture);
+    EXPECT_EQ(QVZRUserAccountScanner::picturePath(accounts.at(1)), bobHome + QStringLiteral("/.face"));
+    EXPECT_EQ(QVZRUserAccountScanner::picturePath(accounts.at(2)), carolHome + QStringLiteral("/.face"));
+
+    const auto scanner = QVZRIndexScannerBase::make<QVZRUserAccountScanner>(makeRule<QVZRUserAccountsRule>());
+    EXPECT_TRUE(scanner->scanItems(nullptr, false, nullptr, nullptr));
+    ASSERT_EQ(scanner->items().size(), 3);
+    const auto alice = std::dynamic_pointer_cast<QVZRUserAccountItem>(scanner->items().at(0));
+    ASSERT_TRUE(alice);
+    EXPECT_FALSE(alice->image().isNull());
 }
 
 TEST_F(SystemScanners, NetworkLocationsAreTheSavedConnections)

@@ -3,9 +3,14 @@
 #include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVRegularFile.h"
+#include "QVSystemBus.h"
 #include "QVUserSwitching.h"
 #include "QVZRUserAccountItem.h"
 
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -17,6 +22,10 @@
 #include <cstdio>
 
 namespace {
+
+// A scan waits this long for the accounts service, which answers at once
+// when it runs.
+constexpr int AccountsServiceTimeoutMs = 2000;
 
 QMutex &databaseLock()
 {
@@ -45,6 +54,28 @@ QVZRUserAccount accountOf(const passwd &record)
     account.home = QString::fromLocal8Bit(record.pw_dir ? record.pw_dir : "");
     account.shell = QString::fromLocal8Bit(record.pw_shell ? record.pw_shell : "");
     return account;
+}
+
+// AccountsService's picture of the user as the service tells it: null when
+// the service is not there or has none.
+QString accountsServiceIconOverBus(qint64 uid)
+{
+    const QString service = QStringLiteral("org.freedesktop.Accounts");
+    const QDBusConnection bus = QVSystemBus();
+    if (!bus.isConnected())
+        return QString();
+    QDBusMessage find = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Accounts"), service,
+                                                       QStringLiteral("FindUserById"));
+    find.setArguments({QVariant::fromValue(uid)});
+    const QDBusReply<QDBusObjectPath> user = bus.call(find, QDBus::Block, AccountsServiceTimeoutMs);
+    if (!user.isValid())
+        return QString();
+    QDBusMessage get = QDBusMessage::createMethodCall(service, user.value().path(),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get.setArguments({QStringLiteral("org.freedesktop.Accounts.User"), QStringLiteral("IconFile")});
+    const QDBusReply<QDBusVariant> icon = bus.call(get, QDBus::Block, AccountsServiceTimeoutMs);
+    return icon.isValid() ? icon.value().variant().toString() : QString();
 }
 
 // AccountsService's "Icon" of the user, when its file says so.
@@ -138,9 +169,10 @@ QList<QVZRUserAccount> QVZRUserAccountScanner::userAccounts()
 
 QString QVZRUserAccountScanner::picturePath(const QVZRUserAccount &account)
 {
-    const QString icon = accountsServiceIcon(account.userName);
-    if (!icon.isEmpty() && QFileInfo(icon).isFile())
-        return icon;
+    for (const QString &icon : {accountsServiceIconOverBus(account.uid), accountsServiceIcon(account.userName)}) {
+        if (!icon.isEmpty() && QFileInfo(icon).isFile())
+            return icon;
+    }
     const QString face = account.home + QStringLiteral("/.face");
     if (!account.home.isEmpty() && QFileInfo(face).isFile())
         return face;

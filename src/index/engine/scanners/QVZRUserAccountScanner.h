@@ -43,8 +43,10 @@ public:
     // tests), in its order.
     static QList<QVZRUserAccount> userAccounts();
     static bool isPersonsAccount(const QVZRUserAccount &account);
-    // The picture file of an account: AccountsService's, else "~/.face";
-    // null when neither exists.
+    // The picture file of an account: the one AccountsService names (asked
+    // over the system bus, as its own files are readable by root alone; else
+    // read from them, for a Zinnor run as root), else "~/.face"; null when
+    // none exists.
     static QString picturePath(const QVZRUserAccount &account);
 
     // Tests read accounts from a passwd file and pictures from a folder of
