@@ -23,8 +23,8 @@ class EmojiEndToEnd : public RunningZinnor
 
 TEST_F(EmojiEndToEnd, TheEmojiHotKeyListsEmojiAndReturnTypesTheChosenOne)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")))
-        GTEST_SKIP() << "unicode-data is not installed";
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")))
+        << "unicode-data is not installed";
     X11TestWindowManager windowManager;
     QString reason;
     ASSERT_TRUE(windowManager.start(&reason)) << qPrintable(reason);

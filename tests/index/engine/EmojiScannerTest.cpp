@@ -179,8 +179,9 @@ TEST_F(EmojiScanner, AFailingHelperLeavesOnlyTheVulcanSalute)
 
 TEST_F(EmojiScanner, IndexesTheSystemsEmojiData)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")))
-        GTEST_SKIP() << "unicode-data is not installed";
+    // scripts/install-deps brings the data: its absence is a fault of the set-up.
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/usr/share/unicode/emoji/emoji-test.txt")))
+        << "unicode-data is not installed";
     const auto rule = scannedRule(QStringLiteral("en"), {});
     const auto categories = rule->itemsOfClass<QVZREmojiCategory>(nullptr, 2, nullptr);
     EXPECT_EQ(categories.size(), 9);
@@ -221,8 +222,7 @@ TEST_F(EmojiScanner, CategorySymbolIsFramedAboveSixteenPoints)
 
 TEST_F(EmojiScanner, TheEmojiFontDecidesWhichEmojiTakeSkinTones)
 {
-    if (emojiFontFamily().isEmpty())
-        GTEST_SKIP() << "no emoji font is installed";
+    ASSERT_FALSE(emojiFontFamily().isEmpty()) << "no emoji font is installed (fonts-noto-color-emoji)";
     EXPECT_EQ(QVZREmojiRule::skinToneSupportingEmoji({u"👋"_qs, u"😀"_qs, u"☝️"_qs, u"🐶"_qs}),
               (QSet<QString>{u"👋"_qs, u"☝️"_qs}));
 }

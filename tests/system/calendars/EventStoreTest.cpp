@@ -2,8 +2,13 @@
 #include "QVICalendarReader.h"
 #include "QVSystemFacts.h"
 
+#include "PrivateBus.h"
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -309,4 +314,54 @@ TEST_F(EventStore, ServiceTasksAreWrittenThroughTheService)
     EXPECT_TRUE(object.contains("X-KEEP:yes"));
     // The service writes its own file.
     EXPECT_EQ(readFile(QVEventStore::serviceDataFolder() + "/tasks/system/tasks.ics"), before);
+}
+
+namespace {
+
+// A calendar service that owns its name and takes every call, but never
+// answers: one that hangs.
+class SilentCalendarService : public QDBusVirtualObject
+{
+public:
+    explicit SilentCalendarService(PrivateBus &bus)
+        : m_connection(bus.connect(QStringLiteral("silent-calendar")))
+    {
+        m_registered = m_connection.registerVirtualObject(QStringLiteral("/org/gnome/evolution/dataserver"), this,
+                                                          QDBusConnection::SubPath)
+                       && m_connection.registerService(QStringLiteral("org.gnome.evolution.dataserver.Calendar8"));
+        moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~SilentCalendarService() override
+    {
+        m_connection.unregisterObject(QStringLiteral("/org/gnome/evolution/dataserver"));
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool isValid() const { return m_registered; }
+    QString introspect(const QString &) const override { return QString(); }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return true; }
+
+private:
+    QDBusConnection m_connection;
+    QThread m_thread;
+    bool m_registered = false;
+};
+
+} // namespace
+
+// Saving into a service that hangs gives up with an error instead of
+// holding Zinnor for good.
+TEST(CalendarService, AServiceThatNeverAnswersFailsTheSave)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    SilentCalendarService silent(bus);
+    ASSERT_TRUE(silent.isValid());
+    QVCalendarService service(bus.connect(QStringLiteral("calendar-client")));
+    ASSERT_TRUE(service.isAvailable());
+    QVError error;
+    EXPECT_FALSE(service.createObject(QStringLiteral("personal"), QVEventStoreEntityType::Event,
+                                      "BEGIN:VEVENT\r\nUID:1\r\nEND:VEVENT\r\n", &error));
+    EXPECT_FALSE(error.isNull());
 }
