@@ -116,4 +116,14 @@ TEST_F(ItemIcons, RulesActionsAndLookUpsShowTheirThemeIcons)
     const auto lookUp = grin->emojipediaURLItem();
     ASSERT_TRUE(lookUp);
     EXPECT_TRUE(hasInk(lookUp->iconWithSize(QSizeF(32, 32), false)));
+
+    // A tag action's badge is the theme's: without one the dot is alone.
+    const auto add
+        = QVZRBuiltInTagAction::tagActionWithParent(nullptr, QVZRBuiltInTagAction::Add, {QStringLiteral("Red")});
+    const QImage badged = add->iconWithSize(QSizeF(32, 32), false).toImage();
+    QIcon::setThemeName(QStringLiteral("ZinnorNoSuchTheme"));
+    QPixmapCache::clear();
+    const QImage plain = add->iconWithSize(QSizeF(32, 32), false).toImage();
+    EXPECT_FALSE(badged.isNull());
+    EXPECT_NE(badged, plain);
 }
