@@ -5,6 +5,8 @@
 #include "ActionsTestSupport.h"
 #include "QVFinderTagsPreferences.h"
 #include "QVTagsAttribute.h"
+#include "QVUserDefaults.h"
+#include "QVZRDisplayContext.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRIndexScannerBase.h"
 #include "QVZRItemFactories.h"
@@ -182,3 +184,59 @@ TEST_F(TagGroups, BrowsingTheRuleShowsNoActions)
 }
 
 } // namespace
+
+// A tag and its actions draw the tag's dot: its colour inside a white ring.
+// The actions' dot sits two points higher, above their badge.
+TEST_F(TagGroups, TagsAndTheirActionsDrawTheColouredDotInAWhiteRing)
+{
+    const QColor red = QVFinderTagsPreferences::sharedInstance().colorForTagName(QStringLiteral("Red"));
+    ASSERT_TRUE(red.isValid() && red.alpha() == 255);
+    const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+            && std::abs(a.blue() - b.blue()) <= 3 && a.alpha() == 255;
+    };
+    const QColor white(Qt::white);
+    const auto redGroup = group(QStringLiteral("Red"));
+    ASSERT_TRUE(redGroup);
+    // The 32-point dot fills (4, 4)–(28, 28); its ring is white a pixel in.
+    const QImage groupIcon = redGroup->iconWithSize(QSizeF(32, 32), false).toImage();
+    ASSERT_EQ(groupIcon.size(), QSize(32, 32));
+    EXPECT_TRUE(near(groupIcon.pixelColor(16, 16), red)) << qPrintable(groupIcon.pixelColor(16, 16).name());
+    EXPECT_TRUE(near(groupIcon.pixelColor(16, 5), white)) << qPrintable(groupIcon.pixelColor(16, 5).name());
+    EXPECT_EQ(groupIcon.pixelColor(1, 1).alpha(), 0);
+
+    const auto add = QVZRBuiltInTagAction::tagActionWithParent(nullptr, QVZRBuiltInTagAction::Add,
+                                                               {QStringLiteral("Red")});
+    const QImage actionIcon = add->iconWithSize(QSizeF(32, 32), false).toImage();
+    ASSERT_EQ(actionIcon.size(), QSize(32, 32));
+    EXPECT_TRUE(near(actionIcon.pixelColor(16, 12), red)) << qPrintable(actionIcon.pixelColor(16, 12).name());
+    EXPECT_TRUE(near(actionIcon.pixelColor(16, 3), white)) << qPrintable(actionIcon.pixelColor(16, 3).name());
+}
+
+// In the rule's list (or a category's) without subtitles a tag shows how
+// many files carry it; elsewhere, or with subtitles on, it shows nothing.
+TEST_F(TagGroups, ATagCountsItsFilesInItsRulesListWithoutSubtitles)
+{
+    const auto red = group(QStringLiteral("Red"));
+    const auto gray = group(QStringLiteral("Gray"));
+    ASSERT_TRUE(red && gray);
+    const QVZRDisplayContext inRule(tagsRule->ruleItem(), 0);
+    QVRange deemphasized{0, 0};
+    EXPECT_EQ(red->itemListLabeledExtraDetailsForDisplayContext(&inRule, &deemphasized), QStringLiteral("3 items"));
+    EXPECT_EQ(deemphasized.location, 0);
+    EXPECT_EQ(deemphasized.length, 7);
+    EXPECT_EQ(gray->itemListLabeledExtraDetailsForDisplayContext(&inRule, nullptr), QStringLiteral("0 items"));
+
+    const QVZRDisplayContext inFile(item(QStringLiteral("red.txt")), 0);
+    EXPECT_TRUE(red->itemListLabeledExtraDetailsForDisplayContext(&inFile, nullptr).isEmpty());
+    EXPECT_TRUE(red->itemListLabeledExtraDetailsForDisplayContext(nullptr, nullptr).isEmpty());
+    QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("ShowItemListSubtitles"));
+    EXPECT_TRUE(red->itemListLabeledExtraDetailsForDisplayContext(&inRule, nullptr).isEmpty());
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("ShowItemListSubtitles"));
+
+    // Among information items it says what it is.
+    const QVZRDisplayContext info(item(QStringLiteral("red.txt")), QVZRBrowseOptionInfoItems);
+    QString details;
+    red->getItemListExtraDetails(&details, nullptr, nullptr, &info);
+    EXPECT_EQ(details, QStringLiteral("Tag"));
+}

@@ -7,6 +7,7 @@
 #include "QVRegularFile.h"
 #include "QVStringTransformations.h"
 #include "QVZRActionsLogging.h"
+#include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPathItem.h"
 #include "QVZRTextInputHandler.h"
@@ -183,7 +184,7 @@ QVZRItemList QVZRStringTransformationAction::itemsForTextInputString(const QStri
     const QString result = transformation->transformString(string);
     if (!hasVisibleCharacter(result))
         return {};
-    return {QVZRTextInputSuggestionItem::textInputSuggestionItem(result, QVImage::imageNamed(QStringLiteral("Text")),
+    return {QVZRTextInputSuggestionItem::textInputSuggestionItem(result, QVZRItemIconImageNamed(QStringLiteral("Text")),
                                                                  QString(), QString(), true)};
 }
 

@@ -9,9 +9,11 @@
 #include "QVZRActionsLogging.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHabits.h"
+#include "QVZRItem.h"
 #include "QVZRMultipleSelectionHandler.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTagGroup.h"
+#include "QVZRTagIconDrawing.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -273,24 +275,20 @@ QVZRIconDrawingHandler QVZRBuiltInTagAction::iconDrawingHandler() const
 {
     if (!isValidKind(m_kind))
         return nullptr;
-    const QVImage badge = QVImage::imageNamed(badgeImageName(m_kind));
+    const QVImage badge = QVZRItemIconImageNamed(badgeImageName(m_kind));
     const QColor color = QVFinderTagsPreferences::sharedInstance().colorForTagName(
         m_tagNames.size() == 1 ? m_tagNames.first() : QString());
-    return [badge, color](QPainter &painter, bool highlighted, const QRectF &rect) {
+    const int shadowDirection = QVImage::drawingHandlerShadowDirection();
+    return [badge, color, shadowDirection](QPainter &painter, bool highlighted, const QRectF &rect) {
+        // The dot sits two points high, clear of the badge below it.
         QRectF dot(QPointF(0, 0), rect.size());
         dot.adjust(rect.width() / 8, rect.height() / 8, -rect.width() / 8, -rect.height() / 8);
-        dot = QRectF(dot.toAlignedRect()).translated(rect.topLeft());
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        // A tag without a colour is drawn as a ring.
-        const bool filled = color.isValid() && color.alpha() > 0;
-        const QColor outline = highlighted ? QColor(Qt::white) : (filled ? color.darker(120) : QColor(0x8a8a8e));
-        painter.setPen(QPen(outline, std::max<qreal>(1.0, rect.width() / 32)));
-        painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(dot);
-        painter.restore();
+        dot = QRectF(dot.toAlignedRect()).translated(rect.topLeft() - QPointF(0, 2));
+        QVZRTagIconDrawing::drawTagIconInRect(painter, dot, color, shadowDirection, highlighted);
+        // The badge (add, remove, replace) is a whole theme icon: it goes
+        // into the lower right quarter, over the edge of the dot.
         if (!badge.isNull())
-            badge.draw(painter, rect);
+            badge.draw(painter, QRectF(rect.center(), rect.bottomRight()));
         return true;
     };
 }

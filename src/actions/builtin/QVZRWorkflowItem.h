@@ -3,9 +3,12 @@
 // logs that it is not available (as the workflow runner of actions
 // answers), and path items keep opening such files as documents.
 //
-// A service workflow behaves like any file-manager service, titled and
-// opened as a workflow; the services scanner makes one only for a
-// ".workflow" bundle, which no Linux file manager offers today.
+// A service workflow is a file-manager service whose file ends in
+// ".workflow": the services scanner finds one as a GNOME Files script so
+// named (service menus are ".desktop" files, never one). It runs as that
+// service does, with the files it is sent, and is titled as a workflow;
+// Shift opens the file instead. Made once the actions library installs
+// the class; until then such a script is a plain service item.
 #pragma once
 
 #include "QVZRPathItem.h"

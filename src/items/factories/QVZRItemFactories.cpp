@@ -19,6 +19,7 @@
 #include "QVZRBuddyItem.h"
 #include "QVZRContactTextItems.h"
 #include "QVZREmailItem.h"
+#include "QVZRItem.h"
 #include "QVZRPhoneItem.h"
 #include "QVZRPostalAddressItem.h"
 #include "QVZREmptyFolderItem.h"
@@ -431,7 +432,7 @@ std::shared_ptr<QVZRItem> QVZRItemFactories::itemWithWebURLsWithTitles(const QVa
     // group.
     return QVZRGenericItemGroup::groupWithName(
         QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu Bookmarks")), {qint64(items.size())}), items,
-        QVImage::imageNamed(QStringLiteral("BookmarkGroup")));
+        QVZRItemIconImageNamed(QStringLiteral("BookmarkGroup")));
 }
 
 QVZRItemList QVZRItemFactories::itemsFromLinesOfString(const QString &string, const std::shared_ptr<QVZRObject> &parent)

@@ -2,6 +2,7 @@
 
 #include "QVKeySynthesizer.h"
 #include "QVPathExtensions.h"
+#include "QVZRItem.h"
 
 #include <QHash>
 
@@ -94,7 +95,7 @@ QVComparisonResult QVZRProcessItem::compareActivationTimestamp(const QVZRProcess
 QVImage QVZRProcessItem::iconWithSize(const QSizeF &size, bool highlighted) const
 {
     if (isJavaProcess())
-        return QVImage::imageNamed(QStringLiteral("JavaAppIcon"));
+        return QVZRItemIconImageNamed(QStringLiteral("JavaAppIcon"));
     return QVZRTemporaryPathItem::iconWithSize(size, highlighted);
 }
 

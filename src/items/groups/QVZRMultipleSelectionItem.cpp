@@ -5,6 +5,7 @@
 #include "QVZRCategoryNames.h"
 #include "QVZREmailItem.h"
 #include "QVZREmojiItem.h"
+#include "QVZRItem.h"
 #include "QVZRMultipleSelectionHandler.h"
 #include "QVZRPathItem.h"
 #include "QVZRURLItem.h"
@@ -108,7 +109,7 @@ QVImage QVZRMultipleSelectionItem::iconWithSize(const QSizeF &size, bool highlig
     if (size.width() < 32 || parts.size() < 2 || m_commonActionHandlerClass.isNull())
         return QVZRDistinctItemGroup::iconWithSize(size, highlighted);
     if (m_commonActionHandlerClass == QVZREmailItem::staticClassName())
-        return QVImage::imageNamed(QStringLiteral("Contacts/ContactGroup"));
+        return QVZRItemIconImageNamed(QStringLiteral("Contacts/ContactGroup"));
 
     const qsizetype n = std::min<qsizetype>(parts.size(), 3);
     QList<QVImage> icons;
@@ -117,7 +118,7 @@ QVImage QVZRMultipleSelectionItem::iconWithSize(const QSizeF &size, bool highlig
         for (qsizetype i = 0; i < n; ++i)
             icons.append(parts.at(i)->iconWithSize(size, highlighted));
     } else {
-        icons.append(QVImage::imageNamed(iconName(highlighted)));
+        icons.append(QVZRItemIconImageNamed(iconName(highlighted)));
         icons.append(parts.last()->iconWithSize(size / 2, highlighted));
     }
     return QVImage::imageWithSize(size, false, [icons, stack, n](QPainter &painter, const QRectF &rect) {

@@ -1,12 +1,19 @@
 #include "QVZRTagGroup.h"
 
+#include "QVApplicationUtilities.h"
 #include "QVFinderTagsPreferences.h"
+#include "QVImage.h"
 #include "QVLocalization.h"
 #include "QVStringFormat.h"
 #include "QVTagsAttribute.h"
+#include "QVUserDefaults.h"
+#include "QVZRCategory.h"
+#include "QVZRDisplayContext.h"
 #include "QVZRItemSorting.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRPathItem.h"
+#include "QVZRRuleItem.h"
+#include "QVZRTagIconDrawing.h"
 
 #include <QPainter>
 #include <QSet>
@@ -98,19 +105,28 @@ QVZRItemList QVZRTagGroup::tagActions(const std::shared_ptr<QVZRItem> &source, c
 QVZRIconDrawingHandler QVZRTagGroup::iconDrawingHandler() const
 {
     const QColor color = QVFinderTagsPreferences::sharedInstance().colorForTagName(originalName());
-    return [color](QPainter &painter, bool highlighted, const QRectF &rect) {
+    const int shadowDirection = QVImage::drawingHandlerShadowDirection();
+    return [color, shadowDirection](QPainter &painter, bool highlighted, const QRectF &rect) {
         const QRectF dot = rect.adjusted(rect.width() / 8, rect.height() / 8, -rect.width() / 8, -rect.height() / 8);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        // A tag without a colour is drawn as a ring.
-        const bool filled = color.isValid() && color.alpha() > 0;
-        const QColor outline = highlighted ? QColor(Qt::white) : (filled ? color.darker(120) : QColor(0x8a8a8e));
-        painter.setPen(QPen(outline, std::max<qreal>(1.0, rect.width() / 32)));
-        painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(dot);
-        painter.restore();
+        QVZRTagIconDrawing::drawTagIconInRect(painter, dot, color, shadowDirection, highlighted);
         return true;
     };
+}
+
+QString QVZRTagGroup::itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
+                                                                   QVRange *deemphasizedRange) const
+{
+    // Among the tags rule's or a category's rows, where no subtitle says
+    // what the tag holds, the count does.
+    if (!context || QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("ShowItemListSubtitles")))
+        return QString();
+    const std::shared_ptr<QVZRItem> parent = context->parentItem();
+    if (!std::dynamic_pointer_cast<QVZRRuleItem>(parent) && !std::dynamic_pointer_cast<QVZRCategory>(parent))
+        return QString();
+    const QString label = QVZRLocalizedItemCountString(numberOfItems());
+    if (deemphasizedRange)
+        *deemphasizedRange = QVRange{0, label.size()};
+    return label;
 }
 
 QString QVZRTagGroup::sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,

@@ -48,6 +48,10 @@ public:
     qint64 sortPrecedence() const override { return 1; }
     QVZRIconDrawingHandler iconDrawingHandler() const override;
     bool iconDrawingHandlerDrawsShadow() const override { return true; }
+    // The number of its files, de-emphasized, among the rows of a rule or a
+    // category while list subtitles are off.
+    QString itemListLabeledExtraDetailsForDisplayContext(const QVZRDisplayContext *context,
+                                                         QVRange *deemphasizedRange) const override;
     bool isPotentialSendToTargetItem() const override { return true; }
     QString sendToActionNameForSourceItem(const std::shared_ptr<QVZRItem> &sourceItem,
                                           Qt::KeyboardModifiers modifiers) const override;

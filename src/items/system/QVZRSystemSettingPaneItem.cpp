@@ -57,9 +57,9 @@ QVImage QVZRSystemSettingPaneItem::iconWithSize(const QSizeF &size, bool highlig
 
 QString QVZRSystemSettingPaneItem::titleSuffix()
 {
-    QString term = QStringLiteral("@@System Settings");
-    QVReplaceSettingsTerms(term);
-    return u' ' + term;
+    // The desktop's word for its settings ("Wi-Fi Settings"), not the name
+    // of its settings application.
+    return u' ' + QVLocalizedStringFromTable(QStringLiteral("titleSuffix.default"), QStringLiteral("SystemSettings"));
 }
 
 QString QVZRSystemSettingPaneItem::titleForDisplayContext(const QVZRDisplayContext *context) const

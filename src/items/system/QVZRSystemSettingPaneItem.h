@@ -33,7 +33,8 @@ public:
     // when the theme has none. Made once, on the main thread.
     QVImage iconWithSize(const QSizeF &size, bool highlighted) const override;
     QString titleForDisplayContext(const QVZRDisplayContext *context) const override;
-    // " " and the desktop's name for its settings application.
+    // " " and the desktop's word for its settings ("Settings"): what follows
+    // a pane's name in lists outside its rule.
     static QString titleSuffix();
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,

@@ -4,6 +4,7 @@
 #include "QVLocalization.h"
 #include "QVZRBaseRatings.h"
 #include "QVZREmojiItems.h"
+#include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemRule.h"
 
@@ -120,7 +121,7 @@ std::shared_ptr<QVZRItem> QVZREmojiItem::emojipediaURLItem() const
 {
     return QVZRItemFactories::itemWithURLString(emojipediaURLString(emojiString()),
                                                 QVLocalizedString(QStringLiteral("Look Up in Emojipedia")), QString(),
-                                                QVImage::imageNamed(QStringLiteral("Emojipedia")));
+                                                QVZRItemIconImageNamed(QStringLiteral("Emojipedia")));
 }
 
 QVZRItemList QVZREmojiItem::additionalInfoItems() const

@@ -9,6 +9,7 @@
 #include "QVZRCalculatorProcess.h"
 #include "QVZRCalculatorSession.h"
 #include "QVZRHabits.h"
+#include "QVZRItem.h"
 #include "QVZRLargeType.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ QVImage QVZRCalculatorTextInputHandler::iconWithSize(const QSizeF &size, bool hi
 {
     Q_UNUSED(size)
     Q_UNUSED(highlighted)
-    return QVImage::imageNamed(QStringLiteral("Calculator"));
+    return QVZRItemIconImageNamed(QStringLiteral("Calculator"));
 }
 
 void QVZRCalculatorTextInputHandler::willBeginTextInput()

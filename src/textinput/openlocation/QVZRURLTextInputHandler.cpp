@@ -8,6 +8,7 @@
 #include "QVURLString.h"
 #include "QVUserDefaults.h"
 #include "QVZRHabits.h"
+#include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemStore.h"
 #include "QVZRScripting.h"
@@ -165,7 +166,7 @@ QVImage QVZRURLTextInputHandler::iconWithSize(const QSizeF &size, bool highlight
 {
     Q_UNUSED(size)
     Q_UNUSED(highlighted)
-    return QVImage::imageNamed(QStringLiteral("OpenLocation"));
+    return QVZRItemIconImageNamed(QStringLiteral("OpenLocation"));
 }
 
 QString QVZRURLTextInputHandler::textInputTitle() const

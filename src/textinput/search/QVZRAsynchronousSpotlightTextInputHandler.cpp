@@ -4,6 +4,7 @@
 #include "QVLocalization.h"
 #include "QVUserDefaults.h"
 #include "QVZRInfoItem.h"
+#include "QVZRItem.h"
 #include "QVZRSpotlightItem.h"
 #include "QVZRSpotlightTextInputHandler.h"
 
@@ -66,7 +67,7 @@ bool QVZRAsynchronousSpotlightTextInputHandler::isUserFileItem(const QVariantMap
 
 QVImage QVZRAsynchronousSpotlightTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("Spotlight"));
+    return QVZRItemIconImageNamed(QStringLiteral("Spotlight"));
 }
 
 void QVZRAsynchronousSpotlightTextInputHandler::textInputDidChange(const QString &string)

@@ -2,6 +2,7 @@
 
 #include "QVInterApplicationServices.h"
 #include "QVLocalization.h"
+#include "QVZRItem.h"
 
 QVZRSpotlightTextInputHandler::QVZRSpotlightTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRTextInputHandler(std::move(item))
@@ -9,7 +10,7 @@ QVZRSpotlightTextInputHandler::QVZRSpotlightTextInputHandler(std::shared_ptr<QVZ
 
 QVImage QVZRSpotlightTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("Spotlight"));
+    return QVZRItemIconImageNamed(QStringLiteral("Spotlight"));
 }
 
 QString QVZRSpotlightTextInputHandler::textInputTitle() const

@@ -4,6 +4,7 @@
 #include "QVSingleLineTextField.h"
 #include "QVTerminalServices.h"
 #include "QVZRHabits.h"
+#include "QVZRItem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,7 +93,7 @@ void QVZRShellCommandTextInputHandler::resetTemplate()
 
 QVImage QVZRShellCommandTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("ShellCommand"));
+    return QVZRItemIconImageNamed(QStringLiteral("ShellCommand"));
 }
 
 QString QVZRShellCommandTextInputHandler::textInputTitle() const

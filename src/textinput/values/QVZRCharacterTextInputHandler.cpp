@@ -6,6 +6,7 @@
 #include "QVTokenEnumerator.h"
 #include "QVZRCharacterItem.h"
 #include "QVZRInfoItem.h"
+#include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 
 namespace {
@@ -100,7 +101,7 @@ QVZRItemList QVZRCharacterTextInputHandler::itemsForString(const QString &string
 
 QVImage QVZRCharacterTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("EnterCharacter"));
+    return QVZRItemIconImageNamed(QStringLiteral("EnterCharacter"));
 }
 
 QString QVZRCharacterTextInputHandler::textInputTitle() const

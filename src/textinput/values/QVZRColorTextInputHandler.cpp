@@ -8,6 +8,7 @@
 #include "QVTokenEnumerator.h"
 #include "QVZRCharacterTextInputHandler.h"
 #include "QVZRColorItem.h"
+#include "QVZRItem.h"
 
 #include <QRegularExpression>
 
@@ -134,7 +135,7 @@ std::optional<std::pair<QString, QVRange>> QVZRColorTextInputHandler::steppedTex
 
 QVImage QVZRColorTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("ColorInput"));
+    return QVZRItemIconImageNamed(QStringLiteral("ColorInput"));
 }
 
 QString QVZRColorTextInputHandler::textInputTitle() const

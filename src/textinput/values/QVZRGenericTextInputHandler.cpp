@@ -6,6 +6,7 @@
 #include "QVPathExtensions.h"
 #include "QVSingleLineTextField.h"
 #include "QVStringTransformations.h"
+#include "QVZRItem.h"
 #include "QVZRItemFactories.h"
 #include "QVZRTextInputSuggestionItem.h"
 
@@ -80,7 +81,7 @@ QList<QVZRGenericTextInputHandler::Suggestion> QVZRGenericTextInputHandler::sugg
 
 QVImage QVZRGenericTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("EnterText"));
+    return QVZRItemIconImageNamed(QStringLiteral("EnterText"));
 }
 
 QString QVZRGenericTextInputHandler::textInputTitle() const
@@ -112,7 +113,7 @@ void QVZRGenericTextInputHandler::textInputDidChange(const QString &string)
     m_maximumNumberOfVisibleItems = suggestions.size();
     if (!itemListManager())
         return;
-    const QVImage icon = QVImage::imageNamed(QStringLiteral("Text"));
+    const QVImage icon = QVZRItemIconImageNamed(QStringLiteral("Text"));
     QVZRItemList items;
     for (const Suggestion &suggestion : suggestions)
         items.append(QVZRTextInputSuggestionItem::textInputSuggestionItem(suggestion.text, icon, QString(),

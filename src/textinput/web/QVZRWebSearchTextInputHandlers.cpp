@@ -2,6 +2,7 @@
 
 #include "QVLocalization.h"
 #include "QVWebSearchLogging.h"
+#include "QVZRItem.h"
 #include "QVZRTextInputSuggestionItem.h"
 #include "QVZRWebSearchServices.h"
 #include "QVZRWebSuggestions.h"
@@ -51,7 +52,7 @@ QVZRSearchGoogleTextInputHandler::QVZRSearchGoogleTextInputHandler(std::shared_p
 
 QVImage QVZRSearchGoogleTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("Google"));
+    return QVZRItemIconImageNamed(QStringLiteral("Google"));
 }
 
 QString QVZRSearchGoogleTextInputHandler::searchTemplate() const
@@ -71,7 +72,7 @@ QString QVZRSearchGoogleTextInputHandler::suggestionsTemplate() const
 
 QVZRItemList QVZRSearchGoogleTextInputHandler::processResponse(const QString &text) const
 {
-    const QVImage icon = QVImage::imageNamed(QStringLiteral("Google"));
+    const QVImage icon = QVZRItemIconImageNamed(QStringLiteral("Google"));
     QVZRItemList items;
     for (const QVZRWebSuggestion &suggestion : readXML(text, &QVZRGoogleSuggestions))
         items.append(suggestionItem(suggestion.text, icon, QString(), false));
@@ -140,7 +141,7 @@ QString QVZRSearchDictCCTextInputHandler::textInputHistoryKey() const
 
 QVImage QVZRSearchDictCCTextInputHandler::iconWithSize(const QSizeF &, bool) const
 {
-    return QVImage::imageNamed(QStringLiteral("DictCC"));
+    return QVZRItemIconImageNamed(QStringLiteral("DictCC"));
 }
 
 QString QVZRSearchDictCCTextInputHandler::textInputTitle() const
@@ -163,7 +164,7 @@ QVZRItemList QVZRSearchDictCCTextInputHandler::processResponse(const QString &te
     QVZRItemList items;
     for (const QVZRWebSuggestion &suggestion : QVZRDictionarySuggestions(text))
         items.append(suggestionItem(suggestion.text,
-                                    QVImage::imageNamed(imageNameForMarker(suggestion.marker)),
+                                    QVZRItemIconImageNamed(imageNameForMarker(suggestion.marker)),
                                     QString(), false));
     return items;
 }

@@ -5,10 +5,14 @@
 // emoji take tones.
 #include "ConfigurationTestSupport.h"
 #include "QVAbbreviationMatchScore.h"
+#include "QVZRApplicationSupport.h"
 #include "QVZREmojiCategory.h"
 #include "QVZREmojiItem.h"
 #include "QVZREmojiRule.h"
+#include "QVZRHabitsStore.h"
 #include "QVZRStringItem.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -295,4 +299,34 @@ TEST_F(EmojiRule, PreferredSkinToneIsStoredAndOffersSixTones)
     EXPECT_EQ(titles.at(1), QStringLiteral(""));
     EXPECT_EQ(titles.at(6), QStringLiteral("\U0001F476\U0001F3FF Black"));
     EXPECT_EQ(rule->itemListMode(), 6);
+}
+
+// Choosing an emoji is learnt as its last use, and the emoji hot key and the
+// emoji's category list it first from then on; choosing a skin tone of an
+// emoji is learnt as a use of that emoji.
+TEST_F(EmojiRule, TheLastChosenEmojiComesFirstAlsoWhenChosenInATone)
+{
+    for (const char *name : {"Habits.plist", "CustomShortcuts.plist"})
+        QFile::remove(QVZRApplicationSupportPath(QString::fromLatin1(name)));
+    QDateTime now(QDate(2026, 5, 4), QTime(10, 30, 15), Qt::UTC);
+    const auto habits = QVZRHabitsStore::load([&now] { return now; });
+    QVZRHabits::setDefaultHabits(habits);
+    const auto restore = qScopeGuard([] { QVZRHabits::setDefaultHabits(nullptr); });
+    const auto choose = [&](const std::shared_ptr<QVZRItem> &item) {
+        ASSERT_TRUE(item->shouldRegisterHabits());
+        habits->registerObjectKey(item->habitsRegistrationKey(), QString(), nullptr, false, false);
+        now = now.addSecs(5);
+    };
+    const auto hotKeyList = [this] { return rule->children(0x20); };
+
+    // Nothing chosen yet: by name.
+    EXPECT_EQ(hotKeyList(), (QVZRItemList{dog, grin, pointUp, wave}));
+    ASSERT_NO_FATAL_FAILURE(choose(grin));
+    EXPECT_EQ(hotKeyList(), (QVZRItemList{grin, dog, pointUp, wave}));
+    EXPECT_EQ(smileys->children(), QVZRItemList{grin});
+
+    // The wave chosen in a tone, later: the wave itself comes first.
+    ASSERT_NO_FATAL_FAILURE(choose(wave->emojiItemWithSkinTone(4)));
+    EXPECT_EQ(hotKeyList(), (QVZRItemList{wave, grin, dog, pointUp}));
+    EXPECT_EQ(people->children(), (QVZRItemList{wave, pointUp}));
 }

@@ -263,12 +263,12 @@ TEST_F(SystemItems, SettingsPanelsAreTitledOutsideTheirRuleAndStartAsTheDesktopS
     const auto rule = makeItem(QStringLiteral("Rule"));
     const auto item = QVZRSystemSettingPaneItem::paneItem(nullptr, QStringLiteral("gnome-wifi-panel.desktop"),
                                                           QStringLiteral("Wi-Fi"), QString(), entry);
-    EXPECT_EQ(item->titleForDisplayContext(nullptr), QStringLiteral("Wi-Fi") + QVZRSystemSettingPaneItem::titleSuffix());
-    EXPECT_TRUE(QVZRSystemSettingPaneItem::titleSuffix().startsWith(u' '));
-    EXPECT_FALSE(QVZRSystemSettingPaneItem::titleSuffix().contains(QStringLiteral("@@")));
+    // The desktop's word for its settings follows the panel's name, not the
+    // name of the settings application.
+    EXPECT_EQ(item->titleForDisplayContext(nullptr), QStringLiteral("Wi-Fi Settings"));
     // Inside another kind of item the title keeps its suffix; inside a pane item it does not.
     const QVZRDisplayContext inOther(rule, 0);
-    EXPECT_EQ(item->titleForDisplayContext(&inOther), QStringLiteral("Wi-Fi") + QVZRSystemSettingPaneItem::titleSuffix());
+    EXPECT_EQ(item->titleForDisplayContext(&inOther), QStringLiteral("Wi-Fi Settings"));
     const QVZRDisplayContext inPane(item, 0);
     EXPECT_EQ(item->titleForDisplayContext(&inPane), QStringLiteral("Wi-Fi"));
     EXPECT_EQ(item->searchSuffix(), QStringLiteral("System Settings Preference Pane"));
