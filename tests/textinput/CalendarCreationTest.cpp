@@ -10,6 +10,7 @@
 #include "QVEventStore.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVSingleLineTextField.h"
 #include "QVZRCalendarItem.h"
 #include "QVZRCalendarTextInputHandler.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -261,6 +263,30 @@ TEST_F(CalendarCreation, ReturnWithoutAReadableLineCreatesNothing)
     EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow 12:00"), 0, nullptr),
               quint64(QVZRTextInputCommitHideApplication));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(CalendarCreation, AReadOnlyCalendarRefusesTheNewEventAndSaysSo)
+{
+    const QString folder = writeCalendarFolder();
+    // The index still holds the calendar as writable; the folder is not.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard(
+        [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    auto calendar = QVZRCalendarItem::calendarItem(nullptr, folder, QStringLiteral("Work"), true, QColor(),
+                                                   QVZRCalendarItem::CalendarOfEvents);
+    QStringList alerts;
+    const QVAlertPresenter previous = QVSetAlertPresenter([&](const QVAlertRequest &request) {
+        alerts.append(request.messageText);
+        return 0;
+    });
+    const auto restorePresenter = qScopeGuard([&] { QVSetAlertPresenter(previous); });
+    QVZRCalendarTextInputHandler handler(calendar);
+    EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow 12:00"), 0, nullptr),
+              quint64(QVZRTextInputCommitHideApplication));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("“Work” is read-only: new events and reminders cannot be added to it")});
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(notifications.summaries.isEmpty());
 }
 
 #include "CalendarCreationTest.moc"
