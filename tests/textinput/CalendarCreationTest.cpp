@@ -12,6 +12,7 @@
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVSingleLineTextField.h"
+#include "QVUserDefaults.h"
 #include "QVZRCalendarItem.h"
 #include "QVZRCalendarTextInputHandler.h"
 #include "QVZRItemListManager.h"
@@ -285,6 +286,31 @@ TEST_F(CalendarCreation, AReadOnlyCalendarRefusesTheNewEventAndSaysSo)
               quint64(QVZRTextInputCommitHideApplication));
     EXPECT_EQ(alerts, QStringList{QStringLiteral("“Work” is read-only: new events and reminders cannot be added to it")});
     EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(notifications.summaries.isEmpty());
+}
+
+TEST_F(CalendarCreation, SuperShowsTheNewEventInTheCalendarProgramWhicheverParserIsChosen)
+{
+    const QString folder = writeCalendarFolder();
+    auto calendar = QVZRCalendarItem::calendarItem(nullptr, folder, QStringLiteral("Work"), true, QColor(),
+                                                   QVZRCalendarItem::CalendarOfEvents);
+    const auto restore = qScopeGuard(
+        [] { QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("CalendarEventParser")); });
+    // 1 and 2 name programs this system does not have: the own parser reads
+    // the line, and the new event is shown as with 0.
+    int runs = 0;
+    for (const qint64 parser : {0, 1, 2}) {
+        SCOPED_TRACE(parser);
+        QVUserDefaults::standardUserDefaults().setInteger(parser, QStringLiteral("CalendarEventParser"));
+        QVZRCalendarTextInputHandler handler(calendar);
+        EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow 12:00"), QVZRLaunchOptionReveal,
+                                                    nullptr),
+                  quint64(QVZRTextInputCommitHideApplication));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), runs + 1);
+        EXPECT_EQ(planner.waitForRuns(++runs).size(), runs);
+    }
+    // Shown, not announced.
     QVTest::spinEventLoop();
     EXPECT_TRUE(notifications.summaries.isEmpty());
 }

@@ -258,7 +258,13 @@ TEST_F(CalendarItems, RevealingStartsTheCalendarProgramUnlessAnotherParserIsChos
     EXPECT_EQ(reminder("a")->revealActionName(), QStringLiteral("Show in Planner"));
     EXPECT_EQ(calendar->revealWithOptions(0), QVZRActionResponseDone);
     EXPECT_EQ(program.waitForRuns().value(0).arguments, QStringList{});
-    QVUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("CalendarEventParser"));
+    // The two other programs do not exist here: their choice reads with the
+    // own parser, and the calendar program still shows the calendar.
+    for (const qint64 parser : {1, 2}) {
+        QVUserDefaults::standardUserDefaults().setInteger(parser, QStringLiteral("CalendarEventParser"));
+        EXPECT_TRUE(calendar->canBeRevealed()) << parser;
+    }
+    QVUserDefaults::standardUserDefaults().setInteger(3, QStringLiteral("CalendarEventParser"));
     EXPECT_FALSE(calendar->canBeRevealed());
     EXPECT_EQ(QVZRReminderItem::reminderURLWithIdentifier("x-1").toString(), QStringLiteral("reminders://reminder/x-1"));
 }
