@@ -315,4 +315,23 @@ TEST_F(CalendarCreation, SuperShowsTheNewEventInTheCalendarProgramWhicheverParse
     EXPECT_TRUE(notifications.summaries.isEmpty());
 }
 
+TEST_F(CalendarCreation, AnEventAtFivePmTomorrowAsPeopleTypeIt)
+{
+    const QString folder = writeCalendarFolder();
+    auto calendar = QVZRCalendarItem::calendarItem(nullptr, folder, QStringLiteral("Work"), true, QColor(),
+                                                   QVZRCalendarItem::CalendarOfEvents);
+    QVZRCalendarTextInputHandler handler(calendar);
+    EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow at 5pm"), 0, nullptr),
+              quint64(QVZRTextInputCommitHideApplication));
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(folder + u'/' + files.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    const QDateTime start(today.date().addDays(1), QTime(17, 0));
+    EXPECT_TRUE(content.contains(QStringLiteral("\r\nSUMMARY:Lunch\r\n"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("\r\nDTSTART:") + utc(start) + QStringLiteral("\r\n")))
+        << content.toStdString();
+}
+
 #include "CalendarCreationTest.moc"
