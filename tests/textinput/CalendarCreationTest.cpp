@@ -10,7 +10,9 @@
 #include "QVEventStore.h"
 #include "QVKeySynthesizer.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVSingleLineTextField.h"
+#include "QVUserDefaults.h"
 #include "QVZRCalendarItem.h"
 #include "QVZRCalendarTextInputHandler.h"
 #include "QVZRItemListManager.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -261,6 +264,74 @@ TEST_F(CalendarCreation, ReturnWithoutAReadableLineCreatesNothing)
     EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow 12:00"), 0, nullptr),
               quint64(QVZRTextInputCommitHideApplication));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(CalendarCreation, AReadOnlyCalendarRefusesTheNewEventAndSaysSo)
+{
+    const QString folder = writeCalendarFolder();
+    // The index still holds the calendar as writable; the folder is not.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard(
+        [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    auto calendar = QVZRCalendarItem::calendarItem(nullptr, folder, QStringLiteral("Work"), true, QColor(),
+                                                   QVZRCalendarItem::CalendarOfEvents);
+    QStringList alerts;
+    const QVAlertPresenter previous = QVSetAlertPresenter([&](const QVAlertRequest &request) {
+        alerts.append(request.messageText);
+        return 0;
+    });
+    const auto restorePresenter = qScopeGuard([&] { QVSetAlertPresenter(previous); });
+    QVZRCalendarTextInputHandler handler(calendar);
+    EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow 12:00"), 0, nullptr),
+              quint64(QVZRTextInputCommitHideApplication));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("“Work” is read-only: new events and reminders cannot be added to it")});
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(notifications.summaries.isEmpty());
+}
+
+TEST_F(CalendarCreation, SuperShowsTheNewEventInTheCalendarProgramWhicheverParserIsChosen)
+{
+    const QString folder = writeCalendarFolder();
+    auto calendar = QVZRCalendarItem::calendarItem(nullptr, folder, QStringLiteral("Work"), true, QColor(),
+                                                   QVZRCalendarItem::CalendarOfEvents);
+    const auto restore = qScopeGuard(
+        [] { QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("CalendarEventParser")); });
+    // 1 and 2 name programs this system does not have: the own parser reads
+    // the line, and the new event is shown as with 0.
+    int runs = 0;
+    for (const qint64 parser : {0, 1, 2}) {
+        SCOPED_TRACE(parser);
+        QVUserDefaults::standardUserDefaults().setInteger(parser, QStringLiteral("CalendarEventParser"));
+        QVZRCalendarTextInputHandler handler(calendar);
+        EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow 12:00"), QVZRLaunchOptionReveal,
+                                                    nullptr),
+                  quint64(QVZRTextInputCommitHideApplication));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), runs + 1);
+        EXPECT_EQ(planner.waitForRuns(++runs).size(), runs);
+    }
+    // Shown, not announced.
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(notifications.summaries.isEmpty());
+}
+
+TEST_F(CalendarCreation, AnEventAtFivePmTomorrowAsPeopleTypeIt)
+{
+    const QString folder = writeCalendarFolder();
+    auto calendar = QVZRCalendarItem::calendarItem(nullptr, folder, QStringLiteral("Work"), true, QColor(),
+                                                   QVZRCalendarItem::CalendarOfEvents);
+    QVZRCalendarTextInputHandler handler(calendar);
+    EXPECT_EQ(handler.commitTextInputWithString(QStringLiteral("Lunch @ tomorrow at 5pm"), 0, nullptr),
+              quint64(QVZRTextInputCommitHideApplication));
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(folder + u'/' + files.first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    const QDateTime start(today.date().addDays(1), QTime(17, 0));
+    EXPECT_TRUE(content.contains(QStringLiteral("\r\nSUMMARY:Lunch\r\n"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("\r\nDTSTART:") + utc(start) + QStringLiteral("\r\n")))
+        << content.toStdString();
 }
 
 #include "CalendarCreationTest.moc"

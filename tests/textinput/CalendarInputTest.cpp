@@ -102,6 +102,8 @@ TEST_F(CalendarInput, EventsTakeTitleLocationAndDateFromEitherSide)
         {u"Lunch @ Cafe @ tomorrow 12:00", "Lunch", "Cafe", "2024-06-13 12:00 -> 2024-06-13 13:00"},
         {u"Lunch @ tomorrow 12:00 @ Cafe", "Lunch", "Cafe", "2024-06-13 12:00 -> 2024-06-13 13:00"},
         {u"\"Meet @ home\" @ tomorrow 12:00", "Meet @ home", "", "2024-06-13 12:00 -> 2024-06-13 13:00"},
+        // A connecting word inside the date, as people type it.
+        {u"Lunch @ tomorrow at 5pm", "Lunch", "", "2024-06-13 17:00 -> 2024-06-13 18:00"},
     };
     for (const Case &test : cases) {
         const QString text = QString::fromUtf16(test.text);

@@ -5,6 +5,7 @@
 // performClick(). The menu opens at the edge preferredEdge names: below
 // (minY), above (maxY), else from the top-right corner (maxX, the default).
 // The delegate may change or withhold the menu just before it shows.
+// Assistive technology's press shows the menu, as performClick() does.
 // Main thread only.
 #pragma once
 

@@ -140,7 +140,8 @@ QString QVZRCalendarItem::defaultTextInputHandlerClass() const
 
 bool QVZRCalendarItem::canBeRevealed() const
 {
-    return QVUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("CalendarEventParser")) == 0;
+    const qint64 parser = QVUserDefaults::standardUserDefaults().integerForKey(QStringLiteral("CalendarEventParser"));
+    return parser >= 0 && parser <= 2;
 }
 
 QVZRActionResponse QVZRCalendarItem::revealWithOptions(QVZRLaunchOptions options)

@@ -48,8 +48,9 @@ public:
     QString openActionName() const override;
     QString defaultTextInputHandlerClass() const override;
     bool isPotentialSendToTargetItem() const override { return m_isWritable; }
-    // Only while no other program has been chosen to read typed events
-    // ("CalendarEventParser" 0).
+    // Only while typed events are read by the own parser ("CalendarEventParser"
+    // 0; 1 and 2 choose programs this system does not have, and the own
+    // parser reads in their place).
     bool canBeRevealed() const override;
     QVZRActionResponse revealWithOptions(QVZRLaunchOptions options) override;
     QString revealActionName() const override;

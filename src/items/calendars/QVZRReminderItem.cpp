@@ -191,6 +191,9 @@ std::shared_ptr<QVZRItem> QVZRReminderItem::createNewContentAction() const
 {
     const ActionMaker &maker = actionMaker();
     const std::shared_ptr<QVZRItem> list = parentItem();
+    // A read-only list takes no new reminder.
+    if (const auto calendar = std::dynamic_pointer_cast<QVZRCalendarItem>(list); calendar && !calendar->isWritable())
+        return nullptr;
     return maker && list ? maker(list) : nullptr;
 }
 

@@ -8,6 +8,12 @@ QVZRCloudFolderDescriptions::Describer &installed()
     return describer;
 }
 
+QVZRCloudFolderDescriptions::Namer &installedNamer()
+{
+    static QVZRCloudFolderDescriptions::Namer namer;
+    return namer;
+}
+
 } // namespace
 
 void QVZRCloudFolderDescriptions::setDescriber(Describer describer)
@@ -18,4 +24,14 @@ void QVZRCloudFolderDescriptions::setDescriber(Describer describer)
 QString QVZRCloudFolderDescriptions::descriptionForPath(const QString &path)
 {
     return installed() ? installed()(path) : QString();
+}
+
+void QVZRCloudFolderDescriptions::setNamer(Namer namer)
+{
+    installedNamer() = std::move(namer);
+}
+
+QString QVZRCloudFolderDescriptions::folderNameForPath(const QString &path)
+{
+    return installedNamer() ? installedNamer()(path) : QString();
 }

@@ -1,10 +1,16 @@
 #include "QVZRTemporaryPathItem.h"
 
 #include "QVPathExtensions.h"
+#include "QVZRCloudFolderDescriptions.h"
 #include "QVZRDisplayContext.h"
 
 QString QVZRTemporaryPathItem::originalName() const
 {
+    // A sync client's folder goes by the client's name for it.
+    if (itemType() == QVFileTypeFolder) {
+        if (const QString name = QVZRCloudFolderDescriptions::folderNameForPath(path()); !name.isEmpty())
+            return name;
+    }
     return localizedFileName(path());
 }
 

@@ -13,7 +13,8 @@ public:
     static QString staticClassName() { return QStringLiteral("QVZRTemporaryPathItem"); }
     QString className() const override { return staticClassName(); }
 
-    // The file name as the file manager shows it.
+    // The file name as the file manager shows it; a sync client's folder
+    // the name the client is shown by ("Nextcloud (Work)").
     QString originalName() const override;
     QString aliasName() const override { return QString(); }
     // Among its own siblings, the list's enforced subtitle setting.

@@ -128,7 +128,12 @@ void addServiceCalendars(QList<QVEventStoreCalendar> &calendars)
         QString title;
         QColor color;
         QVEventStoreEntityType type;
+        bool writable = true;
     };
+    // Backends that only read: subscribed published calendars, the
+    // birthdays of the address books and the weather forecast.
+    static const QStringList readOnlyBackends{QStringLiteral("contacts"), QStringLiteral("weather"),
+                                              QStringLiteral("webcal")};
     QList<Source> sources{{QStringLiteral("system-calendar"), QStringLiteral("Personal"), QColor(),
                            QVEventStoreEntityType::Event},
                           {QStringLiteral("system-task-list"), QStringLiteral("Personal"), QColor(),
@@ -158,6 +163,13 @@ void addServiceCalendars(QList<QVEventStoreCalendar> &calendars)
         }
         Source source{uid, data.value(QStringLiteral("DisplayName")).toString(), QColor(),
                       calendar ? QVEventStoreEntityType::Event : QVEventStoreEntityType::Reminder};
+        // A file the user added as a calendar may be marked to be opened
+        // for reading only.
+        const QString fileWritable
+            = ini->value(QStringLiteral("Local Backend")).toMap().value(QStringLiteral("Writable")).toString().trimmed();
+        source.writable = !readOnlyBackends.contains(group.value(QStringLiteral("BackendName")).toString().trimmed(),
+                                                     Qt::CaseInsensitive)
+                          && fileWritable.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
         const QString color = group.value(QStringLiteral("Color")).toString().trimmed();
         if (QColor::isValidColorName(color))
             source.color = QColor::fromString(color);
@@ -182,7 +194,7 @@ void addServiceCalendars(QList<QVEventStoreCalendar> &calendars)
         calendar.color = source.color;
         calendar.entityType = source.type;
         calendar.source = QVEventStoreCalendar::Source::Service;
-        calendar.writable = true;
+        calendar.writable = source.writable;
         if (QFileInfo(local).isFile())
             calendar.path = local;
         else if (QFileInfo(cache).isFile())
@@ -501,6 +513,11 @@ bool QVEventStore::saveReminderCompletion(const QString &identifier, const QDate
         QVSetError(error, QVError(QVEventStoreErrorDomain, 3, QStringLiteral("The reminder no longer exists")));
         return false;
     }
+    if (!calendar->writable) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 4,
+                                  QStringLiteral("The reminder list “%1” is read-only").arg(calendar->title)));
+        return false;
+    }
     if (calendar->source == QVEventStoreCalendar::Source::Service) {
         QVCalendarService &service = QVCalendarService::shared();
         if (!service.isAvailable()) {
@@ -520,8 +537,9 @@ bool QVEventStore::saveReminderCompletion(const QString &identifier, const QDate
         }
         return service.modifyObject(calendar->identifier, calendar->entityType, *object, error);
     }
-    if (!calendar->writable || !QFileInfo(item->path).isWritable()) {
-        QVSetError(error, QVError(QVEventStoreErrorDomain, 4, QStringLiteral("The reminder list is read-only")));
+    if (!QFileInfo(item->path).isWritable()) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 4,
+                                  QStringLiteral("The reminder list “%1” is read-only").arg(calendar->title)));
         return false;
     }
     const std::optional<QByteArray> data = readCalendarFile(item->path);
@@ -712,7 +730,10 @@ bool QVEventStore::saveNewItem(const QString &calendarIdentifier, QVEventStoreNe
         return false;
     }
     if (!calendar->writable) {
-        QVSetError(error, QVError(QVEventStoreErrorDomain, 4, QStringLiteral("The calendar is read-only")));
+        QVSetError(error,
+                   QVError(QVEventStoreErrorDomain, 4,
+                           QStringLiteral("“%1” is read-only: new events and reminders cannot be added to it")
+                               .arg(calendar->title)));
         return false;
     }
     item.type = calendar->entityType;

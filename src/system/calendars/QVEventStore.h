@@ -19,6 +19,10 @@
 // Writing: a task of a folder is rewritten in place (atomically, all other
 // lines kept); a task of the service goes through the service's session-bus
 // interface (QVCalendarService), which fails when the service is not there.
+// Read-only calendars take nothing: a folder the user cannot write, and the
+// service's sources whose backend only reads (subscribed web calendars,
+// the address books' birthdays, the weather) or whose file is marked
+// "Writable=false".
 // The store is read afresh on every call: any thread.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -114,6 +115,29 @@ TEST_F(MenuButtonX11, PerformClickAlwaysShowsTheMenuUnlessTheButtonIsDisabled)
     button->performClick();
     ASSERT_TRUE(QVTest::waitUntil([&] { return menu.isVisible(); }));
     EXPECT_EQ(actions, 0);
+}
+
+TEST_F(MenuButtonX11, AssistiveTechnologysPressShowsTheMenu)
+{
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++actions; });
+    button->setText(QStringLiteral("&Add"));
+    showWithPointerOnButton();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Add"));
+    EXPECT_TRUE(accessible->state().hasPopup);
+    QAccessibleActionInterface *actionsOf = accessible->actionInterface();
+    ASSERT_NE(actionsOf, nullptr);
+    ASSERT_TRUE(actionsOf->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actionsOf->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return menu.isVisible(); }));
+    EXPECT_EQ(actions, 0);
+    // A disabled button shows nothing.
+    menu.hide();
+    button->setEnabled(false);
+    actionsOf->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(menu.isVisible());
 }
 
 TEST(MenuButton, TheMenuOpensBelowAboveOrAtTheRightEdgeAsAsked)

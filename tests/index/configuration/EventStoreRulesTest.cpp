@@ -103,3 +103,26 @@ TEST_F(EventStoreRules, KindsNameTheirItemsIconsAndCheckBox)
         EXPECT_EQ(rule->indexScannerClass(), QStringLiteral("QVZREventStoreScanner"));
     }
 }
+
+TEST_F(EventStoreRules, ValidityReadsTheFoldersTheScannerReads)
+{
+    // The reminder-lists rule names a folder that holds a calendar: the
+    // scanner of the calendars rule lists it, so that rule is valid too.
+    auto lists = makeRule<QVZRReminderListsRule>(
+        {{QVZREventStoreRule::CalendarFoldersKey, QStringList{QStringLiteral("~/Elsewhere")}}});
+    auto calendars = makeRule<QVZRCalendarsRule>();
+    writeCalendar(QDir::homePath() + QStringLiteral("/Elsewhere/work"), "VEVENT");
+    calendars->setEnabled(true);
+    EXPECT_EQ(QVEventStore().calendarsForEntityType(QVEventStoreEntityType::Event).size(), 1);
+    EXPECT_TRUE(calendars->isValid());
+    EXPECT_TRUE(calendars->shouldBeIncludedInFactoryConfiguration());
+    // And it watches that folder.
+    calendars->indexObservers();
+    EXPECT_TRUE(observers->observedPaths.contains(QDir::homePath() + QStringLiteral("/Elsewhere")))
+        << observers->observedPaths.join(u' ').toStdString();
+
+    // The folder dropped: nothing left to read.
+    lists->setCalendarFolders({});
+    calendars->updateIndexForReason(QStringLiteral("test"));
+    EXPECT_FALSE(calendars->isValid());
+}

@@ -1,4 +1,5 @@
 #include "ConfigurationTestSupport.h"
+#include "FakePrograms.h"
 #include "QVPasteboard.h"
 #include "QVZRActionsRule.h"
 #include "QVZRAppInfoCache.h"
@@ -114,6 +115,9 @@ protected:
 
     std::shared_ptr<SeamRecordingFactory> seams;
     QString customFolder;
+    // What the rules offer must not hang on the session the tests run in:
+    // a bare machine's, unless a test names one.
+    FakePrograms::EnvironmentGuard desktop{"XDG_CURRENT_DESKTOP", QByteArray()};
 };
 
 using ActionsRule = SourceRulesTest;
@@ -402,7 +406,7 @@ TEST_F(FixedSourceRules, MountedVolumesObserveVolumes)
     EXPECT_TRUE(observers->made.isEmpty());
 }
 
-TEST_F(FixedSourceRules, DockAndWorkflowsAreUnavailableButKept)
+TEST_F(FixedSourceRules, DockIsAvailableOnGnomeOrPlasmaAndWorkflowsNeverButBothAreKept)
 {
     const QVariantMap stored{{QStringLiteral("className"), QStringLiteral("QVZRDockRule")},
                              {QStringLiteral("includeApplications"), true},
@@ -410,7 +414,16 @@ TEST_F(FixedSourceRules, DockAndWorkflowsAreUnavailableButKept)
     const auto dock = std::dynamic_pointer_cast<QVZRDockRule>(
         QVZRModelObject::modelObjectWithConfiguration(QStringLiteral("QVZRDockRule"), configuration, stored));
     ASSERT_NE(dock, nullptr);
-    EXPECT_FALSE(dock->isAvailable());
+    // Only GNOME and Plasma pin items.
+    const struct
+    {
+        const char *desktop;
+        bool available;
+    } desktops[] = {{"", false}, {"XFCE", false}, {"GNOME", true}, {"ubuntu:GNOME", true}, {"KDE", true}};
+    for (const auto &c : desktops) {
+        FakePrograms::EnvironmentGuard session("XDG_CURRENT_DESKTOP", c.desktop);
+        EXPECT_EQ(dock->isAvailable(), c.available) << c.desktop;
+    }
     EXPECT_TRUE(dock->includeApplications());
     EXPECT_EQ(dock->propertyListRepresentation(), stored);
     const auto workflows

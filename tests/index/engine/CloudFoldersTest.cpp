@@ -6,6 +6,7 @@
 #include "QVZRCloudDocumentsScanner.h"
 #include "QVZRCloudFolderDescriptions.h"
 #include "QVZRPathItem.h"
+#include "QVZRTemporaryPathItem.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ protected:
         root = stringByResolvingSymlinksInPathUsingRealpath(folder.path());
         QVZRRegisterIndexScannerClass<QVZRCloudDocumentsScanner>();
         QVZRCloudFolderDescriptions::setDescriber(&QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath);
+        QVZRCloudFolderDescriptions::setNamer(&QVZRCloudDocumentsRule::synchronizedFolderName);
         for (const char *name : {"Nextcloud", "Work", "Dropbox"})
             ASSERT_TRUE(QDir().mkpath(root + u'/' + QLatin1String(name)));
         writeNextcloudSettings({"Nextcloud", "Missing", "Work/"});
@@ -40,6 +42,7 @@ protected:
             QFile::remove(file);
         QVZRCloudDocumentsRule::forgetFolders();
         QVZRCloudFolderDescriptions::setDescriber(nullptr);
+        QVZRCloudFolderDescriptions::setNamer(nullptr);
         EngineTest::TearDown();
     }
 
@@ -100,6 +103,34 @@ TEST_F(CloudFolders, DescribeThePlaceOfAFileInTheirFolder)
                                               QString(), nullptr);
     EXPECT_EQ(photo->subtitleForDisplayContext(nullptr), QStringLiteral("Nextcloud \u25B8 Photos \u25B8 2024"));
     EXPECT_EQ(photo->inspectorDetailsString(), QStringLiteral("Nextcloud \u25B8 Photos \u25B8 2024"));
+}
+
+TEST_F(CloudFolders, ShownOutsideTheIndexGoByTheirClientsName)
+{
+    ASSERT_TRUE(QVTest::writeFile(root + QStringLiteral("/Nextcloud/Photos/x.jpg")));
+    const struct
+    {
+        const char *path;
+        const char *name;
+    } cases[] = {
+        {"/Nextcloud", "Nextcloud"},
+        {"/Work", "Nextcloud (Work)"},
+        {"/Dropbox", "Dropbox"},
+        // Only the synced folders themselves.
+        {"/Nextcloud/Photos", "Photos"},
+        {"/Nextcloud/Photos/x.jpg", "x.jpg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto item = QVZRPathItem::pathItem<QVZRTemporaryPathItem>(nullptr, root + QLatin1String(c.path),
+                                                                        QString(), nullptr);
+        EXPECT_EQ(item->originalName(), QString::fromUtf8(c.name));
+    }
+    // Without the index configuration a folder keeps its own name.
+    QVZRCloudFolderDescriptions::setNamer(nullptr);
+    EXPECT_EQ(QVZRPathItem::pathItem<QVZRTemporaryPathItem>(nullptr, root + QStringLiteral("/Work"), QString(), nullptr)
+                  ->originalName(),
+              QStringLiteral("Work"));
 }
 
 TEST_F(CloudFolders, ScanIndexesTheFoldersContentsAndFollowsTheClients)

@@ -151,6 +151,12 @@ TEST(DocumentationTitle, IsTheTitleOrHeadingShortenedWhereItRepeatsItself)
         {"<title>Release Notes: Version 2</title>", "Release Notes: Version 2"},
         {"<title>Cairo Manual</title>", "Cairo Manual"},
         {"<title>Tools: Reference</title>", "Tools: Reference"},
+        // "Reference" or "Release Note" on both sides: the tail, though it
+        // does not repeat the head.
+        {"<title>GTK Reference: Reference</title>", "Reference"},
+        {"<title>Pango Reference Manual: Layout Objects Reference</title>", "Layout Objects Reference"},
+        {"<title>Release Notes for 2.0: 2.0.1 Release Note</title>", "2.0.1 Release Note"},
+        {"<title>Reference Manual: Widgets</title>", "Reference Manual: Widgets"},
         {"<html><title>  </title><h1 class=\"t\">Heading <b>One</b></h1>", "Heading One"},
         {"<title>A &amp; B\n   C&zwj;</title>", "A & B C"},
         {"<h1>Only a heading</h1>", "Only a heading"},
@@ -188,6 +194,7 @@ TEST_F(DevelopmentResources, ManualsAreOnePageEachAndTheResultIsCached)
     page(QStringLiteral("history/RevisionHistory.html"), "History");
     page(QStringLiteral("nested/deeper/index.html"), "Deep");
     page(QStringLiteral("empty/index.html"), "");
+    page(QStringLiteral("gtk/index.html"), "GTK Reference: Reference");
 
     const auto resources = rule(1, false, false, true);
     const auto scanner = QVZRIndexScannerBase::make<QVZRDevelopmentResourceScanner>(resources);
@@ -197,6 +204,7 @@ TEST_F(DevelopmentResources, ManualsAreOnePageEachAndTheResultIsCached)
     QStringList found = describe(scanner->items());
     found.sort();
     const QStringList expected{"doc/big/index.html html [Developer Tools Reference File] (Big Manual)",
+                               "doc/gtk/index.html html [Developer Tools Reference File] (Reference)",
                                "doc/moved/real.html html [Developer Tools Reference File] (Real Page)",
                                "doc/nested/deeper/index.html html [Developer Tools Reference File] (Deep)"};
     EXPECT_EQ(found, expected);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,7 +258,33 @@ TEST_F(CalendarItems, RevealingStartsTheCalendarProgramUnlessAnotherParserIsChos
     EXPECT_EQ(reminder("a")->revealActionName(), QStringLiteral("Show in Planner"));
     EXPECT_EQ(calendar->revealWithOptions(0), QVZRActionResponseDone);
     EXPECT_EQ(program.waitForRuns().value(0).arguments, QStringList{});
-    QVUserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("CalendarEventParser"));
+    // The two other programs do not exist here: their choice reads with the
+    // own parser, and the calendar program still shows the calendar.
+    for (const qint64 parser : {1, 2}) {
+        QVUserDefaults::standardUserDefaults().setInteger(parser, QStringLiteral("CalendarEventParser"));
+        EXPECT_TRUE(calendar->canBeRevealed()) << parser;
+    }
+    QVUserDefaults::standardUserDefaults().setInteger(3, QStringLiteral("CalendarEventParser"));
     EXPECT_FALSE(calendar->canBeRevealed());
     EXPECT_EQ(QVZRReminderItem::reminderURLWithIdentifier("x-1").toString(), QStringLiteral("reminders://reminder/x-1"));
+}
+
+TEST_F(CalendarItems, OnlyAWritableListOffersToAddAReminder)
+{
+    writeTask("a", "");
+    QVZRReminderItem::setAddReminderActionMaker([](const std::shared_ptr<QVZRObject> &list) {
+        return std::dynamic_pointer_cast<QVZRItem>(list);
+    });
+    const auto restore = qScopeGuard([] { QVZRReminderItem::setAddReminderActionMaker(nullptr); });
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable);
+        const auto owner = list(writable);
+        const QVZRItemList children = owner->children(0x40);
+        ASSERT_FALSE(children.isEmpty());
+        const auto action = children.first()->createNewContentAction();
+        if (writable)
+            EXPECT_EQ(action, owner);
+        else
+            EXPECT_EQ(action, nullptr);
+    }
 }

@@ -51,6 +51,13 @@ public:
         modified.append(object);
         return true;
     }
+    bool createObject(const QString &sourceUid, QVEventStoreEntityType, const QByteArray &object, QVError *) override
+    {
+        sources.append(sourceUid);
+        created.append(object);
+        return true;
+    }
+    QList<QByteArray> created;
 };
 
 class EventStore : public ::testing::Test
@@ -315,6 +322,53 @@ TEST_F(EventStore, ServiceTasksAreWrittenThroughTheService)
     // The service writes its own file.
     EXPECT_EQ(readFile(QVEventStore::serviceDataFolder() + "/tasks/system/tasks.ics"), before);
 }
+
+TEST_F(EventStore, ServiceSourcesThatOnlyReadTakeNothing)
+{
+    struct Case
+    {
+        const char *uid;
+        const char *source;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"mine", "[Calendar]\nBackendName=local\n", true},
+        {"shared", "[Calendar]\nBackendName=caldav\n", true},
+        {"holidays", "[Calendar]\nBackendName=webcal\n", false},
+        {"birthdays", "[Calendar]\nBackendName=contacts\n", false},
+        {"forecast", "[Calendar]\nBackendName=weather\n", false},
+        {"imported", "[Calendar]\nBackendName=local\n\n[Local Backend]\nCustomFile=/tmp/x.ics\nWritable=false\n",
+         false},
+    };
+    for (const Case &c : cases) {
+        const QString uid = QString::fromLatin1(c.uid);
+        writeFile(QVEventStore::serviceSourcesFolder() + u'/' + uid + ".source",
+                  "[Data Source]\nDisplayName=" + QByteArray(c.uid) + "\nEnabled=true\n\n" + c.source);
+        writeFile(QVEventStore::serviceDataFolder() + "/calendar/" + uid + "/calendar.ics", calendarText(""));
+    }
+    service->available = true;
+    const QVEventStore store;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uid);
+        const std::optional<QVEventStoreCalendar> calendar = store.calendarWithIdentifier(QString::fromLatin1(c.uid));
+        ASSERT_TRUE(calendar);
+        EXPECT_EQ(calendar->writable, c.writable);
+        QVEventStoreNewItem item;
+        item.title = QStringLiteral("Lunch");
+        item.startDate = QDateTime::currentDateTimeUtc();
+        QVError error;
+        const qsizetype before = service->created.size();
+        EXPECT_EQ(store.saveNewItem(calendar->identifier, item, nullptr, &error), c.writable);
+        if (c.writable) {
+            EXPECT_EQ(service->created.size(), before + 1);
+        } else {
+            // Refused with a reason the user can read, the service never asked.
+            EXPECT_EQ(service->created.size(), before);
+            EXPECT_EQ(error.localizedDescription(),
+                      QStringLiteral("“%1” is read-only: new events and reminders cannot be added to it")
+                          .arg(QString::fromLatin1(c.uid)));
+        }
+    }
 
 namespace {
 

@@ -160,3 +160,12 @@ QString QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath(const QStrin
     parts.removeLast();
     return parts.join(QStringLiteral(" \u25B8 "));
 }
+
+QString QVZRCloudDocumentsRule::synchronizedFolderName(const QString &path)
+{
+    for (const Folder &folder : applicationSpecificDocumentsFolders()) {
+        if (folder.path == path)
+            return folder.name;
+    }
+    return QString();
+}

@@ -54,6 +54,9 @@ public:
     // then each folder between it and the path's file, joined by " ▸ "; an
     // empty string for a synced folder itself; null outside them.
     static QString cloudParentFolderDescriptionForPath(const QString &path);
+    // The name of the synced folder at exactly that path; null for any
+    // other path.
+    static QString synchronizedFolderName(const QString &path);
 
     // Where the clients keep their settings.
     static QString nextcloudSettingsPath();

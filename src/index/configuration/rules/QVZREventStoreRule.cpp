@@ -50,7 +50,7 @@ QString QVZREventStoreRule::associatedApplication() const
 
 bool QVZREventStoreRule::shouldBeIncludedInFactoryConfiguration() const
 {
-    return !QVEventStore(expandedCalendarFolders()).calendarsForEntityType(entityType()).isEmpty();
+    return !QVEventStore(storeFolders()).calendarsForEntityType(entityType()).isEmpty();
 }
 
 QList<std::shared_ptr<QVZRIndexObserver>> QVZREventStoreRule::indexObservers()
@@ -83,7 +83,7 @@ QString QVZREventStoreRule::localizedInvalidityInfo() const
 
 void QVZREventStoreRule::updateValidity()
 {
-    const bool valid = !QVEventStore(expandedCalendarFolders()).calendarsForEntityType(entityType()).isEmpty();
+    const bool valid = !QVEventStore(storeFolders()).calendarsForEntityType(entityType()).isEmpty();
     if (valid != m_valid)
         setValid(valid);
 }
@@ -104,6 +104,13 @@ void QVZREventStoreRule::setCalendarFolders(const QStringList &folders)
     const QStringList expanded = expandedCalendarFolders();
     publishFolders(this, &expanded);
     updateIndexObservers();
+}
+
+QStringList QVZREventStoreRule::storeFolders() const
+{
+    QStringList folders = QVEventStore::configuredFolders() + expandedCalendarFolders();
+    folders.removeDuplicates();
+    return folders;
 }
 
 QStringList QVZREventStoreRule::expandedCalendarFolders() const

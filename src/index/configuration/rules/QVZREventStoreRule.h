@@ -50,6 +50,9 @@ public:
     const QStringList &calendarFolders() const { return m_calendarFolders; }
     void setCalendarFolders(const QStringList &folders);
     QStringList expandedCalendarFolders() const;
+    // The calendar folders the scanner reads: every rule's, this one's too
+    // (before it has published them). Validity is judged on these.
+    QStringList storeFolders() const;
 
     QVariant valueForKey(const QString &key) const override;
     void setValueForKey(const QVariant &value, const QString &key) override;

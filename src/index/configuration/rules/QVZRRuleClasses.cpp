@@ -55,6 +55,8 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZRCloudDocumentsRule, QVZRIndexingRule>();
     // Path items describe a file in a synced folder by its cloud.
     QVZRCloudFolderDescriptions::setDescriber(&QVZRCloudDocumentsRule::cloudParentFolderDescriptionForPath);
+    // A synced folder shown outside the index goes by its client's name.
+    QVZRCloudFolderDescriptions::setNamer(&QVZRCloudDocumentsRule::synchronizedFolderName);
     QVZRModelObject::registerModelClass<QVZRContactsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRCalendarsRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRReminderListsRule, QVZRIndexingRule>();
