@@ -369,6 +369,7 @@ TEST_F(EventStore, ServiceSourcesThatOnlyReadTakeNothing)
                           .arg(QString::fromLatin1(c.uid)));
         }
     }
+}
 
 namespace {
 
