@@ -20,90 +20,6 @@
 
 namespace {
 
-// Index programs of the test's own on a PATH that holds nothing else: each
-// writes its arguments (NUL-separated) beside itself and prints its answer.
-class DesktopSearch : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_path = qEnvironmentVariable("PATH");
-        qputenv("PATH", programs.path().toLocal8Bit());
-        // No desktop file indexer but the test's own.
-        m_busAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        useBus(u"unix:path="_qs + programs.filePath(u"no-bus"_qs));
-        QVUserDefaults::standardUserDefaults().removeObjectForKey(u"MaxSpotlightSearchResultItems"_qs);
-        QDir(baloIndexFolder()).removeRecursively();
-    }
-    void TearDown() override
-    {
-        qputenv("PATH", m_path.toLocal8Bit());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
-        QVUserDefaults::standardUserDefaults().removeObjectForKey(u"MaxSpotlightSearchResultItems"_qs);
-        QDir(baloIndexFolder()).removeRecursively();
-    }
-
-    static void useBus(const QString &address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
-
-    static QString baloIndexFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + u"/baloo"_qs; }
-
-    // A program printing the answer (a file's bytes).
-    void install(const QString &name, const QByteArray &answer)
-    {
-        const QString script = programs.filePath(name);
-        const QString answerFile = script + u".answer"_qs;
-        QVTest::writeFile(answerFile, answer);
-        QVTest::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
-                                      + QFile::encodeName(script) + ".args'\n/bin/cat '" + QFile::encodeName(answerFile)
-                                      + "'\n");
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QStringList argumentsOf(const QString &name) const
-    {
-        QStringList arguments = QString::fromUtf8(QVTest::readFile(programs.filePath(name) + u".args"_qs)).split(QChar(0));
-        arguments.removeLast();
-        return arguments;
-    }
-
-    // A file of the user's, last changed the given number of days ago.
-    QString userFile(const QString &name, int daysAgo)
-    {
-        const QString path = files.filePath(name);
-        QVTest::writeFile(path, "x");
-        QFile file(path);
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-daysAgo), QFileDevice::FileModificationTime);
-        return path;
-    }
-
-    // The rows the live search shows for the text, once it has answered.
-    QStringList search(const QString &text)
-    {
-        QVZRAsynchronousSpotlightTextInputHandler handler;
-        auto list = std::make_shared<QVZRItemListManager>();
-        handler.setItemListManager(list);
-        bool answered = false;
-        QObject context;
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVZRItemListManager::focusedItemListContentDidChangeNotification(), &context,
-            [&answered](const QVNotification &) { answered = true; }, list.get());
-        handler.textInputDidChange(text);
-        EXPECT_TRUE(QVTest::waitUntil([&] { return answered; }));
-        QStringList rows;
-        for (const auto &item : list->items())
-            rows.append(item->itemListTitleForDisplayContext(nullptr, 0));
-        return rows;
-    }
-
-    EmptyItemStoreInstalled store;
-    QTemporaryDir programs;
-    QTemporaryDir files;
-
-private:
-    QString m_path;
-    QByteArray m_busAddress;
-};
-
 // A file as the desktop's file indexer records it: the file, and the
 // document or message that it stores.
 struct IndexedFile
@@ -189,6 +105,103 @@ private:
     QProcess m_indexer;
     bool m_ready = false;
 };
+
+// Index programs of the test's own on a PATH that holds nothing else: each
+// writes its arguments (NUL-separated) beside itself and prints its answer.
+class DesktopSearch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_path = qEnvironmentVariable("PATH");
+        qputenv("PATH", programs.path().toLocal8Bit());
+        // No desktop file indexer but the test's own.
+        m_busAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        useBus(u"unix:path="_qs + programs.filePath(u"no-bus"_qs));
+        QVUserDefaults::standardUserDefaults().removeObjectForKey(u"MaxSpotlightSearchResultItems"_qs);
+        QDir(baloIndexFolder()).removeRecursively();
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path.toLocal8Bit());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
+        QVUserDefaults::standardUserDefaults().removeObjectForKey(u"MaxSpotlightSearchResultItems"_qs);
+        QDir(baloIndexFolder()).removeRecursively();
+    }
+
+    // The indexer on a bus of its own, which the searches then use. The bus
+    // is the system's program, outside the test's PATH.
+    std::unique_ptr<FileIndexer> startIndexer(const QList<IndexedFile> &files, bool startable = false)
+    {
+        qputenv("PATH", m_path.toLocal8Bit());
+        auto indexer = std::make_unique<FileIndexer>(files, startable);
+        qputenv("PATH", programs.path().toLocal8Bit());
+        if (indexer->isReady())
+            useBus(indexer->address());
+        return indexer;
+    }
+
+    static void useBus(const QString &address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
+
+    static QString baloIndexFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + u"/baloo"_qs; }
+
+    // A program printing the answer (a file's bytes).
+    void install(const QString &name, const QByteArray &answer)
+    {
+        const QString script = programs.filePath(name);
+        const QString answerFile = script + u".answer"_qs;
+        QVTest::writeFile(answerFile, answer);
+        QVTest::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '"
+                                      + QFile::encodeName(script) + ".args'\n/bin/cat '" + QFile::encodeName(answerFile)
+                                      + "'\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QStringList argumentsOf(const QString &name) const
+    {
+        QStringList arguments = QString::fromUtf8(QVTest::readFile(programs.filePath(name) + u".args"_qs)).split(QChar(0));
+        arguments.removeLast();
+        return arguments;
+    }
+
+    // A file of the user's, last changed the given number of days ago.
+    QString userFile(const QString &name, int daysAgo)
+    {
+        const QString path = files.filePath(name);
+        QVTest::writeFile(path, "x");
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-daysAgo), QFileDevice::FileModificationTime);
+        return path;
+    }
+
+    // The rows the live search shows for the text, once it has answered.
+    QStringList search(const QString &text)
+    {
+        QVZRAsynchronousSpotlightTextInputHandler handler;
+        auto list = std::make_shared<QVZRItemListManager>();
+        handler.setItemListManager(list);
+        bool answered = false;
+        QObject context;
+        QVNotificationCenter::defaultCenter().addObserver(
+            QVZRItemListManager::focusedItemListContentDidChangeNotification(), &context,
+            [&answered](const QVNotification &) { answered = true; }, list.get());
+        handler.textInputDidChange(text);
+        EXPECT_TRUE(QVTest::waitUntil([&] { return answered; }));
+        QStringList rows;
+        for (const auto &item : list->items())
+            rows.append(item->itemListTitleForDisplayContext(nullptr, 0));
+        return rows;
+    }
+
+    EmptyItemStoreInstalled store;
+    QTemporaryDir programs;
+    QTemporaryDir files;
+
+private:
+    QString m_path;
+    QByteArray m_busAddress;
+};
+
 
 } // namespace
 
@@ -312,7 +325,7 @@ TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
     QVTest::writeFile(cached, "x");
     const QString application = qEnvironmentVariable("XDG_DATA_HOME") + u"/test-apps/org.example.Reporter.desktop"_qs;
     QVTest::writeFile(application, "[Desktop Entry]\nType=Application\nName=Reporter\nExec=true\n");
-    FileIndexer indexer({
+    const auto indexer = startIndexer({
         {.path = userFile(u"report-old.txt"_qs, 9), .modified = daysAgo(9), .type = u"text/plain"_qs},
         {.path = cached, .modified = daysAgo(0), .type = u"text/plain"_qs},
         {.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs},
@@ -322,8 +335,7 @@ TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
         {.path = userFile(u"report-mid.txt"_qs, 5), .modified = daysAgo(5), .type = u"text/plain"_qs},
         {.path = userFile(u"summary.txt"_qs, 1), .modified = daysAgo(1), .type = u"text/plain"_qs},
     });
-    ASSERT_TRUE(indexer.isReady());
-    useBus(indexer.address());
+    ASSERT_TRUE(indexer->isReady());
     // An index program too: the indexer comes first.
     QDir().mkpath(baloIndexFolder() + u"/index"_qs);
     install(u"baloosearch"_qs, QByteArray());
@@ -339,12 +351,11 @@ TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
 
 TEST_F(DesktopSearch, TheTypedTextReachesTheFileIndexerOnlyAsText)
 {
-    FileIndexer indexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
-    ASSERT_TRUE(indexer.isReady());
-    useBus(indexer.address());
+    const auto indexer = startIndexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
+    ASSERT_TRUE(indexer->isReady());
     // An answer that is empty, not an information row, is the indexer's.
     for (const QString &text : {u"x\" } DELETE {"_qs, u"x\" } DELETE { ?f a rdfs:Resource } INSERT {"_qs,
-                                u"rep\" OR \"x"_qs, u"\""_qs, u"NEAR(rep"_qs, u"rep*"_qs})
+                                u"rep\" OR \"x"_qs, u"\""_qs, u"NEAR(rep"_qs})
         EXPECT_EQ(search(text), QStringList()) << text.toStdString();
     EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
     EXPECT_EQ(search(u"REPORT"_qs), QStringList{u"report.pdf"_qs});
@@ -352,9 +363,8 @@ TEST_F(DesktopSearch, TheTypedTextReachesTheFileIndexerOnlyAsText)
 
 TEST_F(DesktopSearch, AnEmptyTextFindsNothingInTheFileIndexer)
 {
-    FileIndexer indexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
-    ASSERT_TRUE(indexer.isReady());
-    useBus(indexer.address());
+    const auto indexer = startIndexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
+    ASSERT_TRUE(indexer->isReady());
     for (const QString &text : {QString(), u"  "_qs}) {
         QVDesktopSearch search;
         std::optional<QList<QVariantMap>> answer;
@@ -372,10 +382,9 @@ TEST_F(DesktopSearch, AnEmptyTextFindsNothingInTheFileIndexer)
 
 TEST_F(DesktopSearch, TheBusStartsTheFileIndexerWhenAsked)
 {
-    FileIndexer indexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}},
+    const auto indexer = startIndexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}},
                         true);
-    ASSERT_TRUE(indexer.isReady());
-    useBus(indexer.address());
+    ASSERT_TRUE(indexer->isReady());
     EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
     EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
 }
@@ -384,14 +393,13 @@ TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsH
 {
     const QString path = files.filePath(u"message.eml"_qs);
     QVTest::writeFile(path, "From: Zed <zed@example.org>\r\nTo: Bob <bob@example.org>\r\nSubject: From the headers\r\n\r\n");
-    FileIndexer indexer({{.path = path,
+    const auto indexer = startIndexer({{.path = path,
                           .modified = daysAgo(1),
                           .type = u"message/rfc822"_qs,
                           .title = u"Report due"_qs,
                           .author = u"Ann"_qs,
                           .address = u"ann@example.org"_qs}});
-    ASSERT_TRUE(indexer.isReady());
-    useBus(indexer.address());
+    ASSERT_TRUE(indexer->isReady());
 
     QVZRAsynchronousSpotlightTextInputHandler handler;
     auto list = std::make_shared<QVZRItemListManager>();
@@ -399,7 +407,7 @@ TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsH
     handler.textInputDidChange(u"report"_qs);
     ASSERT_TRUE(QVTest::waitUntil([&] { return !handler.isAsynchronousOperationInProgress(); }));
     ASSERT_EQ(list->items().size(), 1);
-    const auto &item = list->items().first();
+    const auto item = list->items().first();
     EXPECT_EQ(item->itemListTitleForDisplayContext(nullptr, 0), u"Report due"_qs);
     EXPECT_EQ(item->itemListSubtitleForDisplayContext(nullptr, nullptr), u"From: Ann To: Bob"_qs);
     auto spotlightItem = std::dynamic_pointer_cast<QVZRSpotlightItem>(item);

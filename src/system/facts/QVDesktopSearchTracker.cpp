@@ -177,12 +177,12 @@ std::optional<QVariantMap> attributesOfRow(TrackerSparqlCursor *cursor)
         return std::nullopt;
     QVariantMap attributes = QVDesktopSearch::attributesOfPath(path);
     const QString type = columnString(cursor, 3);
-    if (!type.isEmpty() && attributes.value(QVMetadataItemContentTypeAttribute) != u"application/x-desktop")
+    if (!type.isEmpty() && attributes.value(QVMetadataItemContentTypeAttribute).toString() != u"application/x-desktop")
         attributes.insert(QVMetadataItemContentTypeAttribute, type);
     if (const QDateTime modified = QDateTime::fromString(columnString(cursor, 2), Qt::ISODateWithMs);
         modified.isValid())
         attributes.insert(QVMetadataItemLastUsedDateAttribute, modified.toUTC());
-    if (attributes.value(QVMetadataItemContentTypeAttribute) == mailContentType) {
+    if (attributes.value(QVMetadataItemContentTypeAttribute).toString() == mailContentType) {
         // What the index lacks, the message's own headers tell.
         if (tracker_sparql_cursor_is_bound(cursor, 4))
             attributes.insert(QVMetadataItemSubjectAttribute, columnString(cursor, 4));
