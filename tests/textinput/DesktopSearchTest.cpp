@@ -29,8 +29,8 @@ struct IndexedFile
     QString type;
     QString title;
     QString text;
-    QString author;
-    QString address;
+    // The senders: names and addresses.
+    QList<std::pair<QString, QString>> authors;
 };
 
 // The indexer's update that records the files.
@@ -43,23 +43,21 @@ QByteArray indexUpdate(const QList<IndexedFile> &files)
         const QByteArray uri = QUrl::fromLocalFile(file.path).toString(QUrl::FullyEncoded).toUtf8();
         const QByteArray content = "<urn:test:content:" + QByteArray::number(++number) + '>';
         fileGraph += '<' + uri + "> a nfo:FileDataObject ; nie:url \"" + uri + "\" ; nfo:fileName \""
-                     + QFileInfo(file.path).fileName().toUtf8() + "\" ; nfo:fileLastModified \""
-                     + file.modified.toUTC().toString(Qt::ISODate).toUtf8() + "\" ; nie:interpretedAs " + content
-                     + " .\n";
-        documentGraph += content + " a nfo:Document ; nie:isStoredAs <" + uri + "> ; nie:mimeType \""
-                         + file.type.toUtf8() + '"';
+            + QFileInfo(file.path).fileName().toUtf8() + "\" ; nfo:fileLastModified \""
+            + file.modified.toUTC().toString(Qt::ISODate).toUtf8() + "\" ; nie:interpretedAs " + content + " .\n";
+        documentGraph
+            += content + " a nfo:Document ; nie:isStoredAs <" + uri + "> ; nie:mimeType \"" + file.type.toUtf8() + '"';
         if (!file.title.isEmpty())
             documentGraph += " ; nie:title \"" + file.title.toUtf8() + '"';
         if (!file.text.isEmpty())
             documentGraph += " ; nie:plainTextContent \"" + file.text.toUtf8() + '"';
-        if (!file.author.isEmpty())
-            documentGraph += " ; nco:creator [ a nco:Contact ; nco:fullname \"" + file.author.toUtf8()
-                             + "\" ; nco:hasEmailAddress [ a nco:EmailAddress ; nco:emailAddress \""
-                             + file.address.toUtf8() + "\" ] ]";
+        for (const auto &[author, address] : file.authors)
+            documentGraph += " ; nco:creator [ a nco:Contact ; nco:fullname \"" + author.toUtf8()
+                + "\" ; nco:hasEmailAddress [ a nco:EmailAddress ; nco:emailAddress \"" + address.toUtf8() + "\" ] ]";
         documentGraph += " .\n";
     }
     return "INSERT DATA {\nGRAPH tracker:FileSystem {\n" + fileGraph + "}\nGRAPH tracker:Documents {\n" + documentGraph
-           + "}\n}\n";
+        + "}\n}\n";
 }
 
 // The desktop's file indexer serving the files on a bus of the test's own:
@@ -329,7 +327,9 @@ TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
         {.path = userFile(u"report-old.txt"_qs, 9), .modified = daysAgo(9), .type = u"text/plain"_qs},
         {.path = cached, .modified = daysAgo(0), .type = u"text/plain"_qs},
         {.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs},
-        {.path = userFile(u"notes.txt"_qs, 3), .modified = daysAgo(3), .type = u"text/plain"_qs,
+        {.path = userFile(u"notes.txt"_qs, 3),
+         .modified = daysAgo(3),
+         .type = u"text/plain"_qs,
          .text = u"see the reply from Bob"_qs},
         {.path = application, .modified = daysAgo(2), .type = u"application/x-desktop"_qs},
         {.path = userFile(u"report-mid.txt"_qs, 5), .modified = daysAgo(5), .type = u"text/plain"_qs},
@@ -341,8 +341,9 @@ TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
     install(u"baloosearch"_qs, QByteArray());
     EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
 
-    EXPECT_EQ(search(u"rep"_qs), (QStringList{u"report.pdf"_qs, u"Reporter"_qs, u"notes.txt"_qs,
-                                              u"report-mid.txt"_qs, u"report-old.txt"_qs}));
+    EXPECT_EQ(
+        search(u"rep"_qs),
+        (QStringList{u"report.pdf"_qs, u"Reporter"_qs, u"notes.txt"_qs, u"report-mid.txt"_qs, u"report-old.txt"_qs}));
     EXPECT_FALSE(QFile::exists(programs.filePath(u"baloosearch.args"_qs)));
 
     QVUserDefaults::standardUserDefaults().setInteger(3, u"MaxSpotlightSearchResultItems"_qs);
@@ -351,7 +352,8 @@ TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
 
 TEST_F(DesktopSearch, TheTypedTextReachesTheFileIndexerOnlyAsText)
 {
-    const auto indexer = startIndexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
+    const auto indexer = startIndexer(
+        {{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
     ASSERT_TRUE(indexer->isReady());
     // An answer that is empty, not an information row, is the indexer's.
     for (const QString &text : {u"x\" } DELETE {"_qs, u"x\" } DELETE { ?f a rdfs:Resource } INSERT {"_qs,
@@ -363,7 +365,8 @@ TEST_F(DesktopSearch, TheTypedTextReachesTheFileIndexerOnlyAsText)
 
 TEST_F(DesktopSearch, AnEmptyTextFindsNothingInTheFileIndexer)
 {
-    const auto indexer = startIndexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
+    const auto indexer = startIndexer(
+        {{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
     ASSERT_TRUE(indexer->isReady());
     for (const QString &text : {QString(), u"  "_qs}) {
         QVDesktopSearch search;
@@ -382,8 +385,8 @@ TEST_F(DesktopSearch, AnEmptyTextFindsNothingInTheFileIndexer)
 
 TEST_F(DesktopSearch, TheBusStartsTheFileIndexerWhenAsked)
 {
-    const auto indexer = startIndexer({{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}},
-                        true);
+    const auto indexer = startIndexer(
+        {{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}}, true);
     ASSERT_TRUE(indexer->isReady());
     EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
     EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
@@ -392,13 +395,14 @@ TEST_F(DesktopSearch, TheBusStartsTheFileIndexerWhenAsked)
 TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsHeaders)
 {
     const QString path = files.filePath(u"message.eml"_qs);
-    QVTest::writeFile(path, "From: Zed <zed@example.org>\r\nTo: Bob <bob@example.org>\r\nSubject: From the headers\r\n\r\n");
-    const auto indexer = startIndexer({{.path = path,
-                          .modified = daysAgo(1),
-                          .type = u"message/rfc822"_qs,
-                          .title = u"Report due"_qs,
-                          .author = u"Ann"_qs,
-                          .address = u"ann@example.org"_qs}});
+    QVTest::writeFile(path,
+                      "From: Zed <zed@example.org>\r\nTo: Bob <bob@example.org>\r\nSubject: From the headers\r\n\r\n");
+    const auto indexer
+        = startIndexer({{.path = path,
+                         .modified = daysAgo(1),
+                         .type = u"message/rfc822"_qs,
+                         .title = u"Report due"_qs,
+                         .authors = {{u"Ann"_qs, u"ann@example.org"_qs}, {u"Cy"_qs, u"cy@example.org"_qs}}}});
     ASSERT_TRUE(indexer->isReady());
 
     QVZRAsynchronousSpotlightTextInputHandler handler;
@@ -409,8 +413,8 @@ TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsH
     ASSERT_EQ(list->items().size(), 1);
     const auto item = list->items().first();
     EXPECT_EQ(item->itemListTitleForDisplayContext(nullptr, 0), u"Report due"_qs);
-    EXPECT_EQ(item->itemListSubtitleForDisplayContext(nullptr, nullptr), u"From: Ann To: Bob"_qs);
+    EXPECT_EQ(item->itemListSubtitleForDisplayContext(nullptr, nullptr), u"From: Ann, Cy To: Bob"_qs);
     auto spotlightItem = std::dynamic_pointer_cast<QVZRSpotlightItem>(item);
     ASSERT_TRUE(spotlightItem);
-    EXPECT_EQ(spotlightItem->emailSubtitle({u"ann@example.org"_qs}), u"To: Bob"_qs);
+    EXPECT_EQ(spotlightItem->emailSubtitle({u"cy@example.org"_qs}), u"To: Bob"_qs);
 }
