@@ -67,22 +67,16 @@ class FileIndexer
 {
 public:
     explicit FileIndexer(const QList<IndexedFile> &files, bool startable = false)
-        : m_bus(startable ? m_services.path() : QString())
+        : m_bus(writeFiles(files, startable))
     {
-        const QString update = m_services.filePath(u"update.rq"_qs);
-        QVTest::writeFile(update, indexUpdate(files));
         if (startable) {
-            QVTest::writeFile(m_services.filePath(u"indexer.service"_qs),
-                              "[D-BUS Service]\nName=org.freedesktop.Tracker3.Miner.Files\nExec="
-                                  + QFile::encodeName(QVTest::trackerFixtureProgram()) + " - "
-                                  + QFile::encodeName(update) + '\n');
             m_ready = m_bus.isValid();
             return;
         }
         if (!m_bus.isValid())
             return;
         m_indexer.setProcessChannelMode(QProcess::MergedChannels);
-        m_indexer.start(QVTest::trackerFixtureProgram(), {m_bus.address(), update});
+        m_indexer.start(QVTest::trackerFixtureProgram(), {m_bus.address(), updatePath()});
         QByteArray output;
         m_ready = QVTest::waitForOutput(m_indexer, output, "ready\n");
         EXPECT_TRUE(m_ready) << output.toStdString();
@@ -98,6 +92,21 @@ public:
     QString address() const { return m_bus.address(); }
 
 private:
+    QString updatePath() const { return m_services.filePath(u"update.rq"_qs); }
+    // The update, and the service that the bus starts: in place before the
+    // bus reads its service folder. The folder, when the bus starts it.
+    QString writeFiles(const QList<IndexedFile> &files, bool startable)
+    {
+        QVTest::writeFile(updatePath(), indexUpdate(files));
+        if (!startable)
+            return QString();
+        QVTest::writeFile(m_services.filePath(u"indexer.service"_qs),
+                          "[D-BUS Service]\nName=org.freedesktop.Tracker3.Miner.Files\nExec="
+                              + QFile::encodeName(QVTest::trackerFixtureProgram()) + " - "
+                              + QFile::encodeName(updatePath()) + '\n');
+        return m_services.path();
+    }
+
     QTemporaryDir m_services;
     PrivateBus m_bus;
     QProcess m_indexer;
