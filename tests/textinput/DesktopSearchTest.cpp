@@ -427,3 +427,32 @@ TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsH
     ASSERT_TRUE(spotlightItem);
     EXPECT_EQ(spotlightItem->emailSubtitle({u"cy@example.org"_qs}), u"To: Bob"_qs);
 }
+
+TEST_F(DesktopSearch, OnlyTheLastSearchStartedAnswers)
+{
+    const auto indexer = startIndexer({
+        {.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs},
+        {.path = userFile(u"summary.txt"_qs, 2), .modified = daysAgo(2), .type = u"text/plain"_qs},
+    });
+    ASSERT_TRUE(indexer->isReady());
+    QVDesktopSearch search;
+    QStringList answers;
+    QObject::connect(&search, &QVDesktopSearch::finished, [&](const QList<QVariantMap> &results, bool) {
+        QStringList names;
+        for (const QVariantMap &result : results)
+            names.append(result.value(QVMetadataItemDisplayNameAttribute).toString());
+        answers.append(names.join(u','));
+    });
+    search.start(u"rep"_qs, 10);
+    search.start(u"sum"_qs, 10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !answers.isEmpty(); }));
+    search.start(u"rep"_qs, 10);
+    search.stop();
+    EXPECT_FALSE(search.isRunning());
+    search.start(u"report"_qs, 10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return answers.size() >= 2; }));
+    // One more search: a late answer of a dropped one would show among these.
+    search.start(u"summary"_qs, 10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return answers.size() >= 3; }));
+    EXPECT_EQ(answers, (QStringList{u"summary.txt"_qs, u"report.pdf"_qs, u"summary.txt"_qs}));
+}

@@ -42,6 +42,20 @@ QString namesProgram()
     return QString();
 }
 
+// The threads that wait for the indexer: few, so that searches dropped while
+// the indexer starts queue here instead of holding the shared pool's threads
+// (a dropped search, cancelled, ends at once when its turn comes).
+QThreadPool &indexerThreads()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(configured)
+    return pool;
+}
+
 // The index programs, asked when the indexer is not on the bus.
 QVDesktopSearch::Index programIndex()
 {
@@ -190,7 +204,7 @@ void QVDesktopSearch::start(const QString &text, int limit)
     GCancellable *cancellable = G_CANCELLABLE(g_object_ref(m_cancellable));
     const QString address = sessionBusAddress();
     const QPointer<QVDesktopSearch> self(this);
-    QThreadPool::globalInstance()->start([self, generation, address, text, limit, cancellable] {
+    indexerThreads().start([self, generation, address, text, limit, cancellable] {
         std::optional<QList<QVariantMap>> results;
         if (!address.isEmpty())
             results = trackerResults(address, text, limit, cancellable);
