@@ -26,6 +26,10 @@ QString pindrelProgram();
 // (tests/helpers/PasteTarget.cpp).
 QString pasteTargetProgram();
 
+// The desktop file indexer serving a test's files
+// (tests/helpers/TrackerFixtureIndex.cpp).
+QString trackerFixtureProgram();
+
 // zinnor-filter of bench/; empty in a build without the benchmarks.
 QString filterProgram();
 

@@ -1,6 +1,7 @@
 // A message bus of the test's own (a private dbus-daemon), with no services
-// to start: nothing on it but what the test puts there. Connections made
-// through connect() are closed when the bus goes.
+// to start but those of the service folder a test may give: nothing on it
+// but what the test puts there. Connections made through connect() are
+// closed when the bus goes.
 #pragma once
 
 #include "TestSupport.h"
@@ -14,7 +15,7 @@
 class PrivateBus
 {
 public:
-    PrivateBus()
+    explicit PrivateBus(const QString &serviceFolder = QString())
     {
         const QString config = m_folder.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
@@ -26,7 +27,9 @@ public:
             "<busconfig><type>session</type><listen>unix:dir="
             + m_folder.path().toUtf8()
             + "</listen>"
-              "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            + (serviceFolder.isEmpty() ? QByteArray()
+                                       : "<servicedir>" + serviceFolder.toHtmlEscaped().toUtf8() + "</servicedir>")
+            + "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         file.close();
         m_daemon.start(QStringLiteral("dbus-daemon"),

@@ -1,4 +1,5 @@
 #include "EmptyItemStore.h"
+#include "PrivateBus.h"
 #include "QVDesktopSearch.h"
 #include "QVMailHeaders.h"
 #include "QVNotificationCenter.h"
@@ -7,14 +8,110 @@
 #include "QVZRInfoItem.h"
 #include "QVZRItemListManager.h"
 #include "QVZRSpotlightItem.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A file as the desktop's file indexer records it: the file, and the
+// document or message that it stores.
+struct IndexedFile
+{
+    QString path;
+    QDateTime modified;
+    QString type;
+    QString title;
+    QString text;
+    // The senders: names and addresses.
+    QList<std::pair<QString, QString>> authors;
+};
+
+// The indexer's update that records the files.
+QByteArray indexUpdate(const QList<IndexedFile> &files)
+{
+    QByteArray fileGraph;
+    QByteArray documentGraph;
+    int number = 0;
+    for (const IndexedFile &file : files) {
+        const QByteArray uri = QUrl::fromLocalFile(file.path).toString(QUrl::FullyEncoded).toUtf8();
+        const QByteArray content = "<urn:test:content:" + QByteArray::number(++number) + '>';
+        fileGraph += '<' + uri + "> a nfo:FileDataObject ; nie:url \"" + uri + "\" ; nfo:fileName \""
+            + QFileInfo(file.path).fileName().toUtf8() + "\" ; nfo:fileLastModified \""
+            + file.modified.toUTC().toString(Qt::ISODate).toUtf8() + "\" ; nie:interpretedAs " + content + " .\n";
+        documentGraph
+            += content + " a nfo:Document ; nie:isStoredAs <" + uri + "> ; nie:mimeType \"" + file.type.toUtf8() + '"';
+        if (!file.title.isEmpty())
+            documentGraph += " ; nie:title \"" + file.title.toUtf8() + '"';
+        if (!file.text.isEmpty())
+            documentGraph += " ; nie:plainTextContent \"" + file.text.toUtf8() + '"';
+        for (const auto &[author, address] : file.authors)
+            documentGraph += " ; nco:creator [ a nco:Contact ; nco:fullname \"" + author.toUtf8()
+                + "\" ; nco:hasEmailAddress [ a nco:EmailAddress ; nco:emailAddress \"" + address.toUtf8() + "\" ] ]";
+        documentGraph += " .\n";
+    }
+    return "INSERT DATA {\nGRAPH tracker:FileSystem {\n" + fileGraph + "}\nGRAPH tracker:Documents {\n" + documentGraph
+        + "}\n}\n";
+}
+
+// The desktop's file indexer serving the files on a bus of the test's own:
+// running once made, or, when startable, started by the bus on the first
+// search.
+class FileIndexer
+{
+public:
+    explicit FileIndexer(const QList<IndexedFile> &files, bool startable = false)
+        : m_bus(writeFiles(files, startable))
+    {
+        if (startable) {
+            m_ready = m_bus.isValid();
+            return;
+        }
+        if (!m_bus.isValid())
+            return;
+        m_indexer.setProcessChannelMode(QProcess::MergedChannels);
+        m_indexer.start(QVTest::trackerFixtureProgram(), {m_bus.address(), updatePath()});
+        QByteArray output;
+        m_ready = QVTest::waitForOutput(m_indexer, output, "ready\n");
+        EXPECT_TRUE(m_ready) << output.toStdString();
+    }
+    ~FileIndexer()
+    {
+        m_indexer.closeWriteChannel();
+        if (m_indexer.state() != QProcess::NotRunning && !m_indexer.waitForFinished(30'000))
+            QVTest::stopProgram(m_indexer);
+    }
+
+    bool isReady() const { return m_ready; }
+    QString address() const { return m_bus.address(); }
+
+private:
+    QString updatePath() const { return m_services.filePath(u"update.rq"_qs); }
+    // The update, and the service that the bus starts: in place before the
+    // bus reads its service folder. The folder, when the bus starts it.
+    QString writeFiles(const QList<IndexedFile> &files, bool startable)
+    {
+        QVTest::writeFile(updatePath(), indexUpdate(files));
+        if (!startable)
+            return QString();
+        QVTest::writeFile(m_services.filePath(u"indexer.service"_qs),
+                          "[D-BUS Service]\nName=org.freedesktop.Tracker3.Miner.Files\nExec="
+                              + QFile::encodeName(QVTest::trackerFixtureProgram()) + " - "
+                              + QFile::encodeName(updatePath()) + '\n');
+        return m_services.path();
+    }
+
+    QTemporaryDir m_services;
+    PrivateBus m_bus;
+    QProcess m_indexer;
+    bool m_ready = false;
+};
 
 // Index programs of the test's own on a PATH that holds nothing else: each
 // writes its arguments (NUL-separated) beside itself and prints its answer.
@@ -25,15 +122,33 @@ protected:
     {
         m_path = qEnvironmentVariable("PATH");
         qputenv("PATH", programs.path().toLocal8Bit());
+        // No desktop file indexer but the test's own.
+        m_busAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        useBus(u"unix:path="_qs + programs.filePath(u"no-bus"_qs));
         QVUserDefaults::standardUserDefaults().removeObjectForKey(u"MaxSpotlightSearchResultItems"_qs);
         QDir(baloIndexFolder()).removeRecursively();
     }
     void TearDown() override
     {
         qputenv("PATH", m_path.toLocal8Bit());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
         QVUserDefaults::standardUserDefaults().removeObjectForKey(u"MaxSpotlightSearchResultItems"_qs);
         QDir(baloIndexFolder()).removeRecursively();
     }
+
+    // The indexer on a bus of its own, which the searches then use. The bus
+    // is the system's program, outside the test's PATH.
+    std::unique_ptr<FileIndexer> startIndexer(const QList<IndexedFile> &files, bool startable = false)
+    {
+        qputenv("PATH", m_path.toLocal8Bit());
+        auto indexer = std::make_unique<FileIndexer>(files, startable);
+        qputenv("PATH", programs.path().toLocal8Bit());
+        if (indexer->isReady())
+            useBus(indexer->address());
+        return indexer;
+    }
+
+    static void useBus(const QString &address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
 
     static QString baloIndexFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + u"/baloo"_qs; }
 
@@ -91,7 +206,9 @@ protected:
 
 private:
     QString m_path;
+    QByteArray m_busAddress;
 };
+
 
 } // namespace
 
@@ -198,4 +315,144 @@ TEST_F(DesktopSearch, AMailMessageShowsItsSubjectAndCorrespondents)
         EXPECT_EQ(item->emailSubtitle(c.mine), c.subtitle) << c.mine.join(u' ').toStdString();
 
     EXPECT_FALSE(QVZRSpotlightItem::itemWithMetadataItem({{QVMetadataItemDisplayNameAttribute, u"x"_qs}}));
+}
+
+namespace {
+
+QDateTime daysAgo(int days)
+{
+    return QDateTime::currentDateTimeUtc().addDays(-days);
+}
+
+} // namespace
+
+TEST_F(DesktopSearch, TheFileIndexerAnswersWithTheUsersFilesNewestFirst)
+{
+    const QString cached = qEnvironmentVariable("XDG_CACHE_HOME") + u"/x/report.log"_qs;
+    QVTest::writeFile(cached, "x");
+    const QString application = qEnvironmentVariable("XDG_DATA_HOME") + u"/test-apps/org.example.Reporter.desktop"_qs;
+    QVTest::writeFile(application, "[Desktop Entry]\nType=Application\nName=Reporter\nExec=true\n");
+    const auto indexer = startIndexer({
+        {.path = userFile(u"report-old.txt"_qs, 9), .modified = daysAgo(9), .type = u"text/plain"_qs},
+        {.path = cached, .modified = daysAgo(0), .type = u"text/plain"_qs},
+        {.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs},
+        {.path = userFile(u"notes.txt"_qs, 3),
+         .modified = daysAgo(3),
+         .type = u"text/plain"_qs,
+         .text = u"see the reply from Bob"_qs},
+        {.path = application, .modified = daysAgo(2), .type = u"application/x-desktop"_qs},
+        {.path = userFile(u"report-mid.txt"_qs, 5), .modified = daysAgo(5), .type = u"text/plain"_qs},
+        {.path = userFile(u"summary.txt"_qs, 1), .modified = daysAgo(1), .type = u"text/plain"_qs},
+    });
+    ASSERT_TRUE(indexer->isReady());
+    // An index program too: the indexer comes first.
+    QDir().mkpath(baloIndexFolder() + u"/index"_qs);
+    install(u"baloosearch"_qs, QByteArray());
+    EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
+
+    EXPECT_EQ(
+        search(u"rep"_qs),
+        (QStringList{u"report.pdf"_qs, u"Reporter"_qs, u"notes.txt"_qs, u"report-mid.txt"_qs, u"report-old.txt"_qs}));
+    EXPECT_FALSE(QFile::exists(programs.filePath(u"baloosearch.args"_qs)));
+
+    QVUserDefaults::standardUserDefaults().setInteger(3, u"MaxSpotlightSearchResultItems"_qs);
+    EXPECT_EQ(search(u"rep"_qs), (QStringList{u"report.pdf"_qs, u"Reporter"_qs, u"notes.txt"_qs}));
+}
+
+TEST_F(DesktopSearch, TheTypedTextReachesTheFileIndexerOnlyAsText)
+{
+    const auto indexer = startIndexer(
+        {{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
+    ASSERT_TRUE(indexer->isReady());
+    // An answer that is empty, not an information row, is the indexer's.
+    for (const QString &text : {u"x\" } DELETE {"_qs, u"x\" } DELETE { ?f a rdfs:Resource } INSERT {"_qs,
+                                u"rep\" OR \"x"_qs, u"\""_qs, u"NEAR(rep"_qs})
+        EXPECT_EQ(search(text), QStringList()) << text.toStdString();
+    EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
+    EXPECT_EQ(search(u"REPORT"_qs), QStringList{u"report.pdf"_qs});
+}
+
+TEST_F(DesktopSearch, AnEmptyTextFindsNothingInTheFileIndexer)
+{
+    const auto indexer = startIndexer(
+        {{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}});
+    ASSERT_TRUE(indexer->isReady());
+    for (const QString &text : {QString(), u"  "_qs}) {
+        QVDesktopSearch search;
+        std::optional<QList<QVariantMap>> answer;
+        bool indexAvailable = false;
+        QObject::connect(&search, &QVDesktopSearch::finished, [&](const QList<QVariantMap> &results, bool available) {
+            answer = results;
+            indexAvailable = available;
+        });
+        search.start(text, 10);
+        ASSERT_TRUE(QVTest::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(answer->isEmpty());
+        EXPECT_TRUE(indexAvailable);
+    }
+}
+
+TEST_F(DesktopSearch, TheBusStartsTheFileIndexerWhenAsked)
+{
+    const auto indexer = startIndexer(
+        {{.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs}}, true);
+    ASSERT_TRUE(indexer->isReady());
+    EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
+    EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
+}
+
+TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsHeaders)
+{
+    const QString path = files.filePath(u"message.eml"_qs);
+    QVTest::writeFile(path,
+                      "From: Zed <zed@example.org>\r\nTo: Bob <bob@example.org>\r\nSubject: From the headers\r\n\r\n");
+    const auto indexer
+        = startIndexer({{.path = path,
+                         .modified = daysAgo(1),
+                         .type = u"message/rfc822"_qs,
+                         .title = u"Report due"_qs,
+                         .authors = {{u"Ann"_qs, u"ann@example.org"_qs}, {u"Cy"_qs, u"cy@example.org"_qs}}}});
+    ASSERT_TRUE(indexer->isReady());
+
+    QVZRAsynchronousSpotlightTextInputHandler handler;
+    auto list = std::make_shared<QVZRItemListManager>();
+    handler.setItemListManager(list);
+    handler.textInputDidChange(u"report"_qs);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !handler.isAsynchronousOperationInProgress(); }));
+    ASSERT_EQ(list->items().size(), 1);
+    const auto item = list->items().first();
+    EXPECT_EQ(item->itemListTitleForDisplayContext(nullptr, 0), u"Report due"_qs);
+    EXPECT_EQ(item->itemListSubtitleForDisplayContext(nullptr, nullptr), u"From: Ann, Cy To: Bob"_qs);
+    auto spotlightItem = std::dynamic_pointer_cast<QVZRSpotlightItem>(item);
+    ASSERT_TRUE(spotlightItem);
+    EXPECT_EQ(spotlightItem->emailSubtitle({u"cy@example.org"_qs}), u"To: Bob"_qs);
+}
+
+TEST_F(DesktopSearch, OnlyTheLastSearchStartedAnswers)
+{
+    const auto indexer = startIndexer({
+        {.path = userFile(u"report.pdf"_qs, 1), .modified = daysAgo(1), .type = u"application/pdf"_qs},
+        {.path = userFile(u"summary.txt"_qs, 2), .modified = daysAgo(2), .type = u"text/plain"_qs},
+    });
+    ASSERT_TRUE(indexer->isReady());
+    QVDesktopSearch search;
+    QStringList answers;
+    QObject::connect(&search, &QVDesktopSearch::finished, [&](const QList<QVariantMap> &results, bool) {
+        QStringList names;
+        for (const QVariantMap &result : results)
+            names.append(result.value(QVMetadataItemDisplayNameAttribute).toString());
+        answers.append(names.join(u','));
+    });
+    search.start(u"rep"_qs, 10);
+    search.start(u"sum"_qs, 10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !answers.isEmpty(); }));
+    search.start(u"rep"_qs, 10);
+    search.stop();
+    EXPECT_FALSE(search.isRunning());
+    search.start(u"report"_qs, 10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return answers.size() >= 2; }));
+    // One more search: a late answer of a dropped one would show among these.
+    search.start(u"summary"_qs, 10);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return answers.size() >= 3; }));
+    EXPECT_EQ(answers, (QStringList{u"summary.txt"_qs, u"report.pdf"_qs, u"summary.txt"_qs}));
 }

@@ -12,12 +12,24 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+// GLib's headers use a name that Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 namespace {
 
 QString dataHome()
 {
     const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
     return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : configured;
+}
+
+QString homeFolder(const char *variable, const QString &fallback)
+{
+    const QString configured = qEnvironmentVariable(variable);
+    return QDir::cleanPath(configured.isEmpty() ? QDir::homePath() + fallback : configured);
 }
 
 QString namesProgram()
@@ -28,6 +40,31 @@ QString namesProgram()
             return path;
     }
     return QString();
+}
+
+// The threads that wait for the indexer: few, so that searches dropped while
+// the indexer starts queue here instead of holding the shared pool's threads
+// (a dropped search, cancelled, ends at once when its turn comes).
+QThreadPool &indexerThreads()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(configured)
+    return pool;
+}
+
+// The index programs, asked when the indexer is not on the bus.
+QVDesktopSearch::Index programIndex()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("baloosearch")).isEmpty()
+        && QFileInfo::exists(dataHome() + QStringLiteral("/baloo/index")))
+        return QVDesktopSearch::Index::baloo;
+    if (!namesProgram().isEmpty())
+        return QVDesktopSearch::Index::locate;
+    return QVDesktopSearch::Index::none;
 }
 
 } // namespace
@@ -43,12 +80,33 @@ QVDesktopSearch::~QVDesktopSearch()
 
 QVDesktopSearch::Index QVDesktopSearch::availableIndex()
 {
-    if (!QStandardPaths::findExecutable(QStringLiteral("baloosearch")).isEmpty()
-        && QFileInfo::exists(dataHome() + QStringLiteral("/baloo/index")))
-        return Index::baloo;
-    if (!namesProgram().isEmpty())
-        return Index::locate;
-    return Index::none;
+    const QString address = sessionBusAddress();
+    if (!address.isEmpty() && trackerAvailable(address))
+        return Index::tracker;
+    return programIndex();
+}
+
+QStringList QVDesktopSearch::nonUserFolders()
+{
+    return {homeFolder("XDG_DATA_HOME", QStringLiteral("/.local/share")),
+            homeFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")),
+            homeFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")),
+            homeFolder("XDG_STATE_HOME", QStringLiteral("/.local/state")),
+            QStringLiteral("/usr"),
+            QStringLiteral("/etc"),
+            QStringLiteral("/var")};
+}
+
+bool QVDesktopSearch::isUserFilePath(const QString &path, const QString &contentType)
+{
+    if (path.isEmpty())
+        return false;
+    if (contentType == u"application/x-desktop")
+        return true;
+    const QStringList excluded = nonUserFolders();
+    return std::none_of(excluded.cbegin(), excluded.cend(), [&path](const QString &folder) {
+        return path == folder || path.startsWith(folder + u'/');
+    });
 }
 
 QStringList QVDesktopSearch::commandForSearch(Index index, const QString &text, int limit)
@@ -61,6 +119,7 @@ QStringList QVDesktopSearch::commandForSearch(Index index, const QString &text, 
     case Index::locate:
         return {namesProgram(), QStringLiteral("-i"), QStringLiteral("-0"), QStringLiteral("-l"), count,
                 QStringLiteral("--"), text};
+    case Index::tracker:
     case Index::none:
         break;
     }
@@ -138,8 +197,42 @@ void QVDesktopSearch::start(const QString &text, int limit)
 {
     stop();
     const quint64 generation = ++m_generation;
+    m_pendingGeneration = generation;
+    m_cancellable = g_cancellable_new();
+    // The indexer is asked on a worker: finding it, and its answer, are
+    // calls over the bus that may take long.
+    GCancellable *cancellable = G_CANCELLABLE(g_object_ref(m_cancellable));
+    const QString address = sessionBusAddress();
+    const QPointer<QVDesktopSearch> self(this);
+    indexerThreads().start([self, generation, address, text, limit, cancellable] {
+        std::optional<QList<QVariantMap>> results;
+        if (!address.isEmpty())
+            results = trackerResults(address, text, limit, cancellable);
+        g_object_unref(cancellable);
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [self, generation, results, text, limit] {
+                if (!self)
+                    return;
+                if (results)
+                    self->deliver(generation, *results, true);
+                else
+                    self->startProgram(generation, text, limit);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void QVDesktopSearch::startProgram(quint64 generation, const QString &text, int limit)
+{
+    if (generation != m_generation || m_pendingGeneration != generation)
+        return; // stopped meanwhile
+    m_pendingGeneration = quint64(-1);
     m_text = text;
-    m_index = availableIndex();
+    m_index = programIndex();
     const QStringList command = commandForSearch(m_index, text, limit);
     if (command.isEmpty()) {
         m_pendingGeneration = generation;
@@ -216,6 +309,11 @@ void QVDesktopSearch::stop()
 {
     ++m_generation;
     m_pendingGeneration = quint64(-1);
+    if (m_cancellable) {
+        g_cancellable_cancel(m_cancellable);
+        g_object_unref(m_cancellable);
+        m_cancellable = nullptr;
+    }
     if (m_process) {
         m_process->disconnect(this);
         m_process->kill();

@@ -1,15 +1,18 @@
 // The desktop's file search index asked for files whose names (or, where the
 // index holds them, contents) have a word starting with a text. The first
-// index found answers: Baloo's command-line search when it is installed and
-// has an index ($XDG_DATA_HOME/baloo/index), else the file-name database of
-// plocate or locate. Each result is a dictionary of metadata attributes
-// under the names the items read (kMDItemPath, kMDItemDisplayName,
-// kMDItemContentType, kMDItemLastUsedDate), most recently used first, then by
-// name.
+// index found answers: the desktop's file indexer on the session bus
+// (org.freedesktop.Tracker3.Miner.Files, running or startable by the bus),
+// else Baloo's command-line search when it is installed and has an index
+// ($XDG_DATA_HOME/baloo/index), else the file-name database of plocate or
+// locate. Each result is a dictionary of metadata attributes under the names
+// the items read (kMDItemPath, kMDItemDisplayName, kMDItemContentType,
+// kMDItemLastUsedDate; for mail the subject and senders the indexer holds),
+// most recently used first, then by name.
 //
-// The live file search input runs one search per edit. The index program
-// runs as a child process and its answer is read and the files looked at on
-// a worker thread; the answer arrives on the main thread.
+// The live file search input runs one search per edit. The indexer is asked
+// on a worker thread; an index program runs as a child process and its
+// answer is read and the files looked at on a worker thread; the answer
+// arrives on the main thread.
 #pragma once
 
 #include <QDateTime>
@@ -18,6 +21,9 @@
 #include <QString>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
+
+typedef struct _GCancellable GCancellable;
 
 inline const QString QVMetadataItemDisplayNameAttribute = QStringLiteral("kMDItemDisplayName");
 inline const QString QVMetadataItemContentTypeAttribute = QStringLiteral("kMDItemContentType");
@@ -33,13 +39,38 @@ class QVDesktopSearch : public QObject
 {
     Q_OBJECT
 public:
-    enum class Index { none, baloo, locate };
+    enum class Index { none, tracker, baloo, locate };
 
     explicit QVDesktopSearch(QObject *parent = nullptr);
     ~QVDesktopSearch() override;
 
-    // The index a search would ask now.
+    // The index a search would ask now. Asks the session bus: not for the
+    // main thread of the running program.
     static Index availableIndex();
+
+    // The session bus's address: $DBUS_SESSION_BUS_ADDRESS, else the bus
+    // socket in $XDG_RUNTIME_DIR; empty without either.
+    static QString sessionBusAddress();
+    // The bus name of the desktop's file indexer.
+    static const QString &trackerServiceName();
+    // Whether the indexer's name is owned or can be started on the bus.
+    static bool trackerAvailable(const QString &busAddress);
+    // The full-text match for files with a word starting with the text: the
+    // text as one phrase whose last word may go on, its quotes doubled.
+    static QString trackerMatchText(const QString &text);
+    // The indexer's user files matching the text, at most limit, newest
+    // first; nothing (no value) when the indexer is not on the bus or fails
+    // to answer, so that the next index is asked. Blocks: worker threads
+    // only. The cancellable (may be null) ends the wait early.
+    static std::optional<QList<QVariantMap>> trackerResults(const QString &busAddress, const QString &text, int limit,
+                                                            GCancellable *cancellable = nullptr);
+    // The folders whose files are the system's and the applications' own,
+    // not the user's: the XDG data, configuration, cache and state homes,
+    // /usr, /etc and /var. Applications (.desktop entries) are the user's
+    // wherever they lie.
+    static QStringList nonUserFolders();
+    // Whether the path is one of the user's files by that measure.
+    static bool isUserFilePath(const QString &path, const QString &contentType);
     // The program and arguments that ask the index for at most limit files
     // matching the text; an empty list without an index.
     static QStringList commandForSearch(Index index, const QString &text, int limit);
@@ -72,10 +103,13 @@ signals:
     void finished(const QList<QVariantMap> &results, bool indexAvailable);
 
 private:
+    void startProgram(quint64 generation, const QString &text, int limit);
     void processFinished();
     void deliver(quint64 generation, const QList<QVariantMap> &results, bool indexAvailable);
 
     QProcess *m_process = nullptr;
+    // Ends the wait for the indexer of the running search.
+    GCancellable *m_cancellable = nullptr;
     Index m_index = Index::none;
     QString m_text;
     QByteArray m_output;

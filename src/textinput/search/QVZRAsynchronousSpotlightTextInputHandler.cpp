@@ -8,17 +8,6 @@
 #include "QVZRSpotlightItem.h"
 #include "QVZRSpotlightTextInputHandler.h"
 
-#include <QDir>
-
-namespace {
-
-QString homeFolder(const char *variable, const QString &fallback)
-{
-    const QString configured = qEnvironmentVariable(variable);
-    return QDir::cleanPath(configured.isEmpty() ? QDir::homePath() + fallback : configured);
-}
-
-} // namespace
 
 QVZRAsynchronousSpotlightTextInputHandler::QVZRAsynchronousSpotlightTextInputHandler(std::shared_ptr<QVZRItem> item)
     : QVZRAsynchronousTextInputHandler(std::move(item))
@@ -48,21 +37,8 @@ qint64 QVZRAsynchronousSpotlightTextInputHandler::maximumResultItems()
 
 bool QVZRAsynchronousSpotlightTextInputHandler::isUserFileItem(const QVariantMap &result)
 {
-    const QString path = result.value(QStringLiteral("kMDItemPath")).toString();
-    if (path.isEmpty())
-        return false;
-    if (result.value(QVMetadataItemContentTypeAttribute).toString() == u"application/x-desktop")
-        return true;
-    const QStringList excluded{homeFolder("XDG_DATA_HOME", QStringLiteral("/.local/share")),
-                               homeFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")),
-                               homeFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")),
-                               homeFolder("XDG_STATE_HOME", QStringLiteral("/.local/state")),
-                               QStringLiteral("/usr"),
-                               QStringLiteral("/etc"),
-                               QStringLiteral("/var")};
-    return std::none_of(excluded.cbegin(), excluded.cend(), [&path](const QString &folder) {
-        return path == folder || path.startsWith(folder + u'/');
-    });
+    return QVDesktopSearch::isUserFilePath(result.value(QStringLiteral("kMDItemPath")).toString(),
+                                           result.value(QVMetadataItemContentTypeAttribute).toString());
 }
 
 QVImage QVZRAsynchronousSpotlightTextInputHandler::iconWithSize(const QSizeF &, bool) const
