@@ -265,6 +265,26 @@ TEST_F(UpdateInstallationFlow, WrongTreeLeavesTheInstallationUntouched)
     EXPECT_EQ(snapshot(m_prefix), before);
 }
 
+TEST_F(UpdateInstallationFlow, InstallationObjectIsOneNameInsideTheArchive)
+{
+    // A good tree lies outside the archive; the archive holds one too.
+    const QStringList before = snapshot(m_prefix);
+    const QString objects[] = {m_new, QStringLiteral("zinnor/../zinnor"), QStringLiteral("zinnor/"), QStringLiteral("."),
+                               QStringLiteral(".."), QString()};
+    for (const QString &object : objects) {
+        SCOPED_TRACE(object.toStdString());
+        offer(archiveOf(m_new, "zinnor"), QStringLiteral("ReplaceBundle"), object);
+        m_driver->startInstaller();
+        EXPECT_EQ(m_driver->state(), QVSUDriver::State::ShowingError);
+        EXPECT_TRUE(m_relaunched.isEmpty());
+        EXPECT_EQ(snapshot(m_prefix), before);
+    }
+    // The one name itself installs.
+    offer(archiveOf(m_new, "zinnor"), QStringLiteral("ReplaceBundle"), QStringLiteral("zinnor"));
+    m_driver->startInstaller();
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_relaunched.isEmpty(); }));
+}
+
 TEST_F(UpdateInstallationFlow, InstallerRunsWithItsArgumentsAndAFailureKeepsZinnor)
 {
     const QString arguments = m_folder.filePath(QStringLiteral("arguments"));
