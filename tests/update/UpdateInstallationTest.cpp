@@ -311,4 +311,31 @@ TEST_F(UpdateInstallationFlow, ManagedCopyFetchesNothing)
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 
+TEST_F(UpdateInstallationFlow, CopyOwnedByDpkgLeavesUpdatesToIt)
+{
+    // dpkg says it owns this program, as it does for a packaged Zinnor.
+    const QString tools = m_folder.filePath(QStringLiteral("tools"));
+    const QString asked = m_folder.filePath(QStringLiteral("asked"));
+    ASSERT_TRUE(QVTest::writeFile(tools + QStringLiteral("/dpkg-query"),
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + asked.toUtf8() + "'\necho \"zinnor: $2\"\n"));
+    QFile::setPermissions(tools + QStringLiteral("/dpkg-query"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.toUtf8() + ':' + path);
+    // The driver looks at the running program's installation itself.
+    QVSUInstallationTarget::setCurrent(std::nullopt);
+    m_server.setRoute(QStringLiteral("/feed"), {200, QVPropertyList::toData(QVariantList{}, QVPropertyList::Format::XML)});
+    for (const bool interactively : {false, true}) {
+        SCOPED_TRACE(interactively);
+        m_alerts.clear();
+        m_driver = std::make_unique<QVSUDriver>(nullptr, m_server.url(QStringLiteral("/feed")));
+        m_driver->checkForUpdateInteractively(interactively, nullptr);
+        EXPECT_EQ(m_driver->state(), QVSUDriver::State::Terminated);
+        EXPECT_EQ(m_alerts, interactively ? QStringList{QStringLiteral("Zinnor is managed by your package manager")} : QStringList());
+    }
+    qputenv("PATH", path);
+    EXPECT_TRUE(QVSUInstallationTarget::current().isManaged());
+    EXPECT_EQ(QVTest::readFile(asked), "-S\n" + QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()) + "\n");
+    EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
 } // namespace
