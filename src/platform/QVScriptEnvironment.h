@@ -10,8 +10,10 @@ struct QVScriptEnvironmentFacts {
     QString actionPath;
     QString cachePath;
     QString supportPath;
-    QString currentLocale;
-    QString zinnorPath;
+    // Zinnor's resource bundle (share/zinnor of its install tree): both
+    // runners hand the same path, and the locale and the install tree are
+    // read from it here, so that their scripts see the same values.
+    QString zinnorBundlePath;
     // "default", "suggestions", "actionURL" or "unknown".
     QString scriptType;
     bool debugLogEnabled = false;
@@ -22,3 +24,10 @@ struct QVScriptEnvironmentFacts {
 
 // The ZR_ variables (and LC_CTYPE) of the run.
 QMap<QString, QString> QVScriptEnvironmentVariables(const QVScriptEnvironmentFacts &facts);
+
+// The localization of the bundle's resources that the user prefers, else its
+// development localization, else "en" (ZR_CURRENT_LOCALE).
+QString QVScriptCurrentLocale(const QString &zinnorBundlePath);
+// The install tree that holds the bundle at its share/zinnor; a bundle
+// elsewhere stands for itself; "" for none (ZR_ZINNOR_PATH).
+QString QVScriptInstallTreePath(const QString &zinnorBundlePath);

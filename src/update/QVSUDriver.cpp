@@ -751,24 +751,34 @@ void QVSUDriver::offerInstallation()
 void QVSUDriver::handleInstallChoice(const Event &event)
 {
     if (event.userChoice == QVSUChoice::Install) {
-        const QString source = QDir(m_unarchiver->unarchivedContentPath()).filePath(m_selectedUpdate->installationObject());
+        // The entry names one item at the top of the unpacked archive: a
+        // path ("a/b", "..", an absolute one) could name something the
+        // signature never covered.
+        const QString object = m_selectedUpdate->installationObject();
+        const bool oneName = !object.isEmpty() && object != QLatin1String(".") && object != QLatin1String("..")
+            && !object.contains(u'/') && !object.contains(QChar(0));
+        const QString source = oneName ? QDir(m_unarchiver->unarchivedContentPath()).filePath(object) : QString();
+        if (!oneName)
+            QVSULog(QStringLiteral("Installation object \"%1\" is not one name inside the update").arg(object));
         switch (m_selectedUpdate->installationMechanism()) {
         case QVSUUpdate::InstallationMechanismInstaller:
-            if (!runInstaller(source)) {
-                showError(QStringLiteral("cannotLaunchInstaller"), {source});
+            if (source.isEmpty() || !runInstaller(source)) {
+                showError(QStringLiteral("cannotLaunchInstaller"), {source.isEmpty() ? object : source});
                 return;
             }
             break;
-        case QVSUUpdate::InstallationMechanismReplaceBundle:
-            if (const QString refused = checkReplacement(source); !refused.isNull()) {
-                QVSULog(QStringLiteral("Not installing %1: %2").arg(source, refused));
+        case QVSUUpdate::InstallationMechanismReplaceBundle: {
+            const QString refused = source.isEmpty() ? QStringLiteral("not one name inside the update") : checkReplacement(source);
+            if (!refused.isNull()) {
+                QVSULog(QStringLiteral("Not installing %1: %2").arg(source.isEmpty() ? object : source, refused));
                 showError(QStringLiteral("bundleNameMismatch"),
-                          {QFileInfo(source).fileName(), QFileInfo(QVSUInstallationTarget::current().prefix()).fileName()});
+                          {QFileInfo(object).fileName(), QFileInfo(QVSUInstallationTarget::current().prefix()).fileName()});
                 return;
             }
             m_state = State::Installing;
             replaceInstallation(source);
             return;
+        }
         case QVSUUpdate::InstallationMechanismUnknown:
             showError(QStringLiteral("mechanismNotSupported"), {int(m_selectedUpdate->installationMechanism())});
             return;

@@ -88,6 +88,8 @@ public:
     using URLOpener = std::function<void(const QUrl &)>;
     // Quitting for the installation: after a replacement, to start the new
     // program; after an installer that succeeded, to leave it the field.
+    // The application sets them at start-up; unset, the driver quits and
+    // relaunches through QVTerminateAndLaunchApplication itself.
     struct ApplicationHooks
     {
         std::function<void(const QString &program)> terminateAndLaunch;

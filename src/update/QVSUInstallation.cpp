@@ -1,6 +1,7 @@
 // The installation of a downloaded, verified and unpacked update: where
 // this copy is installed decides whether it may replace itself; the
 // replacement runs on a thread of its own and reports to the main thread.
+#include "QVRelaunch.h"
 #include "QVSUDriver.h"
 #include "QVSUInstallationTarget.h"
 #include "QVSUInstaller.h"
@@ -21,16 +22,6 @@ QVSUDriver::ApplicationHooks &hooks()
 {
     static QVSUDriver::ApplicationHooks hooks;
     return hooks;
-}
-
-// Until the application shell offers its own: quit, and start the new
-// program once this one has ended its event loop.
-void terminateAndLaunch(const QString &program)
-{
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [program] {
-        QProcess::startDetached(program, {});
-    });
-    QCoreApplication::quit();
 }
 
 } // namespace
@@ -126,10 +117,11 @@ void QVSUDriver::replaceInstallation(const QString &source)
                 }
                 QVSUDebugLog(QStringLiteral("Terminating in order to allow relaunch"));
                 const QString program = prefix + QStringLiteral("/bin/zinnor");
+                // The new program starts once this process has ended.
                 if (hooks().terminateAndLaunch)
                     hooks().terminateAndLaunch(program);
                 else
-                    terminateAndLaunch(program);
+                    QVTerminateAndLaunchApplication(program);
             },
             Qt::QueuedConnection);
     }).detach();

@@ -8,6 +8,7 @@
 #include "QVZRItemFactories.h"
 #include "QVZRQuenmarkCallbackHandler.h"
 #include "QVZRQuenmarkServiceConnection.h"
+#include "QVZRScriptEnvironment.h"
 #include "QVZRScriptRunnerError.h"
 
 #include <QAbstractButton>
@@ -123,6 +124,21 @@ TEST_F(JavaScriptRunner, AMissingHelperIsNamedInTheError)
     EXPECT_EQ(reports.first().error.localizedDescription(),
               QStringLiteral("The JavaScript helper could not be started: %1/none/quenmark is missing")
                   .arg(QVTest::homePath()));
+}
+
+TEST_F(JavaScriptRunner, ProgramsOfScriptsSeeTheVariablesOfExecutableScripts)
+{
+    // What a JavaScript action's program sees and what an executable
+    // script runs with name the same install tree and language.
+    const auto runner = runnerFor("function run() { return Zinnor.execute('/bin/sh', '-c', "
+                                  "'echo \"$ZR_ZINNOR_PATH\"; echo \"$ZR_CURRENT_LOCALE\"'); }");
+    start(runner);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+    ASSERT_TRUE(reports.first().error.isNull()) << reports.first().error.localizedDescription().toStdString();
+    const QMap<QString, QString> executable = QVZRScriptEnvironmentVariables(nullptr, QVZRScriptTypeDefault, 0);
+    EXPECT_FALSE(executable.value(QStringLiteral("ZR_ZINNOR_PATH")).isEmpty());
+    EXPECT_EQ(reports.first().titles, (QStringList{executable.value(QStringLiteral("ZR_ZINNOR_PATH")),
+                                                   executable.value(QStringLiteral("ZR_CURRENT_LOCALE"))}));
 }
 
 namespace {

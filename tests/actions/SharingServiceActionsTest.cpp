@@ -102,6 +102,11 @@ TEST_F(SharingServiceActions, ServiceOfAnotherSystemFails)
               QVZRActionResponseFailed);
     EXPECT_EQ(airDrop->openInDisplayContext(nullptr, nullptr, 0, nullptr), QVZRActionResponseFailed);
     EXPECT_TRUE(xdgEmail.runs().isEmpty());
+    // Each attempt tells the user why.
+    ASSERT_EQ(alerts.size(), 2);
+    for (const QVAlertRequest &alert : std::as_const(alerts))
+        EXPECT_EQ(alert.messageText,
+                  QStringLiteral("Sharing through com.apple.share.AirDrop.send is not available on this system"));
 }
 
 TEST_F(SharingServiceActions, TextHandedAsAFileIsPrivateAndRemoved)

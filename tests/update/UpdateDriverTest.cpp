@@ -344,6 +344,46 @@ TEST_F(UpdateDriver, SignedArchiveIsUnpackedAndOffered)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+TEST_F(UpdateDriver, ArchiveIsFetchedOverHttpsOnly)
+{
+    const QByteArray archive = writeArchive(ArchiveKind::TarGzip, {{"zinnor/bin/zinnor", ArchiveEntry::File, "new", 0755}});
+    const QUrl served = m_server.url(QStringLiteral("/zinnor-0.2.tar.gz"));
+    QUrl plain = served;
+    plain.setScheme(QStringLiteral("http"));
+    m_server.setRoute(QStringLiteral("/zinnor-0.2.tar.gz"), {200, archive});
+    m_server.setRoute(QStringLiteral("/moved.tar.gz"), {301, {}, served.toEncoded()});
+    m_server.setRoute(QStringLiteral("/to-http.tar.gz"), {302, {}, plain.toEncoded()});
+    m_server.setRoute(QStringLiteral("/to-localhost.tar.gz"),
+                      {302, {}, QByteArray("https://localhost:") + QByteArray::number(served.port()) + "/zinnor-0.2.tar.gz"});
+    struct Case
+    {
+        const char *name;
+        QUrl download;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"https", served, true},
+        {"same-host redirect", m_server.url(QStringLiteral("/moved.tar.gz")), true},
+        {"http", plain, false},
+        {"redirect to http", m_server.url(QStringLiteral("/to-http.tar.gz")), false},
+        {"redirect to another domain", m_server.url(QStringLiteral("/to-localhost.tar.gz")), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_delegate.code.reset();
+        m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"), c.download, sign(archive))})});
+        const qsizetype asked = m_server.requests().size();
+        start(m_server.url(QStringLiteral("/feed")), true);
+        ASSERT_TRUE(waitForState(QVSUDriver::State::AwaitingChoice));
+        m_driver->dialogFinishedWithChoice(QVSUChoice::Install);
+        ASSERT_TRUE(waitForState(c.offered ? QVSUDriver::State::OfferingInstallation : QVSUDriver::State::ShowingError));
+        // The archive itself was asked for only over https.
+        EXPECT_EQ(m_server.requests().mid(asked).contains(QStringLiteral("/zinnor-0.2.tar.gz")), c.offered);
+        EXPECT_EQ(m_window->alerts.isEmpty(), c.offered);
+        m_driver->dialogFinishedWithChoice(QVSUChoice::WindowClosed);
+    }
+}
+
 TEST_F(UpdateDriver, CancelDuringTheDownloadRemovesItsFolder)
 {
     m_server.setRoute(QStringLiteral("/zinnor.tar.gz"), {200, QByteArray(100000, 'x'), {}, false, 5000});

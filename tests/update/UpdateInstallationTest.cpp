@@ -265,6 +265,26 @@ TEST_F(UpdateInstallationFlow, WrongTreeLeavesTheInstallationUntouched)
     EXPECT_EQ(snapshot(m_prefix), before);
 }
 
+TEST_F(UpdateInstallationFlow, InstallationObjectIsOneNameInsideTheArchive)
+{
+    // A good tree lies outside the archive; the archive holds one too.
+    const QStringList before = snapshot(m_prefix);
+    const QString objects[] = {m_new, QStringLiteral("zinnor/../zinnor"), QStringLiteral("zinnor/"), QStringLiteral("."),
+                               QStringLiteral(".."), QString()};
+    for (const QString &object : objects) {
+        SCOPED_TRACE(object.toStdString());
+        offer(archiveOf(m_new, "zinnor"), QStringLiteral("ReplaceBundle"), object);
+        m_driver->startInstaller();
+        EXPECT_EQ(m_driver->state(), QVSUDriver::State::ShowingError);
+        EXPECT_TRUE(m_relaunched.isEmpty());
+        EXPECT_EQ(snapshot(m_prefix), before);
+    }
+    // The one name itself installs.
+    offer(archiveOf(m_new, "zinnor"), QStringLiteral("ReplaceBundle"), QStringLiteral("zinnor"));
+    m_driver->startInstaller();
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_relaunched.isEmpty(); }));
+}
+
 TEST_F(UpdateInstallationFlow, InstallerRunsWithItsArgumentsAndAFailureKeepsZinnor)
 {
     const QString arguments = m_folder.filePath(QStringLiteral("arguments"));
@@ -288,6 +308,33 @@ TEST_F(UpdateInstallationFlow, ManagedCopyFetchesNothing)
     m_driver->checkForUpdateInteractively(true, nullptr);
     EXPECT_EQ(m_driver->state(), QVSUDriver::State::Terminated);
     EXPECT_EQ(m_alerts, QStringList{QStringLiteral("Zinnor is managed by your package manager")});
+    EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
+TEST_F(UpdateInstallationFlow, CopyOwnedByDpkgLeavesUpdatesToIt)
+{
+    // dpkg says it owns this program, as it does for a packaged Zinnor.
+    const QString tools = m_folder.filePath(QStringLiteral("tools"));
+    const QString asked = m_folder.filePath(QStringLiteral("asked"));
+    ASSERT_TRUE(QVTest::writeFile(tools + QStringLiteral("/dpkg-query"),
+                                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + asked.toUtf8() + "'\necho \"zinnor: $2\"\n"));
+    QFile::setPermissions(tools + QStringLiteral("/dpkg-query"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.toUtf8() + ':' + path);
+    // The driver looks at the running program's installation itself.
+    QVSUInstallationTarget::setCurrent(std::nullopt);
+    m_server.setRoute(QStringLiteral("/feed"), {200, QVPropertyList::toData(QVariantList{}, QVPropertyList::Format::XML)});
+    for (const bool interactively : {false, true}) {
+        SCOPED_TRACE(interactively);
+        m_alerts.clear();
+        m_driver = std::make_unique<QVSUDriver>(nullptr, m_server.url(QStringLiteral("/feed")));
+        m_driver->checkForUpdateInteractively(interactively, nullptr);
+        EXPECT_EQ(m_driver->state(), QVSUDriver::State::Terminated);
+        EXPECT_EQ(m_alerts, interactively ? QStringList{QStringLiteral("Zinnor is managed by your package manager")} : QStringList());
+    }
+    qputenv("PATH", path);
+    EXPECT_TRUE(QVSUInstallationTarget::current().isManaged());
+    EXPECT_EQ(QVTest::readFile(asked), "-S\n" + QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()) + "\n");
     EXPECT_TRUE(m_server.requests().isEmpty());
 }
 

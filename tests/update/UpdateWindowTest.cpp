@@ -128,6 +128,43 @@ TEST_F(UpdateWindow, NotesLoadNothingAndOnlyWebLinksLeave)
     }
 }
 
+TEST_F(UpdateWindow, NotesAreFetchedOverHttpsOnly)
+{
+    QUrl plain = m_server.url(QStringLiteral("/notes"));
+    plain.setScheme(QStringLiteral("http"));
+    QUrl plainTarget = m_server.url(QStringLiteral("/notes?v=0.1.10000"));
+    plainTarget.setScheme(QStringLiteral("http"));
+    m_server.setRoute(QStringLiteral("/notes?v=0.1.10000"), {200, "<p>Fetched notes</p>"});
+    m_server.setRoute(QStringLiteral("/moved?v=0.1.10000"), {301, {}, m_server.url(QStringLiteral("/notes?v=0.1.10000")).toEncoded()});
+    m_server.setRoute(QStringLiteral("/to-http?v=0.1.10000"), {302, {}, plainTarget.toEncoded()});
+    struct Case
+    {
+        const char *name;
+        QUrl notes;
+        QStringList requests;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"https", m_server.url(QStringLiteral("/notes")), {QStringLiteral("/feed"), QStringLiteral("/notes?v=0.1.10000")}, "Fetched notes"},
+        {"same-host redirect", m_server.url(QStringLiteral("/moved")),
+         {QStringLiteral("/feed"), QStringLiteral("/moved?v=0.1.10000"), QStringLiteral("/notes?v=0.1.10000")}, "Fetched notes"},
+        {"http", plain, {QStringLiteral("/feed")}, "not a secure (https) address"},
+        {"redirect to http", m_server.url(QStringLiteral("/to-http")), {QStringLiteral("/feed"), QStringLiteral("/to-http?v=0.1.10000")},
+         "unexpected address"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype asked = m_server.requests().size();
+        QVSUUpdateWindowController *controller = present(c.notes, true);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(QVTest::waitUntil([controller] { return controller->releaseNotesLoaded(); }));
+        const QString shown = controller->releaseNotesView()->toPlainText();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.shown))) << shown.toStdString();
+        EXPECT_EQ(m_server.requests().mid(asked), c.requests);
+        m_driver.reset();
+    }
+}
+
 TEST_F(UpdateWindow, LoadErrorIsShownAsText)
 {
     m_server.setRoute(QStringLiteral("/notes?v=0.1.10000"), {500, "<b>down</b>", {}, false, -1, "<b>Broken</b>"});

@@ -195,6 +195,13 @@ QVZRActionResponse QVZRNewTextDocumentHereAction::openInDisplayContext(const QVZ
     dialog.setNameFilters({localizeString(QStringLiteral("Text Documents (*.txt *.md)")),
                            localizeString(QStringLiteral("All Files (*)"))});
     dialog.selectFile(localizeString(QStringLiteral("Untitled.txt")));
+    // Zinnor's window may have gone already: the dialog is brought to the
+    // front and activated, so that the name can be typed at once. Modal
+    // from the start, as exec() would show it.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QVZRActionResponseDoneHideApplication;
     const QString path = dialog.selectedFiles().first();

@@ -5,6 +5,7 @@
 #include "QVDesktopApplications.h"
 #include "QVFileManagerExtensions.h"
 #include "QVLocalization.h"
+#include "QVModalAlert.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
 #include "QVStringFormat.h"
@@ -150,9 +151,16 @@ QVZRActionResponse QVZRSharingServiceAction::openInDisplayContext(const QVZRDisp
     Q_UNUSED(options)
     Q_UNUSED(items)
     if (!isAvailable()) {
-        qCWarning(lcActions, "%s",
-                  qUtf8Printable(localizeString(QStringLiteral("Sharing through %1 is not available on this system"))
-                                     .arg(sharingServiceName())));
+        // An action made elsewhere may name a service this desktop lacks:
+        // the user is told, not only the log.
+        const QString message
+            = localizeString(QStringLiteral("Sharing through %1 is not available on this system")).arg(sharingServiceName());
+        qCWarning(lcActions, "%s", qUtf8Printable(message));
+        QVAlertRequest alert;
+        alert.style = QVAlertRequest::Style::warning;
+        alert.messageText = message;
+        alert.buttonTitles = {QVLocalizedString(QStringLiteral("OK"))};
+        QVRunModalAlert(alert);
         return QVZRActionResponseFailed;
     }
     if (!argument) {

@@ -1,11 +1,9 @@
 #include "QVZRScriptEnvironment.h"
 
-#include "QVLocalization.h"
+#include "QVBundle.h"
 #include "QVScriptEnvironment.h"
 #include "QVZRScriptActionInfo.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 QString QVZRScriptTypeName(quint64 scriptType)
 {
@@ -21,12 +19,6 @@ QString QVZRScriptTypeName(quint64 scriptType)
     }
 }
 
-QString QVZRInstallTreePath()
-{
-    const QString bin = QCoreApplication::applicationDirPath();
-    return bin.isEmpty() ? QString() : QDir::cleanPath(bin + QStringLiteral("/.."));
-}
-
 QMap<QString, QString> QVZRScriptEnvironmentVariables(const QVZRScriptActionInfo *action, quint64 scriptType,
                                                       quint64 options)
 {
@@ -37,8 +29,8 @@ QMap<QString, QString> QVZRScriptEnvironmentVariables(const QVZRScriptActionInfo
         facts.supportPath = action->actionSupportPath();
         facts.debugLogEnabled = action->isDebugLogEnabled();
     }
-    facts.currentLocale = QVPreferredLocalization();
-    facts.zinnorPath = QVZRInstallTreePath();
+    // The bundle the JavaScript helper is told of too (its zinnorBundlePath).
+    facts.zinnorBundlePath = QVBundle::mainBundle()->bundlePath();
     facts.scriptType = QVZRScriptTypeName(scriptType);
     facts.optionFlags = options;
     return QVScriptEnvironmentVariables(facts);

@@ -20,5 +20,3 @@ QProcessEnvironment QVZRScriptProcessEnvironment(const QVZRScriptActionInfo *act
                                                  quint64 options);
 // "default", "suggestions", "actionURL" or "unknown".
 QString QVZRScriptTypeName(quint64 scriptType);
-// The install tree: the folder above the program's "bin" folder.
-QString QVZRInstallTreePath();

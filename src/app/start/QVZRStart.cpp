@@ -5,6 +5,8 @@
 #include "QVFileBrowserServices.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
+#include "QVRelaunch.h"
+#include "QVSUDriver.h"
 #include "QVSUSoftwareUpdateManager.h"
 #include "QVUserDefaults.h"
 #include "QVZRAbbreviationSearch.h"
@@ -204,8 +206,13 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
-    // The software update replaces the shell's inert manager.
+    // The software update replaces the shell's inert manager. After it has
+    // put a new version in place, the new program starts only once this one
+    // has ended (else it would find this instance running and hand over to
+    // it); after an installer that succeeded, Zinnor quits as usual.
     QVSUSoftwareUpdateFactory::install();
+    QVSUDriver::setApplicationHooks({.terminateAndLaunch = &QVTerminateAndLaunchApplication,
+                                     .terminate = [] { QCoreApplication::quit(); }});
     QVZRAppDelegate delegate(std::move(options));
     delegate.installTerminationSignalHandlers();
     app.setTerminationHandler([&delegate] { delegate.terminate(); });

@@ -10,16 +10,23 @@
 
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 
 struct QVZRJavaScriptHTTP::Network {
+    // A manager opens at most six connections to one host and queues the
+    // rest: loadRequests spreads its transfers over as many managers as it
+    // takes to start every one at once. They share one cookie store.
+    static constexpr qsizetype TransfersPerManager = 6;
+
     QThread thread;
     QObject *context = nullptr;
     // Made and used on the network thread only.
-    QNetworkAccessManager *manager = nullptr;
+    QList<QNetworkAccessManager *> managers;
+    QNetworkCookieJar *cookies = nullptr;
     QMutex mutex;
     QList<QPointer<QNetworkReply>> running;
 
@@ -35,13 +42,30 @@ struct QVZRJavaScriptHTTP::Network {
         QMetaObject::invokeMethod(
             context,
             [this] {
-                delete manager;
-                manager = nullptr;
+                qDeleteAll(managers);
+                managers.clear();
+                delete cookies;
+                cookies = nullptr;
             },
             Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         delete context;
+    }
+    // The manager of the transfer with this index in one call (network
+    // thread only). Nothing of the transfers is kept on disk: no cache,
+    // cookies only in memory for the connection.
+    QNetworkAccessManager *managerForTransfer(qsizetype index)
+    {
+        if (!cookies)
+            cookies = new QNetworkCookieJar(context);
+        while (managers.size() <= index / TransfersPerManager) {
+            auto *manager = new QNetworkAccessManager(context);
+            manager->setCookieJar(cookies);
+            cookies->setParent(context);
+            managers.append(manager);
+        }
+        return managers.at(index / TransfersPerManager);
     }
     void abortAll()
     {
@@ -524,11 +548,6 @@ QList<QVZRHTTPTransferResult> QVZRJavaScriptHTTP::transfer(const QList<QVZRJavaS
         plans.append({request->url, request->method, request->body, request->headerFields, request->timeout});
 
     QMetaObject::invokeMethod(network->context, [network, shared, plans] {
-        if (!network->manager) {
-            // Nothing of the transfers is kept on disk: no cache, cookies
-            // only in memory for the connection.
-            network->manager = new QNetworkAccessManager(network->context);
-        }
         for (qsizetype index = 0; index < plans.size(); ++index) {
             const Plan &plan = plans.at(index);
             const QString scheme = plan.url.scheme().toLower();
@@ -545,8 +564,9 @@ QList<QVZRHTTPTransferResult> QVZRJavaScriptHTTP::transfer(const QList<QVZRJavaS
             request.setTransferTimeout(int(qMin(plan.timeout * 1000.0, double(std::numeric_limits<int>::max()))));
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
             request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-            QNetworkReply *reply = plan.body ? network->manager->sendCustomRequest(request, plan.method, *plan.body)
-                                             : network->manager->sendCustomRequest(request, plan.method);
+            QNetworkAccessManager *manager = network->managerForTransfer(index);
+            QNetworkReply *reply = plan.body ? manager->sendCustomRequest(request, plan.method, *plan.body)
+                                             : manager->sendCustomRequest(request, plan.method);
             {
                 QMutexLocker locker(&network->mutex);
                 network->running.append(reply);

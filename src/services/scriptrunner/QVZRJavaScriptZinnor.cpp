@@ -61,15 +61,14 @@ QString expandedTilde(const QString &path)
 }
 
 // The prepare dictionary's values for the processes a script starts.
-QVScriptEnvironmentFacts environmentFacts(const QVZRQuenmarkHandler *handler, const QString &currentLocale)
+QVScriptEnvironmentFacts environmentFacts(const QVZRQuenmarkHandler *handler)
 {
     const QVariantMap info = handler->scriptInfo();
     QVScriptEnvironmentFacts facts;
     facts.actionPath = handler->actionBundlePath();
     facts.cachePath = info.value(QStringLiteral("actionCachePath")).toString();
     facts.supportPath = info.value(QStringLiteral("actionSupportPath")).toString();
-    facts.currentLocale = currentLocale;
-    facts.zinnorPath = handler->zinnorBundlePath();
+    facts.zinnorBundlePath = handler->zinnorBundlePath();
     facts.scriptType = info.value(QStringLiteral("scriptType")).toString();
     facts.debugLogEnabled = handler->isDebugLogEnabled();
     facts.optionFlags = quint64(handler->optionFlags());
@@ -135,17 +134,9 @@ icu::UnicodeString toUnicodeString(const QString &text)
 QString QVZRJavaScriptZinnor::currentLocale() const
 {
     // Quenmark speaks the languages of Zinnor's own resources (its share
-    // folder, a bundle with everything at its top).
-    if (!path().isEmpty()) {
-        const auto bundle = std::make_shared<QVBundle>(path(), true);
-        const QStringList preferred
-            = QVBundle::preferredLocalizationsFromArray(bundle->localizations(), QVBundle::preferredLanguages());
-        if (!preferred.isEmpty())
-            return preferred.first();
-        if (!bundle->developmentLocalization().isEmpty())
-            return bundle->developmentLocalization();
-    }
-    return QStringLiteral("en");
+    // folder, a bundle with everything at its top), as ZR_CURRENT_LOCALE
+    // tells the programs of every runner.
+    return QVScriptCurrentLocale(path());
 }
 
 QString QVZRJavaScriptZinnor::path() const
@@ -467,7 +458,7 @@ QJSValue QVZRJavaScriptZinnor::executeWithLaunchPath(const QString &launchPath, 
     process.setArguments(arguments);
     process.setWorkingDirectory(handler()->actionBundlePath() + QStringLiteral("/Contents/Scripts"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QMap<QString, QString> variables = QVScriptEnvironmentVariables(environmentFacts(handler(), currentLocale()));
+    const QMap<QString, QString> variables = QVScriptEnvironmentVariables(environmentFacts(handler()));
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);

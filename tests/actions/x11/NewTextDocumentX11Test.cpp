@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -44,10 +46,18 @@ protected:
     {
         QTimer poll;
         bool answered = false;
+        QElapsedTimer shown;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog || answered || !dialog->isVisible())
                 return;
+            // The dialog is answered once it has the keyboard focus, or
+            // after a while without it.
+            if (!shown.isValid())
+                shown.start();
+            if (!dialog->isActiveWindow() && shown.elapsed() < 10'000)
+                return;
+            activated = dialog->isActiveWindow();
             answered = true;
             proposed = dialog->selectedFiles().value(0);
             title = dialog->windowTitle();
@@ -60,11 +70,19 @@ protected:
         EXPECT_TRUE(answered) << "the dialog was never shown";
         return response;
     }
+    // Types the path into the dialog's name field, as the user would (the
+    // field has the keyboard focus, so selectFile() would leave it alone).
+    static void type(QFileDialog &dialog, const QString &path)
+    {
+        auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(path);
+    }
     // Chooses the name in the folder and confirms.
     std::function<void(QFileDialog &)> choose(const QString &name)
     {
         return [this, name](QFileDialog &dialog) {
-            dialog.selectFile(folder.filePath(name));
+            type(dialog, folder.filePath(name));
             static_cast<QDialog &>(dialog).done(QDialog::Accepted);
         };
     }
@@ -75,6 +93,7 @@ protected:
     QList<QVAlertRequest> alerts;
     QString proposed;
     QString title;
+    bool activated = false;
 };
 
 TEST_F(NewTextDocumentX11, ProposesUntitledAndMakesTheChosenDocumentEmptyAndOpensIt)
@@ -84,6 +103,7 @@ TEST_F(NewTextDocumentX11, ProposesUntitledAndMakesTheChosenDocumentEmptyAndOpen
     EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Untitled.txt"));
     EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     EXPECT_EQ(title, QStringLiteral("New Text Document Here"));
+    EXPECT_TRUE(activated) << "the dialog never had the keyboard focus";
     const QString document = folder.filePath(QStringLiteral("notes.md"));
     ASSERT_TRUE(QFileInfo(document).isFile());
     EXPECT_EQ(QFileInfo(document).size(), 0);
@@ -108,7 +128,7 @@ TEST_F(NewTextDocumentX11, FolderGoneMeanwhileIsToldAndNothingOpens)
 {
     const QVZRActionResponse response = open(
         [this](QFileDialog &dialog) {
-            dialog.selectFile(folder.filePath(QStringLiteral("lost.txt")));
+            type(dialog, folder.filePath(QStringLiteral("lost.txt")));
             folder.remove();
             static_cast<QDialog &>(dialog).done(QDialog::Accepted);
         },

@@ -16,8 +16,9 @@ namespace {
 // A small HTTP server on 127.0.0.1, on a thread of its own. Paths:
 // /status/<code> answers that status with the body "body <code>";
 // /empty an empty body; /echo the request's method, Content-Type header
-// values and body; /delay/<ms> answers "<ms>" after that time; /silent
-// never answers.
+// values and body; /delay/<ms> answers "<ms>" after that time; /gate/<n>
+// holds every request until the n-th has arrived, then answers each with
+// "open"; /silent never answers.
 class TestServer
 {
 public:
@@ -113,6 +114,14 @@ private:
                 if (guarded)
                     send(guarded, 200, milliseconds);
             });
+        } else if (path.startsWith("/gate/")) {
+            m_gate.append(QPointer<QTcpSocket>(socket));
+            if (m_gate.size() < path.mid(6).toInt())
+                return;
+            for (const QPointer<QTcpSocket> &held : std::exchange(m_gate, {})) {
+                if (held)
+                    send(held, 200, "open");
+            }
         }
         // "/silent": no answer.
     }
@@ -124,6 +133,8 @@ private:
     QTcpServer *m_server = nullptr;
     QMutex m_mutex;
     int m_connections = 0;
+    // The held requests of /gate/ (server thread only).
+    QList<QPointer<QTcpSocket>> m_gate;
 };
 
 } // namespace
@@ -217,6 +228,25 @@ TEST(HTTPGlobal, RequestsLoadTogetherAndAnswerInTheirOrder)
     EXPECT_EQ(script.eval(QStringLiteral("HTTP.loadRequests().length")), QStringLiteral("0"));
     // Nothing was loaded for the refused list.
     EXPECT_EQ(server.connections(), 3);
+}
+
+TEST(HTTPGlobal, LoadRequestsStartsEveryTransferAtOnce)
+{
+    // Each request is answered only once all of them have arrived: one
+    // left waiting for another to finish would time out.
+    for (const int count : {2, 8}) {
+        SCOPED_TRACE(count);
+        TestServer server;
+        GlobalsScript script;
+        const QString url = server.url(QStringLiteral("/gate/%1").arg(count));
+        const QString code = QStringLiteral("var requests = []; for (var i = 0; i < %1; ++i) "
+                                            "requests.push(HTTP.createRequest('%2', 30)); "
+                                            "HTTP.loadRequests(requests).map(function(r) { return r.data || r.error; }).join(',')")
+                                 .arg(count)
+                                 .arg(url);
+        EXPECT_EQ(script.eval(code), QStringList(count, QStringLiteral("open")).join(u','));
+        EXPECT_EQ(server.connections(), count);
+    }
 }
 
 TEST(HTTPGlobal, TheEndOfTheConnectionAbortsATransfer)
