@@ -258,6 +258,51 @@ TEST_F(CalculatorSessionTest, AnswersAfterBcWasKilledFromOutside)
     }
 }
 
+// bc killed from outside while it loads the libraries (here: the first bc
+// started, before it read a line): the evaluation still answers, and the
+// libraries stay loaded in the bc started next.
+TEST_F(CalculatorSessionTest, KeepsTheLibrariesLoadedAfterBcWasKilledWhileLoading)
+{
+    QTemporaryDir folder;
+    const QString wrapper = folder.filePath(u"bc"_qs);
+    const QString killedOnce = folder.filePath(u"killed"_qs);
+    ASSERT_TRUE(QVTest::writeFile(wrapper, QStringLiteral("#!/bin/sh\nif [ ! -e '%1' ]; then : > '%1'; kill -9 $$; fi\n"
+                                                          "exec /usr/bin/bc \"$@\"\n")
+                                               .arg(killedOnce)
+                                               .toLocal8Bit()));
+    ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::ExeOwner));
+    QVZRCalculatorSession::setBcPath(wrapper);
+    const QString library = QVZRCalculatorLibraryText();
+    QVZRCalculatorSession session;
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "killed while loading ahead" : "killed while loading for an evaluation");
+        QFile::remove(killedOnce);
+        // Other settings lines: a new bc.
+        const Program program = programFor(u"6*7"_qs, library, prepared ? 1 : 2);
+        if (prepared) {
+            session.prepare(program);
+            ASSERT_TRUE(QVTest::waitUntil([&] { return QFile::exists(killedOnce) && session.processId() == 0; }, 10000));
+        }
+        std::optional<Outcome> answer = sessionOutcome(session, program);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(shown(*answer), u"42"_qs);
+        EXPECT_TRUE(QFile::exists(killedOnce));
+        const qint64 pid = session.processId();
+        EXPECT_NE(pid, 0);
+        answer = sessionOutcome(session, programFor(u"6*8"_qs, library, prepared ? 1 : 2));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(shown(*answer), u"48"_qs);
+        EXPECT_EQ(session.processId(), pid);
+    }
+    // A bc that is killed every time answers as it did when the whole
+    // program ran, instead of being started again and again.
+    ASSERT_TRUE(QVTest::writeFile(wrapper, "#!/bin/sh\nkill -9 $$\n"));
+    const Program program = programFor(u"6*9"_qs, library, 3);
+    const std::optional<Outcome> answer = sessionOutcome(session, program);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(shown(*answer), shown(wholeProgramOutcome(program)));
+}
+
 TEST_F(CalculatorSessionTest, StartsBcAgainAfterAnEvaluationThatTookTooLong)
 {
     EXPECT_EQ(liveResult(u"1+1"_qs), u"2"_qs);

@@ -555,8 +555,13 @@ void QVZRCalculatorSession::processEnded()
     m_phase = Phase::Idle;
     if (phase == Phase::Loading) {
         // bc ended while loading (a library that halts): run each
-        // evaluation whole.
-        m_notKeptKey = m_loadedKey;
+        // evaluation whole. A bc killed from outside is no reason to: the
+        // libraries are loaded once more, in a new bc.
+        const bool killed = process->exitStatus() == QProcess::CrashExit;
+        if (killed && m_killedWhileLoadingKey != m_loadedKey)
+            m_killedWhileLoadingKey = m_loadedKey;
+        else
+            m_notKeptKey = m_loadedKey;
         if (m_hasCurrent) {
             m_queue.prepend(m_current);
             m_hasCurrent = false;

@@ -28,7 +28,9 @@
 // or the output limit, when an evaluation that was given up still runs after
 // a short grace, and before the CPU time limit it runs under could end it in
 // the middle of an evaluation. When bc ended before it answered at all (it
-// was killed from outside), the evaluation is tried once more in a new bc.
+// was killed from outside), the evaluation is tried once more in a new bc;
+// when it was killed while it loaded the libraries, they are loaded once
+// more in a new bc.
 // bc dies with Zinnor: it is killed when the session goes, and the kernel
 // kills it when Zinnor ends in any other way.
 //
@@ -159,6 +161,7 @@ private:
     quint64 m_nextTicket = 1;
     quint64 m_marker = 0;
     QString m_notKeptKey; // a library that failed to load as kept
+    QString m_killedWhileLoadingKey; // a library whose bc was killed while loading it
     QString m_keepableLibrary; // the last library asked about, and the answer
     bool m_keepable = false;
 };
