@@ -258,6 +258,51 @@ TEST_F(CalculatorSessionTest, AnswersAfterBcWasKilledFromOutside)
     }
 }
 
+// bc killed from outside while it loads the libraries (here: the first bc
+// started, before it read a line): the evaluation still answers, and the
+// libraries stay loaded in the bc started next.
+TEST_F(CalculatorSessionTest, KeepsTheLibrariesLoadedAfterBcWasKilledWhileLoading)
+{
+    QTemporaryDir folder;
+    const QString wrapper = folder.filePath(u"bc"_qs);
+    const QString killedOnce = folder.filePath(u"killed"_qs);
+    ASSERT_TRUE(QVTest::writeFile(wrapper, QStringLiteral("#!/bin/sh\nif [ ! -e '%1' ]; then : > '%1'; kill -9 $$; fi\n"
+                                                          "exec /usr/bin/bc \"$@\"\n")
+                                               .arg(killedOnce)
+                                               .toLocal8Bit()));
+    ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::ExeOwner));
+    QVZRCalculatorSession::setBcPath(wrapper);
+    const QString library = QVZRCalculatorLibraryText();
+    QVZRCalculatorSession session;
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "killed while loading ahead" : "killed while loading for an evaluation");
+        QFile::remove(killedOnce);
+        // Other settings lines: a new bc.
+        const Program program = programFor(u"6*7"_qs, library, prepared ? 1 : 2);
+        if (prepared) {
+            session.prepare(program);
+            ASSERT_TRUE(QVTest::waitUntil([&] { return QFile::exists(killedOnce) && session.processId() == 0; }, 10000));
+        }
+        std::optional<Outcome> answer = sessionOutcome(session, program);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(shown(*answer), u"42"_qs);
+        EXPECT_TRUE(QFile::exists(killedOnce));
+        const qint64 pid = session.processId();
+        EXPECT_NE(pid, 0);
+        answer = sessionOutcome(session, programFor(u"6*8"_qs, library, prepared ? 1 : 2));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(shown(*answer), u"48"_qs);
+        EXPECT_EQ(session.processId(), pid);
+    }
+    // A bc that is killed every time answers as it did when the whole
+    // program ran, instead of being started again and again.
+    ASSERT_TRUE(QVTest::writeFile(wrapper, "#!/bin/sh\nkill -9 $$\n"));
+    const Program program = programFor(u"6*9"_qs, library, 3);
+    const std::optional<Outcome> answer = sessionOutcome(session, program);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(shown(*answer), shown(wholeProgramOutcome(program)));
+}
+
 TEST_F(CalculatorSessionTest, StartsBcAgainAfterAnEvaluationThatTookTooLong)
 {
     EXPECT_EQ(liveResult(u"1+1"_qs), u"2"_qs);
@@ -265,6 +310,87 @@ TEST_F(CalculatorSessionTest, StartsBcAgainAfterAnEvaluationThatTookTooLong)
     EXPECT_EQ(liveResult(u"e(10^5)"_qs), u"Calculation took too long"_qs);
     EXPECT_TRUE(processGone(pid));
     EXPECT_EQ(liveResult(u"2+2"_qs), u"4"_qs);
+}
+
+// Typed text that bc answers with an error (or that never reaches bc) shows
+// what it showed before and leaves nothing behind for the next expression;
+// bc goes on answering, unless the library ended it ("halt" after its own
+// error).
+TEST_F(CalculatorSessionTest, ErrorsLeaveTheNextExpressionRight)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *shown;
+        bool endsBc = false;
+    };
+    const Case cases[] = {
+        {"1+1", "2"},
+        {"1/0", "Division by zero"},
+        {"10/4", "2.5"},
+        {"1%0", "Modulo division by zero"},
+        {"a+3", "3"},
+        {"sqrt(-1)", "Square root of negative number"},
+        {"sqrt(16)", "4"},
+        {"f(1)", "Function not defined"},
+        {"2^10", "1,024"},
+        {"pow(2|3|4)", "Wrong number of function parameters"},
+        {"pow(2|3)", "8"},
+        {"ln(0)", "Logarithm of zero or negative number", true},
+        {"ln(1)", "0"},
+        {"2**3", "Invalid Input"},
+        {"2*3", "6"},
+        {"sin(30)/0", "Division by zero"},
+        {"sin(30)", "0.5"},
+    };
+    EXPECT_EQ(liveResult(u"0+0"_qs), u"0"_qs);
+    qint64 pid = QVZRCalculatorSession::shared().processId();
+    ASSERT_NE(pid, 0);
+    bool ended = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(liveResult(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown));
+        const qint64 now = QVZRCalculatorSession::shared().processId();
+        if (c.endsBc) {
+            EXPECT_EQ(now, 0);
+        } else if (ended) {
+            EXPECT_NE(now, 0);
+            EXPECT_NE(now, pid);
+            pid = now;
+        } else {
+            EXPECT_EQ(now, pid);
+        }
+        ended = c.endsBc;
+    }
+    EXPECT_EQ(bcChildren(), QList<qint64>{pid});
+}
+
+// Statements that bc cannot read to the end of their line (typed text never
+// gives one: the rewriting refuses it) answer as the whole program did, and
+// the statement after them still answers right.
+TEST_F(CalculatorSessionTest, StatementsBcCannotReadAnswerAsTheWholeProgram)
+{
+    const QString library = QVZRCalculatorLibraryText();
+    const Program next = programFor(u"6*7"_qs, library);
+    const QStringList statements{
+        u"1+"_qs, u"(1"_qs, u"1)"_qs, u"rnd(1+,1)"_qs, u"\"open"_qs, u"{1"_qs, u"/* open"_qs, u"1\\"_qs,
+        u"1;2"_qs, u"1\n2"_qs, u"#1"_qs, u"x[1"_qs, u"1}"_qs, u"\"\"1"_qs,
+    };
+    QVZRCalculatorSession session;
+    for (const QString &statement : statements) {
+        SCOPED_TRACE(statement.toStdString());
+        Program program = next;
+        program.statement = statement;
+        const Outcome expected = wholeProgramOutcome(program);
+        const std::optional<Outcome> actual = sessionOutcome(session, program);
+        ASSERT_TRUE(actual.has_value());
+        EXPECT_EQ(actual->standardOutput, expected.standardOutput);
+        EXPECT_EQ(actual->standardError.isEmpty(), expected.standardError.isEmpty());
+        EXPECT_EQ(shown(*actual), shown(expected));
+        const std::optional<Outcome> after = sessionOutcome(session, next);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(shown(*after), u"42"_qs);
+    }
 }
 
 // The child of the next test: it keeps bc and waits to be killed.

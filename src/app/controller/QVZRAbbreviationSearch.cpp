@@ -249,8 +249,15 @@ QVZRAbbreviationSearch::BreakConditionFactory QVZRAbbreviationSearch::defaultBre
             peek->begin();
             return [peek] { return peek->keyTypedSinceBegin(); };
         }
-        // No raw key presses to read: the window's own key events, which
-        // the peek hands back when the search ends.
+        // No raw key presses to read: the window's own key events.
+        return windowKeyEventsBreakConditionFactory()();
+    };
+}
+
+QVZRAbbreviationSearch::BreakConditionFactory QVZRAbbreviationSearch::windowKeyEventsBreakConditionFactory()
+{
+    return []() -> std::function<bool()> {
+        // Held while the search runs and handed back when it ends.
         auto pending = std::make_shared<QVPendingKeyEvents>();
         return [pending] { return pending->keyTyped(); };
     };

@@ -37,8 +37,11 @@ public:
     using BreakConditionFactory = std::function<std::function<bool()>()>;
     // The default polls the display's raw key presses (QVTypedKeyPeek), or,
     // where there are none to read (Wayland, no XInput 2), the key events
-    // waiting for the application (QVPendingKeyEvents).
+    // waiting for the application (windowKeyEventsBreakConditionFactory()).
     static BreakConditionFactory defaultBreakConditionFactory();
+    // Polls the key events waiting for the application (QVPendingKeyEvents)
+    // only, as the default does without raw key presses.
+    static BreakConditionFactory windowKeyEventsBreakConditionFactory();
     void setBreakConditionFactory(BreakConditionFactory factory);
 
     // The index is still on its way (the start-up reads it behind the

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -118,6 +119,21 @@ private:
     bool m_unterminated = false;
 };
 
+// Whether bc reads the statement to the end of its line, so that the lines
+// written after it are statements of their own: it holds only what typed
+// arithmetic becomes (digits, lower-case names, operators, brackets, commas,
+// spaces) and opens no comment. A string, block or comment left open, or a
+// backslash at the end, would take those lines in and keep bc waiting.
+bool readsToItsLineEnd(const QString &statement)
+{
+    static const QString others = QStringLiteral("_.,+-*/^%() ");
+    for (const QChar c : statement) {
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z') && !others.contains(c))
+            return false;
+    }
+    return !statement.contains(QLatin1String("/*"));
+}
+
 } // namespace
 
 bool QVZRCalculatorSession::canKeepLibraryLoaded(const QString &libraryText)
@@ -224,7 +240,7 @@ void QVZRCalculatorSession::setBcPath(const QString &path)
 
 QVZRCalculatorSession &QVZRCalculatorSession::shared()
 {
-    Q_ASSERT(QCoreApplication::instance());
+    Q_ASSERT(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
     static QPointer<QVZRCalculatorSession> session;
     if (!session)
         session = new QVZRCalculatorSession(QCoreApplication::instance());
@@ -269,6 +285,7 @@ bool QVZRCalculatorSession::isPending(quint64 ticket) const
 
 quint64 QVZRCalculatorSession::evaluate(const Program &program, Completion completion)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     Request request;
     request.ticket = m_nextTicket++;
     request.program = program;
@@ -281,6 +298,7 @@ quint64 QVZRCalculatorSession::evaluate(const Program &program, Completion compl
 
 void QVZRCalculatorSession::abandon(quint64 ticket, bool now)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     m_queue.removeIf([ticket](const Request &r) { return r.ticket == ticket; });
     // At once: also an evaluation given up before, which bc still works on.
     if (!m_hasCurrent || (m_current.ticket != ticket && !(now && !m_current.completion)))
@@ -299,6 +317,7 @@ void QVZRCalculatorSession::abandon(quint64 ticket, bool now)
 
 void QVZRCalculatorSession::prepare(const Program &program)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (m_hasCurrent || !m_queue.isEmpty() || m_phase != Phase::Idle)
         return;
     if (!keepsLoaded(program.library))
@@ -341,9 +360,7 @@ void QVZRCalculatorSession::pump()
     m_timer->start(timeLimit);
     const Program &program = m_current.program;
     const QString key = bcPath() + u'\0' + program.setup + u'\0' + program.library;
-    const bool ascii = std::all_of(program.statement.cbegin(), program.statement.cend(),
-                                   [](QChar c) { return c.unicode() < 128; });
-    const bool keep = ascii && key != m_notKeptKey && keepsLoaded(program.library)
+    const bool keep = readsToItsLineEnd(program.statement) && key != m_notKeptKey && keepsLoaded(program.library)
                       && !program.statement.contains(answerEndFunction)
                       && !program.statement.contains(loadScaleVariable);
     // Started again before the CPU limit could end bc within this
@@ -538,8 +555,13 @@ void QVZRCalculatorSession::processEnded()
     m_phase = Phase::Idle;
     if (phase == Phase::Loading) {
         // bc ended while loading (a library that halts): run each
-        // evaluation whole.
-        m_notKeptKey = m_loadedKey;
+        // evaluation whole. A bc killed from outside is no reason to: the
+        // libraries are loaded once more, in a new bc.
+        const bool killed = process->exitStatus() == QProcess::CrashExit;
+        if (killed && m_killedWhileLoadingKey != m_loadedKey)
+            m_killedWhileLoadingKey = m_loadedKey;
+        else
+            m_notKeptKey = m_loadedKey;
         if (m_hasCurrent) {
             m_queue.prepend(m_current);
             m_hasCurrent = false;

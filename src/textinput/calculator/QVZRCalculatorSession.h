@@ -18,7 +18,9 @@
 // leaves it set), which is restored to its value after loading. A library
 // whose functions could leave anything else behind (a global variable they
 // assign, "last", read(), quit) cannot be kept loaded: each of its
-// evaluations runs the whole program in a bc of its own, as before. Other
+// evaluations runs the whole program in a bc of its own, as before; so does
+// a statement that bc might not read to the end of its line (a string,
+// block or comment left open), which typed arithmetic never is. Other
 // settings lines or other libraries (the Calculator folder changed, a commit
 // changed a) start bc again.
 //
@@ -26,9 +28,15 @@
 // or the output limit, when an evaluation that was given up still runs after
 // a short grace, and before the CPU time limit it runs under could end it in
 // the middle of an evaluation. When bc ended before it answered at all (it
-// was killed from outside), the evaluation is tried once more in a new bc.
+// was killed from outside), the evaluation is tried once more in a new bc;
+// when it was killed while it loaded the libraries, they are loaded once
+// more in a new bc.
 // bc dies with Zinnor: it is killed when the session goes, and the kernel
-// kills it when Zinnor ends in any other way. Main thread only.
+// kills it when Zinnor ends in any other way.
+//
+// Main thread only: every calculator evaluates there (the live result, the
+// commit, the "calculate" command URL, Instant Send), and the one bc, its
+// queue and its timers belong to the session's thread.
 #pragma once
 
 #include "QVError.h"
@@ -153,6 +161,7 @@ private:
     quint64 m_nextTicket = 1;
     quint64 m_marker = 0;
     QString m_notKeptKey; // a library that failed to load as kept
+    QString m_killedWhileLoadingKey; // a library whose bc was killed while loading it
     QString m_keepableLibrary; // the last library asked about, and the answer
     bool m_keepable = false;
 };
