@@ -25,6 +25,7 @@
 #include "QVZRHistoryPlistScanners.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRHistorySQLiteScanner.h"
+#include "QVZRMetadataQueryScanner.h"
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumeScanner.h"
 #include "QVZRNetworkLocationScanner.h"
@@ -73,6 +74,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::FirefoxHistoryScanner, QVZRFirefoxHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::HTMLBookmarkScanner, QVZRHTMLBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::HistoryRule, QVZRHistoryRule::staticClassName()},
+        {QVZRStoredClassNames::MetadataQueryScanner, QVZRMetadataQueryScanner::staticClassName()},
         {QVZRStoredClassNames::OmniWebHistoryScanner, QVZROmniWebHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::OperaBookmarkScanner, QVZROperaBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::SafariBookmarkScanner, QVZRSafariBookmarkScanner::staticClassName()},
@@ -138,6 +140,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRDockScanner::staticClassName(),
         QVZREmojiScanner::staticClassName(),
         QVZREventStoreScanner::staticClassName(),
+        QVZRMetadataQueryScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

@@ -147,6 +147,7 @@ inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
 inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};
 inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
+inline constexpr Name MetadataQueryScanner{"QVZRMetadataQueryScanner"};
 inline constexpr Name OmniWebHistoryScanner{"QVZROmniWebHistoryScanner"};
 inline constexpr Name OperaBookmarkScanner{"QVZROperaBookmarkScanner"};
 inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
