@@ -33,6 +33,7 @@
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
+#include "QVZRScriptActionTextInputHandler.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRServicesScanner.h"
 #include "QVZRSnippetsScanner.h"
@@ -83,6 +84,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::SafariHistorySQLiteScanner, QVZRSafariHistorySQLiteScanner::staticClassName()},
         {QVZRStoredClassNames::SafariReadingListScanner, QVZRSafariReadingListScanner::staticClassName()},
         {QVZRStoredClassNames::SafariTopSitesScanner, QVZRSafariTopSitesScanner::staticClassName()},
+        {QVZRStoredClassNames::ScriptActionTextInputHandler, QVZRScriptActionTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchDictCCTextInputHandler, QVZRSearchDictCCTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchGoogleTextInputHandler, QVZRSearchGoogleTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchTemplateTextInputHandler, QVZRSearchTemplateTextInputHandler::staticClassName()},
