@@ -8,6 +8,7 @@
 #include "QVTimestamp.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexScanner.h"
+#include "QVZRMetadataItem.h"
 #include "QVZRPathItem.h"
 #include "QVZRRecentlyUsedQuery.h"
 #include "QVZRRuleItem.h"
