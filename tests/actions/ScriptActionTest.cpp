@@ -379,7 +379,7 @@ QStringList stringsOf(const QVZRItemList &items)
 {
     QStringList strings;
     for (const auto &item : items)
-        strings.append(item->name());
+        strings.append(item->displayName());
     return strings;
 }
 
@@ -419,7 +419,7 @@ TEST_F(ScriptAction, TextInputShowsLiveFeedbackAsTheActionDeclaresAndDropsItAfte
         EXPECT_EQ(list->isShowingTextInputResult(), !test.suggestions);
         EXPECT_EQ(list->isShowingTextInputSuggestions(), test.suggestions);
         ASSERT_FALSE(runs->isEmpty());
-        EXPECT_EQ(runs->last().argument->name(), QStringLiteral("te"));
+        EXPECT_EQ(runs->last().argument->displayName(), QStringLiteral("te"));
         // Tab takes the selected row of a result only.
         const auto tabbed = handler->handleTabKeyEvent();
         if (test.suggestions)
