@@ -20,8 +20,7 @@ void QVZRScriptActionTextInputHandler::registerClass()
         // Only a script action takes this input; anything else gets none.
         if (!std::dynamic_pointer_cast<QVZRScriptAction>(item))
             return std::shared_ptr<QVZRTextInputHandler>();
-        return std::static_pointer_cast<QVZRTextInputHandler>(
-            std::make_shared<QVZRScriptActionTextInputHandler>(item));
+        return std::static_pointer_cast<QVZRTextInputHandler>(std::make_shared<QVZRScriptActionTextInputHandler>(item));
     });
 }
 

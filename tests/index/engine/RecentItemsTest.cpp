@@ -145,11 +145,11 @@ TEST_F(RecentItems, ScopeDecidesTheWindowAndTheCount)
         qint64 maximum;
     };
     const QDate today = now.date();
-    for (const Case &test : {Case{100, QDateTime(today.addMonths(-1), QTime(0, 0)), 100},
-                             Case{-1, QDateTime(today, QTime(0, 0)), 0},
-                             Case{-2, QDateTime(today.addDays(-1), QTime(0, 0)), 0},
-                             Case{-7, QDateTime(today.addDays(-6), QTime(0, 0)), 0},
-                             Case{-30, QDateTime(today.addMonths(-1), QTime(0, 0)), 0}}) {
+    for (const Case &test :
+         {Case{100, QDateTime(today.addMonths(-1), QTime(0, 0)), 100}, Case{-1, QDateTime(today, QTime(0, 0)), 0},
+          Case{-2, QDateTime(today.addDays(-1), QTime(0, 0)), 0},
+          Case{-7, QDateTime(today.addDays(-6), QTime(0, 0)), 0},
+          Case{-30, QDateTime(today.addMonths(-1), QTime(0, 0)), 0}}) {
         SCOPED_TRACE(test.scope);
         const auto rule = recentItemsRule(test.scope);
         EXPECT_EQ(rule->predicateStartDate(), test.start.toUTC());
@@ -165,9 +165,9 @@ TEST_F(RecentItems, TodayListsOnlyTodaysPublicDocumentsAndMovesOnAfterMidnight)
     const QString secret = document("secret.txt");
     const QString early = document("early.txt");
     writeList({
-        {morning, {now.addSecs(-6 * 3600), now.addSecs(-7 * 3600)}},    // 09:00 and 08:00
-        {lastNight, {now.addSecs(-17 * 3600)}},                         // yesterday 22:00
-        {secret, {now.addSecs(-3600)}, true},                           // private
+        {morning, {now.addSecs(-6 * 3600), now.addSecs(-7 * 3600)}}, // 09:00 and 08:00
+        {lastNight, {now.addSecs(-17 * 3600)}}, // yesterday 22:00
+        {secret, {now.addSecs(-3600)}, true}, // private
     });
     const auto rule = recentItemsRule(-1);
     rule->performIndexObservation(true);

@@ -61,9 +61,11 @@ QVariantList QVZRRecentItemsRule::inspectorUIConfiguration() const
 {
     const auto localized = [](const QString &key) { return QVLocalizedStringFromTable(key, localizationTable()); };
     const QList<std::pair<QString, qint64>> choices{
-        {QStringLiteral("100 items"), 100}, {QStringLiteral("1000 items"), 1000}, {QStringLiteral("5000 items"), 5000},
-        {QString(), 0},                     {QStringLiteral("Today"), -1},        {QStringLiteral("2 days"), -2},
-        {QStringLiteral("3 days"), -3},     {QStringLiteral("1 week"), -7},       {QStringLiteral("1 month"), -30},
+        {QStringLiteral("100 items"), 100},   {QStringLiteral("1000 items"), 1000},
+        {QStringLiteral("5000 items"), 5000}, {QString(), 0},
+        {QStringLiteral("Today"), -1},        {QStringLiteral("2 days"), -2},
+        {QStringLiteral("3 days"), -3},       {QStringLiteral("1 week"), -7},
+        {QStringLiteral("1 month"), -30},
     };
     QVariantList titles;
     QVariantList tags;
@@ -230,7 +232,8 @@ void QVZRRecentItemsRule::noteUsage(const std::shared_ptr<QVZRItem> &used)
         item = QVZRPathItem::pathItem(shared_from_this(), used->path(), used->itemType(), nullptr);
         item->setRecentUsageDate(currentDate());
     }
-    m_recentZinnorItems.removeIf([&item](const std::shared_ptr<QVZRItem> &listed) { return isEqualItem(listed, item); });
+    m_recentZinnorItems.removeIf(
+        [&item](const std::shared_ptr<QVZRItem> &listed) { return isEqualItem(listed, item); });
     m_recentZinnorItems.prepend(item);
     limitRecentZinnorItems();
     mergeRecentZinnorItemsAndScannedItems();

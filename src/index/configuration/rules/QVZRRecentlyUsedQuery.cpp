@@ -1,9 +1,9 @@
 #include "QVZRRecentlyUsedQuery.h"
 
 #include "QVFileSystemEventStream.h"
-#include "QVZRIndexConfigurationLogging.h"
 #include "QVMetadataQuery.h"
 #include "QVRecentDocuments.h"
+#include "QVZRIndexConfigurationLogging.h"
 #include "QVZRMetadataItem.h"
 
 QVZRRecentlyUsedQuery::QVZRRecentlyUsedQuery() = default;
@@ -27,7 +27,8 @@ QList<QVariantMap> QVZRRecentlyUsedQuery::results() const
     }
     // The list comes most recently used first; ties keep the list's order.
     std::stable_sort(results.begin(), results.end(), [](const QVariantMap &a, const QVariantMap &b) {
-        return a.value(QVMetadataItemLastUsedDateKey).toDateTime() > b.value(QVMetadataItemLastUsedDateKey).toDateTime();
+        return a.value(QVMetadataItemLastUsedDateKey).toDateTime()
+            > b.value(QVMetadataItemLastUsedDateKey).toDateTime();
     });
     return results;
 }
