@@ -356,4 +356,8 @@ TEST_F(RecentItems, TheRuleIsAnAvailableFilesKindWhoseRuleItemIsNoRecentItem)
     EXPECT_EQ(rule->indexScannerClass(), QVZRMetadataQueryScanner::staticClassName());
     EXPECT_FALSE(rule->ruleItem()->shouldAddToRecentItems());
     EXPECT_EQ(rule->valueForKey(QStringLiteral("scope")).toLongLong(), 100);
+    const QVariantList sections = rule->inspectorUIConfiguration();
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections.first().toMap().value(QStringLiteral("QVZRInspector_PopUpButtonTags")),
+              (QVariantList{100, 1000, 5000, 0, -1, -2, -3, -7, -30}));
 }

@@ -115,7 +115,11 @@ void QVZRRecentItemsRule::setScope(qint64 scope)
 {
     if (scope == m_scope)
         return;
+    const QString oldDisplayString = localizedScopeDisplayString();
     changeValue(m_scope, scope, ScopeKey);
+    // The inspector shows it beside the scope.
+    didChangeValueForKey(QStringLiteral("localizedScopeDisplayString"), oldDisplayString,
+                         localizedScopeDisplayString());
     updatePredicate();
 }
 

@@ -1,15 +1,27 @@
 #include "QVZRRecentlyUsedQuery.h"
 
+#include "QVDispatchQueue.h"
 #include "QVFileSystemEventStream.h"
 #include "QVMetadataQuery.h"
 #include "QVRecentDocuments.h"
 #include "QVZRIndexConfigurationLogging.h"
 #include "QVZRMetadataItem.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 QVZRRecentlyUsedQuery::QVZRRecentlyUsedQuery() = default;
 
 QVZRRecentlyUsedQuery::~QVZRRecentlyUsedQuery()
 {
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread() && !m_streams.empty()) {
+        QVDispatchQueue::performAsyncOnMainQueue([streams = std::move(m_streams)] {
+            for (const std::shared_ptr<QVFileSystemEventStream> &stream : streams)
+                stream->stop();
+        });
+        return;
+    }
     stopQuery();
 }
 
@@ -42,7 +54,12 @@ bool QVZRRecentlyUsedQuery::startQuery()
     auto stream = QVFileSystemEventStream::streamForPath(path);
     stream->setIncludeFileEvents(true);
     stream->setLatency(0.2);
-    stream->setEventHandler([this](QVFileSystemEventStream &, const QVFileSystemEvent &) { noteResultsChanged(); });
+    // The stream may outlive the query briefly (see the destructor).
+    const std::weak_ptr<QVZRRecentlyUsedQuery> weak = weak_from_this();
+    stream->setEventHandler([weak](QVFileSystemEventStream &, const QVFileSystemEvent &) {
+        if (const auto self = weak.lock())
+            self->noteResultsChanged();
+    });
     if (!stream->start()) {
         qCWarning(lcIndexConfiguration, "Could not watch the recently-used list %s", qUtf8Printable(path));
         return false;

@@ -8,7 +8,9 @@
 //
 // While started, an inotify watch of the list (through its folder, as the
 // desktop replaces the file on every write) announces each change; a new
-// start date announces one too.
+// start date announces one too. The watch lives on the main thread: a query
+// whose last owner (a scanner) lets go of it elsewhere has its watch ended
+// there.
 #pragma once
 
 #include "QVZRMetadataQuery.h"
@@ -20,7 +22,7 @@
 
 class QVFileSystemEventStream;
 
-class QVZRRecentlyUsedQuery : public QVZRMetadataQuery
+class QVZRRecentlyUsedQuery : public QVZRMetadataQuery, public std::enable_shared_from_this<QVZRRecentlyUsedQuery>
 {
 public:
     QVZRRecentlyUsedQuery();

@@ -29,6 +29,8 @@ bool QVZRMetadataQueryScanner::scanItems(QVZREngineIndexingCenter *center, bool 
     if (!m_query)
         return true;
     const QList<QVariantMap> results = m_query->results();
+    // The query is the rule's, watching on the main thread: no longer held here.
+    m_query.reset();
     qsizetype count = results.size();
     if (m_maximumNumberOfItems > 0 && count >= m_maximumNumberOfItems)
         count = qsizetype(m_maximumNumberOfItems);
