@@ -5,6 +5,7 @@
 #include "QVZRPhoneItem.h"
 #include "QVZRActionsRule.h"
 #include "QVZRScriptAction.h"
+#include "QVZRScriptActionTextInputHandler.h"
 
 #include "QVBundle.h"
 #include "QVZRActionApprovals.h"
@@ -17,6 +18,8 @@ void QVZRActions::install()
 {
     QVZRRegisterIndexScannerClass<QVZRActionScanner>();
     QVZRBuiltInActions::registerClasses();
+    // Script actions that take text get their own input.
+    QVZRScriptActionTextInputHandler::registerClass();
     // A phone number's call handler is an action bundle.
     QVZRPhoneItem::setHandlerActionMaker([](const QString &path) -> std::shared_ptr<QVZRItem> {
         return QVZRScriptAction::scriptActionWithParent(nullptr, path, true);

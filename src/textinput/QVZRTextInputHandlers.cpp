@@ -21,6 +21,25 @@
 #include "QVZRWebSearchTextInputHandlers.h"
 
 #include <QCoreApplication>
+#include <QHash>
+
+namespace {
+
+QHash<QString, QVZRTextInputHandlers::HandlerMaker> &registeredMakers()
+{
+    static QHash<QString, QVZRTextInputHandlers::HandlerMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void QVZRTextInputHandlers::registerHandlerClass(const QString &className, HandlerMaker maker)
+{
+    if (maker)
+        registeredMakers().insert(className, std::move(maker));
+    else
+        registeredMakers().remove(className);
+}
 
 std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassName(const QString &className,
                                                                                  const std::shared_ptr<QVZRItem> &item)
@@ -59,6 +78,8 @@ std::shared_ptr<QVZRTextInputHandler> QVZRTextInputHandlers::handlerWithClassNam
         return std::make_shared<QVZRSearchWikimediaTextInputHandler>(item);
     if (className == QVZRSearchDictCCTextInputHandler::staticClassName())
         return std::make_shared<QVZRSearchDictCCTextInputHandler>(item);
+    if (const auto maker = registeredMakers().constFind(className); maker != registeredMakers().cend())
+        return (*maker)(item);
     return QVZRTextInputHandlerFactory::handlerWithClassName(className, item);
 }
 

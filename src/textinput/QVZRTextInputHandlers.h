@@ -6,16 +6,25 @@
 // the handlers of the main window's item commands (rename, new folder,
 // appending and prepending text, shell commands),
 // answers the arithmetic test of the calculator's parser, and has no text
-// services (no services scanner exists on this system). The program installs it at
-// start-up with QVZRInstallTextInputHandlers().
+// services (no services scanner exists on this system). Handlers of higher
+// libraries (the script actions' input) join it by class name through
+// registerHandlerClass(). The program installs it at start-up with
+// QVZRInstallTextInputHandlers().
 #pragma once
 
 #include "QVZRTextInputHandler.h"
+
+#include <functional>
 
 class QVZRTextInputHandlers : public QVZRTextInputHandlerFactory
 {
 public:
     QVZRTextInputHandlers() = default;
+
+    // Makes the handlers of a class that this library cannot see; a null
+    // maker forgets the class. Main thread.
+    using HandlerMaker = std::function<std::shared_ptr<QVZRTextInputHandler>(const std::shared_ptr<QVZRItem> &item)>;
+    static void registerHandlerClass(const QString &className, HandlerMaker maker);
 
     std::shared_ptr<QVZRTextInputHandler> handlerWithClassName(const QString &className,
                                                                 const std::shared_ptr<QVZRItem> &item) override;

@@ -4,7 +4,10 @@
 #include "ActionsTestSupport.h"
 #include "QVZRActionDescription.h"
 #include "QVZRItemFactories.h"
+#include "QVSingleLineTextField.h"
 #include "QVZRScriptActionResultItem.h"
+#include "QVZRScriptActionTextInputHandler.h"
+#include "QVZRTextInputHandlers.h"
 #include "QVZRScripting.h"
 #include "QVZRShellScriptRunner.h"
 #include "QVZRWindowManager.h"
@@ -346,4 +349,98 @@ TEST_F(ScriptAction, ACancelledWaitShowsNoLateResult)
     EXPECT_TRUE(opened.items.isEmpty());
     EXPECT_EQ(opened.response, QVZRActionResponseDoneHideApplication);
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// ----------------------------------------------------------------------
+// The text input of a script action.
+
+namespace {
+
+// The list that a text input shows its results in, as the window's does:
+// a result has its first row selected, suggestions none.
+class InputList : public QVZRItemListManager
+{
+public:
+    void setTextInputResult(const ItemList &items) override
+    {
+        showingResult = true;
+        QVZRItemListManager::setTextInputResult(items);
+    }
+    void setTextInputSuggestions(const ItemList &items, bool selectable) override
+    {
+        showingResult = false;
+        QVZRItemListManager::setTextInputSuggestions(items, selectable);
+    }
+    bool isShowingTextInputResult() const override { return showingResult; }
+    bool showingResult = false;
+};
+
+QStringList stringsOf(const QVZRItemList &items)
+{
+    QStringList strings;
+    for (const auto &item : items)
+        strings.append(item->displayName());
+    return strings;
+}
+
+} // namespace
+
+TEST_F(ScriptAction, TextInputShowsLiveFeedbackAsTheActionDeclaresAndDropsItAfterTheEnd)
+{
+    struct Case
+    {
+        QVariantMap scripts;
+        bool suggestions;
+    };
+    const QVariantMap liveDefault{{"ZRScriptName", "d.sh"}, {"ZRLiveFeedbackEnabled", true}};
+    for (const Case &test : {Case{{{"ZRDefaultScript", QVariantMap{{"ZRScriptName", "d.sh"}}},
+                                   {"ZRSuggestionsScript", QVariantMap{{"ZRScriptName", "s.sh"}}}},
+                                  true},
+                             Case{{{"ZRDefaultScript", liveDefault}}, false}}) {
+        SCOPED_TRACE(test.suggestions ? "suggestions" : "result");
+        runs->clear();
+        const auto fake = action(test.scripts, test.suggestions ? QStringLiteral("Suggest") : QStringLiteral("Live"));
+        ASSERT_TRUE(fake);
+        ASSERT_EQ(fake->defaultTextInputHandlerClass(), QVZRScriptActionTextInputHandler::staticClassName());
+        const auto handler = QVZRTextInputHandlers().handlerWithClassName(fake->defaultTextInputHandlerClass(), fake);
+        ASSERT_TRUE(handler);
+        EXPECT_EQ(handler->className(), QVZRScriptActionTextInputHandler::staticClassName());
+        EXPECT_EQ(handler->textInputHistoryKey(), fake->scriptActionInfo()->bundleIdentifier());
+        EXPECT_TRUE(handler->wantsRepeatedTextInputDidChange());
+
+        const auto list = std::make_shared<InputList>();
+        handler->setItemListManager(list);
+        QVSingleLineTextField field;
+        *answer = QVZRItemList{QVZRItemFactories::itemWithString(QStringLiteral("first")),
+                               QVZRItemFactories::itemWithString(QStringLiteral("second"))};
+        handler->beginTextInputInTextField(&field);
+        handler->setString(QStringLiteral("te"), QVRange{2, 0});
+        ASSERT_TRUE(QVTest::waitUntil([&] { return list->items().size() == 2; }));
+        EXPECT_EQ(list->isShowingTextInputResult(), !test.suggestions);
+        EXPECT_EQ(list->isShowingTextInputSuggestions(), test.suggestions);
+        ASSERT_FALSE(runs->isEmpty());
+        EXPECT_EQ(runs->last().argument->displayName(), QStringLiteral("te"));
+        // Tab takes the selected row of a result only.
+        const auto tabbed = handler->handleTabKeyEvent();
+        if (test.suggestions)
+            EXPECT_FALSE(tabbed);
+        else
+            EXPECT_EQ(tabbed, list->items().first());
+
+        // An answer that comes after Escape changes nothing.
+        *answer = QVZRItemList{QVZRItemFactories::itemWithString(QStringLiteral("late"))};
+        handler->setString(QStringLiteral("tex"), QVRange{3, 0});
+        handler->endTextInput();
+        QVTest::spinEventLoop(50);
+        EXPECT_EQ(stringsOf(list->items()), (QStringList{"first", "second"}));
+        EXPECT_FALSE(handler->itemListManager());
+    }
+}
+
+TEST_F(ScriptAction, TextInputIsOnlyForScriptActions)
+{
+    EXPECT_THROW(QVZRScriptActionTextInputHandler(QVZRItemFactories::itemWithString(QStringLiteral("text"))),
+                 std::invalid_argument);
+    EXPECT_FALSE(QVZRTextInputHandlers().handlerWithClassName(QVZRScriptActionTextInputHandler::staticClassName(),
+                                                              QVZRItemFactories::itemWithString(QStringLiteral("x"))));
 }

@@ -25,6 +25,7 @@
 #include "QVZRHistoryPlistScanners.h"
 #include "QVZRHistoryRule.h"
 #include "QVZRHistorySQLiteScanner.h"
+#include "QVZRMetadataQueryScanner.h"
 #include "QVZRModelObject.h"
 #include "QVZRMountedVolumeScanner.h"
 #include "QVZRNetworkLocationScanner.h"
@@ -32,6 +33,7 @@
 #include "QVZRRuleScanners.h"
 #include "QVZRSafariBookmarkScanner.h"
 #include "QVZRSafariListScanners.h"
+#include "QVZRScriptActionTextInputHandler.h"
 #include "QVZRSearchTemplateTextInputHandler.h"
 #include "QVZRServicesScanner.h"
 #include "QVZRSnippetsScanner.h"
@@ -73,6 +75,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::FirefoxHistoryScanner, QVZRFirefoxHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::HTMLBookmarkScanner, QVZRHTMLBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::HistoryRule, QVZRHistoryRule::staticClassName()},
+        {QVZRStoredClassNames::MetadataQueryScanner, QVZRMetadataQueryScanner::staticClassName()},
         {QVZRStoredClassNames::OmniWebHistoryScanner, QVZROmniWebHistoryScanner::staticClassName()},
         {QVZRStoredClassNames::OperaBookmarkScanner, QVZROperaBookmarkScanner::staticClassName()},
         {QVZRStoredClassNames::SafariBookmarkScanner, QVZRSafariBookmarkScanner::staticClassName()},
@@ -81,6 +84,7 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::SafariHistorySQLiteScanner, QVZRSafariHistorySQLiteScanner::staticClassName()},
         {QVZRStoredClassNames::SafariReadingListScanner, QVZRSafariReadingListScanner::staticClassName()},
         {QVZRStoredClassNames::SafariTopSitesScanner, QVZRSafariTopSitesScanner::staticClassName()},
+        {QVZRStoredClassNames::ScriptActionTextInputHandler, QVZRScriptActionTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchDictCCTextInputHandler, QVZRSearchDictCCTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchGoogleTextInputHandler, QVZRSearchGoogleTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SearchTemplateTextInputHandler, QVZRSearchTemplateTextInputHandler::staticClassName()},
@@ -138,6 +142,7 @@ TEST(StoredClassNames, ScannersWithoutClassAreNoneOfTheScannerClasses)
         QVZRDockScanner::staticClassName(),
         QVZREmojiScanner::staticClassName(),
         QVZREventStoreScanner::staticClassName(),
+        QVZRMetadataQueryScanner::staticClassName(),
     };
     for (const QLatin1StringView name : QVZRStoredClassNames::ScannersWithoutClass)
         EXPECT_FALSE(scanners.contains(name)) << name.data();

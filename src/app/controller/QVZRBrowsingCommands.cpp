@@ -24,7 +24,7 @@
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRProcessItems.h"
 #include "QVZRPropertyListNodeItem.h"
-#include "QVZRRecentItems.h"
+#include "QVZRRecentItemsRule.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSnippetsRule.h"
 #include "QVZRStoredClassNames.h"
@@ -202,9 +202,16 @@ void QVZRBrowsingCommands::browseRecentItems(bool subsearch)
         list().selectNextItemWrapAround();
         return;
     }
-    // The recent-items rule needs the desktop's search index, which is not
-    // available here: the items used during this run are the recent items.
-    const QVZRItemList items = QVZRRecentItems::sharedInstance().items();
+    // The recent-items rule's list: the desktop's recent documents and what
+    // was opened here. Without such a rule there is nothing to browse.
+    const auto rule = QVZRConfiguration::isConfigurationInitialized()
+        ? QVZRIndexingRule::firstExistingRule<QVZRRecentItemsRule>()
+        : nullptr;
+    if (!rule) {
+        m_controller.beep();
+        return;
+    }
+    const QVZRItemList items = rule->sortedItems();
     if (items.isEmpty())
         return;
     list().setItemListContent(items, subsearch ? 0 : 1, Mode::RecentItemsMode, true, QString(), subsearch,

@@ -151,7 +151,7 @@ public:
     // Removes the overlay and the result; the targets or the source list
     // come back to the front.
     void endTextInput() override;
-    void setTextInputResult(const ItemList &items);
+    void setTextInputResult(const ItemList &items) override;
     void setTextInputSuggestions(const ItemList &items, bool selectable) override;
     void setTextInputOverlay(const ItemList &items, qsizetype index, qint64 mode);
     // Removes the overlay; with restore the list keeps the visibility it had

@@ -29,6 +29,7 @@
 #include "QVZRMainWindowController.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
+#include "QVZRRecentItemsRule.h"
 #include "QVZRResultListDelegate.h"
 #include "QVZRSnippetItemBase.h"
 #include "QVZRStoredClassNames.h"
@@ -415,8 +416,10 @@ void QVZRMainWindowObservers::windowDidResignKey(QWidget *newKeyWindow)
         std::shared_ptr<QVZRItem> item = list.multipleSelectionItem();
         if (!item)
             item = QVZRItemFactories::multipleSelectionItemWithItems(list.stagedItems());
-        if (item)
+        if (item) {
             QVZRRecentItems::sharedInstance().addItem(item);
+            QVZRRecentItemsRule::noteUsageOfItem(item);
+        }
         list.dismissStagedItems();
         m_controller.resultList().refreshAllItems();
     }

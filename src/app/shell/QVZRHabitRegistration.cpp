@@ -15,6 +15,7 @@
 #include "QVZRKeyHandlingTarget.h"
 #include "QVZRMultipleSelectionItem.h"
 #include "QVZRRecentItems.h"
+#include "QVZRRecentItemsRule.h"
 #include "QVZRShellStrings.h"
 #include "QVZRTextInputHandler.h"
 
@@ -108,8 +109,10 @@ void QVZRHabitRegistration::registerHabitsForItem(const std::shared_ptr<QVZRItem
             }
         }
     }
-    if (item && item->shouldAddToRecentItems())
+    if (item && item->shouldAddToRecentItems()) {
         QVZRRecentItems::sharedInstance().addItem(item);
+        QVZRRecentItemsRule::noteUsageOfItem(item);
+    }
     const QString feature = QVZRFeatureKeyForHabitReason(reason, item.get());
     if (!feature.isEmpty())
         habits().incrementAccessCountForFeature(feature);

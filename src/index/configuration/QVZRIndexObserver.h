@@ -158,6 +158,18 @@ public:
         return std::make_shared<QVZRIndexObserver>();
     }
 
+    // An observer of a rule's live metadata query, which announces new
+    // results as QVMetadataQueryDidUpdateNotification with itself (the
+    // object given) as sender: each announcement moves a request for a
+    // rescan to 2 s later (the metadata query observer).
+    virtual std::shared_ptr<QVZRIndexObserver> metadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                     const void *query)
+    {
+        Q_UNUSED(rule)
+        Q_UNUSED(query)
+        return std::make_shared<QVZRIndexObserver>();
+    }
+
 protected:
     QVZRIndexObserverFactory() = default;
 

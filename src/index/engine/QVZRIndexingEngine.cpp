@@ -35,6 +35,7 @@
 #include "QVZRSnippetsScanner.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagsScanner.h"
+#include "QVZRMetadataQueryScanner.h"
 #include "QVZRTowerScanner.h"
 #include "QVZRUserAccountScanner.h"
 
@@ -94,6 +95,7 @@ void QVZRInstallIndexingEngine()
     QVZRRegisterIndexScannerClass<QVZRSafariReadingListScanner>();
     QVZRRegisterIndexScannerClass<QVZRSafariCloudTabsScanner>();
     QVZRRegisterIndexScannerClass<QVZRTagsScanner>();
+    QVZRRegisterIndexScannerClass<QVZRMetadataQueryScanner>();
     QVZRRegisterIndexScannerClass<QVZREmojiScanner>();
     installedCenter() = std::make_shared<QVZREngineIndexingCenter>();
     QVZRIndexingCenter::setDefaultCenter(installedCenter());

@@ -145,7 +145,12 @@ void QVZRItem::initWithParent(const std::shared_ptr<QVZRObject> &parent, QVZRIte
 
 void QVZRItem::bumpRecentUsageDate()
 {
-    QVAssociatedObjects::set(this, &recentUsageDateKey, QDateTime::currentDateTimeUtc());
+    setRecentUsageDate(QDateTime::currentDateTimeUtc());
+}
+
+void QVZRItem::setRecentUsageDate(const QDateTime &date)
+{
+    QVAssociatedObjects::set(this, &recentUsageDateKey, date);
     m_associatedValues |= HasRecentUsageDate;
 }
 

@@ -84,6 +84,9 @@ public:
     // The time of the item's last use (recent items), kept beside the item.
     virtual void bumpRecentUsageDate();
     virtual QDateTime recentUsageDate() const;
+    // Records the given time as the last use (bumpRecentUsageDate() records
+    // now); the recent-items rule records uses by its own clock.
+    void setRecentUsageDate(const QDateTime &date);
     // The kind's factor in the relevance of search results: 0.5.
     virtual float baseRatingAdjustment() const;
     // Higher base rating first; equal ratings by name.

@@ -48,6 +48,15 @@ public:
         m_selectedIndex = -1;
         QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
     }
+    // Shows the items as the text input handler's result, the first
+    // selected.
+    virtual void setTextInputResult(const ItemList &items)
+    {
+        m_items = items;
+        m_showingSuggestions = false;
+        m_selectedIndex = items.isEmpty() ? -1 : 0;
+        QVNotificationCenter::defaultCenter().post(focusedItemListContentDidChangeNotification(), this);
+    }
     // Shows the items as the list's content with the row selected (-1:
     // none), in the list mode; opens the result list when asked. The default
     // keeps the items and the selection.

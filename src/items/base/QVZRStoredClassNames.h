@@ -107,12 +107,13 @@ inline constexpr Name ActionsWithoutClass[] = {
 inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
 inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
-inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 
 inline constexpr Name OtherClassesWithoutClass[] = {
-    CharacterTextInputHandler,    ColorTextInputHandler,     GenericTextInputHandler,
-    ScriptActionTextInputHandler, SpotlightTextInputHandler,
+    CharacterTextInputHandler,
+    ColorTextInputHandler,
+    GenericTextInputHandler,
+    SpotlightTextInputHandler,
 };
 
 // Classes of a higher library that a lower one names: a rule its scanner,
@@ -147,6 +148,7 @@ inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
 inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};
 inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
+inline constexpr Name MetadataQueryScanner{"QVZRMetadataQueryScanner"};
 inline constexpr Name OmniWebHistoryScanner{"QVZROmniWebHistoryScanner"};
 inline constexpr Name OperaBookmarkScanner{"QVZROperaBookmarkScanner"};
 inline constexpr Name ReminderListsRule{"QVZRReminderListsRule"};
@@ -157,6 +159,7 @@ inline constexpr Name SafariHistorySQLiteScanner{"QVZRSafariHistorySQLiteScanner
 inline constexpr Name SafariReadingListScanner{"QVZRSafariReadingListScanner"};
 inline constexpr Name SafariTopSitesScanner{"QVZRSafariTopSitesScanner"};
 inline constexpr Name ScriptActionResultItem{"QVZRScriptActionResultItem"};
+inline constexpr Name ScriptActionTextInputHandler{"QVZRScriptActionTextInputHandler"};
 inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHandler"};
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
 inline constexpr Name SearchTemplateTextInputHandler{"QVZRSearchTemplateTextInputHandler"};

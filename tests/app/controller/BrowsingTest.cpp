@@ -25,6 +25,7 @@
 #include "QVZRMainWindowKeys.h"
 #include "QVZRProcessItems.h"
 #include "QVZRRecentItems.h"
+#include "QVZRRecentItemsRule.h"
 #include "QVZRTextInputHandler.h"
 #include "TestSupport.h"
 
@@ -264,12 +265,25 @@ TEST_F(Browsing, ShiftBrowseWithStagedItemsListsThemOnce)
 
 TEST_F(Browsing, DownWithTheHotKeyHeldListsRecentItemsAndReleasingOpensTheSecond)
 {
+    // The recent-items rule of the shared configuration lists the items
+    // noted as used, the last first.
+    QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration();
+    const auto release = qScopeGuard([this] {
+        QVZRConfiguration::releaseSharedConfiguration();
+        QVZRItemStore::setSharedStore(m_index);
+    });
+    std::shared_ptr<QVZRRecentItemsRule> rule = QVZRIndexingRule::firstExistingRule<QVZRRecentItemsRule>();
+    if (!rule) {
+        rule = QVZRModelObject::create<QVZRRecentItemsRule>(
+            std::dynamic_pointer_cast<QVZRConfiguration>(QVZRItemStore::sharedStore()));
+        configuration.addIndexingRules({rule});
+    }
     const auto first = makeSearchable(QStringLiteral("Newest"));
     const auto second = makeSearchable(QStringLiteral("Before"));
-    QVZRRecentItems::sharedInstance().addItem(second);
-    QVZRRecentItems::sharedInstance().addItem(first);
-    const QVZRItemList recent = QVZRRecentItems::sharedInstance().items();
-    ASSERT_EQ(recent.size(), 2);
+    QVZRRecentItemsRule::noteUsageOfItem(second);
+    QVZRRecentItemsRule::noteUsageOfItem(first);
+    const QVZRItemList recent = rule->sortedItems();
+    ASSERT_EQ(recent, (QVZRItemList{first, second}));
     const auto hotKey = QVHotKey::hotKeyWithIdentifier(
         QStringLiteral("ZinnorHotKey"), QVKeyboardShortcut(49, QVCarbonModifier::command), &m_controller->gestures());
     m_held = Qt::MetaModifier;
@@ -287,6 +301,14 @@ TEST_F(Browsing, DownWithTheHotKeyHeldListsRecentItemsAndReleasingOpensTheSecond
     controller().handleWindowFlagsChanged(Qt::NoModifier);
     auto *opened = static_cast<FakeItem *>(recent.at(1).get());
     EXPECT_EQ(opened->opens, 1);
+}
+
+TEST_F(Browsing, RecentItemsWithoutARecentItemsRuleBeep)
+{
+    QVZRRecentItems::sharedInstance().addItem(makeSearchable(QStringLiteral("Used")));
+    controller().browsing().browseRecentItems();
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_NE(list().itemListMode(), QVZRMainItemListManager::RecentItemsMode);
 }
 
 TEST_F(Browsing, SelectionMovesOnlyWhereTheListAllowsThem)

@@ -5,6 +5,7 @@
 #include "QVZRHabitsStore.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRRecentItems.h"
+#include "QVZRRecentItemsRule.h"
 #include "ShellTestSupport.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,9 @@ class HabitRegistration : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // No index of an earlier test: an item noted as used there would be
+        // an indexed recent item here.
+        QVZRConfiguration::releaseSharedConfiguration();
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zinnor"))
             .removeRecursively();
         habits = QVZRHabitsStore::load();
@@ -38,6 +42,7 @@ protected:
         }
         item = makeShellItem(QStringLiteral("Safari"), feature);
     }
+    void TearDown() override { QVZRConfiguration::releaseSharedConfiguration(); }
 
     std::shared_ptr<PlainItemListManager> manager = std::make_shared<PlainItemListManager>();
     RecordingTarget target{manager};
@@ -64,6 +69,21 @@ TEST_F(HabitRegistration, OpeningAfterTypingRecordsTheUseAndClearsTheAbbreviatio
     EXPECT_EQ(manager->abbreviation(), QStringLiteral("saf")) << "cleared on the next pass, not at once";
     QCoreApplication::processEvents();
     EXPECT_TRUE(manager->abbreviation().isNull());
+}
+
+TEST_F(HabitRegistration, AUseIsNotedInTheRecentItemsRule)
+{
+    QVZRConfiguration &configuration = QVZRConfiguration::configurationWithInitialConfiguration();
+    std::shared_ptr<QVZRRecentItemsRule> rule = QVZRIndexingRule::firstExistingRule<QVZRRecentItemsRule>();
+    if (!rule) {
+        rule = QVZRModelObject::create<QVZRRecentItemsRule>(
+            std::dynamic_pointer_cast<QVZRConfiguration>(QVZRItemStore::sharedStore()));
+        configuration.addIndexingRules({rule});
+    }
+    make().registerHabitsForItem(item, QVZRHabitReasonOpen);
+    EXPECT_EQ(rule->recentZinnorItems().value(0), item);
+    EXPECT_TRUE(rule->items().contains(item));
+    EXPECT_TRUE(item->recentUsageDate().isValid());
 }
 
 TEST_F(HabitRegistration, BrowsingCountsOnlyBrowsingUntilSomethingWasTyped)

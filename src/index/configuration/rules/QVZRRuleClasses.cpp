@@ -23,6 +23,7 @@
 #include "QVZRPathRule.h"
 #include "QVZRPhotoRule.h"
 #include "QVZRPrefPanesRule.h"
+#include "QVZRRecentItemsRule.h"
 #include "QVZRSafariCloudTabsRule.h"
 #include "QVZRSafariReadingListRule.h"
 #include "QVZRSafariTopSitesRule.h"
@@ -66,6 +67,9 @@ void QVZRRegisterRuleClasses()
     QVZRModelObject::registerModelClass<QVZROnePasswordRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRTransmitRule, QVZRIndexingRule>();
     QVZRModelObject::registerModelClass<QVZRTagsRule, QVZRIndexingRule>();
+    // The metadata-query base is never made on its own: no factory.
+    QVZRModelObject::registerModelClass<QVZRMetadataQueryRule, QVZRIndexingRule>({});
+    QVZRModelObject::registerModelClass<QVZRRecentItemsRule, QVZRMetadataQueryRule>();
     QVZRModelObject::registerModelClass<QVZRBookmarksRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRHistoryRule, QVZRMutablePathRule>();
     QVZRModelObject::registerModelClass<QVZRSafariTopSitesRule, QVZRPathRule>();

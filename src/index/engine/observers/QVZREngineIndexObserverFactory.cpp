@@ -4,6 +4,7 @@
 #include "QVZRAppLifeCycleObserver.h"
 #include "QVZRIndexingRuleObservationStateObserver.h"
 #include "QVZRInstalledApplicationsObserver.h"
+#include "QVZRMetadataQueryObserver.h"
 #include "QVZRNotificationObserver.h"
 #include "QVZRPathObserver.h"
 #include "QVZRSQLiteObserver.h"
@@ -75,4 +76,11 @@ QVZREngineIndexObserverFactory::appLifeCycleObserver(const std::shared_ptr<QVZRI
                                                      const QString &bundleIdentifier, qint64 mode, double delay)
 {
     return QVZRAppLifeCycleObserver::observer(rule, bundleIdentifier, mode, delay);
+}
+
+std::shared_ptr<QVZRIndexObserver>
+QVZREngineIndexObserverFactory::metadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                      const void *query)
+{
+    return QVZRMetadataQueryObserver::observerOfSender(rule, query);
 }

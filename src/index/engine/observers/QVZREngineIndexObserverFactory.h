@@ -31,6 +31,8 @@ public:
     observationStateObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                              std::function<bool(const std::shared_ptr<QVZRIndexingRule> &changedRule)> predicate) override;
     std::shared_ptr<QVZRIndexObserver> volumeObserver(const std::shared_ptr<QVZRIndexingRule> &rule) override;
+    std::shared_ptr<QVZRIndexObserver> metadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                             const void *query) override;
     std::shared_ptr<QVZRIndexObserver> appLifeCycleObserver(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                             const QString &bundleIdentifier, qint64 mode,
                                                             double delay) override;

@@ -8,17 +8,30 @@ QVZRMetadataQueryObserver::observer(const std::shared_ptr<QVZRIndexingRule> &rul
                                     std::shared_ptr<QVMetadataQuery> query)
 {
     auto observer = std::make_shared<QVZRMetadataQueryObserver>(rule, std::move(query));
-    std::weak_ptr<QVZREngineIndexObserver> weak = observer;
-    if (observer->m_metadataQuery) {
-        QVNotificationCenter::defaultCenter().addObserver(
-            QVMetadataQueryDidUpdateNotification, &observer->m_context,
-            [weak](const QVNotification &) {
-                if (auto self = std::static_pointer_cast<QVZRMetadataQueryObserver>(weak.lock()))
-                    self->queryDidUpdate();
-            },
-            observer->m_metadataQuery.get());
-    }
+    if (observer->m_metadataQuery)
+        observer->listenTo(observer->m_metadataQuery.get());
     return observer;
+}
+
+std::shared_ptr<QVZRMetadataQueryObserver>
+QVZRMetadataQueryObserver::observerOfSender(const std::shared_ptr<QVZRIndexingRule> &rule, const void *sender)
+{
+    auto observer = std::make_shared<QVZRMetadataQueryObserver>(rule, nullptr);
+    if (sender)
+        observer->listenTo(sender);
+    return observer;
+}
+
+void QVZRMetadataQueryObserver::listenTo(const void *sender)
+{
+    std::weak_ptr<QVZREngineIndexObserver> weak = weak_from_this();
+    QVNotificationCenter::defaultCenter().addObserver(
+        QVMetadataQueryDidUpdateNotification, &m_context,
+        [weak](const QVNotification &) {
+            if (auto self = std::static_pointer_cast<QVZRMetadataQueryObserver>(weak.lock()))
+                self->queryDidUpdate();
+        },
+        sender);
 }
 
 QVZRMetadataQueryObserver::QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule,

@@ -1,7 +1,7 @@
 // The index observer of a live metadata query: every update of the query
 // asks for a rescan 2 s after the last one (each update moves the request).
-// The metadata query rules use it; made by the engine's observer factory.
-// Main thread.
+// The metadata query rules use it (their query announces its updates with
+// itself as sender); made by the engine's observer factory. Main thread.
 #pragma once
 
 #include "QVZREngineIndexObserver.h"
@@ -20,6 +20,11 @@ public:
     static std::shared_ptr<QVZRMetadataQueryObserver> observer(const std::shared_ptr<QVZRIndexingRule> &rule,
                                                                std::shared_ptr<QVMetadataQuery> query);
 
+    // The observer of any query that posts QVMetadataQueryDidUpdateNotification
+    // with itself as sender; its owner starts and stops it.
+    static std::shared_ptr<QVZRMetadataQueryObserver> observerOfSender(const std::shared_ptr<QVZRIndexingRule> &rule,
+                                                                       const void *sender);
+
     QVZRMetadataQueryObserver(const std::shared_ptr<QVZRIndexingRule> &rule, std::shared_ptr<QVMetadataQuery> query);
     ~QVZRMetadataQueryObserver() override;
 
@@ -32,6 +37,8 @@ public:
     void invalidate() override;
 
 private:
+    void listenTo(const void *sender);
+
     std::shared_ptr<QVMetadataQuery> m_metadataQuery;
     QVZRObserverClock::TimerPtr m_pending;
     QObject m_context;
