@@ -412,7 +412,6 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
     m_sidebar->header()->resizeSection(1, 22);
     connect(m_sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QVZROrvelleWindowController::sidebarSelectionDidChange);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &QVZROrvelleWindowController::sidebarSelectionDidChange);
     layout->addWidget(m_sidebar, 1);
 
     auto *bottom = new QHBoxLayout;

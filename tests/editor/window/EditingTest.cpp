@@ -1,0 +1,160 @@
+// Edits saved at once, the undo stack and the recently modified list.
+#include "OrvelleTestSupport.h"
+#include "QVUserDefaults.h"
+#include "QVZREditableComponent.h"
+#include "QVZROrvelleLocations.h"
+#include "QVZROrvelleWindowController.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace EditorTest;
+using namespace OrvelleTest;
+
+namespace {
+
+class EditingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeResourceTree(true);
+        m_folder = freshActionsFolder();
+        resetDefaults();
+        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
+                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_beta = writeBundle(m_folder, QStringLiteral("Beta"),
+                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        m_builtIn = writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
+                                minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_controller = loadedController();
+        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+        m_controller->setShowsNonEditableComponents(true);
+    }
+
+    QVariantMap info(const QString &bundle) { return readPlist(bundle + QStringLiteral("/Contents/Info.plist")); }
+
+    // Types into the field and commits it, as the user does.
+    void type(const QString &keyPath, const QString &text)
+    {
+        QLineEdit *field = m_controller->fieldForKeyPath(keyPath);
+        ASSERT_TRUE(field);
+        field->setText(text);
+        emit field->editingFinished();
+        QVTest::spinEventLoop();
+    }
+
+    QString m_folder;
+    QString m_alpha;
+    QString m_beta;
+    QString m_builtIn;
+    AlertRecorder m_alerts;
+    std::unique_ptr<QVZROrvelleWindowController> m_controller;
+};
+
+TEST_F(EditingTest, NameIsSavedAtOnceResortedAndUndone)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("bundleName"), QStringLiteral("Zulu"));
+    // The bundle folder follows the name; the Info.plist holds it at once.
+    const QString zulu = m_folder + QStringLiteral("/Zulu.zraction");
+    EXPECT_EQ(info(zulu).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Zulu"));
+    EXPECT_FALSE(QFileInfo::exists(m_alpha));
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Built In", "Zulu"}));
+    EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Zulu"));
+
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(info(m_alpha).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(QFileInfo::exists(zulu));
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Alpha", "Beta", "Built In"}));
+
+    m_controller->undoStack()->redo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(info(zulu).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Zulu"));
+}
+
+TEST_F(EditingTest, RetypingTheSameTextSavesNothing)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    const QString plist = m_beta + QStringLiteral("/Contents/Info.plist");
+    {
+        QFile file(plist);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000), QFileDevice::FileModificationTime));
+    }
+    type(QStringLiteral("bundleName"), QStringLiteral("Beta"));
+    type(QStringLiteral("author"), QString());
+    EXPECT_EQ(QFileInfo(plist).lastModified().toSecsSinceEpoch(), 1'000'000'000);
+    EXPECT_EQ(m_controller->undoStack()->count(), 0);
+    EXPECT_TRUE(m_controller->recentlyModifiedList().allComponents().isEmpty());
+}
+
+TEST_F(EditingTest, UndoAfterSwitchingSelectsTheComponentAndItsField)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    type(QStringLiteral("author"), QStringLiteral("Ada"));
+    EXPECT_EQ(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")),
+              QStringLiteral("Ada"));
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
+    m_controller->window()->show();
+
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Beta"));
+    EXPECT_EQ(m_controller->selectedTabIndex(), QVZROrvelleWindowController::GeneralTab);
+    EXPECT_TRUE(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")).isNull());
+    EXPECT_TRUE(QVTest::waitUntil([this] {
+        return m_controller->window()->focusWidget() == m_controller->fieldForKeyPath(QStringLiteral("author"));
+    }, 5000));
+}
+
+TEST_F(EditingTest, RenamedBundleKeepsItsPlaceInTheRecentList)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("author"), QStringLiteral("A"));
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    type(QStringLiteral("author"), QStringLiteral("B"));
+    EXPECT_EQ(m_controller->recentlyModifiedList().allComponents(), (QStringList{m_beta, m_alpha}));
+
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("bundleName"), QStringLiteral("Renamed"));
+    const QString renamed = m_folder + QStringLiteral("/Renamed.zraction");
+    EXPECT_EQ(m_controller->recentlyModifiedList().allComponents(), (QStringList{m_beta, renamed}));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringArrayForKey(QStringLiteral("recentlyModifiedComponents")),
+              (QStringList{m_beta, renamed}));
+    m_controller->setFilterCategory(QVZROrvelleWindowController::FilterRecentlyModified);
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Renamed"}));
+}
+
+TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(),
+              QStringLiteral("org.gnome.Terminal"));
+    EXPECT_FALSE(m_controller->fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(), QString());
+    EXPECT_TRUE(m_controller->fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
+    // A built-in is never written.
+    EXPECT_FALSE(m_controller->editSelectedComponent(QStringLiteral("author"), QStringLiteral("x")));
+}
+
+TEST_F(EditingTest, RefusedNameIsPresentedAndNotSaved)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("bundleName"), QString());
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(info(m_alpha).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->undoStack()->count(), 0);
+}
+
+} // namespace

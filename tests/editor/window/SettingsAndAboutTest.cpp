@@ -1,0 +1,148 @@
+// The settings window's validation and tabs, the author name from the login
+// account, and the about window.
+#include "OrvelleTestSupport.h"
+#include "QVError.h"
+#include "QVUserDefaults.h"
+#include "QVZRComponentEditorError.h"
+#include "QVZROrvelleAboutWindowController.h"
+#include "QVZROrvelleAppDelegate.h"
+#include "QVZROrvelleLocations.h"
+#include "QVZROrvelleSettingsWindowController.h"
+#include "TestSupport.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace OrvelleTest;
+
+namespace {
+
+TEST(OrvelleSettings, PrefixIsTrimmedAndTheTemplateRefused)
+{
+    const struct {
+        QString typed;
+        QString stored; // null: refused with 8
+    } cases[] = {
+        {QStringLiteral(" .org.example. "), QStringLiteral("org.example")},
+        {QStringLiteral("org.example"), QStringLiteral("org.example")},
+        {QStringLiteral("\n..de.mine\t"), QStringLiteral("de.mine")},
+        {QStringLiteral("com.yourcompany"), QString()},
+        {QStringLiteral("com.yourcompany.tools"), QString()},
+        {QStringLiteral("com.yourcompanyx"), QString()},
+        {QStringLiteral(" .com.yourcompany"), QString()},
+    };
+    for (const auto &c : cases) {
+        QString value = c.typed;
+        QVError error;
+        const bool accepted = QVZROrvelleSettingsWindowController::validateMyBundleIdentifier(value, &error);
+        EXPECT_EQ(accepted, !c.stored.isNull()) << c.typed.toStdString();
+        if (accepted)
+            EXPECT_EQ(value, c.stored);
+        else
+            EXPECT_EQ(error.code(), 8);
+    }
+}
+
+TEST(OrvelleSettings, HandleGetsOneLeadingAtSign)
+{
+    const struct {
+        QString typed;
+        QString stored; // null: refused with 12
+    } cases[] = {
+        {QStringLiteral("x"), QStringLiteral("@x")},
+        {QStringLiteral("@@x "), QStringLiteral("@x")},
+        {QStringLiteral(" @ada@ "), QStringLiteral("@ada")},
+        {QStringLiteral("@"), QStringLiteral("@")},
+        {QStringLiteral("a@b"), QString()},
+    };
+    for (const auto &c : cases) {
+        QString value = c.typed;
+        QVError error;
+        const bool accepted = QVZROrvelleSettingsWindowController::validateTwitterHandle(value, &error);
+        EXPECT_EQ(accepted, !c.stored.isNull()) << c.typed.toStdString();
+        if (accepted)
+            EXPECT_EQ(value, c.stored);
+        else
+            EXPECT_EQ(error.code(), 12);
+    }
+}
+
+TEST(OrvelleSettings, TabChangeIsRefusedWhileThePrefixIsInvalid)
+{
+    resetDefaults();
+    AlertRecorder alerts;
+    auto &settings = QVZROrvelleSettingsWindowController::sharedInstance();
+    settings.showWindow();
+    settings.myBundleIdentifierTextField()->setText(QStringLiteral("com.yourcompany.me"));
+    EXPECT_FALSE(settings.switchTab(1));
+    EXPECT_EQ(settings.selectedTab(), 0);
+    settings.myBundleIdentifierTextField()->setText(QStringLiteral(" org.example. "));
+    emit settings.myBundleIdentifierTextField()->editingFinished();
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")), QStringLiteral("org.example"));
+    EXPECT_TRUE(settings.switchTab(1));
+    EXPECT_EQ(settings.selectedTab(), 1);
+    EXPECT_EQ(settings.window()->height(), 226 + 75);
+
+    // A refused handle keeps the stored one.
+    QVZROrvelleUserDefaults().setString(QStringLiteral("@ada"), QStringLiteral("personalInformationTwitter"));
+    settings.twitterHandleTextField()->setText(QStringLiteral("a@b"));
+    emit settings.twitterHandleTextField()->editingFinished();
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].messageText,
+              QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorInvalidTwitterHandle).localizedDescription());
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")), QStringLiteral("@ada"));
+    settings.window()->close();
+    EXPECT_FALSE(QVZROrvelleSettingsWindowController::hasSharedInstance());
+}
+
+TEST(OrvelleSettings, PreferredLanguagesLeaveOutWhatCannotRun)
+{
+    auto &settings = QVZROrvelleSettingsWindowController::sharedInstance();
+    const QStringList languages = settings.preferredLanguages();
+    EXPECT_TRUE(languages.contains(QStringLiteral("JavaScript")));
+    EXPECT_FALSE(languages.contains(QStringLiteral("AppleScript")));
+    EXPECT_FALSE(languages.contains(QStringLiteral("Unknown")));
+    EXPECT_TRUE(std::is_sorted(languages.cbegin(), languages.cend()));
+    EXPECT_TRUE(settings.emailAddresses().isEmpty());
+    settings.window()->close();
+}
+
+TEST(OrvelleSettings, AuthorIsReadOnlyWhenAsked)
+{
+    resetDefaults();
+    QVZROrvelleUserDefaults().setString(QStringLiteral("typed"), QStringLiteral("personalInformationAuthor"));
+    EXPECT_TRUE(QVZRUpdatePersonalInformationFromContacts());
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationAuthor")), QStringLiteral("typed"));
+    // The test's account always has an entry in the password database.
+    const std::optional<QString> local = QVZRPasswordDatabaseRealName();
+    ASSERT_TRUE(local);
+    QVZROrvelleUserDefaults().setBool(true, QStringLiteral("queryPersonalInformationFromContacts"));
+    EXPECT_TRUE(QVZRUpdatePersonalInformationFromContacts());
+    const QString author = QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationAuthor"));
+    const std::optional<QString> account = QVZRAccountServiceRealName(QDBusConnection::systemBus());
+    EXPECT_EQ(author, account && !account->isEmpty() ? *account : *local);
+}
+
+TEST(OrvelleAbout, ShowsTheVersionAndTogglesFromTheMenu)
+{
+    makeResourceTree(true);
+    EXPECT_EQ(QVZROrvelleAboutWindowController::versionString(), QStringLiteral("Version 0.1.0"));
+    EXPECT_EQ(QVZROrvelleAboutWindowController::shortenedCopyright(QStringLiteral("© 2026 Zinnor Labs Ltd.")),
+              QStringLiteral("© 2026 Zinnor"));
+    EXPECT_EQ(QVZROrvelleAboutWindowController::shortenedCopyright(QStringLiteral("© 2026 Someone")),
+              QStringLiteral("© 2026 Someone"));
+
+    QVZROrvelleAppDelegate delegate;
+    delegate.showAboutWindow();
+    ASSERT_TRUE(QVZROrvelleAboutWindowController::hasSharedInstance());
+    EXPECT_TRUE(QVZROrvelleAboutWindowController::sharedInstance().window()->isVisible());
+    delegate.showAboutWindow();
+    EXPECT_FALSE(QVZROrvelleAboutWindowController::hasSharedInstance());
+    delegate.showAboutWindow();
+    ASSERT_TRUE(QVZROrvelleAboutWindowController::hasSharedInstance());
+    EXPECT_TRUE(QVZROrvelleAboutWindowController::sharedInstance().window()->isVisible());
+    delegate.showAboutWindow();
+    QVTest::spinEventLoop();
+}
+
+} // namespace
