@@ -5,6 +5,8 @@
 #include "QVDesktopApplications.h"
 #include "QVFileBrowserServices.h"
 #include "QVFileEnumerator.h"
+#include "QVFileSystemEvent.h"
+#include "QVFileSystemEventStream.h"
 #include "QVModalAlert.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
@@ -21,7 +23,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QClipboard>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -251,6 +259,8 @@ QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
 
 QVZROrvelleWindowController::~QVZROrvelleWindowController()
 {
+    if (m_eventStream)
+        m_eventStream->stop();
     if (m_window) {
         m_window->setDelegate(nullptr);
         delete m_window.data();
@@ -410,6 +420,15 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
     m_sidebar->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_sidebar->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_sidebar->header()->resizeSection(1, 22);
+    m_sidebar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_sidebar, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        const QVZRComponentPointer clicked = m_model->componentAtRow(m_sidebar->indexAt(point).row());
+        if (!clicked)
+            return;
+        QMenu *menu = contextMenuForComponent(clicked, m_sidebar);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_sidebar->viewport()->mapToGlobal(point));
+    });
     connect(m_sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QVZROrvelleWindowController::sidebarSelectionDidChange);
     layout->addWidget(m_sidebar, 1);
@@ -531,6 +550,8 @@ void QVZROrvelleWindowController::showWindow()
             m_window->show();
             m_window->raise();
         }
+        // What was selected before the window showed is saved now.
+        invalidateSessionState();
     };
     if (m_loaded) {
         show();
@@ -622,7 +643,87 @@ void QVZROrvelleWindowController::installLoadedList(QList<QVZRComponentPointer> 
     } else {
         changeToNoContentAvailableMode();
     }
+    startWatchingActionsFolder();
     emit componentsListInstalled();
+}
+
+void QVZROrvelleWindowController::startWatchingActionsFolder()
+{
+    if (m_eventStream)
+        return;
+    m_eventStream = QVFileSystemEventStream::streamForPath(QVZRUserActionsFolderPath());
+    m_eventStream->setIncludeFileEvents(true);
+    m_eventStream->setLatency(0.2);
+    m_eventStream->setEventHandler([this](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+        actionsFolderChanged(event);
+    });
+    if (!m_eventStream->start()) {
+        qCWarning(lcOrvelle).noquote() << "Cannot follow the changes in" << QVZRUserActionsFolderPath();
+        m_eventStream.reset();
+    }
+}
+
+void QVZROrvelleWindowController::actionsFolderChanged(const QVFileSystemEvent &event)
+{
+    // The bundle an event belongs to: the outermost "*.zraction" folder of
+    // its path below the Actions folder.
+    const QString folder = QVZRUserActionsFolderPath();
+    if (!QVZRPathIsInsideFolder(event.absolutePath(), folder) || event.absolutePath() == folder)
+        return;
+    const QStringList components = event.absolutePath().mid(folder.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    QString bundle = folder;
+    bool found = false;
+    for (const QString &component : components) {
+        bundle += u'/' + component;
+        if (QFileInfo(component).suffix() == QLatin1String("zraction")) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    // Several events of one bundle in a row reload it once.
+    if (m_changedBundles.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            const QSet<QString> changed = std::exchange(m_changedBundles, {});
+            for (const QString &path : changed)
+                updateComponentWithBundlePath(path);
+        });
+    }
+    m_changedBundles.insert(bundle);
+}
+
+void QVZROrvelleWindowController::updateComponentWithBundlePath(const QString &bundlePath)
+{
+    const QVZRComponentPointer component = queryComponentsListWithBundlePath(bundlePath);
+    const bool exists = QFileInfo(bundlePath).isDir();
+    const bool selected = component && component == m_selectedComponent;
+    if (component && !exists) {
+        if (selected)
+            selectSucceedingRowIfAvailableOtherwisePreceding();
+        updateComponentsListByRemovingComponents({component});
+        return;
+    }
+    if (component) {
+        QVError error;
+        if (!component->reload(&error))
+            presentError(error);
+        if (selected)
+            refreshFields();
+        return;
+    }
+    if (!exists)
+        return;
+    // A new bundle that does not read is left out without a word.
+    std::unique_ptr<QVZREditableAction> action = QVZREditableAction::componentWithBundlePath(bundlePath);
+    if (!action)
+        return;
+    updateComponentsListByAddingComponents(
+        {QVZRComponentPointer(action.release(), [](QVZREditableComponent *c) { c->deleteLater(); })});
+    if (m_loaded && !m_contentAvailable && !m_componentsList.isEmpty()) {
+        updateFilteredComponentsList(true);
+        changeToContentAvailableMode();
+    }
 }
 
 void QVZROrvelleWindowController::changeToNoContentAvailableMode()
@@ -1359,6 +1460,84 @@ QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponent
         return fail();
     }
     return targetPath;
+}
+
+bool QVZROrvelleWindowController::canShareByEmail()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()
+        && !QVDesktopApplications::defaultApplicationPathForURLScheme(QStringLiteral("mailto")).isEmpty();
+}
+
+bool QVZROrvelleWindowController::shareComponent(const QVZRComponentPointer &component, ShareService service)
+{
+    QVError error;
+    const QString archivePath = writeArchiveOfComponent(component, &error);
+    if (archivePath.isEmpty()) {
+        presentError(error);
+        return false;
+    }
+    switch (service) {
+    case ShareService::Email:
+        // The archive's path is one argument, whatever its name holds.
+        if (!QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), archivePath})) {
+            presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
+            return false;
+        }
+        return true;
+    case ShareService::Copy: {
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(archivePath)});
+        QGuiApplication::clipboard()->setMimeData(data);
+        return true;
+    }
+    case ShareService::SaveArchive: {
+        const QString target = QFileDialog::getSaveFileName(
+            m_window, L("Save Archive…"),
+            QDir::home().filePath(QFileInfo(archivePath).fileName() + QStringLiteral(".zip")));
+        if (target.isEmpty())
+            return true;
+        QFile::remove(target);
+        if (!QFile::copy(archivePath, target)) {
+            presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
+            return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentPointer &component, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    if (!component)
+        return menu;
+    const bool editable = component->isEditable();
+    QAction *rename = menu->addAction(L("Rename"));
+    rename->setEnabled(editable);
+    connect(rename, &QAction::triggered, this, [this, component] {
+        const int row = m_model->rowOfBundlePath(component->bundlePath());
+        if (row >= 0)
+            m_sidebar->edit(m_model->index(row, 0));
+    });
+    connect(menu->addAction(L("Duplicate Action")), &QAction::triggered, this,
+            [this, component] { createComponentAsCopyOfComponent(component); });
+    QAction *trash = menu->addAction(L("Move to Trash"));
+    trash->setEnabled(editable);
+    connect(trash, &QAction::triggered, this, [this, component] { moveComponentToTrash(component); });
+    menu->addSeparator();
+    connect(menu->addAction(L("Show in File Manager")), &QAction::triggered, this,
+            [this, component] { revealComponent(component); });
+    QMenu *share = menu->addMenu(L("Share"));
+    if (canShareByEmail()) {
+        connect(share->addAction(L("Email…")), &QAction::triggered, this,
+                [this, component] { shareComponent(component, ShareService::Email); });
+    }
+    connect(share->addAction(L("Copy")), &QAction::triggered, this,
+            [this, component] { shareComponent(component, ShareService::Copy); });
+    connect(share->addAction(L("Save Archive…")), &QAction::triggered, this,
+            [this, component] { shareComponent(component, ShareService::SaveArchive); });
+    return menu;
 }
 
 bool QVZROrvelleWindowController::openFileAtPath(const QString &path)

@@ -32,6 +32,8 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class QUndoStack;
+class QVFileSystemEventStream;
+class QVFileSystemEvent;
 class QVZRComponentListModel;
 class QVZREditableComponent;
 
@@ -91,6 +93,8 @@ public:
     void updateComponentsListByAddingComponents(const QList<QVZRComponentPointer> &components);
     void updateComponentsListByRemovingComponents(const QList<QVZRComponentPointer> &components);
     QVZRComponentPointer queryComponentsListWithBundlePath(const QString &path) const;
+    // A bundle changed on disk: reloaded, added, or removed when it is gone.
+    void updateComponentWithBundlePath(const QString &bundlePath);
     bool selectComponentInSidebar(const QString &bundlePath, bool selectFirstAsFallback = false);
     void selectSucceedingRowIfAvailableOtherwisePreceding();
     // Shows one component: non-editable ones shown, filter reset, search
@@ -125,6 +129,15 @@ public:
     // Writes the bundle as a zip archive (the bundle its one top entry) into
     // the temporary cache folder; its path, or null with error 16.
     static QString writeArchiveOfComponent(const QVZRComponentPointer &component, QVError *error = nullptr);
+    // The sharing services of a zip archive of the bundle.
+    enum class ShareService { Email, Copy, SaveArchive };
+    // Whether a mail program takes attachments here ("Email…" is offered).
+    static bool canShareByEmail();
+    // Writes the archive and hands it to the service; false (error 16
+    // presented) when the archive could not be written.
+    bool shareComponent(const QVZRComponentPointer &component, ShareService service);
+    // The sidebar's context menu for the component of a row (null: none).
+    QMenu *contextMenuForComponent(const QVZRComponentPointer &component, QWidget *parent);
     // Opens a file of a bundle with its type's default application; an
     // executable is never opened. False when nothing was opened.
     bool openFileAtPath(const QString &path);
@@ -181,6 +194,8 @@ private:
     void refreshFields();
     void rearrangeSidebar();
     void scheduleFilterUpdate();
+    void startWatchingActionsFolder();
+    void actionsFolderChanged(const QVFileSystemEvent &event);
     // After a change of a component: re-sort and re-filter, the recently
     // modified list, the save, and (for the user's own edits) the undo record.
     void componentDidChange(const QVZRComponentPointer &component, const QString &keyPath, const QVariant &oldValue,
@@ -230,4 +245,7 @@ private:
     bool m_settingUpSelection = false;
     bool m_filterUpdateScheduled = false;
     std::optional<QSize> m_rememberedSize;
+    // Changes in the user's Actions folder, from the end of the first loading.
+    std::shared_ptr<QVFileSystemEventStream> m_eventStream;
+    QSet<QString> m_changedBundles;
 };

@@ -196,6 +196,30 @@ TEST_F(ComponentListTest, ShowingABuiltInResetsFilterAndSearch)
     EXPECT_FALSE(controller->selectComponentWithBundlePath(m_folder + QStringLiteral("/None.zraction")));
 }
 
+TEST_F(ComponentListTest, FollowsBundlesChangedOnDisk)
+{
+    const QString a = addAction(m_folder, QStringLiteral("A"));
+    const QString b = addAction(m_folder, QStringLiteral("B"));
+    auto controller = loadedController();
+    ASSERT_TRUE(controller->selectComponentInSidebar(b));
+    // A bundle made by another program shows up; one deleted goes, and the
+    // selection moves to the row above when it was the last.
+    addAction(m_folder, QStringLiteral("C"));
+    ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A", "B", "C"}; }));
+    ASSERT_TRUE(QDir(m_folder + QStringLiteral("/C.zraction")).removeRecursively());
+    ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A", "B"}; }));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("B"));
+    ASSERT_TRUE(QDir(b).removeRecursively());
+    ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A"}; }));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
+    // A changed Info.plist is read again.
+    writeBundle(m_folder, QStringLiteral("A"), minimalActionInfo(QStringLiteral("A"), QStringLiteral("org.example.Changed")));
+    EXPECT_TRUE(QVTest::waitUntil([&controller] {
+        return controller->selectedComponent()->bundleIdentifier() == QStringLiteral("org.example.Changed");
+    }));
+    Q_UNUSED(a);
+}
+
 TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
 {
     writeBundle(m_folder, QStringLiteral("Template"),

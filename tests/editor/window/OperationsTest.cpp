@@ -11,7 +11,10 @@
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
@@ -143,6 +146,25 @@ TEST_F(OperationsTest, ArchiveHoldsTheBundleAsItsOneTopEntry)
     archive_read_free(reader);
     EXPECT_EQ(tops, QSet<QString>{QStringLiteral("Share Me.zraction")});
     EXPECT_TRUE(names.contains(QStringLiteral("Share Me.zraction/Contents/Scripts/default.js")));
+}
+
+TEST_F(OperationsTest, CopySharesTheArchiveAsAFileURL)
+{
+    const QString bundle = add(QStringLiteral("Copied"));
+    auto controller = loadedController();
+    ASSERT_TRUE(controller->shareComponent(controller->queryComponentsListWithBundlePath(bundle),
+                                           QVZROrvelleWindowController::ShareService::Copy));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->urls().size(), 1);
+    EXPECT_EQ(QFileInfo(data->urls().first().toLocalFile()).fileName(), QStringLiteral("Copied.zraction"));
+    EXPECT_TRUE(QFileInfo(data->urls().first().toLocalFile()).isFile());
+
+    // A component without a bundle gives error 16 and shares nothing.
+    EXPECT_FALSE(controller->shareComponent(nullptr, QVZROrvelleWindowController::ShareService::Copy));
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(m_alerts.requests[0].messageText,
+              QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess).localizedDescription());
 }
 
 TEST_F(OperationsTest, OpeningAnExecutableDoesNothing)
