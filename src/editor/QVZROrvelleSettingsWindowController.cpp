@@ -102,7 +102,14 @@ bool QVZRUpdatePersonalInformationFromContacts()
 {
     if (!defaults().boolForKey(kQuery))
         return true;
-    std::optional<QString> name = QVZRAccountServiceRealName(QDBusConnection::systemBus());
+    return QVZRUpdatePersonalInformationFromContacts(QDBusConnection::systemBus());
+}
+
+bool QVZRUpdatePersonalInformationFromContacts(const QDBusConnection &bus)
+{
+    if (!defaults().boolForKey(kQuery))
+        return true;
+    std::optional<QString> name = QVZRAccountServiceRealName(bus);
     if (!name || name->isEmpty()) {
         const std::optional<QString> local = QVZRPasswordDatabaseRealName();
         if (local)

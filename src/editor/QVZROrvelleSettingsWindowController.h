@@ -27,8 +27,10 @@ class QWidget;
 
 // Reads the author name from the login account when the user asked for it
 // ("queryPersonalInformationFromContacts"); false only when neither the
-// account service nor the password database answers. Called at every start.
+// account service nor the password database answers. Called at every start
+// with the system bus.
 bool QVZRUpdatePersonalInformationFromContacts();
+bool QVZRUpdatePersonalInformationFromContacts(const QDBusConnection &bus);
 // The account's real name from AccountsService on the bus; nothing when the
 // service does not answer.
 std::optional<QString> QVZRAccountServiceRealName(const QDBusConnection &bus);

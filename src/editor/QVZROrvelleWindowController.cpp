@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVCacheManager.h"
 #include "QVDesktopApplications.h"
+#include "QVDesktopEntry.h"
 #include "QVFileBrowserServices.h"
 #include "QVFileEnumerator.h"
 #include "QVFileSystemEvent.h"
@@ -24,7 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDirIterator>
+#include <QListWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -1550,12 +1554,47 @@ bool QVZROrvelleWindowController::openFileAtPath(const QString &path)
         return true;
     QVAlertRequest request;
     request.messageText = L("Could not find an application to open the file");
-    request.informativeText
-        = L("Do you want to reveal “%@” in your file manager?").replace(QStringLiteral("%@"), QFileInfo(path).fileName());
-    request.buttonTitles = {L("Reveal"), L("Cancel")};
-    if (QVRunModalAlert(request) == 0)
+    request.informativeText = L("Do you want to reveal “%@” in your file manager or choose an application to open it?")
+                                  .replace(QStringLiteral("%@"), QFileInfo(path).fileName());
+    request.buttonTitles = {L("Reveal"), L("Cancel"), L("Choose Application…")};
+    switch (QVRunModalAlert(request)) {
+    case 0:
         QVFileBrowserServices::sharedInstance().revealPaths({path}, false, false);
+        break;
+    case 2:
+        QTimer::singleShot(0, this, [this, path] { chooseApplicationForPath(path); });
+        break;
+    default:
+        break;
+    }
     return false;
+}
+
+void QVZROrvelleWindowController::chooseApplicationForPath(const QString &path)
+{
+    // The installed applications, as the desktop's menus show them.
+    QDialog dialog(m_window);
+    dialog.setWindowTitle(L("Choose Application…"));
+    dialog.setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget;
+    for (const QString &entryPath : QVDesktopApplications::allApplicationPaths()) {
+        const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(entryPath);
+        if (!entry)
+            continue;
+        auto *item = new QListWidgetItem(entry->localizedName(), list);
+        item->setData(Qt::UserRole, entryPath);
+    }
+    list->sortItems();
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return;
+    QVWorkspace::sharedWorkspace().openFile(path, list->currentItem()->data(Qt::UserRole).toString());
 }
 
 // ---------------------------------------------------------------------------

@@ -141,6 +141,8 @@ public:
     // Opens a file of a bundle with its type's default application; an
     // executable is never opened. False when nothing was opened.
     bool openFileAtPath(const QString &path);
+    // Lists the installed applications and opens the file with the chosen one.
+    void chooseApplicationForPath(const QString &path);
 
     // Tabs and script sections (the session keeps them).
     int selectedTabIndex() const;

@@ -1,6 +1,7 @@
 // Commands on whole bundles, opening files handed to Orvelle, and the saved
 // window session.
 #include "OrvelleTestSupport.h"
+#include "QVDesktopApplications.h"
 #include "QVError.h"
 #include "QVPropertyList.h"
 #include "QVUserDefaults.h"
@@ -13,6 +14,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QMimeDatabase>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QFileInfo>
@@ -176,6 +178,22 @@ TEST_F(OperationsTest, OpeningAnExecutableDoesNothing)
     auto controller = loadedController();
     EXPECT_FALSE(controller->openFileAtPath(tool));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
+}
+
+TEST_F(OperationsTest, FileWithoutApplicationOffersRevealOrChoice)
+{
+    const QString bundle = add(QStringLiteral("Odd"));
+    const QString file = bundle + QStringLiteral("/Contents/Resources/data.zzunknown");
+    ASSERT_TRUE(QVTest::writeFile(file, "\x01\x02"));
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    if (!QVDesktopApplications::defaultApplicationPathForMimeType(type).isEmpty())
+        GTEST_SKIP() << "this system opens " << type.toStdString();
+    auto controller = loadedController();
+    m_alerts.answers = {1}; // Cancel
+    EXPECT_FALSE(controller->openFileAtPath(file));
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(m_alerts.requests[0].buttonTitles, (QStringList{"Reveal", "Cancel", "Choose Application…"}));
+    EXPECT_TRUE(m_alerts.requests[0].informativeText.contains(QStringLiteral("data.zzunknown")));
 }
 
 TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)

@@ -10,12 +10,114 @@
 #include "QVZROrvelleSettingsWindowController.h"
 #include "TestSupport.h"
 
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace OrvelleTest;
 
+// A stand-in for the account service: one user, "Ada Lovelace".
+class FakeAccountUser : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Accounts.User")
+    Q_PROPERTY(QString RealName READ realName)
+public:
+    QString realName() const { return QStringLiteral("Ada Lovelace"); }
+};
+
+class FakeAccounts : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Accounts")
+public slots:
+    QDBusObjectPath FindUserById(qint64 uid)
+    {
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/Accounts/User%1").arg(uid));
+    }
+};
+
 namespace {
+
+// A bus of the test's own (a dbus-daemon of the session kind)
+// serving the fake account service on the main thread.
+class PrivateAccountsBus
+{
+public:
+    PrivateAccountsBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QByteArray output;
+        if (!QVTest::waitForOutput(m_daemon, output, "\n"))
+            return;
+        m_address = QString::fromUtf8(output.trimmed());
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("fake-accounts"));
+        bus.registerObject(QStringLiteral("/org/freedesktop/Accounts"), &m_accounts, QDBusConnection::ExportAllSlots);
+        bus.registerObject(QStringLiteral("/org/freedesktop/Accounts/User%1").arg(getuid()), &m_user,
+                           QDBusConnection::ExportAllProperties);
+        m_registered = bus.registerService(QStringLiteral("org.freedesktop.Accounts"));
+    }
+
+    ~PrivateAccountsBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-accounts"));
+        QVTest::stopProgram(m_daemon);
+    }
+
+    bool isReady() const { return m_registered; }
+
+    // Runs the work with a client connection on a thread of its own while
+    // this one serves.
+    template<typename Work>
+    auto ask(Work work)
+    {
+        decltype(work(QDBusConnection(QString()))) result{};
+        std::atomic<bool> done = false;
+        std::thread asker([&] {
+            result = work(QDBusConnection::connectToBus(m_address, QStringLiteral("client")));
+            done = true;
+        });
+        QVTest::waitUntil([&done] { return done.load(); });
+        asker.join();
+        return result;
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    FakeAccounts m_accounts;
+    FakeAccountUser m_user;
+    bool m_registered = false;
+};
+
+TEST(OrvelleSettings, AuthorComesFromTheAccountService)
+{
+    PrivateAccountsBus bus;
+    if (!bus.isReady())
+        GTEST_SKIP() << "no private bus";
+    EXPECT_EQ(bus.ask([](const QDBusConnection &client) { return QVZRAccountServiceRealName(client); }),
+              std::optional<QString>(QStringLiteral("Ada Lovelace")));
+    resetDefaults();
+    QVZROrvelleUserDefaults().setBool(true, QStringLiteral("queryPersonalInformationFromContacts"));
+    QVZROrvelleUserDefaults().setString(QStringLiteral("@ada"), QStringLiteral("personalInformationTwitter"));
+    EXPECT_TRUE(bus.ask([](const QDBusConnection &client) { return QVZRUpdatePersonalInformationFromContacts(client); }));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationAuthor")),
+              QStringLiteral("Ada Lovelace"));
+    // The account has no handle: the one typed stays.
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")), QStringLiteral("@ada"));
+}
 
 TEST(OrvelleSettings, PrefixIsTrimmedAndTheTemplateRefused)
 {
@@ -146,3 +248,5 @@ TEST(OrvelleAbout, ShowsTheVersionAndTogglesFromTheMenu)
 }
 
 } // namespace
+
+#include "SettingsAndAboutTest.moc"
