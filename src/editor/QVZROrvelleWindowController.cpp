@@ -15,6 +15,7 @@
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZRComponentListModel.h"
+#include "QVZREditorViews.h"
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
@@ -412,7 +413,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         QTimer::singleShot(0, this, [this, name] { editSelectedComponent(QStringLiteral("bundleName"), name); });
         return true;
     });
-    m_sidebar = new QTreeView;
+    m_sidebar = new QVZRComponentEditorOutlineView;
     m_sidebar->setModel(m_model);
     m_sidebar->setRootIsDecorated(false);
     m_sidebar->setHeaderHidden(true);
