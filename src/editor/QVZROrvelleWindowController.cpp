@@ -26,7 +26,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
+#include <QPainter>
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QListWidget>
@@ -136,14 +138,57 @@ QStringList searchValues(const QVZREditableComponent &component, const QString &
     return values;
 }
 
+// The texts a localization holds, by property, with their keys in the files.
+const QList<std::pair<QString, QString>> &localizableKeys()
+{
+    static const QList<std::pair<QString, QString>> keys = {
+        {QStringLiteral("bundleName"), QStringLiteral("CFBundleName")},
+        {QStringLiteral("textInputTitle"), QStringLiteral("ZRTextInputTitle")},
+        {QStringLiteral("requirementsDescription"), QStringLiteral("ZRRequirements")},
+        {QStringLiteral("argumentDescription"), QStringLiteral("ZRArgument")},
+        {QStringLiteral("resultDescription"), QStringLiteral("ZRResult")},
+        {QStringLiteral("summary"), QStringLiteral("ZRSummary")},
+        {QStringLiteral("humanReadableCopyright"), QStringLiteral("NSHumanReadableCopyright")},
+    };
+    return keys;
+}
+
+QString fileKeyOfLocalizableKey(const QString &key)
+{
+    for (const auto &[property, fileKey] : localizableKeys()) {
+        if (property == key)
+            return fileKey;
+    }
+    return QString();
+}
+
+bool isLocalizableKey(const QString &key)
+{
+    return !fileKeyOfLocalizableKey(key).isEmpty();
+}
+
+QIcon localizationMarkerIcon()
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(52, 144, 250));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 // One recorded change: the values before and after, applied again by undo and redo.
 class QVZREditCommand : public QUndoCommand
 {
 public:
-    QVZREditCommand(QVZROrvelleWindowController *controller, QString bundlePath, QString keyPath, QVariant oldValue,
-                    QVariant newValue)
+    QVZREditCommand(QVZROrvelleWindowController *controller, QString bundlePath, QString designation,
+                    QString keyPath, QVariant oldValue, QVariant newValue)
         : m_controller(controller)
         , m_bundlePath(std::move(bundlePath))
+        , m_designation(std::move(designation))
         , m_keyPath(std::move(keyPath))
         , m_old(std::move(oldValue))
         , m_new(std::move(newValue))
@@ -164,7 +209,7 @@ private:
     {
         if (!m_controller)
             return;
-        m_controller->updateComponent(m_bundlePath, QString(), {{m_keyPath, value}});
+        m_controller->updateComponent(m_bundlePath, m_designation, {{m_keyPath, value}});
         // A changed name may have moved the bundle.
         if (const auto component = m_controller->selectedComponent())
             m_bundlePath = component->bundlePath();
@@ -172,6 +217,7 @@ private:
 
     QPointer<QVZROrvelleWindowController> m_controller;
     QString m_bundlePath;
+    QString m_designation;
     QString m_keyPath;
     QVariant m_old;
     QVariant m_new;
@@ -410,7 +456,11 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         if (component != m_selectedComponent)
             selectComponentInSidebar(component->bundlePath());
         // The sidebar's editor is still closing: the change follows it.
-        QTimer::singleShot(0, this, [this, name] { editSelectedComponent(QStringLiteral("bundleName"), name); });
+        QTimer::singleShot(0, this, [this, name] {
+            // The sidebar shows and renames the base language's name.
+            editSelectedComponent(QStringLiteral("bundleName"), name,
+                                  QVZREditableComponentLocalization::baseLanguageDesignation());
+        });
         return true;
     });
     m_sidebar = new QVZRComponentEditorOutlineView;
@@ -462,6 +512,11 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
         {QStringLiteral("bundleName"), L("Name:")},
         {QStringLiteral("displayBundleIdentifier"), L("Bundle Identifier:")},
         {QStringLiteral("summary"), L("Summary:")},
+        {QStringLiteral("textInputTitle"), L("Text Input Title:")},
+        {QStringLiteral("argumentDescription"), L("Input Description:")},
+        {QStringLiteral("resultDescription"), L("Result Description:")},
+        {QStringLiteral("requirementsDescription"), L("Requirements:")},
+        {QStringLiteral("humanReadableCopyright"), L("Copyright:")},
         {QStringLiteral("abbreviation"), L("Abbreviation:")},
         {QStringLiteral("requiredApplication"), L("Required Application:")},
         {QStringLiteral("associatedApplication"), L("Associated Application:")},
@@ -471,6 +526,12 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
         {QStringLiteral("twitter"), L("Social Handle:")},
         {QStringLiteral("version"), L("Version:")},
     };
+    // The language whose texts the localizable fields show.
+    m_localizationMenu = new QComboBox;
+    connect(m_localizationMenu, &QComboBox::activated, this, [this](int index) {
+        setSelectedLocalization(m_localizationMenu->itemData(index).toString());
+    });
+    form->addRow(L("Language:"), m_localizationMenu);
     auto *undoFilter = new QVZRFieldUndoFilter(this);
     for (const auto &[key, title] : fields) {
         auto *field = new QLineEdit;
@@ -479,6 +540,13 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
         field->installEventFilter(undoFilter);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { commitField(field); });
         m_fields.insert(key, field);
+        if (isLocalizableKey(key)) {
+            // The marker of a field that shows a translation.
+            QAction *marker = field->addAction(localizationMarkerIcon(), QLineEdit::TrailingPosition);
+            marker->setToolTip(L("Translation"));
+            marker->setVisible(false);
+            field->setProperty("localizationMarker", QVariant::fromValue(static_cast<QObject *>(marker)));
+        }
         form->addRow(title, field);
     }
     m_tabView->addTab(general, L("General"));
@@ -908,6 +976,11 @@ void QVZROrvelleWindowController::sidebarSelectionDidChange()
         return;
     m_selectedComponent = component;
     m_settingUpSelection = true;
+    // Switching components keeps the language being edited.
+    const QString designation = selectedLocalizationDesignation();
+    updateLocalizationMenu();
+    m_localization.clear();
+    setSelectedLocalization(designation);
     refreshFields();
     m_settingUpSelection = false;
     invalidateSessionState();
@@ -1080,25 +1153,49 @@ QString QVZROrvelleWindowController::requiredApplicationPlaceholder() const
     return m_selectedComponent && m_selectedComponent->isEditable() ? QStringLiteral("org.gnome.Terminal") : QString();
 }
 
-QVariant QVZROrvelleWindowController::currentValue(const QVZRComponentPointer &component,
-                                                   const QString &keyPath) const
+QVZREditableComponentLocalization *QVZROrvelleWindowController::localizationOf(const QVZRComponentPointer &component,
+                                                                               const QString &designation) const
+{
+    if (!component)
+        return nullptr;
+    if (designation.isEmpty() || designation == QVZREditableComponentLocalization::baseLanguageDesignation())
+        return component->baseLocalization();
+    return component->localizationWithDesignation(designation);
+}
+
+QVariant QVZROrvelleWindowController::currentValue(const QVZRComponentPointer &component, const QString &keyPath,
+                                                   const QString &designation) const
 {
     if (!component)
         return QVariant();
     if (keyPath == QLatin1String("displayBundleIdentifier"))
         return component->displayBundleIdentifier();
-    if (keyPath == QLatin1String("summary")) {
-        const QString text = component->baseLocalization()->summary();
+    if (isLocalizableKey(keyPath)) {
+        const QVZREditableComponentLocalization *localization = localizationOf(component, designation);
+        const QString text = localization ? localization->text(fileKeyOfLocalizableKey(keyPath)) : QString();
         return text.isNull() ? QVariant() : QVariant(text);
     }
     return component->valueForKeyPath(keyPath);
 }
 
 bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &component, const QString &keyPath,
-                                             const QVariant &value, QVError *error)
+                                             const QVariant &value, const QString &designation, QVError *error)
 {
     const QString text = value.isNull() ? QString() : value.toString();
     auto *action = qobject_cast<QVZREditableAction *>(component.get());
+    QVZREditableComponentLocalization *localization = localizationOf(component, designation);
+    const bool base = localization && localization->isBaseLocalization();
+    if (isLocalizableKey(keyPath) && !base) {
+        // A translation's texts; an empty one falls back to the base's.
+        if (!localization)
+            return false;
+        localization->setText(fileKeyOfLocalizableKey(keyPath), text);
+        return true;
+    }
+    if (isLocalizableKey(keyPath) && keyPath != QLatin1String("bundleName")) {
+        component->baseLocalization()->setText(fileKeyOfLocalizableKey(keyPath), text);
+        return true;
+    }
     if (keyPath == QLatin1String("bundleName")) {
         if (!component->validateBundleName(text, error))
             return false;
@@ -1119,8 +1216,6 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         component->setBundleIdentifier(text);
     else if (keyPath == QLatin1String("fileName"))
         return component->setFileName(text, error);
-    else if (keyPath == QLatin1String("summary"))
-        component->baseLocalization()->setSummary(text);
     else if (keyPath == QLatin1String("author"))
         component->setAuthor(text);
     else if (keyPath == QLatin1String("email"))
@@ -1142,7 +1237,8 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
     return true;
 }
 
-bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, const QVariant &value)
+bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, const QVariant &value,
+                                                        const std::optional<QString> &language)
 {
     const QVZRComponentPointer component = m_selectedComponent;
     if (!component || !component->isEditable() || m_settingUpSelection)
@@ -1150,33 +1246,37 @@ bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, 
     // The undo record names the stored property, not the field's view of it.
     const QString recordedKey = keyPath == QLatin1String("displayBundleIdentifier") ? QStringLiteral("bundleIdentifier")
                                                                                       : keyPath;
-    const QVariant before = currentValue(component, recordedKey);
-    const QVariant shownBefore = currentValue(component, keyPath);
+    const QString designation
+        = isLocalizableKey(keyPath) ? language.value_or(selectedLocalizationDesignation()) : QString();
+    const QVariant before = currentValue(component, recordedKey, designation);
+    const QVariant shownBefore = currentValue(component, keyPath, designation);
     const QString typed = value.isNull() ? QString() : value.toString();
     // Retyping what is there already changes nothing.
     if (shownBefore.toString() == typed && (shownBefore.isNull() || !typed.isNull()))
         return true;
     const QString pathBefore = component->bundlePath();
     QVError error;
-    if (!applyValue(component, keyPath, value, &error)) {
+    if (!applyValue(component, keyPath, value, designation, &error)) {
         presentError(error);
         refreshFields();
         return false;
     }
-    const QVariant after = currentValue(component, recordedKey);
+    const QVariant after = currentValue(component, recordedKey, designation);
     if (after == before && after.isNull() == before.isNull()) {
         refreshFields();
         return true;
     }
-    componentDidChange(component, recordedKey, before, after, pathBefore, true);
+    componentDidChange(component, recordedKey, designation, before, after, pathBefore, true);
     return true;
 }
 
 void QVZROrvelleWindowController::componentDidChange(const QVZRComponentPointer &component, const QString &keyPath,
-                                                     const QVariant &oldValue, const QVariant &newValue,
-                                                     const QString &pathBefore, bool record)
+                                                     const QString &designation, const QVariant &oldValue,
+                                                     const QVariant &newValue, const QString &pathBefore, bool record)
 {
-    if (keyPath == QLatin1String("bundleName"))
+    // The sidebar shows the base language's names.
+    const QVZREditableComponentLocalization *localization = localizationOf(component, designation);
+    if (keyPath == QLatin1String("bundleName") && localization && localization->isBaseLocalization())
         QTimer::singleShot(0, this, &QVZROrvelleWindowController::rearrangeSidebar);
     scheduleFilterUpdate();
     // A bundle that moved keeps its place in the recently modified list,
@@ -1190,14 +1290,14 @@ void QVZROrvelleWindowController::componentDidChange(const QVZRComponentPointer 
     if (component->isEditable() && !component->saveComponent(&error))
         presentError(error);
     if (record)
-        m_undoStack->push(new QVZREditCommand(this, component->bundlePath(), keyPath, oldValue, newValue));
+        m_undoStack->push(
+            new QVZREditCommand(this, component->bundlePath(), designation, keyPath, oldValue, newValue));
     refreshFields();
 }
 
 void QVZROrvelleWindowController::updateComponent(const QString &bundlePath, const QString &languageDesignation,
                                                   const QVariantMap &values)
 {
-    Q_UNUSED(languageDesignation);
     const QVZRComponentPointer component = queryComponentsListWithBundlePath(bundlePath);
     if (!component)
         return;
@@ -1205,21 +1305,24 @@ void QVZROrvelleWindowController::updateComponent(const QString &bundlePath, con
         updateFilteredComponentsList();
         selectComponentInSidebar(component->bundlePath());
     }
+    // Back to the language of the change.
+    if (!languageDesignation.isEmpty())
+        setSelectedLocalization(languageDesignation);
     QString lastKey;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString pathBefore = component->bundlePath();
-        const QVariant before = currentValue(component, it.key());
+        const QVariant before = currentValue(component, it.key(), languageDesignation);
         QVError error;
-        const bool applied = applyValue(component, it.key(), it.value(), &error);
+        const bool applied = applyValue(component, it.key(), it.value(), languageDesignation, &error);
         if (!applied) {
             presentError(error);
             continue;
         }
         lastKey = it.key();
-        const QVariant after = currentValue(component, it.key());
+        const QVariant after = currentValue(component, it.key(), languageDesignation);
         if (after == before && after.isNull() == before.isNull())
             continue;
-        componentDidChange(component, it.key(), before, after, pathBefore, false);
+        componentDidChange(component, it.key(), languageDesignation, before, after, pathBefore, false);
     }
     if (!lastKey.isEmpty())
         focusFieldForKeyPath(lastKey);
@@ -1248,7 +1351,8 @@ void QVZROrvelleWindowController::commitField(QLineEdit *field)
     if (m_settingUpSelection || !m_selectedComponent)
         return;
     const QString key = field->property("keyPath").toString();
-    const QVariant shown = currentValue(m_selectedComponent, key);
+    const QVariant shown
+        = currentValue(m_selectedComponent, key, isLocalizableKey(key) ? selectedLocalizationDesignation() : QString());
     if (field->text() == shown.toString())
         return; // nothing typed, or the same text again
     editSelectedComponent(key, field->text().isEmpty() && shown.isNull() ? QVariant() : QVariant(field->text()));
@@ -1260,7 +1364,10 @@ void QVZROrvelleWindowController::refreshFields()
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit *field = it.value();
         const QSignalBlocker blocker(field);
-        const QString text = currentValue(m_selectedComponent, it.key()).toString();
+        const QString text
+            = currentValue(m_selectedComponent, it.key(), isLocalizableKey(it.key()) ? selectedLocalizationDesignation()
+                                                                                     : QString())
+                  .toString();
         if (field->text() != text || !m_selectedComponent)
             field->setText(text); // also clears the field's own undo
         field->setReadOnly(!editable);
@@ -1272,6 +1379,69 @@ void QVZROrvelleWindowController::refreshFields()
     m_fields.value(QStringLiteral("displayBundleIdentifier"))
         ->setPlaceholderText(m_selectedComponent ? m_selectedComponent->displayBundleIdentifierPlaceholder()
                                                  : QVZREditableComponent::defaultBundleIdentifierPrefix());
+    updateLocalizableFields();
+}
+
+QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
+{
+    return m_localization.isEmpty() ? QVZREditableComponentLocalization::baseLanguageDesignation() : m_localization;
+}
+
+void QVZROrvelleWindowController::setSelectedLocalization(const QString &designation)
+{
+    const QString wanted = designation.isEmpty() ? QVZREditableComponentLocalization::baseLanguageDesignation()
+                                                 : designation;
+    // A language the component does not have falls back to the base.
+    if (m_localizationMenu->findData(wanted) < 0)
+        updateLocalizationMenu(); // a language added since the component was selected
+    const QVZREditableComponentLocalization *localization = localizationOf(m_selectedComponent, wanted);
+    const QString chosen = localization ? wanted : QVZREditableComponentLocalization::baseLanguageDesignation();
+    const bool changed = chosen != selectedLocalizationDesignation();
+    m_localization = chosen;
+    const int index = m_localizationMenu->findData(chosen);
+    if (index >= 0 && index != m_localizationMenu->currentIndex()) {
+        const QSignalBlocker blocker(m_localizationMenu);
+        m_localizationMenu->setCurrentIndex(index);
+    }
+    if (changed) {
+        refreshFields();
+        invalidateSessionState();
+    }
+}
+
+void QVZROrvelleWindowController::updateLocalizationMenu()
+{
+    const QSignalBlocker blocker(m_localizationMenu);
+    m_localizationMenu->clear();
+    if (!m_selectedComponent)
+        return;
+    for (const QVZREditableComponentLocalization *localization : m_selectedComponent->localizations()) {
+        const QString title = localization->isBaseLocalization() ? L("Default Localization")
+                                                                 : localization->languageName();
+        m_localizationMenu->addItem(title, localization->isBaseLocalization()
+                                               ? QVZREditableComponentLocalization::baseLanguageDesignation()
+                                               : localization->languageDesignation());
+    }
+}
+
+void QVZROrvelleWindowController::updateLocalizableFields()
+{
+    // A translation's empty field shows the base language's text as a hint,
+    // and every localizable field shows the translation marker.
+    const QVZREditableComponentLocalization *selected = localizationOf(m_selectedComponent,
+                                                                       selectedLocalizationDesignation());
+    const bool translation = selected && !selected->isBaseLocalization();
+    const bool hints = translation && m_selectedComponent->isEditable();
+    for (const auto &[key, fileKey] : localizableKeys()) {
+        QLineEdit *field = m_fields.value(key);
+        if (!field)
+            continue;
+        const QString hint = hints ? m_selectedComponent->baseLocalization()->text(fileKey) : QString();
+        field->setPlaceholderText(hint);
+        field->setProperty("showsLocalizationIndicator", translation);
+        if (auto *marker = qobject_cast<QAction *>(field->property("localizationMarker").value<QObject *>()))
+            marker->setVisible(translation);
+    }
 }
 
 void QVZROrvelleWindowController::rearrangeSidebar()
@@ -1644,7 +1814,7 @@ void QVZROrvelleWindowController::storeCurrentSession()
     if (!m_searchString.isEmpty())
         session.insert(kFilterString, m_searchString);
     if (m_selectedComponent)
-        session.insert(kLocalizationName, QVZREditableComponentLocalization::baseLanguageDesignation());
+        session.insert(kLocalizationName, selectedLocalizationDesignation());
     defaults().setObject(encodeSession(session), kSessions);
 }
 
@@ -1689,6 +1859,8 @@ bool QVZROrvelleWindowController::restoreSession()
         setSearchString(search);
     const QUrl url(session->value(kSelectedURL).toString());
     const bool found = url.isLocalFile() && selectComponentInSidebar(QDir::cleanPath(url.toLocalFile()));
+    if (session->contains(kLocalizationName))
+        setSelectedLocalization(session->value(kLocalizationName).toString());
     if (found && selectedTabIndex() == ScriptsTab) {
         setScriptSectionExpanded(DefaultScriptSection, session->value(kSectionDefault, 0).toLongLong() != 0);
         setScriptSectionExpanded(SuggestionsScriptSection, session->value(kSectionSuggestion, 0).toLongLong() != 0);

@@ -35,7 +35,9 @@ class QUndoStack;
 class QVFileSystemEventStream;
 class QVFileSystemEvent;
 class QVZRComponentListModel;
+class QComboBox;
 class QVZREditableComponent;
+class QVZREditableComponentLocalization;
 
 using QVZRComponentPointer = std::shared_ptr<QVZREditableComponent>;
 
@@ -112,11 +114,17 @@ public:
     // does; a change saves the bundle, is recorded for undo and marks the
     // component as recently modified. False when the value was refused (the
     // error was presented).
-    bool editSelectedComponent(const QString &keyPath, const QVariant &value);
+    // A localizable key edits the selected language, or the one given.
+    bool editSelectedComponent(const QString &keyPath, const QVariant &value,
+                               const std::optional<QString> &language = std::nullopt);
     // The undo and redo operation: applies values to the listed component
     // with the bundle path, selects it and its field. Exposed for tests.
     void updateComponent(const QString &bundlePath, const QString &languageDesignation, const QVariantMap &values);
     void saveChangesOfSelectedComponent();
+    // The language whose texts the localizable fields edit: the base
+    // localization's designation, or a language of the selected component.
+    QString selectedLocalizationDesignation() const;
+    void setSelectedLocalization(const QString &designation);
     QString requiredApplicationPlaceholder() const;
 
     // Commands on whole bundles.
@@ -200,11 +208,16 @@ private:
     void actionsFolderChanged(const QVFileSystemEvent &event);
     // After a change of a component: re-sort and re-filter, the recently
     // modified list, the save, and (for the user's own edits) the undo record.
-    void componentDidChange(const QVZRComponentPointer &component, const QString &keyPath, const QVariant &oldValue,
-                            const QVariant &newValue, const QString &pathBefore, bool record);
+    void componentDidChange(const QVZRComponentPointer &component, const QString &keyPath, const QString &designation,
+                            const QVariant &oldValue, const QVariant &newValue, const QString &pathBefore, bool record);
+    QVZREditableComponentLocalization *localizationOf(const QVZRComponentPointer &component,
+                                                      const QString &designation) const;
+    void updateLocalizationMenu();
+    void updateLocalizableFields();
     bool applyValue(const QVZRComponentPointer &component, const QString &keyPath, const QVariant &value,
-                    QVError *error);
-    QVariant currentValue(const QVZRComponentPointer &component, const QString &keyPath) const;
+                    const QString &designation, QVError *error);
+    QVariant currentValue(const QVZRComponentPointer &component, const QString &keyPath,
+                          const QString &designation = QString()) const;
     void focusFieldForKeyPath(const QString &keyPath);
     bool componentMatchesCategory(const QVZREditableComponent &component) const;
     bool componentMatchesSearch(const QVZREditableComponent &component) const;
@@ -228,6 +241,8 @@ private:
     QToolButton *m_toggleButton = nullptr;
     QToolButton *m_addButton = nullptr;
     QTabWidget *m_tabView = nullptr;
+    QComboBox *m_localizationMenu = nullptr;
+    QString m_localization;
     QList<QToolButton *> m_scriptSectionButtons;
     QHash<QString, QLineEdit *> m_fields;
     QUndoStack *m_undoStack = nullptr;

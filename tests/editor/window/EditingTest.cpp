@@ -1,7 +1,8 @@
 // Edits saved at once, the undo stack and the recently modified list.
 #include "OrvelleTestSupport.h"
 #include "QVUserDefaults.h"
-#include "QVZREditableComponent.h"
+#include "QVZREditableAction.h"
+#include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
@@ -132,6 +133,42 @@ TEST_F(EditingTest, RenamedBundleKeepsItsPlaceInTheRecentList)
               (QStringList{m_beta, renamed}));
     m_controller->setFilterCategory(QVZROrvelleWindowController::FilterRecentlyModified);
     EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Renamed"}));
+}
+
+TEST_F(EditingTest, TranslationsAreEditedWithTheBaseAsHint)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("summary"), QStringLiteral("Base summary"));
+    ASSERT_TRUE(m_controller->selectedComponent()->addLocalization(QStringLiteral("de")));
+    m_controller->setSelectedLocalization(QStringLiteral("de"));
+    ASSERT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("de"));
+    QLineEdit *summary = m_controller->fieldForKeyPath(QStringLiteral("summary"));
+    EXPECT_EQ(summary->text(), QString());
+    EXPECT_EQ(summary->placeholderText(), QStringLiteral("Base summary"));
+    EXPECT_TRUE(summary->property("showsLocalizationIndicator").toBool());
+    EXPECT_FALSE(m_controller->fieldForKeyPath(QStringLiteral("author"))->property("showsLocalizationIndicator").toBool());
+
+    type(QStringLiteral("summary"), QStringLiteral("Deutsch"));
+    type(QStringLiteral("bundleName"), QStringLiteral("Aaaa Deutsch"));
+    const auto reread = [this] { return QVZREditableAction::componentWithBundlePath(m_alpha); };
+    ASSERT_TRUE(reread());
+    EXPECT_EQ(reread()->localizationWithDesignation(QStringLiteral("de"))->summary(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(reread()->baseLocalization()->summary(), QStringLiteral("Base summary"));
+    // A translated name moves no folder and leaves the sidebar's order.
+    EXPECT_TRUE(QFileInfo::exists(m_alpha));
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Alpha", "Beta", "Built In"}));
+
+    // A component without the language shows the base; undo brings both back.
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    EXPECT_EQ(m_controller->selectedLocalizationDesignation(),
+              QVZREditableComponentLocalization::baseLanguageDesignation());
+    EXPECT_FALSE(summary->property("showsLocalizationIndicator").toBool());
+    m_controller->undoStack()->undo();
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("de"));
+    EXPECT_TRUE(reread()->localizationWithDesignation(QStringLiteral("de"))->summary().isEmpty());
 }
 
 TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)
