@@ -20,6 +20,7 @@
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZRSearchFolding.h"
+#include "QVZROrvelleSettingsWindowController.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,6 +33,7 @@
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QListWidget>
+#include <QWidgetAction>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -257,7 +259,12 @@ protected:
 QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
     : QObject(parent)
 {
-    defaults().observe(kMyBundleIdentifier, this, [this] { updateFilteredComponentsList(); });
+    defaults().observe(kMyBundleIdentifier, this, [this] {
+        if (m_filterPrefixField && !m_filterPrefixField->hasFocus())
+            m_filterPrefixField->setText(defaults().stringForKey(kMyBundleIdentifier));
+        updateFilteredComponentsList();
+        refreshFields(); // the identifier's placeholder follows the prefix
+    });
     defaults().observe(kRMCMaximumCount, this, [this] {
         // The stored length as it is: the list itself ignores a length of 0.
         const qint64 count = defaults().integerForKey(kRMCMaximumCount);
@@ -413,6 +420,20 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         connect(action, &QAction::triggered, this, [this, tag] { setFilterCategory(tag); });
     }
     m_filterMenu->setToolTipsVisible(true);
+    // The details of "My Actions": the identifier prefix that picks them.
+    auto *prefixAction = new QWidgetAction(m_filterMenu);
+    m_filterPrefixField = new QLineEdit;
+    m_filterPrefixField->setPlaceholderText(QVZREditableComponent::defaultBundleIdentifierPrefix());
+    m_filterPrefixField->setText(QVZROrvelleUserDefaults().stringForKey(kMyBundleIdentifier));
+    m_filterPrefixField->setToolTip(L("Your bundle identifier prefix"));
+    prefixAction->setDefaultWidget(m_filterPrefixField);
+    m_filterMenu->addAction(prefixAction);
+    connect(m_filterPrefixField, &QLineEdit::textEdited, this, [this] {
+        // Typing a prefix shows the actions it picks.
+        if (m_filterCategory != FilterMine)
+            setFilterCategory(FilterMine);
+    });
+    connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { commitFilterPrefix(); });
     // The length of the recently modified list.
     QMenu *countMenu = m_filterMenu->addMenu(L("Recently Modified Count"));
     connect(countMenu, &QMenu::aboutToShow, this, [this, countMenu] {
@@ -483,6 +504,11 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         QMenu *menu = contextMenuForComponent(clicked, m_sidebar);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_sidebar->viewport()->mapToGlobal(point));
+    });
+    // Leaving the application ends a rename in the sidebar and keeps it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            commitSidebarEditing();
     });
     connect(m_sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QVZROrvelleWindowController::sidebarSelectionDidChange);
@@ -968,6 +994,16 @@ void QVZROrvelleWindowController::selectSucceedingRowIfAvailableOtherwisePrecedi
     sidebarSelectionDidChange();
 }
 
+void QVZROrvelleWindowController::commitSidebarEditing()
+{
+    // The open editor of a row is a line edit inside the sidebar's viewport.
+    auto *editor = m_sidebar->viewport()->findChild<QLineEdit *>();
+    if (!editor || !editor->isVisible())
+        return;
+    emit m_sidebar->itemDelegate()->commitData(editor);
+    emit m_sidebar->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void QVZROrvelleWindowController::sidebarSelectionDidChange()
 {
     const QModelIndexList rows = m_sidebar->selectionModel()->selectedRows();
@@ -1042,6 +1078,21 @@ void QVZROrvelleWindowController::setFilterCategory(int tag)
     updateFilterButtonTitle();
     updateFilteredComponentsList();
     invalidateSessionState();
+}
+
+void QVZROrvelleWindowController::commitFilterPrefix()
+{
+    QString prefix = m_filterPrefixField->text();
+    // The settings window's rules: blanks and dots trimmed, the template refused.
+    QVError error;
+    if (!QVZROrvelleSettingsWindowController::validateMyBundleIdentifier(prefix, &error)) {
+        presentError(error);
+        m_filterPrefixField->setText(defaults().stringForKey(kMyBundleIdentifier));
+        return;
+    }
+    m_filterPrefixField->setText(prefix);
+    if (prefix != defaults().stringForKey(kMyBundleIdentifier))
+        defaults().setString(prefix, kMyBundleIdentifier);
 }
 
 void QVZROrvelleWindowController::updateFilterButtonTitle()

@@ -175,6 +175,11 @@ public:
     QTreeView *sidebar() const { return m_sidebar; }
     QLineEdit *fieldForKeyPath(const QString &keyPath) const;
     QLineEdit *searchField() const { return m_searchField; }
+    // The identifier prefix in the filter menu's "My Actions" details.
+    QLineEdit *filterPrefixField() const { return m_filterPrefixField; }
+    // Ends a rename in the sidebar, keeping the typed name (the application
+    // was left while it was open).
+    void commitSidebarEditing();
     QToolButton *toggleNonEditableButton() const { return m_toggleButton; }
     QStackedWidget *contentStack() const { return m_contentStack; }
     QWidget *loadingView() const { return m_loadingView; }
@@ -222,6 +227,7 @@ private:
     bool componentMatchesCategory(const QVZREditableComponent &component) const;
     bool componentMatchesSearch(const QVZREditableComponent &component) const;
     void updateFilterButtonTitle();
+    void commitFilterPrefix();
     void updateToggleButton();
     void commitField(QLineEdit *field);
 
@@ -238,6 +244,7 @@ private:
     QMenu *m_searchMenu = nullptr;
     QToolButton *m_filterButton = nullptr;
     QMenu *m_filterMenu = nullptr;
+    QLineEdit *m_filterPrefixField = nullptr;
     QToolButton *m_toggleButton = nullptr;
     QToolButton *m_addButton = nullptr;
     QTabWidget *m_tabView = nullptr;

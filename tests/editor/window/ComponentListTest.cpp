@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -230,6 +231,21 @@ TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Template")});
     QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
     EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Other")});
+    EXPECT_EQ(controller->filterPrefixField()->text(), QStringLiteral("org.example"));
+
+    // Typing in the filter's prefix field picks "My Actions" and stores the prefix.
+    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    QLineEdit *field = controller->filterPrefixField();
+    field->setText(QStringLiteral(" .org.other. "));
+    emit field->textEdited(field->text());
+    emit field->editingFinished();
+    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")), QStringLiteral("org.other"));
+    EXPECT_TRUE(sidebarNames(*controller).isEmpty());
+    field->setText(QStringLiteral("com.yourcompany"));
+    emit field->editingFinished();
+    EXPECT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")), QStringLiteral("org.other"));
 }
 
 } // namespace

@@ -178,6 +178,27 @@ TEST_F(EditorWindowX11Test, RenameInTheSidebarIsSavedAndUndoneByKey)
     window->close();
 }
 
+TEST_F(EditorWindowX11Test, LeavingTheApplicationKeepsARenameInProgress)
+{
+    auto controller = loadedController();
+    QWidget *window = controller->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    QTreeView *sidebar = controller->sidebar();
+    sidebar->edit(sidebar->model()->index(0, 0));
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        editor = sidebar->viewport()->findChild<QLineEdit *>();
+        return editor && editor->isVisible();
+    }));
+    editor->setText(QStringLiteral("Kept"));
+    controller->commitSidebarEditing();
+    EXPECT_TRUE(QVTest::waitUntil([&] { return QFileInfo(m_folder + QStringLiteral("/Kept.zraction")).isDir(); }));
+    window->close();
+}
+
 TEST_F(EditorWindowX11Test, AboutWindowIsToggled)
 {
     QVZROrvelleAppDelegate delegate;
