@@ -1,6 +1,7 @@
 #include "QVZROrvelleAboutWindowController.h"
 
 #include "QVBundle.h"
+#include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
 
 #include <QDesktopServices>
@@ -68,7 +69,14 @@ QVZROrvelleAboutWindowController::QVZROrvelleAboutWindowController()
             sharedController = nullptr;
         deleteLater();
     });
-    auto *layout = new QVBoxLayout(m_window);
+    // A white background that moves the window when dragged.
+    auto *background = new QVGradientBackgroundView;
+    background->setGradient({{0, Qt::white}, {1, Qt::white}});
+    background->setMouseCanMoveWindow(true);
+    auto *outer = new QVBoxLayout(m_window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(background);
+    auto *layout = new QVBoxLayout(background);
     auto *name = new QLabel(QStringLiteral("Orvelle"));
     QFont font = name->font();
     font.setPointSizeF(font.pointSizeF() * 1.8);

@@ -411,7 +411,21 @@ void QVZROrvelleSettingsWindowController::disableQueryingPersonalInformationAndS
 
 bool QVZROrvelleSettingsWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && sharedController == this)
+    if (watched != m_window || event->type() != QEvent::Close)
+        return false;
+    // A field that holds a refused value keeps the window open.
+    QString prefix = m_prefixField->text();
+    QString handle = m_twitterField->text();
+    if (!validateMyBundleIdentifier(prefix) || !validateTwitterHandle(handle)) {
+        event->ignore();
+        return true;
+    }
+    // Values typed but not yet committed are kept.
+    if (prefix != myBundleIdentifier())
+        setMyBundleIdentifier(prefix);
+    if (handle != twitterHandle())
+        setTwitterHandle(handle);
+    if (sharedController == this)
         sharedController = nullptr;
     return false;
 }

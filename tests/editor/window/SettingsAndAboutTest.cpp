@@ -193,8 +193,14 @@ TEST(OrvelleSettings, TabChangeIsRefusedWhileThePrefixIsInvalid)
     EXPECT_EQ(alerts.requests[0].messageText,
               QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorInvalidTwitterHandle).localizedDescription());
     EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")), QStringLiteral("@ada"));
-    settings.window()->close();
+    // The refused text keeps the window open until it is corrected.
+    EXPECT_FALSE(settings.window()->close());
+    EXPECT_TRUE(QVZROrvelleSettingsWindowController::hasSharedInstance());
+    settings.twitterHandleTextField()->setText(QStringLiteral("lovelace"));
+    EXPECT_TRUE(settings.window()->close());
     EXPECT_FALSE(QVZROrvelleSettingsWindowController::hasSharedInstance());
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")),
+              QStringLiteral("@lovelace"));
 }
 
 TEST(OrvelleSettings, PreferredLanguagesLeaveOutWhatCannotRun)
