@@ -40,8 +40,7 @@ private:
 
 // The descendants of the widget that are of class T, depth first, each before
 // its own children; the widget itself is not included.
-template<typename T>
-QList<T *> QVZRSubviewsOfClass(const QWidget *widget)
+template<typename T> QList<T *> QVZRSubviewsOfClass(const QWidget *widget)
 {
     QList<T *> result;
     const auto walk = [&result](const auto &self, const QWidget *parent) -> void {

@@ -32,8 +32,8 @@ void QVZRDraggingDelegatingView::dragEnterEvent(QDragEnterEvent *event)
 
 void QVZRDraggingDelegatingView::dragMoveEvent(QDragMoveEvent *event)
 {
-    const std::optional<Qt::DropActions> actions = m_delegate ? m_delegate->viewDraggingUpdated(this, event)
-                                                              : std::nullopt;
+    const std::optional<Qt::DropActions> actions
+        = m_delegate ? m_delegate->viewDraggingUpdated(this, event) : std::nullopt;
     if (actions && *actions == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -243,8 +243,7 @@ void QVZRCustomMenuAndDrawingTableView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-void QVZRComponentEditorOutlineView::selectionChanged(const QItemSelection &selected,
-                                                      const QItemSelection &deselected)
+void QVZRComponentEditorOutlineView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     m_ignoreNextClickEdit = true;
     QTreeView::selectionChanged(selected, deselected);
@@ -307,8 +306,8 @@ void QVLightThemedHeaderView::paintSection(QPainter *painter, const QRect &rect,
         QStyleOptionHeader option;
         option.initFrom(this);
         option.rect = QRect(rect.right() - 16, rect.y(), 14, rect.height());
-        option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
-                                                                          : QStyleOptionHeader::SortDown;
+        option.sortIndicator
+            = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
         style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, painter, this);
     }
     painter->restore();

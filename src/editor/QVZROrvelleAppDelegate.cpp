@@ -80,7 +80,8 @@ bool QVZROrvelleAppDelegate::openFile(const QString &givenPath)
         || (main && QVZRPathIsInsideFolder(path, main->resourcePath() + QStringLiteral("/Actions")));
     if (!installed) {
         QVAlertRequest request;
-        request.messageText = L("This Action can not be opened because it is not installed. Do you want to install it now?");
+        request.messageText
+            = L("This Action can not be opened because it is not installed. Do you want to install it now?");
         request.buttonTitles = {L("Install"), L("Cancel")};
         if (QVRunModalAlert(request) == 0)
             installBundle(path);

@@ -28,9 +28,9 @@ QString L(const char *key)
 int presentAlert(const QVAlertRequest &request)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setIcon(request.style == QVAlertRequest::Style::critical ? QMessageBox::Critical
+    box.setIcon(request.style == QVAlertRequest::Style::critical            ? QMessageBox::Critical
                     : request.style == QVAlertRequest::Style::informational ? QMessageBox::Information
-                                                                          : QMessageBox::Warning);
+                                                                            : QMessageBox::Warning);
     box.setText(request.messageText);
     box.setInformativeText(request.informativeText);
     QList<QAbstractButton *> buttons;
@@ -103,10 +103,13 @@ int QVZROrvelleApplicationMain(int argc, char **argv)
             return true;
         }
         // Answered before the files are opened: opening may ask the user.
-        QMetaObject::invokeMethod(&delegate, [&delegate, files = handed.files] {
-            for (const QString &file : files)
-                delegate.openFile(file);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &delegate,
+            [&delegate, files = handed.files] {
+                for (const QString &file : files)
+                    delegate.openFile(file);
+            },
+            Qt::QueuedConnection);
         return true;
     });
     bool answer = false;

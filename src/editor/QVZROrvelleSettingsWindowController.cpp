@@ -136,8 +136,7 @@ bool QVZROrvelleSettingsWindowController::hasSharedInstance()
 QVZROrvelleSettingsWindowController::QVZROrvelleSettingsWindowController()
 {
     // Every script language that runs here; the unknown type is none.
-    const QString unknown
-        = QVZREditableActionScriptInfo::scriptNameForType(QVZRScriptFileTypeUnknown);
+    const QString unknown = QVZREditableActionScriptInfo::scriptNameForType(QVZRScriptFileTypeUnknown);
     const QString appleScript = QVZREditableActionScriptInfo::scriptNameForType(QVZRScriptFileTypeAppleScript);
     QStringList names = QVZREditableActionScriptInfo::availableScriptTypeNames();
     std::sort(names.begin(), names.end());
@@ -151,7 +150,8 @@ QVZROrvelleSettingsWindowController::QVZROrvelleSettingsWindowController()
         if (!defaults().boolForKey(kQuery))
             return;
         if (!QVZRUpdatePersonalInformationFromContacts())
-            QTimer::singleShot(0, this, &QVZROrvelleSettingsWindowController::disableQueryingPersonalInformationAndShowError);
+            QTimer::singleShot(0, this,
+                               &QVZROrvelleSettingsWindowController::disableQueryingPersonalInformationAndShowError);
     });
     for (const QString &key : {kTwitter, kPrefix, kAuthor, kEmail, kWebsite})
         defaults().observe(key, this, [this] { refreshFields(); });
@@ -275,9 +275,10 @@ bool QVZROrvelleSettingsWindowController::validateMyBundleIdentifier(QString &va
     const QString result = trimmed(value, QStringLiteral("."));
     // A plain test of the beginning: "com.yourcompanyx" is refused too.
     if (result.startsWith(QVZREditableComponent::defaultBundleIdentifierPrefix())) {
-        QVSetError(error, QVZRComponentEditorError::errorWithCode(
-                              QVZRComponentEditorErrorBundleIdentifierPrefixTemplatePrefix,
-                              {{kQVZRComponentEditorErrorRecoveryValueKey, defaults().stringForKey(kPrefix)}}));
+        QVSetError(error,
+                   QVZRComponentEditorError::errorWithCode(
+                       QVZRComponentEditorErrorBundleIdentifierPrefixTemplatePrefix,
+                       {{kQVZRComponentEditorErrorRecoveryValueKey, defaults().stringForKey(kPrefix)}}));
         return false;
     }
     value = result;
@@ -288,9 +289,10 @@ bool QVZROrvelleSettingsWindowController::validateTwitterHandle(QString &value, 
 {
     const QString result = trimmed(value, QStringLiteral("@"));
     if (result.contains(u'@')) {
-        QVSetError(error, QVZRComponentEditorError::errorWithCode(
-                              QVZRComponentEditorErrorInvalidTwitterHandle,
-                              {{kQVZRComponentEditorErrorRecoveryValueKey, defaults().stringForKey(kTwitter)}}));
+        QVSetError(error,
+                   QVZRComponentEditorError::errorWithCode(
+                       QVZRComponentEditorErrorInvalidTwitterHandle,
+                       {{kQVZRComponentEditorErrorRecoveryValueKey, defaults().stringForKey(kTwitter)}}));
         return false;
     }
     if (!result.isEmpty())
@@ -394,8 +396,7 @@ void QVZROrvelleSettingsWindowController::clearAllWarnings()
 
 void QVZROrvelleSettingsWindowController::disableQueryingPersonalInformationAndShowError()
 {
-    const QVError error
-        = QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorAddressBookAccessNotGranted);
+    const QVError error = QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorAddressBookAccessNotGranted);
     QVAlertRequest request;
     request.style = QVAlertRequest::Style::warning;
     request.messageText = error.localizedDescription();
@@ -404,7 +405,8 @@ void QVZROrvelleSettingsWindowController::disableQueryingPersonalInformationAndS
     defaults().setBool(false, kQuery);
     if (answer == 1) {
         // The desktop's panel of user accounts.
-        if (!QProcess::startDetached(QStringLiteral("gnome-control-center"), {QStringLiteral("system"), QStringLiteral("users")}))
+        if (!QProcess::startDetached(QStringLiteral("gnome-control-center"),
+                                     {QStringLiteral("system"), QStringLiteral("users")}))
             QProcess::startDetached(QStringLiteral("systemsettings"), {QStringLiteral("kcm_users")});
     }
 }

@@ -15,44 +15,43 @@
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZRComponentListModel.h"
-#include "QVZREditorViews.h"
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
+#include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
-#include "QVZRSearchFolding.h"
 #include "QVZROrvelleSettingsWindowController.h"
+#include "QVZRSearchFolding.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDir>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QPainter>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDirIterator>
-#include <QListWidget>
-#include <QWidgetAction>
 #include <QFileDialog>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QTimer>
@@ -61,6 +60,7 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <archive.h>
 #include <archive_entry.h>
 #include <sys/stat.h>
@@ -186,8 +186,8 @@ QIcon localizationMarkerIcon()
 class QVZREditCommand : public QUndoCommand
 {
 public:
-    QVZREditCommand(QVZROrvelleWindowController *controller, QString bundlePath, QString designation,
-                    QString keyPath, QVariant oldValue, QVariant newValue)
+    QVZREditCommand(QVZROrvelleWindowController *controller, QString bundlePath, QString designation, QString keyPath,
+                    QVariant oldValue, QVariant newValue)
         : m_controller(controller)
         , m_bundlePath(std::move(bundlePath))
         , m_designation(std::move(designation))
@@ -464,11 +464,10 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         action->setChecked(tag == SearchAll);
         connect(action, &QAction::triggered, this, [this, tag] { setSearchCategory(tag); });
     }
-    QAction *menuAction = m_searchField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")),
-                                                   QLineEdit::LeadingPosition);
-    connect(menuAction, &QAction::triggered, this, [this] {
-        m_searchMenu->popup(m_searchField->mapToGlobal(QPoint(0, m_searchField->height())));
-    });
+    QAction *menuAction
+        = m_searchField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    connect(menuAction, &QAction::triggered, this,
+            [this] { m_searchMenu->popup(m_searchField->mapToGlobal(QPoint(0, m_searchField->height()))); });
     connect(m_searchField, &QLineEdit::textChanged, this, &QVZROrvelleWindowController::setSearchString);
     layout->addWidget(m_searchField);
 
@@ -554,9 +553,8 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     };
     // The language whose texts the localizable fields show.
     m_localizationMenu = new QComboBox;
-    connect(m_localizationMenu, &QComboBox::activated, this, [this](int index) {
-        setSelectedLocalization(m_localizationMenu->itemData(index).toString());
-    });
+    connect(m_localizationMenu, &QComboBox::activated, this,
+            [this](int index) { setSelectedLocalization(m_localizationMenu->itemData(index).toString()); });
     form->addRow(L("Language:"), m_localizationMenu);
     auto *undoFilter = new QVZRFieldUndoFilter(this);
     for (const auto &[key, title] : fields) {
@@ -667,8 +665,9 @@ void QVZROrvelleWindowController::showWindow()
 // ---------------------------------------------------------------------------
 // Loading
 
-QList<QVZRComponentPointer> QVZROrvelleWindowController::loadComponentsFromDisk(
-    const std::function<void(double)> &progress, QThread *owner, const std::function<void(const QVError &)> &onError)
+QList<QVZRComponentPointer>
+QVZROrvelleWindowController::loadComponentsFromDisk(const std::function<void(double)> &progress, QThread *owner,
+                                                    const std::function<void(const QVError &)> &onError)
 {
     QStringList candidates;
     if (const auto main = QVZRMainApplicationBundle()) {
@@ -753,9 +752,8 @@ void QVZROrvelleWindowController::startWatchingActionsFolder()
     m_eventStream = QVFileSystemEventStream::streamForPath(QVZRUserActionsFolderPath());
     m_eventStream->setIncludeFileEvents(true);
     m_eventStream->setLatency(0.2);
-    m_eventStream->setEventHandler([this](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
-        actionsFolderChanged(event);
-    });
+    m_eventStream->setEventHandler(
+        [this](QVFileSystemEventStream &, const QVFileSystemEvent &event) { actionsFolderChanged(event); });
     if (!m_eventStream->start()) {
         qCWarning(lcOrvelle).noquote() << "Cannot follow the changes in" << QVZRUserActionsFolderPath();
         m_eventStream.reset();
@@ -1113,8 +1111,8 @@ void QVZROrvelleWindowController::setSearchCategory(int tag)
     const QList<QAction *> actions = m_searchMenu->actions();
     for (int i = 0; i < actions.size(); ++i)
         actions[i]->setChecked(i == m_searchCategory);
-    static const char *const placeholders[] = {"Search", "Search Author", "Search Bundle Name",
-                                               "Search Bundle Identifier"};
+    static const char *const placeholders[]
+        = {"Search", "Search Author", "Search Bundle Name", "Search Bundle Identifier"};
     m_searchField->setPlaceholderText(L(placeholders[m_searchCategory]));
     updateFilteredComponentsList();
 }
@@ -1295,8 +1293,8 @@ bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, 
     if (!component || !component->isEditable() || m_settingUpSelection)
         return false;
     // The undo record names the stored property, not the field's view of it.
-    const QString recordedKey = keyPath == QLatin1String("displayBundleIdentifier") ? QStringLiteral("bundleIdentifier")
-                                                                                      : keyPath;
+    const QString recordedKey
+        = keyPath == QLatin1String("displayBundleIdentifier") ? QStringLiteral("bundleIdentifier") : keyPath;
     const QString designation
         = isLocalizableKey(keyPath) ? language.value_or(selectedLocalizationDesignation()) : QString();
     const QVariant before = currentValue(component, recordedKey, designation);
@@ -1341,8 +1339,7 @@ void QVZROrvelleWindowController::componentDidChange(const QVZRComponentPointer 
     if (component->isEditable() && !component->saveComponent(&error))
         presentError(error);
     if (record)
-        m_undoStack->push(
-            new QVZREditCommand(this, component->bundlePath(), designation, keyPath, oldValue, newValue));
+        m_undoStack->push(new QVZREditCommand(this, component->bundlePath(), designation, keyPath, oldValue, newValue));
     refreshFields();
 }
 
@@ -1415,10 +1412,9 @@ void QVZROrvelleWindowController::refreshFields()
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit *field = it.value();
         const QSignalBlocker blocker(field);
-        const QString text
-            = currentValue(m_selectedComponent, it.key(), isLocalizableKey(it.key()) ? selectedLocalizationDesignation()
-                                                                                     : QString())
-                  .toString();
+        const QString text = currentValue(m_selectedComponent, it.key(),
+                                          isLocalizableKey(it.key()) ? selectedLocalizationDesignation() : QString())
+                                 .toString();
         if (field->text() != text || !m_selectedComponent)
             field->setText(text); // also clears the field's own undo
         field->setReadOnly(!editable);
@@ -1440,8 +1436,8 @@ QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
 
 void QVZROrvelleWindowController::setSelectedLocalization(const QString &designation)
 {
-    const QString wanted = designation.isEmpty() ? QVZREditableComponentLocalization::baseLanguageDesignation()
-                                                 : designation;
+    const QString wanted
+        = designation.isEmpty() ? QVZREditableComponentLocalization::baseLanguageDesignation() : designation;
     // A language the component does not have falls back to the base.
     if (m_localizationMenu->findData(wanted) < 0)
         updateLocalizationMenu(); // a language added since the component was selected
@@ -1467,11 +1463,12 @@ void QVZROrvelleWindowController::updateLocalizationMenu()
     if (!m_selectedComponent)
         return;
     for (const QVZREditableComponentLocalization *localization : m_selectedComponent->localizations()) {
-        const QString title = localization->isBaseLocalization() ? L("Default Localization")
-                                                                 : localization->languageName();
-        m_localizationMenu->addItem(title, localization->isBaseLocalization()
-                                               ? QVZREditableComponentLocalization::baseLanguageDesignation()
-                                               : localization->languageDesignation());
+        const QString title
+            = localization->isBaseLocalization() ? L("Default Localization") : localization->languageName();
+        m_localizationMenu->addItem(title,
+                                    localization->isBaseLocalization()
+                                        ? QVZREditableComponentLocalization::baseLanguageDesignation()
+                                        : localization->languageDesignation());
     }
 }
 
@@ -1479,8 +1476,8 @@ void QVZROrvelleWindowController::updateLocalizableFields()
 {
     // A translation's empty field shows the base language's text as a hint,
     // and every localizable field shows the translation marker.
-    const QVZREditableComponentLocalization *selected = localizationOf(m_selectedComponent,
-                                                                       selectedLocalizationDesignation());
+    const QVZREditableComponentLocalization *selected
+        = localizationOf(m_selectedComponent, selectedLocalizationDesignation());
     const bool translation = selected && !selected->isBaseLocalization();
     const bool hints = translation && m_selectedComponent->isEditable();
     for (const auto &[key, fileKey] : localizableKeys()) {
@@ -1513,8 +1510,7 @@ void QVZROrvelleWindowController::scheduleFilterUpdate()
 // ---------------------------------------------------------------------------
 // Commands on whole bundles
 
-QVZRComponentPointer QVZROrvelleWindowController::createComponentAsCopyOfComponent(
-    const QVZRComponentPointer &source)
+QVZRComponentPointer QVZROrvelleWindowController::createComponentAsCopyOfComponent(const QVZRComponentPointer &source)
 {
     const QString folder = QVZRUserActionsFolderPath();
     const QString base = source ? source->fileName() + u' ' + L("Copy") : L("New Action");
@@ -1583,17 +1579,17 @@ bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointe
     if (!component || !component->isEditable())
         return false;
     QVAlertRequest request;
-    request.messageText = L("Do you want to move “%@” to the Trash?").replace(QStringLiteral("%@"),
-                                                                              component->bundleName());
+    request.messageText
+        = L("Do you want to move “%@” to the Trash?").replace(QStringLiteral("%@"), component->bundleName());
     request.buttonTitles = {L("Move to Trash"), L("Cancel")};
     if (QVRunModalAlert(request) != 0)
         return false;
     const QString path = component->bundlePath();
     // The question is asked above; the file manager's own one is not needed for one item.
     if (QVFileBrowserServices::sharedInstance().moveToTrash({path}).isEmpty()) {
-        presentError(QVError(QStringLiteral("QVFileErrorDomain"), 513,
-                             L("“%@” could not be moved to the Trash.").replace(QStringLiteral("%@"),
-                                                                                 component->bundleName())));
+        presentError(
+            QVError(QStringLiteral("QVFileErrorDomain"), 513,
+                    L("“%@” could not be moved to the Trash.").replace(QStringLiteral("%@"), component->bundleName())));
         return false;
     }
     if (component == m_selectedComponent)
@@ -1639,7 +1635,8 @@ QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponent
         paths << it.next();
     for (const QString &path : std::as_const(paths)) {
         const QByteArray local = QFile::encodeName(path);
-        struct stat status {
+        struct stat status
+        {
         };
         if (lstat(local.constData(), &status) != 0) {
             ok = false;

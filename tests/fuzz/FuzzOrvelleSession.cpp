@@ -13,8 +13,8 @@ int fuzzOrvelleSession(const uint8_t *data, size_t size)
     static const QStringList numbers = {"selectedViewTabIndex", "scriptViewSectionExpansionStateDefault",
                                         "scriptViewSectionExpansionStateSuggestion",
                                         "scriptViewSectionExpansionStateActionURL", "componentFilterCategory"};
-    static const QStringList strings = {"selectedComponentBundleURL", "componentFilterString",
-                                        "selectedLocalizationName"};
+    static const QStringList strings
+        = {"selectedComponentBundleURL", "componentFilterString", "selectedLocalizationName"};
     for (auto it = session->cbegin(); it != session->cend(); ++it) {
         if (numbers.contains(it.key()))
             QVFuzz::check(it.value().typeId() == QMetaType::LongLong, "a number key holds a number");

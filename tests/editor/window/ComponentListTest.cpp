@@ -63,7 +63,8 @@ TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
 
 TEST_F(ComponentListTest, RecentlyModifiedLengthIsKeptBetweenFiveAndAHundred)
 {
-    const struct {
+    const struct
+    {
         QVariant stored;
         quint64 length;
     } cases[] = {{QVariant(), 5}, {qint64(500), 100}, {qint64(2), 5}, {qint64(20), 20}};
@@ -137,8 +138,10 @@ TEST_F(ComponentListTest, ListsBundlesAsTheWalkFindsThem)
 
 TEST_F(ComponentListTest, SearchFoldsCaseAndDiacritics)
 {
-    addAction(m_folder, QStringLiteral("One"), {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("José Núñez")}}}});
-    addAction(m_folder, QStringLiteral("Two"), {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("Ada")}}}});
+    addAction(m_folder, QStringLiteral("One"),
+              {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("José Núñez")}}}});
+    addAction(m_folder, QStringLiteral("Two"),
+              {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("Ada")}}}});
     auto controller = loadedController();
     controller->setSearchCategory(QVZROrvelleWindowController::SearchAuthor);
     controller->setSearchString(QStringLiteral("jose nun"));
@@ -214,7 +217,8 @@ TEST_F(ComponentListTest, FollowsBundlesChangedOnDisk)
     ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A"}; }));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
     // A changed Info.plist is read again.
-    writeBundle(m_folder, QStringLiteral("A"), minimalActionInfo(QStringLiteral("A"), QStringLiteral("org.example.Changed")));
+    writeBundle(m_folder, QStringLiteral("A"),
+                minimalActionInfo(QStringLiteral("A"), QStringLiteral("org.example.Changed")));
     EXPECT_TRUE(QVTest::waitUntil([&controller] {
         return controller->selectedComponent()->bundleIdentifier() == QStringLiteral("org.example.Changed");
     }));
@@ -223,8 +227,9 @@ TEST_F(ComponentListTest, FollowsBundlesChangedOnDisk)
 
 TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
 {
-    writeBundle(m_folder, QStringLiteral("Template"),
-                minimalActionInfo(QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template")));
+    writeBundle(
+        m_folder, QStringLiteral("Template"),
+        minimalActionInfo(QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template")));
     addAction(m_folder, QStringLiteral("Other"));
     auto controller = loadedController();
     controller->setFilterCategory(QVZROrvelleWindowController::FilterMine);
@@ -240,12 +245,14 @@ TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
     emit field->textEdited(field->text());
     emit field->editingFinished();
     EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
-    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")), QStringLiteral("org.other"));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.other"));
     EXPECT_TRUE(sidebarNames(*controller).isEmpty());
     field->setText(QStringLiteral("com.yourcompany"));
     emit field->editingFinished();
     EXPECT_EQ(m_alerts.requests.size(), 1);
-    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")), QStringLiteral("org.other"));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.other"));
 }
 
 } // namespace

@@ -112,9 +112,11 @@ TEST_F(EditingTest, UndoAfterSwitchingSelectsTheComponentAndItsField)
     EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Beta"));
     EXPECT_EQ(m_controller->selectedTabIndex(), QVZROrvelleWindowController::GeneralTab);
     EXPECT_TRUE(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")).isNull());
-    EXPECT_TRUE(QVTest::waitUntil([this] {
-        return m_controller->window()->focusWidget() == m_controller->fieldForKeyPath(QStringLiteral("author"));
-    }, 5000));
+    EXPECT_TRUE(QVTest::waitUntil(
+        [this] {
+            return m_controller->window()->focusWidget() == m_controller->fieldForKeyPath(QStringLiteral("author"));
+        },
+        5000));
 }
 
 TEST_F(EditingTest, RenamedBundleKeepsItsPlaceInTheRecentList)
@@ -146,7 +148,8 @@ TEST_F(EditingTest, TranslationsAreEditedWithTheBaseAsHint)
     EXPECT_EQ(summary->text(), QString());
     EXPECT_EQ(summary->placeholderText(), QStringLiteral("Base summary"));
     EXPECT_TRUE(summary->property("showsLocalizationIndicator").toBool());
-    EXPECT_FALSE(m_controller->fieldForKeyPath(QStringLiteral("author"))->property("showsLocalizationIndicator").toBool());
+    EXPECT_FALSE(
+        m_controller->fieldForKeyPath(QStringLiteral("author"))->property("showsLocalizationIndicator").toBool());
 
     type(QStringLiteral("summary"), QStringLiteral("Deutsch"));
     type(QStringLiteral("bundleName"), QStringLiteral("Aaaa Deutsch"));

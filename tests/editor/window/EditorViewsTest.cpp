@@ -90,7 +90,8 @@ TEST(EditorViews, SubviewsOfClassComeInPreOrder)
 TEST(EditorViews, GradientAngleIsClampedAndEqualValuesDoNotRedisplay)
 {
     QVGradientBackgroundView view;
-    const struct {
+    const struct
+    {
         double given;
         double stored;
     } cases[] = {{400, 359}, {-10, 0}, {45, 45}, {359, 359}};

@@ -14,10 +14,10 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QMimeDatabase>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QFileInfo>
+#include <QMimeDatabase>
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
@@ -68,9 +68,11 @@ TEST_F(OperationsTest, NewActionTakesTheAuthorAndPrefixFromTheSettings)
     auto controller = loadedController();
     controller->createNewAction();
     ASSERT_TRUE(controller->selectedComponent());
-    EXPECT_EQ(controller->selectedComponent()->bundleIdentifier(), QStringLiteral("org.example.Zinnor.action.NewAction"));
+    EXPECT_EQ(controller->selectedComponent()->bundleIdentifier(),
+              QStringLiteral("org.example.Zinnor.action.NewAction"));
     const QVariantMap info = readPlist(m_folder + QStringLiteral("/New Action.zraction/Contents/Info.plist"));
-    EXPECT_EQ(info.value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")), QStringLiteral("Ada"));
+    EXPECT_EQ(info.value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")),
+              QStringLiteral("Ada"));
 }
 
 TEST_F(OperationsTest, DuplicatesAreNumberedCopies)
@@ -165,15 +167,18 @@ TEST_F(OperationsTest, CopySharesTheArchiveAsAFileURL)
     // A component without a bundle gives error 16 and shares nothing.
     EXPECT_FALSE(controller->shareComponent(nullptr, QVZROrvelleWindowController::ShareService::Copy));
     ASSERT_EQ(m_alerts.requests.size(), 1);
-    EXPECT_EQ(m_alerts.requests[0].messageText,
-              QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess).localizedDescription());
+    EXPECT_EQ(
+        m_alerts.requests[0].messageText,
+        QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess).localizedDescription());
 }
 
 TEST_F(OperationsTest, OpeningAnExecutableDoesNothing)
 {
     const QString bundle = add(QStringLiteral("Tool"));
     const QString tool = bundle + QStringLiteral("/Contents/Scripts/tool");
-    ASSERT_TRUE(QVTest::writeFile(tool, "\x7f" "ELF\x02\x01\x01"));
+    ASSERT_TRUE(QVTest::writeFile(tool,
+                                  "\x7f"
+                                  "ELF\x02\x01\x01"));
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     auto controller = loadedController();
     EXPECT_FALSE(controller->openFileAtPath(tool));
@@ -234,7 +239,8 @@ TEST_F(OperationsTest, SessionRestoresScriptSectionsOnlyWithTheScriptsTab)
 
 TEST_F(OperationsTest, GarbageSessionRestoresNothing)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray data;
     } cases[] = {
@@ -245,10 +251,10 @@ TEST_F(OperationsTest, GarbageSessionRestoresNothing)
     for (const auto &c : cases)
         EXPECT_FALSE(QVZROrvelleWindowController::decodeSession(c.data)) << c.name;
     // Keys of the wrong type are left out.
-    const QByteArray mixed = QVZROrvelleWindowController::encodeSession(
-        {{QStringLiteral("selectedViewTabIndex"), QStringLiteral("1")},
-         {QStringLiteral("componentFilterString"), qint64(4)},
-         {QStringLiteral("componentFilterCategory"), qint64(1)}});
+    const QByteArray mixed
+        = QVZROrvelleWindowController::encodeSession({{QStringLiteral("selectedViewTabIndex"), QStringLiteral("1")},
+                                                      {QStringLiteral("componentFilterString"), qint64(4)},
+                                                      {QStringLiteral("componentFilterCategory"), qint64(1)}});
     const auto decoded = QVZROrvelleWindowController::decodeSession(mixed);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->keys(), QStringList{QStringLiteral("componentFilterCategory")});
@@ -277,7 +283,8 @@ protected:
         for (qint64 code : {19, 20, 21}) {
             if (text == QVZRComponentEditorError::errorWithCode(code).localizedDescription()
                 && m_alerts.requests.last().informativeText
-                    == QVZRComponentEditorError::localizedRecoverySuggestion(QVZRComponentEditorError::errorWithCode(code)))
+                    == QVZRComponentEditorError::localizedRecoverySuggestion(
+                        QVZRComponentEditorError::errorWithCode(code)))
                 return code;
         }
         return -1;

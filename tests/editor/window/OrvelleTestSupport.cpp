@@ -53,13 +53,16 @@ QString makeResourceTree(bool withZinnor)
     const QString resources = tree + QStringLiteral("/share/zinnor");
     EXPECT_TRUE(QDir().mkpath(resources + QStringLiteral("/Actions")));
     EXPECT_TRUE(QDir().mkpath(tree + QStringLiteral("/bin")));
-    EXPECT_TRUE(QFile::link(QVTest::resourceFolder() + QStringLiteral("/Orvelle"), resources + QStringLiteral("/Orvelle")));
+    EXPECT_TRUE(
+        QFile::link(QVTest::resourceFolder() + QStringLiteral("/Orvelle"), resources + QStringLiteral("/Orvelle")));
     if (withZinnor) {
         EXPECT_TRUE(QFile::copy(QVTest::resourceFolder() + QStringLiteral("/Info.plist"),
                                 resources + QStringLiteral("/Info.plist")));
     }
     const QString script = tree + QStringLiteral("/bin/zinnor");
-    EXPECT_TRUE(QVTest::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../zinnor-arguments\"\n"));
+    EXPECT_TRUE(QVTest::writeFile(
+        script,
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/../zinnor-arguments\"\n"));
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
     QVBundle::setMainBundle(QVBundle::bundleWithPath(resources, true));
     QVZRResetOrvelleLocationsForTesting();

@@ -18,8 +18,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace OrvelleTest;
@@ -57,7 +57,8 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        m_daemon.start(daemon,
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         QByteArray output;
         if (!QVTest::waitForOutput(m_daemon, output, "\n"))
             return;
@@ -80,8 +81,7 @@ public:
 
     // Runs the work with a client connection on a thread of its own while
     // this one serves.
-    template<typename Work>
-    auto ask(Work work)
+    template<typename Work> auto ask(Work work)
     {
         decltype(work(QDBusConnection(QString()))) result{};
         std::atomic<bool> done = false;
@@ -112,16 +112,19 @@ TEST(OrvelleSettings, AuthorComesFromTheAccountService)
     resetDefaults();
     QVZROrvelleUserDefaults().setBool(true, QStringLiteral("queryPersonalInformationFromContacts"));
     QVZROrvelleUserDefaults().setString(QStringLiteral("@ada"), QStringLiteral("personalInformationTwitter"));
-    EXPECT_TRUE(bus.ask([](const QDBusConnection &client) { return QVZRUpdatePersonalInformationFromContacts(client); }));
+    EXPECT_TRUE(
+        bus.ask([](const QDBusConnection &client) { return QVZRUpdatePersonalInformationFromContacts(client); }));
     EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationAuthor")),
               QStringLiteral("Ada Lovelace"));
     // The account has no handle: the one typed stays.
-    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")), QStringLiteral("@ada"));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")),
+              QStringLiteral("@ada"));
 }
 
 TEST(OrvelleSettings, PrefixIsTrimmedAndTheTemplateRefused)
 {
-    const struct {
+    const struct
+    {
         QString typed;
         QString stored; // null: refused with 8
     } cases[] = {
@@ -147,7 +150,8 @@ TEST(OrvelleSettings, PrefixIsTrimmedAndTheTemplateRefused)
 
 TEST(OrvelleSettings, HandleGetsOneLeadingAtSign)
 {
-    const struct {
+    const struct
+    {
         QString typed;
         QString stored; // null: refused with 12
     } cases[] = {
@@ -180,7 +184,8 @@ TEST(OrvelleSettings, TabChangeIsRefusedWhileThePrefixIsInvalid)
     EXPECT_EQ(settings.selectedTab(), 0);
     settings.myBundleIdentifierTextField()->setText(QStringLiteral(" org.example. "));
     emit settings.myBundleIdentifierTextField()->editingFinished();
-    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")), QStringLiteral("org.example"));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.example"));
     EXPECT_TRUE(settings.switchTab(1));
     EXPECT_EQ(settings.selectedTab(), 1);
     EXPECT_EQ(settings.window()->height(), 226 + 75);
@@ -190,9 +195,11 @@ TEST(OrvelleSettings, TabChangeIsRefusedWhileThePrefixIsInvalid)
     settings.twitterHandleTextField()->setText(QStringLiteral("a@b"));
     emit settings.twitterHandleTextField()->editingFinished();
     ASSERT_EQ(alerts.requests.size(), 1);
-    EXPECT_EQ(alerts.requests[0].messageText,
-              QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorInvalidTwitterHandle).localizedDescription());
-    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")), QStringLiteral("@ada"));
+    EXPECT_EQ(
+        alerts.requests[0].messageText,
+        QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorInvalidTwitterHandle).localizedDescription());
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationTwitter")),
+              QStringLiteral("@ada"));
     // The refused text keeps the window open until it is corrected.
     EXPECT_FALSE(settings.window()->close());
     EXPECT_TRUE(QVZROrvelleSettingsWindowController::hasSharedInstance());
@@ -220,7 +227,8 @@ TEST(OrvelleSettings, AuthorIsReadOnlyWhenAsked)
     resetDefaults();
     QVZROrvelleUserDefaults().setString(QStringLiteral("typed"), QStringLiteral("personalInformationAuthor"));
     EXPECT_TRUE(QVZRUpdatePersonalInformationFromContacts());
-    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationAuthor")), QStringLiteral("typed"));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("personalInformationAuthor")),
+              QStringLiteral("typed"));
     // The test's account always has an entry in the password database.
     const std::optional<QString> local = QVZRPasswordDatabaseRealName();
     ASSERT_TRUE(local);

@@ -47,8 +47,10 @@ protected:
         writeBundle(m_resources + QStringLiteral("/Actions"), QStringLiteral("Built In"),
                     minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
         m_actions = home + QStringLiteral("/.local/share/Zinnor/Actions");
-        writeBundle(m_actions, QStringLiteral("Alpha"), minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_beta = writeBundle(m_actions, QStringLiteral("Beta"), minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        writeBundle(m_actions, QStringLiteral("Alpha"),
+                    minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_beta = writeBundle(m_actions, QStringLiteral("Beta"),
+                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
         const QString runtime = home + QStringLiteral("/run");
         ASSERT_TRUE(QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -65,8 +67,9 @@ protected:
 
     QString selectedInSession() const
     {
-        const QVariantMap session = QVPropertyList::fromData(
-            storedDefaults().value(QStringLiteral("sessionsRestoration")).toByteArray()).toMap();
+        const QVariantMap session
+            = QVPropertyList::fromData(storedDefaults().value(QStringLiteral("sessionsRestoration")).toByteArray())
+                  .toMap();
         return QUrl(session.value(QStringLiteral("selectedComponentBundleURL")).toString()).toLocalFile();
     }
 
@@ -124,7 +127,8 @@ protected:
         resetDefaults();
         m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
                               minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        writeBundle(m_folder, QStringLiteral("beta"), minimalActionInfo(QStringLiteral("beta"), QStringLiteral("org.example.beta")));
+        writeBundle(m_folder, QStringLiteral("beta"),
+                    minimalActionInfo(QStringLiteral("beta"), QStringLiteral("org.example.beta")));
         writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
                     minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
     }
@@ -166,13 +170,17 @@ TEST_F(EditorWindowX11Test, RenameInTheSidebarIsSavedAndUndoneByKey)
     QTest::keyClick(editor, Qt::Key_Return);
     const QString zulu = m_folder + QStringLiteral("/Zulu.zraction");
     ASSERT_TRUE(QVTest::waitUntil([&] {
-        return readPlist(zulu + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleName")) == QStringLiteral("Zulu");
+        return readPlist(zulu + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleName"))
+            == QStringLiteral("Zulu");
     }));
-    EXPECT_TRUE(QVTest::waitUntil([&] { return sidebarNames(*controller) == QStringList{"beta", "Built In", "Zulu"}; }));
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        return sidebarNames(*controller) == QStringList{"beta", "Built In", "Zulu"};
+    }));
 
     QTest::keyClick(sidebar, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(QVTest::waitUntil([&] {
-        return readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleName")) == QStringLiteral("Alpha");
+        return readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleName"))
+            == QStringLiteral("Alpha");
     }));
     EXPECT_FALSE(QFileInfo::exists(zulu));
     window->close();
