@@ -7,6 +7,7 @@
 #include "QVZROrvelleAboutWindowController.h"
 #include "QVZROrvelleAppDelegate.h"
 #include "QVZROrvelleLocations.h"
+#include "QVZROrvelleSettingsWindowController.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
@@ -204,6 +205,29 @@ TEST_F(EditorWindowX11Test, LeavingTheApplicationKeepsARenameInProgress)
     editor->setText(QStringLiteral("Kept"));
     controller->commitSidebarEditing();
     EXPECT_TRUE(QVTest::waitUntil([&] { return QFileInfo(m_folder + QStringLiteral("/Kept.zraction")).isDir(); }));
+    window->close();
+}
+
+TEST_F(EditorWindowX11Test, SettingsKeepTheirTabWhileThePrefixIsRefused)
+{
+    QVZROrvelleSettingsWindowController &settings = QVZROrvelleSettingsWindowController::sharedInstance();
+    settings.showWindow();
+    QWidget *window = settings.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QLineEdit *prefix = settings.myBundleIdentifierTextField();
+    prefix->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([prefix] { return prefix->hasFocus(); }));
+    QTest::keyClicks(prefix, QStringLiteral("com.yourcompanyx"));
+    EXPECT_FALSE(settings.switchTab(1));
+    EXPECT_EQ(settings.selectedTab(), 0);
+    prefix->setFocus();
+    prefix->selectAll();
+    QTest::keyClicks(prefix, QStringLiteral(" .org.example. "));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.example"));
+    EXPECT_TRUE(settings.switchTab(1));
+    EXPECT_EQ(settings.selectedTab(), 1);
     window->close();
 }
 
