@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -53,6 +55,13 @@ void addApplicationMenu(QVZROrvelleAppDelegate &delegate)
     QAction *settings = menu->addAction(L("Settings…"));
     settings->setShortcuts({QKeySequence(Qt::META | Qt::Key_Comma), QKeySequence::Preferences});
     QObject::connect(settings, &QAction::triggered, &delegate, &QVZROrvelleAppDelegate::showSettings);
+    if (!QVZRMainApplicationBundle()) {
+        // Without Zinnor the actions made here run nowhere.
+        QAction *getZinnor = menu->addAction(L("Get Zinnor…"));
+        QObject::connect(getZinnor, &QAction::triggered, &delegate, [] {
+            QDesktopServices::openUrl(QUrl(QStringLiteral("https://zinnor.org/download/")));
+        });
+    }
     QAction *help = menu->addAction(L("Online Documentation"));
     QObject::connect(help, &QAction::triggered, &delegate, &QVZROrvelleAppDelegate::openOnlineDocumentation);
     menu->addSeparator();
