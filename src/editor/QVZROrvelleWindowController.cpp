@@ -1399,6 +1399,7 @@ void QVZROrvelleWindowController::commitField(QLineEdit *field)
     if (m_settingUpSelection || !m_selectedComponent)
         return;
     const QString key = field->property("keyPath").toString();
+    field->setModified(false); // committed: what is stored may show again
     const QVariant shown
         = currentValue(m_selectedComponent, key, isLocalizableKey(key) ? selectedLocalizationDesignation() : QString());
     if (field->text() == shown.toString())
@@ -1415,7 +1416,10 @@ void QVZROrvelleWindowController::refreshFields()
         const QString text = currentValue(m_selectedComponent, it.key(),
                                           isLocalizableKey(it.key()) ? selectedLocalizationDesignation() : QString())
                                  .toString();
-        if (field->text() != text || !m_selectedComponent)
+        // A field being typed in keeps its text (a reload from disk while
+        // the user types must not take it away).
+        const bool typing = field->hasFocus() && field->isModified();
+        if (!typing && (field->text() != text || !m_selectedComponent))
             field->setText(text); // also clears the field's own undo
         field->setReadOnly(!editable);
         field->setEnabled(bool(m_selectedComponent));

@@ -174,6 +174,20 @@ TEST_F(EditingTest, TranslationsAreEditedWithTheBaseAsHint)
     EXPECT_TRUE(reread()->localizationWithDesignation(QStringLiteral("de"))->summary().isEmpty());
 }
 
+TEST_F(EditingTest, ReloadFromDiskKeepsTextBeingTyped)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->window()->show();
+    QLineEdit *author = m_controller->fieldForKeyPath(QStringLiteral("author"));
+    author->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([author] { return author->hasFocus(); }, 5000));
+    author->insert(QStringLiteral("Half typ"));
+    m_controller->updateComponentWithBundlePath(m_alpha);
+    EXPECT_EQ(author->text(), QStringLiteral("Half typ"));
+    // Other fields show what the bundle holds.
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
+}
+
 TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)
 {
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
