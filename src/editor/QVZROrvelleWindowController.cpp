@@ -832,7 +832,15 @@ void QVZROrvelleWindowController::changeToNoContentAvailableMode()
     m_contentStack->setCurrentWidget(m_noContentView);
     // Fixed in size while there is nothing to edit.
     const QSize size = m_noContentView->layout()->itemAt(0)->widget()->size();
-    m_window->setFixedSize(size.expandedTo(m_noContentView->minimumSizeHint()));
+    resizeWindowKeepingCentre(size.expandedTo(m_noContentView->minimumSizeHint()));
+    m_window->setFixedSize(m_window->size());
+}
+
+void QVZROrvelleWindowController::resizeWindowKeepingCentre(const QSize &size)
+{
+    const QRect frame = m_window->geometry();
+    m_window->setGeometry(frame.x() + (frame.width() - size.width()) / 2,
+                          frame.y() + (frame.height() - size.height()) / 2, size.width(), size.height());
 }
 
 void QVZROrvelleWindowController::changeToContentAvailableMode()
@@ -843,7 +851,7 @@ void QVZROrvelleWindowController::changeToContentAvailableMode()
         m_contentStack->setCurrentWidget(m_contentView);
         m_window->setMinimumSize(0, 0);
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_window->resize(size);
+        resizeWindowKeepingCentre(size);
         m_rememberedSize.reset();
     }
     if (defaults().objectForKey(kLastRunDate).isNull())

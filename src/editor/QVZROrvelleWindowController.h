@@ -204,6 +204,8 @@ private:
     void installLoadedList(QList<QVZRComponentPointer> list);
     void changeToNoContentAvailableMode();
     void changeToContentAvailableMode();
+    // A new size around the same centre.
+    void resizeWindowKeepingCentre(const QSize &size);
     void setupViewsForFirstRun();
     void sidebarSelectionDidChange();
     void refreshFields();

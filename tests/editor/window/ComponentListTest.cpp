@@ -54,10 +54,15 @@ TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_TRUE(QVZROrvelleUserDefaults().objectForKey(QStringLiteral("lastRunDate")).isNull());
 
-    // The first new action brings the content view back, resizable again.
+    const QPoint centre = window->geometry().center();
+
+    // The first new action brings the content view back, resizable again,
+    // around the same centre.
     controller->createNewAction();
     EXPECT_TRUE(controller->isContentAvailable());
     EXPECT_NE(window->minimumSize(), window->maximumSize());
+    EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2);
+    EXPECT_GT(window->width(), 480);
     EXPECT_EQ(controller->componentsList().size(), 1);
 }
 
