@@ -1024,6 +1024,12 @@ void QVZROrvelleWindowController::sidebarSelectionDidChange()
     m_localization.clear();
     setSelectedLocalization(designation);
     refreshFields();
+    // A section of a script the new action does not use folds away.
+    const auto *action = qobject_cast<const QVZREditableAction *>(component.get());
+    if (isScriptSectionExpanded(SuggestionsScriptSection) && !(action && action->isSuggestionsScriptEnabled()))
+        setScriptSectionExpanded(SuggestionsScriptSection, false);
+    if (isScriptSectionExpanded(ActionURLScriptSection) && !(action && action->isActionURLScriptEnabled()))
+        setScriptSectionExpanded(ActionURLScriptSection, false);
     m_settingUpSelection = false;
     invalidateSessionState();
     emit selectionChanged();

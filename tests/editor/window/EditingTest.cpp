@@ -188,6 +188,19 @@ TEST_F(EditingTest, ReloadFromDiskKeepsTextBeingTyped)
     EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
 }
 
+TEST_F(EditingTest, SectionsOfUnusedScriptsFoldOnSelection)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, true);
+    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection, true);
+    // Beta has only a default script.
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    EXPECT_TRUE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+    EXPECT_FALSE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+    EXPECT_FALSE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection));
+}
+
 TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)
 {
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
