@@ -20,6 +20,9 @@ QString resourceFolder();
 // The built launcher (bin/zinnor).
 QString zinnorProgram();
 
+// The action editor (bin/orvelle).
+QString orvelleProgram();
+
 // The URL-scheme tool (bin/pindrel).
 QString pindrelProgram();
 // The text field that the paste and copy tests type into

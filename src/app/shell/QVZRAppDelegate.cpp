@@ -575,9 +575,10 @@ void QVZRAppDelegate::showWelcomeWindow()
 
 void QVZRAppDelegate::showOrvelle()
 {
+    // The editor beside this program; a running one comes forward.
     const QString path = QVZROrvellePath();
     if (!path.isEmpty())
-        QVWorkspace::sharedWorkspace().openFile(path);
+        QVWorkspace::sharedWorkspace().launchApplication(path, false);
 }
 
 void QVZRAppDelegate::showConfigurationWindow()

@@ -1,9 +1,9 @@
-// One running Zinnor per user and display. The first start listens on a
+// One running Zinnor (or Orvelle) per user and display. The first start listens on a
 // local socket; a later start hands its files and URLs (or "reopen") to it
 // in one QVZRHandOffMessage and exits with the answer.
 //
 // The socket lies in a folder only the user may enter (0700):
-// "$XDG_RUNTIME_DIR/zinnor/", else "zinnor-instance" in the cache folder. Its
+// "$XDG_RUNTIME_DIR/<program>/", else "<program>-instance" in the cache folder. Its
 // name carries the display, so that each display has its own instance; the
 // socket itself is 0600, and a connection from another user is closed
 // unread. A lock file beside it serialises starts, so that two starts at once
@@ -43,8 +43,9 @@ public:
     // How long the running one waits for a message after a connection.
     static constexpr int messageTimeoutMs = 5'000;
 
-    // The socket's folder (created 0700 when missing) and its name.
-    static QString defaultFolder();
+    // The socket's folder (created 0700 when missing) of a program ("zinnor",
+    // "orvelle") and the socket's name.
+    static QString defaultFolder(const QString &program = QStringLiteral("zinnor"));
     static QString defaultName();
 
     explicit QVZRSingleInstance(QString folder = defaultFolder(), QString name = defaultName(),

@@ -2,7 +2,7 @@
 
 #include "QVBundle.h"
 #include "QVFileSystemNames.h"
-#include "QVZRAppLogging.h"
+#include "QVSystemLogging.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -44,17 +44,17 @@ QByteArray answerByte(bool answer)
 
 } // namespace
 
-QString QVZRSingleInstance::defaultFolder()
+QString QVZRSingleInstance::defaultFolder(const QString &program)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(QStringLiteral("zinnor"));
+        return QDir(runtime).filePath(program);
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
         cache = QDir::home().filePath(QStringLiteral(".cache"));
     const QString identifier = QVBundle::mainBundle()->bundleIdentifier();
     return QDir(cache).filePath((identifier.isEmpty() ? QStringLiteral("org.zinnor.Zinnor") : identifier)
-                                + QStringLiteral("/zinnor-instance"));
+                                + u'/' + program + QStringLiteral("-instance"));
 }
 
 QString QVZRSingleInstance::defaultName()
@@ -100,7 +100,7 @@ bool QVZRSingleInstance::prepareFolder() const
     {
     };
     if (lstat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) {
-        qCWarning(lcApp).noquote() << "The instance folder is not the user's own:" << m_folder;
+        qCWarning(lcSystem).noquote() << "The instance folder is not the user's own:" << m_folder;
         return false;
     }
     if ((status.st_mode & 0777) != 0700 && chmod(path.constData(), 0700) != 0)
@@ -114,7 +114,7 @@ QVZRSingleInstance::Role QVZRSingleInstance::start(const QVZRHandOffMessage &mes
         return Role::Failed;
     QLockFile lock(socketPath() + QStringLiteral(".lock"));
     if (!lock.tryLock(lockTimeoutMs)) {
-        qCWarning(lcApp) << "The instance lock is held by another start";
+        qCWarning(lcSystem) << "The instance lock is held by another start";
         return Role::NoAnswer;
     }
 
@@ -123,7 +123,7 @@ QVZRSingleInstance::Role QVZRSingleInstance::start(const QVZRHandOffMessage &mes
     if (socket.waitForConnected(connectTimeoutMs)) {
         const QByteArray data = message.encode();
         if (data.isEmpty()) {
-            qCWarning(lcApp) << "The files and URLs of this start are too many to hand to the running instance";
+            qCWarning(lcSystem) << "The files and URLs of this start are too many to hand to the running instance";
             return Role::TooLarge;
         }
         // One deadline for sending and for the answer together.
@@ -151,10 +151,10 @@ QVZRSingleInstance::Role QVZRSingleInstance::start(const QVZRHandOffMessage &mes
         // Still connecting when the time ran out: an instance is there but
         // busy; its socket stays.
         if (socket.state() == QLocalSocket::ConnectingState) {
-            qCWarning(lcApp) << "The running instance did not accept the connection in time";
+            qCWarning(lcSystem) << "The running instance did not accept the connection in time";
             return Role::NoAnswer;
         }
-        qCWarning(lcApp).noquote() << "Cannot reach the running instance:" << socket.errorString();
+        qCWarning(lcSystem).noquote() << "Cannot reach the running instance:" << socket.errorString();
         return Role::Failed;
     }
 }
@@ -164,7 +164,7 @@ bool QVZRSingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socketPath())) {
-        qCWarning(lcApp).noquote() << "Cannot listen for further starts:" << m_server->errorString();
+        qCWarning(lcSystem).noquote() << "Cannot listen for further starts:" << m_server->errorString();
         return false;
     }
     chmod(QVEncodeFileName(socketPath()).constData(), 0600);
@@ -176,7 +176,7 @@ void QVZRSingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         if (!isOwnPeer(*socket)) {
-            qCWarning(lcApp) << "A start of another user was refused";
+            qCWarning(lcSystem) << "A start of another user was refused";
             socket->abort();
             socket->deleteLater();
             continue;
@@ -184,7 +184,7 @@ void QVZRSingleInstance::acceptConnections()
         auto *timeout = new QTimer(socket);
         timeout->setSingleShot(true);
         connect(timeout, &QTimer::timeout, socket, [socket] {
-            qCWarning(lcApp) << "A start sent no complete message";
+            qCWarning(lcSystem) << "A start sent no complete message";
             socket->abort();
             socket->deleteLater();
         });
@@ -202,7 +202,7 @@ void QVZRSingleInstance::readMessage(QLocalSocket *socket)
     const QByteArray header = socket->peek(4);
     const quint32 length = qFromBigEndian<quint32>(header.constData());
     auto refuse = [socket](const QString &why) {
-        qCWarning(lcApp).noquote() << "A start's message was refused:" << why;
+        qCWarning(lcSystem).noquote() << "A start's message was refused:" << why;
         socket->setProperty("answered", true);
         socket->write(answerByte(false));
         socket->flush();

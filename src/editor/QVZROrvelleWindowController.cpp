@@ -1,0 +1,1975 @@
+#include "QVZROrvelleWindowController.h"
+
+#include "QVBundle.h"
+#include "QVCacheManager.h"
+#include "QVDesktopApplications.h"
+#include "QVDesktopEntry.h"
+#include "QVFileBrowserServices.h"
+#include "QVFileEnumerator.h"
+#include "QVFileSystemEvent.h"
+#include "QVFileSystemEventStream.h"
+#include "QVModalAlert.h"
+#include "QVPropertyList.h"
+#include "QVUserDefaults.h"
+#include "QVWorkspace.h"
+#include "QVZRComponentEditorError.h"
+#include "QVZRComponentEditorFileItem.h"
+#include "QVZRComponentListModel.h"
+#include "QVZREditableAction.h"
+#include "QVZREditableComponentLocalization.h"
+#include "QVZREditorViews.h"
+#include "QVZROrvelleLocations.h"
+#include "QVZROrvelleSettingsWindowController.h"
+#include "QVZRSearchFolding.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
+
+namespace {
+
+QString L(const char *key)
+{
+    return QVZROrvelleLocalizedString(QString::fromUtf8(key));
+}
+
+QVUserDefaults &defaults()
+{
+    return QVZROrvelleUserDefaults();
+}
+
+const QString kRMCMaximumCount = QStringLiteral("RMCMaximumCount");
+const QString kRecentlyModified = QStringLiteral("recentlyModifiedComponents");
+const QString kMyBundleIdentifier = QStringLiteral("myBundleIdentifier");
+const QString kLastRunDate = QStringLiteral("lastRunDate");
+const QString kSessions = QStringLiteral("sessionsRestoration");
+
+// The session's keys and the type each must have.
+const QString kTabIndex = QStringLiteral("selectedViewTabIndex");
+const QString kSectionDefault = QStringLiteral("scriptViewSectionExpansionStateDefault");
+const QString kSectionSuggestion = QStringLiteral("scriptViewSectionExpansionStateSuggestion");
+const QString kSectionActionURL = QStringLiteral("scriptViewSectionExpansionStateActionURL");
+const QString kFilterCategory = QStringLiteral("componentFilterCategory");
+const QString kShowsNonEditable = QStringLiteral("showsNonEditableComponents");
+const QString kSelectedURL = QStringLiteral("selectedComponentBundleURL");
+const QString kFilterString = QStringLiteral("componentFilterString");
+const QString kLocalizationName = QStringLiteral("selectedLocalizationName");
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The values of a searchable key path: one, or one per localization for the
+// "localizations." paths.
+QStringList searchValues(const QVZREditableComponent &component, const QString &keyPath)
+{
+    if (!keyPath.startsWith(QLatin1String("localizations."))) {
+        const QVariant value = component.valueForKeyPath(keyPath);
+        return value.isNull() ? QStringList() : QStringList{value.toString()};
+    }
+    const QString key = keyPath.mid(14);
+    QStringList values;
+    for (const QVZREditableComponentLocalization *localization : component.localizations()) {
+        if (key == QLatin1String("languageName"))
+            values << localization->languageName();
+        else if (key == QLatin1String("languageDesignation"))
+            values << localization->languageDesignation();
+        else if (key == QLatin1String("bundleName"))
+            values << localization->bundleName();
+        else if (key == QLatin1String("summary"))
+            values << localization->summary();
+        else if (key == QLatin1String("argumentDescription"))
+            values << localization->argumentDescription();
+        else if (key == QLatin1String("resultDescription"))
+            values << localization->resultDescription();
+        else if (key == QLatin1String("requirementsDescription"))
+            values << localization->requirementsDescription();
+    }
+    return values;
+}
+
+// The texts a localization holds, by property, with their keys in the files.
+const QList<std::pair<QString, QString>> &localizableKeys()
+{
+    static const QList<std::pair<QString, QString>> keys = {
+        {QStringLiteral("bundleName"), QStringLiteral("CFBundleName")},
+        {QStringLiteral("textInputTitle"), QStringLiteral("ZRTextInputTitle")},
+        {QStringLiteral("requirementsDescription"), QStringLiteral("ZRRequirements")},
+        {QStringLiteral("argumentDescription"), QStringLiteral("ZRArgument")},
+        {QStringLiteral("resultDescription"), QStringLiteral("ZRResult")},
+        {QStringLiteral("summary"), QStringLiteral("ZRSummary")},
+        {QStringLiteral("humanReadableCopyright"), QStringLiteral("NSHumanReadableCopyright")},
+    };
+    return keys;
+}
+
+QString fileKeyOfLocalizableKey(const QString &key)
+{
+    for (const auto &[property, fileKey] : localizableKeys()) {
+        if (property == key)
+            return fileKey;
+    }
+    return QString();
+}
+
+bool isLocalizableKey(const QString &key)
+{
+    return !fileKeyOfLocalizableKey(key).isEmpty();
+}
+
+QIcon localizationMarkerIcon()
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(52, 144, 250));
+    painter.drawEllipse(QRectF(2, 2, 8, 8));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// One recorded change: the values before and after, applied again by undo and redo.
+class QVZREditCommand : public QUndoCommand
+{
+public:
+    QVZREditCommand(QVZROrvelleWindowController *controller, QString bundlePath, QString designation, QString keyPath,
+                    QVariant oldValue, QVariant newValue)
+        : m_controller(controller)
+        , m_bundlePath(std::move(bundlePath))
+        , m_designation(std::move(designation))
+        , m_keyPath(std::move(keyPath))
+        , m_old(std::move(oldValue))
+        , m_new(std::move(newValue))
+    { }
+
+    void undo() override { apply(m_old); }
+    void redo() override
+    {
+        if (m_first) {
+            m_first = false; // the change is already made
+            return;
+        }
+        apply(m_new);
+    }
+
+private:
+    void apply(const QVariant &value)
+    {
+        if (!m_controller)
+            return;
+        m_controller->updateComponent(m_bundlePath, m_designation, {{m_keyPath, value}});
+        // A changed name may have moved the bundle.
+        if (const auto component = m_controller->selectedComponent())
+            m_bundlePath = component->bundlePath();
+    }
+
+    QPointer<QVZROrvelleWindowController> m_controller;
+    QString m_bundlePath;
+    QString m_designation;
+    QString m_keyPath;
+    QVariant m_old;
+    QVariant m_new;
+    bool m_first = true;
+};
+
+// Keeps a committed field's own undo out of the way of the window's: once
+// the field has nothing of its own to undo, the undo keys reach the window.
+class QVZRFieldUndoFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!field)
+            return false;
+        if ((key->matches(QKeySequence::Undo) && !field->isUndoAvailable())
+            || (key->matches(QKeySequence::Redo) && !field->isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and the window
+
+QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
+    : QObject(parent)
+{
+    defaults().observe(kMyBundleIdentifier, this, [this] {
+        if (m_filterPrefixField && !m_filterPrefixField->hasFocus())
+            m_filterPrefixField->setText(defaults().stringForKey(kMyBundleIdentifier));
+        updateFilteredComponentsList();
+        refreshFields(); // the identifier's placeholder follows the prefix
+    });
+    defaults().observe(kRMCMaximumCount, this, [this] {
+        // The stored length as it is: the list itself ignores a length of 0.
+        const qint64 count = defaults().integerForKey(kRMCMaximumCount);
+        m_lruList.setListLength(quint64(std::max<qint64>(count, 0)));
+        updateFilteredComponentsList();
+    });
+
+    const QVariant stored = defaults().objectForKey(kRMCMaximumCount);
+    const qint64 length = stored.isNull() ? 5 : std::clamp<qint64>(defaults().integerForKey(kRMCMaximumCount), 5, 100);
+    QStringList paths = defaults().stringArrayForKey(kRecentlyModified);
+    m_lruList = QVZRLRUComponentList(quint64(length), paths);
+
+    m_undoStack = new QUndoStack(this);
+    buildWindow();
+
+    m_progress->setValue(0);
+    m_loadingDetails->setText(L("Loading Actions…"));
+    m_contentStack->setCurrentWidget(m_loadingView);
+
+    // The walk runs on a pool thread; each progress report waits until the
+    // main thread has shown it, and the result is handed over at the end.
+    QPointer<QVZROrvelleWindowController> self(this);
+    QThread *mainThread = thread();
+    QThreadPool::globalInstance()->start([self, mainThread] {
+        const auto onMain = [](const std::function<void()> &block) {
+            QMetaObject::invokeMethod(qApp, block, Qt::BlockingQueuedConnection);
+        };
+        QList<QVZRComponentPointer> list = loadComponentsFromDisk(
+            [&](double value) {
+                onMain([&] {
+                    if (!self)
+                        return;
+                    self->m_reportedProgress.append(value);
+                    self->m_progress->setValue(int(value * 1000));
+                });
+            },
+            mainThread,
+            [&](const QVError &error) {
+                onMain([&] {
+                    if (self)
+                        self->presentError(error);
+                });
+            });
+        QMetaObject::invokeMethod(qApp, [self, list = std::move(list)]() mutable {
+            if (self)
+                self->installLoadedList(std::move(list));
+        });
+    });
+}
+
+QVZROrvelleWindowController::~QVZROrvelleWindowController()
+{
+    if (m_eventStream)
+        m_eventStream->stop();
+    if (m_window) {
+        m_window->setDelegate(nullptr);
+        delete m_window.data();
+    }
+}
+
+void QVZROrvelleWindowController::buildWindow()
+{
+    m_window = new QVZRComponentEditorWindow;
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->setDelegate(this);
+    m_window->setWindowTitle(QStringLiteral("Orvelle"));
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_window->setPalette(palette);
+
+    m_contentStack = new QStackedWidget;
+
+    m_loadingView = new QWidget;
+    {
+        auto *layout = new QVBoxLayout(m_loadingView);
+        layout->addStretch();
+        m_loadingDetails = new QLabel;
+        m_loadingDetails->setAlignment(Qt::AlignCenter);
+        m_progress = new QProgressBar;
+        m_progress->setRange(0, 1000);
+        m_progress->setTextVisible(false);
+        layout->addWidget(m_loadingDetails);
+        layout->addWidget(m_progress);
+        layout->addStretch();
+    }
+
+    m_noContentView = new QWidget;
+    {
+        auto *layout = new QVBoxLayout(m_noContentView);
+        auto *inner = new QWidget;
+        inner->setFixedSize(480, 300);
+        auto *innerLayout = new QVBoxLayout(inner);
+        auto *title = new QLabel(L("No Actions"));
+        QFont font = title->font();
+        font.setPointSizeF(font.pointSizeF() * 1.6);
+        title->setFont(font);
+        title->setAlignment(Qt::AlignCenter);
+        auto *text = new QLabel(L("Create your first action to extend Zinnor."));
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        auto *button = new QPushButton(L("New Action"));
+        connect(button, &QPushButton::clicked, this, &QVZROrvelleWindowController::createNewAction);
+        innerLayout->addStretch();
+        innerLayout->addWidget(title);
+        innerLayout->addWidget(text);
+        innerLayout->addWidget(button, 0, Qt::AlignCenter);
+        innerLayout->addStretch();
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(inner);
+    }
+
+    m_contentView = new QSplitter;
+    auto *splitter = static_cast<QSplitter *>(m_contentView);
+    splitter->addWidget(buildSidebar());
+    splitter->addWidget(buildDetailArea());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 560});
+
+    m_contentStack->addWidget(m_loadingView);
+    m_contentStack->addWidget(m_noContentView);
+    m_contentStack->addWidget(m_contentView);
+    m_window->setCentralWidget(m_contentStack);
+    m_window->resize(820, 560);
+
+    configureMenus();
+    updateFilterButtonTitle();
+    updateToggleButton();
+}
+
+QWidget *QVZROrvelleWindowController::buildSidebar()
+{
+    auto *sidebar = new QWidget;
+    auto *layout = new QVBoxLayout(sidebar);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    m_filterButton = new QToolButton;
+    m_filterButton->setPopupMode(QToolButton::InstantPopup);
+    m_filterButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_filterMenu = new QMenu(m_filterButton);
+    const QList<std::pair<int, QString>> categories = {{FilterAll, L("All Actions")},
+                                                       {FilterNotBuiltIn, L("User Installed")},
+                                                       {FilterMine, L("My Actions")},
+                                                       {FilterRecentlyModified, L("Recently Modified")}};
+    auto *group = new QActionGroup(m_filterMenu);
+    for (const auto &[tag, title] : categories) {
+        QAction *action = m_filterMenu->addAction(title);
+        action->setCheckable(true);
+        action->setData(tag);
+        action->setChecked(tag == m_filterCategory);
+        group->addAction(action);
+        if (tag == FilterNotBuiltIn)
+            action->setToolTip(L("Show user installed actions (i.e. not bundled with Zinnor)"));
+        connect(action, &QAction::triggered, this, [this, tag] { setFilterCategory(tag); });
+    }
+    m_filterMenu->setToolTipsVisible(true);
+    // The details of "My Actions": the identifier prefix that picks them.
+    auto *prefixAction = new QWidgetAction(m_filterMenu);
+    m_filterPrefixField = new QLineEdit;
+    m_filterPrefixField->setPlaceholderText(QVZREditableComponent::defaultBundleIdentifierPrefix());
+    m_filterPrefixField->setText(QVZROrvelleUserDefaults().stringForKey(kMyBundleIdentifier));
+    m_filterPrefixField->setToolTip(L("Your bundle identifier prefix"));
+    prefixAction->setDefaultWidget(m_filterPrefixField);
+    m_filterMenu->addAction(prefixAction);
+    connect(m_filterPrefixField, &QLineEdit::textEdited, this, [this] {
+        // Typing a prefix shows the actions it picks.
+        if (m_filterCategory != FilterMine)
+            setFilterCategory(FilterMine);
+    });
+    connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { commitFilterPrefix(); });
+    // The length of the recently modified list.
+    QMenu *countMenu = m_filterMenu->addMenu(L("Recently Modified Count"));
+    connect(countMenu, &QMenu::aboutToShow, this, [this, countMenu] {
+        countMenu->clear();
+        const QString selected = selectedRecentlyModifiedCountValue();
+        for (const QString &value : recentlyModifiedCountValues()) {
+            QAction *action = countMenu->addAction(value);
+            action->setCheckable(true);
+            action->setChecked(value == selected);
+            connect(action, &QAction::triggered, this, [this, value] { setSelectedRecentlyModifiedCountValue(value); });
+        }
+    });
+    m_filterButton->setMenu(m_filterMenu);
+    layout->addWidget(m_filterButton, 0, Qt::AlignHCenter);
+
+    m_searchField = new QLineEdit;
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setPlaceholderText(L("Search"));
+    m_searchMenu = new QMenu(m_searchField);
+    m_searchMenu->setTitle(L("Search Menu"));
+    const QList<std::pair<int, QString>> searches = {{SearchAll, L("All")},
+                                                     {SearchAuthor, L("Author")},
+                                                     {SearchBundleName, L("Bundle Name")},
+                                                     {SearchBundleIdentifier, L("Bundle Identifier")}};
+    for (const auto &[tag, title] : searches) {
+        QAction *action = m_searchMenu->addAction(title);
+        action->setCheckable(true);
+        action->setChecked(tag == SearchAll);
+        connect(action, &QAction::triggered, this, [this, tag] { setSearchCategory(tag); });
+    }
+    QAction *menuAction
+        = m_searchField->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    connect(menuAction, &QAction::triggered, this,
+            [this] { m_searchMenu->popup(m_searchField->mapToGlobal(QPoint(0, m_searchField->height()))); });
+    connect(m_searchField, &QLineEdit::textChanged, this, &QVZROrvelleWindowController::setSearchString);
+    layout->addWidget(m_searchField);
+
+    m_model = new QVZRComponentListModel(this);
+    m_model->setRenameHandler([this](const QVZRComponentPointer &component, const QString &name) {
+        if (component != m_selectedComponent)
+            selectComponentInSidebar(component->bundlePath());
+        // The sidebar's editor is still closing: the change follows it.
+        QTimer::singleShot(0, this, [this, name] {
+            // The sidebar shows and renames the base language's name.
+            editSelectedComponent(QStringLiteral("bundleName"), name,
+                                  QVZREditableComponentLocalization::baseLanguageDesignation());
+        });
+        return true;
+    });
+    m_sidebar = new QVZRComponentEditorOutlineView;
+    m_sidebar->setModel(m_model);
+    m_sidebar->setRootIsDecorated(false);
+    m_sidebar->setHeaderHidden(true);
+    m_sidebar->setUniformRowHeights(true);
+    m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sidebar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_sidebar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_sidebar->header()->setStretchLastSection(false);
+    m_sidebar->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_sidebar->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_sidebar->header()->resizeSection(1, 22);
+    m_sidebar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_sidebar, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        const QVZRComponentPointer clicked = m_model->componentAtRow(m_sidebar->indexAt(point).row());
+        if (!clicked)
+            return;
+        QMenu *menu = contextMenuForComponent(clicked, m_sidebar);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_sidebar->viewport()->mapToGlobal(point));
+    });
+    // Leaving the application ends a rename in the sidebar and keeps it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            commitSidebarEditing();
+    });
+    connect(m_sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &QVZROrvelleWindowController::sidebarSelectionDidChange);
+    layout->addWidget(m_sidebar, 1);
+
+    auto *bottom = new QHBoxLayout;
+    m_addButton = new QToolButton;
+    m_addButton->setText(QStringLiteral("+"));
+    m_addButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(m_addButton, &QToolButton::clicked, this, &QVZROrvelleWindowController::createNewAction);
+    m_toggleButton = new QToolButton;
+    m_toggleButton->setCheckable(true);
+    connect(m_toggleButton, &QToolButton::clicked, this, [this] { toggleHideNonEditableComponents(); });
+    bottom->addWidget(m_addButton);
+    bottom->addStretch();
+    bottom->addWidget(m_toggleButton);
+    layout->addLayout(bottom);
+    return sidebar;
+}
+
+QWidget *QVZROrvelleWindowController::buildDetailArea()
+{
+    m_tabView = new QTabWidget;
+    auto *general = new QWidget;
+    auto *form = new QFormLayout(general);
+    const QList<std::pair<QString, QString>> fields = {
+        {QStringLiteral("bundleName"), L("Name:")},
+        {QStringLiteral("displayBundleIdentifier"), L("Bundle Identifier:")},
+        {QStringLiteral("summary"), L("Summary:")},
+        {QStringLiteral("textInputTitle"), L("Text Input Title:")},
+        {QStringLiteral("argumentDescription"), L("Input Description:")},
+        {QStringLiteral("resultDescription"), L("Result Description:")},
+        {QStringLiteral("requirementsDescription"), L("Requirements:")},
+        {QStringLiteral("humanReadableCopyright"), L("Copyright:")},
+        {QStringLiteral("abbreviation"), L("Abbreviation:")},
+        {QStringLiteral("requiredApplication"), L("Required Application:")},
+        {QStringLiteral("associatedApplication"), L("Associated Application:")},
+        {QStringLiteral("author"), L("Author:")},
+        {QStringLiteral("email"), L("E-mail:")},
+        {QStringLiteral("website"), L("Website:")},
+        {QStringLiteral("twitter"), L("Social Handle:")},
+        {QStringLiteral("version"), L("Version:")},
+    };
+    // The language whose texts the localizable fields show.
+    m_localizationMenu = new QComboBox;
+    connect(m_localizationMenu, &QComboBox::activated, this,
+            [this](int index) { setSelectedLocalization(m_localizationMenu->itemData(index).toString()); });
+    form->addRow(L("Language:"), m_localizationMenu);
+    auto *undoFilter = new QVZRFieldUndoFilter(this);
+    for (const auto &[key, title] : fields) {
+        auto *field = new QLineEdit;
+        field->setObjectName(key);
+        field->setProperty("keyPath", key);
+        field->installEventFilter(undoFilter);
+        connect(field, &QLineEdit::editingFinished, this, [this, field] { commitField(field); });
+        m_fields.insert(key, field);
+        if (isLocalizableKey(key)) {
+            // The marker of a field that shows a translation.
+            QAction *marker = field->addAction(localizationMarkerIcon(), QLineEdit::TrailingPosition);
+            marker->setToolTip(L("Translation"));
+            marker->setVisible(false);
+            field->setProperty("localizationMarker", QVariant::fromValue(static_cast<QObject *>(marker)));
+        }
+        form->addRow(title, field);
+    }
+    m_tabView->addTab(general, L("General"));
+
+    auto *scripts = new QWidget;
+    auto *scriptsLayout = new QVBoxLayout(scripts);
+    const QStringList sections = {L("Default Script"), L("Suggestions Script"), L("Action URL Script")};
+    for (const QString &title : sections) {
+        auto *button = new QToolButton;
+        button->setText(title);
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setArrowType(Qt::RightArrow);
+        connect(button, &QToolButton::toggled, this, [this, button](bool on) {
+            button->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+            invalidateSessionState();
+        });
+        m_scriptSectionButtons.append(button);
+        scriptsLayout->addWidget(button);
+    }
+    scriptsLayout->addStretch();
+    m_tabView->addTab(scripts, L("Scripts"));
+    m_tabView->addTab(new QWidget, L("Resources"));
+    connect(m_tabView, &QTabWidget::currentChanged, this, [this] { invalidateSessionState(); });
+    return m_tabView;
+}
+
+void QVZROrvelleWindowController::configureMenus()
+{
+    auto *addMenu = new QMenu(L("New Action"), m_addButton);
+    connect(addMenu->addAction(L("New Action")), &QAction::triggered, this,
+            &QVZROrvelleWindowController::createNewAction);
+    connect(addMenu->addAction(L("Duplicate Action")), &QAction::triggered, this,
+            &QVZROrvelleWindowController::duplicateSelectedComponent);
+    m_addButton->setMenu(addMenu);
+
+    QMenu *file = m_window->menuBar()->addMenu(L("File"));
+    QAction *newAction = file->addAction(L("New Action"));
+    newAction->setShortcuts({QKeySequence(Qt::META | Qt::Key_N), QKeySequence::New});
+    connect(newAction, &QAction::triggered, this, &QVZROrvelleWindowController::createNewAction);
+    QAction *duplicate = file->addAction(L("Duplicate Action"));
+    duplicate->setShortcut(QKeySequence(Qt::META | Qt::Key_D));
+    connect(duplicate, &QAction::triggered, this, &QVZROrvelleWindowController::duplicateSelectedComponent);
+    QAction *trash = file->addAction(L("Move to Trash"));
+    trash->setShortcut(QKeySequence(Qt::META | Qt::Key_Backspace));
+    connect(trash, &QAction::triggered, this, [this] {
+        if (m_selectedComponent && m_selectedComponent->isEditable())
+            moveComponentToTrash(m_selectedComponent);
+    });
+    QAction *reveal = file->addAction(L("Show in File Manager"));
+    connect(reveal, &QAction::triggered, this, [this] { revealComponent(m_selectedComponent); });
+
+    QMenu *edit = m_window->menuBar()->addMenu(L("Edit"));
+    QAction *undo = m_undoStack->createUndoAction(edit, L("Undo"));
+    undo->setShortcuts({QKeySequence(Qt::META | Qt::Key_Z), QKeySequence::Undo});
+    QAction *redo = m_undoStack->createRedoAction(edit, L("Redo"));
+    redo->setShortcuts({QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    m_window->addAction(undo);
+    m_window->addAction(redo);
+}
+
+void QVZROrvelleWindowController::showWindow()
+{
+    const auto show = [this] {
+        if (!m_window)
+            return;
+        if (!qApp->activeWindow()) {
+            m_window->show();
+            m_window->raise();
+            m_window->activateWindow();
+        } else {
+            m_window->show();
+            m_window->raise();
+        }
+        // What was selected before the window showed is saved now.
+        invalidateSessionState();
+    };
+    if (m_loaded) {
+        show();
+        return;
+    }
+    // A list that loads quickly never shows the loading view.
+    QTimer::singleShot(500, this, [this, show] {
+        if (!m_loaded)
+            m_contentStack->setCurrentWidget(m_loadingView);
+        show();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+QList<QVZRComponentPointer>
+QVZROrvelleWindowController::loadComponentsFromDisk(const std::function<void(double)> &progress, QThread *owner,
+                                                    const std::function<void(const QVError &)> &onError)
+{
+    QStringList candidates;
+    if (const auto main = QVZRMainApplicationBundle()) {
+        const QString folder = main->resourcePath() + QStringLiteral("/Actions");
+        const QFileInfo info(folder);
+        // Zinnor without built-in actions has no such folder: nothing to tell.
+        if (info.exists()) {
+            QDir dir(folder);
+            if (!info.isDir() || !dir.isReadable()) {
+                if (onError)
+                    onError(QVError(QStringLiteral("QVFileErrorDomain"), 257,
+                                    QStringLiteral("The folder “%1” could not be listed.").arg(folder)));
+            } else {
+                for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted))
+                    candidates << dir.filePath(name);
+            }
+        }
+    }
+    const QString userFolder = QVZRUserActionsFolderPath();
+    if (QFileInfo(userFolder).isDir()) {
+        QVFileEnumerator walker(userFolder, QVFileEnumerator::UnlimitedDepth, 0);
+        while (const auto file = walker.nextObject()) {
+            const QString path = (*file)->path();
+            candidates << path;
+            // A bundle is taken whole, even before it has an Info.plist.
+            if (QFileInfo(path).suffix() == QLatin1String("zraction"))
+                walker.skipDescendants();
+        }
+    }
+
+    const qsizetype n = candidates.size();
+    if (progress)
+        progress(0.0);
+    QList<QVZRComponentPointer> list;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString &path = candidates[i];
+        const QFileInfo info(path);
+        if (info.suffix() == QLatin1String("zraction") && info.isDir() && !info.isSymLink()) {
+            QVError error;
+            std::unique_ptr<QVZREditableAction> action = QVZREditableAction::componentWithBundlePath(path, &error);
+            if (action) {
+                if (owner)
+                    action->moveToThread(owner);
+                list.append(QVZRComponentPointer(action.release(), [](QVZREditableComponent *c) { c->deleteLater(); }));
+            } else {
+                qCWarning(lcOrvelle).noquote()
+                    << QStringLiteral("Error while loading %1: %2").arg(path, error.localizedDescription());
+            }
+        }
+        if (progress && i + 1 < n)
+            progress(double(i + 1) / double(n));
+    }
+    if (progress)
+        progress(1.0);
+    return list;
+}
+
+void QVZROrvelleWindowController::installLoadedList(QList<QVZRComponentPointer> list)
+{
+    m_componentsList = std::move(list);
+    m_loaded = true;
+    if (!m_componentsList.isEmpty()) {
+        updateFilteredComponentsList(true);
+        changeToContentAvailableMode();
+        if (!m_pathToSelectAfterLoading.isEmpty()) {
+            selectComponentWithBundlePath(m_pathToSelectAfterLoading);
+            m_pathToSelectAfterLoading.clear();
+        } else {
+            restoreSession();
+        }
+    } else {
+        changeToNoContentAvailableMode();
+    }
+    startWatchingActionsFolder();
+    emit componentsListInstalled();
+}
+
+void QVZROrvelleWindowController::startWatchingActionsFolder()
+{
+    if (m_eventStream)
+        return;
+    m_eventStream = QVFileSystemEventStream::streamForPath(QVZRUserActionsFolderPath());
+    m_eventStream->setIncludeFileEvents(true);
+    m_eventStream->setLatency(0.2);
+    m_eventStream->setEventHandler(
+        [this](QVFileSystemEventStream &, const QVFileSystemEvent &event) { actionsFolderChanged(event); });
+    if (!m_eventStream->start()) {
+        qCWarning(lcOrvelle).noquote() << "Cannot follow the changes in" << QVZRUserActionsFolderPath();
+        m_eventStream.reset();
+    }
+}
+
+void QVZROrvelleWindowController::actionsFolderChanged(const QVFileSystemEvent &event)
+{
+    // The bundle an event belongs to: the outermost "*.zraction" folder of
+    // its path below the Actions folder.
+    const QString folder = QVZRUserActionsFolderPath();
+    if (!QVZRPathIsInsideFolder(event.absolutePath(), folder) || event.absolutePath() == folder)
+        return;
+    const QStringList components = event.absolutePath().mid(folder.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    QString bundle = folder;
+    bool found = false;
+    for (const QString &component : components) {
+        bundle += u'/' + component;
+        if (QFileInfo(component).suffix() == QLatin1String("zraction")) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    // Several events of one bundle in a row reload it once.
+    if (m_changedBundles.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            const QSet<QString> changed = std::exchange(m_changedBundles, {});
+            for (const QString &path : changed)
+                updateComponentWithBundlePath(path);
+        });
+    }
+    m_changedBundles.insert(bundle);
+}
+
+void QVZROrvelleWindowController::updateComponentWithBundlePath(const QString &bundlePath)
+{
+    const QVZRComponentPointer component = queryComponentsListWithBundlePath(bundlePath);
+    const bool exists = QFileInfo(bundlePath).isDir();
+    const bool selected = component && component == m_selectedComponent;
+    if (component && !exists) {
+        if (selected)
+            selectSucceedingRowIfAvailableOtherwisePreceding();
+        updateComponentsListByRemovingComponents({component});
+        return;
+    }
+    if (component) {
+        QVError error;
+        if (!component->reload(&error))
+            presentError(error);
+        if (selected)
+            refreshFields();
+        return;
+    }
+    if (!exists)
+        return;
+    // A new bundle that does not read is left out without a word.
+    std::unique_ptr<QVZREditableAction> action = QVZREditableAction::componentWithBundlePath(bundlePath);
+    if (!action)
+        return;
+    updateComponentsListByAddingComponents(
+        {QVZRComponentPointer(action.release(), [](QVZREditableComponent *c) { c->deleteLater(); })});
+    if (m_loaded && !m_contentAvailable && !m_componentsList.isEmpty()) {
+        updateFilteredComponentsList(true);
+        changeToContentAvailableMode();
+    }
+}
+
+void QVZROrvelleWindowController::changeToNoContentAvailableMode()
+{
+    m_contentAvailable = false;
+    if (m_contentStack->currentWidget() == m_noContentView)
+        return;
+    m_rememberedSize = m_window->size();
+    m_contentStack->setCurrentWidget(m_noContentView);
+    // Fixed in size while there is nothing to edit.
+    const QSize size = m_noContentView->layout()->itemAt(0)->widget()->size();
+    resizeWindowKeepingCentre(size.expandedTo(m_noContentView->minimumSizeHint()));
+    m_window->setFixedSize(m_window->size());
+}
+
+void QVZROrvelleWindowController::resizeWindowKeepingCentre(const QSize &size)
+{
+    const QRect frame = m_window->geometry();
+    m_window->setGeometry(frame.x() + (frame.width() - size.width()) / 2,
+                          frame.y() + (frame.height() - size.height()) / 2, size.width(), size.height());
+}
+
+void QVZROrvelleWindowController::changeToContentAvailableMode()
+{
+    m_contentAvailable = true;
+    if (m_contentStack->currentWidget() != m_contentView) {
+        const QSize size = m_rememberedSize.value_or(m_window->size());
+        m_contentStack->setCurrentWidget(m_contentView);
+        m_window->setMinimumSize(0, 0);
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resizeWindowKeepingCentre(size);
+        m_rememberedSize.reset();
+    }
+    if (defaults().objectForKey(kLastRunDate).isNull())
+        setupViewsForFirstRun();
+    defaults().setObject(QDateTime::currentDateTimeUtc(), kLastRunDate);
+}
+
+void QVZROrvelleWindowController::setupViewsForFirstRun()
+{
+    const bool allBuiltIn = std::all_of(m_componentsList.cbegin(), m_componentsList.cend(),
+                                        [](const QVZRComponentPointer &c) { return c->isBundledComponent(); });
+    setFilterCategory(allBuiltIn ? FilterAll : FilterNotBuiltIn);
+    setShowsNonEditableComponents(true);
+    setScriptSectionExpanded(DefaultScriptSection, true);
+}
+
+// ---------------------------------------------------------------------------
+// The filtered list and the selection
+
+QList<QVZRComponentPointer> QVZROrvelleWindowController::displayedComponents() const
+{
+    return m_model->components();
+}
+
+bool QVZROrvelleWindowController::componentMatchesCategory(const QVZREditableComponent &component) const
+{
+    switch (m_filterCategory) {
+    case FilterAll:
+        return true;
+    case FilterNotBuiltIn:
+        return !component.isBundledComponent();
+    case FilterMine: {
+        QString prefix = defaults().stringForKey(kMyBundleIdentifier);
+        if (prefix.isEmpty())
+            prefix = QVZREditableComponent::defaultBundleIdentifierPrefix();
+        return QVZRFoldedSearchText(component.bundleIdentifier()).startsWith(QVZRFoldedSearchText(prefix));
+    }
+    case FilterRecentlyModified: {
+        const QString path = QVZRFoldedSearchText(component.bundlePath());
+        const QStringList &recent = m_lruList.allComponents();
+        return std::any_of(recent.cbegin(), recent.cend(),
+                           [&path](const QString &entry) { return QVZRFoldedSearchText(entry) == path; });
+    }
+    default:
+        return true;
+    }
+}
+
+bool QVZROrvelleWindowController::componentMatchesSearch(const QVZREditableComponent &component) const
+{
+    QStringList keys;
+    switch (m_searchCategory) {
+    case SearchAuthor:
+        keys = {QStringLiteral("author")};
+        break;
+    case SearchBundleName:
+        keys = {QStringLiteral("bundleName")};
+        break;
+    case SearchBundleIdentifier:
+        keys = {QStringLiteral("bundleIdentifier")};
+        break;
+    default:
+        keys = component.searchableProperties();
+        break;
+    }
+    const QString folded = QVZRFoldedSearchText(m_searchString);
+    for (const QString &key : keys) {
+        for (const QString &value : searchValues(component, key)) {
+            if (QVZRFoldedSearchText(value).contains(folded))
+                return true;
+        }
+    }
+    return false;
+}
+
+void QVZROrvelleWindowController::updateFilteredComponentsList(bool avoidEmptySelection)
+{
+    QList<QVZRComponentPointer> list;
+    for (const QVZRComponentPointer &component : std::as_const(m_componentsList)) {
+        if (!componentMatchesCategory(*component))
+            continue;
+        if (!m_showsNonEditable && !component->isEditable())
+            continue;
+        if (!m_searchString.isEmpty() && !componentMatchesSearch(*component))
+            continue;
+        list.append(component);
+    }
+    const auto paths = [](const QList<QVZRComponentPointer> &components) {
+        QSet<QString> set;
+        for (const auto &component : components)
+            set.insert(component->bundlePath());
+        return set;
+    };
+    if (paths(list) == paths(m_filteredList) && list.size() == m_filteredList.size())
+        return;
+    const QString selected = m_selectedComponent ? m_selectedComponent->bundlePath() : QString();
+    m_filteredList = list;
+    {
+        const QSignalBlocker blocker(m_sidebar->selectionModel());
+        m_model->setComponents(m_filteredList);
+    }
+    if (!selectComponentInSidebar(selected, avoidEmptySelection) && !m_sidebar->currentIndex().isValid())
+        sidebarSelectionDidChange();
+}
+
+bool QVZROrvelleWindowController::selectComponentInSidebar(const QString &bundlePath, bool selectFirstAsFallback)
+{
+    const auto currentRow = [this] {
+        const QModelIndexList rows = m_sidebar->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    int row = bundlePath.isEmpty() ? -1 : m_model->rowOfBundlePath(bundlePath);
+    if (row >= 0 && row == currentRow() && m_selectedComponent && m_selectedComponent->bundlePath() == bundlePath)
+        return true;
+    bool found = row >= 0;
+    if (!found && selectFirstAsFallback && m_model->rowCount() > 0)
+        row = 0;
+    if (row < 0) {
+        if (!found && !selectFirstAsFallback && currentRow() < 0 && m_selectedComponent)
+            sidebarSelectionDidChange();
+        return false;
+    }
+    m_sidebar->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (m_selectedComponent != m_model->componentAtRow(row))
+        sidebarSelectionDidChange();
+    return found;
+}
+
+void QVZROrvelleWindowController::selectSucceedingRowIfAvailableOtherwisePreceding()
+{
+    const QModelIndexList rows = m_sidebar->selectionModel()->selectedRows();
+    const int i = rows.isEmpty() ? 0 : rows.first().row();
+    int row = -1;
+    if (i + 1 < m_model->rowCount())
+        row = i + 1;
+    else if (i - 1 >= 0)
+        row = i - 1;
+    if (row < 0) {
+        m_sidebar->selectionModel()->clearSelection();
+        m_sidebar->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    } else {
+        m_sidebar->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    sidebarSelectionDidChange();
+}
+
+void QVZROrvelleWindowController::commitSidebarEditing()
+{
+    // The open editor of a row is a line edit inside the sidebar's viewport.
+    auto *editor = m_sidebar->viewport()->findChild<QLineEdit *>();
+    if (!editor || !editor->isVisible())
+        return;
+    emit m_sidebar->itemDelegate()->commitData(editor);
+    emit m_sidebar->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void QVZROrvelleWindowController::sidebarSelectionDidChange()
+{
+    const QModelIndexList rows = m_sidebar->selectionModel()->selectedRows();
+    const QVZRComponentPointer component = rows.isEmpty() ? nullptr : m_model->componentAtRow(rows.first().row());
+    if (component == m_selectedComponent)
+        return;
+    m_selectedComponent = component;
+    m_settingUpSelection = true;
+    // Switching components keeps the language being edited.
+    const QString designation = selectedLocalizationDesignation();
+    updateLocalizationMenu();
+    m_localization.clear();
+    setSelectedLocalization(designation);
+    refreshFields();
+    // A section of a script the new action does not use folds away.
+    const auto *action = qobject_cast<const QVZREditableAction *>(component.get());
+    if (isScriptSectionExpanded(SuggestionsScriptSection) && !(action && action->isSuggestionsScriptEnabled()))
+        setScriptSectionExpanded(SuggestionsScriptSection, false);
+    if (isScriptSectionExpanded(ActionURLScriptSection) && !(action && action->isActionURLScriptEnabled()))
+        setScriptSectionExpanded(ActionURLScriptSection, false);
+    m_settingUpSelection = false;
+    invalidateSessionState();
+    emit selectionChanged();
+}
+
+bool QVZROrvelleWindowController::selectComponentWithBundlePath(const QString &path)
+{
+    const QVZRComponentPointer component = queryComponentsListWithBundlePath(path);
+    if (!component)
+        return false;
+    if (!component->isEditable())
+        setShowsNonEditableComponents(true);
+    m_filterCategory = FilterAll;
+    updateFilterButtonTitle();
+    m_searchField->clear();
+    m_searchString.clear();
+    updateFilteredComponentsList();
+    selectTabAtIndex(GeneralTab);
+    return selectComponentInSidebar(component->bundlePath());
+}
+
+QVZRComponentPointer QVZROrvelleWindowController::queryComponentsListWithBundlePath(const QString &path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const QVZRComponentPointer &component : m_componentsList) {
+        if (component->bundlePath() == clean)
+            return component;
+    }
+    return nullptr;
+}
+
+void QVZROrvelleWindowController::updateComponentsListByAddingComponents(const QList<QVZRComponentPointer> &components)
+{
+    for (const QVZRComponentPointer &component : components) {
+        if (!queryComponentsListWithBundlePath(component->bundlePath()))
+            m_componentsList.append(component);
+    }
+    updateFilteredComponentsList();
+}
+
+void QVZROrvelleWindowController::updateComponentsListByRemovingComponents(
+    const QList<QVZRComponentPointer> &components)
+{
+    QSet<QString> paths;
+    for (const QVZRComponentPointer &component : components)
+        paths.insert(component->bundlePath());
+    m_componentsList.removeIf([&paths](const QVZRComponentPointer &c) { return paths.contains(c->bundlePath()); });
+    updateFilteredComponentsList();
+}
+
+void QVZROrvelleWindowController::setFilterCategory(int tag)
+{
+    m_filterCategory = tag;
+    for (QAction *action : m_filterMenu->actions()) {
+        if (action->isCheckable())
+            action->setChecked(action->data().toInt() == tag);
+    }
+    updateFilterButtonTitle();
+    updateFilteredComponentsList();
+    invalidateSessionState();
+}
+
+void QVZROrvelleWindowController::commitFilterPrefix()
+{
+    QString prefix = m_filterPrefixField->text();
+    // The settings window's rules: blanks and dots trimmed, the template refused.
+    QVError error;
+    if (!QVZROrvelleSettingsWindowController::validateMyBundleIdentifier(prefix, &error)) {
+        presentError(error);
+        m_filterPrefixField->setText(defaults().stringForKey(kMyBundleIdentifier));
+        return;
+    }
+    m_filterPrefixField->setText(prefix);
+    if (prefix != defaults().stringForKey(kMyBundleIdentifier))
+        defaults().setString(prefix, kMyBundleIdentifier);
+}
+
+void QVZROrvelleWindowController::updateFilterButtonTitle()
+{
+    QString title;
+    for (QAction *action : m_filterMenu->actions()) {
+        if (action->isCheckable() && action->data().toInt() == m_filterCategory)
+            title = action->text();
+    }
+    if (title.isEmpty())
+        title = m_filterMenu->actions().value(0) ? m_filterMenu->actions().first()->text() : QString();
+    m_filterButton->setText(title);
+}
+
+void QVZROrvelleWindowController::setSearchCategory(int tag)
+{
+    m_searchCategory = (tag >= SearchAuthor && tag <= SearchBundleIdentifier) ? tag : SearchAll;
+    const QList<QAction *> actions = m_searchMenu->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        actions[i]->setChecked(i == m_searchCategory);
+    static const char *const placeholders[]
+        = {"Search", "Search Author", "Search Bundle Name", "Search Bundle Identifier"};
+    m_searchField->setPlaceholderText(L(placeholders[m_searchCategory]));
+    updateFilteredComponentsList();
+}
+
+void QVZROrvelleWindowController::setSearchString(const QString &string)
+{
+    if (string != m_searchString)
+        m_searchString = string;
+    if (m_searchField->text() != string) {
+        const QSignalBlocker blocker(m_searchField);
+        m_searchField->setText(string);
+    }
+    updateFilteredComponentsList();
+}
+
+void QVZROrvelleWindowController::setShowsNonEditableComponents(bool shows)
+{
+    if (shows == m_showsNonEditable)
+        return;
+    m_showsNonEditable = shows;
+    updateToggleButton();
+    invalidateSessionState();
+    updateFilteredComponentsList(true);
+}
+
+QString QVZROrvelleWindowController::toggleNonEditableComponentsToolTip() const
+{
+    return m_showsNonEditable ? L("Hide non-editable actions") : L("Show non-editable actions");
+}
+
+void QVZROrvelleWindowController::updateToggleButton()
+{
+    const QSignalBlocker blocker(m_toggleButton);
+    m_toggleButton->setChecked(m_showsNonEditable);
+    m_toggleButton->setText(QStringLiteral("🔒"));
+    m_toggleButton->setToolTip(toggleNonEditableComponentsToolTip());
+}
+
+QStringList QVZROrvelleWindowController::recentlyModifiedCountValues() const
+{
+    QStringList values = {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15")};
+    const QVariant stored = defaults().objectForKey(kRMCMaximumCount);
+    if (!stored.isNull()) {
+        const QString value = QString::number(defaults().integerForKey(kRMCMaximumCount));
+        if (!values.contains(value))
+            values << value;
+    }
+    return values;
+}
+
+QString QVZROrvelleWindowController::selectedRecentlyModifiedCountValue() const
+{
+    if (!defaults().objectForKey(kRMCMaximumCount).isNull())
+        return QString::number(defaults().integerForKey(kRMCMaximumCount));
+    return QString::number(m_lruList.listLength());
+}
+
+void QVZROrvelleWindowController::setSelectedRecentlyModifiedCountValue(const QString &value)
+{
+    bool ok = false;
+    const qint64 count = value.toLongLong(&ok);
+    if (ok)
+        defaults().setInteger(count, kRMCMaximumCount);
+}
+
+void QVZROrvelleWindowController::saveLRUComponentsList()
+{
+    QVariantList paths;
+    for (const QString &path : m_lruList.allComponents()) {
+        if (queryComponentsListWithBundlePath(path))
+            paths << path;
+    }
+    defaults().setObject(paths, kRecentlyModified);
+}
+
+// ---------------------------------------------------------------------------
+// Fields, edits and undo
+
+QLineEdit *QVZROrvelleWindowController::fieldForKeyPath(const QString &keyPath) const
+{
+    return m_fields.value(keyPath == QLatin1String("bundleIdentifier") ? QStringLiteral("displayBundleIdentifier")
+                                                                       : keyPath);
+}
+
+QString QVZROrvelleWindowController::requiredApplicationPlaceholder() const
+{
+    return m_selectedComponent && m_selectedComponent->isEditable() ? QStringLiteral("org.gnome.Terminal") : QString();
+}
+
+QVZREditableComponentLocalization *QVZROrvelleWindowController::localizationOf(const QVZRComponentPointer &component,
+                                                                               const QString &designation) const
+{
+    if (!component)
+        return nullptr;
+    if (designation.isEmpty() || designation == QVZREditableComponentLocalization::baseLanguageDesignation())
+        return component->baseLocalization();
+    return component->localizationWithDesignation(designation);
+}
+
+QVariant QVZROrvelleWindowController::currentValue(const QVZRComponentPointer &component, const QString &keyPath,
+                                                   const QString &designation) const
+{
+    if (!component)
+        return QVariant();
+    if (keyPath == QLatin1String("displayBundleIdentifier"))
+        return component->displayBundleIdentifier();
+    if (isLocalizableKey(keyPath)) {
+        const QVZREditableComponentLocalization *localization = localizationOf(component, designation);
+        const QString text = localization ? localization->text(fileKeyOfLocalizableKey(keyPath)) : QString();
+        return text.isNull() ? QVariant() : QVariant(text);
+    }
+    return component->valueForKeyPath(keyPath);
+}
+
+bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &component, const QString &keyPath,
+                                             const QVariant &value, const QString &designation, QVError *error)
+{
+    const QString text = value.isNull() ? QString() : value.toString();
+    auto *action = qobject_cast<QVZREditableAction *>(component.get());
+    QVZREditableComponentLocalization *localization = localizationOf(component, designation);
+    const bool base = localization && localization->isBaseLocalization();
+    if (isLocalizableKey(keyPath) && !base) {
+        // A translation's texts; an empty one falls back to the base's.
+        if (!localization)
+            return false;
+        localization->setText(fileKeyOfLocalizableKey(keyPath), text);
+        return true;
+    }
+    if (isLocalizableKey(keyPath) && keyPath != QLatin1String("bundleName")) {
+        component->baseLocalization()->setText(fileKeyOfLocalizableKey(keyPath), text);
+        return true;
+    }
+    if (keyPath == QLatin1String("bundleName")) {
+        if (!component->validateBundleName(text, error))
+            return false;
+        // A name whose folder is taken keeps the name and reports the folder.
+        QVError moveError;
+        if (!component->setBundleName(text, &moveError))
+            presentError(moveError);
+        return true;
+    }
+    if (keyPath == QLatin1String("displayBundleIdentifier")) {
+        QString typed = text;
+        if (!component->validateDisplayBundleIdentifier(typed, error))
+            return false;
+        component->setDisplayBundleIdentifier(typed);
+        return true;
+    }
+    if (keyPath == QLatin1String("bundleIdentifier"))
+        component->setBundleIdentifier(text);
+    else if (keyPath == QLatin1String("fileName"))
+        return component->setFileName(text, error);
+    else if (keyPath == QLatin1String("author"))
+        component->setAuthor(text);
+    else if (keyPath == QLatin1String("email"))
+        component->setEmail(text);
+    else if (keyPath == QLatin1String("website"))
+        component->setWebsite(text);
+    else if (keyPath == QLatin1String("twitter"))
+        component->setTwitter(text);
+    else if (keyPath == QLatin1String("version"))
+        component->setVersion(text);
+    else if (action && keyPath == QLatin1String("abbreviation"))
+        action->setAbbreviation(text);
+    else if (action && keyPath == QLatin1String("requiredApplication"))
+        action->setRequiredApplication(text);
+    else if (action && keyPath == QLatin1String("associatedApplication"))
+        action->setAssociatedApplication(text);
+    else
+        return false;
+    return true;
+}
+
+bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, const QVariant &value,
+                                                        const std::optional<QString> &language)
+{
+    const QVZRComponentPointer component = m_selectedComponent;
+    if (!component || !component->isEditable() || m_settingUpSelection)
+        return false;
+    // The undo record names the stored property, not the field's view of it.
+    const QString recordedKey
+        = keyPath == QLatin1String("displayBundleIdentifier") ? QStringLiteral("bundleIdentifier") : keyPath;
+    const QString designation
+        = isLocalizableKey(keyPath) ? language.value_or(selectedLocalizationDesignation()) : QString();
+    const QVariant before = currentValue(component, recordedKey, designation);
+    const QVariant shownBefore = currentValue(component, keyPath, designation);
+    const QString typed = value.isNull() ? QString() : value.toString();
+    // Retyping what is there already changes nothing.
+    if (shownBefore.toString() == typed && (shownBefore.isNull() || !typed.isNull()))
+        return true;
+    const QString pathBefore = component->bundlePath();
+    QVError error;
+    if (!applyValue(component, keyPath, value, designation, &error)) {
+        presentError(error);
+        refreshFields();
+        return false;
+    }
+    const QVariant after = currentValue(component, recordedKey, designation);
+    if (after == before && after.isNull() == before.isNull()) {
+        refreshFields();
+        return true;
+    }
+    componentDidChange(component, recordedKey, designation, before, after, pathBefore, true);
+    return true;
+}
+
+void QVZROrvelleWindowController::componentDidChange(const QVZRComponentPointer &component, const QString &keyPath,
+                                                     const QString &designation, const QVariant &oldValue,
+                                                     const QVariant &newValue, const QString &pathBefore, bool record)
+{
+    // The sidebar shows the base language's names.
+    const QVZREditableComponentLocalization *localization = localizationOf(component, designation);
+    if (keyPath == QLatin1String("bundleName") && localization && localization->isBaseLocalization())
+        QTimer::singleShot(0, this, &QVZROrvelleWindowController::rearrangeSidebar);
+    scheduleFilterUpdate();
+    // A bundle that moved keeps its place in the recently modified list,
+    // found under the path it had before the move.
+    if (component->bundlePath() != pathBefore)
+        m_lruList.updateEntry(pathBefore, component->bundlePath());
+    else
+        m_lruList.addEntry(component->bundlePath());
+    saveLRUComponentsList();
+    QVError error;
+    if (component->isEditable() && !component->saveComponent(&error))
+        presentError(error);
+    if (record)
+        m_undoStack->push(new QVZREditCommand(this, component->bundlePath(), designation, keyPath, oldValue, newValue));
+    refreshFields();
+}
+
+void QVZROrvelleWindowController::updateComponent(const QString &bundlePath, const QString &languageDesignation,
+                                                  const QVariantMap &values)
+{
+    const QVZRComponentPointer component = queryComponentsListWithBundlePath(bundlePath);
+    if (!component)
+        return;
+    if (component != m_selectedComponent) {
+        updateFilteredComponentsList();
+        selectComponentInSidebar(component->bundlePath());
+    }
+    // Back to the language of the change.
+    if (!languageDesignation.isEmpty())
+        setSelectedLocalization(languageDesignation);
+    QString lastKey;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString pathBefore = component->bundlePath();
+        const QVariant before = currentValue(component, it.key(), languageDesignation);
+        QVError error;
+        const bool applied = applyValue(component, it.key(), it.value(), languageDesignation, &error);
+        if (!applied) {
+            presentError(error);
+            continue;
+        }
+        lastKey = it.key();
+        const QVariant after = currentValue(component, it.key(), languageDesignation);
+        if (after == before && after.isNull() == before.isNull())
+            continue;
+        componentDidChange(component, it.key(), languageDesignation, before, after, pathBefore, false);
+    }
+    if (!lastKey.isEmpty())
+        focusFieldForKeyPath(lastKey);
+}
+
+void QVZROrvelleWindowController::focusFieldForKeyPath(const QString &keyPath)
+{
+    QLineEdit *field = fieldForKeyPath(keyPath);
+    if (!field)
+        return;
+    selectTabAtIndex(GeneralTab);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void QVZROrvelleWindowController::saveChangesOfSelectedComponent()
+{
+    if (!m_selectedComponent || !m_selectedComponent->isEditable())
+        return;
+    QVError error;
+    if (!m_selectedComponent->saveComponent(&error))
+        presentError(error);
+}
+
+void QVZROrvelleWindowController::commitField(QLineEdit *field)
+{
+    if (m_settingUpSelection || !m_selectedComponent)
+        return;
+    const QString key = field->property("keyPath").toString();
+    field->setModified(false); // committed: what is stored may show again
+    const QVariant shown
+        = currentValue(m_selectedComponent, key, isLocalizableKey(key) ? selectedLocalizationDesignation() : QString());
+    if (field->text() == shown.toString())
+        return; // nothing typed, or the same text again
+    editSelectedComponent(key, field->text().isEmpty() && shown.isNull() ? QVariant() : QVariant(field->text()));
+}
+
+void QVZROrvelleWindowController::refreshFields()
+{
+    const bool editable = m_selectedComponent && m_selectedComponent->isEditable();
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        QLineEdit *field = it.value();
+        const QSignalBlocker blocker(field);
+        const QString text = currentValue(m_selectedComponent, it.key(),
+                                          isLocalizableKey(it.key()) ? selectedLocalizationDesignation() : QString())
+                                 .toString();
+        // A field being typed in keeps its text (a reload from disk while
+        // the user types must not take it away).
+        const bool typing = field->hasFocus() && field->isModified();
+        if (!typing && (field->text() != text || !m_selectedComponent))
+            field->setText(text); // also clears the field's own undo
+        field->setReadOnly(!editable);
+        field->setEnabled(bool(m_selectedComponent));
+    }
+    const QString applicationPlaceholder = requiredApplicationPlaceholder();
+    m_fields.value(QStringLiteral("requiredApplication"))->setPlaceholderText(applicationPlaceholder);
+    m_fields.value(QStringLiteral("associatedApplication"))->setPlaceholderText(applicationPlaceholder);
+    m_fields.value(QStringLiteral("displayBundleIdentifier"))
+        ->setPlaceholderText(m_selectedComponent ? m_selectedComponent->displayBundleIdentifierPlaceholder()
+                                                 : QVZREditableComponent::defaultBundleIdentifierPrefix());
+    updateLocalizableFields();
+}
+
+QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
+{
+    return m_localization.isEmpty() ? QVZREditableComponentLocalization::baseLanguageDesignation() : m_localization;
+}
+
+void QVZROrvelleWindowController::setSelectedLocalization(const QString &designation)
+{
+    const QString wanted
+        = designation.isEmpty() ? QVZREditableComponentLocalization::baseLanguageDesignation() : designation;
+    // A language the component does not have falls back to the base.
+    if (m_localizationMenu->findData(wanted) < 0)
+        updateLocalizationMenu(); // a language added since the component was selected
+    const QVZREditableComponentLocalization *localization = localizationOf(m_selectedComponent, wanted);
+    const QString chosen = localization ? wanted : QVZREditableComponentLocalization::baseLanguageDesignation();
+    const bool changed = chosen != selectedLocalizationDesignation();
+    m_localization = chosen;
+    const int index = m_localizationMenu->findData(chosen);
+    if (index >= 0 && index != m_localizationMenu->currentIndex()) {
+        const QSignalBlocker blocker(m_localizationMenu);
+        m_localizationMenu->setCurrentIndex(index);
+    }
+    if (changed) {
+        refreshFields();
+        invalidateSessionState();
+    }
+}
+
+void QVZROrvelleWindowController::updateLocalizationMenu()
+{
+    const QSignalBlocker blocker(m_localizationMenu);
+    m_localizationMenu->clear();
+    if (!m_selectedComponent)
+        return;
+    for (const QVZREditableComponentLocalization *localization : m_selectedComponent->localizations()) {
+        const QString title
+            = localization->isBaseLocalization() ? L("Default Localization") : localization->languageName();
+        m_localizationMenu->addItem(title,
+                                    localization->isBaseLocalization()
+                                        ? QVZREditableComponentLocalization::baseLanguageDesignation()
+                                        : localization->languageDesignation());
+    }
+}
+
+void QVZROrvelleWindowController::updateLocalizableFields()
+{
+    // A translation's empty field shows the base language's text as a hint,
+    // and every localizable field shows the translation marker.
+    const QVZREditableComponentLocalization *selected
+        = localizationOf(m_selectedComponent, selectedLocalizationDesignation());
+    const bool translation = selected && !selected->isBaseLocalization();
+    const bool hints = translation && m_selectedComponent->isEditable();
+    for (const auto &[key, fileKey] : localizableKeys()) {
+        QLineEdit *field = m_fields.value(key);
+        if (!field)
+            continue;
+        const QString hint = hints ? m_selectedComponent->baseLocalization()->text(fileKey) : QString();
+        field->setPlaceholderText(hint);
+        field->setProperty("showsLocalizationIndicator", translation);
+        if (auto *marker = qobject_cast<QAction *>(field->property("localizationMarker").value<QObject *>()))
+            marker->setVisible(translation);
+    }
+}
+
+void QVZROrvelleWindowController::rearrangeSidebar()
+{
+    const QString selected = m_selectedComponent ? m_selectedComponent->bundlePath() : QString();
+    {
+        const QSignalBlocker blocker(m_sidebar->selectionModel());
+        m_model->rearrangeObjects();
+    }
+    selectComponentInSidebar(selected);
+}
+
+void QVZROrvelleWindowController::scheduleFilterUpdate()
+{
+    QTimer::singleShot(0, this, [this] { updateFilteredComponentsList(); });
+}
+
+// ---------------------------------------------------------------------------
+// Commands on whole bundles
+
+QVZRComponentPointer QVZROrvelleWindowController::createComponentAsCopyOfComponent(const QVZRComponentPointer &source)
+{
+    const QString folder = QVZRUserActionsFolderPath();
+    const QString base = source ? source->fileName() + u' ' + L("Copy") : L("New Action");
+    // Names are tested as the folder will be named.
+    const auto taken = [&folder](const QString &name) {
+        QString fileName = name;
+        fileName.replace(u'/', u'-').replace(u':', u'-');
+        return QFileInfo::exists(folder + u'/' + fileName + QStringLiteral(".zraction"));
+    };
+    QString name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + u' ' + QString::number(n);
+    QString prefix = defaults().stringForKey(kMyBundleIdentifier);
+    if (prefix.isEmpty())
+        prefix = QVZREditableComponent::defaultBundleIdentifierPrefix();
+    QString identifierName = name;
+    identifierName.remove(u' ');
+    const QString identifier = prefix + QVZREditableComponent::bundleIdentifierInfix() + identifierName;
+
+    QVError error;
+    std::unique_ptr<QVZREditableComponent> made;
+    if (source) {
+        made = source->duplicate(name, identifier, &error);
+    } else {
+        std::unique_ptr<QVZREditableAction> action = QVZREditableAction::componentWithName(name, identifier, &error);
+        if (action) {
+            action->setAuthor(defaults().stringForKey(QStringLiteral("personalInformationAuthor")));
+            action->setTwitter(defaults().stringForKey(QStringLiteral("personalInformationTwitter")));
+            action->setEmail(defaults().stringForKey(QStringLiteral("personalInformationEmailString")));
+            action->setWebsite(defaults().stringForKey(QStringLiteral("personalInformationWebsite")));
+            if (!action->saveComponent(&error))
+                action.reset();
+        }
+        made = std::move(action);
+    }
+    if (!made) {
+        presentError(error);
+        return nullptr;
+    }
+    QVZRComponentPointer component(made.release(), [](QVZREditableComponent *c) { c->deleteLater(); });
+    m_componentsList.append(component);
+    updateFilteredComponentsList();
+    selectTabAtIndex(GeneralTab);
+    selectComponentInSidebar(component->bundlePath());
+    invalidateSessionState();
+    const int row = m_model->rowOfBundlePath(component->bundlePath());
+    if (row >= 0 && m_window && m_window->isVisible())
+        m_sidebar->edit(m_model->index(row, 0));
+    return component;
+}
+
+void QVZROrvelleWindowController::createNewAction()
+{
+    changeToContentAvailableMode();
+    createComponentAsCopyOfComponent(nullptr);
+}
+
+void QVZROrvelleWindowController::duplicateSelectedComponent()
+{
+    if (m_selectedComponent)
+        createComponentAsCopyOfComponent(m_selectedComponent);
+}
+
+bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointer &component)
+{
+    if (!component || !component->isEditable())
+        return false;
+    QVAlertRequest request;
+    request.messageText
+        = L("Do you want to move “%@” to the Trash?").replace(QStringLiteral("%@"), component->bundleName());
+    request.buttonTitles = {L("Move to Trash"), L("Cancel")};
+    if (QVRunModalAlert(request) != 0)
+        return false;
+    const QString path = component->bundlePath();
+    // The question is asked above; the file manager's own one is not needed for one item.
+    if (QVFileBrowserServices::sharedInstance().moveToTrash({path}).isEmpty()) {
+        presentError(
+            QVError(QStringLiteral("QVFileErrorDomain"), 513,
+                    L("“%@” could not be moved to the Trash.").replace(QStringLiteral("%@"), component->bundleName())));
+        return false;
+    }
+    if (component == m_selectedComponent)
+        selectSucceedingRowIfAvailableOtherwisePreceding();
+    updateComponentsListByRemovingComponents({component});
+    return true;
+}
+
+void QVZROrvelleWindowController::revealComponent(const QVZRComponentPointer &component)
+{
+    if (component && !component->bundlePath().isEmpty())
+        QVFileBrowserServices::sharedInstance().revealPaths({component->bundlePath()}, false, false);
+}
+
+QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponentPointer &component, QVError *error)
+{
+    const auto fail = [error] {
+        QVSetError(error, QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
+        return QString();
+    };
+    if (!component || component->bundlePath().isEmpty())
+        return fail();
+    const QString bundle = component->bundlePath();
+    const QUrl target = QVCacheManager::temporaryCacheURLForItemNamed(QFileInfo(bundle).fileName(), false);
+    if (target.isEmpty())
+        return fail();
+    const QString targetPath = target.toLocalFile();
+    const QString temporary = targetPath + QStringLiteral(".partial");
+    const QString top = QFileInfo(bundle).path();
+
+    archive *writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    if (archive_write_open_filename(writer, QFile::encodeName(temporary).constData()) != ARCHIVE_OK) {
+        qCWarning(lcOrvelle).noquote() << "Cannot write" << temporary << archive_error_string(writer);
+        archive_write_free(writer);
+        return fail();
+    }
+    bool ok = true;
+    QStringList paths = {bundle};
+    QDirIterator it(bundle, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : std::as_const(paths)) {
+        const QByteArray local = QFile::encodeName(path);
+        struct stat status
+        {
+        };
+        if (lstat(local.constData(), &status) != 0) {
+            ok = false;
+            break;
+        }
+        archive_entry *entry = archive_entry_new();
+        archive_entry_copy_stat(entry, &status);
+        archive_entry_set_pathname_utf8(entry, QDir(top).relativeFilePath(path).toUtf8().constData());
+        if (S_ISLNK(status.st_mode))
+            archive_entry_set_symlink_utf8(entry, QFile::symLinkTarget(path).toUtf8().constData());
+        if (archive_write_header(writer, entry) != ARCHIVE_OK) {
+            archive_entry_free(entry);
+            ok = false;
+            break;
+        }
+        if (S_ISREG(status.st_mode)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                archive_entry_free(entry);
+                ok = false;
+                break;
+            }
+            while (!file.atEnd()) {
+                const QByteArray chunk = file.read(64 * 1024);
+                if (chunk.isEmpty() || archive_write_data(writer, chunk.constData(), size_t(chunk.size())) < 0) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+        archive_entry_free(entry);
+        if (!ok)
+            break;
+    }
+    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
+    archive_write_free(writer);
+    if (!ok) {
+        QFile::remove(temporary);
+        return fail();
+    }
+    QFile::remove(targetPath);
+    if (!QFile::rename(temporary, targetPath)) {
+        QFile::remove(temporary);
+        return fail();
+    }
+    return targetPath;
+}
+
+bool QVZROrvelleWindowController::canShareByEmail()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()
+        && !QVDesktopApplications::defaultApplicationPathForURLScheme(QStringLiteral("mailto")).isEmpty();
+}
+
+bool QVZROrvelleWindowController::shareComponent(const QVZRComponentPointer &component, ShareService service)
+{
+    QVError error;
+    const QString archivePath = writeArchiveOfComponent(component, &error);
+    if (archivePath.isEmpty()) {
+        presentError(error);
+        return false;
+    }
+    switch (service) {
+    case ShareService::Email:
+        // The archive's path is one argument, whatever its name holds.
+        if (!QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), archivePath})) {
+            presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
+            return false;
+        }
+        return true;
+    case ShareService::Copy: {
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(archivePath)});
+        QGuiApplication::clipboard()->setMimeData(data);
+        return true;
+    }
+    case ShareService::SaveArchive: {
+        const QString target = QFileDialog::getSaveFileName(
+            m_window, L("Save Archive…"),
+            QDir::home().filePath(QFileInfo(archivePath).fileName() + QStringLiteral(".zip")));
+        if (target.isEmpty())
+            return true;
+        QFile::remove(target);
+        if (!QFile::copy(archivePath, target)) {
+            presentError(QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorTemporaryFolderAccess));
+            return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentPointer &component, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    if (!component)
+        return menu;
+    const bool editable = component->isEditable();
+    QAction *rename = menu->addAction(L("Rename"));
+    rename->setEnabled(editable);
+    connect(rename, &QAction::triggered, this, [this, component] {
+        const int row = m_model->rowOfBundlePath(component->bundlePath());
+        if (row >= 0)
+            m_sidebar->edit(m_model->index(row, 0));
+    });
+    connect(menu->addAction(L("Duplicate Action")), &QAction::triggered, this,
+            [this, component] { createComponentAsCopyOfComponent(component); });
+    QAction *trash = menu->addAction(L("Move to Trash"));
+    trash->setEnabled(editable);
+    connect(trash, &QAction::triggered, this, [this, component] { moveComponentToTrash(component); });
+    menu->addSeparator();
+    connect(menu->addAction(L("Show in File Manager")), &QAction::triggered, this,
+            [this, component] { revealComponent(component); });
+    QMenu *share = menu->addMenu(L("Share"));
+    if (canShareByEmail()) {
+        connect(share->addAction(L("Email…")), &QAction::triggered, this,
+                [this, component] { shareComponent(component, ShareService::Email); });
+    }
+    connect(share->addAction(L("Copy")), &QAction::triggered, this,
+            [this, component] { shareComponent(component, ShareService::Copy); });
+    connect(share->addAction(L("Save Archive…")), &QAction::triggered, this,
+            [this, component] { shareComponent(component, ShareService::SaveArchive); });
+    return menu;
+}
+
+bool QVZROrvelleWindowController::openFileAtPath(const QString &path)
+{
+    if (path.isEmpty() || QVZRIsUnixExecutableAtPath(path))
+        return false;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    const QString application = QVDesktopApplications::defaultApplicationPathForMimeType(type);
+    if (!application.isEmpty() && !QVWorkspace::sharedWorkspace().openFile(path, application).isNull())
+        return true;
+    QVAlertRequest request;
+    request.messageText = L("Could not find an application to open the file");
+    request.informativeText = L("Do you want to reveal “%@” in your file manager or choose an application to open it?")
+                                  .replace(QStringLiteral("%@"), QFileInfo(path).fileName());
+    request.buttonTitles = {L("Reveal"), L("Cancel"), L("Choose Application…")};
+    switch (QVRunModalAlert(request)) {
+    case 0:
+        QVFileBrowserServices::sharedInstance().revealPaths({path}, false, false);
+        break;
+    case 2:
+        QTimer::singleShot(0, this, [this, path] { chooseApplicationForPath(path); });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void QVZROrvelleWindowController::chooseApplicationForPath(const QString &path)
+{
+    // The installed applications, as the desktop's menus show them.
+    QDialog dialog(m_window);
+    dialog.setWindowTitle(L("Choose Application…"));
+    dialog.setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget;
+    for (const QString &entryPath : QVDesktopApplications::allApplicationPaths()) {
+        const std::optional<QVDesktopEntry> entry = QVDesktopEntry::read(entryPath);
+        if (!entry)
+            continue;
+        auto *item = new QListWidgetItem(entry->localizedName(), list);
+        item->setData(Qt::UserRole, entryPath);
+    }
+    list->sortItems();
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || !list->currentItem())
+        return;
+    QVWorkspace::sharedWorkspace().openFile(path, list->currentItem()->data(Qt::UserRole).toString());
+}
+
+// ---------------------------------------------------------------------------
+// Tabs, script sections and the session
+
+int QVZROrvelleWindowController::selectedTabIndex() const
+{
+    return m_tabView->currentIndex();
+}
+
+void QVZROrvelleWindowController::selectTabAtIndex(int index)
+{
+    if (index >= 0 && index < m_tabView->count())
+        m_tabView->setCurrentIndex(index);
+}
+
+bool QVZROrvelleWindowController::isScriptSectionExpanded(int section) const
+{
+    return section >= 0 && section < m_scriptSectionButtons.size() && m_scriptSectionButtons[section]->isChecked();
+}
+
+void QVZROrvelleWindowController::setScriptSectionExpanded(int section, bool expanded)
+{
+    if (section >= 0 && section < m_scriptSectionButtons.size())
+        m_scriptSectionButtons[section]->setChecked(expanded);
+}
+
+void QVZROrvelleWindowController::invalidateSessionState()
+{
+    if (m_loaded && m_window && m_window->isVisible())
+        storeCurrentSession();
+}
+
+void QVZROrvelleWindowController::storeCurrentSession()
+{
+    QVariantMap session{
+        {kTabIndex, qint64(selectedTabIndex())},
+        {kSectionDefault, qint64(isScriptSectionExpanded(DefaultScriptSection) ? 1 : 0)},
+        {kSectionSuggestion, qint64(isScriptSectionExpanded(SuggestionsScriptSection) ? 1 : 0)},
+        {kSectionActionURL, qint64(isScriptSectionExpanded(ActionURLScriptSection) ? 1 : 0)},
+        {kFilterCategory, qint64(m_filterCategory)},
+        {kShowsNonEditable, m_showsNonEditable},
+    };
+    if (m_selectedComponent && !m_selectedComponent->bundlePath().isEmpty())
+        session.insert(kSelectedURL, QUrl::fromLocalFile(m_selectedComponent->bundlePath()).toString());
+    if (!m_searchString.isEmpty())
+        session.insert(kFilterString, m_searchString);
+    if (m_selectedComponent)
+        session.insert(kLocalizationName, selectedLocalizationDesignation());
+    defaults().setObject(encodeSession(session), kSessions);
+}
+
+QByteArray QVZROrvelleWindowController::encodeSession(const QVariantMap &session)
+{
+    return QVPropertyList::toData(session, QVPropertyList::Format::Binary);
+}
+
+std::optional<QVariantMap> QVZROrvelleWindowController::decodeSession(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return std::nullopt;
+    const QVariant value = QVPropertyList::fromData(data);
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap stored = value.toMap();
+    QVariantMap session;
+    for (const QString &key : {kTabIndex, kSectionDefault, kSectionSuggestion, kSectionActionURL, kFilterCategory}) {
+        if (stored.contains(key) && isNumber(stored.value(key)))
+            session.insert(key, stored.value(key).toLongLong());
+    }
+    if (stored.contains(kShowsNonEditable) && isNumber(stored.value(kShowsNonEditable)))
+        session.insert(kShowsNonEditable, stored.value(kShowsNonEditable).toBool());
+    for (const QString &key : {kSelectedURL, kFilterString, kLocalizationName}) {
+        if (stored.value(key).typeId() == QMetaType::QString)
+            session.insert(key, stored.value(key));
+    }
+    if (session.isEmpty())
+        return std::nullopt;
+    return session;
+}
+
+bool QVZROrvelleWindowController::restoreSession()
+{
+    const std::optional<QVariantMap> session = decodeSession(defaults().dataForKey(kSessions));
+    if (!session)
+        return false;
+    selectTabAtIndex(int(session->value(kTabIndex, 0).toLongLong()));
+    setFilterCategory(int(session->value(kFilterCategory, 0).toLongLong()));
+    const QString search = session->value(kFilterString).toString();
+    if (!search.isEmpty())
+        setSearchString(search);
+    const QUrl url(session->value(kSelectedURL).toString());
+    const bool found = url.isLocalFile() && selectComponentInSidebar(QDir::cleanPath(url.toLocalFile()));
+    if (session->contains(kLocalizationName))
+        setSelectedLocalization(session->value(kLocalizationName).toString());
+    if (found && selectedTabIndex() == ScriptsTab) {
+        setScriptSectionExpanded(DefaultScriptSection, session->value(kSectionDefault, 0).toLongLong() != 0);
+        setScriptSectionExpanded(SuggestionsScriptSection, session->value(kSectionSuggestion, 0).toLongLong() != 0);
+        setScriptSectionExpanded(ActionURLScriptSection, session->value(kSectionActionURL, 0).toLongLong() != 0);
+    }
+    setShowsNonEditableComponents(session->value(kShowsNonEditable, false).toBool());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Errors and the window's delegate duties
+
+void QVZROrvelleWindowController::presentError(const QVError &error)
+{
+    if (error.isNull())
+        return;
+    QVAlertRequest request;
+    request.style = QVAlertRequest::Style::critical;
+    request.messageText = error.localizedDescription();
+    request.informativeText = QVZRComponentEditorError::localizedRecoverySuggestion(error);
+    request.buttonTitles = {L("OK")};
+    QVRunModalAlert(request);
+}
+
+void QVZROrvelleWindowController::windowSendEvent(QWidget *, QEvent *event)
+{
+    const bool click = event->type() == QEvent::MouseButtonPress;
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if ((click || escape) && m_filterMenu->isVisible())
+        m_filterMenu->close();
+}
+
+bool QVZROrvelleWindowController::windowShouldClose(QWidget *)
+{
+    // Ends editing in the focused field, which commits its value.
+    if (auto *field = qobject_cast<QLineEdit *>(qApp->focusWidget()); field && m_fields.values().contains(field))
+        commitField(field);
+    return true;
+}
+
+void QVZROrvelleWindowController::windowWillClose(QWidget *)
+{
+    saveLRUComponentsList();
+    saveChangesOfSelectedComponent();
+    m_undoStack->clear();
+}

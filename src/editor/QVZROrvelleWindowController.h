@@ -1,0 +1,277 @@
+// Orvelle's one editor window and what it shows: the sidebar list of the
+// actions that ship with Zinnor (shown, never changed) and the user's own,
+// loaded on a pool thread; its filter category, search and non-editable
+// toggle; the switch between the loading, no-content and content views; the
+// General tab's fields, each saved to the bundle as soon as it is committed
+// and recorded in the window's undo stack; the commands on whole bundles
+// (new, duplicate, move to the Trash, reveal, share as a zip, open a file);
+// and the window state saved in the defaults and restored at the next start.
+// Created once by the application delegate. Main thread only, except the
+// loading walk.
+#pragma once
+
+#include "QVError.h"
+#include "QVZRComponentEditorWindow.h"
+#include "QVZRLRUComponentList.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class QUndoStack;
+class QVFileSystemEventStream;
+class QVFileSystemEvent;
+class QVZRComponentListModel;
+class QComboBox;
+class QVZREditableComponent;
+class QVZREditableComponentLocalization;
+
+using QVZRComponentPointer = std::shared_ptr<QVZREditableComponent>;
+
+class QVZROrvelleWindowController : public QObject, public QVZRComponentEditorWindowDelegate
+{
+    Q_OBJECT
+public:
+    // The filter categories (tags of the filter menu).
+    enum FilterCategory : int { FilterAll = 0, FilterNotBuiltIn = 1, FilterMine = 2, FilterRecentlyModified = 3 };
+    // The search categories (tags of the search menu).
+    enum SearchCategory : int { SearchAll = 0, SearchAuthor = 1, SearchBundleName = 2, SearchBundleIdentifier = 3 };
+    enum TabIndex : int { GeneralTab = 0, ScriptsTab = 1, ResourcesTab = 2 };
+    enum ScriptSection : int { DefaultScriptSection = 0, SuggestionsScriptSection = 1, ActionURLScriptSection = 2 };
+
+    // Builds the window and starts loading.
+    explicit QVZROrvelleWindowController(QObject *parent = nullptr);
+    ~QVZROrvelleWindowController() override;
+
+    QVZRComponentEditorWindow *window() const { return m_window; }
+    void showWindow();
+
+    // The list walk: built-in actions of Zinnor's bundle, then every
+    // "*.zraction" folder below the user's Actions folder (hidden entries
+    // skipped, links not followed, bundles not entered). progress gets 0.0,
+    // each (i + 1) / n and 1.0. Any thread; components belong to the thread
+    // given.
+    static QList<QVZRComponentPointer> loadComponentsFromDisk(const std::function<void(double)> &progress,
+                                                              QThread *owner,
+                                                              const std::function<void(const QVError &)> &onError);
+
+    // State.
+    bool isLoaded() const { return m_loaded; }
+    bool isContentAvailable() const { return m_contentAvailable; }
+    const QList<QVZRComponentPointer> &componentsList() const { return m_componentsList; }
+    // The sidebar's rows, in display order.
+    QList<QVZRComponentPointer> displayedComponents() const;
+    QVZRComponentPointer selectedComponent() const { return m_selectedComponent; }
+    QUndoStack *undoStack() const { return m_undoStack; }
+    QVZRLRUComponentList &recentlyModifiedList() { return m_lruList; }
+    // Every progress value reported while loading (for tests and the bar).
+    const QList<double> &reportedProgress() const { return m_reportedProgress; }
+
+    // The list (and the filter of the sidebar).
+    void updateFilteredComponentsList(bool avoidEmptySelection = false);
+    int filterCategory() const { return m_filterCategory; }
+    void setFilterCategory(int tag);
+    int searchCategory() const { return m_searchCategory; }
+    void setSearchCategory(int tag);
+    QString searchString() const { return m_searchString; }
+    void setSearchString(const QString &string);
+    bool showsNonEditableComponents() const { return m_showsNonEditable; }
+    void setShowsNonEditableComponents(bool shows);
+    void toggleHideNonEditableComponents() { setShowsNonEditableComponents(!m_showsNonEditable); }
+    QString toggleNonEditableComponentsToolTip() const;
+    void updateComponentsListByAddingComponents(const QList<QVZRComponentPointer> &components);
+    void updateComponentsListByRemovingComponents(const QList<QVZRComponentPointer> &components);
+    QVZRComponentPointer queryComponentsListWithBundlePath(const QString &path) const;
+    // A bundle changed on disk: reloaded, added, or removed when it is gone.
+    void updateComponentWithBundlePath(const QString &bundlePath);
+    bool selectComponentInSidebar(const QString &bundlePath, bool selectFirstAsFallback = false);
+    void selectSucceedingRowIfAvailableOtherwisePreceding();
+    // Shows one component: non-editable ones shown, filter reset, search
+    // cleared, General tab. False when it is not listed.
+    bool selectComponentWithBundlePath(const QString &path);
+    void setPathOfComponentToSelectAfterLoadingIsFinished(const QString &path) { m_pathToSelectAfterLoading = path; }
+
+    // The recently modified count ("RMCMaximumCount").
+    QStringList recentlyModifiedCountValues() const;
+    QString selectedRecentlyModifiedCountValue() const;
+    void setSelectedRecentlyModifiedCountValue(const QString &value);
+    void saveLRUComponentsList();
+
+    // Editing the selected component: sets the key path's value as the field
+    // does; a change saves the bundle, is recorded for undo and marks the
+    // component as recently modified. False when the value was refused (the
+    // error was presented).
+    // A localizable key edits the selected language, or the one given.
+    bool editSelectedComponent(const QString &keyPath, const QVariant &value,
+                               const std::optional<QString> &language = std::nullopt);
+    // The undo and redo operation: applies values to the listed component
+    // with the bundle path, selects it and its field. Exposed for tests.
+    void updateComponent(const QString &bundlePath, const QString &languageDesignation, const QVariantMap &values);
+    void saveChangesOfSelectedComponent();
+    // The language whose texts the localizable fields edit: the base
+    // localization's designation, or a language of the selected component.
+    QString selectedLocalizationDesignation() const;
+    void setSelectedLocalization(const QString &designation);
+    QString requiredApplicationPlaceholder() const;
+
+    // Commands on whole bundles.
+    QVZRComponentPointer createComponentAsCopyOfComponent(const QVZRComponentPointer &component);
+    void createNewAction();
+    void duplicateSelectedComponent();
+    // Asks first; true when the bundle went to the Trash.
+    bool moveComponentToTrash(const QVZRComponentPointer &component);
+    void revealComponent(const QVZRComponentPointer &component);
+    // Writes the bundle as a zip archive (the bundle its one top entry) into
+    // the temporary cache folder; its path, or null with error 16.
+    static QString writeArchiveOfComponent(const QVZRComponentPointer &component, QVError *error = nullptr);
+    // The sharing services of a zip archive of the bundle.
+    enum class ShareService { Email, Copy, SaveArchive };
+    // Whether a mail program takes attachments here ("Email…" is offered).
+    static bool canShareByEmail();
+    // Writes the archive and hands it to the service; false (error 16
+    // presented) when the archive could not be written.
+    bool shareComponent(const QVZRComponentPointer &component, ShareService service);
+    // The sidebar's context menu for the component of a row (null: none).
+    QMenu *contextMenuForComponent(const QVZRComponentPointer &component, QWidget *parent);
+    // Opens a file of a bundle with its type's default application; an
+    // executable is never opened. False when nothing was opened.
+    bool openFileAtPath(const QString &path);
+    // Lists the installed applications and opens the file with the chosen one.
+    void chooseApplicationForPath(const QString &path);
+
+    // Tabs and script sections (the session keeps them).
+    int selectedTabIndex() const;
+    void selectTabAtIndex(int index);
+    bool isScriptSectionExpanded(int section) const;
+    void setScriptSectionExpanded(int section, bool expanded);
+
+    // The window session ("sessionsRestoration").
+    void invalidateSessionState();
+    void storeCurrentSession();
+    // Restores what the stored session holds; false when it holds nothing usable.
+    bool restoreSession();
+    static QByteArray encodeSession(const QVariantMap &session);
+    // The session's values of the right types; a key of the wrong type is
+    // left out, and data that is no dictionary gives nothing.
+    static std::optional<QVariantMap> decodeSession(const QByteArray &data);
+
+    // Errors go to an alert on the window.
+    void presentError(const QVError &error);
+
+    // The window's fields (tests drive them).
+    QTreeView *sidebar() const { return m_sidebar; }
+    QLineEdit *fieldForKeyPath(const QString &keyPath) const;
+    QLineEdit *searchField() const { return m_searchField; }
+    // The identifier prefix in the filter menu's "My Actions" details.
+    QLineEdit *filterPrefixField() const { return m_filterPrefixField; }
+    // Ends a rename in the sidebar, keeping the typed name (the application
+    // was left while it was open).
+    void commitSidebarEditing();
+    QToolButton *toggleNonEditableButton() const { return m_toggleButton; }
+    QStackedWidget *contentStack() const { return m_contentStack; }
+    QWidget *loadingView() const { return m_loadingView; }
+    QWidget *noContentView() const { return m_noContentView; }
+    QWidget *contentView() const { return m_contentView; }
+    QProgressBar *loadingProgressIndicator() const { return m_progress; }
+
+    // QVZRComponentEditorWindowDelegate
+    void windowSendEvent(QWidget *window, QEvent *event) override;
+    bool windowShouldClose(QWidget *window) override;
+    void windowWillClose(QWidget *window) override;
+
+signals:
+    void componentsListInstalled();
+    void selectionChanged();
+
+private:
+    void buildWindow();
+    QWidget *buildSidebar();
+    QWidget *buildDetailArea();
+    void configureMenus();
+    void installLoadedList(QList<QVZRComponentPointer> list);
+    void changeToNoContentAvailableMode();
+    void changeToContentAvailableMode();
+    // A new size around the same centre.
+    void resizeWindowKeepingCentre(const QSize &size);
+    void setupViewsForFirstRun();
+    void sidebarSelectionDidChange();
+    void refreshFields();
+    void rearrangeSidebar();
+    void scheduleFilterUpdate();
+    void startWatchingActionsFolder();
+    void actionsFolderChanged(const QVFileSystemEvent &event);
+    // After a change of a component: re-sort and re-filter, the recently
+    // modified list, the save, and (for the user's own edits) the undo record.
+    void componentDidChange(const QVZRComponentPointer &component, const QString &keyPath, const QString &designation,
+                            const QVariant &oldValue, const QVariant &newValue, const QString &pathBefore, bool record);
+    QVZREditableComponentLocalization *localizationOf(const QVZRComponentPointer &component,
+                                                      const QString &designation) const;
+    void updateLocalizationMenu();
+    void updateLocalizableFields();
+    bool applyValue(const QVZRComponentPointer &component, const QString &keyPath, const QVariant &value,
+                    const QString &designation, QVError *error);
+    QVariant currentValue(const QVZRComponentPointer &component, const QString &keyPath,
+                          const QString &designation = QString()) const;
+    void focusFieldForKeyPath(const QString &keyPath);
+    bool componentMatchesCategory(const QVZREditableComponent &component) const;
+    bool componentMatchesSearch(const QVZREditableComponent &component) const;
+    void updateFilterButtonTitle();
+    void commitFilterPrefix();
+    void updateToggleButton();
+    void commitField(QLineEdit *field);
+
+    QPointer<QVZRComponentEditorWindow> m_window;
+    QStackedWidget *m_contentStack = nullptr;
+    QWidget *m_loadingView = nullptr;
+    QWidget *m_noContentView = nullptr;
+    QWidget *m_contentView = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_loadingDetails = nullptr;
+    QTreeView *m_sidebar = nullptr;
+    QVZRComponentListModel *m_model = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QMenu *m_searchMenu = nullptr;
+    QToolButton *m_filterButton = nullptr;
+    QMenu *m_filterMenu = nullptr;
+    QLineEdit *m_filterPrefixField = nullptr;
+    QToolButton *m_toggleButton = nullptr;
+    QToolButton *m_addButton = nullptr;
+    QTabWidget *m_tabView = nullptr;
+    QComboBox *m_localizationMenu = nullptr;
+    QString m_localization;
+    QList<QToolButton *> m_scriptSectionButtons;
+    QHash<QString, QLineEdit *> m_fields;
+    QUndoStack *m_undoStack = nullptr;
+
+    QList<QVZRComponentPointer> m_componentsList;
+    QList<QVZRComponentPointer> m_filteredList;
+    QVZRComponentPointer m_selectedComponent;
+    QVZRLRUComponentList m_lruList;
+    QList<double> m_reportedProgress;
+    QString m_pathToSelectAfterLoading;
+    QString m_searchString;
+    int m_filterCategory = FilterAll;
+    int m_searchCategory = SearchAll;
+    bool m_showsNonEditable = false;
+    bool m_loaded = false;
+    bool m_contentAvailable = false;
+    bool m_settingUpSelection = false;
+    bool m_filterUpdateScheduled = false;
+    std::optional<QSize> m_rememberedSize;
+    // Changes in the user's Actions folder, from the end of the first loading.
+    std::shared_ptr<QVFileSystemEventStream> m_eventStream;
+    QSet<QString> m_changedBundles;
+};

@@ -1,0 +1,7 @@
+// Entry point of Orvelle, the action editor.
+#include "QVZROrvelleApplication.h"
+
+int main(int argc, char **argv)
+{
+    return QVZROrvelleApplicationMain(argc, argv);
+}

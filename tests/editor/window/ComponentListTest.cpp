@@ -1,0 +1,263 @@
+// Loading the component list, the first run, the filter, the search and the
+// sidebar's selection.
+#include "OrvelleTestSupport.h"
+#include "QVUserDefaults.h"
+#include "QVZREditableComponent.h"
+#include "QVZROrvelleLocations.h"
+#include "QVZROrvelleWindowController.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace EditorTest;
+using namespace OrvelleTest;
+
+namespace {
+
+const QString kDescription = QStringLiteral("ZRDescription");
+
+class ComponentListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeResourceTree(true);
+        m_folder = freshActionsFolder();
+        resetDefaults();
+    }
+
+    QString addAction(const QString &folder, const QString &name, const QVariantMap &extra = {})
+    {
+        QVariantMap info = minimalActionInfo(name, QStringLiteral("org.example.") + QVZRNormalizedBundleName(name));
+        info.insert(extra);
+        return writeBundle(folder, name, info);
+    }
+
+    QString m_folder;
+    AlertRecorder m_alerts;
+};
+
+TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
+{
+    makeResourceTree(false);
+    freshActionsFolder();
+    auto controller = loadedController();
+    EXPECT_TRUE(controller->componentsList().isEmpty());
+    EXPECT_EQ(controller->reportedProgress(), (QList<double>{0.0, 1.0}));
+    EXPECT_EQ(controller->contentStack()->currentWidget(), controller->noContentView());
+    EXPECT_FALSE(controller->isContentAvailable());
+    QWidget *window = controller->window();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(QVZROrvelleUserDefaults().objectForKey(QStringLiteral("lastRunDate")).isNull());
+
+    const QPoint centre = window->geometry().center();
+
+    // The first new action brings the content view back, resizable again,
+    // around the same centre.
+    controller->createNewAction();
+    EXPECT_TRUE(controller->isContentAvailable());
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+    EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2);
+    EXPECT_GT(window->width(), 480);
+    EXPECT_EQ(controller->componentsList().size(), 1);
+}
+
+TEST_F(ComponentListTest, RecentlyModifiedLengthIsKeptBetweenFiveAndAHundred)
+{
+    const struct
+    {
+        QVariant stored;
+        quint64 length;
+    } cases[] = {{QVariant(), 5}, {qint64(500), 100}, {qint64(2), 5}, {qint64(20), 20}};
+    for (const auto &c : cases) {
+        QVZROrvelleUserDefaults().setObject(c.stored, QStringLiteral("RMCMaximumCount"));
+        QVZROrvelleWindowController controller;
+        EXPECT_EQ(controller.recentlyModifiedList().listLength(), c.length) << c.stored.toString().toStdString();
+        QVTest::waitUntil([&controller] { return controller.isLoaded(); });
+    }
+}
+
+TEST_F(ComponentListTest, CountChoicesAddTheStoredValue)
+{
+    QVZROrvelleWindowController controller;
+    QVTest::waitUntil([&controller] { return controller.isLoaded(); });
+    EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
+    EXPECT_EQ(controller.selectedRecentlyModifiedCountValue(), QStringLiteral("5"));
+    controller.setSelectedRecentlyModifiedCountValue(QStringLiteral("20"));
+    EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15", "20"}));
+    EXPECT_EQ(controller.recentlyModifiedList().listLength(), 20u);
+    controller.setSelectedRecentlyModifiedCountValue(QStringLiteral("10"));
+    EXPECT_EQ(controller.recentlyModifiedCountValues(), (QStringList{"5", "10", "15"}));
+}
+
+TEST_F(ComponentListTest, FirstRunWithBuiltInsOnlyShowsAll)
+{
+    addAction(builtInActionsFolder(), QStringLiteral("Built In"));
+    auto controller = loadedController();
+    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+    EXPECT_TRUE(controller->showsNonEditableComponents());
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Built In")});
+    EXPECT_TRUE(controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+    EXPECT_FALSE(QVZROrvelleUserDefaults().objectForKey(QStringLiteral("lastRunDate")).isNull());
+}
+
+TEST_F(ComponentListTest, FirstRunWithAUserActionShowsTheUsersOwn)
+{
+    addAction(builtInActionsFolder(), QStringLiteral("Built In"));
+    addAction(m_folder, QStringLiteral("Mine"));
+    auto controller = loadedController();
+    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterNotBuiltIn);
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Mine")});
+
+    // A later start leaves the filter to the session.
+    controller.reset();
+    QVZROrvelleUserDefaults().removeObjectForKey(QStringLiteral("sessionsRestoration"));
+    controller = loadedController();
+    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+}
+
+TEST_F(ComponentListTest, ListsBundlesAsTheWalkFindsThem)
+{
+    addAction(builtInActionsFolder(), QStringLiteral("Built In"));
+    addAction(m_folder, QStringLiteral("beta"));
+    addAction(m_folder, QStringLiteral("Alpha"));
+    ASSERT_TRUE(QVTest::writeFile(m_folder + QStringLiteral("/x.zraction"), "not a folder"));
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/X.ZRACTION/Contents")));
+    const QString sub = m_folder + QStringLiteral("/Sub");
+    const QString outer = addAction(sub, QStringLiteral("Gamma"));
+    addAction(outer + QStringLiteral("/Contents/Resources"), QStringLiteral("Nested"));
+    addAction(m_folder + QStringLiteral("/.hidden"), QStringLiteral("Hidden"));
+
+    auto controller = loadedController();
+    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    controller->setShowsNonEditableComponents(true);
+    // Sorted by name without regard to case.
+    EXPECT_EQ(sidebarNames(*controller), (QStringList{"Alpha", "beta", "Built In", "Gamma"}));
+    // Built-ins first, in the order their folder lists them.
+    EXPECT_EQ(controller->componentsList().first()->bundleName(), QStringLiteral("Built In"));
+}
+
+TEST_F(ComponentListTest, SearchFoldsCaseAndDiacritics)
+{
+    addAction(m_folder, QStringLiteral("One"),
+              {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("José Núñez")}}}});
+    addAction(m_folder, QStringLiteral("Two"),
+              {{kDescription, QVariantMap{{QStringLiteral("ZRAuthor"), QStringLiteral("Ada")}}}});
+    auto controller = loadedController();
+    controller->setSearchCategory(QVZROrvelleWindowController::SearchAuthor);
+    controller->setSearchString(QStringLiteral("jose nun"));
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("One")});
+    controller->setSearchString(QStringLiteral("ADA"));
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Two")});
+    // The name category does not look at the author.
+    controller->setSearchCategory(QVZROrvelleWindowController::SearchBundleName);
+    EXPECT_TRUE(sidebarNames(*controller).isEmpty());
+}
+
+TEST_F(ComponentListTest, TheSameResultSetKeepsTheSelection)
+{
+    addAction(m_folder, QStringLiteral("Mail Tools"));
+    addAction(m_folder, QStringLiteral("Mail Merge"));
+    addAction(m_folder, QStringLiteral("Notes"));
+    auto controller = loadedController();
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_folder + QStringLiteral("/Mail Tools.zraction")));
+    int changes = 0;
+    QObject::connect(controller.get(), &QVZROrvelleWindowController::selectionChanged, [&changes] { ++changes; });
+    controller->setSearchString(QStringLiteral("mail"));
+    controller->setSearchString(QStringLiteral("mai"));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("Mail Tools"));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(sidebarNames(*controller), (QStringList{"Mail Merge", "Mail Tools"}));
+}
+
+TEST_F(ComponentListTest, HidingNonEditableWithABuiltInSelectedSelectsTheFirstRow)
+{
+    const QString builtIn = addAction(builtInActionsFolder(), QStringLiteral("Aaa Built In"));
+    addAction(m_folder, QStringLiteral("Zeta"));
+    addAction(m_folder, QStringLiteral("Kappa"));
+    auto controller = loadedController();
+    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    controller->setShowsNonEditableComponents(true);
+    ASSERT_TRUE(controller->selectComponentInSidebar(builtIn));
+    EXPECT_EQ(controller->toggleNonEditableButton()->toolTip(), QStringLiteral("Hide non-editable actions"));
+    controller->toggleHideNonEditableComponents();
+    EXPECT_EQ(sidebarNames(*controller), (QStringList{"Kappa", "Zeta"}));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("Kappa"));
+    EXPECT_EQ(controller->toggleNonEditableButton()->toolTip(), QStringLiteral("Show non-editable actions"));
+}
+
+TEST_F(ComponentListTest, ShowingABuiltInResetsFilterAndSearch)
+{
+    const QString builtIn = addAction(builtInActionsFolder(), QStringLiteral("Built In"));
+    addAction(m_folder, QStringLiteral("Mine"));
+    auto controller = loadedController();
+    controller->setShowsNonEditableComponents(false);
+    controller->setSearchString(QStringLiteral("mine"));
+    ASSERT_TRUE(controller->selectComponentWithBundlePath(builtIn));
+    EXPECT_TRUE(controller->showsNonEditableComponents());
+    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+    EXPECT_TRUE(controller->searchString().isEmpty());
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("Built In"));
+    EXPECT_FALSE(controller->selectComponentWithBundlePath(m_folder + QStringLiteral("/None.zraction")));
+}
+
+TEST_F(ComponentListTest, FollowsBundlesChangedOnDisk)
+{
+    const QString a = addAction(m_folder, QStringLiteral("A"));
+    const QString b = addAction(m_folder, QStringLiteral("B"));
+    auto controller = loadedController();
+    ASSERT_TRUE(controller->selectComponentInSidebar(b));
+    // A bundle made by another program shows up; one deleted goes, and the
+    // selection moves to the row above when it was the last.
+    addAction(m_folder, QStringLiteral("C"));
+    ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A", "B", "C"}; }));
+    ASSERT_TRUE(QDir(m_folder + QStringLiteral("/C.zraction")).removeRecursively());
+    ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A", "B"}; }));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("B"));
+    ASSERT_TRUE(QDir(b).removeRecursively());
+    ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A"}; }));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
+    // A changed Info.plist is read again.
+    writeBundle(m_folder, QStringLiteral("A"),
+                minimalActionInfo(QStringLiteral("A"), QStringLiteral("org.example.Changed")));
+    EXPECT_TRUE(QVTest::waitUntil([&controller] {
+        return controller->selectedComponent()->bundleIdentifier() == QStringLiteral("org.example.Changed");
+    }));
+    Q_UNUSED(a);
+}
+
+TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
+{
+    writeBundle(
+        m_folder, QStringLiteral("Template"),
+        minimalActionInfo(QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template")));
+    addAction(m_folder, QStringLiteral("Other"));
+    auto controller = loadedController();
+    controller->setFilterCategory(QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Template")});
+    QVZROrvelleUserDefaults().setString(QStringLiteral("org.example"), QStringLiteral("myBundleIdentifier"));
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("Other")});
+    EXPECT_EQ(controller->filterPrefixField()->text(), QStringLiteral("org.example"));
+
+    // Typing in the filter's prefix field picks "My Actions" and stores the prefix.
+    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    QLineEdit *field = controller->filterPrefixField();
+    field->setText(QStringLiteral(" .org.other. "));
+    emit field->textEdited(field->text());
+    emit field->editingFinished();
+    EXPECT_EQ(controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.other"));
+    EXPECT_TRUE(sidebarNames(*controller).isEmpty());
+    field->setText(QStringLiteral("com.yourcompany"));
+    emit field->editingFinished();
+    EXPECT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.other"));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Edits saved at once, the undo stack and the recently modified list.
+#include "OrvelleTestSupport.h"
+#include "QVUserDefaults.h"
+#include "QVZREditableAction.h"
+#include "QVZREditableComponentLocalization.h"
+#include "QVZROrvelleLocations.h"
+#include "QVZROrvelleWindowController.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace EditorTest;
+using namespace OrvelleTest;
+
+namespace {
+
+class EditingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeResourceTree(true);
+        m_folder = freshActionsFolder();
+        resetDefaults();
+        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
+                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_beta = writeBundle(m_folder, QStringLiteral("Beta"),
+                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        m_builtIn = writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
+                                minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_controller = loadedController();
+        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+        m_controller->setShowsNonEditableComponents(true);
+    }
+
+    QVariantMap info(const QString &bundle) { return readPlist(bundle + QStringLiteral("/Contents/Info.plist")); }
+
+    // Types into the field and commits it, as the user does.
+    void type(const QString &keyPath, const QString &text)
+    {
+        QLineEdit *field = m_controller->fieldForKeyPath(keyPath);
+        ASSERT_TRUE(field);
+        field->setText(text);
+        emit field->editingFinished();
+        QVTest::spinEventLoop();
+    }
+
+    QString m_folder;
+    QString m_alpha;
+    QString m_beta;
+    QString m_builtIn;
+    AlertRecorder m_alerts;
+    std::unique_ptr<QVZROrvelleWindowController> m_controller;
+};
+
+TEST_F(EditingTest, NameIsSavedAtOnceResortedAndUndone)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("bundleName"), QStringLiteral("Zulu"));
+    // The bundle folder follows the name; the Info.plist holds it at once.
+    const QString zulu = m_folder + QStringLiteral("/Zulu.zraction");
+    EXPECT_EQ(info(zulu).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Zulu"));
+    EXPECT_FALSE(QFileInfo::exists(m_alpha));
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Built In", "Zulu"}));
+    EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Zulu"));
+
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(info(m_alpha).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(QFileInfo::exists(zulu));
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Alpha", "Beta", "Built In"}));
+
+    m_controller->undoStack()->redo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(info(zulu).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Zulu"));
+}
+
+TEST_F(EditingTest, RetypingTheSameTextSavesNothing)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    const QString plist = m_beta + QStringLiteral("/Contents/Info.plist");
+    {
+        QFile file(plist);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000), QFileDevice::FileModificationTime));
+    }
+    type(QStringLiteral("bundleName"), QStringLiteral("Beta"));
+    type(QStringLiteral("author"), QString());
+    EXPECT_EQ(QFileInfo(plist).lastModified().toSecsSinceEpoch(), 1'000'000'000);
+    EXPECT_EQ(m_controller->undoStack()->count(), 0);
+    EXPECT_TRUE(m_controller->recentlyModifiedList().allComponents().isEmpty());
+}
+
+TEST_F(EditingTest, UndoAfterSwitchingSelectsTheComponentAndItsField)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    type(QStringLiteral("author"), QStringLiteral("Ada"));
+    EXPECT_EQ(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")),
+              QStringLiteral("Ada"));
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ScriptsTab);
+    m_controller->window()->show();
+
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Beta"));
+    EXPECT_EQ(m_controller->selectedTabIndex(), QVZROrvelleWindowController::GeneralTab);
+    EXPECT_TRUE(info(m_beta).value(QStringLiteral("ZRDescription")).toMap().value(QStringLiteral("ZRAuthor")).isNull());
+    EXPECT_TRUE(QVTest::waitUntil(
+        [this] {
+            return m_controller->window()->focusWidget() == m_controller->fieldForKeyPath(QStringLiteral("author"));
+        },
+        5000));
+}
+
+TEST_F(EditingTest, RenamedBundleKeepsItsPlaceInTheRecentList)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("author"), QStringLiteral("A"));
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    type(QStringLiteral("author"), QStringLiteral("B"));
+    EXPECT_EQ(m_controller->recentlyModifiedList().allComponents(), (QStringList{m_beta, m_alpha}));
+
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("bundleName"), QStringLiteral("Renamed"));
+    const QString renamed = m_folder + QStringLiteral("/Renamed.zraction");
+    EXPECT_EQ(m_controller->recentlyModifiedList().allComponents(), (QStringList{m_beta, renamed}));
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringArrayForKey(QStringLiteral("recentlyModifiedComponents")),
+              (QStringList{m_beta, renamed}));
+    m_controller->setFilterCategory(QVZROrvelleWindowController::FilterRecentlyModified);
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Beta", "Renamed"}));
+}
+
+TEST_F(EditingTest, TranslationsAreEditedWithTheBaseAsHint)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("summary"), QStringLiteral("Base summary"));
+    ASSERT_TRUE(m_controller->selectedComponent()->addLocalization(QStringLiteral("de")));
+    m_controller->setSelectedLocalization(QStringLiteral("de"));
+    ASSERT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("de"));
+    QLineEdit *summary = m_controller->fieldForKeyPath(QStringLiteral("summary"));
+    EXPECT_EQ(summary->text(), QString());
+    EXPECT_EQ(summary->placeholderText(), QStringLiteral("Base summary"));
+    EXPECT_TRUE(summary->property("showsLocalizationIndicator").toBool());
+    EXPECT_FALSE(
+        m_controller->fieldForKeyPath(QStringLiteral("author"))->property("showsLocalizationIndicator").toBool());
+
+    type(QStringLiteral("summary"), QStringLiteral("Deutsch"));
+    type(QStringLiteral("bundleName"), QStringLiteral("Aaaa Deutsch"));
+    const auto reread = [this] { return QVZREditableAction::componentWithBundlePath(m_alpha); };
+    ASSERT_TRUE(reread());
+    EXPECT_EQ(reread()->localizationWithDesignation(QStringLiteral("de"))->summary(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(reread()->baseLocalization()->summary(), QStringLiteral("Base summary"));
+    // A translated name moves no folder and leaves the sidebar's order.
+    EXPECT_TRUE(QFileInfo::exists(m_alpha));
+    EXPECT_EQ(sidebarNames(*m_controller), (QStringList{"Alpha", "Beta", "Built In"}));
+
+    // A component without the language shows the base; undo brings both back.
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    EXPECT_EQ(m_controller->selectedLocalizationDesignation(),
+              QVZREditableComponentLocalization::baseLanguageDesignation());
+    EXPECT_FALSE(summary->property("showsLocalizationIndicator").toBool());
+    m_controller->undoStack()->undo();
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->selectedLocalizationDesignation(), QStringLiteral("de"));
+    EXPECT_TRUE(reread()->localizationWithDesignation(QStringLiteral("de"))->summary().isEmpty());
+}
+
+TEST_F(EditingTest, ReloadFromDiskKeepsTextBeingTyped)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->window()->show();
+    QLineEdit *author = m_controller->fieldForKeyPath(QStringLiteral("author"));
+    author->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([author] { return author->hasFocus(); }, 5000));
+    author->insert(QStringLiteral("Half typ"));
+    m_controller->updateComponentWithBundlePath(m_alpha);
+    EXPECT_EQ(author->text(), QStringLiteral("Half typ"));
+    // Other fields show what the bundle holds.
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
+}
+
+TEST_F(EditingTest, SectionsOfUnusedScriptsFoldOnSelection)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection, true);
+    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection, true);
+    m_controller->setScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection, true);
+    // Beta has only a default script.
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_beta));
+    EXPECT_TRUE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::DefaultScriptSection));
+    EXPECT_FALSE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::SuggestionsScriptSection));
+    EXPECT_FALSE(m_controller->isScriptSectionExpanded(QVZROrvelleWindowController::ActionURLScriptSection));
+}
+
+TEST_F(EditingTest, ApplicationPlaceholderIsEmptyForABuiltIn)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(),
+              QStringLiteral("org.gnome.Terminal"));
+    EXPECT_FALSE(m_controller->fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("requiredApplication"))->placeholderText(), QString());
+    EXPECT_TRUE(m_controller->fieldForKeyPath(QStringLiteral("author"))->isReadOnly());
+    // A built-in is never written.
+    EXPECT_FALSE(m_controller->editSelectedComponent(QStringLiteral("author"), QStringLiteral("x")));
+}
+
+TEST_F(EditingTest, RefusedNameIsPresentedAndNotSaved)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    type(QStringLiteral("bundleName"), QString());
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(info(m_alpha).value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->fieldForKeyPath(QStringLiteral("bundleName"))->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(m_controller->undoStack()->count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// What the tests of Orvelle's windows share: a Zinnor resource tree of their
+// own (its Info.plist, the editor's bundle, built-in actions and a fake
+// zinnor program beside it), fresh editor defaults, a recorder of the alerts
+// that answers them, and the editor window controller made and loaded.
+#pragma once
+
+#include "EditorTestSupport.h"
+#include "QVModalAlert.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QVZROrvelleWindowController;
+
+namespace OrvelleTest {
+
+// Records every alert and answers with the next of the queued answers (or the
+// first button when none is queued).
+class AlertRecorder
+{
+public:
+    AlertRecorder();
+    ~AlertRecorder();
+    QList<QVAlertRequest> requests;
+    QList<int> answers;
+
+private:
+    QVAlertPresenter m_previous;
+};
+
+// "<home>/tree/share/zinnor" with Zinnor's Info.plist (withZinnor) or without
+// one, the editor's resources linked in, an empty "Actions" folder, and
+// "<home>/tree/bin/zinnor", a script that writes its arguments, one a line,
+// to "<home>/tree/zinnor-arguments". Made the main bundle.
+QString makeResourceTree(bool withZinnor);
+QString builtInActionsFolder();
+QString fakeZinnorArgumentsPath();
+// Forgets Orvelle's stored defaults and the remembered locations.
+void resetDefaults();
+// A controller whose loading has finished.
+std::unique_ptr<QVZROrvelleWindowController> loadedController();
+// The names in the sidebar's order.
+QStringList sidebarNames(const QVZROrvelleWindowController &controller);
+QString selectedName(const QVZROrvelleWindowController &controller);
+
+} // namespace OrvelleTest

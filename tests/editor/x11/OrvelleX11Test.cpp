@@ -1,0 +1,250 @@
+// Orvelle on a virtual X11 display: the real program started in a home of
+// its own, and the editor window driven by key presses.
+#include "OrvelleTestSupport.h"
+#include "QVPropertyList.h"
+#include "QVUserDefaults.h"
+#include "QVZREditableComponent.h"
+#include "QVZROrvelleAboutWindowController.h"
+#include "QVZROrvelleAppDelegate.h"
+#include "QVZROrvelleLocations.h"
+#include "QVZROrvelleSettingsWindowController.h"
+#include "QVZROrvelleWindowController.h"
+#include "TestPaths.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace EditorTest;
+using namespace OrvelleTest;
+
+namespace {
+
+// A home with Zinnor's resources (one built-in action) and two user actions,
+// for the real program.
+class OrvelleProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        const QString home = m_home.path();
+        m_resources = home + QStringLiteral("/tree/share/zinnor");
+        ASSERT_TRUE(QDir().mkpath(m_resources + QStringLiteral("/Actions")));
+        ASSERT_TRUE(QFile::link(QVTest::resourceFolder() + QStringLiteral("/Orvelle"),
+                                m_resources + QStringLiteral("/Orvelle")));
+        ASSERT_TRUE(QFile::copy(QVTest::resourceFolder() + QStringLiteral("/Info.plist"),
+                                m_resources + QStringLiteral("/Info.plist")));
+        writeBundle(m_resources + QStringLiteral("/Actions"), QStringLiteral("Built In"),
+                    minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_actions = home + QStringLiteral("/.local/share/Zinnor/Actions");
+        writeBundle(m_actions, QStringLiteral("Alpha"),
+                    minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_beta = writeBundle(m_actions, QStringLiteral("Beta"),
+                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        const QString runtime = home + QStringLiteral("/run");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_environment = QVTest::programEnvironmentInHome(home, runtime);
+        m_environment.insert(QStringLiteral("ZINNOR_RESOURCE_DIR"), m_resources);
+    }
+
+    void TearDown() override { QVTest::stopProgram(m_first); }
+
+    QVariantMap storedDefaults() const
+    {
+        return QVPropertyList::readFile(m_home.path() + QStringLiteral("/.config/org.zinnor.Orvelle.plist")).toMap();
+    }
+
+    QString selectedInSession() const
+    {
+        const QVariantMap session
+            = QVPropertyList::fromData(storedDefaults().value(QStringLiteral("sessionsRestoration")).toByteArray())
+                  .toMap();
+        return QUrl(session.value(QStringLiteral("selectedComponentBundleURL")).toString()).toLocalFile();
+    }
+
+    QTemporaryDir m_home;
+    QString m_resources;
+    QString m_actions;
+    QString m_beta;
+    QProcessEnvironment m_environment;
+    QProcess m_first;
+};
+
+TEST_F(OrvelleProgramTest, SecondStartHandsItsBundleToTheFirst)
+{
+    m_first.setProcessEnvironment(m_environment);
+    m_first.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_first.start(QVTest::orvelleProgram(), {});
+    ASSERT_TRUE(m_first.waitForStarted());
+    // The content view has been shown once the first run is recorded.
+    ASSERT_TRUE(QVTest::waitUntil([this] { return storedDefaults().contains(QStringLiteral("lastRunDate")); }));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !selectedInSession().isEmpty(); }));
+    // The first run shows the user's own actions, sorted: Alpha first.
+    EXPECT_EQ(QFileInfo(selectedInSession()).fileName(), QStringLiteral("Alpha.zraction"));
+
+    QProcess second;
+    second.setProcessEnvironment(m_environment);
+    second.start(QVTest::orvelleProgram(), {m_beta});
+    ASSERT_TRUE(second.waitForFinished(60'000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QVTest::waitUntil([this] { return selectedInSession() == m_beta; }));
+    EXPECT_EQ(m_first.state(), QProcess::Running);
+}
+
+TEST_F(OrvelleProgramTest, EmptyFolderWithoutZinnorStartsWithoutContent)
+{
+    QDir(m_actions).removeRecursively();
+    QFile::remove(m_resources + QStringLiteral("/Info.plist"));
+    m_first.setProcessEnvironment(m_environment);
+    m_first.start(QVTest::orvelleProgram(), {});
+    ASSERT_TRUE(m_first.waitForStarted());
+    // It makes the Actions folder and keeps running; no content, no first run.
+    ASSERT_TRUE(QVTest::waitUntil([this] { return QFileInfo(m_actions).isDir(); }));
+    QVTest::spinEventLoop(300);
+    EXPECT_EQ(m_first.state(), QProcess::Running);
+    EXPECT_FALSE(storedDefaults().contains(QStringLiteral("lastRunDate")));
+}
+
+class EditorWindowX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeResourceTree(true);
+        m_folder = freshActionsFolder();
+        resetDefaults();
+        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
+                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        writeBundle(m_folder, QStringLiteral("beta"),
+                    minimalActionInfo(QStringLiteral("beta"), QStringLiteral("org.example.beta")));
+        writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
+                    minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+    }
+
+    QString m_folder;
+    QString m_alpha;
+    AlertRecorder m_alerts;
+};
+
+TEST_F(EditorWindowX11Test, RenameInTheSidebarIsSavedAndUndoneByKey)
+{
+    auto controller = loadedController();
+    controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+    controller->setShowsNonEditableComponents(true);
+    QWidget *window = controller->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(sidebarNames(*controller), (QStringList{"Alpha", "beta", "Built In"}));
+
+    // The built-in row carries the lock and says why.
+    QTreeView *sidebar = controller->sidebar();
+    const QModelIndex lock = sidebar->model()->index(2, 1);
+    EXPECT_FALSE(lock.data(Qt::DecorationRole).isNull());
+    EXPECT_FALSE(lock.data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_TRUE(sidebar->model()->index(0, 1).data(Qt::DecorationRole).isNull());
+    EXPECT_FALSE(sidebar->model()->flags(sidebar->model()->index(2, 0)) & Qt::ItemIsEditable);
+
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    sidebar->setFocus();
+    sidebar->edit(sidebar->model()->index(0, 0));
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        editor = sidebar->findChild<QLineEdit *>();
+        return editor && editor->isVisible();
+    }));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Zulu"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QString zulu = m_folder + QStringLiteral("/Zulu.zraction");
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        return readPlist(zulu + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleName"))
+            == QStringLiteral("Zulu");
+    }));
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        return sidebarNames(*controller) == QStringList{"beta", "Built In", "Zulu"};
+    }));
+
+    QTest::keyClick(sidebar, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        return readPlist(m_alpha + QStringLiteral("/Contents/Info.plist")).value(QStringLiteral("CFBundleName"))
+            == QStringLiteral("Alpha");
+    }));
+    EXPECT_FALSE(QFileInfo::exists(zulu));
+    window->close();
+}
+
+TEST_F(EditorWindowX11Test, LeavingTheApplicationKeepsARenameInProgress)
+{
+    auto controller = loadedController();
+    QWidget *window = controller->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    QTreeView *sidebar = controller->sidebar();
+    sidebar->edit(sidebar->model()->index(0, 0));
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        editor = sidebar->viewport()->findChild<QLineEdit *>();
+        return editor && editor->isVisible();
+    }));
+    editor->setText(QStringLiteral("Kept"));
+    controller->commitSidebarEditing();
+    EXPECT_TRUE(QVTest::waitUntil([&] { return QFileInfo(m_folder + QStringLiteral("/Kept.zraction")).isDir(); }));
+    window->close();
+}
+
+TEST_F(EditorWindowX11Test, SettingsKeepTheirTabWhileThePrefixIsRefused)
+{
+    QVZROrvelleSettingsWindowController &settings = QVZROrvelleSettingsWindowController::sharedInstance();
+    settings.showWindow();
+    QWidget *window = settings.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QLineEdit *prefix = settings.myBundleIdentifierTextField();
+    prefix->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([prefix] { return prefix->hasFocus(); }));
+    QTest::keyClicks(prefix, QStringLiteral("com.yourcompanyx"));
+    EXPECT_FALSE(settings.switchTab(1));
+    EXPECT_EQ(settings.selectedTab(), 0);
+    prefix->setFocus();
+    prefix->selectAll();
+    QTest::keyClicks(prefix, QStringLiteral(" .org.example. "));
+    QTest::keyClick(prefix, Qt::Key_Return);
+    EXPECT_EQ(QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier")),
+              QStringLiteral("org.example"));
+    EXPECT_TRUE(settings.switchTab(1));
+    EXPECT_EQ(settings.selectedTab(), 1);
+    window->close();
+}
+
+TEST_F(EditorWindowX11Test, AboutWindowIsToggled)
+{
+    QVZROrvelleAppDelegate delegate;
+    delegate.showAboutWindow();
+    ASSERT_TRUE(QVZROrvelleAboutWindowController::hasSharedInstance());
+    QWidget *about = QVZROrvelleAboutWindowController::sharedInstance().window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    auto *version = about->findChild<QLabel *>(QStringLiteral("versionString"));
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), QStringLiteral("Version 0.1.0"));
+    QPointer<QWidget> closed(about);
+    delegate.showAboutWindow();
+    EXPECT_TRUE(QVTest::waitUntil([&] { return closed.isNull(); }));
+    EXPECT_FALSE(QVZROrvelleAboutWindowController::hasSharedInstance());
+}
+
+} // namespace
