@@ -24,6 +24,7 @@
 #include "QVZREjectAction.h"
 #include "QVZREjectActions.h"
 #include "QVZRHotkey.h"
+#include "QVZRIndexWindowManager.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
@@ -206,6 +207,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     // The software update replaces the shell's inert manager.
     QVSUSoftwareUpdateFactory::install();
+    // Show in Index, the debug options and the menus open the index window.
+    QVZRIndexWindowManager::install();
     QVZRAppDelegate delegate(std::move(options));
     delegate.installTerminationSignalHandlers();
     app.setTerminationHandler([&delegate] { delegate.terminate(); });

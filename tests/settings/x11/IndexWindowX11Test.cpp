@@ -1,0 +1,413 @@
+// The index window on a real (virtual) X11 display, driven as the user
+// drives it: with the program's configuration, indexing centre and file
+// scanner over folders in the test's home.
+#include "EngineTestSupport.h"
+#include "QVPropertyList.h"
+#include "QVZRFileScanner.h"
+#include "QVZRFolderContentsRule.h"
+#include "QVZRFolderContentsRuleInspector.h"
+#include "QVZRIndexInspector.h"
+#include "QVZRIndexWindowController.h"
+#include "QVZRIndexWindowManager.h"
+#include "QVZRPathQualifierInspector.h"
+#include "QVZRRepresentedObjectPopUp.h"
+#include "QVZRUndoManager.h"
+#include "X11TestDisplay.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class IndexWindowX11 : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_X11_DISPLAY();
+        EngineTest::SetUp();
+        // The program's Add Rule menu.
+        QVZRRuleFactory::setFactoryEntries(QVariant());
+        QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
+        manager = std::make_shared<QVZRIndexWindowManager>([this] { return configuration; });
+        QVZRConfigurationManager::setSharedInstance(manager);
+        home = QDir::homePath();
+    }
+
+    void TearDown() override
+    {
+        if (manager) {
+            for (const auto &controller : manager->windowControllers())
+                if (controller->isWindowLoaded())
+                    controller->window()->hide();
+        }
+        QVTest::spinEventLoop();
+        manager.reset();
+        if (configuration)
+            EngineTest::TearDown();
+    }
+
+    QVZRIndexWindowController &openWindow()
+    {
+        QVZRIndexWindowController &controller = manager->openConfigurationWindowController();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+        return controller;
+    }
+
+    static QAction *menuAction(QMenu *menu, const QStringList &titles)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() != titles.first())
+                continue;
+            if (titles.size() == 1)
+                return action;
+            return action->menu() ? menuAction(action->menu(), titles.mid(1)) : nullptr;
+        }
+        return nullptr;
+    }
+
+    // Chooses the folder in the window's folder dialog.
+    static void chooseInDialog(QWidget *window, const QString &path)
+    {
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            dialog = window->findChild<QFileDialog *>(QStringLiteral("choosePathDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        dialog->selectFile(path);
+        dialog->accept();
+    }
+
+    // The names in the item table.
+    static QStringList tableNames(QVZRIndexWindowController &controller)
+    {
+        QStringList names;
+        const QAbstractItemModel *model = controller.indexInspector()->tableView()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, 0).data().toString());
+        return names;
+    }
+
+    static QVariantMap storedRule(const QString &className)
+    {
+        const QVariantMap stored = QVPropertyList::readFile(QVZRConfiguration::configurationPath()).toMap();
+        for (const QVariant &entry : stored.value(QStringLiteral("indexingRules")).toList()) {
+            if (entry.toMap().value(QStringLiteral("className")).toString() == className)
+                return entry.toMap();
+        }
+        return {};
+    }
+
+    static void choose(QVZRRepresentedObjectPopUp *popUp, const QVariant &object)
+    {
+        const int index = popUp->findData(object);
+        ASSERT_GE(index, 0) << qPrintable(object.toString());
+        popUp->setCurrentIndex(index);
+        emit popUp->activated(index);
+    }
+
+    // A folder rule of the configuration, added as a change of its own.
+    std::shared_ptr<QVZRFolderContentsRule> folderRule(const QString &path)
+    {
+        auto rule = makeRule<QVZRFolderContentsRule>();
+        rule->setPath(path);
+        rule->setEnabled(true);
+        configuration->addIndexingRules({rule});
+        QVTest::spinEventLoop();
+        return rule;
+    }
+
+    std::shared_ptr<QVZRIndexWindowManager> manager;
+    QString home;
+};
+
+TEST_F(IndexWindowX11, AddsAFolderRuleSetsItsOptionsListsItsItemsAndUndoes)
+{
+    const QString projects = home + QStringLiteral("/Projects");
+    ASSERT_TRUE(QVTest::writeFile(projects + QStringLiteral("/a/b/c/pic.png")));
+    ASSERT_TRUE(QVTest::writeFile(projects + QStringLiteral("/a/b/c/notes.txt")));
+    QVZRIndexWindowController &controller = openWindow();
+
+    // Add Rule ▸ Folders ▸ Other Folder… → ~/Projects.
+    QAction *other = menuAction(controller.addRuleMenu(), {QStringLiteral("Folders"), QStringLiteral("Other Folder…")});
+    ASSERT_NE(other, nullptr);
+    other->trigger();
+    chooseInDialog(controller.window(), projects);
+    std::shared_ptr<QVZRFolderContentsRule> rule;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        rule = std::dynamic_pointer_cast<QVZRFolderContentsRule>(controller.selectedRule());
+        return rule && rule->path() == projects;
+    }));
+    EXPECT_EQ(controller.selectedRules().size(), 1);
+    EXPECT_EQ(controller.sidebar()->currentItem()->text(0), rule->name());
+
+    // Options: depth 3, types "Images"; each its own change, saved.
+    controller.showTabWithIdentifier(QStringLiteral("options"));
+    auto *inspector = qobject_cast<QVZRFolderContentsRuleInspector *>(controller.selectedRuleInspector());
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_TRUE(inspector->view()->isVisible());
+    choose(inspector->depthPopUpButton(), 3);
+    QVTest::spinEventLoop();
+    choose(inspector->typeCollectionPopUpButton(), QStringLiteral("@images"));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(rule->subfolderLevels(), 3);
+    EXPECT_EQ(rule->typeCollectionIdentifier(), QStringLiteral("@images"));
+    QVariantMap stored = storedRule(QStringLiteral("QVZRFolderContentsRule"));
+    EXPECT_EQ(stored.value(QStringLiteral("subfolderLevels")).toLongLong(), 3);
+    EXPECT_EQ(stored.value(QStringLiteral("typeCollectionIdentifier")).toString(), QStringLiteral("@images"));
+
+    // Tab "index": Update lists the image three levels down, not the text.
+    controller.tabs()->segmentButton(0)->click();
+    EXPECT_TRUE(controller.isIndexTabSelected());
+    controller.bottomBarButton()->click();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tableNames(controller).contains(QStringLiteral("pic.png")); }))
+        << qPrintable(tableNames(controller).join(u','));
+    EXPECT_FALSE(tableNames(controller).contains(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(waitUntilIdle());
+
+    ASSERT_TRUE(QVTest::writeFile(projects + QStringLiteral("/x.png")));
+    controller.bottomBarButton()->click();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tableNames(controller).contains(QStringLiteral("x.png")); }));
+    ASSERT_TRUE(waitUntilIdle());
+
+    // Undo twice: both options back, in the window and in the file.
+    QAction *undo = controller.window()->findChild<QAction *>(QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    QVTest::spinEventLoop();
+    undo->trigger();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(rule->subfolderLevels(), 1);
+    EXPECT_TRUE(rule->typeCollectionIdentifier().isEmpty());
+    EXPECT_EQ(inspector->depthPopUpButton()->selectedObject().toLongLong(), 1);
+    EXPECT_EQ(inspector->typeCollectionPopUpButton()->selectedObject().toString(), QStringLiteral("@any"));
+    stored = storedRule(QStringLiteral("QVZRFolderContentsRule"));
+    EXPECT_EQ(stored.value(QStringLiteral("subfolderLevels")).toLongLong(), 1);
+    EXPECT_TRUE(stored.value(QStringLiteral("typeCollectionIdentifier")).toString().isEmpty());
+    // The rule itself stays (a third undo would take it).
+    EXPECT_TRUE(configuration->indexingRules().contains(rule));
+    // Saving left no temporary file beside the configuration.
+    const QStringList left = QDir(QFileInfo(QVZRConfiguration::configurationPath()).path())
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : left)
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Configuration.plist"))
+                     && name != QStringLiteral("Configuration.plist"))
+            << qPrintable(name);
+}
+
+TEST_F(IndexWindowX11, DeletingTheSelectedRuleSelectsItsSuccessorOrTheGroupsNewLast)
+{
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        QDir().mkpath(home + QStringLiteral("/") + name);
+    const auto a = folderRule(home + QStringLiteral("/a"));
+    const auto b = folderRule(home + QStringLiteral("/b"));
+    const auto c = folderRule(home + QStringLiteral("/c"));
+    QVZRIndexWindowController &controller = openWindow();
+    const auto names = [&] {
+        QStringList list;
+        for (const auto &rule : controller.displayedRules())
+            list.append(rule->name());
+        return list;
+    };
+    ASSERT_EQ(names(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    controller.setSelectedRules({a});
+    configuration->deleteIndexingRules({a});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller.displayedRules().size() == 2; }));
+    EXPECT_EQ(controller.selectedRules(), (QList<std::shared_ptr<QVZRIndexingRule>>{b}));
+
+    controller.setSelectedRules({c});
+    configuration->deleteIndexingRules({c});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller.displayedRules().size() == 1; }));
+    EXPECT_EQ(controller.selectedRules(), (QList<std::shared_ptr<QVZRIndexingRule>>{b}));
+
+    configuration->deleteIndexingRules({b});
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller.displayedRules().isEmpty(); }));
+    EXPECT_TRUE(controller.selectedRules().isEmpty());
+}
+
+TEST_F(IndexWindowX11, WithoutRulesShowsNoGroupAndCountsNone)
+{
+    for (const auto &rule : configuration->indexingRules())
+        configuration->deleteIndexingRules({rule});
+    QVTest::spinEventLoop();
+    QVZRIndexWindowController &controller = openWindow();
+    EXPECT_EQ(controller.sidebar()->topLevelItemCount(), 0);
+    EXPECT_TRUE(controller.selectedRules().isEmpty());
+    EXPECT_TRUE(controller.windowTitleLine().contains(QStringLiteral("0 Rules")))
+        << qPrintable(controller.windowTitleLine());
+}
+
+TEST_F(IndexWindowX11, ControlDigitSwitchesTabsThatExist)
+{
+    QVZRIndexWindowController &controller = openWindow();
+    controller.window()->activateWindow();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller.window()->isActiveWindow(); }));
+    QKeyEvent two(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier, QStringLiteral("2"));
+    EXPECT_TRUE(controller.segmentedControlPerformKeyEquivalent(controller.tabs(), &two));
+    EXPECT_EQ(controller.selectedTabIdentifier(), QStringLiteral("options"));
+    QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier, QStringLiteral("3"));
+    EXPECT_FALSE(controller.segmentedControlPerformKeyEquivalent(controller.tabs(), &three));
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::MetaModifier, QStringLiteral("1"));
+    EXPECT_TRUE(controller.segmentedControlPerformKeyEquivalent(controller.tabs(), &one));
+    EXPECT_TRUE(controller.isIndexTabSelected());
+    // The real key reaches the tabs from anywhere in the window.
+    QTest::keyClick(controller.window(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return controller.selectedTabIdentifier() == QStringLiteral("options"); }));
+}
+
+TEST_F(IndexWindowX11, ADividerNearTheSnapPositionLandsOnIt)
+{
+    QVZRIndexWindowController &controller = openWindow();
+    const qreal snap = controller.splitViewSnapPosition();
+    ASSERT_GT(snap, 0);
+    EXPECT_EQ(controller.constrainSplitPosition(controller.splitView(), snap + 26, 0), snap);
+    EXPECT_EQ(controller.constrainSplitPosition(controller.splitView(), snap - 25.6, 0), snap);
+    EXPECT_EQ(controller.constrainSplitPosition(controller.splitView(), snap + 27.4, 0), snap + 27);
+    EXPECT_EQ(controller.constrainMinCoordinate(controller.splitView(), 10, 0), 200);
+    EXPECT_EQ(controller.constrainMaxCoordinate(controller.splitView(), 900, 0), 350);
+}
+
+TEST_F(IndexWindowX11, EnablingANeverIndexedRuleScansItAnIndexedOneNot)
+{
+    QDir().mkpath(home + QStringLiteral("/d"));
+    const auto rule = folderRule(home + QStringLiteral("/d"));
+    configuration->updateObject(rule, {{QStringLiteral("enabled"), false}});
+    QVTest::spinEventLoop();
+    openWindow();
+    auto recorder = std::make_shared<RecordingCenter>();
+    QVZRIndexingCenter::setDefaultCenter(recorder);
+    configuration->updateObject(rule, {{QStringLiteral("enabled"), true}});
+    QVTest::spinEventLoop();
+    ASSERT_EQ(recorder->requests.size(), 1);
+    EXPECT_EQ(recorder->requests.first().second, QStringLiteral("rule became enabled and wasn't yet indexed"));
+
+    configuration->updateObject(rule, {{QStringLiteral("enabled"), false}});
+    QVTest::spinEventLoop();
+    rule->setLastIndexingRunTimestamp(1000);
+    configuration->updateObject(rule, {{QStringLiteral("enabled"), true}});
+    QVTest::spinEventLoop();
+    EXPECT_EQ(recorder->requests.size(), 1);
+    QVZRIndexingCenter::setDefaultCenter(engine);
+}
+
+TEST_F(IndexWindowX11, WithoutAutosaveClosingAfterAnEditAsks)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("AutosaveConfigurationChanges"));
+    QDir().mkpath(home + QStringLiteral("/e"));
+    const auto rule = folderRule(home + QStringLiteral("/e"));
+    configuration->save();
+    QVZRIndexWindowController &controller = openWindow();
+    const auto closeAndAnswer = [&](const QString &button) {
+        controller.window()->close();
+        QMessageBox *alert = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            alert = controller.window()->findChild<QMessageBox *>(QStringLiteral("closeAlert"));
+            return alert && alert->isVisible();
+        }));
+        alert->findChild<QPushButton *>(button)->click();
+    };
+
+    configuration->updateObject(rule, {{QStringLiteral("subfolderLevels"), 5}});
+    QVTest::spinEventLoop();
+    ASSERT_TRUE(configuration->hasChanges());
+    EXPECT_TRUE(QVTest::waitUntil([&] { return controller.window()->isWindowModified(); }));
+    closeAndAnswer(QStringLiteral("Cancel"));
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_TRUE(configuration->hasChanges());
+
+    closeAndAnswer(QStringLiteral("Don’t Save"));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !controller.window()->isVisible(); }));
+    EXPECT_FALSE(configuration->hasChanges());
+    const auto reverted = configuration->rulesOfClass<QVZRFolderContentsRule>();
+    ASSERT_EQ(reverted.size(), 1);
+    EXPECT_EQ(reverted.first()->subfolderLevels(), 1);
+}
+
+TEST_F(IndexWindowX11, ManagerReusesAnOpenWindowAndMakesANewOneAfterClosing)
+{
+    QVZRIndexWindowController &first = openWindow();
+    EXPECT_EQ(&manager->openConfigurationWindowController(), &first);
+    EXPECT_EQ(manager->windowControllers().size(), 1);
+    first.window()->close();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return manager->windowControllers().isEmpty(); }));
+    QVZRIndexWindowController &second = openWindow();
+    EXPECT_EQ(manager->windowControllers().size(), 1);
+    EXPECT_TRUE(second.window()->isVisible());
+}
+
+TEST_F(IndexWindowX11, ManagerTakesOnlyFoldersAndMakesRulesOfThem)
+{
+    const QString folder = home + QStringLiteral("/f");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QVTest::writeFile(home + QStringLiteral("/file.txt")));
+    EXPECT_FALSE(manager->canAddPathsToConfiguration({}));
+    EXPECT_FALSE(manager->canAddPathsToConfiguration({folder, home + QStringLiteral("/file.txt")}));
+    EXPECT_TRUE(manager->canAddPathsToConfiguration({folder, QStringLiteral("/")}));
+
+    ASSERT_TRUE(manager->addToConfiguration({folder}));
+    QVZRIndexWindowController &controller = *manager->windowControllers().first();
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        const auto rule = std::dynamic_pointer_cast<QVZRFolderContentsRule>(controller.selectedRule());
+        return rule && rule->path() == folder;
+    }));
+    EXPECT_EQ(controller.selectedTabIdentifier(), QStringLiteral("options"));
+}
+
+// The skip list keeps existing folders only; the exclude list keeps any
+// entry; OK drops blank entries.
+TEST_F(IndexWindowX11, QualifierSheetNormalisesEntries)
+{
+    const QString base = home + QStringLiteral("/g");
+    QDir().mkpath(base + QStringLiteral("/sub"));
+    QWidget window;
+    struct Case
+    {
+        bool skip;
+        QStringList typed;
+        QStringList kept;
+    };
+    const QList<Case> cases{
+        {true, {QStringLiteral("./sub"), QStringLiteral("./missing")}, {QStringLiteral("./sub")}},
+        {false,
+         {QStringLiteral("./sub"), QStringLiteral("./missing")},
+         {QStringLiteral("./sub"), QStringLiteral("./missing")}},
+        {false, {QStringLiteral(""), QStringLiteral("  "), QStringLiteral("*.tmp")}, {QStringLiteral("*.tmp")}},
+        {true, {base + QStringLiteral("/sub")}, {QStringLiteral("./sub")}},
+        {false, {QStringLiteral("//.git")}, {QStringLiteral("//.git")}},
+    };
+    for (const Case &testCase : cases) {
+        auto *sheet = new QVZRPathQualifierInspector(&window);
+        sheet->inspectQualifiers({}, base, testCase.skip, QStringLiteral("t"));
+        QStringList result;
+        bool ended = false;
+        sheet->runModalForWindow([&](const QStringList &qualifiers) {
+            result = qualifiers;
+            ended = true;
+        });
+        for (const QString &entry : testCase.typed) {
+            sheet->add();
+            QListWidgetItem *item = sheet->tableView()->item(sheet->tableView()->count() - 1);
+            item->setText(entry);
+            QVTest::spinEventLoop();
+        }
+        sheet->ok();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(result, testCase.kept) << qPrintable(testCase.typed.join(u'|'));
+    }
+}
+
+} // namespace
