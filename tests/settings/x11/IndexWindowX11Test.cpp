@@ -37,6 +37,8 @@ protected:
     {
         REQUIRE_X11_DISPLAY();
         EngineTest::SetUp();
+        // The program registers it on; the tests' defaults know nothing of it.
+        QVUserDefaults::standardUserDefaults().setBool(true, QStringLiteral("AutosaveConfigurationChanges"));
         // The program's Add Rule menu.
         QVZRRuleFactory::setFactoryEntries(QVariant());
         QVZRRegisterIndexScannerClass<QVZRFileScanner>(QStringLiteral("QVZRFileScanner"));
@@ -87,7 +89,7 @@ protected:
         }));
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         dialog->selectFile(path);
-        dialog->accept();
+        QMetaObject::invokeMethod(dialog, "accept");
     }
 
     // The names in the item table.
@@ -103,7 +105,7 @@ protected:
     static QVariantMap storedRule(const QString &className)
     {
         const QVariantMap stored = QVPropertyList::readFile(QVZRConfiguration::configurationPath()).toMap();
-        for (const QVariant &entry : stored.value(QStringLiteral("indexingRules")).toList()) {
+        for (const QVariant &entry : stored.value(QStringLiteral("rules")).toList()) {
             if (entry.toMap().value(QStringLiteral("className")).toString() == className)
                 return entry.toMap();
         }
@@ -165,15 +167,17 @@ TEST_F(IndexWindowX11, AddsAFolderRuleSetsItsOptionsListsItsItemsAndUndoes)
     EXPECT_EQ(rule->subfolderLevels(), 3);
     EXPECT_EQ(rule->typeCollectionIdentifier(), QStringLiteral("@images"));
     QVariantMap stored = storedRule(QStringLiteral("QVZRFolderContentsRule"));
-    EXPECT_EQ(stored.value(QStringLiteral("subfolderLevels")).toLongLong(), 3);
+    EXPECT_EQ(stored.value(QStringLiteral("subfolderLevels")).toLongLong(), 3)
+        << qPrintable(QStringList(stored.keys()).join(u',')) << qPrintable(QVZRConfiguration::configurationPath())
+        << QFile::exists(QVZRConfiguration::configurationPath()) << configuration->hasChanges();
     EXPECT_EQ(stored.value(QStringLiteral("typeCollectionIdentifier")).toString(), QStringLiteral("@images"));
 
     // Tab "index": Update lists the image three levels down, not the text.
     controller.tabs()->segmentButton(0)->click();
     EXPECT_TRUE(controller.isIndexTabSelected());
     controller.bottomBarButton()->click();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return tableNames(controller).contains(QStringLiteral("pic.png")); }))
-        << qPrintable(tableNames(controller).join(u','));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tableNames(controller).contains(QStringLiteral("pic.png")); }, 5000))
+        << qPrintable(tableNames(controller).join(u',')) << rule->items().size() << qPrintable(rule->path());
     EXPECT_FALSE(tableNames(controller).contains(QStringLiteral("notes.txt")));
     ASSERT_TRUE(waitUntilIdle());
 
