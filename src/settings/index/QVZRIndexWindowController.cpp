@@ -132,6 +132,14 @@ QVZRIndexWindowController::QVZRIndexWindowController(const std::shared_ptr<QVZRC
         QVZRModelObjectsDidChangeNotification, this,
         [this](const QVNotification &notification) { indexingRulesDidChange(notification); },
         QVZRClassObject(QVZRIndexingRule::staticClassName()));
+    QVNotificationCenter::defaultCenter().addObserver(QVZRIndexingCenterProgressNotification, this,
+                                                      [this](const QVNotification &) {
+                                                          if (!m_window)
+                                                              return;
+                                                          updateIndexingProgressIndication();
+                                                          updateWindowTitle();
+                                                          updateSummaryText();
+                                                      });
 }
 
 QVZRIndexWindowController::~QVZRIndexWindowController()

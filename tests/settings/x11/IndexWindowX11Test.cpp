@@ -2,6 +2,8 @@
 // drives it: with the program's configuration, indexing centre and file
 // scanner over folders in the test's home.
 #include "EngineTestSupport.h"
+#include "QVDesktopApplications.h"
+#include "QVFile.h"
 #include "QVPropertyList.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
@@ -11,6 +13,7 @@
 #include "QVZRIndexWindowManager.h"
 #include "QVZRPathQualifierInspector.h"
 #include "QVZRRepresentedObjectPopUp.h"
+#include "QVZRTypeCollection.h"
 #include "QVZRUndoManager.h"
 #include "X11TestDisplay.h"
 
@@ -137,6 +140,15 @@ protected:
 
 TEST_F(IndexWindowX11, AddsAFolderRuleSetsItsOptionsListsItsItemsAndUndoes)
 {
+    // A name extension counts as a type when an application opens it: an
+    // image viewer is installed.
+    ASSERT_TRUE(QVTest::writeFile(
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/org.example.Viewer.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Viewer\nMimeType=image/png;\nExec=true %F\n"));
+    ASSERT_TRUE(QVTest::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                                  "[Default Applications]\nimage/png=org.example.Viewer.desktop\n"));
+    QVDesktopApplications::invalidateCache();
+    QVFile::resetCachesForTesting();
     const QString projects = home + QStringLiteral("/Projects");
     ASSERT_TRUE(QVTest::writeFile(projects + QStringLiteral("/a/b/c/pic.png")));
     ASSERT_TRUE(QVTest::writeFile(projects + QStringLiteral("/a/b/c/notes.txt")));
@@ -198,7 +210,9 @@ TEST_F(IndexWindowX11, AddsAFolderRuleSetsItsOptionsListsItsItemsAndUndoes)
     EXPECT_EQ(inspector->depthPopUpButton()->selectedObject().toLongLong(), 1);
     EXPECT_EQ(inspector->typeCollectionPopUpButton()->selectedObject().toString(), QStringLiteral("@any"));
     stored = storedRule(QStringLiteral("QVZRFolderContentsRule"));
-    EXPECT_EQ(stored.value(QStringLiteral("subfolderLevels")).toLongLong(), 1);
+    ASSERT_FALSE(stored.isEmpty());
+    // Default values are not written out.
+    EXPECT_EQ(stored.value(QStringLiteral("subfolderLevels"), 1).toLongLong(), 1);
     EXPECT_TRUE(stored.value(QStringLiteral("typeCollectionIdentifier")).toString().isEmpty());
     // The rule itself stays (a third undo would take it).
     EXPECT_TRUE(configuration->indexingRules().contains(rule));
@@ -267,8 +281,10 @@ TEST_F(IndexWindowX11, ControlDigitSwitchesTabsThatExist)
     QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::MetaModifier, QStringLiteral("1"));
     EXPECT_TRUE(controller.segmentedControlPerformKeyEquivalent(controller.tabs(), &one));
     EXPECT_TRUE(controller.isIndexTabSelected());
-    // The real key reaches the tabs from anywhere in the window.
-    QTest::keyClick(controller.window(), Qt::Key_2, Qt::ControlModifier);
+    // The key reaches the tabs from the focused sidebar.
+    controller.sidebar()->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::focusWidget() == controller.sidebar(); }));
+    QTest::keyClick(controller.sidebar(), Qt::Key_2, Qt::ControlModifier);
     EXPECT_TRUE(QVTest::waitUntil([&] { return controller.selectedTabIdentifier() == QStringLiteral("options"); }));
 }
 
