@@ -613,8 +613,11 @@ void QVZRIndexWindowController::updateRuleSelectionSummary()
     if (rules.size() == 1) {
         m_ruleTitle->setText(rules.first()->name());
         const QVImage icon = rules.first()->ruleIcon(QVariant());
-        m_ruleIcon->setPixmap(QPixmap::fromImage(icon.toImage(m_ruleIcon->devicePixelRatioF()))
-                                  .scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QPixmap pixmap = QPixmap::fromImage(icon.toImage(m_ruleIcon->devicePixelRatioF()));
+        if (pixmap.isNull())
+            m_ruleIcon->clear();
+        else
+            m_ruleIcon->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
         m_ruleTitle->setText(
             QVStringWithFormat(localized(QStringLiteral("%lu indexing rules")), {qulonglong(rules.size())}));

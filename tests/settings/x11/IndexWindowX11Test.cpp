@@ -4,6 +4,8 @@
 #include "EngineTestSupport.h"
 #include "QVDesktopApplications.h"
 #include "QVFile.h"
+#include "QVPasteboard.h"
+#include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
@@ -13,7 +15,9 @@
 #include "QVZRIndexWindowManager.h"
 #include "QVZRPathQualifierInspector.h"
 #include "QVZRRepresentedObjectPopUp.h"
+#include "QVZRTableView.h"
 #include "QVZRTypeCollection.h"
+#include "QVZRURLItem.h"
 #include "QVZRUndoManager.h"
 #include "X11TestDisplay.h"
 
@@ -22,6 +26,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -428,6 +434,158 @@ TEST_F(IndexWindowX11, QualifierSheetNormalisesEntries)
         EXPECT_TRUE(ended);
         EXPECT_EQ(result, testCase.kept) << qPrintable(testCase.typed.join(u'|'));
     }
+}
+
+// A window showing one rule with the named items (scanned, so the rule
+// owns them), its item table at hand.
+class IndexItemTableX11 : public IndexWindowX11
+{
+protected:
+    QVZRIndexInspector &showItems(const QStringList &names)
+    {
+        rule = addRule<TestRule>();
+        QVZRItemList items;
+        for (const QString &name : names)
+            items.append(makeItem(rule, name));
+        scan(rule, items);
+        QVTest::spinEventLoop();
+        QVZRIndexWindowController &controller = openWindow();
+        controller.setSelectedRules({rule});
+        window = &controller;
+        return *controller.indexInspector();
+    }
+
+    std::shared_ptr<QVZRItem> item(const QString &name) const
+    {
+        for (const auto &item : rule->items())
+            if (item->originalName() == name)
+                return item;
+        return nullptr;
+    }
+
+    static QStringList rowNames(const QVZRIndexInspector &inspector)
+    {
+        QStringList names;
+        for (const auto &item : inspector.filteredItems())
+            names.append(item->displayName());
+        return names;
+    }
+
+    std::shared_ptr<TestRule> rule;
+    QVZRIndexWindowController *window = nullptr;
+};
+
+TEST_F(IndexItemTableX11, FiltersByEveryPieceAndAliasNames)
+{
+    QVZRIndexInspector &inspector
+        = showItems({QStringLiteral("Mailbox"), QStringLiteral("Notes"), QStringLiteral("Post")});
+    configuration->updateObject(item(QStringLiteral("Post")),
+                                {{QStringLiteral("aliasName"), QStringLiteral("Mail Drop")}});
+    configuration->updateObject(item(QStringLiteral("Notes")),
+                                {{QStringLiteral("aliasName"), QStringLiteral("Jotter")}});
+    QVTest::spinEventLoop();
+
+    inspector.setSearchString(QStringLiteral(" "));
+    EXPECT_EQ(rowNames(inspector).size(), 3);
+    EXPECT_FALSE(inspector.localizedSummary().contains(QStringLiteral(" of ")))
+        << qPrintable(inspector.localizedSummary());
+
+    inspector.setSearchString(QStringLiteral("mail @alias@"));
+    EXPECT_EQ(rowNames(inspector), QStringList{QStringLiteral("Mail Drop")});
+    inspector.setSearchString(QStringLiteral("MAIL"));
+    EXPECT_EQ(rowNames(inspector).size(), 2);
+}
+
+TEST_F(IndexItemTableX11, HeaderClicksSortAwayFromTheEdges)
+{
+    QVZRIndexInspector &inspector = showItems({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+    const int middle = inspector.tableView()->horizontalHeader()->sectionSize(0) / 2;
+    ASSERT_EQ(inspector.itemsSortOrdering(), 1);
+    EXPECT_EQ(rowNames(inspector), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    inspector.headerClicked(0, middle);
+    EXPECT_EQ(inspector.itemsSortOrdering(), 2);
+    EXPECT_EQ(rowNames(inspector), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    inspector.headerClicked(0, middle);
+    EXPECT_EQ(inspector.itemsSortOrdering(), 1);
+    inspector.headerClicked(1, inspector.tableView()->horizontalHeader()->sectionSize(1) / 2);
+    EXPECT_EQ(inspector.itemsSortOrdering(), 3);
+    inspector.headerClicked(0, 2);
+    EXPECT_EQ(inspector.itemsSortOrdering(), 3);
+    inspector.headerClicked(0, inspector.tableView()->horizontalHeader()->sectionSize(0) - 2);
+    EXPECT_EQ(inspector.itemsSortOrdering(), 3);
+}
+
+TEST_F(IndexItemTableX11, SummaryCountsRowsSelectionAndDisabledItems)
+{
+    QStringList names;
+    for (int n = 0; n < 12; ++n)
+        names.append(n < 3 ? QStringLiteral("match %1").arg(n) : QStringLiteral("other %1").arg(n));
+    QVZRIndexInspector &inspector = showItems(names);
+    configuration->updateObject(item(QStringLiteral("match 2")), {{QStringLiteral("enabled"), false}});
+    QVTest::spinEventLoop();
+    inspector.setSearchString(QStringLiteral("match"));
+    QTableView *table = inspector.tableView();
+    table->selectionModel()->select(QItemSelection(table->model()->index(0, 0), table->model()->index(1, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(inspector.localizedSummary(), QStringLiteral("3 of 12 items (2 selected, 1 disabled)"));
+    EXPECT_EQ(window->summaryTextField()->text(), QStringLiteral("3 of 12 items (2 selected, 1 disabled)"));
+}
+
+TEST_F(IndexItemTableX11, CopiesLinksWithTitlesOrPlainNames)
+{
+    auto links = addRule<TestRule>();
+    const auto url = [&](const QString &locator, const QString &name) {
+        return std::static_pointer_cast<QVZRItem>(QVZRURLItem::urlItemWithParent<QVZRURLItem>(links, locator, name));
+    };
+    const QVZRItemList three{url(QStringLiteral("https://a.example/"), QStringLiteral("A")),
+                             url(QStringLiteral("https://b.example/"), QStringLiteral("B")),
+                             url(QStringLiteral("https://c.example/"), QStringLiteral("C"))};
+    const auto pasteboard = QVPasteboard::temporaryPasteboard();
+    QVZRIndexInspector::writeItemsToPasteboard(three, *pasteboard);
+    const QVariantList stored = webURLsWithTitles(*pasteboard).toList();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toList().size(), 3);
+    EXPECT_EQ(stored.at(1).toList().value(1).toString(), QStringLiteral("B"));
+
+    auto file = makeItem(links, QStringLiteral("Report"));
+    file->filePath = QStringLiteral("/tmp/report.txt");
+    const auto mixed = QVPasteboard::temporaryPasteboard();
+    QVZRIndexInspector::writeItemsToPasteboard({three.first(), file}, *mixed);
+    EXPECT_FALSE(containsWebURLsWithTitles(*mixed));
+    EXPECT_EQ(mixed->stringForType(QVPasteboardTypeString), QStringLiteral("A\nReport"));
+}
+
+TEST_F(IndexItemTableX11, RenamesEnablesAndDisablesUndoablyAndByTheClickedRow)
+{
+    QVZRIndexInspector &inspector = showItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QAbstractItemModel *model = inspector.tableView()->model();
+    QVZRUndoManager &undo = configuration->undoManager();
+
+    ASSERT_TRUE(model->setData(model->index(0, 0), QStringLiteral("Alpha"), Qt::EditRole));
+    EXPECT_EQ(configuration->aliasNameForItem(*item(QStringLiteral("a"))), QStringLiteral("Alpha"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Rename Item"));
+    QVTest::spinEventLoop();
+    ASSERT_TRUE(model->setData(model->index(0, 0), QString(), Qt::EditRole));
+    EXPECT_TRUE(configuration->aliasNameForItem(*item(QStringLiteral("a"))).isEmpty());
+    QVTest::spinEventLoop();
+
+    QTableView *table = inspector.tableView();
+    table->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    inspector.tableController()->disableSelectedObjects();
+    QVTest::spinEventLoop();
+    inspector.tableController()->enableSelectedObjects();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Enable 2 items"));
+    QVTest::spinEventLoop();
+
+    // A right-click on row 2, outside the selection: Disable acts on it alone.
+    QMenu *menu = inspector.menuForRow(2);
+    QAction *disable = menu->findChild<QAction *>(QStringLiteral("disableSelectedObjects"));
+    ASSERT_NE(disable, nullptr);
+    disable->trigger();
+    EXPECT_FALSE(item(QStringLiteral("c"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("a"))->isEnabled());
+    EXPECT_TRUE(item(QStringLiteral("b"))->isEnabled());
 }
 
 } // namespace
