@@ -257,6 +257,28 @@ void QVZRIndexWindowController::windowDidLoad()
     };
     connect(m_sidebar, &QTreeWidget::itemSelectionChanged, this,
             &QVZRIndexWindowController::outlineViewSelectionDidChange);
+    m_sidebar->installEventFilter(this);
+    connect(m_sidebar, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        m_clickedItem = m_sidebar->itemAt(point);
+        QMenu *menu = actionMenuForSelectedRules();
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            // The clicked row counts until the chosen command has run.
+            QMetaObject::invokeMethod(
+                this, [this] { m_clickedItem = nullptr; }, Qt::QueuedConnection);
+        });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (menu->isEmpty())
+            delete menu;
+        else
+            menu->popup(m_sidebar->viewport()->mapToGlobal(point));
+    });
+    connect(m_sidebar, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
+        if (m_ignoreSelectionNotification || !item->parent())
+            return;
+        const auto rule = m_displayedRules.value(item->data(0, RuleRole).toInt());
+        if (rule && item->text(0) != rule->name())
+            m_configuration->updateObject(rule, {{QStringLiteral("aliasName"), item->text(0).trimmed()}});
+    });
     sidebarLayout->addWidget(m_sidebar, 1);
     auto *leftBar = new QHBoxLayout;
     leftBar->setContentsMargins(4, 2, 4, 2);
@@ -385,7 +407,9 @@ void QVZRIndexWindowController::windowDidLoad()
                                 void (QVZRIndexWindowController::*slot)()) {
         auto *action = new QAction(localized(name), window);
         action->setObjectName(name);
-        QList<QKeySequence> keys{QKeySequence(key)};
+        QList<QKeySequence> keys;
+        if (key != QKeySequence::UnknownKey)
+            keys.append(QKeySequence(key));
         if (!extra.isEmpty() && !keys.contains(extra))
             keys.append(extra);
         action->setShortcuts(keys);
@@ -398,8 +422,10 @@ void QVZRIndexWindowController::windowDidLoad()
                &QVZRIndexWindowController::undo);
     addCommand(QStringLiteral("Redo"), QKeySequence::Redo, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Z),
                &QVZRIndexWindowController::redo);
-    addCommand(QStringLiteral("Save"), QKeySequence::Save, QKeySequence(Qt::META | Qt::Key_S),
-               &QVZRIndexWindowController::saveDocument);
+    m_saveAction = addCommand(QStringLiteral("Save"), QKeySequence::Save, QKeySequence(Qt::META | Qt::Key_S),
+                              &QVZRIndexWindowController::saveDocument);
+    m_revertAction = addCommand(QStringLiteral("Revert to Saved"), QKeySequence::UnknownKey, QKeySequence(),
+                                &QVZRIndexWindowController::revertDocumentToSaved);
     auto *close = new QAction(window);
     close->setShortcuts({QKeySequence(QKeySequence::Close), QKeySequence(Qt::META | Qt::Key_W)});
     window->addAction(close);
@@ -414,6 +440,7 @@ void QVZRIndexWindowController::windowDidLoad()
     window->resize(int(m_splitViewSnapPosition) + 760, 560);
     updateRightBottomBar();
     updateWindowTitle();
+    updateDocumentEdited();
 }
 
 void QVZRIndexWindowController::buildAddRuleMenu(QMenu *menu, const QList<QVZRRuleFactoryMenuItem> &items)
@@ -448,6 +475,7 @@ void QVZRIndexWindowController::updateDisplayedRulesAndSelect(const QList<std::s
     m_displayedRules = displayed;
 
     m_ignoreSelectionNotification = true;
+    m_clickedItem = nullptr;
     m_sidebar->clear();
     // Groups by name: every code without a name of its own shares "Ungrouped".
     QList<std::shared_ptr<QVZRIndexingRuleGroup>> groups;
@@ -476,7 +504,7 @@ void QVZRIndexWindowController::updateDisplayedRulesAndSelect(const QList<std::s
             = groupItems.value(QVZRIndexingRuleGroup::indexingRuleGroupWithGrouping(rule->grouping())->name());
         auto *item = new QTreeWidgetItem(parent, {rule->name()});
         item->setData(0, RuleRole, index);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         if (!rule->isEnabled())
             item->setToolTip(0, localized(QStringLiteral("_disabledRuleToolTip")));
         else if (!rule->isValid())
@@ -652,7 +680,7 @@ void QVZRIndexWindowController::indexingRulesDidChange(const QVNotification &not
     };
     if (!ours(inserted) && !ours(deleted) && !ours(updated))
         return;
-    m_window->setWindowModified(m_configuration->hasChanges());
+    updateDocumentEdited();
     const bool structural = !inserted.isEmpty() || !deleted.isEmpty() || keys.contains(QStringLiteral("aliasName"));
     if (keys.contains(QStringLiteral("enabled"))) {
         for (const auto &object : updated) {
@@ -1003,13 +1031,194 @@ void QVZRIndexWindowController::addItems()
 void QVZRIndexWindowController::saveDocument()
 {
     m_configuration->save();
-    if (m_window)
-        m_window->setWindowModified(m_configuration->hasChanges());
+    updateDocumentEdited();
+}
+
+void QVZRIndexWindowController::updateDocumentEdited()
+{
+    if (!m_window)
+        return;
+    m_window->setWindowModified(m_configuration->hasChanges());
+    m_saveAction->setEnabled(validateAction("saveDocument"));
+    m_revertAction->setEnabled(validateAction("revertDocumentToSaved"));
+}
+
+void QVZRIndexWindowController::askThen(const QString &message, const QString &information, const QString &confirm,
+                                        bool critical, std::function<void()> confirmed)
+{
+    auto *alert = new QMessageBox(window());
+    alert->setObjectName(QStringLiteral("confirmationAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setIcon(critical ? QMessageBox::Critical : QMessageBox::Warning);
+    alert->setText(message);
+    alert->setInformativeText(information);
+    QPushButton *yes = alert->addButton(confirm, QMessageBox::AcceptRole);
+    yes->setObjectName(confirm);
+    QPushButton *cancel = alert->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    alert->setDefaultButton(yes);
+    alert->setEscapeButton(cancel);
+    connect(alert, &QMessageBox::buttonClicked, this, [yes, confirmed](QAbstractButton *button) {
+        if (button == yes)
+            confirmed();
+    });
+    alert->open();
 }
 
 void QVZRIndexWindowController::revertDocumentToSaved()
 {
-    revertToSaved();
+    askThen(localized(QStringLiteral("Revert to saved version of your configuration?")),
+            localized(QStringLiteral("Reverting will lose your current changes.")), localized(QStringLiteral("Revert")),
+            false, [this] { revertToSaved(); });
+}
+
+void QVZRIndexWindowController::restoreFactoryConfigurationAfterAsking()
+{
+    askThen(localized(QStringLiteral("Restore Factory Configuration?")),
+            localized(QStringLiteral("_restoreFactoryInformativeText")), localized(QStringLiteral("Restore")), true,
+            [this] { restoreFactoryConfiguration(); });
+}
+
+// ---------------------------------------------------------------------------
+// Rule commands.
+
+QList<std::shared_ptr<QVZRIndexingRule>> QVZRIndexWindowController::selectedOrClickedRules() const
+{
+    if (m_clickedItem && !m_clickedItem->isSelected()) {
+        if (!m_clickedItem->parent())
+            return {};
+        return {m_displayedRules.value(m_clickedItem->data(0, RuleRole).toInt())};
+    }
+    return selectedRules();
+}
+
+QMenu *QVZRIndexWindowController::actionMenuForSelectedRules()
+{
+    auto *menu = new QMenu(m_sidebar);
+    menu->setObjectName(QStringLiteral("ruleActionMenu"));
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = selectedOrClickedRules();
+    if (rules.isEmpty())
+        return menu;
+    const auto add = [&](const QString &title, void (QVZRIndexWindowController::*slot)()) {
+        QAction *action = menu->addAction(localized(title));
+        action->setObjectName(title);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    const bool anyEnabled
+        = std::any_of(rules.cbegin(), rules.cend(), [](const auto &rule) { return rule->isEnabled(); });
+    const bool anyDisabled
+        = std::any_of(rules.cbegin(), rules.cend(), [](const auto &rule) { return !rule->isEnabled(); });
+    const bool anyRenamed = std::any_of(rules.cbegin(), rules.cend(), [](const auto &rule) {
+        const QString original = rule->originalRuleName();
+        return original.isEmpty() ? !rule->name().isEmpty() : rule->name() != original;
+    });
+    if (rules.size() == 1)
+        add(QStringLiteral("Rename"), &QVZRIndexWindowController::renameRule);
+    if (anyRenamed)
+        add(QStringLiteral("Revert to Original Name"), &QVZRIndexWindowController::revertToOriginalName);
+    if (anyEnabled)
+        add(QStringLiteral("Update"), &QVZRIndexWindowController::updateSelectedRules);
+    menu->addSeparator();
+    if (anyDisabled)
+        add(QStringLiteral("Enable"), &QVZRIndexWindowController::enableSelectedRules);
+    if (anyEnabled)
+        add(QStringLiteral("Disable"), &QVZRIndexWindowController::disableSelectedRules);
+    add(QStringLiteral("Remove"), &QVZRIndexWindowController::deleteRules);
+    return menu;
+}
+
+void QVZRIndexWindowController::deleteRules()
+{
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = selectedOrClickedRules();
+    if (rules.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    m_configuration->deleteIndexingRules(rules);
+}
+
+void QVZRIndexWindowController::setRulesEnabled(const QList<std::shared_ptr<QVZRIndexingRule>> &rules, bool enabled)
+{
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : rules)
+        m_configuration->updateObject(rule, {{QStringLiteral("enabled"), enabled}});
+}
+
+void QVZRIndexWindowController::enableSelectedRules()
+{
+    setRulesEnabled(selectedOrClickedRules(), true);
+}
+
+void QVZRIndexWindowController::disableSelectedRules()
+{
+    setRulesEnabled(selectedOrClickedRules(), false);
+}
+
+void QVZRIndexWindowController::toggleSelectedCheckboxes()
+{
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = selectedRules();
+    const bool anyEnabled
+        = std::any_of(rules.cbegin(), rules.cend(), [](const auto &rule) { return rule->isEnabled(); });
+    setRulesEnabled(rules, !anyEnabled);
+}
+
+void QVZRIndexWindowController::updateSelectedRules()
+{
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : selectedOrClickedRules())
+        rule->updateIndexOnUserRequest();
+}
+
+void QVZRIndexWindowController::revertToOriginalName()
+{
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : selectedOrClickedRules())
+        m_configuration->updateObject(rule, {{QStringLiteral("aliasName"), QVariant()}});
+}
+
+void QVZRIndexWindowController::renameRule()
+{
+    QTreeWidgetItem *item = m_clickedItem;
+    if (!item) {
+        const QList<QTreeWidgetItem *> selected = m_sidebar->selectedItems();
+        item = selected.size() == 1 ? selected.first() : nullptr;
+    }
+    if (!item || !item->parent()) {
+        QApplication::beep();
+        return;
+    }
+    m_sidebar->editItem(item, 0);
+}
+
+void QVZRIndexWindowController::rightArrowNavigation()
+{
+    if (!isIndexTabSelected()) {
+        QApplication::beep();
+        return;
+    }
+    m_indexInspector->focusOnIndexTable();
+}
+
+bool QVZRIndexWindowController::validateAction(const QByteArray &action) const
+{
+    if (action == "revertDocumentToSaved" || action == "saveDocument")
+        return m_configuration->hasChanges();
+    if (action == "deleteRules" || action == "delete")
+        return m_sidebar && !m_sidebar->selectedItems().isEmpty();
+    if (action == "updateIndexForSelectedRules") {
+        const QList<std::shared_ptr<QVZRIndexingRule>> rules = selectedRules();
+        return std::any_of(rules.cbegin(), rules.cend(), [](const auto &rule) { return rule->isEnabled(); });
+    }
+    return true;
+}
+
+bool QVZRIndexWindowController::validateUserInterfaceItem(QObject *item) const
+{
+    const auto *action = qobject_cast<const QAction *>(item);
+    const QByteArray name = action ? action->objectName().toLatin1() : QByteArray();
+    if (action == m_saveAction)
+        return validateAction("saveDocument");
+    if (action == m_revertAction)
+        return validateAction("revertDocumentToSaved");
+    return validateAction(name);
 }
 
 void QVZRIndexWindowController::revertToSaved()
@@ -1158,6 +1367,24 @@ bool QVZRIndexWindowController::eventFilter(QObject *watched, QEvent *event)
         // Edited exactly while the configuration has unsaved changes.
         if (m_window && m_window->isWindowModified() != m_configuration->hasChanges())
             m_window->setWindowModified(m_configuration->hasChanges());
+    } else if (watched == m_sidebar && event->type() == QEvent::KeyPress
+               && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        // Keys of the sidebar alone: they act while it has the focus.
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            // An edit in progress has its own editor, which gets its keys.
+            deleteRules();
+            return true;
+        case Qt::Key_Space:
+            toggleSelectedCheckboxes();
+            return true;
+        case Qt::Key_Right:
+            rightArrowNavigation();
+            return true;
+        default:
+            break;
+        }
     } else if (watched == m_bottomBarButton) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
             m_showLastIndexingDate = event->type() == QEvent::Enter;

@@ -73,6 +73,8 @@ public:
     bool isWindowLoaded() const { return m_window; }
     QVZRRuleFactory &ruleFactory() const { return *m_ruleFactory; }
     QVZRIndexInspector *indexInspector() const { return m_indexInspector; }
+    QAction *saveAction() const { return m_saveAction; }
+    QAction *revertAction() const { return m_revertAction; }
 
     // The selected rules in sidebar order (empty: none).
     QList<std::shared_ptr<QVZRIndexingRule>> selectedRules() const;
@@ -129,6 +131,19 @@ public:
     // QVZRSegmentedControlDelegate: Super or Control with a digit picks a tab.
     bool segmentedControlPerformKeyEquivalent(QVZRSegmentedControl *control, QKeyEvent *event) override;
 
+    // The rules a command acts on: the right-clicked row's rule when that
+    // row is outside the selection (none for a group row), else the
+    // selected rules.
+    QList<std::shared_ptr<QVZRIndexingRule>> selectedOrClickedRules() const;
+    // The sidebar's menu for the rules to act on (empty without any); the
+    // caller owns it.
+    QMenu *actionMenuForSelectedRules();
+    // The row of a context-menu click (null: none).
+    void setClickedSidebarItem(QTreeWidgetItem *item) { m_clickedItem = item; }
+    // Whether a command of the window may run now.
+    Q_INVOKABLE bool validateUserInterfaceItem(QObject *item) const;
+    bool validateAction(const QByteArray &action) const;
+
     // Whether the window may close now: asks first about unsaved changes
     // (a sheet; the answer closes the window or not later).
     bool windowShouldClose();
@@ -145,6 +160,15 @@ public slots:
     void attemptInvalidRuleRecovery();
     void searchIndex();
     void focusOnRuleTable();
+    void deleteRules();
+    void toggleSelectedCheckboxes();
+    void rightArrowNavigation();
+    void restoreFactoryConfigurationAfterAsking();
+    void renameRule();
+    void revertToOriginalName();
+    void enableSelectedRules();
+    void disableSelectedRules();
+    void updateSelectedRules();
 
 signals:
     // The window closed; the manager forgets the controller.
@@ -171,6 +195,10 @@ private:
     void addItems();
     void stopIndexing();
     void windowClosing();
+    void setRulesEnabled(const QList<std::shared_ptr<QVZRIndexingRule>> &rules, bool enabled);
+    void updateDocumentEdited();
+    void askThen(const QString &message, const QString &information, const QString &confirm, bool critical,
+                 std::function<void()> confirmed);
 
     std::shared_ptr<QVZRConfiguration> m_configuration;
     std::unique_ptr<QVZRRuleFactory> m_ruleFactory;
@@ -207,5 +235,8 @@ private:
     QToolButton *m_bottomBarButton = nullptr;
     QToolButton *m_infoButton = nullptr;
     QToolButton *m_exportButton = nullptr;
+    QTreeWidgetItem *m_clickedItem = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_revertAction = nullptr;
     QLabel *m_summary = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "QVZRIndexWindowManager.h"
 
+#include "QVFile.h"
+#include "QVFileType.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexingRule.h"
@@ -134,10 +136,10 @@ bool QVZRIndexWindowManager::canAddPathsToConfiguration(const QStringList &paths
 {
     if (paths.isEmpty())
         return false;
+    // Folders, volumes and the like: whatever holds entries a folder rule
+    // can list, judged after links are followed.
     return std::all_of(paths.cbegin(), paths.cend(), [](const QString &path) {
-        const QFileInfo info(path);
-        // A volume's mount point is a folder too.
-        return info.isDir();
+        return QVFileTypeIsContainer(QVFile::typeOfResolvedFileAtPath(path));
     });
 }
 

@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -586,6 +587,79 @@ TEST_F(IndexItemTableX11, RenamesEnablesAndDisablesUndoablyAndByTheClickedRow)
     EXPECT_FALSE(item(QStringLiteral("c"))->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("a"))->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("b"))->isEnabled());
+}
+
+TEST_F(IndexWindowX11, ActionMenuOffersWhatTheRulesAllow)
+{
+    QDir().mkpath(home + QStringLiteral("/m"));
+    QDir().mkpath(home + QStringLiteral("/n"));
+    const auto enabled = folderRule(home + QStringLiteral("/m"));
+    const auto disabled = folderRule(home + QStringLiteral("/n"));
+    configuration->updateObject(disabled, {{QStringLiteral("enabled"), false}});
+    QVTest::spinEventLoop();
+    QVZRIndexWindowController &controller = openWindow();
+    const auto titles = [](QMenu *menu) {
+        QStringList list;
+        for (QAction *action : menu->actions())
+            list.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        delete menu;
+        return list;
+    };
+
+    controller.setSelectedRules({enabled, disabled});
+    EXPECT_EQ(titles(controller.actionMenuForSelectedRules()),
+              (QStringList{QStringLiteral("Update"), QStringLiteral("-"), QStringLiteral("Enable"),
+                           QStringLiteral("Disable"), QStringLiteral("Remove")}));
+
+    // A group row right-clicked outside the selection: nothing to act on.
+    controller.setClickedSidebarItem(controller.sidebar()->topLevelItem(0));
+    EXPECT_TRUE(titles(controller.actionMenuForSelectedRules()).isEmpty());
+    controller.setClickedSidebarItem(nullptr);
+
+    // Space disables every selected rule when one is enabled.
+    controller.sidebar()->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::focusWidget() == controller.sidebar(); }));
+    QTest::keyClick(controller.sidebar(), Qt::Key_Space);
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+}
+
+TEST_F(IndexWindowX11, DeleteKeyRemovesRulesOnlyFromTheFocusedSidebar)
+{
+    QDir().mkpath(home + QStringLiteral("/p"));
+    const auto rule = folderRule(home + QStringLiteral("/p"));
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    controller.searchField()->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::focusWidget() == controller.searchField(); }));
+    QTest::keyClick(controller.searchField(), Qt::Key_Delete);
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(configuration->indexingRules().contains(rule));
+
+    controller.sidebar()->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::focusWidget() == controller.sidebar(); }));
+    QTest::keyClick(controller.sidebar(), Qt::Key_Delete);
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(configuration->indexingRules().contains(rule));
+}
+
+TEST_F(IndexWindowX11, SaveAndRevertNeedChanges)
+{
+    QVUserDefaults::standardUserDefaults().setBool(false, QStringLiteral("AutosaveConfigurationChanges"));
+    QDir().mkpath(home + QStringLiteral("/q"));
+    const auto rule = folderRule(home + QStringLiteral("/q"));
+    configuration->save();
+    QVZRIndexWindowController &controller = openWindow();
+    EXPECT_FALSE(controller.saveAction()->isEnabled());
+    EXPECT_FALSE(controller.revertAction()->isEnabled());
+    configuration->updateObject(rule, {{QStringLiteral("excludeAliases"), true}});
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(controller.saveAction()->isEnabled());
+    EXPECT_TRUE(controller.revertAction()->isEnabled());
+    controller.saveAction()->trigger();
+    EXPECT_FALSE(controller.saveAction()->isEnabled());
+    EXPECT_FALSE(controller.revertAction()->isEnabled());
 }
 
 } // namespace
