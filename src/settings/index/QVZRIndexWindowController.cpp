@@ -658,7 +658,11 @@ QVZRIndexWindowController::ruleInspectorForRule(const std::shared_ptr<QVZRIndexi
 {
     if (!rule)
         return nullptr;
-    QVZRIndexingRuleInspector *&inspector = m_ruleInspectors[rule->className()];
+    // Every kind that describes its options shares the window's one generic
+    // inspector.
+    const QString key
+        = rule->inspectorUIConfiguration().isEmpty() ? rule->className() : QStringLiteral("QVZRGenericRuleInspector");
+    QVZRIndexingRuleInspector *&inspector = m_ruleInspectors[key];
     if (!inspector)
         inspector = QVZRIndexingRuleInspector::makeInspectorForRule(*rule, this).release();
     return inspector;

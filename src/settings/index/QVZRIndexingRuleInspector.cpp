@@ -2,6 +2,7 @@
 
 #include "QVZRFolderContentsRule.h"
 #include "QVZRFolderContentsRuleInspector.h"
+#include "QVZRGenericRuleInspector.h"
 #include "QVZRMutablePathRule.h"
 #include "QVZRRuleProperties.h"
 
@@ -20,6 +21,8 @@ QVZRIndexingRuleInspector::~QVZRIndexingRuleInspector()
 std::unique_ptr<QVZRIndexingRuleInspector>
 QVZRIndexingRuleInspector::makeInspectorForRule(const QVZRIndexingRule &rule, QVZRIndexWindowController *controller)
 {
+    if (!rule.inspectorUIConfiguration().isEmpty())
+        return std::make_unique<QVZRGenericRuleInspector>(controller);
     if (dynamic_cast<const QVZRFolderContentsRule *>(&rule))
         return std::make_unique<QVZRFolderContentsRuleInspector>(controller);
     if (dynamic_cast<const QVZRMutablePathRule *>(&rule))

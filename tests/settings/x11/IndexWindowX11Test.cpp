@@ -10,6 +10,7 @@
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRFolderContentsRuleInspector.h"
+#include "QVZRGenericRuleInspector.h"
 #include "QVZRIndexInspector.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexWindowManager.h"
@@ -24,6 +25,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -660,6 +662,68 @@ TEST_F(IndexWindowX11, SaveAndRevertNeedChanges)
     controller.saveAction()->trigger();
     EXPECT_FALSE(controller.saveAction()->isEnabled());
     EXPECT_FALSE(controller.revertAction()->isEnabled());
+}
+
+// A rule kind that describes its options as data.
+class DescribedRule : public TestRule
+{
+public:
+    QVariantList inspectorUIConfiguration() const override { return description; }
+    QVariantList description;
+};
+
+TEST_F(IndexWindowX11, GenericInspectorBuildsSectionsFromTheDescription)
+{
+    QVZRIndexWindowController &controller = openWindow();
+    const auto inspect = [&](const QVariantList &description) {
+        auto rule = makeRule<DescribedRule>();
+        rule->description = description;
+        auto inspector = std::make_unique<QVZRGenericRuleInspector>(&controller);
+        inspector->view()->resize(400, 300);
+        inspector->setInspectedRule(rule);
+        return std::pair{std::move(inspector), rule};
+    };
+
+    // Tags: titled items count up from 0, separators are -1.
+    auto [popUpInspector, popUpRule]
+        = inspect({QVariantMap{{QStringLiteral("QVZRInspector_PopUpButtonKeyPath"), QStringLiteral("depth")},
+                               {QStringLiteral("QVZRInspector_PopUpButtonTitles"),
+                                QVariantList{QStringLiteral("a"), QString(), QStringLiteral("b")}}}});
+    auto *popUp = popUpInspector->view()->findChild<QVZRRepresentedObjectPopUp *>(QStringLiteral("popUp:depth"));
+    ASSERT_NE(popUp, nullptr);
+    QList<qint64> tags;
+    for (int index = 0; index < popUp->count(); ++index)
+        tags.append(popUp->itemData(index).isValid() ? popUp->itemData(index).toLongLong()
+                                                     : popUp->itemData(index, Qt::UserRole + 2).toLongLong());
+    EXPECT_EQ(tags, (QList<qint64>{0, -1, 1}));
+    // The section without a header reads "Options".
+    EXPECT_EQ(popUpInspector->view()->findChild<QLabel *>(QStringLiteral("sectionHeader"))->text(),
+              QStringLiteral("Options"));
+    // The pop-up shows and sets the rule's value.
+    EXPECT_EQ(popUp->selectedObject().toLongLong(), 1);
+    choose(popUp, 0);
+    EXPECT_EQ(popUpRule->depth, 0);
+
+    // Two columns of five check boxes take three rows: 5 + 3 × 18 points.
+    const QVariantMap header{{QStringLiteral("QVZRInspector_SectionHeader"), QStringLiteral("Direct Access")}};
+    QVariantMap boxes = header;
+    QVariantList keys;
+    QVariantList titles;
+    for (int n = 0; n < 5; ++n) {
+        keys.append(QStringLiteral("flag"));
+        titles.append(QStringLiteral("Box %1").arg(n));
+    }
+    boxes.insert(QStringLiteral("QVZRInspector_CheckboxMatrixKeyPaths"), keys);
+    boxes.insert(QStringLiteral("QVZRInspector_CheckboxMatrixTitles"), titles);
+    boxes.insert(QStringLiteral("QVZRInspector_CheckboxMatrixTwoColumnLayout"), true);
+    auto [plain, plainRule] = inspect({header});
+    auto [matrix, matrixRule] = inspect({boxes});
+    EXPECT_EQ(matrix->layoutBottom() - plain->layoutBottom(), 59);
+    const QList<QCheckBox *> checkBoxes = matrix->view()->findChildren<QCheckBox *>();
+    ASSERT_EQ(checkBoxes.size(), 5);
+    EXPECT_EQ(checkBoxes.at(3)->y(), checkBoxes.at(0)->y());
+    EXPECT_GT(checkBoxes.at(3)->x(), checkBoxes.at(0)->x());
+    EXPECT_TRUE(checkBoxes.at(0)->isChecked());
 }
 
 } // namespace
