@@ -16,6 +16,7 @@
 #include "QVZRIndexingRuleInspector.h"
 #include "QVZRRuleFactory.h"
 #include "QVZRTypeCollection.h"
+#include "QVZRTypeCollectionInspector.h"
 #include "QVZRUndoManager.h"
 
 #include <QAction>
@@ -1263,9 +1264,9 @@ void QVZRIndexWindowController::redo()
 
 void QVZRIndexWindowController::runInspectorForTypeCollection(const std::shared_ptr<QVZRTypeCollection> &collection)
 {
-    // The type collection sheet is not built yet.
-    Q_UNUSED(collection)
-    QApplication::beep();
+    if (!m_typeCollectionInspector)
+        m_typeCollectionInspector = new QVZRTypeCollectionInspector(m_configuration, window());
+    m_typeCollectionInspector->runModalForWindow(collection);
 }
 
 bool QVZRIndexWindowController::addToConfiguration(const QStringList &paths)

@@ -42,6 +42,7 @@ class QVZRIndexingRuleInspector;
 class QVZRItem;
 class QVZRRuleFactory;
 class QVZRTypeCollection;
+class QVZRTypeCollectionInspector;
 struct QVNotification;
 
 class QVZRIndexWindowController : public QObject,
@@ -73,6 +74,7 @@ public:
     bool isWindowLoaded() const { return m_window; }
     QVZRRuleFactory &ruleFactory() const { return *m_ruleFactory; }
     QVZRIndexInspector *indexInspector() const { return m_indexInspector; }
+    QVZRTypeCollectionInspector *typeCollectionInspector() const { return m_typeCollectionInspector; }
     QAction *saveAction() const { return m_saveAction; }
     QAction *revertAction() const { return m_revertAction; }
 
@@ -215,6 +217,7 @@ private:
 
     QPointer<QMainWindow> m_window;
     QVZRIndexInspector *m_indexInspector = nullptr;
+    QVZRTypeCollectionInspector *m_typeCollectionInspector = nullptr;
     QTreeWidget *m_sidebar = nullptr;
     QVSplitView *m_splitView = nullptr;
     QVZRSegmentedControl *m_tabs = nullptr;

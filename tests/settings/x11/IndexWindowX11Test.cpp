@@ -18,6 +18,7 @@
 #include "QVZRRepresentedObjectPopUp.h"
 #include "QVZRTableView.h"
 #include "QVZRTypeCollection.h"
+#include "QVZRTypeCollectionInspector.h"
 #include "QVZRURLItem.h"
 #include "QVZRUndoManager.h"
 #include "X11TestDisplay.h"
@@ -724,6 +725,61 @@ TEST_F(IndexWindowX11, GenericInspectorBuildsSectionsFromTheDescription)
     EXPECT_EQ(checkBoxes.at(3)->y(), checkBoxes.at(0)->y());
     EXPECT_GT(checkBoxes.at(3)->x(), checkBoxes.at(0)->x());
     EXPECT_TRUE(checkBoxes.at(0)->isChecked());
+}
+
+TEST_F(IndexWindowX11, TypeCollectionSheetNumbersNewCollectionsAndKeepsBuiltInOnes)
+{
+    QVZRIndexWindowController &controller = openWindow();
+    controller.runInspectorForTypeCollection(nullptr);
+    QVZRTypeCollectionInspector *sheet = controller.typeCollectionInspector();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    const qsizetype builtIn = configuration->typeCollections().size();
+
+    // Only built-in collections ("@…"): the first is "1"; then one more
+    // than the largest number.
+    EXPECT_EQ(sheet->nextIdentifier(), QStringLiteral("1"));
+    for (int n = 0; n < 3; ++n) {
+        sheet->newCollection();
+        QVTest::spinEventLoop();
+    }
+    EXPECT_EQ(sheet->nextIdentifier(), QStringLiteral("4"));
+    ASSERT_EQ(configuration->typeCollections().size(), builtIn + 3);
+    // The new one is selected, its name being edited.
+    ASSERT_TRUE(sheet->selectedTypeCollection());
+    EXPECT_EQ(sheet->selectedTypeCollection()->identifier(), QStringLiteral("3"));
+    EXPECT_TRUE(sheet->definitionTextField()->isEnabled());
+    sheet->addFiletypes(6);
+    EXPECT_EQ(sheet->selectedTypeCollection()->definition(), QStringLiteral("<image-filetypes>"));
+
+    // Two selected: no definition to edit.
+    QTableView *table = sheet->tableView();
+    table->selectionModel()->select(QItemSelection(table->model()->index(0, 0), table->model()->index(1, 0)),
+                                    QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(sheet->definitionTextField()->isEnabled());
+
+    // A built-in one among the selection: an alert, nothing deleted.
+    int images = -1;
+    for (int row = 0; row < sheet->displayedObjects().size(); ++row)
+        if (sheet->displayedObjects().at(row)->identifier() == QStringLiteral("@images"))
+            images = row;
+    ASSERT_GE(images, 0);
+    table->selectionModel()->select(QItemSelection(table->model()->index(images, 0), table->model()->index(images, 0)),
+                                    QItemSelectionModel::ClearAndSelect);
+    for (int row = 0; row < sheet->displayedObjects().size(); ++row)
+        if (sheet->displayedObjects().at(row)->identifier() == QStringLiteral("1"))
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sheet->deleteSelected();
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        alert = sheet->findChild<QMessageBox *>(QStringLiteral("deleteCollectionAlert"));
+        return alert && alert->isVisible();
+    }));
+    alert->accept();
+    EXPECT_EQ(configuration->typeCollections().size(), builtIn + 3);
+    sheet->ok();
 }
 
 } // namespace
