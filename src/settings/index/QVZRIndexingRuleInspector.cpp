@@ -4,6 +4,7 @@
 #include "QVZRFolderContentsRuleInspector.h"
 #include "QVZRGenericRuleInspector.h"
 #include "QVZRMutablePathRule.h"
+#include "QVZRPathListRuleInspectors.h"
 #include "QVZRRuleProperties.h"
 
 #include <QVBoxLayout>
@@ -23,6 +24,10 @@ QVZRIndexingRuleInspector::makeInspectorForRule(const QVZRIndexingRule &rule, QV
 {
     if (!rule.inspectorUIConfiguration().isEmpty())
         return std::make_unique<QVZRGenericRuleInspector>(controller);
+    if (rule.className() == QStringLiteral("QVZRApplicationsRule"))
+        return std::make_unique<QVZRApplicationsRuleInspector>(controller);
+    if (rule.className() == QStringLiteral("QVZRSnippetsRule"))
+        return std::make_unique<QVZRSnippetsRuleInspector>(controller);
     if (dynamic_cast<const QVZRFolderContentsRule *>(&rule))
         return std::make_unique<QVZRFolderContentsRuleInspector>(controller);
     if (dynamic_cast<const QVZRMutablePathRule *>(&rule))

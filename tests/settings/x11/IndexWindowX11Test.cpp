@@ -14,8 +14,11 @@
 #include "QVZRIndexInspector.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexWindowManager.h"
+#include "QVZRPathArrayController.h"
+#include "QVZRPathListRuleInspectors.h"
 #include "QVZRPathQualifierInspector.h"
 #include "QVZRRepresentedObjectPopUp.h"
+#include "QVZRSnippetsRule.h"
 #include "QVZRTableView.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRTypeCollectionInspector.h"
@@ -780,6 +783,51 @@ TEST_F(IndexWindowX11, TypeCollectionSheetNumbersNewCollectionsAndKeepsBuiltInOn
     alert->accept();
     EXPECT_EQ(configuration->typeCollections().size(), builtIn + 3);
     sheet->ok();
+}
+
+TEST_F(IndexWindowX11, PathListsStaySortedWithoutDuplicatesAfterTildeExpansion)
+{
+    QWidget parent;
+    QVZRPathArrayController paths(&parent);
+    QStringList reported;
+    QObject::connect(&paths, &QVZRPathArrayController::pathsChanged, [&](const QStringList &list) { reported = list; });
+    EXPECT_TRUE(paths.addPaths({QStringLiteral("/b"), QStringLiteral("/a")}));
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
+    EXPECT_FALSE(paths.addPaths({QStringLiteral("/a")}));
+
+    // "~/x" and its full form are one folder; the stored form stays.
+    QDir().mkpath(home + QStringLiteral("/x"));
+    EXPECT_TRUE(paths.addPaths({QStringLiteral("~/x")}));
+    EXPECT_FALSE(paths.addPaths({home + QStringLiteral("/x")}));
+    EXPECT_TRUE(paths.paths().contains(QStringLiteral("~/x")));
+    // An existing "~/…" folder is not shown as missing; "/a" is.
+    const int tilde = int(paths.paths().indexOf(QStringLiteral("~/x")));
+    EXPECT_FALSE(paths.isMissing(tilde));
+    EXPECT_TRUE(paths.isMissing(int(paths.paths().indexOf(QStringLiteral("/a")))));
+
+    // Deleting without a selection keeps the list.
+    const QStringList before = paths.paths();
+    paths.deleteSelected();
+    EXPECT_EQ(paths.paths(), before);
+}
+
+TEST_F(IndexWindowX11, SnippetsInspectorEditsTheRulesFolders)
+{
+    QDir().mkpath(home + QStringLiteral("/snippets"));
+    const auto rule = addRule<QVZRSnippetsRule>();
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    controller.showTabWithIdentifier(QStringLiteral("options"));
+    auto *inspector = qobject_cast<QVZRSnippetsRuleInspector *>(controller.selectedRuleInspector());
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_TRUE(inspector->pathArrayController()->addPaths({QStringLiteral("~/snippets")}));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(rule->valueForKey(QStringLiteral("abbreviatedCustomSnippetsFolders")).toStringList(),
+              QStringList{QStringLiteral("~/snippets")});
+    configuration->undoManager().undo();
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(rule->valueForKey(QStringLiteral("abbreviatedCustomSnippetsFolders")).toStringList().isEmpty());
+    EXPECT_TRUE(inspector->pathArrayController()->paths().isEmpty());
 }
 
 } // namespace
