@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -828,6 +829,38 @@ TEST_F(IndexWindowX11, SnippetsInspectorEditsTheRulesFolders)
     QVTest::spinEventLoop();
     EXPECT_TRUE(rule->valueForKey(QStringLiteral("abbreviatedCustomSnippetsFolders")).toStringList().isEmpty());
     EXPECT_TRUE(inspector->pathArrayController()->paths().isEmpty());
+}
+
+// A folder dropped on the sidebar becomes a folder rule; a file among the
+// dropped paths is refused.
+TEST_F(IndexWindowX11, FoldersDroppedOnTheSidebarBecomeRules)
+{
+    const QString folder = home + QStringLiteral("/dropped");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QVTest::writeFile(home + QStringLiteral("/plain.txt")));
+    QVZRIndexWindowController &controller = openWindow();
+    QWidget *viewport = controller.sidebar()->viewport();
+    const auto drop = [&](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF point(viewport->width() / 2.0, viewport->height() / 2.0);
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        return dropped.isAccepted();
+    };
+    const qsizetype before = configuration->indexingRules().size();
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(folder), QUrl::fromLocalFile(home + QStringLiteral("/plain.txt"))}));
+    QVTest::spinEventLoop();
+    EXPECT_EQ(configuration->indexingRules().size(), before);
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(folder)}));
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        const auto rule = std::dynamic_pointer_cast<QVZRFolderContentsRule>(controller.selectedRule());
+        return rule && rule->path() == folder;
+    }));
 }
 
 } // namespace
