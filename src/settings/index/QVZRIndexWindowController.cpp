@@ -55,11 +55,11 @@ QString localized(const QString &key)
     return QVLocalizedStringFromTable(key, Table);
 }
 
+// The bottom bar's template images (resources/BottomBar/).
 QIcon bottomBarIcon(const QString &name)
 {
-    return QIcon(QVImage::imageNamed(QStringLiteral("BottomBar/") + name).toImage(2.0).isNull()
-                     ? QPixmap()
-                     : QPixmap::fromImage(QVImage::imageNamed(QStringLiteral("BottomBar/") + name).toImage(2.0)));
+    const QImage image = QVImage::imageNamed(QStringLiteral("BottomBar/") + name).toImage(2.0);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 QFont sidebarTextFieldFont()

@@ -28,6 +28,15 @@ void QVZRIndexWindowManager::install()
     });
     s_installed = manager.get();
     QVZRConfigurationManager::setSharedInstance(manager);
+    // The windows go with the application, not at the end of the program
+    // when no application is left to take them down.
+    if (qApp) {
+        const std::weak_ptr<QVZRIndexWindowManager> weak = manager;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [weak] {
+            if (const auto kept = weak.lock())
+                kept->m_controllers.clear();
+        });
+    }
 }
 
 QVZRIndexWindowManager *QVZRIndexWindowManager::installedManager()

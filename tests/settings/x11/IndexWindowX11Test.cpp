@@ -201,6 +201,8 @@ TEST_F(IndexWindowX11, AddsAFolderRuleSetsItsOptionsListsItsItemsAndUndoes)
     // Tab "index": Update lists the image three levels down, not the text.
     controller.tabs()->segmentButton(0)->click();
     EXPECT_TRUE(controller.isIndexTabSelected());
+    // The update button shows the bottom bar's own image.
+    EXPECT_FALSE(controller.bottomBarButton()->icon().isNull());
     controller.bottomBarButton()->click();
     ASSERT_TRUE(QVTest::waitUntil([&] { return tableNames(controller).contains(QStringLiteral("pic.png")); }, 5000))
         << qPrintable(tableNames(controller).join(u',')) << rule->items().size() << qPrintable(rule->path());
