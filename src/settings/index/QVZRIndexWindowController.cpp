@@ -15,6 +15,7 @@
 #include "QVZRIndexingRuleGroup.h"
 #include "QVZRIndexingRuleInspector.h"
 #include "QVZRRuleFactory.h"
+#include "QVZRTableView.h"
 #include "QVZRTypeCollection.h"
 #include "QVZRTypeCollectionInspector.h"
 #include "QVZRUndoManager.h"
@@ -104,6 +105,12 @@ protected:
         } else {
             event->ignore();
         }
+    }
+    // Space and Right Arrow go along the responder chain to the window's
+    // controller, as in every table of these windows.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QVZRTableView::keyDown(event, this, [&] { QTreeWidget::keyPressEvent(event); });
     }
     void dropEvent(QDropEvent *event) override
     {
@@ -1380,12 +1387,6 @@ bool QVZRIndexWindowController::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Backspace:
             // An edit in progress has its own editor, which gets its keys.
             deleteRules();
-            return true;
-        case Qt::Key_Space:
-            toggleSelectedCheckboxes();
-            return true;
-        case Qt::Key_Right:
-            rightArrowNavigation();
             return true;
         default:
             break;
