@@ -152,6 +152,8 @@ QVZRIndexWindowController::QVZRIndexWindowController(const std::shared_ptr<QVZRC
 
 QVZRIndexWindowController::~QVZRIndexWindowController()
 {
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(m_displayedRules))
+        rule->removeObserver(this, QStringLiteral("valid"));
     if (m_window) {
         m_window->removeEventFilter(this);
         delete m_window;
@@ -480,7 +482,7 @@ void QVZRIndexWindowController::updateDisplayedRulesAndSelect(const QList<std::s
     std::stable_sort(displayed.begin(), displayed.end(),
                      [](const auto &a, const auto &b) { return a->compareType(*b) == QVComparisonResult::Ascending; });
     const QList<int> remembered = currentSelectionPath();
-    m_displayedRules = displayed;
+    setDisplayedRules(displayed);
 
     m_ignoreSelectionNotification = true;
     m_clickedItem = nullptr;
@@ -525,6 +527,41 @@ void QVZRIndexWindowController::updateDisplayedRulesAndSelect(const QList<std::s
     m_ignoreSelectionNotification = false;
     outlineViewSelectionDidChange();
     updateWindowTitle();
+}
+
+void QVZRIndexWindowController::setDisplayedRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules)
+{
+    if (rules == m_displayedRules)
+        return;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(m_displayedRules))
+        rule->removeObserver(this, QStringLiteral("valid"));
+    m_displayedRules = rules;
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(m_displayedRules))
+        rule->addObserver(this, QStringLiteral("valid"));
+}
+
+void QVZRIndexWindowController::observeValueForKey(QVZRModelObject &object, const QString &key, const QVariant &,
+                                                   const QVariant &)
+{
+    if (key != QLatin1String("valid") || !m_window)
+        return;
+    if (m_selectedRule.get() == &object) {
+        updateRuleInvalidView();
+        updateRightBottomBar();
+    }
+    // The sidebar shows the rule's state in its tooltip.
+    for (int group = 0; group < m_sidebar->topLevelItemCount(); ++group) {
+        QTreeWidgetItem *groupItem = m_sidebar->topLevelItem(group);
+        for (int child = 0; child < groupItem->childCount(); ++child) {
+            QTreeWidgetItem *item = groupItem->child(child);
+            const auto rule = m_displayedRules.value(item->data(0, RuleRole).toInt());
+            if (rule.get() == &object)
+                item->setToolTip(0,
+                                 !rule->isEnabled()     ? localized(QStringLiteral("_disabledRuleToolTip"))
+                                     : !rule->isValid() ? rule->localizedInvalidityInfo()
+                                                        : QString());
+        }
+    }
 }
 
 QList<int> QVZRIndexWindowController::currentSelectionPath() const
@@ -1285,8 +1322,9 @@ bool QVZRIndexWindowController::addToConfiguration(const QStringList &paths)
     return true;
 }
 
-void QVZRIndexWindowController::revealIndexOfRule(const std::shared_ptr<QVZRIndexingRule> &rule)
+void QVZRIndexWindowController::revealIndexOfRule(const std::shared_ptr<QVZRIndexingRule> &givenRule)
 {
+    const std::shared_ptr<QVZRIndexingRule> rule = givenRule;
     window();
     setSelectedRules({rule});
     focusOnRuleTable();
@@ -1294,8 +1332,11 @@ void QVZRIndexWindowController::revealIndexOfRule(const std::shared_ptr<QVZRInde
     showWindow();
 }
 
-void QVZRIndexWindowController::revealItem(const std::shared_ptr<QVZRItem> &item)
+void QVZRIndexWindowController::revealItem(const std::shared_ptr<QVZRItem> &givenItem)
 {
+    // A reference into a rule's item list would not survive the re-sorting
+    // that showing the rule's items does.
+    const std::shared_ptr<QVZRItem> item = givenItem;
     const auto rule = item ? std::dynamic_pointer_cast<QVZRIndexingRule>(item->indexingRule()) : nullptr;
     if (!rule)
         return;

@@ -17,6 +17,7 @@
 
 #include "QVSplitView.h"
 #include "QVZRConfigurationWindowController.h"
+#include "QVZRModelObject.h"
 #include "QVZRSegmentedControl.h"
 
 #include <QHash>
@@ -49,7 +50,8 @@ class QVZRIndexWindowController : public QObject,
                                   public QVZRConfigurationWindowController,
                                   public std::enable_shared_from_this<QVZRIndexWindowController>,
                                   public QVZRSegmentedControlDelegate,
-                                  public QVSplitViewDelegate
+                                  public QVSplitViewDelegate,
+                                  public QVZRModelObjectObserver
 {
     Q_OBJECT
 public:
@@ -146,6 +148,10 @@ public:
     Q_INVOKABLE bool validateUserInterfaceItem(QObject *item) const;
     bool validateAction(const QByteArray &action) const;
 
+    // QVZRModelObjectObserver: "valid" of the displayed rules.
+    void observeValueForKey(QVZRModelObject &object, const QString &key, const QVariant &oldValue,
+                            const QVariant &newValue) override;
+
     // Whether the window may close now: asks first about unsaved changes
     // (a sheet; the answer closes the window or not later).
     bool windowShouldClose();
@@ -199,6 +205,7 @@ private:
     void windowClosing();
     void setRulesEnabled(const QList<std::shared_ptr<QVZRIndexingRule>> &rules, bool enabled);
     void updateDocumentEdited();
+    void setDisplayedRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
     void askThen(const QString &message, const QString &information, const QString &confirm, bool critical,
                  std::function<void()> confirmed);
 

@@ -106,14 +106,18 @@ void QVZRIndexWindowManager::openConfigurationWindow()
 
 void QVZRIndexWindowManager::revealIndexOfRule(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
+    const std::shared_ptr<QVZRIndexingRule> kept = rule;
     if (m_configuration && m_configuration())
-        openConfigurationWindowController().revealIndexOfRule(rule);
+        openConfigurationWindowController().revealIndexOfRule(kept);
 }
 
 void QVZRIndexWindowManager::revealItem(const std::shared_ptr<QVZRItem> &item)
 {
+    // Held here: the caller's reference may point into a rule's item list,
+    // which opening the window re-sorts.
+    const std::shared_ptr<QVZRItem> kept = item;
     if (m_configuration && m_configuration())
-        openConfigurationWindowController().revealItem(item);
+        openConfigurationWindowController().revealItem(kept);
 }
 
 void QVZRIndexWindowManager::presentIndexUpdatePreconditionError(const std::shared_ptr<QVZRIndexingRule> &rule,

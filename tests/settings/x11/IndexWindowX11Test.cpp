@@ -865,4 +865,52 @@ TEST_F(IndexWindowX11, FoldersDroppedOnTheSidebarBecomeRules)
     }));
 }
 
+TEST_F(IndexWindowX11, AnInvalidRuleShowsWhyInPlaceOfItsItems)
+{
+    const QString missing = home + QStringLiteral("/gone");
+    const auto rule = folderRule(missing);
+    ASSERT_FALSE(rule->isValid());
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    controller.showTabWithIdentifier(QStringLiteral("options"));
+    EXPECT_FALSE(controller.isRuleInvalidViewVisible());
+    // A tab changed by code shows the box at once.
+    controller.showTabWithIdentifier(QStringLiteral("index"));
+    EXPECT_TRUE(controller.isRuleInvalidViewVisible());
+    EXPECT_FALSE(controller.bottomBarButton()->isVisible());
+
+    // The folder appears: the items come back.
+    QDir().mkpath(missing);
+    rule->updateIndexForReason(QStringLiteral("test"));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !controller.isRuleInvalidViewVisible(); }));
+}
+
+TEST_F(IndexWindowX11, ManagerRevealsItemsAndShowsPreconditionErrorsOnTheWindow)
+{
+    const auto rule = addRule<TestRule>();
+    const auto item = makeItem(rule, QStringLiteral("Shown"));
+    scan(rule, {item});
+    QVTest::spinEventLoop();
+    manager->revealItem(rule->items().first());
+    ASSERT_EQ(manager->windowControllers().size(), 1);
+    QVZRIndexWindowController &controller = *manager->windowControllers().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    EXPECT_EQ(controller.selectedRule(), rule);
+    EXPECT_TRUE(controller.isIndexTabSelected());
+    EXPECT_EQ(controller.indexInspector()->selectedItems(), QVZRItemList{rule->items().first()});
+
+    controller.window()->activateWindow();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller.window()->isActiveWindow(); }));
+    manager->presentIndexUpdatePreconditionError(
+        rule, QVError(QStringLiteral("test"), 1, QStringLiteral("Zinnor may not read this folder.")));
+    QMessageBox *sheet = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        sheet = controller.window()->findChild<QMessageBox *>(QStringLiteral("preconditionErrorAlert"));
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->text(), QStringLiteral("Zinnor may not read this folder."));
+    sheet->accept();
+}
+
 } // namespace
