@@ -7,6 +7,7 @@
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
+#include "QVUserDefaults.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexingRule.h"
@@ -15,9 +16,13 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +32,7 @@ const QString NameKey = QStringLiteral("displayName");
 const QString DetailsKey = QStringLiteral("tableDetailsString");
 const QString EnabledKey = QStringLiteral("enabled");
 const QString AliasPiece = QStringLiteral("@alias@");
+const QString InspectorVisibleKey = QStringLiteral("IndexWindowInspectorVisible");
 // Points at either edge of a header section that belong to resizing.
 constexpr int HeaderEdgeSlop = 3;
 
@@ -117,8 +123,40 @@ QVZRIndexInspector::QVZRIndexInspector(QVZRIndexWindowController *controller)
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setHighlightSections(false);
-    layout->addWidget(m_table);
+    layout->addWidget(m_table, 1);
+
+    // The info pane: one item described, or how many are selected.
+    m_inspectorBackground = new QWidget(m_view);
+    m_inspectorBackground->setObjectName(QStringLiteral("inspectorBackgroundView"));
+    m_inspectorBackground->setFixedHeight(150);
+    auto *paneLayout = new QVBoxLayout(m_inspectorBackground);
+    m_inspectorTabs = new QStackedWidget(m_inspectorBackground);
+    m_inspectorMulti = new QLabel(m_inspectorTabs);
+    m_inspectorMulti->setAlignment(Qt::AlignCenter);
+    m_inspectorMulti->setForegroundRole(QPalette::PlaceholderText);
+    auto *single = new QWidget(m_inspectorTabs);
+    auto *singleLayout = new QGridLayout(single);
+    m_inspectorIcon = new QLabel(single);
+    m_inspectorIcon->setFixedSize(48, 48);
+    m_inspectorName = new QLabel(single);
+    QFont nameFont = m_inspectorName->font();
+    nameFont.setWeight(QFont::DemiBold);
+    m_inspectorName->setFont(nameFont);
+    m_inspectorText = new QTextBrowser(single);
+    m_inspectorText->setFrameShape(QFrame::NoFrame);
+    m_inspectorText->setOpenLinks(false);
+    singleLayout->addWidget(m_inspectorIcon, 0, 0, 2, 1, Qt::AlignTop);
+    singleLayout->addWidget(m_inspectorName, 0, 1);
+    singleLayout->addWidget(m_inspectorText, 1, 1);
+    m_inspectorTabs->addWidget(m_inspectorMulti);
+    m_inspectorTabs->addWidget(single);
+    paneLayout->addWidget(m_inspectorTabs);
+    layout->addWidget(m_inspectorBackground);
+    const QVariant visible = QVUserDefaults::standardUserDefaults().objectForKey(InspectorVisibleKey);
+    m_inspectorBackground->setVisible(!visible.isValid() || visible.toBool());
+
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        updateInspector();
         if (m_controller) {
             m_controller->updateRightBottomBar();
         }
@@ -507,4 +545,83 @@ void QVZRIndexInspector::paste()
 {
     if (m_rules.size() != 1 || !m_rules.first()->addItemsFromPasteboard(QVPasteboard::generalPasteboard()))
         QApplication::beep();
+}
+
+// ---------------------------------------------------------------------------
+// Info pane.
+
+bool QVZRIndexInspector::isInspectorVisible() const
+{
+    return !m_inspectorBackground->isHidden();
+}
+
+void QVZRIndexInspector::setInspectorVisible(bool visible)
+{
+    if (visible == isInspectorVisible())
+        return;
+    QVUserDefaults::standardUserDefaults().setBool(visible, InspectorVisibleKey);
+    m_inspectorBackground->setVisible(visible);
+    emit inspectorVisibleChanged(visible);
+}
+
+void QVZRIndexInspector::toggleInspectorVisible()
+{
+    setInspectorVisible(!isInspectorVisible());
+}
+
+QString QVZRIndexInspector::inspectorTab() const
+{
+    return m_inspectorTabs->currentIndex() == 1 ? QStringLiteral("single") : QStringLiteral("multi");
+}
+
+QString QVZRIndexInspector::inspectorMultiText() const
+{
+    return m_inspectorMulti->text();
+}
+
+QString QVZRIndexInspector::inspectorNameText() const
+{
+    return m_inspectorName->text();
+}
+
+QString QVZRIndexInspector::inspectorDetailsText() const
+{
+    return m_inspectorText->toPlainText();
+}
+
+void QVZRIndexInspector::updateInspector()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.size() != 1) {
+        m_inspectorTabs->setCurrentIndex(0);
+        m_inspectorMulti->setText(
+            rows.isEmpty() ? localized(QStringLiteral("No items selected"))
+                           : QVStringWithFormat(localized(QStringLiteral("%@ items selected")), {number(rows.size())}));
+        return;
+    }
+    const std::shared_ptr<QVZRItem> item = filteredItems().value(rows.first().row());
+    if (!item)
+        return;
+    m_inspectorTabs->setCurrentIndex(1);
+    const QImage icon = item->iconWithSize(QSizeF(48, 48), false).toImage(m_inspectorIcon->devicePixelRatioF());
+    if (icon.isNull())
+        m_inspectorIcon->clear();
+    else
+        m_inspectorIcon->setPixmap(
+            QPixmap::fromImage(icon).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_inspectorName->setText(item->displayName());
+    // The description, then the item's labelled properties as a table.
+    QString html;
+    const QString description = item->itemDescription();
+    if (!description.isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped());
+    const auto properties = item->labeledProperties();
+    if (!properties.isEmpty()) {
+        html += QStringLiteral("<table>");
+        for (const QString &label : properties)
+            html += QStringLiteral("<tr><td align=right><b>%1</b></td><td>%2</td></tr>")
+                        .arg(label.toHtmlEscaped(), properties.value(label).toString().toHtmlEscaped());
+        html += QStringLiteral("</table>");
+    }
+    m_inspectorText->setHtml(html);
 }

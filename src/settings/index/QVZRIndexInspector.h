@@ -14,7 +14,10 @@
 #include <QPointer>
 #include <memory>
 
+class QLabel;
 class QMenu;
+class QStackedWidget;
+class QTextBrowser;
 class QVPasteboard;
 class QVZRIndexWindowController;
 class QVZRIndexingRule;
@@ -59,6 +62,16 @@ public:
     // the selection).
     QMenu *menuForRow(int row);
 
+    // The info pane below the table (the user default
+    // "IndexWindowInspectorVisible").
+    bool isInspectorVisible() const;
+    void setInspectorVisible(bool visible);
+    // What the pane shows: "single" or "multi", and its texts.
+    QString inspectorTab() const;
+    QString inspectorMultiText() const;
+    QString inspectorNameText() const;
+    QString inspectorDetailsText() const;
+
     // Writes items as copy does: one writes itself; several as links with
     // titles, file paths or names.
     static void writeItemsToPasteboard(const QVZRItemList &items, QVPasteboard &pasteboard);
@@ -68,7 +81,11 @@ public:
     QVariant tableValue(const std::shared_ptr<QVZRObject> &object, const QString &key) const override;
     void deleteInTableController() override;
 
+signals:
+    void inspectorVisibleChanged(bool visible);
+
 public slots:
+    void toggleInspectorVisible();
     void copy();
     void cut();
     void paste();
@@ -81,6 +98,7 @@ private:
     void updateTableEnabledState();
     void modelObjectsDidChange(const QVNotification &notification);
     void recountDisabledItems();
+    void updateInspector();
 
     QVZRIndexWindowController *m_controller;
     QPointer<QWidget> m_view;
@@ -93,4 +111,10 @@ private:
     qint64 m_sortOrdering = 1;
     qsizetype m_numberOfDisabledItems = 0;
     QPointer<QMenu> m_menu;
+    QWidget *m_inspectorBackground = nullptr;
+    QStackedWidget *m_inspectorTabs = nullptr;
+    QLabel *m_inspectorMulti = nullptr;
+    QLabel *m_inspectorIcon = nullptr;
+    QLabel *m_inspectorName = nullptr;
+    QTextBrowser *m_inspectorText = nullptr;
 };

@@ -382,6 +382,12 @@ void QVZRIndexWindowController::windowDidLoad()
     m_infoButton->setObjectName(QStringLiteral("infoButton"));
     m_infoButton->setAutoRaise(true);
     m_infoButton->setText(QStringLiteral("ⓘ"));
+    connect(m_infoButton, &QToolButton::clicked, m_indexInspector, &QVZRIndexInspector::toggleInspectorVisible);
+    const auto infoToolTip = [this](bool visible) {
+        m_infoButton->setToolTip(localized(visible ? QStringLiteral("Hide Info") : QStringLiteral("Show Info")));
+    };
+    infoToolTip(m_indexInspector->isInspectorVisible());
+    connect(m_indexInspector, &QVZRIndexInspector::inspectorVisibleChanged, m_infoButton, infoToolTip);
     m_exportButton = new QToolButton(inspectorView);
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setAutoRaise(true);

@@ -913,4 +913,26 @@ TEST_F(IndexWindowX11, ManagerRevealsItemsAndShowsPreconditionErrorsOnTheWindow)
     sheet->accept();
 }
 
+TEST_F(IndexItemTableX11, InfoPaneDescribesTheSelectionAndRemembersItsVisibility)
+{
+    QVZRIndexInspector &inspector = showItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QTableView *table = inspector.tableView();
+    inspector.selectItems({item(QStringLiteral("b"))});
+    EXPECT_EQ(inspector.inspectorTab(), QStringLiteral("single"));
+    EXPECT_EQ(inspector.inspectorNameText(), QStringLiteral("b"));
+    table->selectionModel()->select(QItemSelection(table->model()->index(0, 0), table->model()->index(2, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(inspector.inspectorTab(), QStringLiteral("multi"));
+    EXPECT_EQ(inspector.inspectorMultiText(), QStringLiteral("3 items selected"));
+    table->clearSelection();
+    EXPECT_EQ(inspector.inspectorMultiText(), QStringLiteral("No items selected"));
+
+    const bool visible = inspector.isInspectorVisible();
+    inspector.toggleInspectorVisible();
+    EXPECT_EQ(inspector.isInspectorVisible(), !visible);
+    EXPECT_EQ(QVUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("IndexWindowInspectorVisible")),
+              !visible);
+    QVUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("IndexWindowInspectorVisible"));
+}
+
 } // namespace
