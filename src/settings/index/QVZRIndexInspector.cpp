@@ -464,10 +464,35 @@ QMenu *QVZRIndexInspector::menuForRow(int row)
         item->setObjectName(QString::fromLatin1(action));
         connect(item, &QAction::triggered, m_tableController, slot);
     };
+    const QVZRItemList selected = selectedItems();
+    const std::shared_ptr<QVZRItem> single = selected.size() == 1 ? selected.first() : nullptr;
+    const auto command = [this](const QString &title, const QString &name, auto slot) {
+        QAction *item = m_menu->addAction(title);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, slot);
+    };
+    if (single && !single->indexTableActionName().isEmpty())
+        command(single->indexTableActionName(), QStringLiteral("openSelectedItem"),
+                &QVZRIndexInspector::openSelectedItem);
+    if (single && single->canBeRevealed())
+        command(single->revealActionName().isEmpty() ? localized(QStringLiteral("Reveal")) : single->revealActionName(),
+                QStringLiteral("revealSelectedItem"), &QVZRIndexInspector::revealSelectedItem);
+    if (single && m_controller && m_controller->selectedRules().size() >= 2)
+        command(localized(QStringLiteral("Show in Sidebar")), QStringLiteral("revealInSidebar"),
+                &QVZRIndexInspector::revealInSidebar);
+    if (!m_menu->isEmpty())
+        m_menu->addSeparator();
     add(QStringLiteral("Enable"), "enableSelectedObjects", &QVZRTableController::enableSelectedObjects);
     add(QStringLiteral("Disable"), "disableSelectedObjects", &QVZRTableController::disableSelectedObjects);
     add(QStringLiteral("Reset Name"), "resetName", &QVZRTableController::resetName);
-    QAction *copyAction = m_menu->addAction(localized(QStringLiteral("Copy")));
+    if (m_tableController->validateAction("editNameColumn")) {
+        QAction *rename = m_menu->addAction(localized(QStringLiteral("Rename")));
+        rename->setObjectName(QStringLiteral("editNameColumn"));
+        connect(rename, &QAction::triggered, m_tableController, &QVZRTableController::editNameColumn);
+    }
+    const QString copyTitle
+        = single && !single->copyActionName().isEmpty() ? single->copyActionName() : localized(QStringLiteral("Copy"));
+    QAction *copyAction = m_menu->addAction(copyTitle);
     copyAction->setObjectName(QStringLiteral("copy"));
     connect(copyAction, &QAction::triggered, this, &QVZRIndexInspector::copy);
     // The clicked row stands alone only for this menu.
@@ -624,4 +649,34 @@ void QVZRIndexInspector::updateInspector()
         html += QStringLiteral("</table>");
     }
     m_inspectorText->setHtml(html);
+}
+
+// ---------------------------------------------------------------------------
+// Item commands.
+
+void QVZRIndexInspector::openSelectedItem()
+{
+    const QVZRItemList selected = selectedItems();
+    if (selected.size() == 1 && !selected.first()->indexTableActionName().isEmpty())
+        selected.first()->performIndexTableAction();
+}
+
+void QVZRIndexInspector::revealSelectedItem()
+{
+    const QVZRItemList selected = selectedItems();
+    if (selected.size() == 1 && selected.first()->canBeRevealed())
+        selected.first()->revealWithOptions(QVZRLaunchOptions{});
+}
+
+void QVZRIndexInspector::revealInSidebar()
+{
+    const QVZRItemList selected = selectedItems();
+    if (selected.size() == 1 && m_controller)
+        m_controller->revealItem(selected.first());
+}
+
+void QVZRIndexInspector::exportSelectedItems()
+{
+    // Exporting takes workflow service items, which this system has not.
+    QApplication::beep();
 }

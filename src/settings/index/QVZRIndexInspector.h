@@ -86,6 +86,10 @@ signals:
 
 public slots:
     void toggleInspectorVisible();
+    void openSelectedItem();
+    void revealSelectedItem();
+    void revealInSidebar();
+    void exportSelectedItems();
     void copy();
     void cut();
     void paste();
