@@ -1046,9 +1046,11 @@ void QVZRIndexWindowController::updateDeferredRule()
 
 void QVZRIndexWindowController::updateIndexForSelectedRules()
 {
-    for (const std::shared_ptr<QVZRIndexingRule> &rule : selectedRules())
-        if (rule->isEnabled())
-            rule->updateIndexOnUserRequest();
+    // The user asked: a precondition error is shown again.
+    for (const std::shared_ptr<QVZRIndexingRule> &rule : selectedRules()) {
+        rule->resetIndexUpdatePreconditionAlert();
+        rule->updateIndexOnUserRequest();
+    }
     updateRightBottomBar();
 }
 
