@@ -1419,15 +1419,13 @@ bool QVZRIndexWindowController::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowDeactivate:
             updateDeferredRule();
             break;
-        case QEvent::UpdateRequest:
-        case QEvent::Paint:
-            break;
         default:
             break;
         }
-        // Edited exactly while the configuration has unsaved changes.
+        // Edited exactly while the configuration has unsaved changes, whatever
+        // changed it (items' names and states, type collections, rules).
         if (m_window && m_window->isWindowModified() != m_configuration->hasChanges())
-            m_window->setWindowModified(m_configuration->hasChanges());
+            updateDocumentEdited();
     } else if (watched == m_sidebar && event->type() == QEvent::KeyPress
                && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
         // Keys of the sidebar alone: they act while it has the focus.
