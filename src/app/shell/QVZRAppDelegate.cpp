@@ -583,7 +583,7 @@ void QVZRAppDelegate::showOrvelle()
 
 void QVZRAppDelegate::showConfigurationWindow()
 {
-    QVZRSettingsController::sharedSettingsController().showTabWithIdentifier(QStringLiteral("index"));
+    QVZRConfigurationManager::sharedInstance().openConfigurationWindow();
 }
 
 void QVZRAppDelegate::toggleIndexingProgress()

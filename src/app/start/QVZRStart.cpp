@@ -26,6 +26,7 @@
 #include "QVZREjectAction.h"
 #include "QVZREjectActions.h"
 #include "QVZRHotkey.h"
+#include "QVZRIndexWindowManager.h"
 #include "QVZRIndexingEngine.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
@@ -213,6 +214,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVSUSoftwareUpdateFactory::install();
     QVSUDriver::setApplicationHooks({.terminateAndLaunch = &QVTerminateAndLaunchApplication,
                                      .terminate = [] { QCoreApplication::quit(); }});
+    // Show in Index, the debug options and the menus open the index window.
+    QVZRIndexWindowManager::install();
     QVZRAppDelegate delegate(std::move(options));
     delegate.installTerminationSignalHandlers();
     app.setTerminationHandler([&delegate] { delegate.terminate(); });

@@ -13,6 +13,7 @@
 #include "QVError.h"
 
 #include <QDebug>
+#include <QStringList>
 #include <memory>
 
 class QVZRIndexingRule;
@@ -52,6 +53,21 @@ public:
     // shown, and opens the index window.
     virtual void revealItem(const std::shared_ptr<QVZRItem> &item) { Q_UNUSED(item) }
     virtual void openConfigurationWindow() { }
+
+    // Whether dropped or handed-in paths can become folder rules: at least
+    // one, every one a folder (or a volume). None without windows.
+    virtual bool canAddPathsToConfiguration(const QStringList &paths) const
+    {
+        Q_UNUSED(paths)
+        return false;
+    }
+    // Adds a folder rule per acceptable path, in an index window; whether
+    // one was made.
+    virtual bool addToConfiguration(const QStringList &paths)
+    {
+        Q_UNUSED(paths)
+        return false;
+    }
 
 protected:
     QVZRConfigurationManager() = default;

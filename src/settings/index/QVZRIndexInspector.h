@@ -1,0 +1,124 @@
+// The item pane of the index window: a table of the items of the rules
+// selected in the sidebar (name with the alias the user gave, details,
+// enabled), sorted by header clicks and filtered by the window's search
+// string, with the summary the window's bottom bar shows. Through its table
+// controller (QVZRTableController) the user renames, enables and disables
+// items, undoably; it copies items, and deletes and pastes into lists edited
+// by hand. Main thread only.
+#pragma once
+
+#include "QVZRItem.h"
+#include "QVZRTableController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTextBrowser;
+class QVPasteboard;
+class QVZRIndexWindowController;
+class QVZRIndexingRule;
+class QVZRTableView;
+class QWidget;
+struct QVNotification;
+
+class QVZRIndexInspector : public QObject, public QVZRTableControllerDelegate
+{
+    Q_OBJECT
+public:
+    explicit QVZRIndexInspector(QVZRIndexWindowController *controller);
+    ~QVZRIndexInspector() override;
+
+    QWidget *view() const { return m_view; }
+    QVZRTableView *tableView() const { return m_table; }
+    QVZRTableController *tableController() const { return m_tableController; }
+
+    // Shows the rules' items with the first row selected (nothing changes
+    // for the same rules).
+    void inspectRules(const QList<std::shared_ptr<QVZRIndexingRule>> &rules);
+    const QList<std::shared_ptr<QVZRIndexingRule>> &inspectedRules() const { return m_rules; }
+
+    QString searchString() const { return m_searchString; }
+    // Filters again, keeping the selected items selected.
+    void setSearchString(const QString &string);
+
+    // 1 name ascending … 6 enabled descending.
+    qint64 itemsSortOrdering() const { return m_sortOrdering; }
+    // A click into the header of a column at x points from its left edge:
+    // within 3 points of either edge it resizes and sorts nothing.
+    void headerClicked(int column, int xInSection);
+
+    // The rows: the rules' items in the sort order, filtered.
+    QVZRItemList filteredItems() const;
+    QVZRItemList selectedItems() const;
+    void selectItems(const QVZRItemList &items);
+    void focusOnIndexTable();
+    void editNameColumn();
+    QString localizedSummary() const;
+    // The menu of a right-click on a row (the row alone when it is outside
+    // the selection).
+    QMenu *menuForRow(int row);
+
+    // The info pane below the table (the user default
+    // "IndexWindowInspectorVisible").
+    bool isInspectorVisible() const;
+    void setInspectorVisible(bool visible);
+    // What the pane shows: "single" or "multi", and its texts.
+    QString inspectorTab() const;
+    QString inspectorMultiText() const;
+    QString inspectorNameText() const;
+    QString inspectorDetailsText() const;
+
+    // Writes items as copy does: one writes itself; several as links with
+    // titles, file paths or names.
+    static void writeItemsToPasteboard(const QVZRItemList &items, QVPasteboard &pasteboard);
+
+    // QVZRTableControllerDelegate.
+    QVZRObjectList tableObjects() const override;
+    QVariant tableValue(const std::shared_ptr<QVZRObject> &object, const QString &key) const override;
+    void deleteInTableController() override;
+
+signals:
+    void inspectorVisibleChanged(bool visible);
+
+public slots:
+    void toggleInspectorVisible();
+    void openSelectedItem();
+    void revealSelectedItem();
+    void revealInSidebar();
+    void exportSelectedItems();
+    void copy();
+    void cut();
+    void paste();
+    void deleteSelected();
+
+private:
+    void reloadTableAndSelectItems(const QVZRItemList &items);
+    void filterAndSelectItems(const QVZRItemList &items);
+    void updateSortIndication();
+    void updateTableEnabledState();
+    void modelObjectsDidChange(const QVNotification &notification);
+    void recountDisabledItems();
+    void updateInspector();
+
+    QVZRIndexWindowController *m_controller;
+    QPointer<QWidget> m_view;
+    QVZRTableView *m_table;
+    QVZRTableController *m_tableController;
+    QList<std::shared_ptr<QVZRIndexingRule>> m_rules;
+    mutable std::optional<QVZRItemList> m_sortedItems;
+    mutable std::optional<QVZRItemList> m_filteredItems;
+    QString m_searchString;
+    qint64 m_sortOrdering = 1;
+    qsizetype m_numberOfDisabledItems = 0;
+    QPointer<QMenu> m_menu;
+    QWidget *m_inspectorBackground = nullptr;
+    QStackedWidget *m_inspectorTabs = nullptr;
+    QLabel *m_inspectorMulti = nullptr;
+    QLabel *m_inspectorIcon = nullptr;
+    QLabel *m_inspectorName = nullptr;
+    QTextBrowser *m_inspectorText = nullptr;
+};
