@@ -10,7 +10,9 @@
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRActions.h"
 #include "QVZRAppDelegate.h"
+#include "QVZRAboutPanel.h"
 #include "QVZRApplication.h"
+#include "QVZRApplicationMenu.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
 #include "QVZRClipboardHistory.h"
@@ -25,6 +27,7 @@
 #include "QVZREjectActions.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingEngine.h"
+#include "QVZRInputAreaView.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemStore.h"
@@ -37,9 +40,11 @@
 #include "QVZRProcessItems.h"
 #include "QVZRQuenmarkServiceConnection.h"
 #include "QVZRScriptingBusService.h"
+#include "QVZRSettingsWindowController.h"
 #include "QVZRSharingServiceActions.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
+#include "QVZRStatusIcon.h"
 #include "QVZRTagAction.h"
 #include "QVZRTagActions.h"
 #include "QVZRTextInputHandlers.h"
@@ -48,6 +53,7 @@
 #include "QVZRThemeRowDrawing.h"
 #include "QVZRThemesRule.h"
 #include "QVZRThemesScanner.h"
+#include "QVZRWindow.h"
 
 #include <QDir>
 #include <cstdio>
@@ -155,7 +161,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Actions that were in use before approvals guarded them keep running.
     options.configurationLoaded = [] { QVZRActions::approveActionsOfEarlierVersions(); };
     options.loadIndexBehindWindow = true;
-    options.installWindowManager = [] {
+    // The application menu's commands go to the delegate, made below.
+    QVZRAppDelegate *menuTarget = nullptr;
+    options.installWindowManager = [&menuTarget] {
         // The stored clipboard history is read on a pool thread while the
         // window, the index configuration and the engine are made.
         QVZRClipboard::beginReadingHistory();
@@ -183,6 +191,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
             });
         QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
+            if (menuTarget) {
+                QVZRApplicationMenu::populate(controller->window().inputAreaView()->zinnorMenu(), *menuTarget);
+                QVZRApplicationMenu::addKeys(&controller->window(), *menuTarget);
+            }
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
             // The index follows the window.
             controller->abbreviationSearch().setWaitsForIndex(true);
@@ -207,12 +219,23 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // The software update replaces the shell's inert manager.
     QVSUSoftwareUpdateFactory::install();
     QVZRAppDelegate delegate(std::move(options));
+    menuTarget = &delegate;
+    // The settings window and the about panel answer the menu, the command
+    // URLs and "zinnor --settings".
+    QVZRSettingsWindowController::install();
+    QVZRSettingsWindowController::setCheckForUpdateHandler([&delegate] { delegate.checkForUpdate(); });
+    QVZRAboutPanel::setActions({.openProductPage = [&delegate] { delegate.openProductPage(); },
+                                .feedbackAndSupport = [&delegate] { delegate.feedbackAndSupport(); }});
     delegate.installTerminationSignalHandlers();
     app.setTerminationHandler([&delegate] { delegate.terminate(); });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] {
         if (delegate.isLaunchFinished())
             delegate.applicationWillTerminate();
     });
+    // The status icon follows its setting from the end of the start-up on.
+    std::unique_ptr<QVZRStatusIcon> statusIcon;
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, &delegate,
+                     [&statusIcon, &delegate] { statusIcon = std::make_unique<QVZRStatusIcon>(delegate); });
     QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&singleInstance, started] {
         std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
                     qPrintable(QApplication::applicationVersion()));
@@ -228,6 +251,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();
+    statusIcon.reset();
     QVZRMainWindowManager::uninstallWindowManager();
     // The shared item store (the configuration) is let go while the tables
     // its objects read on release are still there; at exit their order is
