@@ -53,6 +53,7 @@
 #include "QVZRThemeRowDrawing.h"
 #include "QVZRThemesRule.h"
 #include "QVZRThemesScanner.h"
+#include "QVZRWelcomeWindowController.h"
 #include "QVZRWindow.h"
 
 #include <QDir>
@@ -223,6 +224,8 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // The settings window and the about panel answer the menu, the command
     // URLs and "zinnor --settings".
     QVZRSettingsWindowController::install();
+    QVZRWelcomeWindowController::install();
+    QVZRWelcomeWindowController::setApplicationQuitHandler([&app] { app.askAndQuit(); });
     QVZRSettingsWindowController::setCheckForUpdateHandler([&delegate] { delegate.checkForUpdate(); });
     QVZRAboutPanel::setActions({.openProductPage = [&delegate] { delegate.openProductPage(); },
                                 .feedbackAndSupport = [&delegate] { delegate.feedbackAndSupport(); }});

@@ -1,5 +1,7 @@
 #include "RunningZinnor.h"
 
+#include "PastTheWelcome.h"
+
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
 #include "TestPaths.h"
@@ -64,6 +66,9 @@ void RunningZinnor::start(const QStringList &arguments)
 {
     m_output.clear();
     m_errors.clear();
+    if (m_startsPastTheWelcome) {
+        ASSERT_TRUE(QVTest::startPastTheWelcome(home()));
+    }
     m_process.setProcessEnvironment(environment());
     m_process.setWorkingDirectory(home());
     m_process.start(QVTest::zinnorProgram(), arguments);

@@ -9,6 +9,7 @@
 #include "TestPaths.h"
 #include "X11TestDisplay.h"
 
+#include "PastTheWelcome.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ protected:
     void start()
     {
         const QString home = m_home.path();
+        ASSERT_TRUE(QVTest::startPastTheWelcome(home));
         QProcessEnvironment environment = QVTest::programEnvironmentInHome(home, home + QStringLiteral("/run"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
