@@ -195,26 +195,32 @@ void QVZRTourView::keyPressEvent(QKeyEvent *event)
 
 void QVZRTourView::wheelEvent(QWheelEvent *event)
 {
-    // A swipe is a horizontal scroll in phases; it turns one page at its end
-    // (or once it went far enough, for a wheel without phases).
+    // A swipe is a horizontal scroll in phases; it turns one page when it
+    // ends having gone far enough (a wheel without phases: once it has).
     const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() : event->pixelDelta();
-    if (std::abs(delta.x()) <= std::abs(delta.y())) {
-        event->ignore();
+    const Qt::ScrollPhase phase = event->phase();
+    if (phase == Qt::ScrollBegin) {
+        m_swipe = 0;
+        event->accept();
         return;
     }
-    if (event->phase() == Qt::ScrollBegin)
-        m_swipe = 0;
-    m_swipe += delta.x();
-    const bool ended = event->phase() == Qt::ScrollEnd || event->phase() == Qt::NoScrollPhase;
-    if (std::abs(m_swipe) >= kSwipeDistance && ended) {
+    if (phase != Qt::ScrollEnd) {
+        // Scrolling mostly up or down is no swipe.
+        if (std::abs(delta.x()) <= std::abs(delta.y())) {
+            event->ignore();
+            return;
+        }
+        m_swipe += delta.x();
+    }
+    if ((phase == Qt::ScrollEnd || phase == Qt::NoScrollPhase) && std::abs(m_swipe) >= kSwipeDistance) {
         // Content follows the fingers: a swipe to the left shows the next page.
         if (m_swipe < 0)
             selectNextPage();
         else
             selectPreviousPage();
         m_swipe = 0;
-    } else if (event->phase() == Qt::ScrollEnd) {
-        m_swipe = 0;
     }
+    if (phase == Qt::ScrollEnd)
+        m_swipe = 0;
     event->accept();
 }

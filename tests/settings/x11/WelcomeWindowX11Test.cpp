@@ -22,10 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -322,4 +325,97 @@ TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
     defaults().setBool(true, QStringLiteral("ZinnorHotKeyEnabled"));
     EXPECT_TRUE(tour->activatingZinnorTextField()->text().contains(QStringLiteral("Super")))
         << tour->activatingZinnorTextField()->text().toStdString();
+}
+
+namespace {
+
+// A GIF of two one-pixel frames, a tenth of a second each, looping.
+QByteArray twoFrameGif()
+{
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+    gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < 2; ++frame) {
+        gif += QByteArray("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
+        gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        gif += QByteArray("\x02\x02\x44\x01\x00", 5);
+    }
+    gif += '\x3b';
+    return gif;
+}
+
+} // namespace
+
+TEST_F(WelcomeWindow, TheTourPlaysAPagesClipAndRewindsItWhenLeft)
+{
+    QTemporaryDir clips;
+    ASSERT_TRUE(QVTest::writeFile(clips.filePath(QStringLiteral("sendTo.gif")), twoFrameGif()));
+    QVZRTourView::setClipFolder(clips.path());
+    QVZRTourView tour;
+    QVZRTourView::setClipFolder(QString());
+    const int sendTo = int(QVZRTourView::pageIdentifiers().indexOf(QStringLiteral("sendTo")));
+    QMovie *clip = tour.clip(sendTo);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->isValid());
+    EXPECT_EQ(tour.clip(0), nullptr) << "a page without a clip file has none";
+    tour.selectPage(sendTo);
+    EXPECT_EQ(clip->state(), QMovie::Running);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return clip->currentFrameNumber() == 1; }));
+    tour.selectNextPage();
+    EXPECT_NE(clip->state(), QMovie::Running);
+    EXPECT_EQ(clip->currentFrameNumber(), 0);
+}
+
+TEST_F(WelcomeWindow, AHorizontalSwipeTurnsOnePage)
+{
+    QVZRTourView tour;
+    const auto scroll = [&tour](int dx, Qt::ScrollPhase phase) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(dx, 0), QPoint(dx, 0), Qt::NoButton, Qt::NoModifier,
+                          phase, false);
+        QApplication::sendEvent(&tour, &event);
+    };
+    // A swipe to the left, in phases: the next page once it ends.
+    scroll(0, Qt::ScrollBegin);
+    scroll(-80, Qt::ScrollUpdate);
+    scroll(-80, Qt::ScrollUpdate);
+    EXPECT_EQ(tour.currentIndex(), 0) << "the page turns when the swipe ends";
+    scroll(0, Qt::ScrollEnd);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    // A short one does nothing; one to the right goes back.
+    scroll(0, Qt::ScrollBegin);
+    scroll(-20, Qt::ScrollUpdate);
+    scroll(0, Qt::ScrollEnd);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    scroll(0, Qt::ScrollBegin);
+    scroll(200, Qt::ScrollUpdate);
+    scroll(0, Qt::ScrollEnd);
+    EXPECT_EQ(tour.currentIndex(), 0);
+    // Right and left arrows page too.
+    QTest::keyClick(&tour, Qt::Key_Right);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    QTest::keyClick(&tour, Qt::Key_Left);
+    QTest::keyClick(&tour, Qt::Key_Left);
+    EXPECT_EQ(tour.currentIndex(), 0);
+}
+
+TEST_F(WelcomeWindow, TheReriZazerWarningShowsWhileBothClipboardSettingsAreOnWithoutAccess)
+{
+    bool skipped = false;
+    QList<bool> shown;
+    runWelcome(
+        [&](Controller &welcome) {
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            EXPECT_EQ(welcome.currentPageIdentifier(), QStringLiteral("clipboard"));
+            // The first-run pages start with ReriZazer off.
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            defaults().setBool(true, QStringLiteral("ReriZazerEnabled"));
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            defaults().setBool(false, QStringLiteral("ClipboardHistoryEnabled"));
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    // The inert clipboard history has no accessibility access.
+    EXPECT_EQ(shown, (QList<bool>{false, true, false}));
 }
