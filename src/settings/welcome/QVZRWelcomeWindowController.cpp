@@ -178,6 +178,12 @@ std::shared_ptr<QVZRInitialConfiguration> QVZRWelcomeWindowController::welcome(b
 {
     if (skipped)
         *skipped = false;
+    // The tests of the whole program that are not about the welcome start
+    // as a user who has passed it.
+    if (qEnvironmentVariableIsSet("ZINNOR_TEST_SKIP_WELCOME")) {
+        qCInfo(lcSettings) << "No welcome window: ZINNOR_TEST_SKIP_WELCOME is set";
+        return nullptr;
+    }
     if (!platformCanShowWindows()) {
         qCInfo(lcSettings) << "No welcome window: the platform" << QGuiApplication::platformName()
                            << "shows no windows";

@@ -46,10 +46,10 @@ protected:
     void start()
     {
         const QString home = m_home.path();
-        ASSERT_TRUE(QVTest::startPastTheWelcome(home));
         QProcessEnvironment environment = QVTest::programEnvironmentInHome(home, home + QStringLiteral("/run"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QVTest::startPastTheWelcome(environment);
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(m_home.path());
         m_process.start(QVTest::zinnorProgram(), {});
