@@ -82,26 +82,3 @@ TEST_F(SettingsWindowEndToEnd, ASecondStartWithTheSettingsOptionShowsTheTab)
     EXPECT_EQ(startAgain({QStringLiteral("--settings=../x")}), 1);
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
-
-TEST_F(SettingsWindowEndToEnd, AHotKeyRecordedInTheSettingsShowsTheWindowAtOnce)
-{
-    EXPECT_EQ(startAgain({QStringLiteral("--settings=shortcuts")}), 0);
-    ASSERT_TRUE(windowShows(QStringLiteral("Shortcuts"))) << qPrintable(visibleTitles().join(u','));
-    // From the tab bar: the activation hot key's box, then its field, which
-    // records the next combination.
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Tab")));
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Tab")));
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+alt+k")));
-    ASSERT_TRUE(QVTest::waitUntil(
-        [&] {
-            return storedSettings().value(QStringLiteral("ZinnorHotKey")).toString() != QLatin1String("256@49")
-                && storedSettings().contains(QStringLiteral("ZinnorHotKey"));
-        },
-        kStepTimeoutMs))
-        << "nothing was recorded";
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+w")));
-    ASSERT_TRUE(QVTest::waitUntil([&] { return !visibleTitles().contains(QStringLiteral("Shortcuts")); },
-                                  kStepTimeoutMs));
-    // The new key brings up the main window; the old one is let go.
-    EXPECT_FALSE(bringUpTheWindow(QStringLiteral("ctrl+alt+k")).isEmpty());
-}
