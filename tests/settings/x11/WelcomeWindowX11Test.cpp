@@ -419,3 +419,22 @@ TEST_F(WelcomeWindow, TheReriZazerWarningShowsWhileBothClipboardSettingsAreOnWit
     // The inert clipboard history has no accessibility access.
     EXPECT_EQ(shown, (QList<bool>{false, true, false}));
 }
+
+TEST_F(WelcomeWindow, AClickBesideTheRecordingHotKeyFieldEndsTheRecording)
+{
+    bool skipped = false;
+    bool recording = false, stillRecording = true;
+    runWelcome(
+        [&](Controller &welcome) {
+            QVHotKeyTextField *field = welcome.hotKeyTextField();
+            field->setFocus(Qt::TabFocusReason);
+            recording = field->isRecording();
+            QTest::mouseClick(welcome.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            stillRecording = field->isRecording();
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_TRUE(recording);
+    EXPECT_FALSE(stillRecording);
+}
