@@ -13,7 +13,7 @@ int fuzzHandOffMessage(const uint8_t *data, size_t size)
     QVFuzz::check(!encoded.isEmpty(), "a message read encodes again");
     const std::optional<QVZRHandOffMessage> again = QVZRHandOffMessage::decode(encoded.mid(4));
     QVFuzz::check(again && again->kind == message->kind && again->files == message->files
-                      && again->urls == message->urls && again->text == message->text,
+                      && again->urls == message->urls && again->text == message->text && again->tab == message->tab,
                   "an encoded message reads back the same");
     return 0;
 }

@@ -321,11 +321,20 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
         return false;
     QString error;
     const bool sendTo = QVZRHandOffMessage::isSendTo(m_options.arguments);
+    const bool settings = QVZRHandOffMessage::isSettings(m_options.arguments);
     int sendToStatus = 0;
     const std::optional<QVZRHandOffMessage> message = sendTo
         ? QVZRHandOffMessage::sendToFromArguments(m_options.arguments.mid(1), m_options.workingFolder,
                                                   m_options.readStandardInput, &error, &sendToStatus)
-        : QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
+        : settings ? QVZRHandOffMessage::settingsFromArguments(m_options.arguments, &error)
+                   : QVZRHandOffMessage::fromArguments(m_options.arguments, m_options.workingFolder, &error);
+    if (settings && !message) {
+        // Told to whoever ran "zinnor --settings=…".
+        std::fputs(qPrintable(QStringLiteral("zinnor: ") + error + QLatin1Char('\n')), stderr);
+        std::fflush(stderr);
+        QTimer::singleShot(0, this, [this] { m_options.exit(1); });
+        return true;
+    }
     if (sendTo) {
         // Told to whoever ran "zinnor --send-to" in a terminal or script.
         if (!error.isEmpty()) {
@@ -347,8 +356,10 @@ bool QVZRAppDelegate::zinnorAlreadyRunning()
         if (!message) {
             qCWarning(lcApp).noquote() << error;
         } else if (message->kind == QVZRHandOffMessage::Kind::Open
-                   || message->kind == QVZRHandOffMessage::Kind::SendTo) {
-            // This start's own files and URLs, once start-up has ended.
+                   || message->kind == QVZRHandOffMessage::Kind::SendTo
+                   || message->kind == QVZRHandOffMessage::Kind::Settings) {
+            // This start's own files and URLs (or settings request), once
+            // start-up has ended.
             const QVZRHandOffMessage own = *message;
             connect(
                 this, &QVZRAppDelegate::startUpFinished, this, [this, own] { handleHandOff(own); },
@@ -528,6 +539,11 @@ bool QVZRAppDelegate::handleHandOff(const QVZRHandOffMessage &message)
     }
     if (message.kind == QVZRHandOffMessage::Kind::SendTo)
         return sendToZinnor(message);
+    if (message.kind == QVZRHandOffMessage::Kind::Settings) {
+        qCInfo(lcApp).noquote() << "Showing the settings" << message.tab;
+        QVZRSettingsController::sharedSettingsController().showTabWithIdentifier(message.tab);
+        return true;
+    }
     bool success = true;
     if (!message.files.isEmpty())
         success = openFiles(message.files);

@@ -12,7 +12,9 @@
 #include "QVZRAbbreviationSearch.h"
 #include "QVZRActions.h"
 #include "QVZRAppDelegate.h"
+#include "QVZRAboutPanel.h"
 #include "QVZRApplication.h"
+#include "QVZRApplicationMenu.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRClipboard.h"
 #include "QVZRClipboardHistory.h"
@@ -28,6 +30,7 @@
 #include "QVZRHotkey.h"
 #include "QVZRIndexWindowManager.h"
 #include "QVZRIndexingEngine.h"
+#include "QVZRInputAreaView.h"
 #include "QVZRInstalledThemeLookup.h"
 #include "QVZRItemFactories.h"
 #include "QVZRItemStore.h"
@@ -40,9 +43,11 @@
 #include "QVZRProcessItems.h"
 #include "QVZRQuenmarkServiceConnection.h"
 #include "QVZRScriptingBusService.h"
+#include "QVZRSettingsWindowController.h"
 #include "QVZRSharingServiceActions.h"
 #include "QVZRSingleInstance.h"
 #include "QVZRStartUpTimeline.h"
+#include "QVZRStatusIcon.h"
 #include "QVZRTagAction.h"
 #include "QVZRTagActions.h"
 #include "QVZRTextInputHandlers.h"
@@ -51,6 +56,8 @@
 #include "QVZRThemeRowDrawing.h"
 #include "QVZRThemesRule.h"
 #include "QVZRThemesScanner.h"
+#include "QVZRWelcomeWindowController.h"
+#include "QVZRWindow.h"
 
 #include <QDir>
 #include <cstdio>
@@ -158,7 +165,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Actions that were in use before approvals guarded them keep running.
     options.configurationLoaded = [] { QVZRActions::approveActionsOfEarlierVersions(); };
     options.loadIndexBehindWindow = true;
-    options.installWindowManager = [] {
+    // The application menu's commands go to the delegate, made below.
+    QVZRAppDelegate *menuTarget = nullptr;
+    options.installWindowManager = [&menuTarget] {
         // The stored clipboard history is read on a pool thread while the
         // window, the index configuration and the engine are made.
         QVZRClipboard::beginReadingHistory();
@@ -186,6 +195,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
             });
         QVZRStartUpTimeline::mark(QStringLiteral("main window made"));
         if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
+            if (menuTarget) {
+                QVZRApplicationMenu::populate(controller->window().inputAreaView()->zinnorMenu(), *menuTarget);
+                QVZRApplicationMenu::addKeys(&controller->window(), *menuTarget);
+            }
             controller->registerHotKeys(QVHotKeyCenter::defaultCenter());
             // The index follows the window.
             controller->abbreviationSearch().setWaitsForIndex(true);
@@ -217,12 +230,25 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // Show in Index, the debug options and the menus open the index window.
     QVZRIndexWindowManager::install();
     QVZRAppDelegate delegate(std::move(options));
+    menuTarget = &delegate;
+    // The settings window and the about panel answer the menu, the command
+    // URLs and "zinnor --settings".
+    QVZRSettingsWindowController::install();
+    QVZRWelcomeWindowController::install();
+    QVZRWelcomeWindowController::setApplicationQuitHandler([&app] { app.askAndQuit(); });
+    QVZRSettingsWindowController::setCheckForUpdateHandler([&delegate] { delegate.checkForUpdate(); });
+    QVZRAboutPanel::setActions({.openProductPage = [&delegate] { delegate.openProductPage(); },
+                                .feedbackAndSupport = [&delegate] { delegate.feedbackAndSupport(); }});
     delegate.installTerminationSignalHandlers();
     app.setTerminationHandler([&delegate] { delegate.terminate(); });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] {
         if (delegate.isLaunchFinished())
             delegate.applicationWillTerminate();
     });
+    // The status icon follows its setting from the end of the start-up on.
+    std::unique_ptr<QVZRStatusIcon> statusIcon;
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, &delegate,
+                     [&statusIcon, &delegate] { statusIcon = std::make_unique<QVZRStatusIcon>(delegate); });
     QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&singleInstance, started] {
         std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
                     qPrintable(QApplication::applicationVersion()));
@@ -238,6 +264,7 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     delegate.applicationWillFinishLaunching();
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();
+    statusIcon.reset();
     QVZRMainWindowManager::uninstallWindowManager();
     // The shared item store (the configuration) is let go while the tables
     // its objects read on release are still there; at exit their order is

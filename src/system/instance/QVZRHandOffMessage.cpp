@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +18,8 @@ const QString TextKey = QStringLiteral("text");
 const QString OpenKind = QStringLiteral("open");
 const QString ReopenKind = QStringLiteral("reopen");
 const QString SendToKind = QStringLiteral("sendTo");
+const QString SettingsKind = QStringLiteral("settings");
+const QString TabKey = QStringLiteral("tab");
 
 bool fail(QString *error, const QString &why)
 {
@@ -74,6 +77,44 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::fromArguments(const QStrin
         message.files.append(QDir::cleanPath(file.absoluteFilePath()));
     }
     message.kind = message.files.isEmpty() && message.urls.isEmpty() ? Kind::Reopen : Kind::Open;
+    return message;
+}
+
+bool QVZRHandOffMessage::isSettings(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+    const QString &first = arguments.first();
+    return first == settingsOption() || first.startsWith(settingsOption() + QLatin1Char('='));
+}
+
+bool QVZRHandOffMessage::isTabIdentifier(const QString &tab)
+{
+    if (tab.size() > maximumTabLength)
+        return false;
+    return std::all_of(tab.begin(), tab.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.';
+    });
+}
+
+std::optional<QVZRHandOffMessage> QVZRHandOffMessage::settingsFromArguments(const QStringList &arguments,
+                                                                            QString *error)
+{
+    if (!isSettings(arguments)) {
+        fail(error, QStringLiteral("No settings option"));
+        return std::nullopt;
+    }
+    if (arguments.size() > 1) {
+        fail(error, QStringLiteral("The settings option takes no further arguments"));
+        return std::nullopt;
+    }
+    QVZRHandOffMessage message;
+    message.kind = Kind::Settings;
+    message.tab = arguments.first().mid(settingsOption().size() + 1);
+    if (!isTabIdentifier(message.tab)) {
+        fail(error, QStringLiteral("A settings tab is named by letters, digits and dots: ") + message.tab);
+        return std::nullopt;
+    }
     return message;
 }
 
@@ -153,13 +194,21 @@ QByteArray QVZRHandOffMessage::encode() const
     // What the receiver would refuse is not sent at all.
     if (files.size() > maximumEntries || urls.size() > maximumEntries)
         return {};
-    QVariantMap dictionary{{KindKey, kind == Kind::Open ? OpenKind : kind == Kind::SendTo ? SendToKind : ReopenKind}};
+    if (kind == Kind::Settings && !isTabIdentifier(tab))
+        return {};
+    const QString kindName = kind == Kind::Open       ? OpenKind
+                             : kind == Kind::SendTo   ? SendToKind
+                             : kind == Kind::Settings ? SettingsKind
+                                                      : ReopenKind;
+    QVariantMap dictionary{{KindKey, kindName}};
     if (!files.isEmpty())
         dictionary.insert(FilesKey, files);
     if (!urls.isEmpty())
         dictionary.insert(URLsKey, urls);
     if (!text.isEmpty())
         dictionary.insert(TextKey, text);
+    if (kind == Kind::Settings)
+        dictionary.insert(TabKey, tab);
     const QByteArray data = QVPropertyList::toData(dictionary, QVPropertyList::Format::Binary);
     if (data.isEmpty() || data.size() > maximumSize)
         return {};
@@ -189,6 +238,8 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
         message.kind = Kind::Reopen;
     else if (kind.typeId() == QMetaType::QString && kind.toString() == SendToKind)
         message.kind = Kind::SendTo;
+    else if (kind.typeId() == QMetaType::QString && kind.toString() == SettingsKind)
+        message.kind = Kind::Settings;
     else {
         fail(error, QStringLiteral("message of an unknown kind"));
         return std::nullopt;
@@ -209,6 +260,19 @@ std::optional<QVZRHandOffMessage> QVZRHandOffMessage::decode(const QByteArray &d
             return std::nullopt;
         }
         message.text = text.toString();
+    }
+    const QVariant tab = dictionary.value(TabKey);
+    if (tab.isValid()) {
+        if (message.kind != Kind::Settings || tab.typeId() != QMetaType::QString || !isTabIdentifier(tab.toString())) {
+            fail(error, QStringLiteral("a tab that is no settings tab"));
+            return std::nullopt;
+        }
+        message.tab = tab.toString();
+    }
+    if (message.kind == Kind::Settings
+        && !(message.files.isEmpty() && message.urls.isEmpty() && message.text.isEmpty())) {
+        fail(error, QStringLiteral("a settings message with files, URLs or text"));
+        return std::nullopt;
     }
     if (message.kind == Kind::Reopen
         && !(message.files.isEmpty() && message.urls.isEmpty() && message.text.isEmpty())) {

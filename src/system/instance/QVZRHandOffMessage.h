@@ -1,10 +1,12 @@
 // The message a second start of zinnor hands to the running one: the files
 // and URLs it was given to open, a request to show the window again
 // ("reopen", when it was given nothing), or files or text sent to Zinnor
-// ("zinnor --send-to FILE…", or the text on standard input without files).
+// ("zinnor --send-to FILE…", or the text on standard input without files),
+// or a request to show the settings window ("zinnor --settings[=TAB]").
 // It travels as one binary property list, a dictionary {"kind": "open" |
-// "reopen" | "sendTo", "files": [absolute paths], "urls": [strings], "text":
-// string}, behind a four-byte big-endian length, at most maximumSize bytes.
+// "reopen" | "sendTo" | "settings", "files": [absolute paths], "urls":
+// [strings], "text": string, "tab": string}, behind a four-byte big-endian
+// length, at most maximumSize bytes.
 // The receiver reads it as outside data: anything else is refused (a string
 // that is empty or holds a NUL character among them), and paths are checked
 // again where they are used.
@@ -18,10 +20,14 @@
 
 struct QVZRHandOffMessage
 {
-    enum class Kind { Open, Reopen, SendTo };
+    enum class Kind { Open, Reopen, SendTo, Settings };
 
     // The option that sends files or text to Zinnor.
     static QString sendToOption() { return QStringLiteral("--send-to"); }
+    // The option that shows the settings window, alone or with "=" and a tab.
+    static QString settingsOption() { return QStringLiteral("--settings"); }
+    // The longest tab identifier a settings message carries.
+    static constexpr qsizetype maximumTabLength = 100;
 
     // The largest message accepted, and the most entries of each list.
     static constexpr qsizetype maximumSize = 256 * 1024;
@@ -33,6 +39,9 @@ struct QVZRHandOffMessage
     QStringList urls;
     // The text sent (a send-to without files): not empty.
     QString text;
+    // The settings tab to show ("advanced.x"): letters, digits and dots; may
+    // be empty (the tab shown last).
+    QString tab;
 
     // The message of the command line's arguments (program name excluded):
     // an argument with a URL scheme ("x-zinnor:", "https:", "file:", …) is a
@@ -40,6 +49,17 @@ struct QVZRHandOffMessage
     // reopen. Nothing when a path does not exist (error says which).
     static std::optional<QVZRHandOffMessage> fromArguments(const QStringList &arguments, const QString &folder,
                                                            QString *error = nullptr);
+
+    // Whether the arguments ask for the settings window ("--settings" or
+    // "--settings=TAB" as the first argument).
+    static bool isSettings(const QStringList &arguments);
+    // The settings message of those arguments; nothing (error says why) for a
+    // tab of other characters than letters, digits and dots, a tab that is
+    // too long, or more arguments.
+    static std::optional<QVZRHandOffMessage> settingsFromArguments(const QStringList &arguments,
+                                                                   QString *error = nullptr);
+    // Whether a text may name a settings tab.
+    static bool isTabIdentifier(const QString &tab);
 
     // How a "--send-to" start reads its standard input: at most the bytes
     // asked for.

@@ -1,5 +1,7 @@
 #include "RunningZinnor.h"
 
+#include "PastTheWelcome.h"
+
 #include "QVPropertyList.h"
 #include "QVZRUserDefaults.h"
 #include "TestPaths.h"
@@ -64,7 +66,10 @@ void RunningZinnor::start(const QStringList &arguments)
 {
     m_output.clear();
     m_errors.clear();
-    m_process.setProcessEnvironment(environment());
+    QProcessEnvironment environment = this->environment();
+    if (m_startsPastTheWelcome)
+        QVTest::startPastTheWelcome(environment);
+    m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(home());
     m_process.start(QVTest::zinnorProgram(), arguments);
     ASSERT_TRUE(m_process.waitForStarted(10000)) << qPrintable(m_process.errorString());

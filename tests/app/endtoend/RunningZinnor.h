@@ -88,6 +88,9 @@ protected:
 
     QTemporaryDir m_root;
     QProcess m_process;
+    // Starts as an earlier user who has seen the welcome (see PastTheWelcome.h);
+    // the welcome's own tests start as a new user.
+    bool m_startsPastTheWelcome = true;
     QByteArray m_output;
     QByteArray m_errors;
 };

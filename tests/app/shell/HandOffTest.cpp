@@ -157,6 +157,59 @@ TEST(HandOffMessage, AnythingButAMessageOfItsFormIsRefused)
         EXPECT_FALSE(QVZRHandOffMessage::decode(c.data)) << c.what;
 }
 
+TEST(HandOffMessage, TheSettingsOptionNamesATabOfLettersDigitsAndDots)
+{
+    const struct
+    {
+        QStringList arguments;
+        std::optional<QString> tab;
+    } cases[] = {
+        {{QStringLiteral("--settings")}, QString()},
+        {{QStringLiteral("--settings=")}, QString()},
+        {{QStringLiteral("--settings=advanced.items")}, QStringLiteral("advanced.items")},
+        {{QStringLiteral("--settings=Tab2")}, QStringLiteral("Tab2")},
+        {{QStringLiteral("--settings=../etc")}, std::nullopt},
+        {{QStringLiteral("--settings=a b")}, std::nullopt},
+        {{QStringLiteral("--settings=a;b")}, std::nullopt},
+        {{QStringLiteral("--settings=") + QString(QVZRHandOffMessage::maximumTabLength + 1, u'a')}, std::nullopt},
+        {{QStringLiteral("--settings"), QStringLiteral("more")}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QVZRHandOffMessage::isSettings(c.arguments));
+        QString error;
+        const auto message = QVZRHandOffMessage::settingsFromArguments(c.arguments, &error);
+        ASSERT_EQ(message.has_value(), c.tab.has_value()) << c.arguments.join(u' ').toStdString();
+        if (!message) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(message->kind, QVZRHandOffMessage::Kind::Settings);
+        EXPECT_EQ(message->tab, *c.tab);
+        // It travels and reads back the same.
+        const QByteArray data = message->encode();
+        ASSERT_GT(data.size(), 4);
+        const auto decoded = QVZRHandOffMessage::decode(data.mid(4));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->kind, QVZRHandOffMessage::Kind::Settings);
+        EXPECT_EQ(decoded->tab, *c.tab);
+    }
+    EXPECT_FALSE(QVZRHandOffMessage::isSettings({QStringLiteral("--settingsx")}));
+    EXPECT_FALSE(QVZRHandOffMessage::isSettings({QStringLiteral("file"), QStringLiteral("--settings")}));
+
+    // The receiver refuses a tab of other characters, and a tab elsewhere.
+    const QByteArray refused[] = {
+        binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("settings")},
+                                {QStringLiteral("tab"), QStringLiteral("../x")}}),
+        binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("settings")}, {QStringLiteral("tab"), 1}}),
+        binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("reopen")},
+                                {QStringLiteral("tab"), QStringLiteral("general")}}),
+        binaryPlist(QVariantMap{{QStringLiteral("kind"), QStringLiteral("settings")},
+                                {QStringLiteral("urls"), QStringList{QStringLiteral("https://x/")}}}),
+    };
+    for (const QByteArray &data : refused)
+        EXPECT_FALSE(QVZRHandOffMessage::decode(data));
+}
+
 TEST(HandOffMessage, WhatTheReceiverWouldRefuseIsNotEncoded)
 {
     EXPECT_FALSE(urlMessage(10, 100).encode().isEmpty());

@@ -9,6 +9,7 @@
 #include "TestPaths.h"
 #include "X11TestDisplay.h"
 
+#include "PastTheWelcome.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ protected:
         QProcessEnvironment environment = QVTest::programEnvironmentInHome(home, home + QStringLiteral("/run"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QVTest::startPastTheWelcome(environment);
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(m_home.path());
         m_process.start(QVTest::zinnorProgram(), {});

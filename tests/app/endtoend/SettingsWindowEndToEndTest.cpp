@@ -1,0 +1,84 @@
+// The settings window and the about panel as a user reaches them in the
+// running program: through the application menu of the main window
+// (Control+Alt+Right) and through a second start with "--settings".
+#include "RunningZinnor.h"
+#include "X11TestDisplay.h"
+
+#include "QVPropertyList.h"
+#include "TestPaths.h"
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsWindowEndToEnd : public RunningZinnor
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RunningZinnor::SetUp());
+        ASSERT_TRUE(writeSettings());
+        ASSERT_NO_FATAL_FAILURE(startAndWaitForStartUp());
+    }
+
+    // The titles of zinnor's visible windows.
+    QStringList visibleTitles() const
+    {
+        QStringList titles;
+        for (const QString &window : visibleWindows())
+            titles << X11TestDisplay::xdotool({QStringLiteral("getwindowname"), window});
+        return titles;
+    }
+    bool windowShows(const QString &title) const
+    {
+        return QVTest::waitUntil([&] { return visibleTitles().contains(title); }, kStepTimeoutMs);
+    }
+
+    // A second start with the arguments; its exit code.
+    int startAgain(const QStringList &arguments) const
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(QVTest::zinnorProgram(), arguments);
+        if (!second.waitForFinished(kStepTimeoutMs))
+            return -1;
+        return second.exitCode();
+    }
+
+    QVariantMap storedSettings() const { return QVPropertyList::readFile(settingsFile()).toMap(); }
+};
+
+} // namespace
+
+TEST_F(SettingsWindowEndToEnd, TheApplicationMenuOpensTheSettingsAndTheAboutPanel)
+{
+    ASSERT_FALSE(bringUpTheWindow().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+alt+Right")));
+    // The second item, after About Zinnor and its separator.
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Down")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Down")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Return")));
+    EXPECT_TRUE(windowShows(QStringLiteral("General"))) << qPrintable(visibleTitles().join(u','));
+    // Its close key closes it.
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+w")));
+    EXPECT_TRUE(
+        QVTest::waitUntil([&] { return !visibleTitles().contains(QStringLiteral("General")); }, kStepTimeoutMs));
+
+    ASSERT_FALSE(bringUpTheWindow().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+alt+Right")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Down")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Return")));
+    EXPECT_TRUE(windowShows(QStringLiteral("About Zinnor"))) << qPrintable(visibleTitles().join(u','));
+}
+
+TEST_F(SettingsWindowEndToEnd, ASecondStartWithTheSettingsOptionShowsTheTab)
+{
+    EXPECT_EQ(startAgain({QStringLiteral("--settings=update")}), 0);
+    EXPECT_TRUE(windowShows(QStringLiteral("Update"))) << qPrintable(visibleTitles().join(u','));
+    EXPECT_EQ(storedSettings().value(QStringLiteral("LastSelectedSettingsTab")).toString(), QStringLiteral("update"));
+    // A tab named by other characters is refused before anything is sent.
+    EXPECT_EQ(startAgain({QStringLiteral("--settings=../x")}), 1);
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+}

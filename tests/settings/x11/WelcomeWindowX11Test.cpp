@@ -1,0 +1,440 @@
+// The welcome window on the virtual X11 display: the decision at launch,
+// the modal first-run choices and what they return, skipping, quitting, the
+// hot-key page's watch on the desktop's launcher key, and the tour.
+#include "QVHotKeyTextField.h"
+#include "QVSystemAlert.h"
+#include "QVUserDefaults.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRConfiguration.h"
+#include "QVZRInitialConfiguration.h"
+#include "QVZRTooltipMatrix.h"
+#include "QVZRTourView.h"
+#include "QVZRUserDefaults.h"
+#include "QVZRWelcomeWindowController.h"
+
+#include "../../appkit/alerts/AlertTestSupport.h"
+#include "FakePrograms.h"
+#include "TestSupport.h"
+#include "X11TestDisplay.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMovie>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Controller = QVZRWelcomeWindowController;
+
+// The stored Super+Space.
+const QString SuperSpace = QStringLiteral("256@49");
+
+class WelcomeWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_X11_DISPLAY();
+        QVZRUserDefaults::registerDefaults();
+        ASSERT_TRUE(QDir().mkpath(documents()));
+        ASSERT_TRUE(QDir().mkpath(downloads()));
+        QFile::remove(QVZRConfiguration::configurationPath());
+    }
+    void TearDown() override
+    {
+        if (Controller *controller = Controller::existingInstance())
+            delete controller;
+        Controller::setPlatformCanShowWindowsForTesting({});
+        QFile::remove(QVZRConfiguration::configurationPath());
+        for (const QString &key : defaults().persistentDomain().keys())
+            defaults().removeObjectForKey(key);
+    }
+
+    static QVUserDefaults &defaults() { return QVUserDefaults::standardUserDefaults(); }
+    static QString documents() { return QDir::homePath() + QStringLiteral("/Documents"); }
+    static QString downloads() { return QDir::homePath() + QStringLiteral("/Downloads"); }
+    static void writeConfiguration()
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QVZRConfiguration::configurationPath()).path()));
+        ASSERT_TRUE(QVTest::writeFile(QVZRConfiguration::configurationPath(), "<plist><dict/></plist>"));
+    }
+
+    // Runs the welcome decision; the steps run inside the modal run once the
+    // window shows (a test fails rather than hangs when it never does).
+    std::shared_ptr<QVZRInitialConfiguration> runWelcome(std::function<void(Controller &)> steps, bool *skipped)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        auto polls = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, polls, steps] {
+            Controller *controller = Controller::existingInstance();
+            if (controller && controller->isRunningModal() && QApplication::activeWindow() == controller->window()) {
+                timer->stop();
+                timer->deleteLater();
+                steps(*controller);
+                return;
+            }
+            if (++*polls > 3000) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "the first-run choices never showed";
+                if (Controller *controller = Controller::existingInstance())
+                    delete controller;
+            }
+        });
+        timer->start();
+        return Controller::welcome(skipped);
+    }
+
+    // Clicks the alert's button (counted from 0) once it shows.
+    static void answerSheet(const QString &name, int button)
+    {
+        QVSystemAlert *alert = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                if (widget->objectName() == name && widget->isVisible())
+                    alert = qobject_cast<QVSystemAlert *>(widget);
+            }
+            return alert != nullptr;
+        }));
+        alert->alertButtons().at(button)->click();
+    }
+};
+
+} // namespace
+
+TEST_F(WelcomeWindow, DecidesByTheStoredConfigurationAndTheSeenVersion)
+{
+    bool skipped = true;
+    // An earlier user who saw this welcome: nothing.
+    ASSERT_NO_FATAL_FAILURE(writeConfiguration());
+    defaults().setInteger(Controller::currentVersion, Controller::versionKey());
+    EXPECT_EQ(Controller::welcome(&skipped), nullptr);
+    EXPECT_FALSE(skipped);
+    EXPECT_EQ(Controller::existingInstance(), nullptr);
+
+    // One who saw an older welcome: the tour, without blocking.
+    defaults().setInteger(1, Controller::versionKey());
+    skipped = true;
+    EXPECT_EQ(Controller::welcome(&skipped), nullptr);
+    EXPECT_FALSE(skipped);
+    EXPECT_EQ(defaults().integerForKey(Controller::versionKey()), Controller::currentVersion);
+    ASSERT_NE(Controller::existingInstance(), nullptr);
+    EXPECT_TRUE(Controller::isVisible());
+    EXPECT_TRUE(Controller::existingInstance()->isShowingTour());
+    EXPECT_FALSE(Controller::isShowingInitialConfiguration());
+    delete Controller::existingInstance();
+
+    // A platform without a screen: no welcome at all.
+    QFile::remove(QVZRConfiguration::configurationPath());
+    defaults().removeObjectForKey(Controller::versionKey());
+    Controller::setPlatformCanShowWindowsForTesting([] { return false; });
+    EXPECT_EQ(Controller::welcome(&skipped), nullptr);
+    EXPECT_FALSE(skipped);
+    EXPECT_EQ(Controller::existingInstance(), nullptr);
+}
+
+TEST_F(WelcomeWindow, ANewUsersChoicesBecomeTheInitialConfiguration)
+{
+    ASSERT_NE(Controller::factoryFolderChoices().size(), 0) << "no factory folder rule besides the home folder";
+    bool skipped = true;
+    QStringList pages;
+    QString doneTitle;
+    int nextWidth = 0, lastWidth = 0;
+    const auto configuration = runWelcome(
+        [&](Controller &welcome) {
+            EXPECT_TRUE(Controller::isShowingInitialConfiguration());
+            // The values the pages start from.
+            EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ZinnorHotKeyEnabled")));
+            EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ClipboardHistoryEnabled")));
+            EXPECT_FALSE(defaults().boolForKey(QStringLiteral("ReriZazerEnabled")));
+            EXPECT_FALSE(welcome.backButton()->isVisible());
+            nextWidth = welcome.forwardButton()->width();
+            pages << welcome.currentPageIdentifier();
+            welcome.forwardButton()->click();
+            pages << welcome.currentPageIdentifier();
+            QCheckBox *downloadsBox = welcome.folderCheckbox(downloads());
+            QCheckBox *documentsBox = welcome.folderCheckbox(documents());
+            EXPECT_TRUE(downloadsBox && documentsBox);
+            if (downloadsBox)
+                downloadsBox->click();
+            welcome.forwardButton()->click();
+            pages << welcome.currentPageIdentifier();
+            doneTitle = welcome.forwardButton()->text();
+            welcome.forwardButton()->click();
+            pages << welcome.currentPageIdentifier();
+            EXPECT_EQ(welcome.backButton()->text(), QStringLiteral("Start Using Zinnor"));
+            EXPECT_EQ(welcome.forwardButton()->text(), QStringLiteral("Learn How to Use Zinnor"));
+            lastWidth = welcome.forwardButton()->width();
+            EXPECT_EQ(welcome.backButton()->width(), lastWidth);
+        },
+        &skipped);
+    EXPECT_EQ(pages, Controller::pageIdentifiers());
+    EXPECT_EQ(doneTitle, QStringLiteral("Done"));
+    EXPECT_EQ(lastWidth, nextWidth + 120);
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_FALSE(skipped);
+    EXPECT_TRUE(configuration->folderRulePaths().contains(documents()))
+        << configuration->folderRulePaths().join(u',').toStdString();
+    EXPECT_FALSE(configuration->folderRulePaths().contains(downloads()));
+    EXPECT_EQ(defaults().integerForKey(Controller::versionKey()), Controller::currentVersion);
+
+    // The window stays, no longer modal, on the completed page; its first
+    // button closes it.
+    Controller *welcome = Controller::existingInstance();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_FALSE(Controller::isShowingInitialConfiguration());
+    EXPECT_TRUE(Controller::isVisible());
+    welcome->backButton()->click();
+    EXPECT_TRUE(QVTest::waitUntil([] { return Controller::existingInstance() == nullptr; }));
+}
+
+TEST_F(WelcomeWindow, ClosingAndSkippingGivesNoChoicesAndSaysSkipped)
+{
+    // The configuration file is gone although this welcome was seen: it runs again.
+    defaults().setInteger(Controller::currentVersion, Controller::versionKey());
+    bool skipped = false;
+    const auto configuration = runWelcome(
+        [](Controller &welcome) {
+            welcome.window()->close();
+            // Closing asks first; Return keeps the window.
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 0));
+            QVTest::spinEventLoop(20);
+            EXPECT_TRUE(welcome.window()->isVisible());
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_EQ(configuration, nullptr);
+    EXPECT_TRUE(skipped);
+    EXPECT_TRUE(QVTest::waitUntil([] { return Controller::existingInstance() == nullptr; }));
+}
+
+TEST_F(WelcomeWindow, ClosingWithinASecondOfDoneKeepsTheChoices)
+{
+    bool skipped = true;
+    const auto configuration = runWelcome(
+        [](Controller &welcome) {
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click(); // Done
+            EXPECT_EQ(welcome.currentPageIdentifier(), QStringLiteral("completed"));
+            welcome.window()->close();
+        },
+        &skipped);
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_FALSE(skipped);
+    EXPECT_TRUE(configuration->folderRulePaths().contains(downloads()));
+}
+
+TEST_F(WelcomeWindow, QuittingDuringTheChoicesAsksFirst)
+{
+    bool skipped = false;
+    bool stillRunning = false;
+    const auto configuration = runWelcome(
+        [&](Controller &welcome) {
+            welcome.askAndQuit();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("quitAlert"), 1)); // Cancel
+            QVTest::spinEventLoop(20);
+            stillRunning = Controller::isShowingInitialConfiguration();
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_EQ(configuration, nullptr);
+    EXPECT_TRUE(skipped);
+}
+
+TEST_F(WelcomeWindow, TheDesktopsLauncherKeyHoldsTheFirstNextAndIsWatched)
+{
+    // A GNOME session whose gsettings answers from files in a folder.
+    QTemporaryDir bin;
+    QFile script(bin.filePath(QStringLiteral("gsettings")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ \"$1\" = get ] || exit 1\ncat \"$(dirname \"$0\")/$3\" 2>/dev/null || exit 1\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    FakePrograms::PathGuard path(bin.path());
+    FakePrograms::EnvironmentGuard session("XDG_CURRENT_DESKTOP", "GNOME");
+    ASSERT_TRUE(QVTest::writeFile(bin.filePath(QStringLiteral("panel-run-dialog")), "['<Super>space']\n"));
+    defaults().setString(SuperSpace, QStringLiteral("ZinnorHotKey"));
+
+    bool skipped = false;
+    QString pageAfterFirstNext, pageAfterSecondNext;
+    bool warned = false, warningWent = false, warningCame = false;
+    runWelcome(
+        [&](Controller &welcome) {
+            warned = welcome.hotKeyConflictWarningBox()->isVisible();
+            // The first Next shows the conflict and stays.
+            AlertTest::clickWhenAlertShows(1);
+            welcome.forwardButton()->click();
+            pageAfterFirstNext = welcome.currentPageIdentifier();
+            // The desktop gives up the key: the warning goes within the check's interval.
+            QFile::remove(bin.filePath(QStringLiteral("panel-run-dialog")));
+            warningWent = QVTest::waitUntil([&] { return !welcome.hotKeyConflictWarningBox()->isVisible(); }, 10000);
+            ASSERT_TRUE(QVTest::writeFile(bin.filePath(QStringLiteral("panel-run-dialog")), "['<Super>space']\n"));
+            warningCame = QVTest::waitUntil([&] { return welcome.hotKeyConflictWarningBox()->isVisible(); }, 10000);
+            // The second Next moves on.
+            welcome.forwardButton()->click();
+            pageAfterSecondNext = welcome.currentPageIdentifier();
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(pageAfterFirstNext, QStringLiteral("hotKey"));
+    EXPECT_TRUE(warningWent);
+    EXPECT_TRUE(warningCame);
+    EXPECT_EQ(pageAfterSecondNext, QStringLiteral("sources"));
+}
+
+TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
+{
+    Controller &welcome = Controller::sharedInstance();
+    welcome.showWindow();
+    QVZRTourView *tour = welcome.tourView();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->currentIndex(), 0);
+    tour->backButton()->click();
+    tour->selectPreviousPage();
+    EXPECT_EQ(tour->currentIndex(), 0) << "nothing before the first page";
+    const int last = int(QVZRTourView::pageIdentifiers().size()) - 1;
+    tour->selectPage(last);
+    EXPECT_EQ(tour->pageMatrix()->selectedColumn(), last);
+    tour->selectNextPage();
+    EXPECT_EQ(tour->currentIndex(), last) << "nothing after the last page";
+    EXPECT_FALSE(tour->nextButton()->isEnabled());
+    tour->selectPage(2);
+    EXPECT_EQ(tour->currentPageIdentifier(), QStringLiteral("openingItems"));
+
+    // The first page follows the hot key.
+    defaults().setString(SuperSpace, QStringLiteral("ZinnorHotKey"));
+    defaults().setBool(false, QStringLiteral("ZinnorHotKeyEnabled"));
+    EXPECT_EQ(tour->activatingZinnorTextField()->text(), QVZRTourView::activatingZinnorText());
+    EXPECT_FALSE(tour->activatingZinnorTextField()->text().contains(QStringLiteral("Super")));
+    defaults().setBool(true, QStringLiteral("ZinnorHotKeyEnabled"));
+    EXPECT_TRUE(tour->activatingZinnorTextField()->text().contains(QStringLiteral("Super")))
+        << tour->activatingZinnorTextField()->text().toStdString();
+}
+
+namespace {
+
+// A GIF of two one-pixel frames, a tenth of a second each, looping.
+QByteArray twoFrameGif()
+{
+    QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+    gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < 2; ++frame) {
+        gif += QByteArray("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
+        gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+        gif += QByteArray("\x02\x02\x44\x01\x00", 5);
+    }
+    gif += '\x3b';
+    return gif;
+}
+
+} // namespace
+
+TEST_F(WelcomeWindow, TheTourPlaysAPagesClipAndRewindsItWhenLeft)
+{
+    QTemporaryDir clips;
+    ASSERT_TRUE(QVTest::writeFile(clips.filePath(QStringLiteral("sendTo.gif")), twoFrameGif()));
+    QVZRTourView::setClipFolder(clips.path());
+    QVZRTourView tour;
+    QVZRTourView::setClipFolder(QString());
+    const int sendTo = int(QVZRTourView::pageIdentifiers().indexOf(QStringLiteral("sendTo")));
+    QMovie *clip = tour.clip(sendTo);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->isValid());
+    EXPECT_EQ(tour.clip(0), nullptr) << "a page without a clip file has none";
+    tour.selectPage(sendTo);
+    EXPECT_EQ(clip->state(), QMovie::Running);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return clip->currentFrameNumber() == 1; }));
+    tour.selectNextPage();
+    EXPECT_NE(clip->state(), QMovie::Running);
+    EXPECT_EQ(clip->currentFrameNumber(), 0);
+}
+
+TEST_F(WelcomeWindow, AHorizontalSwipeTurnsOnePage)
+{
+    QVZRTourView tour;
+    const auto scroll = [&tour](int dx, Qt::ScrollPhase phase) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(dx, 0), QPoint(dx, 0), Qt::NoButton, Qt::NoModifier,
+                          phase, false);
+        QApplication::sendEvent(&tour, &event);
+    };
+    // A swipe to the left, in phases: the next page once it ends.
+    scroll(0, Qt::ScrollBegin);
+    scroll(-80, Qt::ScrollUpdate);
+    scroll(-80, Qt::ScrollUpdate);
+    EXPECT_EQ(tour.currentIndex(), 0) << "the page turns when the swipe ends";
+    scroll(0, Qt::ScrollEnd);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    // A short one does nothing; one to the right goes back.
+    scroll(0, Qt::ScrollBegin);
+    scroll(-20, Qt::ScrollUpdate);
+    scroll(0, Qt::ScrollEnd);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    scroll(0, Qt::ScrollBegin);
+    scroll(200, Qt::ScrollUpdate);
+    scroll(0, Qt::ScrollEnd);
+    EXPECT_EQ(tour.currentIndex(), 0);
+    // Right and left arrows page too.
+    QTest::keyClick(&tour, Qt::Key_Right);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    QTest::keyClick(&tour, Qt::Key_Left);
+    QTest::keyClick(&tour, Qt::Key_Left);
+    EXPECT_EQ(tour.currentIndex(), 0);
+}
+
+TEST_F(WelcomeWindow, TheReriZazerWarningShowsWhileBothClipboardSettingsAreOnWithoutAccess)
+{
+    bool skipped = false;
+    QList<bool> shown;
+    runWelcome(
+        [&](Controller &welcome) {
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            EXPECT_EQ(welcome.currentPageIdentifier(), QStringLiteral("clipboard"));
+            // The first-run pages start with ReriZazer off.
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            defaults().setBool(true, QStringLiteral("ReriZazerEnabled"));
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            defaults().setBool(false, QStringLiteral("ClipboardHistoryEnabled"));
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    // The inert clipboard history has no accessibility access.
+    EXPECT_EQ(shown, (QList<bool>{false, true, false}));
+}
+
+TEST_F(WelcomeWindow, AClickBesideTheRecordingHotKeyFieldEndsTheRecording)
+{
+    bool skipped = false;
+    bool recording = false, stillRecording = true;
+    runWelcome(
+        [&](Controller &welcome) {
+            QVHotKeyTextField *field = welcome.hotKeyTextField();
+            field->setFocus(Qt::TabFocusReason);
+            recording = field->isRecording();
+            QTest::mouseClick(welcome.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            stillRecording = field->isRecording();
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_TRUE(recording);
+    EXPECT_FALSE(stillRecording);
+}
