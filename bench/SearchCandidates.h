@@ -33,6 +33,10 @@ struct SearchCandidate
     void adjustSearchCharacterCount(qsizetype &, qsizetype) const { }
 };
 
+// Their searches always pass the switches (searchCandidateOptions): the user
+// defaults are never read, and zinnor-filter does without them.
+template<> inline constexpr bool QVAbbreviationSearchReadsUserDefaults<const SearchCandidate *> = false;
+
 // Holds candidates and the converted characters of those that are not plain ASCII.
 class SearchCandidateList
 {

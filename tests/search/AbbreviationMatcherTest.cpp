@@ -363,6 +363,40 @@ TEST(AbbreviationMatcher, ReadsTheSwitchesFromTheUserDefaults)
 
 namespace {
 
+// Candidates of a program that never reads the user defaults.
+struct ListedName
+{
+    QString name;
+};
+
+} // namespace
+
+template<> inline constexpr bool QVAbbreviationSearchReadsUserDefaults<const ListedName *> = false;
+
+// Where the candidates' program reads no user defaults, a search with
+// switches goes as any other and one without them is refused rather than
+// run with settings the user never chose.
+TEST(AbbreviationMatcher, SearchWithoutUserDefaultsNeedsTheSwitches)
+{
+    const std::deque<ListedName> names{{QStringLiteral("Safari")}, {QStringLiteral("Sketch")}};
+    std::vector<const ListedName *> refs;
+    for (const ListedName &name : names)
+        refs.push_back(&name);
+    QVAbbreviationSearchOptions<const ListedName *> options;
+    options.stringFilter = [](const ListedName *const &candidate) { return candidate->name; };
+    options.habitsKeyFilter = options.stringFilter;
+    options.switches = QVAbbreviationSearchSwitches{};
+    const auto found = objectsForAbbreviation(refs, QStringLiteral("sk"), options);
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(found->size(), 1);
+    EXPECT_EQ(found->front()->name, QStringLiteral("Sketch"));
+
+    options.switches.reset();
+    EXPECT_THROW(objectsForAbbreviation(refs, QStringLiteral("sk"), options), std::logic_error);
+}
+
+namespace {
+
 // An item as the search sees it: search characters kept 8-bit where possible.
 class FakeItem : public QVZRSearchCharactersProvider
 {

@@ -262,8 +262,9 @@ TEST(ZinnorFilter, PipeGivesWhatAFileGivesAcrossReadBlocks)
 }
 
 // The filter starts as a small tool: of Qt it loads the core library alone,
-// and nothing that a display or the launcher's storage needs, whether or not
-// the linker drops the libraries a program does not use.
+// and nothing that a display or the launcher's storage needs (its searches
+// pass their switches: not even the property lists of the user defaults),
+// whether or not the linker drops the libraries a program does not use.
 TEST(ZinnorFilter, LoadsOnlyTheLibrariesOfASmallTool)
 {
     QProcess process;
@@ -276,7 +277,8 @@ TEST(ZinnorFilter, LoadsOnlyTheLibrariesOfASmallTool)
     const QByteArray loaded = process.readAllStandardOutput();
     EXPECT_TRUE(loaded.contains("libQt6Core.so")) << loaded.toStdString();
     for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libQt6Network", "libQt6Qml", "libxcb",
-                                "libX11", "libGL", "libEGL", "libxkbcommon", "libcanberra", "libsqlite3", "libdbus"}) {
+                                "libX11", "libGL", "libEGL", "libxkbcommon", "libcanberra", "libsqlite3", "libdbus",
+                                "libplist"}) {
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded:\n" << loaded.toStdString();
     }
 }

@@ -73,6 +73,13 @@ struct QVAbbreviationSearchSwitches
 // ("MaximumNumberOfRecentItems" 30).
 void QVRegisterAbbreviationSearchDefaults();
 
+// Whether a search of candidates of type T that is given no switches reads
+// them from the user defaults. A program whose searches always pass them
+// says false for its candidates: it then links neither the user defaults nor
+// the libraries that store them, and a search without switches is a
+// programming error.
+template<typename T> inline constexpr bool QVAbbreviationSearchReadsUserDefaults = true;
+
 template<typename T> struct QVAbbreviationSearchOptions
 {
     // Delivers the candidate's search characters without copying them; gets the
@@ -100,7 +107,8 @@ template<typename T> struct QVAbbreviationSearchOptions
     // Polled on every (testBreakConditionEach + 2)-th candidate; true abandons the search.
     std::function<bool()> breakCondition;
     quint64 testBreakConditionEach = 0;
-    // The switches; absent: read from the user defaults at the start of the search.
+    // The switches; absent: read from the user defaults at the start of the
+    // search (see QVAbbreviationSearchReadsUserDefaults).
     std::optional<QVAbbreviationSearchSwitches> switches;
     // Set by QVUseSearchCharactersProviderFilters: the candidates point to
     // search-character providers, and the matcher reads their characters and
@@ -570,8 +578,14 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
 {
     using T = std::iter_value_t<Iterator>;
 
-    const QVAbbreviationSearchSwitches switches
-        = options.switches ? *options.switches : QVAbbreviationSearchSwitches::fromUserDefaults();
+    const QVAbbreviationSearchSwitches switches = [&options] {
+        if (options.switches)
+            return *options.switches;
+        if constexpr (QVAbbreviationSearchReadsUserDefaults<T>)
+            return QVAbbreviationSearchSwitches::fromUserDefaults();
+        else
+            throw std::logic_error("objectsForAbbreviation: these candidates are searched with the switches given");
+    }();
     Ranking<T> ranking(prepared, options.maxCount);
     const bool readsProviders = QVPointsToSearchCharactersProvider<T> && options.readsSearchCharactersProviders;
     const bool prefilters = readsProviders || options.hashFilter;
