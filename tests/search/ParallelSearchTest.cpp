@@ -11,8 +11,10 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -267,4 +269,58 @@ TEST(ParallelSearch, BreakAbandonsTheSearchAndTheNextOneIsWhole)
     ASSERT_TRUE(expected && found);
     EXPECT_EQ(*found, *expected);
     EXPECT_FALSE(found->isEmpty());
+}
+
+// With the pool's own thresholds and chunks, as the launcher searches a large
+// index: the first letters walk in parallel and, once typing has narrowed the
+// candidates below the threshold, the next letters walk on the calling thread
+// through what the parallel walk kept (and the other way round when a new
+// word starts). The two must hand their candidates over without changing a
+// result.
+TEST(ParallelSearch, SearchTableHandsTheNarrowedCandidatesBetweenThreadsAndOneThread)
+{
+    const Corpus corpus(130000, 7);
+    const Habits habits(corpus);
+    QStringList typed;
+    for (const char *word : {"arch", "sat", "libqt", "a", "doce"}) {
+        const QString full = abbreviationString(QString::fromUtf8(word));
+        for (qsizetype length = 1; length <= full.size(); ++length)
+            typed << full.left(length);
+    }
+    // The first letter is worth the threads and the longest abbreviations are not.
+    const QString first = abbreviationString(QStringLiteral("a"));
+    const quint64 firstMask = QVSearchCharacterMask(first.utf16(), first.size(), false);
+    const auto passing = std::count_if(corpus.refs.cbegin(), corpus.refs.cend(), [firstMask](NameRef name) {
+        return (name->aasHash() & firstMask) == firstMask;
+    });
+    ASSERT_GE(passing, QVParallelSearchMinimumCandidates);
+
+    QVAbbreviationSearchTable<NameRef>::Readers readers;
+    readers.rating = [](const NameRef &name) { return name->rating(); };
+    readers.key = [](const NameRef &name) { return name->key(); };
+    QVAbbreviationSearchTable<NameRef> serialTable;
+    serialTable.assign(corpus.refs, readers);
+    qsizetype fewest = std::numeric_limits<qsizetype>::max();
+    for (const int threadCount : threadCounts) {
+        QVSearchThreads threads(threadCount);
+        QVAbbreviationSearchTable<NameRef> table;
+        table.assign(corpus.refs, readers);
+        for (const Way way : {Way::Plain, Way::Rated}) {
+            for (const quint64 maxCount : {quint64(0), quint64(64)}) {
+                for (const QString &abbreviation : typed) {
+                    const auto serial = optionsOf(way, maxCount, habits);
+                    auto parallel = serial;
+                    parallel.threads = &threads;
+                    const auto expected = serialTable.search(abbreviation, serial);
+                    const auto found = table.search(abbreviation, parallel);
+                    ASSERT_TRUE(expected && found);
+                    ASSERT_EQ(*found, *expected)
+                        << threadCount << " threads, limit " << maxCount << ", " << abbreviation.toStdString();
+                    if (maxCount == 0 && abbreviation.size() >= 3)
+                        fewest = std::min(fewest, expected->size());
+                }
+            }
+        }
+    }
+    EXPECT_LT(fewest, QVParallelSearchMinimumCandidates / 4);
 }
