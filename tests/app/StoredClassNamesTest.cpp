@@ -13,6 +13,8 @@
 #include "QVZRCalculatorAction.h"
 #include "QVZRCalculatorTextInputHandler.h"
 #include "QVZRCalendarTextInputHandler.h"
+#include "QVZRCharacterTextInputHandler.h"
+#include "QVZRColorTextInputHandler.h"
 #include "QVZRChromeBookmarkScanner.h"
 #include "QVZRChromeTopSitesScanner.h"
 #include "QVZRClipboardHistoryAction.h"
@@ -21,6 +23,7 @@
 #include "QVZREmojiScanner.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFirefoxBookmarkScanner.h"
+#include "QVZRGenericTextInputHandler.h"
 #include "QVZRHTMLBookmarkScanner.h"
 #include "QVZRHistoryPlistScanners.h"
 #include "QVZRHistoryRule.h"
@@ -38,6 +41,7 @@
 #include "QVZRServicesScanner.h"
 #include "QVZRSnippetsScanner.h"
 #include "QVZRStoredClassNames.h"
+#include "QVZRSpotlightTextInputHandler.h"
 #include "QVZRSystemSettingsScanner.h"
 #include "QVZRTagAction.h"
 #include "QVZRTextInputActions.h"
@@ -91,6 +95,10 @@ TEST(StoredClassNames, NamesOfClassesInHigherLibrariesAreTheClassesOwnNames)
         {QVZRStoredClassNames::SearchWikimediaTextInputHandler,
          QVZRSearchWikimediaTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::SystemSettingsScanner, QVZRSystemSettingsScanner::staticClassName()},
+        {QVZRStoredClassNames::CharacterTextInputHandler, QVZRCharacterTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::ColorTextInputHandler, QVZRColorTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::GenericTextInputHandler, QVZRGenericTextInputHandler::staticClassName()},
+        {QVZRStoredClassNames::SpotlightTextInputHandler, QVZRSpotlightTextInputHandler::staticClassName()},
         {QVZRStoredClassNames::TagAction, QVZRTagAction::staticClassName()},
         {QVZRStoredClassNames::ThemesScanner, QVZRThemesScanner::staticClassName()},
         {QVZRStoredClassNames::URLTextInputHandler, QVZRURLTextInputHandler::staticClassName()},

@@ -99,23 +99,6 @@ inline constexpr Name ActionsWithoutClass[] = {
     ThingsListAction,
 };
 
-// Text input handlers, item groups and multiple-selection handlers that
-// items name by class (defaultTextInputHandlerClass(), a tag action's group,
-// actionHandlerClassForMultipleSelection()) and that have no class here: the
-// handler factory or the item registry answers null for them and the caller
-// goes on without.
-inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
-inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
-inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
-inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
-
-inline constexpr Name OtherClassesWithoutClass[] = {
-    CharacterTextInputHandler,
-    ColorTextInputHandler,
-    GenericTextInputHandler,
-    SpotlightTextInputHandler,
-};
-
 // Classes of a higher library that a lower one names: a rule its scanner,
 // an item its text input handler or its rule, the snippets rule the Add
 // Snippet action, the window controller the items of the clipboard and
@@ -131,6 +114,8 @@ inline constexpr Name AddressBookScanner{"QVZRAddressBookScanner"};
 inline constexpr Name ApplicationScanner{"QVZRApplicationScanner"};
 inline constexpr Name BookmarksRule{"QVZRBookmarksRule"};
 inline constexpr Name CalculatorAction{"QVZRCalculatorAction"};
+inline constexpr Name CharacterTextInputHandler{"QVZRCharacterTextInputHandler"};
+inline constexpr Name ColorTextInputHandler{"QVZRColorTextInputHandler"};
 inline constexpr Name CalendarTextInputHandler{"QVZRCalendarTextInputHandler"};
 inline constexpr Name CalendarsRule{"QVZRCalendarsRule"};
 inline constexpr Name ChromeBookmarkScanner{"QVZRChromeBookmarkScanner"};
@@ -146,6 +131,7 @@ inline constexpr Name EmojiScanner{"QVZREmojiScanner"};
 inline constexpr Name FileScanner{"QVZRFileScanner"};
 inline constexpr Name FirefoxBookmarkScanner{"QVZRFirefoxBookmarkScanner"};
 inline constexpr Name FirefoxHistoryScanner{"QVZRFirefoxHistoryScanner"};
+inline constexpr Name GenericTextInputHandler{"QVZRGenericTextInputHandler"};
 inline constexpr Name HTMLBookmarkScanner{"QVZRHTMLBookmarkScanner"};
 inline constexpr Name HistoryRule{"QVZRHistoryRule"};
 inline constexpr Name MetadataQueryScanner{"QVZRMetadataQueryScanner"};
@@ -164,6 +150,7 @@ inline constexpr Name SearchDictCCTextInputHandler{"QVZRSearchDictCCTextInputHan
 inline constexpr Name SearchGoogleTextInputHandler{"QVZRSearchGoogleTextInputHandler"};
 inline constexpr Name SearchTemplateTextInputHandler{"QVZRSearchTemplateTextInputHandler"};
 inline constexpr Name SearchWikimediaTextInputHandler{"QVZRSearchWikimediaTextInputHandler"};
+inline constexpr Name SpotlightTextInputHandler{"QVZRSpotlightTextInputHandler"};
 inline constexpr Name SystemSettingsScanner{"QVZRSystemSettingsScanner"};
 inline constexpr Name TagAction{"QVZRTagAction"};
 inline constexpr Name TagsRule{"QVZRTagsRule"};
