@@ -58,9 +58,9 @@ TEST_F(FeatureKeys, ItemsCountUnderTheirRulesKey)
     const auto bookmarks = addRule<QVZRBookmarksRule>();
     EXPECT_EQ(makeItem(bookmarks, QStringLiteral("Bookmark"))->featureKey(), QStringLiteral("WebBookmarks"));
     // The rule's key comes before the type of a path item.
-    EXPECT_EQ(pathItem(bookmarks, QDir::homePath() + QStringLiteral("/bookmarks.html"), QStringLiteral("html"))
-                  ->featureKey(),
-              QStringLiteral("WebBookmarks"));
+    EXPECT_EQ(
+        pathItem(bookmarks, QDir::homePath() + QStringLiteral("/bookmarks.html"), QStringLiteral("html"))->featureKey(),
+        QStringLiteral("WebBookmarks"));
     EXPECT_EQ(makeRule<QVZRContactsRule>()->featureKey(), QStringLiteral("Contacts"));
     EXPECT_EQ(makeRule<QVZREmojiRule>()->featureKey(), QStringLiteral("Emoji"));
 
@@ -80,12 +80,10 @@ TEST_F(FeatureKeys, EveryRuleListsItsFeatureAlsoUnused)
 TEST_F(FeatureKeys, FixedKeysOfItemClassesIgnoreTheRule)
 {
     const auto bookmarks = addRule<QVZRBookmarksRule>();
-    const auto calendar =
-        QVZRCalendarItem::calendarItem(bookmarks, QStringLiteral("c1"), QStringLiteral("Work"), true, QColor(Qt::red),
-                                       QVZRCalendarItem::CalendarOfEvents);
-    const auto reminders =
-        QVZRCalendarItem::calendarItem(bookmarks, QStringLiteral("r1"), QStringLiteral("Errands"), true,
-                                       QColor(Qt::blue), QVZRCalendarItem::ReminderList);
+    const auto calendar = QVZRCalendarItem::calendarItem(bookmarks, QStringLiteral("c1"), QStringLiteral("Work"), true,
+                                                         QColor(Qt::red), QVZRCalendarItem::CalendarOfEvents);
+    const auto reminders = QVZRCalendarItem::calendarItem(bookmarks, QStringLiteral("r1"), QStringLiteral("Errands"),
+                                                          true, QColor(Qt::blue), QVZRCalendarItem::ReminderList);
     EXPECT_EQ(calendar->featureKey(), QStringLiteral("Calendars"));
     EXPECT_EQ(reminders->featureKey(), QStringLiteral("Reminders"));
     const auto pane = QVZRSystemSettingPaneItem::paneItem(bookmarks, QStringLiteral("display"),
