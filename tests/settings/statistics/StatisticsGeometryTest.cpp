@@ -20,7 +20,7 @@ TEST(StatisticsTheme, FontSizesByType)
     EXPECT_EQ(ZRStatisticsTheme::gradientColorAt(0.5), QColor(29, 189, 57));
 }
 
-TEST(StatisticsFeatureList, RowsStackAboveTheBottomMargin)
+TEST(StatisticsFeatureRows, RowsStackAboveTheBottomMargin)
 {
     EXPECT_EQ(List::viewHeight(36), 2215);
     EXPECT_EQ(List::rowFrame(0, 900), QRectF(70, 55, 760, 46));
@@ -28,7 +28,7 @@ TEST(StatisticsFeatureList, RowsStackAboveTheBottomMargin)
     EXPECT_EQ(List::rowPosition(1, 900), QPointF(450, 138));
 }
 
-TEST(StatisticsFeatureList, RectOfTheTopRows)
+TEST(StatisticsFeatureRows, RectOfTheTopRows)
 {
     const QRectF seven(0, 0, 900, List::viewHeight(7));
     EXPECT_TRUE(List::rectForNumberOfFeatures(7, 7, seven).isEmpty());
@@ -40,7 +40,7 @@ TEST(StatisticsFeatureList, RectOfTheTopRows)
     EXPECT_TRUE(List::rectForNumberOfFeatures(0, 8, eight).isEmpty());
 }
 
-TEST(StatisticsFeatureList, EqualCountsReadAlphabeticallyFromTheTop)
+TEST(StatisticsFeatureRows, EqualCountsReadAlphabeticallyFromTheTop)
 {
     QList<List::Line> lines{{QStringLiteral("web History"), 3},
                             {QStringLiteral("Actions"), 3},
@@ -56,7 +56,7 @@ TEST(StatisticsFeatureList, EqualCountsReadAlphabeticallyFromTheTop)
                            QStringLiteral("web History"), QStringLiteral("Calendars")}));
 }
 
-TEST(StatisticsFeatureList, ColoursRestartAtTheSixteenthRow)
+TEST(StatisticsFeatureRows, ColoursRestartAtTheSixteenthRow)
 {
     EXPECT_EQ(List::colorLocationForRowFromTop(0), 0);
     EXPECT_EQ(List::colorLocationForRowFromTop(14), 1);
@@ -64,7 +64,7 @@ TEST(StatisticsFeatureList, ColoursRestartAtTheSixteenthRow)
     EXPECT_DOUBLE_EQ(List::colorLocationForRowFromTop(16), 1.0 / 14);
 }
 
-TEST(StatisticsFeatureList, BarsShowEveryUseAndCountersStepByOne)
+TEST(StatisticsFeatureRows, BarsShowEveryUseAndCountersStepByOne)
 {
     // 400 points usable after the bar's fading end.
     EXPECT_DOUBLE_EQ(List::barLevel(1, 1000, 428), 6.0 / 400);
