@@ -1,0 +1,357 @@
+#include "ZRStatisticsWindowController.h"
+
+#include "QVNotificationCenter.h"
+#include "QVZRHabitsStore.h"
+#include "QVZRHelpManager.h"
+#include "ZRStatisticsData.h"
+#include "ZRStatisticsGeometry.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const QStringList ZRStatisticsWindowController::PageIdentifiers{
+    QStringLiteral("powersTab"), QStringLiteral("featuresTab"), QStringLiteral("invocationsTab")};
+
+namespace {
+
+QPointer<ZRStatisticsWindowController> sharedController;
+
+constexpr int WindowWidth = 1000;
+constexpr int WindowHeight = 720;
+constexpr int TabBarHeight = 56;
+
+QLabel *label(const QString &text, double pointSize, const QColor &color, QWidget *parent)
+{
+    auto *result = new QLabel(text, parent);
+    result->setFont(ZRStatisticsContentView::statisticsFont(pointSize));
+    QPalette palette = result->palette();
+    palette.setColor(QPalette::WindowText, color);
+    result->setPalette(palette);
+    result->setAlignment(Qt::AlignCenter);
+    return result;
+}
+
+// The hairline under a page's heading.
+QFrame *titleLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, QColor(187, 187, 187));
+    line->setPalette(palette);
+    return line;
+}
+
+void setOpacity(QWidget *widget, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+double opacityOf(QWidget *widget)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void fadeIn(QWidget *widget, int delayMilliseconds)
+{
+    QPointer<QWidget> target(widget);
+    QTimer::singleShot(delayMilliseconds, widget, [target] {
+        if (!target)
+            return;
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(target->graphicsEffect());
+        if (!effect)
+            return;
+        auto *animation = new QPropertyAnimation(effect, "opacity", effect);
+        animation->setDuration(1000);
+        animation->setEasingCurve(QEasingCurve::InCubic);
+        animation->setEndValue(1.0);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+} // namespace
+
+ZRStatisticsWindowController *ZRStatisticsWindowController::sharedInstance()
+{
+    if (!sharedController) {
+        sharedController = new ZRStatisticsWindowController(QVZRHabitsStore::sharedStore());
+        sharedController->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return sharedController;
+}
+
+bool ZRStatisticsWindowController::hasSharedInstance()
+{
+    return !sharedController.isNull();
+}
+
+ZRStatisticsWindowController::ZRStatisticsWindowController(QVZRHabitsStore &store, std::function<QDate()> today,
+                                                           QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_store(store)
+    , m_today(today ? std::move(today) : [] { return QDate::currentDate(); })
+{
+    setObjectName(QStringLiteral("ZRStatisticsWindow"));
+    setWindowTitle(ZRStatisticsData::localized(QStringLiteral("Statistics")));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setFixedSize(WindowWidth, WindowHeight);
+    setFocusPolicy(Qt::StrongFocus);
+
+    buildPages();
+
+    auto &center = QVNotificationCenter::defaultCenter();
+    center.addObserver(QVZRHabitsStore::FeatureAccessCountDidChangeNotification, this, [this](const QVNotification &) {
+        updateFeatureList();
+        updatePowers();
+    });
+    center.addObserver(QVZRHabitsStore::InvocationCountDidChangeNotification, this,
+                       [this](const QVNotification &) { updateInvocations(); });
+
+    updateFeatureList();
+    updatePowers();
+    updateInvocations();
+    m_featureScrollView->verticalScrollBar()->setValue(0);
+    switchToPage(0, false);
+}
+
+ZRStatisticsWindowController::~ZRStatisticsWindowController()
+{
+    QVNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void ZRStatisticsWindowController::buildPages()
+{
+    m_clip = new QWidget(this);
+    m_clip->setGeometry(0, 0, WindowWidth, WindowHeight - TabBarHeight);
+    m_strip = new QWidget(m_clip);
+    m_slide = new QPropertyAnimation(m_strip, "pos", this);
+    m_slide->setDuration(300);
+    m_slide->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_slide, &QPropertyAnimation::finished, this, [this] { pageDidBecomeCurrent(); });
+
+    const QStringList headings{QStringLiteral("Your Keyboard Powers"), QStringLiteral("Features"),
+                               QStringLiteral("Activations")};
+    for (int i = 0; i < 3; ++i) {
+        auto *page = new QWidget(m_strip);
+        page->setObjectName(PageIdentifiers[i]);
+        page->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 24, 0, 0);
+        layout->setSpacing(12);
+        auto *heading = label(ZRStatisticsData::localized(headings[i]), 26, QColor(56, 56, 56), page);
+        layout->addWidget(heading);
+        layout->addWidget(titleLine(page));
+        m_headings.append(heading);
+        m_pages.append(page);
+    }
+
+    // Powers: the hero title over the rings.
+    auto *powers = static_cast<QVBoxLayout *>(m_pages[0]->layout());
+    m_heroHeading
+        = label(ZRStatisticsData::localized(QStringLiteral("You are")), 14, QColor(138, 138, 138), m_pages[0]);
+    m_heroTitleLabel = label(QString(), 30, Qt::black, m_pages[0]);
+    m_heroSubtitle = label(QString(), 14, QColor(96, 96, 96), m_pages[0]);
+    for (QWidget *widget : {m_heroHeading, m_heroTitleLabel, m_heroSubtitle}) {
+        setOpacity(widget, 0);
+        powers->addWidget(widget);
+    }
+    powers->addStretch(1);
+
+    // Features: the time saved over the scrolling list.
+    auto *features = static_cast<QVBoxLayout *>(m_pages[1]->layout());
+    m_timeSaveDetails = label(QString(), 14, QColor(138, 138, 138), m_pages[1]);
+    m_timeSaveCount = label(QString(), 30, Qt::black, m_pages[1]);
+    features->addWidget(m_timeSaveDetails);
+    features->addWidget(m_timeSaveCount);
+    m_featureScrollView = new QScrollArea(m_pages[1]);
+    m_featureScrollView->setFrameShape(QFrame::NoFrame);
+    m_featureScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_featureScrollView->setWidgetResizable(true);
+    m_featureScrollView->setBackgroundRole(QPalette::Base);
+    m_featuresContentView = new ZRStatisticsContentFeatureListView;
+    m_featuresContentView->setDelegate(this);
+    m_featureScrollView->setWidget(m_featuresContentView);
+    features->addWidget(m_featureScrollView, 1);
+
+    // Activations: the average over the graph.
+    auto *invocations = static_cast<QVBoxLayout *>(m_pages[2]->layout());
+    m_invocationsPerDay = label(QString(), 16, QColor(96, 96, 96), m_pages[2]);
+    invocations->addWidget(m_invocationsPerDay);
+    invocations->addStretch(1);
+
+    // The tab buttons under the pages.
+    auto *tabBar = new QWidget(this);
+    tabBar->setGeometry(0, WindowHeight - TabBarHeight, WindowWidth, TabBarHeight);
+    auto *tabLayout = new QHBoxLayout(tabBar);
+    tabLayout->addStretch(1);
+    m_tabs = new QButtonGroup(this);
+    const QStringList tabTitles{QStringLiteral("Powers"), QStringLiteral("Features"), QStringLiteral("Activations")};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QPushButton(ZRStatisticsData::localized(tabTitles[i]), tabBar);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFlat(true);
+        m_tabs->addButton(button, i);
+        tabLayout->addWidget(button);
+    }
+    tabLayout->addStretch(1);
+    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) { switchToPage(id); });
+
+    m_shareButton = new QToolButton(this);
+    m_shareButton->setObjectName(QStringLiteral("shareButton"));
+    m_shareButton->setText(ZRStatisticsData::localized(QStringLiteral("Share")));
+    m_shareButton->setAutoRaise(true);
+    m_shareButton->move(WindowWidth - 90, 16);
+    m_shareButton->raise();
+
+    layoutStrip();
+}
+
+void ZRStatisticsWindowController::layoutStrip()
+{
+    const QSize pageSize = m_clip->size();
+    m_strip->resize(pageSize.width() * 3, pageSize.height());
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->setGeometry(i * pageSize.width(), 0, pageSize.width(), pageSize.height());
+    m_strip->move(-m_page * pageSize.width(), 0);
+}
+
+void ZRStatisticsWindowController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutStrip();
+}
+
+void ZRStatisticsWindowController::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+ZRStatisticsContentView *ZRStatisticsWindowController::contentViewOfPage(int index) const
+{
+    return index == 1 ? m_featuresContentView : nullptr;
+}
+
+void ZRStatisticsWindowController::switchToPage(int index, bool animate)
+{
+    index = std::clamp(index, 0, int(m_pages.size()) - 1);
+    if (QAbstractButton *button = m_tabs->button(index))
+        button->setChecked(true);
+    const bool changed = index != m_page;
+    m_page = index;
+    const QPoint target(-index * m_clip->width(), 0);
+    m_slide->stop();
+    if (!animate || !changed) {
+        m_strip->move(target);
+        pageDidBecomeCurrent();
+        return;
+    }
+    // The page being left stops its animations while it slides away.
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (ZRStatisticsContentView *view = contentViewOfPage(i); view && i != index)
+            view->setIsContentVisible(false);
+    }
+    m_slide->setStartValue(m_strip->pos());
+    m_slide->setEndValue(target);
+    m_slide->start();
+}
+
+void ZRStatisticsWindowController::pageDidBecomeCurrent()
+{
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (ZRStatisticsContentView *view = contentViewOfPage(i))
+            view->setIsContentVisible(i == m_page);
+    }
+}
+
+void ZRStatisticsWindowController::keyPressEvent(QKeyEvent *event)
+{
+    // Every other key is swallowed: the window has nothing else to type into.
+    if (event->key() == Qt::Key_Left)
+        switchToPage(m_page - 1);
+    else if (event->key() == Qt::Key_Right)
+        switchToPage(m_page + 1);
+    else if (event->matches(QKeySequence::Close))
+        close();
+    event->accept();
+}
+
+void ZRStatisticsWindowController::closeEvent(QCloseEvent *event)
+{
+    m_slide->stop();
+    QWidget::closeEvent(event);
+}
+
+void ZRStatisticsWindowController::updatePowers()
+{
+    const ZRStatisticsData::Powers powers = ZRStatisticsData::powers(ZRStatisticsData::counterOfStore(m_store));
+    const bool isVeteran = m_store.invocationsStartDate() < m_store.featureAccessCountStartDate();
+    updateHeroTitles(powers.hero, isVeteran);
+}
+
+void ZRStatisticsWindowController::updateHeroTitles(const QList<std::pair<QString, quint64>> &hero, bool isVeteran)
+{
+    const auto [titleKey, subtitleKey] = ZRStatisticsData::heroTitleKeys(hero, isVeteran);
+    m_heroTitleKey = titleKey;
+    m_heroTitle = ZRStatisticsData::localized(titleKey);
+    m_heroTitleLabel->setText(m_heroTitle);
+    m_heroSubtitle->setText(ZRStatisticsData::localized(subtitleKey));
+    if (m_heroShown || opacityOf(m_heroTitleLabel) > 0)
+        return;
+    m_heroShown = true;
+    fadeIn(m_heroHeading, 0);
+    fadeIn(m_heroTitleLabel, 1250);
+    fadeIn(m_heroSubtitle, 2000);
+}
+
+void ZRStatisticsWindowController::updateFeatureList()
+{
+    const auto entries = ZRStatisticsData::featureEntries(ZRStatisticsData::counterOfStore(m_store));
+    m_timeSaved = ZRStatisticsData::timeSavedString(ZRStatisticsData::totalSecondsSaved(entries));
+    m_timeSaveCount->setText(m_timeSaved);
+    const QDate since = m_store.featureAccessCountStartDate().toLocalTime().date();
+    m_timeSaveDetails->setText(ZRStatisticsData::localized(QStringLiteral("Time saved with Zinnor since %@:"))
+                                   .replace(QStringLiteral("%@"), QLocale().toString(since, QLocale::LongFormat)));
+    m_featuresContentView->updateFeatures(entries, true);
+}
+
+void ZRStatisticsWindowController::updateInvocations()
+{
+    const QDate today = m_today();
+    const QMap<QDate, quint64> byDay = m_store.invocationCountsByDay();
+    const QDate startDay = m_store.invocationsStartDate().toLocalTime().date();
+    const std::optional<quint64> average = ZRStatisticsData::invocationsPerDay(byDay, startDay, today);
+    m_invocationsPerDayCount = average.value_or(0);
+    m_invocationsPerDay->setText(ZRStatisticsData::invocationsPerDayString(average));
+}
+
+void ZRStatisticsWindowController::clickedHelpButtonForFeatureWithKey(const QString &featureKey)
+{
+    QVZRHelpManager::showHelpWithAnchor(featureKey);
+}

@@ -1,0 +1,122 @@
+#include "QVBundle.h"
+#include "QVDelayedCall.h"
+#include "QVPropertyList.h"
+#include "QVTimestamp.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRHabitsStore.h"
+#include "TestPaths.h"
+#include "ZRStatisticsWindowController.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+double seconds(const QDateTime &date)
+{
+    return QVTimestamp::fromDateTime(date).secondsSince2001();
+}
+
+class StatisticsWindowX11 : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("ZINNOR_RESOURCE_DIR", QVTest::resourceFolder().toLocal8Bit());
+        QVBundle::setMainBundle(nullptr);
+    }
+
+    // The habits file of a user who has counted for three weeks: activations
+    // since 1 June, features since 10 June.
+    void SetUp() override
+    {
+        const QString path = QVZRApplicationSupportPath(QVZRHabitsStore::HabitsFileName);
+        QVariantList invocations;
+        // Two activations each of the last seven days before today.
+        for (int day = 1; day <= 7; ++day) {
+            for (int hour : {9, 15})
+                invocations.append(seconds(QDateTime(today.addDays(-day), QTime(hour, 0))));
+        }
+        const QVariantMap habits{
+            {QStringLiteral("version"), QVZRHabitsStore::HabitsFileVersion},
+            {QStringLiteral("accessCounts"),
+             QVariantMap{{QStringLiteral("InstantSendPath"), 15},
+                         {QStringLiteral("InstantSendText"), 15},
+                         {QStringLiteral("Workflows"), 100},
+                         {QStringLiteral("Emoji"), 10}}},
+            {QStringLiteral("invocationTimestamps"), invocations},
+            {QStringLiteral("invocationStartTimestamp"), seconds(QDateTime(QDate(2026, 6, 1), QTime(8, 0)))},
+            {QStringLiteral("accessCountStartTimestamp"), seconds(QDateTime(QDate(2026, 6, 10), QTime(8, 0)))},
+        };
+        ASSERT_TRUE(QVPropertyList::writeFile(path, habits, QVPropertyList::Format::XML));
+        store = QVZRHabitsStore::load([this] { return QDateTime(today, QTime(12, 0)); });
+        ASSERT_TRUE(store);
+        window = std::make_unique<ZRStatisticsWindowController>(*store, [this] { return today; });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QFile::remove(QVZRApplicationSupportPath(QVZRHabitsStore::HabitsFileName));
+    }
+
+    void showAndFocus()
+    {
+        window->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    const QDate today{2026, 6, 30};
+    std::shared_ptr<QVZRHabitsStore> store;
+    std::unique_ptr<ZRStatisticsWindowController> window;
+};
+
+} // namespace
+
+TEST_F(StatisticsWindowX11, ShowsTheCountsOfTheHabitsStore)
+{
+    EXPECT_EQ(window->heroTitleKey(), QStringLiteral("HeroTitle_InstantSend"));
+    EXPECT_EQ(window->timeSaved(), QStringLiteral("33m 40s"));
+    EXPECT_EQ(window->timeSaveCountLabel()->text(), QStringLiteral("33m 40s"));
+    EXPECT_EQ(window->invocationsPerDayCount(), 1u); // 14 over the 27 complete days
+    EXPECT_EQ(window->invocationsPerDayLabel()->text(), QStringLiteral("Average: 1 × per day"));
+    const auto &lines = window->featuresContentView()->featureLines();
+    ASSERT_EQ(lines.size(), 36);
+    EXPECT_EQ(lines.last().displayName, QStringLiteral("Workflows"));
+    EXPECT_EQ(window->featuresContentView()->height(), 2215);
+}
+
+TEST_F(StatisticsWindowX11, ArrowKeysWalkThePagesAndStopAtTheEnds)
+{
+    showAndFocus();
+    EXPECT_EQ(window->currentPage(), 0);
+    QTest::keyClick(window.get(), Qt::Key_Left);
+    EXPECT_EQ(window->currentPage(), 0);
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(window->currentPage(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(window->currentPage(), 2);
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(window->currentPage(), 2);
+    // The slide ends with the invocations page in the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->page(2)->mapTo(window.get(), QPoint(0, 0)).x() == 0; }));
+}
+
+TEST_F(StatisticsWindowX11, TheFeaturesPageRunsItsRowsWhenShown)
+{
+    showAndFocus();
+    auto *list = window->featuresContentView();
+    EXPECT_FALSE(list->isContentVisible());
+    EXPECT_TRUE(list->hasPendingAnimations());
+    window->switchToPage(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->isContentVisible(); }));
+    EXPECT_FALSE(list->hasPendingAnimations());
+    // Counting follows the store while the window is open.
+    store->incrementAccessCountForFeature(QStringLiteral("Emoji"));
+    store->pendingFeatureNotificationForTesting().fireNow();
+    EXPECT_EQ(window->timeSaved(), QStringLiteral("33m 42s"));
+    window->switchToPage(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isContentVisible(); }));
+}
