@@ -201,7 +201,8 @@ void ZRStatisticsWindowController::buildPages()
     auto *invocations = static_cast<QVBoxLayout *>(m_pages[2]->layout());
     m_invocationsPerDay = label(QString(), 16, QColor(96, 96, 96), m_pages[2]);
     invocations->addWidget(m_invocationsPerDay);
-    invocations->addStretch(1);
+    m_invocationContentView = new ZRStatisticsContentInvocationView(m_pages[2]);
+    invocations->addWidget(m_invocationContentView, 1);
 
     // The tab buttons under the pages.
     auto *tabBar = new QWidget(this);
@@ -255,7 +256,14 @@ void ZRStatisticsWindowController::showWindow()
 
 ZRStatisticsContentView *ZRStatisticsWindowController::contentViewOfPage(int index) const
 {
-    return index == 1 ? m_featuresContentView : nullptr;
+    switch (index) {
+    case 1:
+        return m_featuresContentView;
+    case 2:
+        return m_invocationContentView;
+    default:
+        return nullptr;
+    }
 }
 
 void ZRStatisticsWindowController::switchToPage(int index, bool animate)
@@ -349,6 +357,7 @@ void ZRStatisticsWindowController::updateInvocations()
     const std::optional<quint64> average = ZRStatisticsData::invocationsPerDay(byDay, startDay, today);
     m_invocationsPerDayCount = average.value_or(0);
     m_invocationsPerDay->setText(ZRStatisticsData::invocationsPerDayString(average));
+    m_invocationContentView->updateDays(ZRStatisticsData::invocationDays(byDay, today), true);
 }
 
 void ZRStatisticsWindowController::clickedHelpButtonForFeatureWithKey(const QString &featureKey)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ZRStatisticsContentFeatureListView.h"
+#include "ZRStatisticsContentInvocationView.h"
 
 #include <QDate>
 #include <QPointer>
@@ -52,6 +53,7 @@ public:
 
     ZRStatisticsContentFeatureListView *featuresContentView() const { return m_featuresContentView; }
     QLabel *invocationsPerDayLabel() const { return m_invocationsPerDay; }
+    ZRStatisticsContentInvocationView *invocationContentView() const { return m_invocationContentView; }
     QLabel *timeSaveCountLabel() const { return m_timeSaveCount; }
     QWidget *page(int index) const { return m_pages.value(index); }
 
@@ -94,6 +96,7 @@ private:
     QScrollArea *m_featureScrollView = nullptr;
     ZRStatisticsContentFeatureListView *m_featuresContentView = nullptr;
     QLabel *m_invocationsPerDay = nullptr;
+    ZRStatisticsContentInvocationView *m_invocationContentView = nullptr;
 
     QString m_heroTitleKey;
     QString m_heroTitle;
