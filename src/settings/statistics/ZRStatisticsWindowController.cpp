@@ -179,7 +179,8 @@ void ZRStatisticsWindowController::buildPages()
         setOpacity(widget, 0);
         powers->addWidget(widget);
     }
-    powers->addStretch(1);
+    m_powersContentView = new ZRStatisticsContentPowersView(m_pages[0]);
+    powers->addWidget(m_powersContentView, 1);
 
     // Features: the time saved over the scrolling list.
     auto *features = static_cast<QVBoxLayout *>(m_pages[1]->layout());
@@ -257,6 +258,8 @@ void ZRStatisticsWindowController::showWindow()
 ZRStatisticsContentView *ZRStatisticsWindowController::contentViewOfPage(int index) const
 {
     switch (index) {
+    case 0:
+        return m_powersContentView;
     case 1:
         return m_featuresContentView;
     case 2:
@@ -321,6 +324,12 @@ void ZRStatisticsWindowController::updatePowers()
     const ZRStatisticsData::Powers powers = ZRStatisticsData::powers(ZRStatisticsData::counterOfStore(m_store));
     const bool isVeteran = m_store.invocationsStartDate() < m_store.featureAccessCountStartDate();
     updateHeroTitles(powers.hero, isVeteran);
+    // The rings follow on the next turn, after the titles of this update.
+    QPointer<ZRStatisticsContentPowersView> view(m_powersContentView);
+    QTimer::singleShot(0, this, [view, display = powers.display] {
+        if (view)
+            view->updatePowers(display, true);
+    });
 }
 
 void ZRStatisticsWindowController::updateHeroTitles(const QList<std::pair<QString, quint64>> &hero, bool isVeteran)

@@ -8,6 +8,7 @@
 
 #include "ZRStatisticsContentFeatureListView.h"
 #include "ZRStatisticsContentInvocationView.h"
+#include "ZRStatisticsContentPowersView.h"
 
 #include <QDate>
 #include <QPointer>
@@ -51,6 +52,7 @@ public:
     QString timeSaved() const { return m_timeSaved; }
     quint64 invocationsPerDayCount() const { return m_invocationsPerDayCount; }
 
+    ZRStatisticsContentPowersView *powersContentView() const { return m_powersContentView; }
     ZRStatisticsContentFeatureListView *featuresContentView() const { return m_featuresContentView; }
     QLabel *invocationsPerDayLabel() const { return m_invocationsPerDay; }
     ZRStatisticsContentInvocationView *invocationContentView() const { return m_invocationContentView; }
@@ -88,6 +90,7 @@ private:
     QPropertyAnimation *m_slide = nullptr;
     QToolButton *m_shareButton = nullptr;
 
+    ZRStatisticsContentPowersView *m_powersContentView = nullptr;
     QLabel *m_heroHeading = nullptr;
     QLabel *m_heroTitleLabel = nullptr;
     QLabel *m_heroSubtitle = nullptr;

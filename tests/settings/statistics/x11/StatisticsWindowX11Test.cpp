@@ -5,6 +5,7 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRHabitsStore.h"
 #include "TestPaths.h"
+#include "ZRStatisticsPowerItemLayer.h"
 #include "ZRStatisticsWindowController.h"
 
 #include <QFile>
@@ -119,4 +120,16 @@ TEST_F(StatisticsWindowX11, TheFeaturesPageRunsItsRowsWhenShown)
     EXPECT_EQ(window->timeSaved(), QStringLiteral("33m 42s"));
     window->switchToPage(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isContentVisible(); }));
+}
+
+TEST_F(StatisticsWindowX11, OpensOnThePowersPageWithInstantSendLargest)
+{
+    showAndFocus();
+    auto *powers = window->powersContentView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return powers->powers().size() == 5; }));
+    EXPECT_TRUE(powers->isContentVisible());
+    const auto ordered = powers->powersInDisplayOrder();
+    EXPECT_EQ(ordered[2]->displayName, QStringLiteral("Instant Send"));
+    // The rings grow to their shares: Instant Send holds them all.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordered[2]->item->count() == 100; }));
 }
