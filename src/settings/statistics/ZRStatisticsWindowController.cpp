@@ -1,24 +1,37 @@
 #include "ZRStatisticsWindowController.h"
 
+#include "QVAlert.h"
+#include "QVApplicationLists.h"
+#include "QVCacheManager.h"
 #include "QVNotificationCenter.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRHelpManager.h"
 #include "ZRStatisticsData.h"
 #include "ZRStatisticsGeometry.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -229,6 +242,7 @@ void ZRStatisticsWindowController::buildPages()
     m_shareButton->setAutoRaise(true);
     m_shareButton->move(WindowWidth - 90, 16);
     m_shareButton->raise();
+    buildShareMenu();
 
     layoutStrip();
 }
@@ -367,6 +381,164 @@ void ZRStatisticsWindowController::updateInvocations()
     m_invocationsPerDayCount = average.value_or(0);
     m_invocationsPerDay->setText(ZRStatisticsData::invocationsPerDayString(average));
     m_invocationContentView->updateDays(ZRStatisticsData::invocationDays(byDay, today), true);
+}
+
+void ZRStatisticsWindowController::buildShareMenu()
+{
+    auto *menu = new QMenu(m_shareButton);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        // Mail is offered only where a mail program takes "mailto" links.
+        if (!QVDefaultApplicationPathForURLScheme(QStringLiteral("mailto")).isEmpty())
+            menu->addAction(ZRStatisticsData::localized(QStringLiteral("E-mail…")), this, [this] { shareByEmail(); });
+        menu->addAction(ZRStatisticsData::localized(QStringLiteral("Copy")), this, [this] { shareByCopying(); });
+        menu->addAction(ZRStatisticsData::localized(QStringLiteral("Save Picture…")), this, [this] {
+            const QString path
+                = QFileDialog::getSaveFileName(this, ZRStatisticsData::localized(QStringLiteral("Save Picture…")),
+                                               QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                                                   + QStringLiteral("/Zinnor Statistics.png"),
+                                               QStringLiteral("PNG (*.png)"));
+            if (!path.isEmpty())
+                savePictureToPath(path);
+        });
+    });
+    m_shareButton->setMenu(menu);
+    m_shareButton->setPopupMode(QToolButton::InstantPopup);
+}
+
+QString ZRStatisticsWindowController::shareText() const
+{
+    QString text = ZRStatisticsData::localized(QStringLiteral("shareTextFormat %lu %@ %@"));
+    const QString values[] = {QString::number(m_invocationsPerDayCount), m_timeSaved, m_heroTitle};
+    if (text.contains(QLatin1String("%1$"))) {
+        text.replace(QStringLiteral("%1$lu"), values[0]);
+        text.replace(QStringLiteral("%2$@"), values[1]);
+        text.replace(QStringLiteral("%3$@"), values[2]);
+        return text;
+    }
+    qsizetype at = 0;
+    for (const QString &value : values) {
+        const qsizetype lu = text.indexOf(QLatin1String("%lu"), at);
+        const qsizetype object = text.indexOf(QLatin1String("%@"), at);
+        qsizetype next = lu < 0 ? object : (object < 0 ? lu : std::min(lu, object));
+        if (next < 0)
+            break;
+        const qsizetype length = next == lu ? 3 : 2;
+        text.replace(next, length, value);
+        at = next + value.size();
+    }
+    return text;
+}
+
+QImage ZRStatisticsWindowController::sharePicture()
+{
+    for (QWidget *widget : {m_heroHeading, m_heroTitleLabel, m_heroSubtitle})
+        setOpacity(widget, 1);
+    QStringList headings;
+    for (QLabel *heading : m_headings) {
+        headings.append(heading->text());
+        heading->setText(QStringLiteral("Zinnor ") + heading->text());
+    }
+
+    QList<QImage> pictures;
+    const auto take = [&](QWidget *widget, const QRect &rect) {
+        if (rect.height() > 0)
+            pictures.append(widget->grab(rect).toImage());
+    };
+    const int width = this->width();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        ZRStatisticsContentView *view = contentViewOfPage(i);
+        if (view)
+            view->temporarilyReflectFinalVisualAppearance();
+        QWidget *page = m_pages[i];
+        if (i == 0) {
+            // From the top of the page down to the bottom of the largest ring.
+            const QRectF rings = m_powersContentView->minimumRectEnclosingAllPowers();
+            take(page, QRect(0, 0, width, m_powersContentView->y() + int(std::ceil(rings.bottom()))));
+        } else if (i == 1) {
+            take(page, QRect(0, 0, width, m_featureScrollView->y()));
+            // The top rows of the list, when there are more than seven.
+            const QRectF top = m_featuresContentView->rectForNumberOfFeatures(7);
+            take(m_featuresContentView, top.toAlignedRect());
+        } else {
+            const int bottom = m_invocationContentView->y() + m_invocationContentView->height() + 20;
+            take(page, QRect(0, 0, width, std::min(bottom, page->height())));
+        }
+        if (view)
+            view->removeTemporarilyFinalVisualAppearance();
+    }
+    for (int i = 0; i < m_headings.size(); ++i)
+        m_headings[i]->setText(headings[i]);
+
+    int height = 0;
+    for (const QImage &picture : pictures)
+        height += picture.height() / std::max(1, int(picture.devicePixelRatio()));
+    QImage result(width, height, QImage::Format_ARGB32);
+    result.fill(Qt::white);
+    QPainter painter(&result);
+    int y = 0;
+    for (const QImage &picture : pictures) {
+        const QSize size = picture.deviceIndependentSize().toSize();
+        painter.drawImage(QRect(QPoint(0, y), size), picture);
+        y += size.height();
+    }
+    return result;
+}
+
+bool ZRStatisticsWindowController::writeSharePicture(const QString &path)
+{
+    QSaveFile file(path);
+    const bool written
+        = !path.isEmpty() && file.open(QIODevice::WriteOnly) && sharePicture().save(&file, "PNG") && file.commit();
+    if (!written) {
+        file.cancelWriting();
+        showWriteFailure(path);
+    }
+    return written;
+}
+
+void ZRStatisticsWindowController::showWriteFailure(const QString &path)
+{
+    QVAlert alert;
+    alert.setMessageText(ZRStatisticsData::localized(QStringLiteral("The statistics picture could not be saved.")));
+    alert.setInformativeText(path);
+    alert.runModal();
+}
+
+QString ZRStatisticsWindowController::sharePicturePath()
+{
+    const QUrl url = QVCacheManager::temporaryCacheURLForItemNamed(QStringLiteral("Zinnor Statistics.png"), false);
+    return url.isValid() ? url.toLocalFile() : QString();
+}
+
+bool ZRStatisticsWindowController::shareByEmail()
+{
+    const QString path = sharePicturePath();
+    if (!writeSharePicture(path))
+        return false;
+    // Each part is an argument of its own: no text becomes an option.
+    const QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--body"), shareText(),
+                                QStringLiteral("--attach"), path};
+    return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
+}
+
+bool ZRStatisticsWindowController::shareByCopying()
+{
+    const QString path = sharePicturePath();
+    if (!writeSharePicture(path))
+        return false;
+    auto *data = new QMimeData;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        data->setData(QStringLiteral("image/png"), file.readAll());
+    data->setText(shareText());
+    QApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+bool ZRStatisticsWindowController::savePictureToPath(const QString &path)
+{
+    return writeSharePicture(path);
 }
 
 void ZRStatisticsWindowController::clickedHelpButtonForFeatureWithKey(const QString &featureKey)

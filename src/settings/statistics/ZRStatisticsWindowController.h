@@ -59,6 +59,23 @@ public:
     QLabel *timeSaveCountLabel() const { return m_timeSaveCount; }
     QWidget *page(int index) const { return m_pages.value(index); }
 
+    // Sharing. The picture of the three pages, one below the other, as wide
+    // as the window, on white; the text of the average, the time saved and
+    // the hero title.
+    QImage sharePicture();
+    QString shareText() const;
+    // Writes the picture as PNG, atomically; a failure shows an alert and
+    // answers false.
+    bool writeSharePicture(const QString &path);
+    // The share menu's commands: each writes the picture to the temporary
+    // cache first and shares nothing when that fails.
+    bool shareByEmail();
+    bool shareByCopying();
+    bool savePictureToPath(const QString &path);
+    // The temporary file the shared picture goes to (empty when the cache
+    // folder cannot be made).
+    static QString sharePicturePath();
+
     // Opens the online help at the feature.
     void clickedHelpButtonForFeatureWithKey(const QString &featureKey) override;
 
@@ -69,6 +86,8 @@ protected:
 
 private:
     void buildPages();
+    void buildShareMenu();
+    void showWriteFailure(const QString &path);
     void updatePowers();
     void updateHeroTitles(const QList<std::pair<QString, quint64>> &hero, bool isVeteran);
     void updateFeatureList();

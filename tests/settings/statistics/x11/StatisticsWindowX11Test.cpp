@@ -1,6 +1,7 @@
 #include "QVBundle.h"
 #include "QVDelayedCall.h"
 #include "QVPropertyList.h"
+#include "QVSystemAlert.h"
 #include "QVTimestamp.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRHabitsStore.h"
@@ -8,9 +9,15 @@
 #include "ZRStatisticsPowerItemLayer.h"
 #include "ZRStatisticsWindowController.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +139,60 @@ TEST_F(StatisticsWindowX11, OpensOnThePowersPageWithInstantSendLargest)
     EXPECT_EQ(ordered[2]->displayName, QStringLiteral("Instant Send"));
     // The rings grow to their shares: Instant Send holds them all.
     EXPECT_TRUE(QTest::qWaitFor([&] { return ordered[2]->item->count() == 100; }));
+}
+
+TEST_F(StatisticsWindowX11, SavedPictureHasThePagesOnWhite)
+{
+    showAndFocus();
+    const QStringList headings{
+        window->findChild<QWidget *>(QStringLiteral("powersTab"))->findChildren<QLabel *>().first()->text()};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("statistics.png"));
+    ASSERT_TRUE(window->savePictureToPath(path));
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), window->width());
+    EXPECT_GT(picture.height(), 300);
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(0, picture.height() - 1), QColor(Qt::white));
+    // The headings lose the name they carried in the picture.
+    EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("powersTab"))->findChildren<QLabel *>().first()->text(),
+              headings.first());
+    EXPECT_FALSE(headings.first().startsWith(QStringLiteral("Zinnor ")));
+    EXPECT_EQ(window->shareText(),
+              QStringLiteral("I activate Zinnor 1 times a day, it saved me 33m 40s, and I am a true Instant Sender."));
+}
+
+TEST_F(StatisticsWindowX11, AFailedWriteAlertsAndSharesNothing)
+{
+    showAndFocus();
+    // A folder where the picture should go: no file can replace it.
+    const QString path = ZRStatisticsWindowController::sharePicturePath();
+    ASSERT_FALSE(path.isEmpty());
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    bool alerted = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QVSystemAlert *alert = QVSystemAlert::currentApplicationModalAlert()) {
+            alerted = true;
+            alert->reject();
+        }
+    });
+    closer.start(20);
+    EXPECT_FALSE(window->shareByCopying());
+    EXPECT_TRUE(alerted);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QDir(path).removeRecursively();
+
+    // Written, the picture and the text go to the clipboard.
+    alerted = false;
+    EXPECT_TRUE(window->shareByCopying());
+    EXPECT_FALSE(alerted);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::clipboard()->mimeData()->hasFormat("image/png"); }));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("33m 40s")));
+    EXPECT_FALSE(QImage(path).isNull());
+    QFile::remove(path);
 }
