@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 const QStringList ZRStatisticsWindowController::PageIdentifiers{
     QStringLiteral("powersTab"), QStringLiteral("featuresTab"), QStringLiteral("invocationsTab")};
@@ -101,6 +102,17 @@ void fadeIn(QWidget *widget, int delayMilliseconds)
         animation->setEndValue(1.0);
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+void fadeShareButton(QWidget *button, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(button->graphicsEffect());
+    if (!effect)
+        return;
+    auto *animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(250);
+    animation->setEndValue(opacity);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace
@@ -242,6 +254,7 @@ void ZRStatisticsWindowController::buildPages()
     m_shareButton->setAutoRaise(true);
     m_shareButton->move(WindowWidth - 90, 16);
     m_shareButton->raise();
+    setOpacity(m_shareButton, 0);
     buildShareMenu();
 
     layoutStrip();
@@ -267,6 +280,14 @@ void ZRStatisticsWindowController::showWindow()
     show();
     raise();
     activateWindow();
+    // A hint that the button is there: shown at once, then faded out unless
+    // the pointer is over the window.
+    if (geometry().contains(QCursor::pos())) {
+        fadeShareButton(m_shareButton, 1);
+    } else {
+        setOpacity(m_shareButton, 1);
+        fadeShareButton(m_shareButton, 0);
+    }
 }
 
 ZRStatisticsContentView *ZRStatisticsWindowController::contentViewOfPage(int index) const
@@ -325,6 +346,74 @@ void ZRStatisticsWindowController::keyPressEvent(QKeyEvent *event)
     else if (event->matches(QKeySequence::Close))
         close();
     event->accept();
+}
+
+void ZRStatisticsWindowController::wheelEvent(QWheelEvent *event)
+{
+    const QPoint pixels = event->pixelDelta();
+    const double dx = pixels.isNull() ? event->angleDelta().x() / 8.0 : pixels.x();
+    if (event->phase() == Qt::NoScrollPhase) {
+        // A mouse's horizontal wheel: one page per notch.
+        m_wheelNotches += event->angleDelta().x() / 120.0;
+        if (std::abs(m_wheelNotches) >= 1) {
+            switchToPage(m_page + (m_wheelNotches < 0 ? 1 : -1));
+            m_wheelNotches = 0;
+        }
+        event->accept();
+        return;
+    }
+    const int width = m_clip->width();
+    switch (event->phase()) {
+    case Qt::ScrollBegin:
+        m_slide->stop();
+        m_swipe = 0;
+        if (ZRStatisticsContentView *view = contentViewOfPage(m_page))
+            view->setIsContentVisible(false);
+        break;
+    case Qt::ScrollUpdate:
+    case Qt::ScrollMomentum:
+        if (!m_swipe)
+            break;
+        // The strip follows the fingers, not past the first or last page.
+        *m_swipe = std::clamp(*m_swipe + dx, -double((m_pages.size() - 1 - m_page) * width), double(m_page * width));
+        m_strip->move(int(-m_page * width + *m_swipe), 0);
+        break;
+    case Qt::ScrollEnd: {
+        if (!m_swipe)
+            break;
+        const double distance = *m_swipe;
+        m_swipe.reset();
+        int target = m_page;
+        if (distance < -width / 4.0)
+            target = m_page + 1;
+        else if (distance > width / 4.0)
+            target = m_page - 1;
+        // Settle from where the fingers left the strip.
+        target = std::clamp(target, 0, int(m_pages.size()) - 1);
+        if (QAbstractButton *button = m_tabs->button(target))
+            button->setChecked(true);
+        m_page = target;
+        m_slide->setStartValue(m_strip->pos());
+        m_slide->setEndValue(QPoint(-target * width, 0));
+        m_slide->start();
+        break;
+    }
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void ZRStatisticsWindowController::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    fadeShareButton(m_shareButton, 1);
+}
+
+void ZRStatisticsWindowController::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    fadeShareButton(m_shareButton, 0);
 }
 
 void ZRStatisticsWindowController::closeEvent(QCloseEvent *event)

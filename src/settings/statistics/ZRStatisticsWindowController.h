@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QLabel;
@@ -81,6 +82,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Horizontal touchpad swipes move the pages with the fingers and settle
+    // on the nearer page; a horizontal wheel turns one page per notch.
+    void wheelEvent(QWheelEvent *event) override;
+    // The share button shows while the pointer is over the window.
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -125,4 +132,8 @@ private:
     QString m_timeSaved;
     quint64 m_invocationsPerDayCount = 0;
     bool m_heroShown = false;
+    // A swipe in progress: its distance so far; the page's content view stops
+    // while the page moves under the fingers.
+    std::optional<double> m_swipe;
+    double m_wheelNotches = 0;
 };

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,4 +196,37 @@ TEST_F(StatisticsWindowX11, AFailedWriteAlertsAndSharesNothing)
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("33m 40s")));
     EXPECT_FALSE(QImage(path).isNull());
     QFile::remove(path);
+}
+
+namespace {
+
+void swipe(QWidget *window, int distance)
+{
+    const QPointF at(500, 300);
+    const auto send = [&](Qt::ScrollPhase phase, int dx) {
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(dx, 0), QPoint(dx * 8, 0), Qt::NoButton, Qt::NoModifier,
+                          phase, false);
+        QApplication::sendEvent(window, &event);
+    };
+    send(Qt::ScrollBegin, 0);
+    for (int step = 0; step < 10; ++step)
+        send(Qt::ScrollUpdate, distance / 10);
+    send(Qt::ScrollEnd, 0);
+}
+
+} // namespace
+
+TEST_F(StatisticsWindowX11, SwipesSettleOnTheNearerPage)
+{
+    showAndFocus();
+    swipe(window.get(), -100);
+    EXPECT_EQ(window->currentPage(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->powersContentView()->isContentVisible(); }));
+    swipe(window.get(), -400);
+    EXPECT_EQ(window->currentPage(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->featuresContentView()->isContentVisible(); }));
+    EXPECT_FALSE(window->powersContentView()->isContentVisible());
+    // Not past the first page.
+    swipe(window.get(), 3000);
+    EXPECT_EQ(window->currentPage(), 0);
 }
