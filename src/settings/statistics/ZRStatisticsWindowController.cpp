@@ -6,12 +6,12 @@
 #include "QVNotificationCenter.h"
 #include "QVZRHabitsStore.h"
 #include "QVZRHelpManager.h"
+#include "QVZRTooltipMatrix.h"
 #include "ZRStatisticsData.h"
 #include "ZRStatisticsGeometry.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPropertyAnimation>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -235,18 +234,18 @@ void ZRStatisticsWindowController::buildPages()
     tabBar->setGeometry(0, WindowHeight - TabBarHeight, WindowWidth, TabBarHeight);
     auto *tabLayout = new QHBoxLayout(tabBar);
     tabLayout->addStretch(1);
-    m_tabs = new QButtonGroup(this);
+    // One dot per page; resting on a dot names its page.
+    m_tabs = new QVZRTooltipMatrix(tabBar);
+    m_tabs->setMatrixSize(1, 3);
+    m_tabs->setCellSize(QSize(12, 12));
+    m_tabs->setIntercellSpacing(QSize(12, 0));
     const QStringList tabTitles{QStringLiteral("Powers"), QStringLiteral("Features"), QStringLiteral("Activations")};
-    for (int i = 0; i < 3; ++i) {
-        auto *button = new QPushButton(ZRStatisticsData::localized(tabTitles[i]), tabBar);
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setFlat(true);
-        m_tabs->addButton(button, i);
-        tabLayout->addWidget(button);
-    }
+    for (int i = 0; i < 3; ++i)
+        m_tabs->setCellTitle(0, i, ZRStatisticsData::localized(tabTitles[i]));
+    m_tabs->setFixedSize(m_tabs->sizeHint());
+    tabLayout->addWidget(m_tabs);
     tabLayout->addStretch(1);
-    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) { switchToPage(id); });
+    connect(m_tabs, &QVZRTooltipMatrix::cellClicked, this, [this](int, int column) { switchToPage(column); });
 
     m_shareButton = new QToolButton(this);
     m_shareButton->setObjectName(QStringLiteral("shareButton"));
@@ -307,8 +306,7 @@ ZRStatisticsContentView *ZRStatisticsWindowController::contentViewOfPage(int ind
 void ZRStatisticsWindowController::switchToPage(int index, bool animate)
 {
     index = std::clamp(index, 0, int(m_pages.size()) - 1);
-    if (QAbstractButton *button = m_tabs->button(index))
-        button->setChecked(true);
+    m_tabs->selectCellAtRow(0, index);
     const bool changed = index != m_page;
     m_page = index;
     const QPoint target(-index * m_clip->width(), 0);
@@ -390,8 +388,7 @@ void ZRStatisticsWindowController::wheelEvent(QWheelEvent *event)
             target = m_page - 1;
         // Settle from where the fingers left the strip.
         target = std::clamp(target, 0, int(m_pages.size()) - 1);
-        if (QAbstractButton *button = m_tabs->button(target))
-            button->setChecked(true);
+        m_tabs->selectCellAtRow(0, target);
         m_page = target;
         m_slide->setStartValue(m_strip->pos());
         m_slide->setEndValue(QPoint(-target * width, 0));

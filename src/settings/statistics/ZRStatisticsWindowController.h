@@ -16,12 +16,12 @@
 #include <functional>
 #include <optional>
 
-class QButtonGroup;
 class QLabel;
 class QPropertyAnimation;
 class QScrollArea;
 class QToolButton;
 class QVZRHabitsStore;
+class QVZRTooltipMatrix;
 
 class ZRStatisticsWindowController : public QWidget, public ZRStatisticsContentFeatureListDelegate
 {
@@ -59,6 +59,7 @@ public:
     ZRStatisticsContentInvocationView *invocationContentView() const { return m_invocationContentView; }
     QLabel *timeSaveCountLabel() const { return m_timeSaveCount; }
     QWidget *page(int index) const { return m_pages.value(index); }
+    QVZRTooltipMatrix *tabControl() const { return m_tabs; }
 
     // Sharing. The picture of the three pages, one below the other, as wide
     // as the window, on white; the text of the average, the time saved and
@@ -112,7 +113,7 @@ private:
     QWidget *m_strip = nullptr;
     QList<QWidget *> m_pages;
     QList<QLabel *> m_headings;
-    QButtonGroup *m_tabs = nullptr;
+    QVZRTooltipMatrix *m_tabs = nullptr;
     QPropertyAnimation *m_slide = nullptr;
     QToolButton *m_shareButton = nullptr;
 

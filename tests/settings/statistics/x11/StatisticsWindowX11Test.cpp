@@ -5,6 +5,7 @@
 #include "QVTimestamp.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRHabitsStore.h"
+#include "QVZRTooltipMatrix.h"
 #include "TestPaths.h"
 #include "ZRStatisticsPowerItemLayer.h"
 #include "ZRStatisticsWindowController.h"
@@ -229,4 +230,15 @@ TEST_F(StatisticsWindowX11, SwipesSettleOnTheNearerPage)
     // Not past the first page.
     swipe(window.get(), 3000);
     EXPECT_EQ(window->currentPage(), 0);
+}
+
+TEST_F(StatisticsWindowX11, TabDotsSwitchPages)
+{
+    showAndFocus();
+    QVZRTooltipMatrix *tabs = window->tabControl();
+    EXPECT_EQ(tabs->selectedColumn(), 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->cellRect(0, 2).center());
+    EXPECT_EQ(window->currentPage(), 2);
+    QTest::keyClick(window.get(), Qt::Key_Left);
+    EXPECT_EQ(tabs->selectedColumn(), 1);
 }
