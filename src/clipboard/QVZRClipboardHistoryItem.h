@@ -22,6 +22,8 @@
 class QVZRClipboardHistoryItem : public QVZRNamedItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("ClipboardHistory"); }
     // The values of a new entry (the designated initialiser's arguments).
     struct Fields
     {

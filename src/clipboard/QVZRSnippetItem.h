@@ -23,6 +23,8 @@
 class QVZRSnippetItem : public QVZRSnippetItemBase
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("Snippets"); }
     // How pasting reaches the other application; tests put their own here.
     struct PasteServices
     {

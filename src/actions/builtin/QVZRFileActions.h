@@ -19,6 +19,8 @@ class QVZRTextInputHandler;
 class QVZRFileOperationAction : public QVZRAction
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("FileOperations"); }
     static QString staticClassName() { return QStringLiteral("QVZRFileOperationAction"); }
     QString className() const override { return staticClassName(); }
 

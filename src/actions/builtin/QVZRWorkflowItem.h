@@ -17,6 +17,8 @@
 class QVZRWorkflowItem : public QVZRPathItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("Workflows"); }
     static QString staticClassName() { return QStringLiteral("QVZRWorkflowItem"); }
     QString className() const override { return staticClassName(); }
 

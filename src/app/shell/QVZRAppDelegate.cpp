@@ -38,6 +38,7 @@
 #include "QVZRStartUpTimeline.h"
 #include "QVZRWelcomeWindow.h"
 #include "QVZRWindowManager.h"
+#include "ZRStatisticsWindowController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -624,6 +625,11 @@ void QVZRAppDelegate::showSoftwareUpdateSettings()
 void QVZRAppDelegate::showSettings()
 {
     QVZRSettingsController::sharedSettingsController().showTabWithIdentifier(QString());
+}
+
+void QVZRAppDelegate::showStatistics()
+{
+    ZRStatisticsWindowController::sharedInstance()->showWindow();
 }
 
 void QVZRAppDelegate::updateIndexForAllRules()

@@ -130,6 +130,7 @@ public:
     void toggleIndexingProgress();
     void showSoftwareUpdateSettings();
     void showSettings();
+    void showStatistics();
     void updateIndexForAllRules();
     void openProductPage();
     void openReleaseNotesPage();

@@ -27,8 +27,9 @@ public:
 
     // The usage-statistics feature key of the rule's items, null when none.
     virtual QString featureKey() const { return QString(); }
-    // Whether the statistics list the feature also with a count of zero.
-    virtual bool shouldIncludeZeroCountInStatistics() const { return false; }
+    // Whether the statistics list the feature also with a count of zero:
+    // every feature is listed, used or not.
+    virtual bool shouldIncludeZeroCountInStatistics() const { return true; }
 
     // The bundle identifier of the application whose data the rule reads;
     // null here.

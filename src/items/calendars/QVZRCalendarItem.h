@@ -14,6 +14,11 @@
 class QVZRCalendarItem : public QVZRNamedItem
 {
 public:
+    // Reminder lists and calendars are counted as separate features.
+    QString featureKey() const override
+    {
+        return isReminderList() ? QStringLiteral("Reminders") : QStringLiteral("Calendars");
+    }
     // What the item stands for.
     enum Type : quint64 { CalendarOfEvents = 0, CompletedReminders = 2, ReminderList = 3 };
 

@@ -10,6 +10,8 @@
 class QVZRAppDocumentItem : public QVZRPathItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("RecentDocuments"); }
     static std::shared_ptr<QVZRAppDocumentItem> itemWithPath(const QString &path, const QString &type,
                                                              const QString &applicationPath);
     // One item per path, in order, paths in the trash and empty ones left out.

@@ -361,6 +361,22 @@ bool QVZRPathItem::isActionFolderPath(const QString &path)
     return !folder.isEmpty() && stringByDeletingLastPathComponent(path) == normalizedPath(folder);
 }
 
+QString QVZRPathItem::featureKey() const
+{
+    const QString ruleKey = QVZRItem::featureKey();
+    if (!ruleKey.isNull())
+        return ruleKey;
+    // The type comes first: an application in any folder is launched, not
+    // opened. There is no cloud-documents folder on this system, so every
+    // other path is a document.
+    const QString type = itemType();
+    if (type == QVFileTypeApplication)
+        return QStringLiteral("LaunchingApplications");
+    if (type == QLatin1String("prefpane"))
+        return QStringLiteral("SystemPreferences");
+    return QStringLiteral("OpeningDocuments");
+}
+
 QString QVZRPathItem::path() const
 {
     return pathForResourceLocator(resourceLocator());

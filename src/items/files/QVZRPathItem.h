@@ -113,6 +113,10 @@ public:
     QUrl URL() const override;
     bool isValid() const override;
     QString itemType() const override { return m_type ? *m_type : QString(); }
+    // The rule's feature key; without one, applications count as launching
+    // applications, settings panes as settings, any other path as opening
+    // documents.
+    QString featureKey() const override;
     bool providesPathWhenParticipatingInMultipleSelection() const override { return true; }
     // Only plain path items (no subclass) stand for recent documents.
     virtual bool isSuitableForRecentDocuments() const { return className() == QVZRPathItem::staticClassName(); }

@@ -19,6 +19,8 @@
 class QVZRCategory : public QVZRLazyItemGroup
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("Categories"); }
     using QVZRLazyItemGroup::QVZRLazyItemGroup;
 
     static QString staticClassName() { return QStringLiteral("QVZRCategory"); }

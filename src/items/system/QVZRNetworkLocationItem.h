@@ -12,6 +12,8 @@
 class QVZRNetworkLocationItem : public QVZRNamedItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("NetworkLocations"); }
     // The connection's identifier and name.
     static std::shared_ptr<QVZRNetworkLocationItem>
     networkLocationItem(const std::shared_ptr<QVZRObject> &parent, const QString &uuid, const QString &name);

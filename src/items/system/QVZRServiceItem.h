@@ -16,6 +16,8 @@
 class QVZRServiceItem : public QVZRNamedItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("Services"); }
     // The keys of the service dictionaries that the scanner stores.
     static inline const QString BundlePathKey = QStringLiteral("bundlePath");
     static inline const QString NonLocalizedServiceNameKey = QStringLiteral("nonLocalizedServiceName");

@@ -22,6 +22,8 @@ public:
     QVZRSystemSettingPaneItem(const QString &name, const QString &iconName, const QString &entryPath);
     static QString staticClassName() { return QStringLiteral("QVZRSystemSettingPaneItem"); }
     QString className() const override { return staticClassName(); }
+    // Counted, though the statistics never show it.
+    QString featureKey() const override { return QStringLiteral("SystemPreferences"); }
     QString categoryName() const override { return QStringLiteral("Setting Pane"); }
     float baseRatingAdjustment() const override { return QVZRBaseRating::systemSettingPaneItem; }
     QString searchSuffix() const override { return QStringLiteral("System Settings Preference Pane"); }

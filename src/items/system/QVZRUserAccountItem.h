@@ -13,6 +13,8 @@
 class QVZRUserAccountItem : public QVZRNamedItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("FastUserSwitching"); }
     // The locator "1000:bob", the full name, the picture (may be null).
     static std::shared_ptr<QVZRUserAccountItem> userAccountItem(const std::shared_ptr<QVZRObject> &parent,
                                                                 const QString &resourceLocator, const QString &name,

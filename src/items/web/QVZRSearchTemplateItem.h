@@ -23,6 +23,8 @@ QVRange QVZRSearchTemplatePlaceholderRange(const QString &searchTemplate);
 class QVZRSearchTemplateItem : public QVZRURLItem
 {
 public:
+    // The usage-statistics feature the class counts, whatever its rule.
+    QString featureKey() const override { return QStringLiteral("SearchTemplates"); }
     // The resource locator is the template's identifier (often a UUID).
     static constexpr bool keepsLocatorWithoutScheme = true;
 

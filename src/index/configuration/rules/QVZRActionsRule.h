@@ -26,6 +26,8 @@ inline const QString QVZRCodeSignatureDidChangeNotification = QStringLiteral("QV
 class QVZRActionsRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("Actions"); }
     static QString staticClassName() { return QStringLiteral("QVZRActionsRule"); }
     QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 1; }

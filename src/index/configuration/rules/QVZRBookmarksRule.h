@@ -20,6 +20,8 @@ class QVZRDisplayContext;
 class QVZRBookmarksRule : public QVZRBrowserDataRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("WebBookmarks"); }
     static QString staticClassName() { return QStringLiteral("QVZRBookmarksRule"); }
     QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 2; }

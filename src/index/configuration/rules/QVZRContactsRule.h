@@ -17,6 +17,8 @@
 class QVZRContactsRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("Contacts"); }
     QVZRContactsRule();
 
     static QString staticClassName() { return QStringLiteral("QVZRContactsRule"); }

@@ -11,6 +11,8 @@
 class QVZRCyberduckRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("ThirdParty"); }
     static QString staticClassName() { return QStringLiteral("QVZRCyberduckRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("FileZilla Sites"); }

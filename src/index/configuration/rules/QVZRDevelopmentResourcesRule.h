@@ -20,6 +20,8 @@
 class QVZRDevelopmentResourcesRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("DevelopmentResources"); }
     static QString staticClassName() { return QStringLiteral("QVZRDevelopmentResourcesRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Development Resources"); }

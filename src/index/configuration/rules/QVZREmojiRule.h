@@ -22,6 +22,8 @@
 class QVZREmojiRule : public QVZRIndexingRule, public QVZREmojiItems
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("Emoji"); }
     static QString staticClassName() { return QVZRStoredClassNames::EmojiRule; }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Emoji"); }

@@ -20,6 +20,8 @@ class QVZRDisplayContext;
 class QVZRHistoryRule : public QVZRBrowserDataRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("WebHistory"); }
     static QString staticClassName() { return QStringLiteral("QVZRHistoryRule"); }
     QString className() const override { return staticClassName(); }
     quint64 grouping() const override { return 2; }

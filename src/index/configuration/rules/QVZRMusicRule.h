@@ -25,6 +25,8 @@
 class QVZRMusicRule : public QVZRIndexingRule, public QVZRMusicRuleInterface
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("iTunes"); }
     static QString staticClassName() { return QStringLiteral("QVZRMusicRule"); }
     QString className() const override { return staticClassName(); }
     static QString localizationTable() { return QStringLiteral("MusicRule"); }

@@ -11,6 +11,8 @@
 class QVZROnePasswordRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("ThirdParty"); }
     static QString staticClassName() { return QStringLiteral("QVZROnePasswordRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("1Password Items"); }

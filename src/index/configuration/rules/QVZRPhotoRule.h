@@ -11,6 +11,8 @@
 class QVZRPhotoRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("iPhoto"); }
     static QString staticClassName() { return QStringLiteral("QVZRPhotoRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Photo Library"); }

@@ -18,6 +18,8 @@
 class QVZRTowerRule : public QVZRIndexingRule, public QVZRRepositoryStatusSource
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("ThirdParty"); }
     static QString staticClassName() { return QStringLiteral("QVZRTowerRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Git Repositories"); }

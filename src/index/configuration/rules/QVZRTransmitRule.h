@@ -9,6 +9,8 @@
 class QVZRTransmitRule : public QVZRIndexingRule
 {
 public:
+    // The usage-statistics feature of the rule's items.
+    QString featureKey() const override { return QStringLiteral("ThirdParty"); }
     static QString staticClassName() { return QStringLiteral("QVZRTransmitRule"); }
     QString className() const override { return staticClassName(); }
     QString nonLocalizedRuleName() const override { return QStringLiteral("Transmit Favorites"); }

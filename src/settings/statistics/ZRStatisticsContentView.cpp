@@ -1,0 +1,77 @@
+#include "ZRStatisticsContentView.h"
+
+#include "ZRStatisticsGeometry.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGraphicsScene>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStatistics, "zinnor.settings.statistics")
+
+ZRStatisticsContentView::ZRStatisticsContentView(QWidget *parent)
+    : QGraphicsView(parent)
+    , m_scene(new QGraphicsScene(this))
+{
+    setScene(m_scene);
+    setBackgroundBrush(Qt::white);
+    setFrameShape(QFrame::NoFrame);
+    setRenderHint(QPainter::Antialiasing);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ZRStatisticsContentView::setIsContentVisible(bool visible)
+{
+    if (visible == m_contentVisible)
+        return;
+    m_contentVisible = visible;
+    if (visible)
+        viewContentDidBecomeVisible();
+    else
+        viewContentDidBecomeInvisible();
+    if (m_contentVisible && m_pendingAnimations)
+        performPendingAnimations(true, true);
+}
+
+void ZRStatisticsContentView::updateViewWithData(const QVariant &data, bool animate)
+{
+    Q_UNUSED(data)
+    Q_UNUSED(animate)
+    m_pendingAnimations = true;
+}
+
+void ZRStatisticsContentView::performPendingAnimations(bool animate, bool persistent)
+{
+    Q_UNUSED(animate)
+    Q_UNUSED(persistent)
+    m_pendingAnimations = false;
+}
+
+void ZRStatisticsContentView::temporarilyReflectFinalVisualAppearance()
+{
+    const bool pending = m_pendingAnimations;
+    performPendingAnimations(false, false);
+    m_pendingAnimations = pending;
+}
+
+void ZRStatisticsContentView::viewContentDidBecomeVisible()
+{
+    if (m_pendingAnimations)
+        performPendingAnimations(true, true);
+}
+
+QFont ZRStatisticsContentView::statisticsFont(double pointSize)
+{
+    static const bool available = [] {
+        const bool found = QFontDatabase::families().contains(ZRStatisticsTheme::FontName);
+        if (!found)
+            qCInfo(lcStatistics) << "statistics font" << ZRStatisticsTheme::FontName
+                                 << "missing, using the system font";
+        return found;
+    }();
+    QFont font = available ? QFont(ZRStatisticsTheme::FontName) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(pointSize);
+    return font;
+}

@@ -1,0 +1,260 @@
+#include "ZRStatisticsInvocationLayer.h"
+
+#include "ZRStatisticsContentView.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace Graph = ZRStatisticsGraphGeometry;
+
+namespace {
+
+const QString morphKey = QStringLiteral("morph");
+constexpr int updateDuration = 750;
+
+QLinearGradient horizontalGradient(double left, double right)
+{
+    QLinearGradient gradient(left, 0, right, 0);
+    const QList<QColor> colors = ZRStatisticsTheme::gradientColors();
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        gradient.setColorAt(double(i) / double(colors.size() - 1), colors[i]);
+    return gradient;
+}
+
+quint64 maximumOf(const QList<ZRStatisticsGraphGeometry::Entry> &entries)
+{
+    quint64 maximum = 0;
+    for (const auto &entry : entries)
+        maximum = std::max(maximum, entry.count);
+    return maximum;
+}
+
+} // namespace
+
+ZRStatisticsInvocationLayer::ZRStatisticsInvocationLayer(QGraphicsItem *parent)
+    : QVLayer(parent)
+{
+    setBackgroundColor(Qt::white);
+    m_bubbleDelay.setSingleShot(true);
+    m_bubbleDelay.setInterval(300);
+    connect(&m_bubbleDelay, &QTimer::timeout, this, [this] {
+        m_bubbleVisible = m_hover && !m_hover->label.isEmpty();
+        update();
+    });
+    connect(this, &QVLayer::animationFinished, this, [this](const QString &key) {
+        if (key == morphKey)
+            setUpdateAnimationInProgress(false);
+    });
+}
+
+bool ZRStatisticsInvocationLayer::needsDisplayForKey(const QString &key) const
+{
+    return key == morphKey || QVLayer::needsDisplayForKey(key);
+}
+
+QVariant ZRStatisticsInvocationLayer::defaultValueForKey(const QString &key) const
+{
+    if (key == morphKey)
+        return 1.0;
+    return QVLayer::defaultValueForKey(key);
+}
+
+void ZRStatisticsInvocationLayer::setGraphData(const QList<Entry> &entries, bool animate)
+{
+    // Another length is a new graph: nothing to morph from.
+    m_previous = entries.size() == m_entries.size() ? m_entries : entries;
+    m_entries = entries;
+    if (animate) {
+        setUpdateAnimationInProgress(true);
+        this->animate(morphKey, 0.0, 1.0, updateDuration);
+    } else {
+        setValueForKey(morphKey, 1.0);
+        setUpdateAnimationInProgress(false);
+    }
+    update();
+}
+
+void ZRStatisticsInvocationLayer::setTemporaryGraphData(const QList<Entry> &entries)
+{
+    m_temporary = entries;
+    update();
+}
+
+void ZRStatisticsInvocationLayer::removeTemporaryValues()
+{
+    m_temporary.reset();
+    update();
+}
+
+void ZRStatisticsInvocationLayer::setUpdateAnimationInProgress(bool inProgress)
+{
+    m_updateInProgress = inProgress;
+    if (inProgress)
+        unhoverSample();
+}
+
+void ZRStatisticsInvocationLayer::hoverSample(const QPointF &point, const QString &label, bool showYIndicator)
+{
+    m_bubbleDelay.stop();
+    if (m_entries.isEmpty() || m_updateInProgress) {
+        unhoverSample();
+        return;
+    }
+    m_hover = HoverState{point, label, showYIndicator};
+    m_bubbleVisible = false;
+    if (!label.isEmpty())
+        m_bubbleDelay.start();
+    update();
+}
+
+void ZRStatisticsInvocationLayer::unhoverSample()
+{
+    m_bubbleDelay.stop();
+    m_bubbleVisible = false;
+    if (m_hover) {
+        m_hover.reset();
+        update();
+    }
+}
+
+double ZRStatisticsInvocationLayer::paintedCount(qsizetype index) const
+{
+    const QList<Entry> &entries = m_temporary ? *m_temporary : m_entries;
+    if (m_temporary)
+        return double(entries[index].count);
+    const double t = presentationValueForKey(morphKey).toDouble();
+    const double from = index < m_previous.size() ? double(m_previous[index].count) : 0;
+    return from + (double(entries[index].count) - from) * t;
+}
+
+double ZRStatisticsInvocationLayer::paintedMaximum() const
+{
+    if (m_temporary)
+        return double(Graph::roundValueTo10(maximumOf(*m_temporary)));
+    const double t = presentationValueForKey(morphKey).toDouble();
+    const double from = double(Graph::roundValueTo10(maximumOf(m_previous)));
+    const double to = double(Graph::roundValueTo10(maximumOf(m_entries)));
+    return from + (to - from) * t;
+}
+
+void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
+{
+    QVLayer::drawInContext(painter);
+    const QList<Entry> &entries = m_temporary ? *m_temporary : m_entries;
+    const QRectF g = frameForGraph();
+    const double height = bounds().height();
+    // Graph coordinates (y up from the graph's base line) to the painter's.
+    const auto toPainter = [&](const QPointF &p) { return QPointF(g.x() + p.x(), height - (g.y() + p.y())); };
+    const double top = paintedMaximum();
+    const int n = int(entries.size());
+
+    // Grid: the base line and the scale top, dashed, with their legend.
+    QPen gridPen(QColor(221, 221, 221));
+    gridPen.setStyle(Qt::DashLine);
+    painter.setPen(gridPen);
+    const QFont legendFont = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(3));
+    painter.setFont(legendFont);
+    const QFontMetricsF legendMetrics(legendFont);
+    const quint64 legendTop = Graph::roundValueTo10(maximumOf(entries));
+    const QList<std::pair<double, QString>> legend{{0.0, QLocale().toString(0)},
+                                                   {g.height(), QLocale().toString(legendTop)}};
+    for (const auto &[y, text] : legend) {
+        const QPointF left = toPainter(QPointF(-25, y));
+        painter.drawLine(left, toPainter(QPointF(g.width() + 25, y)));
+        painter.save();
+        painter.setPen(QColor(138, 138, 138));
+        const QRectF labelRect(0, left.y() - legendMetrics.height() / 2, g.x() - 15 - 25, legendMetrics.height());
+        painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter, text);
+        painter.restore();
+    }
+    if (n == 0)
+        return;
+
+    // While morphing, both the counts and the scale top run between their
+    // old and new values.
+    QList<QPointF> points;
+    for (int i = 0; i < n; ++i) {
+        const double x = Graph::samplePoint(i, n, 0, 1, g.size()).x();
+        points.append(QPointF(x, std::floor(paintedCount(i) / top * g.height()) + 1));
+    }
+
+    // Day lines and labels of the labelled days.
+    const QFont labelFont = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(4));
+    for (int i = 0; i < n; ++i) {
+        if (entries[i].label.isEmpty())
+            continue;
+        const double x = std::floor(points[i].x()) + 0.5;
+        painter.setPen(gridPen);
+        painter.drawLine(toPainter(QPointF(x, -40)), toPainter(QPointF(x, points[i].y())));
+        painter.setPen(QColor(138, 138, 138));
+        painter.setFont(labelFont);
+        const QPointF base = toPainter(QPointF(x, -40));
+        painter.drawText(QRectF(base.x() - 60, base.y() + 4, 120, 24), Qt::AlignHCenter | Qt::AlignTop,
+                         entries[i].label);
+    }
+
+    // The filling and the line.
+    QPainterPath line;
+    QPainterPath filling;
+    filling.moveTo(toPainter(QPointF(0, 0)));
+    for (int i = 0; i < n; ++i) {
+        const QPointF p = toPainter(points[i]);
+        if (i == 0)
+            line.moveTo(p);
+        else
+            line.lineTo(p);
+        filling.lineTo(p);
+    }
+    filling.lineTo(toPainter(QPointF(points.last().x(), 0)));
+    filling.closeSubpath();
+    QLinearGradient gradient = horizontalGradient(g.left(), g.right());
+    painter.save();
+    painter.setOpacity(0.12);
+    painter.fillPath(filling, gradient);
+    painter.restore();
+    painter.setPen(QPen(QBrush(gradient), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(line);
+
+    // Today: the circle and its counter.
+    const QPointF today = toPainter(points.last());
+    const QColor todayColor = ZRStatisticsTheme::gradientColorAt(1);
+    painter.setPen(QPen(todayColor, 2));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(today, 6, 6);
+    painter.setFont(ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(1)));
+    painter.setPen(todayColor);
+    painter.drawText(QRectF(today.x() + 12, today.y() - 12, 120, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     QLocale().toString(qulonglong(std::llround(paintedCount(n - 1)))));
+
+    // The hover dot, mark and bubble.
+    if (!m_hover)
+        return;
+    const QPointF dot = toPainter(m_hover->point);
+    const QColor color = ZRStatisticsTheme::gradientColorAt(m_hover->point.x() / g.width());
+    if (m_hover->showYIndicator) {
+        painter.setPen(QColor::fromRgbF(0.46f, 0.46f, 0.46f));
+        const QPointF base = toPainter(QPointF(m_hover->point.x(), 0));
+        painter.drawLine(base, base + QPointF(0, 5));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(dot, 5, 5);
+    if (m_bubbleVisible) {
+        const QFont font = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(4));
+        const double w = std::floor(std::max(20.0, QFontMetricsF(font).horizontalAdvance(m_hover->label))) + 12;
+        const double h = ZRStatisticsTheme::fontSizeForType(4) + 12;
+        const QRectF bubble(dot.x() - w / 2, dot.y() - 10 - h, w, h);
+        QColor fill = color;
+        fill.setAlphaF(0.8f);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(bubble, 7, 7);
+        painter.setPen(Qt::white);
+        painter.setFont(font);
+        painter.drawText(bubble, Qt::AlignCenter, m_hover->label);
+    }
+}

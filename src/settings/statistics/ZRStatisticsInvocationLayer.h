@@ -1,0 +1,66 @@
+// The activations graph: a line of the activations per day coloured with
+// the statistics gradient over a faint filling, a dashed grid with the
+// legend "0" and the scale top, dashed day lines up to the labelled days'
+// values with their labels under the graph, a circle and counter for today,
+// and a hover dot with a value bubble. New data of the same length morph the
+// graph; data of another length replace it.
+#pragma once
+
+#include "QVLayer.h"
+#include "ZRStatisticsGeometry.h"
+
+#include <QTimer>
+#include <optional>
+
+class ZRStatisticsInvocationLayer : public QVLayer
+{
+    Q_OBJECT
+public:
+    using Entry = ZRStatisticsGraphGeometry::Entry;
+
+    explicit ZRStatisticsInvocationLayer(QGraphicsItem *parent = nullptr);
+
+    // The graph rectangle in the design's y-up coordinates of the bounds.
+    QRectF frameForGraph() const { return ZRStatisticsGraphGeometry::frameForGraph(bounds()); }
+    // The entries, oldest first.
+    const QList<Entry> &graphData() const { return m_entries; }
+    void setGraphData(const QList<Entry> &entries, bool animate);
+    // A final state shown for the share picture, and the way back.
+    void setTemporaryGraphData(const QList<Entry> &entries);
+    void removeTemporaryValues();
+
+    bool updateAnimationInProgress() const { return m_updateInProgress; }
+    void setUpdateAnimationInProgress(bool inProgress);
+
+    // The hover dot at the point (graph coordinates, y up), the bubble with
+    // the label after a moment when there is one, the bottom mark when asked.
+    void hoverSample(const QPointF &point, const QString &label, bool showYIndicator);
+    void unhoverSample();
+    // What the hover shows now (tests): the bubble's text, empty when none.
+    bool isHovering() const { return m_hover.has_value(); }
+    QString hoverBubbleText() const { return m_bubbleVisible ? m_hover->label : QString(); }
+
+    bool needsDisplayForKey(const QString &key) const override;
+    QVariant defaultValueForKey(const QString &key) const override;
+    void drawInContext(QPainter &painter) override;
+
+private:
+    // The count of a sample as painted now, morphing from the previous data.
+    double paintedCount(qsizetype index) const;
+    double paintedMaximum() const;
+
+    QList<Entry> m_entries;
+    QList<Entry> m_previous;
+    std::optional<QList<Entry>> m_temporary;
+    bool m_updateInProgress = false;
+
+    struct HoverState
+    {
+        QPointF point;
+        QString label;
+        bool showYIndicator = false;
+    };
+    std::optional<HoverState> m_hover;
+    bool m_bubbleVisible = false;
+    QTimer m_bubbleDelay;
+};
