@@ -37,6 +37,7 @@ void QVZRApplicationMenu::populate(QMenu *menu, QVZRAppDelegate &delegate)
     // The menu shows the keys; the main window answers them (see below).
     settings->setShortcutContext(Qt::WidgetShortcut);
     add(QStringLiteral("Index…"), QStringLiteral("index"), [target] { target->showConfigurationWindow(); });
+    add(QStringLiteral("Statistics…"), QStringLiteral("statistics"), [target] { target->showStatistics(); });
     add(QStringLiteral("Welcome…"), QStringLiteral("welcome"), [target] { target->showWelcomeWindow(); });
     add(QStringLiteral("Help"), QStringLiteral("help"), [target] { target->showZinnorHelp(); });
     add(QStringLiteral("Check for Updates…"), QStringLiteral("checkForUpdates"),

@@ -73,6 +73,17 @@ TEST_F(SettingsWindowEndToEnd, TheApplicationMenuOpensTheSettingsAndTheAboutPane
     EXPECT_TRUE(windowShows(QStringLiteral("About Zinnor"))) << qPrintable(visibleTitles().join(u','));
 }
 
+TEST_F(SettingsWindowEndToEnd, TheApplicationMenuOpensTheStatistics)
+{
+    ASSERT_FALSE(bringUpTheWindow().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+alt+Right")));
+    // About Zinnor, Settings…, Index…, then Statistics….
+    for (int step = 0; step < 4; ++step)
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Down")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Return")));
+    EXPECT_TRUE(windowShows(QStringLiteral("Statistics"))) << qPrintable(visibleTitles().join(u','));
+}
+
 TEST_F(SettingsWindowEndToEnd, ASecondStartWithTheSettingsOptionShowsTheTab)
 {
     EXPECT_EQ(startAgain({QStringLiteral("--settings=update")}), 0);
