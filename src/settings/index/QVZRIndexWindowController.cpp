@@ -1,14 +1,17 @@
 #include "QVZRIndexWindowController.h"
 
 #include "QVApplicationUtilities.h"
+#include "QVDateFormatter.h"
 #include "QVLocalization.h"
 #include "QVMenuButton.h"
 #include "QVNotificationCenter.h"
 #include "QVResponderChain.h"
+#include "QVSmallControls.h"
 #include "QVSettingsLogging.h"
 #include "QVStringFormat.h"
 #include "QVZRConfiguration.h"
 #include "QVZRConfigurationManager.h"
+#include "QVZRHelpManager.h"
 #include "QVZRIndexInspector.h"
 #include "QVZRIndexingCenter.h"
 #include "QVZRIndexingRule.h"
@@ -240,6 +243,12 @@ void QVZRIndexWindowController::windowDidLoad()
     m_searchField->setClearButtonEnabled(true);
     m_searchField->setMaximumWidth(200);
     toolbar->addWidget(m_searchField);
+    auto *helpButton = new QToolButton(toolbar);
+    helpButton->setObjectName(QStringLiteral("help"));
+    helpButton->setText(QStringLiteral("?"));
+    helpButton->setToolTip(localized(QStringLiteral("Help")));
+    toolbar->addWidget(helpButton);
+    connect(helpButton, &QToolButton::clicked, this, &QVZRIndexWindowController::help);
     connect(m_searchField, &QLineEdit::textEdited, this, [this](const QString &text) { setSearchString(text); });
 
     // Sidebar.
@@ -318,6 +327,12 @@ void QVZRIndexWindowController::windowDidLoad()
     m_ruleTitle->setFont(titleFont);
     titleRow->addWidget(m_ruleIcon);
     titleRow->addWidget(m_ruleTitle, 1);
+    m_ruleHelpButton = new QToolButton(inspectorView);
+    m_ruleHelpButton->setObjectName(QStringLiteral("ruleHelpButton"));
+    m_ruleHelpButton->setText(QStringLiteral("?"));
+    m_ruleHelpButton->setToolTip(localized(QStringLiteral("Help")));
+    titleRow->addWidget(m_ruleHelpButton);
+    connect(m_ruleHelpButton, &QToolButton::clicked, this, &QVZRIndexWindowController::showRuleHelp);
     inspectorLayout->addLayout(titleRow);
 
     m_indexInspector = new QVZRIndexInspector(this);
@@ -375,6 +390,21 @@ void QVZRIndexWindowController::windowDidLoad()
         else
             updateIndexForSelectedRules();
     });
+    // Spins while a selected rule is being scanned or queued; a click shows
+    // the indexing progress window.
+    m_progressIndicator = new QVProgressIndicator(inspectorView);
+    m_progressIndicator->setObjectName(QStringLiteral("indexingProgressIndicator"));
+    m_progressIndicator->setTextVisible(false);
+    m_progressIndicator->setRange(0, 1);
+    m_progressIndicator->setFixedSize(48, 12);
+    m_progressIndicator->hide();
+    QVNotificationCenter::defaultCenter().addObserver(
+        QVProgressIndicatorClickedNotification, this,
+        [this](const QVNotification &) {
+            if (m_indexingIsInProgress)
+                QVZRIndexingCenter::defaultCenter().showProgressWindow(true);
+        },
+        m_progressIndicator);
     m_summary = new QLabel(inspectorView);
     m_summary->setObjectName(QStringLiteral("summaryTextField"));
     m_summary->setAlignment(Qt::AlignCenter);
@@ -393,6 +423,7 @@ void QVZRIndexWindowController::windowDidLoad()
     m_exportButton->setAutoRaise(true);
     m_exportButton->hide();
     bottomBar->addWidget(m_bottomBarButton);
+    bottomBar->addWidget(m_progressIndicator);
     bottomBar->addWidget(m_summary, 1);
     bottomBar->addWidget(m_exportButton);
     bottomBar->addWidget(m_infoButton);
@@ -442,6 +473,9 @@ void QVZRIndexWindowController::windowDidLoad()
                               &QVZRIndexWindowController::saveDocument);
     m_revertAction = addCommand(QStringLiteral("Revert to Saved"), QKeySequence::UnknownKey, QKeySequence(),
                                 &QVZRIndexWindowController::revertDocumentToSaved);
+    addCommand(QStringLiteral("New Window"), QKeySequence::New, QKeySequence(Qt::META | Qt::Key_N),
+               &QVZRIndexWindowController::newWindow);
+    addCommand(QStringLiteral("Help"), QKeySequence::HelpContents, QKeySequence(), &QVZRIndexWindowController::help);
     auto *close = new QAction(window);
     close->setShortcuts({QKeySequence(QKeySequence::Close), QKeySequence(Qt::META | Qt::Key_W)});
     window->addAction(close);
@@ -983,6 +1017,9 @@ void QVZRIndexWindowController::updateIndexingProgressIndication()
     }
     m_bottomBarButton->setProperty("mode", mode);
     m_indexingIsInProgress = indexing;
+    // An empty range is the busy animation; a stopped indicator is hidden.
+    m_progressIndicator->setRange(0, indexing ? 0 : 1);
+    m_progressIndicator->setVisible(indexing);
 }
 
 void QVZRIndexWindowController::updateSummaryText()
@@ -1007,8 +1044,10 @@ void QVZRIndexWindowController::updateSummaryText()
     } else if (single && !single->indexIsMutable() && wantDate) {
         const QDateTime date = QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc())
                                    .addMSecs(qint64(single->lastIndexingRunTimestamp() * 1000));
+        // Inside the sentence a relative day reads "today", not "Today".
+        const QVDateFormatter formatter(QVDateStyle::Medium, QVDateStyle::Short, true);
         text = QVStringWithFormat(localized(QStringLiteral("Last update: %@")),
-                                  {QLocale().toString(date.toLocalTime(), QLocale::ShortFormat)});
+                                  {formatter.stringFromDate(date.toLocalTime(), false)});
     } else if (isIndexTabSelected()) {
         text = m_indexInspector->localizedSummary();
     }
@@ -1083,6 +1122,26 @@ void QVZRIndexWindowController::addItems()
             },
             Qt::QueuedConnection);
     }
+}
+
+void QVZRIndexWindowController::help()
+{
+    QVZRHelpManager::showHelpWithAnchor(QStringLiteral("index/configuration"));
+}
+
+void QVZRIndexWindowController::showRuleHelp()
+{
+    const QList<std::shared_ptr<QVZRIndexingRule>> rules = selectedRules();
+    if (rules.size() != 1) {
+        QApplication::beep();
+        return;
+    }
+    QVZRHelpManager::showHelpWithAnchor(rules.first()->ruleHelpAnchor());
+}
+
+void QVZRIndexWindowController::newWindow()
+{
+    emit newWindowRequested();
 }
 
 void QVZRIndexWindowController::saveDocument()

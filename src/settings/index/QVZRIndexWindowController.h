@@ -30,6 +30,7 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 
 class QMenu;
 class QStackedWidget;
@@ -122,6 +123,9 @@ public:
     QMenu *addRuleMenu() const { return m_addRuleMenu; }
     QToolButton *bottomBarButton() const { return m_bottomBarButton; }
     QLabel *summaryTextField() const { return m_summary; }
+    QToolButton *ruleHelpButton() const { return m_ruleHelpButton; }
+    QProgressBar *indexingProgressIndicator() const { return m_progressIndicator; }
+    bool indexingIsInProgress() const { return m_indexingIsInProgress; }
     QLineEdit *searchField() const { return m_searchField; }
     QWidget *ruleInvalidView() const { return m_ruleInvalidView; }
     qreal splitViewSnapPosition() const { return m_splitViewSnapPosition; }
@@ -177,10 +181,18 @@ public slots:
     void enableSelectedRules();
     void disableSelectedRules();
     void updateSelectedRules();
+    // The online help of the window, and of the one selected rule (the
+    // system beep with no or several rules selected).
+    void help();
+    void showRuleHelp();
+    // Asks the manager for a second window (newWindowRequested()).
+    void newWindow();
 
 signals:
     // The window closed; the manager forgets the controller.
     void windowWillClose();
+    // The user asked for a new index window.
+    void newWindowRequested();
 
 protected:
     explicit QVZRIndexWindowController(const std::shared_ptr<QVZRConfiguration> &configuration);
@@ -239,6 +251,8 @@ private:
     QLabel *m_invalidRuleInfo = nullptr;
     QToolButton *m_invalidRuleRecoveryButton = nullptr;
     QLabel *m_ruleTitle = nullptr;
+    QToolButton *m_ruleHelpButton = nullptr;
+    QProgressBar *m_progressIndicator = nullptr;
     QLabel *m_ruleIcon = nullptr;
     QVMenuButton *m_addRuleButton = nullptr;
     QMenu *m_addRuleMenu = nullptr;

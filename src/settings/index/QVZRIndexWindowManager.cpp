@@ -66,6 +66,8 @@ std::shared_ptr<QVZRIndexWindowController> QVZRIndexWindowManager::makeControlle
         QMetaObject::invokeMethod(
             qApp, [this, raw] { forget(raw); }, Qt::QueuedConnection);
     });
+    QObject::connect(raw, &QVZRIndexWindowController::newWindowRequested, raw,
+                     [this] { newConfigurationWindow(); });
     m_controllers.append(controller);
     return controller;
 }
@@ -77,7 +79,10 @@ void QVZRIndexWindowManager::forget(QVZRIndexWindowController *controller)
 
 QVZRIndexWindowController &QVZRIndexWindowManager::openConfigurationWindowController()
 {
-    for (const auto &controller : std::as_const(m_controllers)) {
+    // The newest open window: a second one exists only because the user
+    // asked for it, and is the one to use from then on.
+    for (auto it = m_controllers.crbegin(); it != m_controllers.crend(); ++it) {
+        const auto &controller = *it;
         if (controller->isWindowLoaded() && controller->window()->isVisible()) {
             controller->showWindow();
             return *controller;
@@ -85,8 +90,8 @@ QVZRIndexWindowController &QVZRIndexWindowManager::openConfigurationWindowContro
     }
     if (m_controllers.isEmpty() && !makeController())
         throw std::logic_error("The index window needs the shared configuration.");
-    m_controllers.first()->showWindow();
-    return *m_controllers.first();
+    m_controllers.last()->showWindow();
+    return *m_controllers.last();
 }
 
 QVZRIndexWindowController &QVZRIndexWindowManager::newConfigurationWindow()

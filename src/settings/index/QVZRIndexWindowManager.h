@@ -29,7 +29,7 @@ public:
     explicit QVZRIndexWindowManager(std::function<std::shared_ptr<QVZRConfiguration>()> configuration);
     ~QVZRIndexWindowManager() override;
 
-    // The first open window's controller (made when none is open), shown.
+    // The newest open window's controller (made when none is open), shown.
     QVZRIndexWindowController &openConfigurationWindowController();
     // A new window's controller, shown.
     QVZRIndexWindowController &newConfigurationWindow();

@@ -11,7 +11,9 @@
 #include "QVZRFolderContentsRule.h"
 #include "QVZRFolderContentsRuleInspector.h"
 #include "QVZRGenericRuleInspector.h"
+#include "QVZRHelpManager.h"
 #include "QVZRIndexInspector.h"
+#include "QVSmallControls.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexWindowManager.h"
 #include "QVZRPathArrayController.h"
@@ -40,8 +42,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -401,6 +405,138 @@ TEST_F(IndexWindowX11, ManagerTakesOnlyFoldersAndMakesRulesOfThem)
         return rule && rule->path() == folder;
     }));
     EXPECT_EQ(controller.selectedTabIdentifier(), QStringLiteral("options"));
+}
+
+// The window's keys open a second window and the help; the rule help button
+// opens the selected rule's page, or beeps without exactly one rule.
+TEST_F(IndexWindowX11, NewWindowAndHelpKeysReachTheManagerAndTheHelp)
+{
+    QList<QUrl> opened;
+    QVZRHelpManager::setURLOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const auto reset = qScopeGuard([] { QVZRHelpManager::setURLOpener({}); });
+    QDir().mkpath(home + QStringLiteral("/h1"));
+    QDir().mkpath(home + QStringLiteral("/h2"));
+    const auto first = folderRule(home + QStringLiteral("/h1"));
+    const auto second = folderRule(home + QStringLiteral("/h2"));
+    QVZRIndexWindowController &controller = openWindow();
+    controller.window()->activateWindow();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller.window()->isActiveWindow(); }));
+    controller.sidebar()->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::focusWidget() == controller.sidebar(); }));
+
+    QTest::keyClick(controller.sidebar(), Qt::Key_F1);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return opened.size() == 1; }));
+    EXPECT_TRUE(opened.first().toString().endsWith(QStringLiteral("/index/configuration")))
+        << qPrintable(opened.first().toString());
+
+    controller.setSelectedRules({first});
+    ASSERT_NE(controller.ruleHelpButton(), nullptr);
+    controller.ruleHelpButton()->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened.last().toString().endsWith(QStringLiteral("/") + first->ruleHelpAnchor()))
+        << qPrintable(opened.last().toString());
+    controller.setSelectedRules({first, second});
+    controller.ruleHelpButton()->click();
+    EXPECT_EQ(opened.size(), 2);
+
+    QTest::keyClick(controller.sidebar(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return manager->windowControllers().size() == 2; }));
+    QVZRIndexWindowController &made = *manager->windowControllers().last();
+    EXPECT_NE(&made, &controller);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(made.window()));
+    // Later requests reuse the newest window.
+    EXPECT_EQ(&manager->openConfigurationWindowController(), &made);
+}
+
+// An indexing centre that scans whatever the test says and records the
+// requests for its progress window.
+class SwitchedIndexingCenter : public QVZRIndexingCenter
+{
+public:
+    bool ruleIsIndexing(const std::shared_ptr<QVZRIndexingRule> &) const override { return indexing; }
+    void showProgressWindow(bool show) override { shown.append(show); }
+    bool indexing = false;
+    QList<bool> shown;
+};
+
+// The bottom bar's indicator spins only while a selected rule is scanned;
+// a click then shows the progress window, otherwise nothing.
+TEST_F(IndexWindowX11, ProgressIndicatorShowsScansAndOpensTheProgressWindow)
+{
+    QDir().mkpath(home + QStringLiteral("/pi"));
+    const auto rule = folderRule(home + QStringLiteral("/pi"));
+    auto center = std::make_shared<SwitchedIndexingCenter>();
+    QVZRIndexingCenter::setDefaultCenter(center);
+    const auto restore = qScopeGuard([this] { QVZRIndexingCenter::setDefaultCenter(engine); });
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    QProgressBar *indicator = controller.indexingProgressIndicator();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isVisible());
+
+    center->indexing = true;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, center.get());
+    EXPECT_TRUE(controller.indexingIsInProgress());
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->maximum(), 0); // the busy animation
+    EXPECT_EQ(controller.bottomBarButton()->property("mode").toString(), QStringLiteral("stop"));
+    QTest::mouseClick(indicator, Qt::LeftButton);
+    EXPECT_EQ(center->shown, QList<bool>{true});
+    // Another indicator's click is not this window's.
+    QVProgressIndicator other;
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(center->shown.size(), 1);
+
+    center->indexing = false;
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingCenterProgressNotification, center.get());
+    EXPECT_FALSE(controller.indexingIsInProgress());
+    EXPECT_FALSE(indicator->isVisible());
+    QVNotificationCenter::defaultCenter().post(QVProgressIndicatorClickedNotification, indicator);
+    EXPECT_EQ(center->shown.size(), 1);
+}
+
+// Hovering the bottom bar's button tells when the rule was last scanned,
+// with relative day names lower-cased inside the sentence.
+TEST_F(IndexWindowX11, HoverShowsTheLastUpdateWithRelativeDays)
+{
+    QDir().mkpath(home + QStringLiteral("/lu"));
+    const auto rule = folderRule(home + QStringLiteral("/lu"));
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    ASSERT_TRUE(controller.isIndexTabSelected());
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QTime noon(12, 0);
+    struct Case
+    {
+        QDateTime when;
+        QString expected; // the text after "Last update: " starts with it
+    };
+    const Case cases[] = {
+        {QDateTime(QDate::currentDate(), noon), QStringLiteral("today")},
+        {QDateTime(QDate::currentDate().addDays(-1), noon), QStringLiteral("yesterday")},
+        {QDateTime(QDate(2010, 3, 5), noon), QString()},
+    };
+    QWidget *button = controller.bottomBarButton();
+    for (const Case &testCase : cases) {
+        rule->setLastIndexingRunTimestamp(double(reference.secsTo(testCase.when)));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(button, &enter);
+        const QString text = controller.summaryTextField()->text();
+        ASSERT_TRUE(text.startsWith(QStringLiteral("Last update: "))) << qPrintable(text);
+        const QString date = text.mid(13);
+        if (testCase.expected.isEmpty()) {
+            EXPECT_TRUE(date.contains(QStringLiteral("2010"))) << qPrintable(text);
+            EXPECT_FALSE(date.contains(QStringLiteral("today"), Qt::CaseInsensitive)) << qPrintable(text);
+        } else {
+            EXPECT_TRUE(date.startsWith(testCase.expected)) << qPrintable(text);
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        EXPECT_FALSE(controller.summaryTextField()->text().startsWith(QStringLiteral("Last update")));
+    }
 }
 
 // The skip list keeps existing folders only; the exclude list keeps any
