@@ -7,6 +7,7 @@
 #include "QVZRRuleProperties.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -68,6 +69,8 @@ void QVZRGenericRuleInspector::rebuild(const std::shared_ptr<QVZRIndexingRule> &
     m_layoutBottom = 0;
     if (!rule)
         return;
+    // The annotations span the view, also after it was resized.
+    view->installEventFilter(this);
     // Points from the top, downwards.
     int y = 0;
     bool first = true;
@@ -122,7 +125,7 @@ void QVZRGenericRuleInspector::rebuild(const std::shared_ptr<QVZRIndexingRule> &
             auto *annotation = new QLabel(view);
             annotation->setObjectName(QStringLiteral("annotation"));
             annotation->setFont(smallFont(false));
-            annotation->setFixedWidth(std::max(0, view->width() - 44));
+            annotation->setFixedWidth(std::max(0, view->width() - AnnotationInset));
             annotation->setFixedHeight(annotation->fontMetrics().height());
             auto *value = new QVZRRuleKeyValue(properties(), annotationKey, annotation);
             QVBinding::bind(annotation, "text", value, "value");
@@ -166,4 +169,14 @@ void QVZRGenericRuleInspector::rebuild(const std::shared_ptr<QVZRIndexingRule> &
     }
     m_layoutBottom = y;
     view->setMinimumHeight(y + SectionSpacing);
+}
+
+bool QVZRGenericRuleInspector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == view()) {
+        const int width = std::max(0, view()->width() - AnnotationInset);
+        for (QLabel *annotation : view()->findChildren<QLabel *>(QStringLiteral("annotation"), Qt::FindDirectChildrenOnly))
+            annotation->setFixedWidth(width);
+    }
+    return QVZRIndexingRuleInspector::eventFilter(watched, event);
 }

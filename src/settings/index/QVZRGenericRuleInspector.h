@@ -25,10 +25,15 @@ public:
     static constexpr int CheckboxRowHeight = 18;
     static constexpr int LeftMargin = 20;
     static constexpr int ColumnGap = 32;
+    // The annotation's width is the view's less this.
+    static constexpr int AnnotationInset = 44;
 
     void setInspectedRule(const std::shared_ptr<QVZRIndexingRule> &rule) override;
     // Where the last control ended, from the view's top.
     int layoutBottom() const { return m_layoutBottom; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild(const std::shared_ptr<QVZRIndexingRule> &rule);

@@ -4,6 +4,7 @@
 #include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
+#include "QVPasteboardType.h"
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
 #include "QVStringFormat.h"
@@ -549,6 +550,21 @@ void QVZRIndexInspector::cut()
 {
     copy();
     deleteSelected();
+}
+
+QStringList QVZRIndexInspector::acceptedDropTypes() const
+{
+    return {QVPasteboardTypeFileURL, QVZRWebURLsWithTitlesPboardType};
+}
+
+bool QVZRIndexInspector::validateTableDrop(const QVPasteboard &pasteboard) const
+{
+    return m_rules.size() == 1 && m_rules.first()->canAddItemsFromPasteboard(pasteboard);
+}
+
+bool QVZRIndexInspector::performTableDrop(const QVPasteboard &pasteboard)
+{
+    return m_rules.size() == 1 && m_rules.first()->addItemsFromPasteboard(pasteboard);
 }
 
 void QVZRIndexInspector::deleteInTableController()

@@ -80,6 +80,11 @@ public:
     QVZRObjectList tableObjects() const override;
     QVariant tableValue(const std::shared_ptr<QVZRObject> &object, const QString &key) const override;
     void deleteInTableController() override;
+    // Files and links dropped on the table go to the one inspected rule
+    // when it takes them (a hand-edited rule).
+    QStringList acceptedDropTypes() const override;
+    bool validateTableDrop(const QVPasteboard &pasteboard) const override;
+    bool performTableDrop(const QVPasteboard &pasteboard) override;
 
 signals:
     void inspectorVisibleChanged(bool visible);

@@ -5,6 +5,7 @@
 #include "QVLocalization.h"
 #include "QVMenuButton.h"
 #include "QVNotificationCenter.h"
+#include "QVPasteboard.h"
 #include "QVResponderChain.h"
 #include "QVSmallControls.h"
 #include "QVSettingsLogging.h"
@@ -1121,7 +1122,26 @@ void QVZRIndexWindowController::addItems()
                     inspector->editNameColumn();
             },
             Qt::QueuedConnection);
+        return;
     }
+    // A rule that makes no items itself takes chosen files.
+    auto *dialog = new QFileDialog(window());
+    dialog->setObjectName(QStringLiteral("addItemsDialog"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setLabelText(QFileDialog::Accept, localized(QStringLiteral("Add")));
+    const std::weak_ptr<QVZRIndexingRule> weakRule = rules.first();
+    connect(dialog, &QFileDialog::urlsSelected, dialog, [weakRule](const QList<QUrl> &urls) {
+        const std::shared_ptr<QVZRIndexingRule> rule = weakRule.lock();
+        if (!rule || urls.isEmpty())
+            return;
+        const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::temporaryPasteboard();
+        setURLs(*pasteboard, urls);
+        rule->addItemsFromPasteboard(*pasteboard);
+    });
+    dialog->open();
 }
 
 void QVZRIndexWindowController::help()

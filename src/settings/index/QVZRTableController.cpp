@@ -1,6 +1,7 @@
 #include "QVZRTableController.h"
 
 #include "QVLocalization.h"
+#include "QVPasteboard.h"
 #include "QVResponderChain.h"
 #include "QVStringFormat.h"
 #include "QVZRConfiguration.h"
@@ -8,6 +9,7 @@
 #include "QVZRUndoManager.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -111,6 +113,50 @@ QVZRTableController::QVZRTableController(QTableView *tableView, QVZRTableControl
     m_model = new ObjectTableModel(this, delegate);
     m_tableView->setModel(m_model);
     QVResponderChain::insertResponderAfter(tableView, this);
+    if (!m_delegate->acceptedDropTypes().isEmpty()) {
+        // Rows are not dragged from here; the table only receives.
+        m_tableView->setDragEnabled(false);
+        m_tableView->viewport()->setAcceptDrops(true);
+        m_tableView->viewport()->installEventFilter(this);
+    }
+}
+
+bool QVZRTableController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_tableView->viewport())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::pasteboardWithMimeData(drag->mimeData());
+        const QStringList types = m_delegate->acceptedDropTypes();
+        const bool typed = std::any_of(types.cbegin(), types.cend(),
+                                       [&](const QString &type) { return pasteboard->hasType(type); });
+        if (typed && m_delegate->validateTableDrop(*pasteboard)) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        return true;
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::pasteboardWithMimeData(drop->mimeData());
+        if (m_delegate->performTableDrop(*pasteboard)) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 void QVZRTableController::setColumnTitle(int column, const QString &title)

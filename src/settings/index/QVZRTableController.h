@@ -6,7 +6,8 @@
 // through the configuration's undoable update with an undo title ("Rename
 // Item", "Disable 3 items"). A row right-clicked outside the selection
 // stands alone as the selection for the menu it opens. It sits in the
-// responder chain right after the table. Main thread only.
+// responder chain right after the table. Drops land on the table as a whole
+// and go to the delegate when it takes their type. Main thread only.
 #pragma once
 
 #include "QVZRObject.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 class QTableView;
+class QVPasteboard;
 
 class QVZRTableControllerDelegate
 {
@@ -32,6 +34,20 @@ public:
     }
     // Backspace and Delete; the default beeps.
     virtual void deleteInTableController();
+    // Drops on the whole table: the pasteboard types taken (none: the table
+    // takes no drops), whether these contents are taken (by default yes) and
+    // taking them, whether that changed anything.
+    virtual QStringList acceptedDropTypes() const { return {}; }
+    virtual bool validateTableDrop(const QVPasteboard &pasteboard) const
+    {
+        Q_UNUSED(pasteboard)
+        return true;
+    }
+    virtual bool performTableDrop(const QVPasteboard &pasteboard)
+    {
+        Q_UNUSED(pasteboard)
+        return false;
+    }
 };
 
 class QVZRTableController : public QObject
@@ -87,6 +103,9 @@ public slots:
 
 signals:
     void rowsChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reloadData(bool reload, const QVZRObjectList &objects);

@@ -16,6 +16,7 @@
 #include "QVSmallControls.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexWindowManager.h"
+#include "QVZRListRule.h"
 #include "QVZRPathArrayController.h"
 #include "QVZRPathListRuleInspectors.h"
 #include "QVZRPathQualifierInspector.h"
@@ -502,6 +503,9 @@ TEST_F(IndexWindowX11, ProgressIndicatorShowsScansAndOpensTheProgressWindow)
 // with relative day names lower-cased inside the sentence.
 TEST_F(IndexWindowX11, HoverShowsTheLastUpdateWithRelativeDays)
 {
+    // No scan changes the time the test sets.
+    QVZRIndexingCenter::setDefaultCenter(std::make_shared<SwitchedIndexingCenter>());
+    const auto restore = qScopeGuard([this] { QVZRIndexingCenter::setDefaultCenter(engine); });
     QDir().mkpath(home + QStringLiteral("/lu"));
     const auto rule = folderRule(home + QStringLiteral("/lu"));
     QVZRIndexWindowController &controller = openWindow();
@@ -537,6 +541,86 @@ TEST_F(IndexWindowX11, HoverShowsTheLastUpdateWithRelativeDays)
         QApplication::sendEvent(button, &leave);
         EXPECT_FALSE(controller.summaryTextField()->text().startsWith(QStringLiteral("Last update")));
     }
+}
+
+// A hand-edited rule that makes no items itself takes files from a dialog
+// on the window; a cancelled dialog adds nothing.
+TEST_F(IndexWindowX11, AddButtonOfAListOffersFilesToAdd)
+{
+    const QString file = home + QStringLiteral("/chosen.txt");
+    ASSERT_TRUE(QVTest::writeFile(file));
+    const auto rule = addRule<QVZRListRule>();
+    QVTest::spinEventLoop();
+    QVZRIndexWindowController &controller = openWindow();
+    controller.setSelectedRules({rule});
+    QToolButton *button = controller.bottomBarButton();
+    ASSERT_EQ(button->property("mode").toString(), QStringLiteral("add"));
+    ASSERT_TRUE(button->isEnabled());
+    const auto dialogShown = [&] {
+        QFileDialog *dialog = nullptr;
+        EXPECT_TRUE(QVTest::waitUntil([&] {
+            dialog = controller.window()->findChild<QFileDialog *>(QStringLiteral("addItemsDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        return dialog;
+    };
+
+    button->click();
+    QFileDialog *dialog = dialogShown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    QPointer<QFileDialog> cancelled = dialog;
+    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_TRUE(QVTest::waitUntil([&] { return cancelled.isNull(); }));
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(rule->list().isEmpty());
+
+    button->click();
+    dialog = dialogShown();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(file);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(QVTest::waitUntil([&] { return rule->list() == QStringList{QStringLiteral("~/chosen.txt")}; }))
+        << qPrintable(rule->list().join(u','));
+}
+
+// Files dropped on the item table go to a hand-edited rule; other rules and
+// several rules refuse them.
+TEST_F(IndexWindowX11, FilesDroppedOnTheItemTableOfAListAreAdded)
+{
+    const QString file = home + QStringLiteral("/dropped.txt");
+    ASSERT_TRUE(QVTest::writeFile(file));
+    QDir().mkpath(home + QStringLiteral("/plainrule"));
+    const auto list = addRule<QVZRListRule>();
+    const auto folder = folderRule(home + QStringLiteral("/plainrule"));
+    QVZRIndexWindowController &controller = openWindow();
+    QWidget *viewport = controller.indexInspector()->tableView()->viewport();
+    const auto drop = [&](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPointF point(viewport->width() / 2.0, viewport->height() / 2.0);
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        return dropped.isAccepted();
+    };
+    controller.setSelectedRules({folder});
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(file)}));
+    controller.setSelectedRules({list, folder});
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(file)}));
+    controller.setSelectedRules({list});
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(file)}));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return list->list() == QStringList{QStringLiteral("~/dropped.txt")}; }))
+        << qPrintable(list->list().join(u','));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return tableNames(controller).size() == 1; }));
+    // The same file again changes nothing and is refused.
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(file)}));
+    EXPECT_EQ(list->list().size(), 1);
 }
 
 // The skip list keeps existing folders only; the exclude list keeps any
@@ -867,6 +951,30 @@ TEST_F(IndexWindowX11, GenericInspectorBuildsSectionsFromTheDescription)
     EXPECT_EQ(checkBoxes.at(3)->y(), checkBoxes.at(0)->y());
     EXPECT_GT(checkBoxes.at(3)->x(), checkBoxes.at(0)->x());
     EXPECT_TRUE(checkBoxes.at(0)->isChecked());
+}
+
+// The annotation line spans the view, also after the view was resized.
+TEST_F(IndexWindowX11, GenericInspectorAnnotationFollowsTheViewsWidth)
+{
+    QVZRIndexWindowController &controller = openWindow();
+    auto rule = makeRule<DescribedRule>();
+    rule->description = {QVariantMap{{QStringLiteral("QVZRInspector_PopUpButtonAnnotationKeyPath"), QStringLiteral("name")}}};
+    QVZRGenericRuleInspector inspector(&controller);
+    QWidget *view = inspector.view();
+    view->resize(400, 300);
+    inspector.setInspectedRule(rule);
+    auto *annotation = view->findChild<QLabel *>(QStringLiteral("annotation"));
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->width(), 400 - QVZRGenericRuleInspector::AnnotationInset);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->resize(520, 300);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return view->width() == 520; }));
+    EXPECT_EQ(annotation->width(), 520 - QVZRGenericRuleInspector::AnnotationInset);
+    view->resize(300, 300);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return view->width() == 300; }));
+    EXPECT_EQ(annotation->width(), 300 - QVZRGenericRuleInspector::AnnotationInset);
+    view->hide();
 }
 
 TEST_F(IndexWindowX11, TypeCollectionSheetNumbersNewCollectionsAndKeepsBuiltInOnes)
