@@ -1133,12 +1133,12 @@ void QVZRIndexWindowController::addItems()
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setLabelText(QFileDialog::Accept, localized(QStringLiteral("Add")));
     const std::weak_ptr<QVZRIndexingRule> weakRule = rules.first();
-    connect(dialog, &QFileDialog::urlsSelected, dialog, [weakRule](const QList<QUrl> &urls) {
+    connect(dialog, &QFileDialog::filesSelected, dialog, [weakRule](const QStringList &files) {
         const std::shared_ptr<QVZRIndexingRule> rule = weakRule.lock();
-        if (!rule || urls.isEmpty())
+        if (!rule || files.isEmpty())
             return;
         const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::temporaryPasteboard();
-        setURLs(*pasteboard, urls);
+        setPaths(*pasteboard, files);
         rule->addItemsFromPasteboard(*pasteboard);
     });
     dialog->open();
