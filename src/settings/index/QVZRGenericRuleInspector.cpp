@@ -175,7 +175,8 @@ bool QVZRGenericRuleInspector::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == view()) {
         const int width = std::max(0, view()->width() - AnnotationInset);
-        for (QLabel *annotation : view()->findChildren<QLabel *>(QStringLiteral("annotation"), Qt::FindDirectChildrenOnly))
+        for (QLabel *annotation :
+             view()->findChildren<QLabel *>(QStringLiteral("annotation"), Qt::FindDirectChildrenOnly))
             annotation->setFixedWidth(width);
     }
     return QVZRIndexingRuleInspector::eventFilter(watched, event);

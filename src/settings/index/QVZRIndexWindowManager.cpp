@@ -66,8 +66,7 @@ std::shared_ptr<QVZRIndexWindowController> QVZRIndexWindowManager::makeControlle
         QMetaObject::invokeMethod(
             qApp, [this, raw] { forget(raw); }, Qt::QueuedConnection);
     });
-    QObject::connect(raw, &QVZRIndexWindowController::newWindowRequested, raw,
-                     [this] { newConfigurationWindow(); });
+    QObject::connect(raw, &QVZRIndexWindowController::newWindowRequested, raw, [this] { newConfigurationWindow(); });
     m_controllers.append(controller);
     return controller;
 }

@@ -131,8 +131,8 @@ bool QVZRTableController::eventFilter(QObject *watched, QEvent *event)
         auto *drag = static_cast<QDragMoveEvent *>(event);
         const std::shared_ptr<QVPasteboard> pasteboard = QVPasteboard::pasteboardWithMimeData(drag->mimeData());
         const QStringList types = m_delegate->acceptedDropTypes();
-        const bool typed = std::any_of(types.cbegin(), types.cend(),
-                                       [&](const QString &type) { return pasteboard->hasType(type); });
+        const bool typed
+            = std::any_of(types.cbegin(), types.cend(), [&](const QString &type) { return pasteboard->hasType(type); });
         if (typed && m_delegate->validateTableDrop(*pasteboard)) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();

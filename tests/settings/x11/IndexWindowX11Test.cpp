@@ -7,13 +7,13 @@
 #include "QVPasteboard.h"
 #include "QVPasteboardWebURLs.h"
 #include "QVPropertyList.h"
+#include "QVSmallControls.h"
 #include "QVZRFileScanner.h"
 #include "QVZRFolderContentsRule.h"
 #include "QVZRFolderContentsRuleInspector.h"
 #include "QVZRGenericRuleInspector.h"
 #include "QVZRHelpManager.h"
 #include "QVZRIndexInspector.h"
-#include "QVSmallControls.h"
 #include "QVZRIndexWindowController.h"
 #include "QVZRIndexWindowManager.h"
 #include "QVZRListRule.h"
@@ -958,7 +958,8 @@ TEST_F(IndexWindowX11, GenericInspectorAnnotationFollowsTheViewsWidth)
 {
     QVZRIndexWindowController &controller = openWindow();
     auto rule = makeRule<DescribedRule>();
-    rule->description = {QVariantMap{{QStringLiteral("QVZRInspector_PopUpButtonAnnotationKeyPath"), QStringLiteral("name")}}};
+    rule->description
+        = {QVariantMap{{QStringLiteral("QVZRInspector_PopUpButtonAnnotationKeyPath"), QStringLiteral("name")}}};
     QVZRGenericRuleInspector inspector(&controller);
     QWidget *view = inspector.view();
     view->resize(400, 300);
