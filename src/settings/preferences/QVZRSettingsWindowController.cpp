@@ -84,8 +84,13 @@ bool QVZRSettingsWindowController::isStatusIconAvailable()
 {
     if (gStatusIconAvailable)
         return gStatusIconAvailable();
-    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-    return bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    return hasStatusNotifierWatcher(QDBusConnection::sessionBus());
+}
+
+bool QVZRSettingsWindowController::hasStatusNotifierWatcher(const QDBusConnection &bus)
+{
+    QDBusConnectionInterface *interface = bus.isConnected() ? bus.interface() : nullptr;
+    return interface && interface->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
 }
 
 namespace {

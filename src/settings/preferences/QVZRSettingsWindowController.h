@@ -26,6 +26,7 @@
 #include <functional>
 
 class QComboBox;
+class QDBusConnection;
 class QCheckBox;
 class QLineEdit;
 class QTabWidget;
@@ -134,6 +135,8 @@ public:
     // (org.kde.StatusNotifierWatcher) is on the session bus. Tests replace
     // the answer.
     static bool isStatusIconAvailable();
+    // Whether a StatusNotifierItem host is on the bus.
+    static bool hasStatusNotifierWatcher(const QDBusConnection &bus);
     static void setStatusIconAvailabilityForTesting(std::function<bool()> available);
     // What the update tab's Check Now does (the application's update check).
     static void setCheckForUpdateHandler(std::function<void()> handler);

@@ -7,7 +7,11 @@
 #include "QVZRHotkey.h"
 #include "QVZRTooltipMatrix.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QFileInfo>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +42,14 @@ QString clipFolder()
 // of a wheel's degree) turns the page.
 constexpr qreal kSwipeDistance = 120;
 
+// Hidden without leaving a hole in the layout.
+void keepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 } // namespace
 
 QVZRTourView::QVZRTourView(QWidget *parent)
@@ -60,31 +72,63 @@ QVZRTourView::QVZRTourView(QWidget *parent)
         title->setFont(font);
         title->setAlignment(Qt::AlignHCenter);
         pageLayout->addWidget(title);
+        if (i == 0) {
+            m_activatingTitle = title;
+            m_activatingImage = new QLabel;
+            m_activatingImage->setObjectName(QStringLiteral("activatingZinnorImage"));
+            m_activatingImage->setAlignment(Qt::AlignCenter);
+            m_activatingImage->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+            pageLayout->addWidget(m_activatingImage);
+        }
         QMovie *movie = nullptr;
         const QString clipPath = clipFolder() + u'/' + identifier + QStringLiteral(".gif");
         if (QFileInfo(clipPath).isFile()) {
             movie = new QMovie(clipPath, QByteArray(), page);
-            movie->setCacheMode(QMovie::CacheAll);
             auto *view = new QLabel;
             view->setObjectName(QStringLiteral("clip"));
             view->setAlignment(Qt::AlignCenter);
-            view->setMovie(movie);
-            movie->jumpToFrame(0);
+            view->installEventFilter(this);
+            view->setProperty("clipIndex", i);
             pageLayout->addWidget(view, 1);
+            connect(movie, &QMovie::started, this, [this] { updateReplayLabelVisibility(); });
+            // A while after a clip ends, the replay label offers it again.
+            connect(movie, &QMovie::finished, this,
+                    [this] { QTimer::singleShot(2000, this, [this] { updateReplayLabelVisibility(); }); });
         }
         m_clips.append(movie);
+        m_prepared.append(false);
         auto *info = new QLabel(i == 0 ? activatingZinnorText() : text(identifier + QStringLiteral("Info")));
         info->setWordWrap(true);
         info->setAlignment(Qt::AlignHCenter);
         pageLayout->addWidget(info, movie ? 0 : 1);
-        if (i == 0)
+        if (i == 0) {
             m_activatingText = info;
+            // Revealed one after the other when the first page comes up.
+            for (QWidget *view : {static_cast<QWidget *>(title), static_cast<QWidget *>(m_activatingImage),
+                                  static_cast<QWidget *>(info)}) {
+                keepPlaceWhenHidden(view);
+                view->hide();
+            }
+        }
         m_pages->addWidget(page);
     }
     // The first page follows the hot key's settings.
     for (const QString &key : {QStringLiteral("ZinnorHotKey"), QStringLiteral("ZinnorHotKeyEnabled")})
         QVUserDefaults::standardUserDefaults().observe(key, this,
                                                        [this] { m_activatingText->setText(activatingZinnorText()); });
+
+    m_replayLabel = new QLabel(text(QStringLiteral("tourReplay")));
+    m_replayLabel->setObjectName(QStringLiteral("tourReplayLabel"));
+    m_replayLabel->setAlignment(Qt::AlignHCenter);
+    {
+        QPalette palette = m_replayLabel->palette();
+        palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.33f, 0.33f, 0.33f, 0.6f));
+        m_replayLabel->setPalette(palette);
+    }
+    keepPlaceWhenHidden(m_replayLabel);
+    m_replayLabel->hide();
+    m_replayLabel->installEventFilter(this);
+    layout->addWidget(m_replayLabel);
 
     auto *navigation = new QHBoxLayout;
     m_backButton = new QPushButton(text(QStringLiteral("tourBack")));
@@ -103,6 +147,10 @@ QVZRTourView::QVZRTourView(QWidget *parent)
     m_matrix->setTooltipBorderColor(grey);
     m_matrix->setTooltipBackgroundColor(Qt::white);
     m_matrix->noteCellTitlesDidChange();
+    // A page's bubble covers the replay label.
+    m_matrix->setWillShowTooltipHandler([this] { m_replayLabel->hide(); });
+    m_matrix->setDidHideTooltipHandler(
+        [this] { QTimer::singleShot(500, this, [this] { updateReplayLabelVisibility(); }); });
     navigation->addWidget(m_backButton);
     navigation->addStretch();
     navigation->addWidget(m_matrix);
@@ -113,6 +161,10 @@ QVZRTourView::QVZRTourView(QWidget *parent)
     connect(m_nextButton, &QPushButton::clicked, this, &QVZRTourView::selectNextPage);
     connect(m_matrix, &QVZRTooltipMatrix::cellClicked, this, [this](int, int column) { selectPage(column); });
     m_matrix->selectCellAtRow(0, 0);
+    for (QPushButton *button : {m_backButton, m_nextButton}) {
+        keepPlaceWhenHidden(button);
+        button->hide();
+    }
     updateButtons();
 }
 
@@ -153,6 +205,95 @@ QMovie *QVZRTourView::clip(int index) const
     return index >= 0 && index < m_clips.size() ? m_clips.at(index).data() : nullptr;
 }
 
+bool QVZRTourView::isClipPrepared(int index) const
+{
+    return index >= 0 && index < m_prepared.size() && m_prepared.at(index);
+}
+
+void QVZRTourView::prepareClip(int index)
+{
+    QMovie *movie = clip(index);
+    if (!movie || m_prepared.at(index))
+        return;
+    m_prepared[index] = true;
+    movie->setCacheMode(QMovie::CacheAll);
+    movie->jumpToFrame(0);
+    if (auto *view = m_pages->widget(index)->findChild<QLabel *>(QStringLiteral("clip")))
+        view->setMovie(movie);
+    emit clipPrepared(index);
+}
+
+void QVZRTourView::prepareClipsSoon()
+{
+    if (m_preparing)
+        return;
+    m_preparing = true;
+    QTimer::singleShot(500, this, [this] { prepareClipsFrom(0); });
+}
+
+void QVZRTourView::prepareClipsFrom(int index)
+{
+    // One clip per turn of the event loop, and none once the window has gone.
+    if (index >= m_clips.size() || !window()->isVisible())
+        return;
+    prepareClip(index);
+    QTimer::singleShot(0, this, [this, index] { prepareClipsFrom(index + 1); });
+}
+
+void QVZRTourView::playFromBeginning(int index)
+{
+    QMovie *movie = clip(index);
+    if (!movie)
+        return;
+    prepareClip(index);
+    movie->stop();
+    movie->jumpToFrame(0);
+    movie->start();
+    updateReplayLabelVisibility();
+}
+
+void QVZRTourView::replayClip()
+{
+    playFromBeginning(currentIndex());
+}
+
+void QVZRTourView::tourDidAppear()
+{
+    revealFirstPage(currentIndex() == 0);
+    playFromBeginning(currentIndex());
+    updateButtons();
+    updateReplayLabelVisibility();
+    // The pointer may already lie over the window once it has settled.
+    QTimer::singleShot(1000, this, [this] { updateNavigationButtonsVisibility(); });
+}
+
+void QVZRTourView::revealFirstPage(bool staged)
+{
+    const int generation = ++m_revealGeneration;
+    if (!staged) {
+        m_activatingTitle->show();
+        m_activatingImage->show();
+        m_activatingText->show();
+        return;
+    }
+    // The title, then the picture, then the text, while the page stays.
+    const auto stillHere = [this, generation] { return generation == m_revealGeneration && currentIndex() == 0; };
+    QTimer::singleShot(500, this, [this, stillHere] {
+        if (!stillHere())
+            return;
+        m_activatingTitle->show();
+        QTimer::singleShot(1500, this, [this, stillHere] {
+            if (!stillHere())
+                return;
+            m_activatingImage->show();
+            QTimer::singleShot(1500, this, [this, stillHere] {
+                if (stillHere())
+                    m_activatingText->show();
+            });
+        });
+    });
+}
+
 void QVZRTourView::selectPage(int index)
 {
     const int previous = currentIndex();
@@ -169,18 +310,66 @@ void QVZRTourView::pageDidChange(int previous)
         left->stop();
         left->jumpToFrame(0);
     }
-    if (QMovie *arrived = clip(currentIndex())) {
-        arrived->stop();
-        arrived->start();
-    }
+    if (currentIndex() == 0)
+        revealFirstPage(true);
+    else if (m_activatingText->isHidden() || m_activatingImage->isHidden() || m_activatingTitle->isHidden())
+        revealFirstPage(false);
+    playFromBeginning(currentIndex());
     m_matrix->selectCellAtRow(0, currentIndex());
     updateButtons();
+    updateNavigationButtonsVisibility();
+    updateReplayLabelVisibility();
 }
 
 void QVZRTourView::updateButtons()
 {
     m_backButton->setEnabled(currentIndex() > 0);
     m_nextButton->setEnabled(currentIndex() < m_pages->count() - 1);
+    if (!m_nextButton->isHidden() || !m_backButton->isHidden())
+        setNavigationButtonsHidden(false);
+}
+
+void QVZRTourView::setNavigationButtonsHidden(bool hidden)
+{
+    // Shown, there is still no going back from the first page nor on from
+    // the last.
+    m_backButton->setHidden(hidden || currentIndex() == 0);
+    m_nextButton->setHidden(hidden || currentIndex() == m_pages->count() - 1);
+}
+
+void QVZRTourView::updateNavigationButtonsVisibility()
+{
+    QWidget *top = window();
+    setNavigationButtonsHidden(!top->isVisible() || !top->rect().contains(top->mapFromGlobal(QCursor::pos())));
+}
+
+void QVZRTourView::updateReplayLabelVisibility()
+{
+    QMovie *movie = clip(currentIndex());
+    m_replayLabel->setVisible(movie && movie->state() != QMovie::Running && !m_matrix->isShowingTooltip());
+}
+
+bool QVZRTourView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on a clip or on the replay label plays the clip again.
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_replayLabel || watched->objectName() == QLatin1String("clip"))) {
+        replayClip();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QVZRTourView::enterEvent(QEnterEvent *event)
+{
+    setNavigationButtonsHidden(false);
+    QWidget::enterEvent(event);
+}
+
+void QVZRTourView::leaveEvent(QEvent *event)
+{
+    setNavigationButtonsHidden(true);
+    QWidget::leaveEvent(event);
 }
 
 void QVZRTourView::keyPressEvent(QKeyEvent *event)

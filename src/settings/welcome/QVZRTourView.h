@@ -5,8 +5,13 @@
 // next buttons; there is nothing before the first page nor after the last.
 // A page with a clip (a GIF "<identifier>.gif" of the bundle's "Tour"
 // folder) plays it from the beginning when it comes up and rewinds it when
-// it goes. The first page tells the activation hot key, following its
-// settings. Main thread only.
+// it goes; a click on a clip, or on the replay label shown under a clip that
+// has stopped, plays it again. Clips are prepared (decoded) one after the
+// other, shortly after the tour comes up and only while its window shows.
+// The back and next buttons show while the pointer is over the tour. The
+// first page tells the activation hot key, following its settings; arriving
+// on it reveals its title, picture and text one after the other. Main
+// thread only.
 #pragma once
 
 #include <QList>
@@ -46,16 +51,51 @@ public:
     QPushButton *nextButton() const { return m_nextButton; }
     QPushButton *backButton() const { return m_backButton; }
     QLabel *activatingZinnorTextField() const { return m_activatingText; }
+    QLabel *activatingZinnorTitleField() const { return m_activatingTitle; }
+    QLabel *activatingZinnorImageView() const { return m_activatingImage; }
+    QLabel *replayLabel() const { return m_replayLabel; }
     // The clip of a page, or null.
     QMovie *clip(int index) const;
+    bool isClipPrepared(int index) const;
+    // Plays the current page's clip from its beginning.
+    void replayClip();
+
+    // The tour has come up (its tab selected): sets up the current page as
+    // after a switch.
+    void tourDidAppear();
+    // Half a second from now, prepares the clips in page order while the
+    // window shows.
+    void prepareClipsSoon();
+
+signals:
+    void clipPrepared(int index);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void pageDidChange(int previous);
     void updateButtons();
+    void setNavigationButtonsHidden(bool hidden);
+    void updateNavigationButtonsVisibility();
+    void updateReplayLabelVisibility();
+    void revealFirstPage(bool staged);
+    void prepareClip(int index);
+    void prepareClipsFrom(int index);
+    void playFromBeginning(int index);
+
+    QLabel *m_activatingTitle = nullptr;
+    QLabel *m_activatingImage = nullptr;
+    QLabel *m_replayLabel = nullptr;
+    QList<bool> m_prepared;
+    // Counts arrivals on the first page, so that a staged reveal left
+    // behind stops.
+    int m_revealGeneration = 0;
+    bool m_preparing = false;
 
     QStackedWidget *m_pages = nullptr;
     QVZRTooltipMatrix *m_matrix = nullptr;

@@ -526,6 +526,7 @@ void QVZRWelcomeWindowController::showWindow()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    m_tourView->prepareClipsSoon();
 }
 
 void QVZRWelcomeWindowController::showTour()
@@ -533,6 +534,7 @@ void QVZRWelcomeWindowController::showTour()
     m_container->setCurrentWidget(m_gettingStartedTab);
     m_window->setWindowTitle(text(QStringLiteral("tourTitle")));
     m_tourView->setFocus(Qt::OtherFocusReason);
+    m_tourView->tourDidAppear();
 }
 
 bool QVZRWelcomeWindowController::isShowingTour() const

@@ -93,3 +93,24 @@ TEST_F(SettingsWindowEndToEnd, ASecondStartWithTheSettingsOptionShowsTheTab)
     EXPECT_EQ(startAgain({QStringLiteral("--settings=../x")}), 1);
     EXPECT_EQ(m_process.state(), QProcess::Running);
 }
+
+TEST_F(SettingsWindowEndToEnd, ARecordedHotKeyIsGrabbedAtOnce)
+{
+    EXPECT_EQ(startAgain({QStringLiteral("--settings=shortcuts")}), 0);
+    ASSERT_TRUE(windowShows(QStringLiteral("Shortcuts"))) << qPrintable(visibleTitles().join(u','));
+    // The window opens with nothing focused; the keyboard reaches the
+    // activation key's field past the tabs, Help and its box.
+    for (int step = 0; step < 4; ++step)
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Tab")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+alt+j")));
+    // Stored as Control+Alt and the J key.
+    ASSERT_TRUE(QVTest::waitUntil(
+        [&] { return storedSettings().value(QStringLiteral("ZinnorHotKey")).toString().endsWith(QStringLiteral("@38")); },
+        kStepTimeoutMs))
+        << qPrintable(storedSettings().value(QStringLiteral("ZinnorHotKey")).toString());
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("ctrl+w")));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return visibleWindows().isEmpty(); }, kStepTimeoutMs))
+        << qPrintable(visibleTitles().join(u','));
+    // The new key brings up the window without a restart.
+    EXPECT_FALSE(bringUpTheWindow(QStringLiteral("ctrl+alt+j")).isEmpty());
+}

@@ -10,6 +10,7 @@
 #include "QVZRHelpManager.h"
 #include "QVZRSettingsWindowController.h"
 #include "QVZRUserDefaults.h"
+#include "PrivateBus.h"
 
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusConnectionInterface>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,6 +378,25 @@ TEST_F(SettingsWindow, WithoutAStatusIconHostTheBoxIsDisabledSayingWhy)
     auto *why = controller.window()->findChild<QLabel *>(QStringLiteral("statusIconUnavailableLabel"));
     ASSERT_NE(why, nullptr);
     EXPECT_TRUE(why->text().contains(QStringLiteral("StatusNotifierWatcher")));
+}
+
+TEST_F(SettingsWindow, AStatusNotifierWatcherOnTheBusEnablesTheBox)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isValid());
+    QDBusConnection client = bus.connect(QStringLiteral("settingsStatusIconClient"));
+    Controller::setStatusIconAvailabilityForTesting([&client] { return Controller::hasStatusNotifierWatcher(client); });
+    {
+        Controller &controller = openWindow(QStringLiteral("general"));
+        EXPECT_FALSE(controller.statusIconCheckBox()->isEnabled()) << "nothing hosts status icons yet";
+        delete &controller;
+    }
+    // A host comes up: the next window offers the box.
+    QDBusConnection watcher = bus.connect(QStringLiteral("settingsStatusIconWatcher"));
+    ASSERT_TRUE(watcher.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    Controller &controller = openWindow(QStringLiteral("general"));
+    EXPECT_TRUE(controller.statusIconCheckBox()->isEnabled());
+    EXPECT_EQ(controller.window()->findChild<QLabel *>(QStringLiteral("statusIconUnavailableLabel")), nullptr);
 }
 
 TEST_F(SettingsWindow, HandlerPanelsStartWhereTheirFilesAre)

@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
@@ -329,11 +331,13 @@ TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
 
 namespace {
 
-// A GIF of two one-pixel frames, a tenth of a second each, looping.
-QByteArray twoFrameGif()
+// A GIF of two one-pixel frames, a tenth of a second each, looping (or
+// played once).
+QByteArray twoFrameGif(bool looping = true)
 {
     QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
-    gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    if (looping)
+        gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
     for (int frame = 0; frame < 2; ++frame) {
         gif += QByteArray("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
         gif += QByteArray("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
@@ -363,6 +367,112 @@ TEST_F(WelcomeWindow, TheTourPlaysAPagesClipAndRewindsItWhenLeft)
     tour.selectNextPage();
     EXPECT_NE(clip->state(), QMovie::Running);
     EXPECT_EQ(clip->currentFrameNumber(), 0);
+}
+
+TEST_F(WelcomeWindow, TheReplayLabelOffersAStoppedClipAgain)
+{
+    QTemporaryDir clips;
+    ASSERT_TRUE(QVTest::writeFile(clips.filePath(QStringLiteral("sendTo.gif")), twoFrameGif(false)));
+    QVZRTourView::setClipFolder(clips.path());
+    QVZRTourView tour;
+    QVZRTourView::setClipFolder(QString());
+    tour.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tour));
+    const int sendTo = int(QVZRTourView::pageIdentifiers().indexOf(QStringLiteral("sendTo")));
+    QMovie *clip = tour.clip(sendTo);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(tour.replayLabel()->isHidden()) << "no clip on the first page";
+    tour.selectPage(sendTo);
+    EXPECT_EQ(clip->state(), QMovie::Running);
+    EXPECT_TRUE(tour.replayLabel()->isHidden()) << "hidden while the clip plays";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return clip->state() == QMovie::NotRunning; }));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour.replayLabel()->isHidden(); }));
+    // A click on the label plays the clip from its beginning.
+    QTest::mouseClick(tour.replayLabel(), Qt::LeftButton);
+    EXPECT_EQ(clip->state(), QMovie::Running);
+    EXPECT_TRUE(tour.replayLabel()->isHidden());
+    // A page without a clip has no label.
+    tour.selectNextPage();
+    EXPECT_TRUE(tour.replayLabel()->isHidden());
+}
+
+TEST_F(WelcomeWindow, TheFirstPageRevealsItsTitlePictureAndTextInTurn)
+{
+    QVZRTourView tour;
+    tour.show();
+    tour.tourDidAppear();
+    QWidget *title = tour.activatingZinnorTitleField();
+    QWidget *image = tour.activatingZinnorImageView();
+    QWidget *text = tour.activatingZinnorTextField();
+    EXPECT_TRUE(title->isHidden() && image->isHidden() && text->isHidden());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !title->isHidden(); }));
+    EXPECT_TRUE(image->isHidden()) << "the picture follows a while later";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !image->isHidden(); }));
+    EXPECT_TRUE(text->isHidden()) << "the text comes last";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !text->isHidden(); }));
+
+    // Opened on a later page, the first page shows whole at once.
+    QVZRTourView later;
+    later.show();
+    later.selectPage(3);
+    later.tourDidAppear();
+    EXPECT_FALSE(later.activatingZinnorTitleField()->isHidden());
+    EXPECT_FALSE(later.activatingZinnorImageView()->isHidden());
+    EXPECT_FALSE(later.activatingZinnorTextField()->isHidden());
+}
+
+TEST_F(WelcomeWindow, BackAndNextShowWhileThePointerIsOverTheTour)
+{
+    QVZRTourView tour;
+    tour.resize(500, 400);
+    tour.move(200, 200);
+    // The pointer starts away from the window.
+    QCursor::setPos(QPoint(5, 5));
+    tour.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tour));
+    EXPECT_TRUE(tour.backButton()->isHidden());
+    EXPECT_TRUE(tour.nextButton()->isHidden());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), tour.mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(&tour, &enter);
+    EXPECT_TRUE(tour.backButton()->isHidden()) << "nothing before the first page";
+    EXPECT_FALSE(tour.nextButton()->isHidden());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tour, &leave);
+    EXPECT_TRUE(tour.nextButton()->isHidden());
+
+    // After a switch they follow where the pointer is.
+    const int last = int(QVZRTourView::pageIdentifiers().size()) - 1;
+    QCursor::setPos(tour.mapToGlobal(tour.rect().center()));
+    tour.selectPage(last);
+    EXPECT_FALSE(tour.backButton()->isHidden());
+    EXPECT_TRUE(tour.nextButton()->isHidden()) << "nothing after the last page";
+    QCursor::setPos(QPoint(5, 5));
+    tour.selectPage(1);
+    EXPECT_TRUE(tour.backButton()->isHidden());
+    EXPECT_TRUE(tour.nextButton()->isHidden());
+}
+
+TEST_F(WelcomeWindow, ClipsArePreparedInPageOrderOnlyWhileTheTourShows)
+{
+    QTemporaryDir clips;
+    for (const char *name : {"sendTo.gif", "abbreviationSearch.gif"})
+        ASSERT_TRUE(QVTest::writeFile(clips.filePath(QLatin1String(name)), twoFrameGif()));
+    QVZRTourView::setClipFolder(clips.path());
+    QVZRTourView hidden;
+    QVZRTourView tour;
+    QVZRTourView::setClipFolder(QString());
+    const int abbreviation = 1;
+    const int sendTo = int(QVZRTourView::pageIdentifiers().indexOf(QStringLiteral("sendTo")));
+    QList<int> order;
+    QObject::connect(&tour, &QVZRTourView::clipPrepared, &tour, [&order](int index) { order << index; });
+    hidden.prepareClipsSoon();
+    tour.show();
+    tour.prepareClipsSoon();
+    EXPECT_FALSE(tour.isClipPrepared(abbreviation)) << "half a second later";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return tour.isClipPrepared(sendTo); }));
+    EXPECT_EQ(order, (QList<int>{abbreviation, sendTo}));
+    EXPECT_TRUE(tour.clip(sendTo)->isValid());
+    EXPECT_FALSE(hidden.isClipPrepared(abbreviation)) << "a window that does not show prepares nothing";
 }
 
 TEST_F(WelcomeWindow, AHorizontalSwipeTurnsOnePage)
