@@ -282,7 +282,15 @@ TEST_F(StatisticsWindowX11, TheTabStripBlursTheListScrollingUnderIt)
     EXPECT_EQ(listBottom, window->page(1)->height());
     EXPECT_GT(listBottom, strip.top());
     window->switchToPage(1, false);
-    EXPECT_EQ(overlay->picture().deviceIndependentSize().toSize(), overlay->size());
+    const QImage picture = overlay->picture();
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), overlay->size());
+    // The rows beneath show through: not a plain white strip.
+    bool coloured = false;
+    for (int y = 0; y < picture.height() && !coloured; ++y) {
+        for (int x = 0; x < picture.width() && !coloured; ++x)
+            coloured = qGray(picture.pixel(x, y)) < 200;
+    }
+    EXPECT_TRUE(coloured);
 }
 
 TEST(StatisticsTabControlOverlay, BlursByTwoPoints)
