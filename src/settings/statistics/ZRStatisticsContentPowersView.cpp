@@ -6,6 +6,7 @@
 #include "ZRStatisticsPowerItemLayer.h"
 
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@ ZRStatisticsContentPowersView::ZRStatisticsContentPowersView(QWidget *parent)
     : ZRStatisticsContentView(parent)
 {
     setMouseTracking(true);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        activationDidChange(state == Qt::ApplicationActive && isActiveWindow());
+    });
 }
 
 void ZRStatisticsContentPowersView::updateViewWithData(const QVariant &data, bool animate)
@@ -245,4 +249,23 @@ void ZRStatisticsContentPowersView::leaveEvent(QEvent *event)
 {
     endHover();
     ZRStatisticsContentView::leaveEvent(event);
+}
+
+void ZRStatisticsContentPowersView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange)
+        activationDidChange(isActiveWindow());
+    ZRStatisticsContentView::changeEvent(event);
+}
+
+void ZRStatisticsContentPowersView::activationDidChange(bool active)
+{
+    if (!active) {
+        endHover();
+        return;
+    }
+    // The pointer may have moved while another window had it; a page that
+    // is not shown hovers nothing.
+    if (isContentVisible())
+        hoverAt(mapFromGlobal(QCursor::pos()));
 }

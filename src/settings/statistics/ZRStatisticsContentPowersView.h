@@ -54,12 +54,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // The window's or the application's activation: losing it ends the
+    // hover, regaining it hovers the ring the pointer now rests on.
+    void changeEvent(QEvent *event) override;
 
 private:
     QList<Power *> powersOrderedByUsage();
     void calculatePositions(bool zeroUsage);
     void placeName(Power &power, double width, bool animate, bool persistent);
     void endHover();
+    void activationDidChange(bool active);
 
     QList<Power> m_powers;
     int m_hoveredItemIndex = -1;

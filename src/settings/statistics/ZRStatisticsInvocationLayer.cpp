@@ -14,7 +14,16 @@ namespace Graph = ZRStatisticsGraphGeometry;
 namespace {
 
 const QString morphKey = QStringLiteral("morph");
+// The whole graph's opacity: it fades out before a rebuild.
+const QString fadeKey = QStringLiteral("fade");
+// The opacity of the labels, day lines and counter: they fade in as a
+// rebuilt graph rises.
+const QString labelsKey = QStringLiteral("labels");
+const QString todayCountKey = QStringLiteral("todayCount");
+const QString ticksKey = QStringLiteral("ticks");
 constexpr int updateDuration = 750;
+constexpr int fadeDuration = 250;
+constexpr int hoverDuration = 300;
 
 QLinearGradient horizontalGradient(double left, double right)
 {
@@ -46,36 +55,113 @@ ZRStatisticsInvocationLayer::ZRStatisticsInvocationLayer(QGraphicsItem *parent)
         update();
     });
     connect(this, &QVLayer::animationFinished, this, [this](const QString &key) {
-        if (key == morphKey)
+        if (key == morphKey && !m_retained)
             setUpdateAnimationInProgress(false);
+        else if (key == fadeKey && m_retained)
+            rebuild();
     });
 }
 
 bool ZRStatisticsInvocationLayer::needsDisplayForKey(const QString &key) const
 {
-    return key == morphKey || QVLayer::needsDisplayForKey(key);
+    return key == morphKey || key == fadeKey || key == labelsKey || key == todayCountKey || key == ticksKey
+        || QVLayer::needsDisplayForKey(key);
 }
 
 QVariant ZRStatisticsInvocationLayer::defaultValueForKey(const QString &key) const
 {
-    if (key == morphKey)
+    if (key == morphKey || key == fadeKey || key == labelsKey)
         return 1.0;
+    if (key == todayCountKey || key == ticksKey)
+        return 0.0;
     return QVLayer::defaultValueForKey(key);
 }
 
 void ZRStatisticsInvocationLayer::setGraphData(const QList<Entry> &entries, bool animate)
 {
-    // Another length is a new graph: nothing to morph from.
-    m_previous = entries.size() == m_entries.size() ? m_entries : entries;
+    if (m_retained) {
+        // A rebuild is under way: these data replace the ones it waits with.
+        m_retained = entries;
+        m_retainedAnimate = animate;
+        return;
+    }
+    if (entries.size() == m_entries.size()) {
+        // No entries change nothing.
+        if (!entries.isEmpty())
+            showEntries(entries, m_entries, animate);
+        return;
+    }
+    // Another length is a new graph: the old one fades out first (when there
+    // is one to see), then the new one rises from the bottom.
+    m_retained = entries;
+    m_retainedAnimate = animate;
+    if (animate && !m_entries.isEmpty()) {
+        setUpdateAnimationInProgress(true);
+        this->animate(fadeKey, presentationValueForKey(fadeKey), 0.0, fadeDuration);
+        return;
+    }
+    rebuild();
+}
+
+void ZRStatisticsInvocationLayer::rebuild()
+{
+    const QList<Entry> entries = *m_retained;
+    const bool animate = m_retainedAnimate;
+    m_retained.reset();
+    setValueForKey(fadeKey, 1.0);
+    // The hover marks belong to the old graph.
+    unhoverSample();
+    QList<Entry> flat = entries;
+    for (Entry &entry : flat)
+        entry.count = 0;
+    if (animate) {
+        // Labels, day lines and counter fade in while the line rises.
+        m_entries = flat;
+        this->animate(labelsKey, 0.0, 1.0, updateDuration);
+        setValueForKey(todayCountKey, 0.0);
+        showEntries(entries, flat, true);
+    } else {
+        setValueForKey(labelsKey, 1.0);
+        showEntries(entries, entries, false);
+    }
+}
+
+void ZRStatisticsInvocationLayer::showEntries(const QList<Entry> &entries, const QList<Entry> &from, bool animate)
+{
+    m_previous = from;
     m_entries = entries;
+    const double today = entries.isEmpty() ? 0.0 : double(entries.last().count);
     if (animate) {
         setUpdateAnimationInProgress(true);
         this->animate(morphKey, 0.0, 1.0, updateDuration);
+        // One more activation ticks the counter over at once; other changes
+        // count up or down to the new value.
+        const double shown = shownTodayCount();
+        if (today == shown + 1)
+            setValueForKey(todayCountKey, today);
+        else
+            this->animate(todayCountKey, shown, today, updateDuration);
     } else {
         setValueForKey(morphKey, 1.0);
+        setValueForKey(todayCountKey, today);
         setUpdateAnimationInProgress(false);
     }
     update();
+}
+
+QList<QRectF> ZRStatisticsInvocationLayer::hoverTickMarks() const
+{
+    // On the flat line of the graph's bottom edge, straddling it.
+    QList<QRectF> marks;
+    const qsizetype n = m_entries.size();
+    const QSizeF size = frameForGraph().size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!m_entries[i].label.isEmpty())
+            continue;
+        const QPointF point = Graph::samplePoint(int(i), int(n), 0, 1, size);
+        marks.append(QRectF(point.x() - 0.5, point.y() - 3, 1, 3));
+    }
+    return marks;
 }
 
 void ZRStatisticsInvocationLayer::setTemporaryGraphData(const QList<Entry> &entries)
@@ -104,6 +190,8 @@ void ZRStatisticsInvocationLayer::hoverSample(const QPointF &point, const QStrin
         unhoverSample();
         return;
     }
+    if (!m_hover)
+        animate(ticksKey, presentationValueForKey(ticksKey), 1.0, hoverDuration);
     m_hover = HoverState{point, label, showYIndicator};
     m_bubbleVisible = false;
     if (!label.isEmpty())
@@ -117,6 +205,7 @@ void ZRStatisticsInvocationLayer::unhoverSample()
     m_bubbleVisible = false;
     if (m_hover) {
         m_hover.reset();
+        animate(ticksKey, presentationValueForKey(ticksKey), 0.0, hoverDuration);
         update();
     }
 }
@@ -151,6 +240,22 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
     const auto toPainter = [&](const QPointF &p) { return QPointF(g.x() + p.x(), height - (g.y() + p.y())); };
     const double top = paintedMaximum();
     const int n = int(entries.size());
+    // The share picture shows the final look, whatever runs.
+    painter.setOpacity(m_temporary ? 1.0 : presentationValueForKey(fadeKey).toDouble());
+    const double labelsOpacity = m_temporary ? 1.0 : presentationValueForKey(labelsKey).toDouble();
+
+    // The tick marks at the unlabelled days, under everything else.
+    if (const double ticks = hoverTickMarksOpacity(); ticks > 0 && !m_temporary) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * ticks);
+        QColor tickColor(151, 151, 151);
+        tickColor.setAlphaF(0.6f);
+        for (const QRectF &mark : hoverTickMarks()) {
+            const QPointF topLeft = toPainter(QPointF(mark.x(), mark.y() + mark.height()));
+            painter.fillRect(QRectF(topLeft, mark.size()), tickColor);
+        }
+        painter.restore();
+    }
 
     // Grid: the base line and the scale top, dashed, with their legend.
     QPen gridPen(QColor(221, 221, 221));
@@ -166,6 +271,7 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
         const QPointF left = toPainter(QPointF(-25, y));
         painter.drawLine(left, toPainter(QPointF(g.width() + 25, y)));
         painter.save();
+        painter.setOpacity(painter.opacity() * labelsOpacity);
         painter.setPen(QColor(138, 138, 138));
         const QRectF labelRect(0, left.y() - legendMetrics.height() / 2, g.x() - 15 - 25, legendMetrics.height());
         painter.drawText(labelRect, Qt::AlignRight | Qt::AlignVCenter, text);
@@ -184,6 +290,8 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
 
     // Day lines and labels of the labelled days.
     const QFont labelFont = ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(4));
+    const double graphOpacity = painter.opacity();
+    painter.setOpacity(graphOpacity * labelsOpacity);
     for (int i = 0; i < n; ++i) {
         if (entries[i].label.isEmpty())
             continue;
@@ -196,6 +304,8 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
         painter.drawText(QRectF(base.x() - 60, base.y() + 4, 120, 24), Qt::AlignHCenter | Qt::AlignTop,
                          entries[i].label);
     }
+
+    painter.setOpacity(graphOpacity);
 
     // The filling and the line.
     QPainterPath line;
@@ -228,8 +338,11 @@ void ZRStatisticsInvocationLayer::drawInContext(QPainter &painter)
     painter.drawEllipse(today, 6, 6);
     painter.setFont(ZRStatisticsContentView::statisticsFont(ZRStatisticsTheme::fontSizeForType(1)));
     painter.setPen(todayColor);
+    painter.setOpacity(graphOpacity * labelsOpacity);
+    const double shownToday = m_temporary ? double(entries.last().count) : shownTodayCount();
     painter.drawText(QRectF(today.x() + 12, today.y() - 12, 120, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     QLocale().toString(qulonglong(std::llround(paintedCount(n - 1)))));
+                     QLocale().toString(qulonglong(std::llround(shownToday))));
+    painter.setOpacity(graphOpacity);
 
     // The hover dot, mark and bubble.
     if (!m_hover)

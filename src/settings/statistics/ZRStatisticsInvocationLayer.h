@@ -3,7 +3,7 @@
 // legend "0" and the scale top, dashed day lines up to the labelled days'
 // values with their labels under the graph, a circle and counter for today,
 // and a hover dot with a value bubble. New data of the same length morph the
-// graph; data of another length replace it.
+// graph; data of another length fade the graph out and build it again.
 #pragma once
 
 #include "QVLayer.h"
@@ -40,6 +40,15 @@ public:
     bool isHovering() const { return m_hover.has_value(); }
     QString hoverBubbleText() const { return m_bubbleVisible ? m_hover->label : QString(); }
 
+    // Data of another length waiting for the old graph to fade out.
+    bool isRebuilding() const { return m_retained.has_value(); }
+    // Today's count as the counter shows it now.
+    double shownTodayCount() const { return presentationValueForKey(QStringLiteral("todayCount")).toDouble(); }
+    // The tick marks at the unlabelled days (graph coordinates, y up), shown
+    // only while hovering; their opacity as painted now.
+    QList<QRectF> hoverTickMarks() const;
+    double hoverTickMarksOpacity() const { return presentationValueForKey(QStringLiteral("ticks")).toDouble(); }
+
     bool needsDisplayForKey(const QString &key) const override;
     QVariant defaultValueForKey(const QString &key) const override;
     void drawInContext(QPainter &painter) override;
@@ -48,10 +57,17 @@ private:
     // The count of a sample as painted now, morphing from the previous data.
     double paintedCount(qsizetype index) const;
     double paintedMaximum() const;
+    // Sets the entries, morphing from the previous ones (flat after a
+    // rebuild) when animating; the counter counts on its own.
+    void showEntries(const QList<Entry> &entries, const QList<Entry> &from, bool animate);
+    // Builds the graph for the retained data once the old one has faded.
+    void rebuild();
 
     QList<Entry> m_entries;
     QList<Entry> m_previous;
     std::optional<QList<Entry>> m_temporary;
+    std::optional<QList<Entry>> m_retained;
+    bool m_retainedAnimate = false;
     bool m_updateInProgress = false;
 
     struct HoverState

@@ -16,7 +16,10 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -114,7 +117,81 @@ void fadeShareButton(QWidget *button, double opacity)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+// The clock drawn left of the time saved.
+QPixmap timeSavedIcon()
+{
+    constexpr int Size = 28;
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(Size, Size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(56, 56, 56), 2.0, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    const QRectF face(2, 2, Size - 4, Size - 4);
+    painter.drawEllipse(face);
+    const QPointF centre = face.center();
+    painter.drawLine(centre, centre + QPointF(0, -face.height() * 0.32));
+    painter.drawLine(centre, centre + QPointF(face.width() * 0.24, 0));
+    return pixmap;
+}
+
 } // namespace
+
+QImage ZRStatisticsTabControlOverlay::blurred(const QImage &image, qreal radius)
+{
+    if (image.isNull())
+        return image;
+    QGraphicsScene scene;
+    auto *item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
+    auto *blur = new QGraphicsBlurEffect;
+    blur->setBlurRadius(radius);
+    blur->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    item->setGraphicsEffect(blur);
+    scene.addItem(item);
+    // White under the picture, as the window's ground, so the edges do not
+    // fade to transparent.
+    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    result.fill(Qt::white);
+    QPainter painter(&result);
+    const QRectF bounds(QPointF(0, 0), image.deviceIndependentSize());
+    scene.render(&painter, bounds, bounds);
+    return result;
+}
+
+ZRStatisticsTabControlOverlay::ZRStatisticsTabControlOverlay(QWidget *content, QWidget *parent)
+    : QWidget(parent)
+    , m_content(content)
+{
+    setObjectName(QStringLiteral("tabControlOverlayView"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QImage ZRStatisticsTabControlOverlay::picture() const
+{
+    if (!m_content)
+        return {};
+    const QRect area = QRect(m_content->mapFrom(parentWidget(), pos()), size()) & m_content->rect();
+    if (area.isEmpty())
+        return {};
+    QImage content(area.size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    content.setDevicePixelRatio(devicePixelRatio());
+    content.fill(Qt::white);
+    m_content->render(&content, QPoint(), QRegion(area));
+    return blurred(content, BlurRadius);
+}
+
+void ZRStatisticsTabControlOverlay::paintEvent(QPaintEvent *)
+{
+    // What scrolls or slides beneath the tab buttons shows through blurred.
+    // Whenever the content under the strip repaints, the strip above it
+    // repaints too, so the picture follows the content.
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPoint(0, 0), picture());
+}
 
 ZRStatisticsWindowController *ZRStatisticsWindowController::sharedInstance()
 {
@@ -170,7 +247,8 @@ ZRStatisticsWindowController::~ZRStatisticsWindowController()
 void ZRStatisticsWindowController::buildPages()
 {
     m_clip = new QWidget(this);
-    m_clip->setGeometry(0, 0, WindowWidth, WindowHeight - TabBarHeight);
+    // The pages reach under the tab buttons, where they show blurred.
+    m_clip->setGeometry(0, 0, WindowWidth, WindowHeight);
     m_strip = new QWidget(m_clip);
     m_slide = new QPropertyAnimation(m_strip, "pos", this);
     m_slide->setDuration(300);
@@ -184,7 +262,9 @@ void ZRStatisticsWindowController::buildPages()
         page->setObjectName(PageIdentifiers[i]);
         page->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 24, 0, 0);
+        // The feature list scrolls on under the tab buttons; the other pages
+        // end above them.
+        layout->setContentsMargins(0, 24, 0, i == 1 ? 0 : TabBarHeight);
         layout->setSpacing(12);
         auto *heading = label(ZRStatisticsData::localized(headings[i]), 26, QColor(56, 56, 56), page);
         layout->addWidget(heading);
@@ -209,9 +289,17 @@ void ZRStatisticsWindowController::buildPages()
     // Features: the time saved over the scrolling list.
     auto *features = static_cast<QVBoxLayout *>(m_pages[1]->layout());
     m_timeSaveDetails = label(QString(), 14, QColor(138, 138, 138), m_pages[1]);
-    m_timeSaveCount = label(QString(), 30, Qt::black, m_pages[1]);
+    // The clock and the total, centred as a group.
+    m_timeSaveRow = new QWidget(m_pages[1]);
+    m_timeSaveCount = label(QString(), 30, Qt::black, m_timeSaveRow);
+    m_timeSaveCountIcon = new QLabel(m_timeSaveRow);
+    m_timeSaveCountIcon->setObjectName(QStringLiteral("featuresTimeSaveCountIcon"));
+    m_timeSaveCountIcon->setPixmap(timeSavedIcon());
+    m_timeSaveCountIcon->setFixedSize(m_timeSaveCountIcon->sizeHint());
+    m_timeSaveRow->setFixedHeight(std::max(m_timeSaveCount->sizeHint().height(), m_timeSaveCountIcon->height()));
+    m_timeSaveRow->installEventFilter(this);
     features->addWidget(m_timeSaveDetails);
-    features->addWidget(m_timeSaveCount);
+    features->addWidget(m_timeSaveRow);
     m_featureScrollView = new QScrollArea(m_pages[1]);
     m_featureScrollView->setFrameShape(QFrame::NoFrame);
     m_featureScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -229,7 +317,9 @@ void ZRStatisticsWindowController::buildPages()
     m_invocationContentView = new ZRStatisticsContentInvocationView(m_pages[2]);
     invocations->addWidget(m_invocationContentView, 1);
 
-    // The tab buttons under the pages.
+    // The tab buttons over the bottom of the pages, on a blurred strip.
+    m_tabControlOverlay = new ZRStatisticsTabControlOverlay(m_clip, this);
+    m_tabControlOverlay->setGeometry(0, WindowHeight - TabBarHeight, WindowWidth, TabBarHeight);
     auto *tabBar = new QWidget(this);
     tabBar->setGeometry(0, WindowHeight - TabBarHeight, WindowWidth, TabBarHeight);
     auto *tabLayout = new QHBoxLayout(tabBar);
@@ -452,10 +542,30 @@ void ZRStatisticsWindowController::updateFeatureList()
     const auto entries = ZRStatisticsData::featureEntries(ZRStatisticsData::counterOfStore(m_store));
     m_timeSaved = ZRStatisticsData::timeSavedString(ZRStatisticsData::totalSecondsSaved(entries));
     m_timeSaveCount->setText(m_timeSaved);
+    layoutTimeSaved();
     const QDate since = m_store.featureAccessCountStartDate().toLocalTime().date();
     m_timeSaveDetails->setText(ZRStatisticsData::localized(QStringLiteral("Time saved with Zinnor since %@:"))
                                    .replace(QStringLiteral("%@"), QLocale().toString(since, QLocale::LongFormat)));
     m_featuresContentView->updateFeatures(entries, true);
+}
+
+void ZRStatisticsWindowController::layoutTimeSaved()
+{
+    // The total is sized to its text; the clock stands 10 points left of it.
+    m_timeSaveCount->resize(m_timeSaveCount->sizeHint().width(), m_timeSaveRow->height());
+    const int iconWidth = m_timeSaveCountIcon->width();
+    const int totalWidth = m_timeSaveCount->width();
+    const int centre = m_timeSaveRow->width() / 2;
+    const int iconX = centre - ((totalWidth + iconWidth) / 2 + 10);
+    m_timeSaveCountIcon->move(iconX, (m_timeSaveRow->height() - m_timeSaveCountIcon->height()) / 2);
+    m_timeSaveCount->move(iconX + iconWidth + 10, 0);
+}
+
+bool ZRStatisticsWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_timeSaveRow && event->type() == QEvent::Resize)
+        layoutTimeSaved();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZRStatisticsWindowController::updateInvocations()

@@ -23,6 +23,29 @@ class QToolButton;
 class QVZRHabitsStore;
 class QVZRTooltipMatrix;
 
+// The strip under the tab buttons: it shows the pages beneath it blurred, so
+// what scrolls under the buttons does not compete with them.
+class ZRStatisticsTabControlOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal BlurRadius = 2.0;
+
+    // Shows the part of content (a sibling under it) that it covers.
+    ZRStatisticsTabControlOverlay(QWidget *content, QWidget *parent);
+
+    // The blurred picture of the content under the strip, as painted.
+    QImage picture() const;
+    // The image blurred with the radius, on white.
+    static QImage blurred(const QImage &image, qreal radius);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<QWidget> m_content;
+};
+
 class ZRStatisticsWindowController : public QWidget, public ZRStatisticsContentFeatureListDelegate
 {
     Q_OBJECT
@@ -60,6 +83,8 @@ public:
     QLabel *timeSaveCountLabel() const { return m_timeSaveCount; }
     QWidget *page(int index) const { return m_pages.value(index); }
     QVZRTooltipMatrix *tabControl() const { return m_tabs; }
+    ZRStatisticsTabControlOverlay *tabControlOverlay() const { return m_tabControlOverlay; }
+    QLabel *timeSaveCountIcon() const { return m_timeSaveCountIcon; }
 
     // Sharing. The picture of the three pages, one below the other, as wide
     // as the window, on white; the text of the average, the time saved and
@@ -91,6 +116,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPages();
@@ -100,6 +126,7 @@ private:
     void updateHeroTitles(const QList<std::pair<QString, quint64>> &hero, bool isVeteran);
     void updateFeatureList();
     void updateInvocations();
+    void layoutTimeSaved();
     void layoutStrip();
     void pageDidBecomeCurrent();
     // The content views of the pages (null where a page has none yet).
@@ -114,6 +141,7 @@ private:
     QList<QWidget *> m_pages;
     QList<QLabel *> m_headings;
     QVZRTooltipMatrix *m_tabs = nullptr;
+    ZRStatisticsTabControlOverlay *m_tabControlOverlay = nullptr;
     QPropertyAnimation *m_slide = nullptr;
     QToolButton *m_shareButton = nullptr;
 
@@ -122,6 +150,8 @@ private:
     QLabel *m_heroTitleLabel = nullptr;
     QLabel *m_heroSubtitle = nullptr;
     QLabel *m_timeSaveCount = nullptr;
+    QLabel *m_timeSaveCountIcon = nullptr;
+    QWidget *m_timeSaveRow = nullptr;
     QLabel *m_timeSaveDetails = nullptr;
     QScrollArea *m_featureScrollView = nullptr;
     ZRStatisticsContentFeatureListView *m_featuresContentView = nullptr;

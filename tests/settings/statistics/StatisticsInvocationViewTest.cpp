@@ -77,3 +77,98 @@ TEST_F(StatisticsInvocationView, TheShareLookComesBack)
     view.setIsContentVisible(true);
     EXPECT_EQ(view.graphLayer()->graphData()[27].count, 8u);
 }
+
+namespace {
+
+QList<ZRStatisticsInvocationLayer::Entry> entries(const QList<quint64> &counts)
+{
+    QList<ZRStatisticsInvocationLayer::Entry> result;
+    for (qsizetype i = 0; i < counts.size(); ++i)
+        result.append({counts[i], i % 7 == 0 || i == counts.size() - 1 ? QString::number(i) : QString()});
+    return result;
+}
+
+} // namespace
+
+TEST_F(StatisticsInvocationView, AnotherLengthFadesTheGraphOutThenRebuildsIt)
+{
+    auto *layer = view.graphLayer();
+    layer->setGraphData(entries(QList<quint64>(29, 3)), false);
+    ASSERT_EQ(layer->graphData().size(), 29);
+    layer->setGraphData(entries({1, 2, 3, 4, 5, 6, 7, 8}), true);
+    // The old graph fades out first; the new data wait.
+    EXPECT_TRUE(layer->isRebuilding());
+    EXPECT_TRUE(layer->isAnimating(QStringLiteral("fade")));
+    EXPECT_EQ(layer->graphData().size(), 29);
+    EXPECT_TRUE(layer->updateAnimationInProgress());
+    layer->hoverSample(QPointF(20, 10), QStringLiteral("3"), true);
+    EXPECT_FALSE(layer->isHovering());
+    // Newer data during the fade take the waiting data's place.
+    layer->setGraphData(entries({1, 2, 3, 4, 5, 6, 7, 9}), true);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->isRebuilding(); }));
+    ASSERT_EQ(layer->graphData().size(), 8);
+    EXPECT_EQ(layer->graphData().last().count, 9u);
+    // Rebuilt flat, the line rises to the data while the labels fade in.
+    EXPECT_TRUE(layer->isAnimating(QStringLiteral("morph")));
+    EXPECT_TRUE(layer->isAnimating(QStringLiteral("labels")));
+    EXPECT_TRUE(layer->updateAnimationInProgress());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !layer->updateAnimationInProgress(); }));
+    EXPECT_EQ(layer->shownTodayCount(), 9.0);
+    EXPECT_EQ(layer->presentationValueForKey(QStringLiteral("fade")).toDouble(), 1.0);
+}
+
+TEST_F(StatisticsInvocationView, WithoutAnimationAnotherLengthIsShownAtOnce)
+{
+    auto *layer = view.graphLayer();
+    layer->setGraphData(entries(QList<quint64>(29, 3)), false);
+    layer->setGraphData(entries({4, 5, 6}), false);
+    EXPECT_FALSE(layer->isRebuilding());
+    EXPECT_EQ(layer->graphData().size(), 3);
+    EXPECT_EQ(layer->shownTodayCount(), 6.0);
+    EXPECT_FALSE(layer->updateAnimationInProgress());
+}
+
+TEST_F(StatisticsInvocationView, TodaysCounterTicksOverByOneAndCountsOtherwise)
+{
+    auto *layer = view.graphLayer();
+    QList<quint64> counts(29, 2);
+    counts.last() = 4;
+    layer->setGraphData(entries(counts), false);
+    EXPECT_EQ(layer->shownTodayCount(), 4.0);
+    // One more activation: the counter shows it at once while the line morphs.
+    counts.last() = 5;
+    layer->setGraphData(entries(counts), true);
+    EXPECT_TRUE(layer->isAnimating(QStringLiteral("morph")));
+    EXPECT_FALSE(layer->isAnimating(QStringLiteral("todayCount")));
+    EXPECT_EQ(layer->shownTodayCount(), 5.0);
+    // A larger change counts.
+    counts.last() = 9;
+    layer->setGraphData(entries(counts), true);
+    EXPECT_TRUE(layer->isAnimating(QStringLiteral("todayCount")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !layer->isAnimating(QStringLiteral("todayCount")); }));
+    EXPECT_EQ(layer->shownTodayCount(), 9.0);
+}
+
+TEST_F(StatisticsInvocationView, TickMarksAtTheUnlabelledDaysShowWhileHovering)
+{
+    auto *layer = view.graphLayer();
+    layer->setGraphData(entries(QList<quint64>(29, 3)), false);
+    const QList<QRectF> marks = layer->hoverTickMarks();
+    // 29 days, labelled every seventh: 24 marks, one at each other day's x,
+    // straddling the bottom edge.
+    ASSERT_EQ(marks.size(), 24);
+    const QSizeF size = layer->frameForGraph().size();
+    EXPECT_EQ(marks[0].center().x(), ZRStatisticsGraphGeometry::samplePoint(1, 29, 0, 1, size).x());
+    EXPECT_EQ(marks[6].center().x(), ZRStatisticsGraphGeometry::samplePoint(8, 29, 0, 1, size).x());
+    for (const QRectF &mark : marks) {
+        EXPECT_EQ(mark.height(), 3);
+        EXPECT_EQ(mark.bottom(), 1);
+    }
+    EXPECT_EQ(layer->hoverTickMarksOpacity(), 0.0);
+    layer->hoverSample(ZRStatisticsGraphGeometry::samplePoint(10, 29, 3, 10, size), QStringLiteral("3"), false);
+    ASSERT_TRUE(layer->isHovering());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->hoverTickMarksOpacity() == 1.0; }));
+    layer->unhoverSample();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->hoverTickMarksOpacity() == 0.0; }));
+}

@@ -4,6 +4,7 @@
 #include "ZRStatisticsGeometry.h"
 #include "ZRStatisticsPowerItemLayer.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,4 +113,32 @@ TEST_F(StatisticsPowersView, TheShareLookComesBack)
     view.removeTemporarilyFinalVisualAppearance();
     EXPECT_EQ(view.powersInDisplayOrder()[2]->item->count(), 0u);
     EXPECT_GT(view.minimumRectEnclosingAllPowers().height(), 0);
+}
+
+TEST_F(StatisticsPowersView, ActivationChecksTheHoverAgain)
+{
+    view.setIsContentVisible(true);
+    view.updatePowers(fivePowers(50, 30, 20, 0, 0), false);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const auto *middle = view.powersInDisplayOrder()[2];
+    const auto *left = view.powersInDisplayOrder()[1];
+    view.hoverAt(view.mapFromScene(middle->position));
+    ASSERT_TRUE(middle->item->isHovered());
+
+    // Another window takes the keys: the hover ends.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(view.hoveredItemIndex(), -1);
+    EXPECT_FALSE(middle->item->isHovered());
+
+    // Back again with the pointer now over another ring: that one hovers.
+    QCursor::setPos(view.mapToGlobal(view.mapFromScene(left->position)));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_TRUE(left->item->isHovered());
+    EXPECT_FALSE(middle->item->isHovered());
 }

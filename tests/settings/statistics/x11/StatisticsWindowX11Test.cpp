@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -241,4 +243,69 @@ TEST_F(StatisticsWindowX11, TabDotsSwitchPages)
     EXPECT_EQ(window->currentPage(), 2);
     QTest::keyClick(window.get(), Qt::Key_Left);
     EXPECT_EQ(tabs->selectedColumn(), 1);
+}
+
+TEST_F(StatisticsWindowX11, TheClockStandsTenPointsLeftOfTheTimeSaved)
+{
+    showAndFocus();
+    const QLabel *icon = window->timeSaveCountIcon();
+    const QLabel *total = window->timeSaveCountLabel();
+    ASSERT_FALSE(icon->pixmap().isNull());
+    ASSERT_EQ(icon->parentWidget(), total->parentWidget());
+    const int centre = total->parentWidget()->width() / 2;
+    const auto check = [&] {
+        EXPECT_EQ(total->width(), total->sizeHint().width());
+        EXPECT_EQ(icon->x(), centre - ((total->width() + icon->width()) / 2 + 10));
+        EXPECT_EQ(total->x(), icon->x() + icon->width() + 10);
+    };
+    check();
+    // A new total is placed the same way.
+    for (int i = 0; i < 2000; ++i)
+        store->incrementAccessCountForFeature(QStringLiteral("Workflows"));
+    store->pendingFeatureNotificationForTesting().fireNow();
+    EXPECT_NE(window->timeSaved(), QStringLiteral("33m 40s"));
+    check();
+}
+
+TEST_F(StatisticsWindowX11, TheTabStripBlursTheListScrollingUnderIt)
+{
+    showAndFocus();
+    auto *overlay = window->tabControlOverlay();
+    const QRect strip(overlay->mapTo(window.get(), QPoint(0, 0)), overlay->size());
+    EXPECT_EQ(strip.bottom(), window->height() - 1);
+    // Above the pages, below the tab buttons.
+    const QRect tabs(window->tabControl()->mapTo(window.get(), QPoint(0, 0)), window->tabControl()->size());
+    EXPECT_TRUE(strip.contains(tabs));
+    // The feature list runs on under the strip.
+    auto *scroll = window->featuresContentView()->parentWidget()->parentWidget();
+    const int listBottom = scroll->mapTo(window->page(1), QPoint(0, scroll->height())).y();
+    EXPECT_EQ(listBottom, window->page(1)->height());
+    EXPECT_GT(listBottom, strip.top());
+    window->switchToPage(1, false);
+    const QImage picture = overlay->picture();
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), overlay->size());
+    // The rows beneath show through: not a plain white strip.
+    bool coloured = false;
+    for (int y = 0; y < picture.height() && !coloured; ++y) {
+        for (int x = 0; x < picture.width() && !coloured; ++x)
+            coloured = qGray(picture.pixel(x, y)) < 200;
+    }
+    EXPECT_TRUE(coloured);
+}
+
+TEST(StatisticsTabControlOverlay, BlursByTwoPoints)
+{
+    // A black half and a white half: the edge softens over a few pixels,
+    // the far ends keep their colours.
+    QImage image(40, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(0, 0, 20, 10, Qt::black);
+    const QImage blurred = ZRStatisticsTabControlOverlay::blurred(image, ZRStatisticsTabControlOverlay::BlurRadius);
+    ASSERT_EQ(blurred.size(), image.size());
+    const auto grey = [&](int x) { return qGray(blurred.pixel(x, 5)); };
+    EXPECT_LT(grey(2), 20);
+    EXPECT_GT(grey(37), 235);
+    EXPECT_GT(grey(19), 20);
+    EXPECT_LT(grey(20), 235);
+    EXPECT_LT(grey(19), grey(20));
 }
