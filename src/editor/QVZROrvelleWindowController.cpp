@@ -504,10 +504,11 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_sidebar->viewport()->mapToGlobal(point));
     });
-    // Leaving the application ends a rename in the sidebar and keeps it.
+    // Leaving the application ends an edit in a cell (a rename in the
+    // sidebar, a field of a table) and keeps it.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
-            commitSidebarEditing();
+            commitCellEditing();
     });
     connect(m_sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QVZROrvelleWindowController::sidebarSelectionDidChange);
@@ -1008,6 +1009,35 @@ void QVZROrvelleWindowController::commitSidebarEditing()
         return;
     emit m_sidebar->itemDelegate()->commitData(editor);
     emit m_sidebar->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void QVZROrvelleWindowController::commitCellEditing()
+{
+    QWidget *focus = m_window ? m_window->focusWidget() : nullptr;
+    // The field being edited sits in a widget placed straight in a list's or
+    // table's viewport: an editor the view opened, or a cell's own widget.
+    for (QWidget *cell = focus; cell && cell != m_window; cell = cell->parentWidget()) {
+        QWidget *viewport = cell->parentWidget();
+        auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+        if (!view || view->viewport() != viewport)
+            continue;
+        const QModelIndex index = view->indexAt(cell->geometry().center());
+        if (index.isValid() && view->indexWidget(index) == cell && !view->isPersistentEditorOpen(index)) {
+            // An editor the view opened for this edit.
+            QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
+            if (!delegate)
+                delegate = view->itemDelegate();
+            emit delegate->commitData(cell);
+            emit delegate->closeEditor(cell, QAbstractItemDelegate::NoHint);
+        } else {
+            // A field of a cell's own widget ends its editing when it loses
+            // the focus; the table takes it.
+            view->setFocus(Qt::OtherFocusReason);
+            if (focus->hasFocus())
+                focus->clearFocus();
+        }
+        return;
+    }
 }
 
 void QVZROrvelleWindowController::sidebarSelectionDidChange()

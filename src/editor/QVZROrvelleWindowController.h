@@ -180,6 +180,10 @@ public:
     // Ends a rename in the sidebar, keeping the typed name (the application
     // was left while it was open).
     void commitSidebarEditing();
+    // Ends the edit of a cell in any of the window's lists and tables (the
+    // sidebar's rename included), keeping what was typed: the application
+    // is being left while the window's focus is in that cell.
+    void commitCellEditing();
     QToolButton *toggleNonEditableButton() const { return m_toggleButton; }
     QStackedWidget *contentStack() const { return m_contentStack; }
     QWidget *loadingView() const { return m_loadingView; }
