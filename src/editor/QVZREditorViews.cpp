@@ -259,13 +259,13 @@ void QVZRCustomMenuAndDrawingTableView::paintEvent(QPaintEvent *event)
 void QVZRCustomMenuAndDrawingTableView::initViewItemOption(QStyleOptionViewItem *option) const
 {
     QTableView::initViewItemOption(option);
-    if (!m_selectionDrawnByDelegate)
-        return;
-    // The row panel the style draws under a selected cell stays clear, so
-    // the delegate's highlight shows through.
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        option->palette.setBrush(group, QPalette::Highlight, Qt::transparent);
+        // A selected row keeps its content's normal colours.
         option->palette.setBrush(group, QPalette::HighlightedText, option->palette.brush(group, QPalette::Text));
+        // The row panel the style draws under a selected cell stays clear, so
+        // the delegate's highlight shows through.
+        if (m_selectionDrawnByDelegate)
+            option->palette.setBrush(group, QPalette::Highlight, Qt::transparent);
     }
 }
 
@@ -350,7 +350,7 @@ void QVLightThemedHeaderView::paintSection(QPainter *painter, const QRect &rect,
     if (rect.x() > 0 && !title.isEmpty())
         painter->fillRect(QRect(rect.right(), rect.y() + 4, 1, rect.height() - 8), rule);
     QFont font = painter->font();
-    font.setBold(sorted);
+    font.setBold(sorted || pressed);
     painter->setFont(font);
     painter->setPen(QColor(151, 151, 151));
     const QFontMetrics metrics(font);

@@ -205,6 +205,37 @@ TEST(EditorViews, HeaderSeparatesOnlyTitledColumnsAfterTheFirst)
     EXPECT_EQ(QColor(image.pixel(50, image.height() - 1)), rule);
 }
 
+TEST(EditorViews, HeaderTitleIsBoldWhilePressed)
+{
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Name")});
+    QTableView table;
+    auto *header = new QVLightThemedHeaderView(Qt::Horizontal);
+    table.setHorizontalHeader(header);
+    table.setModel(&model);
+    table.resize(400, 200);
+    header->setSectionsClickable(true);
+    header->resizeSection(0, 150);
+    header->resizeSection(1, 150);
+    table.show();
+    // The same title, once plain and once pressed: bold covers more pixels.
+    emit header->sectionPressed(1);
+    QImage image(header->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    header->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto inked = [&](int left) {
+        int count = 0;
+        for (int y = 0; y < image.height() - 1; ++y) {
+            for (int x = left + 2; x < left + 140; ++x)
+                count += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(inked(0), 0);
+    // The pressed shade alone changes the count by a few pixels only.
+    EXPECT_GT(inked(150), inked(0) * 5 / 4) << inked(0) << " " << inked(150);
+}
+
 struct MenuDelegate : QVZRCustomMenuAndDrawingTableViewDelegate
 {
     std::optional<QMenu *> tableViewCustomTableMenu(QTableView *, const QPoint &) override { return menu; }
@@ -238,9 +269,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         selectedWhenPainted[index.row()] = option.state.testFlag(QStyle::State_Selected);
+        keepsTextColour[index.row()]
+            = option.palette.color(QPalette::HighlightedText) == option.palette.color(QPalette::Text);
         QStyledItemDelegate::paint(painter, option, index);
     }
     mutable QMap<int, bool> selectedWhenPainted;
+    mutable QMap<int, bool> keepsTextColour;
 };
 
 struct HighlightDelegate : QVZRCustomMenuAndDrawingTableViewDelegate
@@ -286,6 +320,8 @@ TEST(EditorViews, TableDelegateDrawsTheSelection)
     // Without a delegate (or one that leaves it) the table's own look holds.
     EXPECT_NE(pixelAt(selected), QColor(Qt::red));
     EXPECT_TRUE(cells->selectedWhenPainted.value(1));
+    // A selected row's text keeps its normal colour.
+    EXPECT_TRUE(cells->keepsTextColour.value(1));
     HighlightDelegate delegate;
     delegate.draws = false;
     table.setTableDelegate(&delegate);
