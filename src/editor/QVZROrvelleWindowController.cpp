@@ -256,6 +256,21 @@ protected:
 // ---------------------------------------------------------------------------
 // Construction and the window
 
+QStringList QVZROrvelleWindowController::s_supportedLanguages;
+bool QVZROrvelleWindowController::s_supportedLanguagesBuilt = false;
+
+QStringList QVZROrvelleWindowController::supportedLanguagesWithAdditional(const QStringList &additional)
+{
+    QStringList languages = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("it"),
+                             QStringLiteral("es"), QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("da"),
+                             QStringLiteral("sv"), QStringLiteral("no"), QStringLiteral("pl"), QStringLiteral("ru")};
+    for (const QString &designation : additional) {
+        if (!languages.contains(designation))
+            languages << designation;
+    }
+    return languages;
+}
+
 QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
     : QObject(parent)
 {
@@ -271,6 +286,14 @@ QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
         m_lruList.setListLength(quint64(std::max<qint64>(count, 0)));
         updateFilteredComponentsList();
     });
+
+    // Built once per process: a change of the stored languages takes effect
+    // at the next start.
+    if (!s_supportedLanguagesBuilt) {
+        s_supportedLanguages
+            = supportedLanguagesWithAdditional(defaults().stringArrayForKey(QStringLiteral("additionalSupportedLanguages")));
+        s_supportedLanguagesBuilt = true;
+    }
 
     const QVariant stored = defaults().objectForKey(kRMCMaximumCount);
     const qint64 length = stored.isNull() ? 5 : std::clamp<qint64>(defaults().integerForKey(kRMCMaximumCount), 5, 100);

@@ -57,6 +57,11 @@ public:
     ~QVZROrvelleWindowController() override;
 
     QVZRComponentEditorWindow *window() const { return m_window; }
+    // The languages a component may be localized into: the built-in twelve
+    // and the stored additional ones, without duplicates. Built by the first
+    // controller of the process.
+    static QStringList supportedLanguages() { return s_supportedLanguages; }
+    static QStringList supportedLanguagesWithAdditional(const QStringList &additional);
     void showWindow();
 
     // The list walk: built-in actions of Zinnor's bundle, then every
@@ -237,6 +242,8 @@ private:
     void updateToggleButton();
     void commitField(QLineEdit *field);
 
+    static QStringList s_supportedLanguages;
+    static bool s_supportedLanguagesBuilt;
     QPointer<QVZRComponentEditorWindow> m_window;
     QStackedWidget *m_contentStack = nullptr;
     QWidget *m_loadingView = nullptr;
