@@ -1348,9 +1348,50 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         action->setRequiredApplication(text);
     else if (action && keyPath == QLatin1String("associatedApplication"))
         action->setAssociatedApplication(text);
+    else if (QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath))
+        info->setScriptName(text);
     else
         return false;
     return true;
+}
+
+QVZREditableActionScriptInfo *QVZROrvelleWindowController::scriptInfoOfKeyPath(const QVZREditableAction *action,
+                                                                            const QString &keyPath)
+{
+    if (!action || keyPath.count(u'.') != 1 || keyPath.section(u'.', 1) != QLatin1String("scriptName"))
+        return nullptr;
+    const QString head = keyPath.section(u'.', 0, 0);
+    if (head == QLatin1String("defaultScriptInfo"))
+        return action->defaultScriptInfo();
+    if (head == QLatin1String("suggestionsScriptInfo"))
+        return action->suggestionsScriptInfo();
+    if (head == QLatin1String("actionURLScriptInfo"))
+        return action->actionURLScriptInfo();
+    return nullptr;
+}
+
+void QVZROrvelleWindowController::keepAdditionalScriptsRight(QVZREditableAction *action, const QString &keyPath,
+                                                             const QVariant &oldValue, const QVariant &newValue)
+{
+    const QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath);
+    if (!info)
+        return;
+    const QString oldName = oldValue.isNull() ? QString() : oldValue.toString();
+    const QString newName = newValue.isNull() ? QString() : newValue.toString();
+    const QString root = action->scriptsRootPath();
+    const bool newExists = !newName.isEmpty() && QFileInfo::exists(root + u'/' + newName);
+    const bool oldIsTemplate = info->scriptIsEmptyOrSameAsTemplate(oldName.isEmpty() ? QString() : root + u'/' + oldName);
+    const bool typeChanged = QFileInfo(oldName).suffix() != QFileInfo(newName).suffix();
+    if (!oldIsTemplate && typeChanged) {
+        // A script with content of its own that changes its type stays in
+        // the action as a further script.
+        if (!oldName.isEmpty())
+            action->additionalScriptsListAddScript(oldName);
+        action->additionalScriptsListRemoveScript(newName);
+    } else if (typeChanged || newExists) {
+        // A file already there under the new name becomes the slot's script.
+        action->additionalScriptsListRemoveScript(newName);
+    }
 }
 
 bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, const QVariant &value,
@@ -1407,6 +1448,8 @@ void QVZROrvelleWindowController::componentDidChange(const QVZRComponentPointer 
         presentError(error);
     if (record)
         m_undoStack->push(new QVZREditCommand(this, component->bundlePath(), designation, keyPath, oldValue, newValue));
+    if (auto *action = qobject_cast<QVZREditableAction *>(component.get()))
+        keepAdditionalScriptsRight(action, keyPath, oldValue, newValue);
     refreshFields();
 }
 

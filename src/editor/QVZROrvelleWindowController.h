@@ -32,6 +32,8 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class QUndoStack;
+class QVZREditableAction;
+class QVZREditableActionScriptInfo;
 class QVFileSystemEventStream;
 class QVFileSystemEvent;
 class QVZRComponentListModel;
@@ -242,6 +244,12 @@ private:
     void updateToggleButton();
     void commitField(QLineEdit *field);
 
+    // The script settings a "…ScriptInfo.scriptName" key path names.
+    static QVZREditableActionScriptInfo *scriptInfoOfKeyPath(const QVZREditableAction *action, const QString &keyPath);
+    // After a script's file name changed: the additional scripts keep a
+    // replaced script with content of its own and leave out the new name.
+    static void keepAdditionalScriptsRight(QVZREditableAction *action, const QString &keyPath, const QVariant &oldValue,
+                                           const QVariant &newValue);
     static QStringList s_supportedLanguages;
     static bool s_supportedLanguagesBuilt;
     QPointer<QVZRComponentEditorWindow> m_window;
