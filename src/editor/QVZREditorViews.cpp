@@ -216,9 +216,67 @@ void QVZREventForwardingScrollView::wheelEvent(QWheelEvent *event)
     event->ignore();
 }
 
+// Paints a cell through the table's own delegate as if it were not selected,
+// so neither the selection background nor the selected text colour covers
+// what the table's delegate drew.
+class QVZRCustomMenuAndDrawingTableView::UnselectedCellPainter : public QAbstractItemDelegate
+{
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+    QPointer<QAbstractItemDelegate> target;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!target)
+            return;
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        target->paint(painter, plain, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return target ? target->sizeHint(option, index) : QSize();
+    }
+};
+
 QVZRCustomMenuAndDrawingTableView::QVZRCustomMenuAndDrawingTableView(QWidget *parent)
     : QTableView(parent)
+    , m_unselectedPainter(new UnselectedCellPainter(this))
 { }
+
+void QVZRCustomMenuAndDrawingTableView::paintEvent(QPaintEvent *event)
+{
+    bool drawn = false;
+    if (m_delegate) {
+        QPainter painter(viewport());
+        drawn = m_delegate->tableViewHighlightSelection(this, &painter, event->rect());
+    }
+    m_selectionDrawnByDelegate = drawn;
+    QTableView::paintEvent(event);
+    m_selectionDrawnByDelegate = false;
+}
+
+void QVZRCustomMenuAndDrawingTableView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTableView::initViewItemOption(option);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        // A selected row keeps its content's normal colours.
+        option->palette.setBrush(group, QPalette::HighlightedText, option->palette.brush(group, QPalette::Text));
+        // The row panel the style draws under a selected cell stays clear, so
+        // the delegate's highlight shows through.
+        if (m_selectionDrawnByDelegate)
+            option->palette.setBrush(group, QPalette::Highlight, Qt::transparent);
+    }
+}
+
+QAbstractItemDelegate *QVZRCustomMenuAndDrawingTableView::itemDelegateForIndex(const QModelIndex &index) const
+{
+    QAbstractItemDelegate *own = QTableView::itemDelegateForIndex(index);
+    if (!m_selectionDrawnByDelegate || !own)
+        return own;
+    m_unselectedPainter->target = own;
+    return m_unselectedPainter;
+}
 
 QMenu *QVZRCustomMenuAndDrawingTableView::menuForPoint(const QPoint &point)
 {
@@ -292,7 +350,7 @@ void QVLightThemedHeaderView::paintSection(QPainter *painter, const QRect &rect,
     if (rect.x() > 0 && !title.isEmpty())
         painter->fillRect(QRect(rect.right(), rect.y() + 4, 1, rect.height() - 8), rule);
     QFont font = painter->font();
-    font.setBold(sorted);
+    font.setBold(sorted || pressed);
     painter->setFont(font);
     painter->setPen(QColor(151, 151, 151));
     const QFontMetrics metrics(font);

@@ -151,6 +151,10 @@ public:
     virtual std::optional<QMenu *> tableViewCustomTableMenu(QTableView *, const QPoint &) { return std::nullopt; }
     // Whether the delegate took the key.
     virtual bool tableViewKeyDown(QTableView *, QKeyEvent *) { return false; }
+    // Draws the selection for the rows inside clip (viewport coordinates)
+    // and answers true, which leaves the cells to draw as if unselected; false
+    // keeps the table's own selection look.
+    virtual bool tableViewHighlightSelection(QTableView *, QPainter *, const QRect & /*clip*/) { return false; }
 };
 
 class QVZRCustomMenuAndDrawingTableView : public QTableView
@@ -163,14 +167,22 @@ public:
     void setDefaultMenu(QMenu *menu) { m_defaultMenu = menu; }
     // The menu a right click at the point shows.
     QMenu *menuForPoint(const QPoint &point);
+    QAbstractItemDelegate *itemDelegateForIndex(const QModelIndex &index) const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
 
 private:
     QVZRCustomMenuAndDrawingTableViewDelegate *m_delegate = nullptr;
     QPointer<QMenu> m_defaultMenu;
+    // Set while painting after the delegate drew the selection: the cells are
+    // then painted through m_unselectedPainter.
+    bool m_selectionDrawnByDelegate = false;
+    class UnselectedCellPainter;
+    UnselectedCellPainter *m_unselectedPainter = nullptr;
 };
 
 class QVZRComponentEditorOutlineView : public QTreeView

@@ -256,6 +256,21 @@ protected:
 // ---------------------------------------------------------------------------
 // Construction and the window
 
+QStringList QVZROrvelleWindowController::s_supportedLanguages;
+bool QVZROrvelleWindowController::s_supportedLanguagesBuilt = false;
+
+QStringList QVZROrvelleWindowController::supportedLanguagesWithAdditional(const QStringList &additional)
+{
+    QStringList languages = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("it"),
+                             QStringLiteral("es"), QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("da"),
+                             QStringLiteral("sv"), QStringLiteral("no"), QStringLiteral("pl"), QStringLiteral("ru")};
+    for (const QString &designation : additional) {
+        if (!languages.contains(designation))
+            languages << designation;
+    }
+    return languages;
+}
+
 QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
     : QObject(parent)
 {
@@ -271,6 +286,14 @@ QVZROrvelleWindowController::QVZROrvelleWindowController(QObject *parent)
         m_lruList.setListLength(quint64(std::max<qint64>(count, 0)));
         updateFilteredComponentsList();
     });
+
+    // Built once per process: a change of the stored languages takes effect
+    // at the next start.
+    if (!s_supportedLanguagesBuilt) {
+        s_supportedLanguages
+            = supportedLanguagesWithAdditional(defaults().stringArrayForKey(QStringLiteral("additionalSupportedLanguages")));
+        s_supportedLanguagesBuilt = true;
+    }
 
     const QVariant stored = defaults().objectForKey(kRMCMaximumCount);
     const qint64 length = stored.isNull() ? 5 : std::clamp<qint64>(defaults().integerForKey(kRMCMaximumCount), 5, 100);
@@ -504,10 +527,11 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_sidebar->viewport()->mapToGlobal(point));
     });
-    // Leaving the application ends a rename in the sidebar and keeps it.
+    // Leaving the application ends an edit in a cell (a rename in the
+    // sidebar, a field of a table) and keeps it.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
-            commitSidebarEditing();
+            commitCellEditing();
     });
     connect(m_sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QVZROrvelleWindowController::sidebarSelectionDidChange);
@@ -1010,6 +1034,35 @@ void QVZROrvelleWindowController::commitSidebarEditing()
     emit m_sidebar->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void QVZROrvelleWindowController::commitCellEditing()
+{
+    QWidget *focus = m_window ? m_window->focusWidget() : nullptr;
+    // The field being edited sits in a widget placed straight in a list's or
+    // table's viewport: an editor the view opened, or a cell's own widget.
+    for (QWidget *cell = focus; cell && cell != m_window; cell = cell->parentWidget()) {
+        QWidget *viewport = cell->parentWidget();
+        auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+        if (!view || view->viewport() != viewport)
+            continue;
+        const QModelIndex index = view->indexAt(cell->geometry().center());
+        if (index.isValid() && view->indexWidget(index) == cell && !view->isPersistentEditorOpen(index)) {
+            // An editor the view opened for this edit.
+            QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
+            if (!delegate)
+                delegate = view->itemDelegate();
+            emit delegate->commitData(cell);
+            emit delegate->closeEditor(cell, QAbstractItemDelegate::NoHint);
+        } else {
+            // A field of a cell's own widget ends its editing when it loses
+            // the focus; the table takes it.
+            view->setFocus(Qt::OtherFocusReason);
+            if (focus->hasFocus())
+                focus->clearFocus();
+        }
+        return;
+    }
+}
+
 void QVZROrvelleWindowController::sidebarSelectionDidChange()
 {
     const QModelIndexList rows = m_sidebar->selectionModel()->selectedRows();
@@ -1295,9 +1348,50 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         action->setRequiredApplication(text);
     else if (action && keyPath == QLatin1String("associatedApplication"))
         action->setAssociatedApplication(text);
+    else if (QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath))
+        info->setScriptName(text);
     else
         return false;
     return true;
+}
+
+QVZREditableActionScriptInfo *QVZROrvelleWindowController::scriptInfoOfKeyPath(const QVZREditableAction *action,
+                                                                            const QString &keyPath)
+{
+    if (!action || keyPath.count(u'.') != 1 || keyPath.section(u'.', 1) != QLatin1String("scriptName"))
+        return nullptr;
+    const QString head = keyPath.section(u'.', 0, 0);
+    if (head == QLatin1String("defaultScriptInfo"))
+        return action->defaultScriptInfo();
+    if (head == QLatin1String("suggestionsScriptInfo"))
+        return action->suggestionsScriptInfo();
+    if (head == QLatin1String("actionURLScriptInfo"))
+        return action->actionURLScriptInfo();
+    return nullptr;
+}
+
+void QVZROrvelleWindowController::keepAdditionalScriptsRight(QVZREditableAction *action, const QString &keyPath,
+                                                             const QVariant &oldValue, const QVariant &newValue)
+{
+    const QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath);
+    if (!info)
+        return;
+    const QString oldName = oldValue.isNull() ? QString() : oldValue.toString();
+    const QString newName = newValue.isNull() ? QString() : newValue.toString();
+    const QString root = action->scriptsRootPath();
+    const bool newExists = !newName.isEmpty() && QFileInfo::exists(root + u'/' + newName);
+    const bool oldIsTemplate = info->scriptIsEmptyOrSameAsTemplate(oldName.isEmpty() ? QString() : root + u'/' + oldName);
+    const bool typeChanged = QFileInfo(oldName).suffix() != QFileInfo(newName).suffix();
+    if (!oldIsTemplate && typeChanged) {
+        // A script with content of its own that changes its type stays in
+        // the action as a further script.
+        if (!oldName.isEmpty())
+            action->additionalScriptsListAddScript(oldName);
+        action->additionalScriptsListRemoveScript(newName);
+    } else if (typeChanged || newExists) {
+        // A file already there under the new name becomes the slot's script.
+        action->additionalScriptsListRemoveScript(newName);
+    }
 }
 
 bool QVZROrvelleWindowController::editSelectedComponent(const QString &keyPath, const QVariant &value,
@@ -1354,6 +1448,8 @@ void QVZROrvelleWindowController::componentDidChange(const QVZRComponentPointer 
         presentError(error);
     if (record)
         m_undoStack->push(new QVZREditCommand(this, component->bundlePath(), designation, keyPath, oldValue, newValue));
+    if (auto *action = qobject_cast<QVZREditableAction *>(component.get()))
+        keepAdditionalScriptsRight(action, keyPath, oldValue, newValue);
     refreshFields();
 }
 

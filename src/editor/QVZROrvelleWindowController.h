@@ -32,6 +32,8 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class QUndoStack;
+class QVZREditableAction;
+class QVZREditableActionScriptInfo;
 class QVFileSystemEventStream;
 class QVFileSystemEvent;
 class QVZRComponentListModel;
@@ -57,6 +59,11 @@ public:
     ~QVZROrvelleWindowController() override;
 
     QVZRComponentEditorWindow *window() const { return m_window; }
+    // The languages a component may be localized into: the built-in twelve
+    // and the stored additional ones, without duplicates. Built by the first
+    // controller of the process.
+    static QStringList supportedLanguages() { return s_supportedLanguages; }
+    static QStringList supportedLanguagesWithAdditional(const QStringList &additional);
     void showWindow();
 
     // The list walk: built-in actions of Zinnor's bundle, then every
@@ -180,6 +187,10 @@ public:
     // Ends a rename in the sidebar, keeping the typed name (the application
     // was left while it was open).
     void commitSidebarEditing();
+    // Ends the edit of a cell in any of the window's lists and tables (the
+    // sidebar's rename included), keeping what was typed: the application
+    // is being left while the window's focus is in that cell.
+    void commitCellEditing();
     QToolButton *toggleNonEditableButton() const { return m_toggleButton; }
     QStackedWidget *contentStack() const { return m_contentStack; }
     QWidget *loadingView() const { return m_loadingView; }
@@ -233,6 +244,14 @@ private:
     void updateToggleButton();
     void commitField(QLineEdit *field);
 
+    // The script settings a "…ScriptInfo.scriptName" key path names.
+    static QVZREditableActionScriptInfo *scriptInfoOfKeyPath(const QVZREditableAction *action, const QString &keyPath);
+    // After a script's file name changed: the additional scripts keep a
+    // replaced script with content of its own and leave out the new name.
+    static void keepAdditionalScriptsRight(QVZREditableAction *action, const QString &keyPath, const QVariant &oldValue,
+                                           const QVariant &newValue);
+    static QStringList s_supportedLanguages;
+    static bool s_supportedLanguagesBuilt;
     QPointer<QVZRComponentEditorWindow> m_window;
     QStackedWidget *m_contentStack = nullptr;
     QWidget *m_loadingView = nullptr;

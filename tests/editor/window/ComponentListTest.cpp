@@ -81,6 +81,23 @@ TEST_F(ComponentListTest, RecentlyModifiedLengthIsKeptBetweenFiveAndAHundred)
     }
 }
 
+TEST_F(ComponentListTest, SupportedLanguagesAddTheStoredOnesOnce)
+{
+    const QStringList twelve = {"en", "de", "fr", "it", "es", "pt", "nl", "da", "sv", "no", "pl", "ru"};
+    EXPECT_EQ(QVZROrvelleWindowController::supportedLanguagesWithAdditional({}), twelve);
+    const QStringList extended = QVZROrvelleWindowController::supportedLanguagesWithAdditional({"ja", "de", "ja", "fi"});
+    EXPECT_EQ(extended.size(), 14);
+    EXPECT_EQ(extended.count(QStringLiteral("ja")), 1);
+    EXPECT_EQ(extended.count(QStringLiteral("de")), 1);
+    EXPECT_TRUE(extended.contains(QStringLiteral("fi")));
+
+    // The list a controller builds holds at least the twelve.
+    freshActionsFolder();
+    auto controller = loadedController();
+    for (const QString &designation : twelve)
+        EXPECT_TRUE(QVZROrvelleWindowController::supportedLanguages().contains(designation)) << designation.toStdString();
+}
+
 TEST_F(ComponentListTest, CountChoicesAddTheStoredValue)
 {
     QVZROrvelleWindowController controller;

@@ -1,6 +1,7 @@
 // Edits saved at once, the undo stack and the recently modified list.
 #include "OrvelleTestSupport.h"
 #include "QVUserDefaults.h"
+#include "QVZRComponentEditorFileItem.h"
 #include "QVZREditableAction.h"
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
@@ -9,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -58,6 +60,50 @@ protected:
     AlertRecorder m_alerts;
     std::unique_ptr<QVZROrvelleWindowController> m_controller;
 };
+
+QStringList additionalScriptNames(QVZREditableAction *action)
+{
+    QStringList names;
+    for (const QVZRComponentEditorFileItem *item : action->additionalScripts())
+        names << item->fileName();
+    return names;
+}
+
+TEST_F(EditingTest, ScriptWithOwnContentChangingTypeStaysAsAnAdditionalScript)
+{
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    auto *action = qobject_cast<QVZREditableAction *>(m_controller->selectedComponent().get());
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(QDir().mkpath(action->scriptsRootPath()));
+    QFile own(action->scriptsRootPath() + QStringLiteral("/default.js"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("console.log('mine');\n");
+    own.close();
+    // A further script already there under the name the slot takes next.
+    QFile present(action->scriptsRootPath() + QStringLiteral("/default.py"));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.write("print('there')\n");
+    present.close();
+    ASSERT_TRUE(action->updateAdditionalScriptsFromDisk());
+    ASSERT_EQ(additionalScriptNames(action), QStringList{QStringLiteral("default.py")});
+
+    EXPECT_TRUE(m_controller->editSelectedComponent(QStringLiteral("defaultScriptInfo.scriptName"),
+                                                    QStringLiteral("default.py")));
+    QVTest::spinEventLoop();
+    const QVariantMap scripts = info(m_alpha).value(QStringLiteral("ZRScripts")).toMap();
+    EXPECT_EQ(scripts.value(QStringLiteral("ZRDefaultScript")).toMap().value(QStringLiteral("ZRScriptName")).toString(),
+              QStringLiteral("default.py"));
+    // The edited script is kept as a further one; the new name is the slot's.
+    EXPECT_EQ(additionalScriptNames(action), QStringList{QStringLiteral("default.js")});
+    EXPECT_TRUE(QFileInfo::exists(action->scriptsRootPath() + QStringLiteral("/default.js")));
+
+    // Undo gives the slot its old name back and leaves the other further.
+    m_controller->undoStack()->undo();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default.js"));
+    EXPECT_FALSE(additionalScriptNames(action).contains(QStringLiteral("default.js")));
+    EXPECT_TRUE(additionalScriptNames(action).contains(QStringLiteral("default.py")));
+}
 
 TEST_F(EditingTest, NameIsSavedAtOnceResortedAndUndone)
 {

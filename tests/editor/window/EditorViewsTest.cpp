@@ -14,6 +14,9 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QHeaderView>
+#include <QMap>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -202,6 +205,37 @@ TEST(EditorViews, HeaderSeparatesOnlyTitledColumnsAfterTheFirst)
     EXPECT_EQ(QColor(image.pixel(50, image.height() - 1)), rule);
 }
 
+TEST(EditorViews, HeaderTitleIsBoldWhilePressed)
+{
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Name")});
+    QTableView table;
+    auto *header = new QVLightThemedHeaderView(Qt::Horizontal);
+    table.setHorizontalHeader(header);
+    table.setModel(&model);
+    table.resize(400, 200);
+    header->setSectionsClickable(true);
+    header->resizeSection(0, 150);
+    header->resizeSection(1, 150);
+    table.show();
+    // The same title, once plain and once pressed: bold covers more pixels.
+    emit header->sectionPressed(1);
+    QImage image(header->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    header->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto inked = [&](int left) {
+        int count = 0;
+        for (int y = 0; y < image.height() - 1; ++y) {
+            for (int x = left + 2; x < left + 140; ++x)
+                count += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(inked(0), 0);
+    // The pressed shade alone changes the count by a few pixels only.
+    EXPECT_GT(inked(150), inked(0) * 5 / 4) << inked(0) << " " << inked(150);
+}
+
 struct MenuDelegate : QVZRCustomMenuAndDrawingTableViewDelegate
 {
     std::optional<QMenu *> tableViewCustomTableMenu(QTableView *, const QPoint &) override { return menu; }
@@ -225,6 +259,85 @@ TEST(EditorViews, TableDelegateReplacesTheMenu)
     EXPECT_EQ(table.menuForPoint(QPoint()), nullptr); // no menu at all
     table.setEnabled(false);
     EXPECT_EQ(table.menuForPoint(QPoint()), &own);
+}
+
+// Records the state each cell is painted with.
+class StateRecordingItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        selectedWhenPainted[index.row()] = option.state.testFlag(QStyle::State_Selected);
+        keepsTextColour[index.row()]
+            = option.palette.color(QPalette::HighlightedText) == option.palette.color(QPalette::Text);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable QMap<int, bool> selectedWhenPainted;
+    mutable QMap<int, bool> keepsTextColour;
+};
+
+struct HighlightDelegate : QVZRCustomMenuAndDrawingTableViewDelegate
+{
+    bool tableViewHighlightSelection(QTableView *table, QPainter *painter, const QRect &clip) override
+    {
+        ++calls;
+        lastClip = clip;
+        if (!draws)
+            return false;
+        for (const QModelIndex &row : table->selectionModel()->selectedRows()) {
+            const QRect rect = table->visualRect(row);
+            painter->fillRect(QRect(0, rect.y(), table->viewport()->width(), rect.height()), Qt::red);
+        }
+        return true;
+    }
+    bool draws = true;
+    int calls = 0;
+    QRect lastClip;
+};
+
+TEST(EditorViews, TableDelegateDrawsTheSelection)
+{
+    QStandardItemModel model(3, 1);
+    for (int row = 0; row < 3; ++row)
+        model.setItem(row, 0, new QStandardItem(QString()));
+    QVZRCustomMenuAndDrawingTableView table;
+    auto *cells = new StateRecordingItemDelegate(&table);
+    table.setItemDelegate(cells);
+    table.setModel(&model);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setShowGrid(false);
+    table.resize(200, 150);
+    table.horizontalHeader()->setStretchLastSection(true);
+    table.selectRow(1);
+    table.show();
+    const QRect selected = table.visualRect(model.index(1, 0));
+    const QRect other = table.visualRect(model.index(2, 0));
+    const auto pixelAt = [&](const QRect &cell) {
+        return QColor(table.viewport()->grab().toImage().pixel(cell.center()));
+    };
+
+    // Without a delegate (or one that leaves it) the table's own look holds.
+    EXPECT_NE(pixelAt(selected), QColor(Qt::red));
+    EXPECT_TRUE(cells->selectedWhenPainted.value(1));
+    // A selected row's text keeps its normal colour.
+    EXPECT_TRUE(cells->keepsTextColour.value(1));
+    HighlightDelegate delegate;
+    delegate.draws = false;
+    table.setTableDelegate(&delegate);
+    EXPECT_NE(pixelAt(selected), QColor(Qt::red));
+    EXPECT_GT(delegate.calls, 0);
+    EXPECT_TRUE(cells->selectedWhenPainted.value(1));
+
+    // A delegate that draws it: its highlight shows, the cells paint as
+    // unselected over it (no selection colour covers it), only in the clip.
+    delegate.draws = true;
+    EXPECT_EQ(pixelAt(selected), QColor(Qt::red));
+    EXPECT_NE(pixelAt(other), QColor(Qt::red));
+    EXPECT_FALSE(cells->selectedWhenPainted.value(1));
+    EXPECT_EQ(delegate.lastClip, table.viewport()->rect());
+    // The cells' own delegate is the table's again once painted.
+    EXPECT_EQ(table.itemDelegateForIndex(model.index(1, 0)), cells);
 }
 
 class ProbeOutline : public QVZRComponentEditorOutlineView

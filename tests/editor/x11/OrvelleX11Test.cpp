@@ -11,6 +11,7 @@
 #include "QVZROrvelleWindowController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
+#include "QVZREditorViews.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -205,6 +207,51 @@ TEST_F(EditorWindowX11Test, LeavingTheApplicationKeepsARenameInProgress)
     editor->setText(QStringLiteral("Kept"));
     controller->commitSidebarEditing();
     EXPECT_TRUE(QVTest::waitUntil([&] { return QFileInfo(m_folder + QStringLiteral("/Kept.zraction")).isDir(); }));
+    window->close();
+}
+
+TEST_F(EditorWindowX11Test, LeavingTheApplicationKeepsATableCellEdit)
+{
+    auto controller = loadedController();
+    QWidget *window = controller->window();
+    QStandardItemModel model(2, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("old")));
+    auto *table = new QVZRCustomMenuAndDrawingTableView(window);
+    table->setModel(&model);
+    table->setGeometry(0, 0, 200, 100);
+    // A cell with a field of its own, which keeps its text when it ends editing.
+    auto *ownField = new QLineEdit;
+    QString ownFieldCommitted;
+    QObject::connect(ownField, &QLineEdit::editingFinished, ownField,
+                     [&] { ownFieldCommitted = ownField->text(); });
+    table->setIndexWidget(model.index(1, 0), ownField);
+    window->show();
+    table->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // An editor the table opened.
+    table->setCurrentIndex(model.index(0, 0));
+    table->edit(model.index(0, 0));
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        editor = nullptr;
+        for (QLineEdit *field : table->viewport()->findChildren<QLineEdit *>())
+            editor = field != ownField && field->hasFocus() ? field : editor;
+        return editor != nullptr;
+    }));
+    editor->setText(QStringLiteral("typed"));
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(model.item(0, 0)->text(), QStringLiteral("typed"));
+    EXPECT_EQ(table->indexWidget(model.index(0, 0)), nullptr); // the editor closed
+
+    // The cell's own field.
+    ownField->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return ownField->hasFocus(); }));
+    ownField->setText(QStringLiteral("kept"));
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(ownFieldCommitted, QStringLiteral("kept"));
+    EXPECT_FALSE(ownField->hasFocus());
     window->close();
 }
 
