@@ -68,6 +68,9 @@ TEST_F(ClipboardEndToEnd, CopiesOfAnotherProgramAreListedAndKeptAcrossARestart)
     EXPECT_EQ(second.exitCode(), 0) << "a second start did not hand over to the running zinnor";
     EXPECT_FALSE(second.readAllStandardError().contains("Unable to register hotkey"))
         << "a start that hands over registered hot keys";
+    // The restarted zinnor indexes first; keys typed meanwhile would reach
+    // a list still being filled.
+    ASSERT_TRUE(waitForText("First indexing done", true, kStartUpTimeoutMs));
     // "zeta clip" was chosen last, so it is the newest entry now.
     ASSERT_NO_FATAL_FAILURE(chooseTheSecondNewestEntry(QStringLiteral("other clip")));
     EXPECT_EQ(m_process.state(), QProcess::Running);
