@@ -247,6 +247,26 @@ TEST_F(DesktopSearch, WithoutAnIndexAnInformationRowSaysSo)
     EXPECT_EQ(search(u"rep"_qs), QStringList{u"No desktop search index is available"_qs});
 }
 
+TEST_F(DesktopSearch, TheHitsAreTheResultAndTabTakesTheFirst)
+{
+    install(u"plocate"_qs, QFile::encodeName(userFile(u"report.pdf"_qs, 1)) + '\0'
+                               + QFile::encodeName(userFile(u"report.txt"_qs, 2)) + '\0');
+    QVZRAsynchronousSpotlightTextInputHandler handler;
+    auto list = std::make_shared<QVZRItemListManager>();
+    handler.setItemListManager(list);
+    EXPECT_FALSE(handler.handleTabKeyEvent());
+    handler.textInputDidChange(u"rep"_qs);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !handler.isAsynchronousOperationInProgress(); }));
+    ASSERT_EQ(list->items().size(), 2);
+    EXPECT_FALSE(list->isShowingTextInputSuggestions());
+    EXPECT_EQ(list->indexOfSelectedItem(), 0);
+    const auto tabbed = handler.handleTabKeyEvent();
+    ASSERT_TRUE(tabbed);
+    EXPECT_EQ(tabbed->itemListTitleForDisplayContext(nullptr, 0), u"report.pdf"_qs);
+    list->selectItemAtIndex(1);
+    EXPECT_EQ(handler.handleTabKeyEvent(), list->items().at(1));
+}
+
 TEST_F(DesktopSearch, AnEmptyTextEmptiesTheListAtOnce)
 {
     QVZRAsynchronousSpotlightTextInputHandler handler;

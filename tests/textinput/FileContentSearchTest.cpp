@@ -84,6 +84,21 @@ TEST_F(FileContentSearch, ListsEachMatchingLineOnceTrimmedInNaturalOrder)
     EXPECT_EQ(first->titleEmphasizedRange(), (QVRange{7, 4}));
 }
 
+TEST_F(FileContentSearch, TheLinesAreTheResultWithTheFirstSelected)
+{
+    const auto handler = handlerForText("one name\ntwo name\n");
+    ASSERT_TRUE(handler);
+    handler->textInputDidChange(u"name"_qs);
+    ASSERT_EQ(list->items().size(), 2);
+    EXPECT_FALSE(list->isShowingTextInputSuggestions());
+    EXPECT_EQ(list->indexOfSelectedItem(), 0);
+    // A new text selects the first of its own lines.
+    list->selectItemAtIndex(1);
+    handler->textInputDidChange(u"two"_qs);
+    ASSERT_EQ(list->items().size(), 1);
+    EXPECT_EQ(list->indexOfSelectedItem(), 0);
+}
+
 TEST_F(FileContentSearch, BlankTextShowsNothingAndReturnEnds)
 {
     const auto handler = handlerForText("a b c\n");

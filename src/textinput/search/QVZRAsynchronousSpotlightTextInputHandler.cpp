@@ -61,7 +61,7 @@ void QVZRAsynchronousSpotlightTextInputHandler::beginSearch()
 {
     if (m_queryString.isEmpty()) {
         if (itemListManager())
-            itemListManager()->setTextInputSuggestions({}, true);
+            itemListManager()->setTextInputResult({});
         setAsynchronousOperationInProgress(false);
         return;
     }
@@ -87,7 +87,7 @@ void QVZRAsynchronousSpotlightTextInputHandler::showResults(const QList<QVariant
         }
     }
     if (itemListManager())
-        itemListManager()->setTextInputSuggestions(items, true);
+        itemListManager()->setTextInputResult(items);
     setAsynchronousOperationInProgress(false);
 }
 

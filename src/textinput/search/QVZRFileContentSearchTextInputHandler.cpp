@@ -53,7 +53,7 @@ QString QVZRFileContentSearchTextInputHandler::textInputTitle() const
 void QVZRFileContentSearchTextInputHandler::textInputDidChange(const QString &string)
 {
     if (itemListManager())
-        itemListManager()->setTextInputSuggestions(performFileContentSearch(string), true);
+        itemListManager()->setTextInputResult(performFileContentSearch(string));
 }
 
 quint64 QVZRFileContentSearchTextInputHandler::commitTextInputWithString(const QString &string,
