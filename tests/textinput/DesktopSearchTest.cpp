@@ -11,6 +11,7 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -146,6 +147,23 @@ protected:
         if (indexer->isReady())
             useBus(indexer->address());
         return indexer;
+    }
+
+    // A bus on which the file indexer's name answers every call with an
+    // error, which the searches then use.
+    std::unique_ptr<PrivateBus> startFailingIndexer()
+    {
+        qputenv("PATH", m_path.toLocal8Bit());
+        auto bus = std::make_unique<PrivateBus>();
+        qputenv("PATH", programs.path().toLocal8Bit());
+        if (!bus->isValid())
+            return nullptr;
+        // The name without any object: each call is refused.
+        QDBusConnection connection = bus->connect(u"zinnor-test-indexer"_qs);
+        if (!connection.registerService(u"org.freedesktop.Tracker3.Miner.Files"_qs))
+            return nullptr;
+        useBus(bus->address());
+        return bus;
     }
 
     static void useBus(const QString &address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
@@ -419,6 +437,25 @@ TEST_F(DesktopSearch, TheBusStartsTheFileIndexerWhenAsked)
     ASSERT_TRUE(indexer->isReady());
     EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
     EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
+}
+
+TEST_F(DesktopSearch, AFailingFileIndexerLeavesTheSearchToTheNextIndex)
+{
+    const auto bus = startFailingIndexer();
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(QVDesktopSearch::availableIndex(), QVDesktopSearch::Index::tracker);
+    install(u"plocate"_qs, QFile::encodeName(userFile(u"report.pdf"_qs, 1)) + '\0');
+    QVTest::LogCapture log;
+    EXPECT_EQ(search(u"rep"_qs), QStringList{u"report.pdf"_qs});
+    EXPECT_EQ(argumentsOf(u"plocate"_qs),
+              (QStringList{u"-i"_qs, u"-0"_qs, u"-l"_qs, u"256"_qs, u"--"_qs, u"rep"_qs}));
+    const QStringList messages = log.messages();
+    EXPECT_EQ(std::ranges::count_if(messages,
+                                    [](const QString &message) {
+                                        return message.startsWith(u"The file indexer did not answer the search: "_qs);
+                                    }),
+              1)
+        << messages.join(u'\n').toStdString();
 }
 
 TEST_F(DesktopSearch, AMailMessageTakesWhatTheFileIndexerHoldsAndTheRestFromItsHeaders)

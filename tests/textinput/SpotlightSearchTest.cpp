@@ -1,5 +1,6 @@
 #include "PrivateBus.h"
 #include "QVInterApplicationServices.h"
+#include "QVZRAsynchronousSpotlightTextInputHandler.h"
 #include "QVZRSpotlightTextInputHandler.h"
 #include "QVZRTextInputHandlers.h"
 #include "TestSupport.h"
@@ -113,6 +114,13 @@ TEST_F(SpotlightSearch, NoSearchWindowIsReported)
     QVTest::LogCapture log;
     EXPECT_FALSE(QVInterApplicationServices::performSpotlightSearch(u"rep"_qs));
     EXPECT_EQ(log.count(QStringLiteral("Showing search results for a query failed")), 1);
+}
+
+TEST_F(SpotlightSearch, WithoutASearchWindowTheLiveSearchTakesTheText)
+{
+    const auto handler = QVZRTextInputHandlers().spotlightHandler();
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->className(), QVZRAsynchronousSpotlightTextInputHandler::staticClassName());
 }
 
 #include "SpotlightSearchTest.moc"

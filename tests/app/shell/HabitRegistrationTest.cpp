@@ -1,5 +1,6 @@
 // Every use of an item turns into habits, a recent item and a feature count;
 // Assign Abbreviation makes an item the top match of an abbreviation.
+#include "QVAbbreviationMatcher.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHabitRegistration.h"
 #include "QVZRHabitsStore.h"
@@ -42,7 +43,11 @@ protected:
         }
         item = makeShellItem(QStringLiteral("Safari"), feature);
     }
-    void TearDown() override { QVZRConfiguration::releaseSharedConfiguration(); }
+    void TearDown() override
+    {
+        QVZRHabits::setDefaultHabits(nullptr);
+        QVZRConfiguration::releaseSharedConfiguration();
+    }
 
     std::shared_ptr<PlainItemListManager> manager = std::make_shared<PlainItemListManager>();
     RecordingTarget target{manager};
@@ -151,10 +156,37 @@ TEST_F(HabitRegistration, AbbreviationThatCannotMatchBecomesACustomShortcutAtThe
         return places && QVHabitPlace(*places, key) > QVHabitPlace(*places, rival);
     };
 
+    // Items searched by their name and shortcut, which they read from the
+    // program's habits.
+    class SearchedItem : public ShellTestItem
+    {
+    public:
+        using ShellTestItem::ShellTestItem;
+        QString originalName() const override { return name; }
+        QString searchString() const override { return QVZRItem::searchString(); }
+    };
+    QVZRHabits::setDefaultHabits(habits);
+    auto searched = [](const QString &name) {
+        auto made = QVZRItem::create<SearchedItem>(nullptr, QStringLiteral("shelltest:") + name);
+        made->name = name;
+        return made;
+    };
+    item = searched(QStringLiteral("Safari"));
+    const auto bystander = searched(QStringLiteral("Xeno Quill"));
+    auto found = [&](const QString &abbreviation) {
+        const QStringList names{item->searchString(), bystander->searchString()};
+        const auto hits = objectsForAbbreviation(names, abbreviation);
+        return hits ? *hits : QStringList();
+    };
+    EXPECT_EQ(found(QStringLiteral("xq")), QStringList{bystander->searchString()});
+
     const QString key = item->habitsRegistrationKey();
     QVZRHabitRegistration::commitAbbreviation(*habits, item, QStringLiteral("XQ"));
     EXPECT_EQ(habits->customShortcuts().value(key), QStringLiteral("xq"));
     EXPECT_TRUE(isTop(QStringLiteral("xq"), key));
+    // A search with the shortcut now finds the item.
+    EXPECT_TRUE(found(QStringLiteral("xq")).contains(item->searchString())) << item->searchString().toStdString();
+    EXPECT_FALSE(bystander->searchString().contains(QStringLiteral("xq")));
 
     // One that matches the name ranks the item first without a shortcut.
     const auto other = makeShellItem(QStringLiteral("Safe Notes"));
