@@ -136,7 +136,7 @@ endfunction()
 # found it; each starts with no key or button down. Those that X11_OWN_SERVER
 # names need a server of their own (they run a window manager or change the
 # keyboard layout): each starts one, as the test program does when run by
-# hand. Tests are named as gtest filters name them (Suite.*, Suite.Name,
+# hand, and runs alone. Tests are named as gtest filters name them (Suite.*, Suite.Name,
 # */Instance). The application of such a program is a QApplication on Qt's
 # X11 platform connected to that display (tests/support/X11TestDisplay.h).
 function(zinnor_add_test target)
@@ -177,8 +177,11 @@ function(zinnor_add_test target)
   list(JOIN ARG_X11_IN_TURN ":" inTurn)
   list(JOIN ARG_X11_OWN_SERVER ":" ownServer)
   # The shared main chooses the platform itself.
+  # A test with a server of its own moves the focus under its window manager
+  # and waits for what follows; beside seven others on a loaded machine those
+  # steps fell behind its waits, so it runs alone.
   if(ownServer)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ownServer}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ownServer}" PROPERTIES RUN_SERIAL TRUE)
   endif()
   if(inTurn)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${inTurn}-${ownServer}"

@@ -145,6 +145,8 @@ TEST_F(HabitRegistration, RegisteringTurnsTheInstantSendIndicationOff)
 
 TEST_F(HabitRegistration, AbbreviationThatCannotMatchBecomesACustomShortcutAtTheTop)
 {
+    // The search asks the index whether an item is in it, as the program's does.
+    QVZRConfiguration::configurationWithInitialConfiguration();
     // Another item has led "xq" and "sn" for a while.
     const QString rival = QStringLiteral("shelltest:rival");
     for (const QString &abbreviation : {QStringLiteral("xq"), QStringLiteral("sn")}) {
