@@ -5,6 +5,7 @@
 #include "QVDesktopApplications.h"
 #include "QVDesktopEntry.h"
 #include "QVFileBrowserServices.h"
+#include "QVScalarValue.h"
 #include "QVFileEnumerator.h"
 #include "QVFileSystemEvent.h"
 #include "QVFileSystemEventStream.h"
@@ -95,21 +96,6 @@ const QString kShowsNonEditable = QStringLiteral("showsNonEditableComponents");
 const QString kSelectedURL = QStringLiteral("selectedComponentBundleURL");
 const QString kFilterString = QStringLiteral("componentFilterString");
 const QString kLocalizationName = QStringLiteral("selectedLocalizationName");
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The values of a searchable key path: one, or one per localization for the
 // "localizations." paths.
@@ -1995,10 +1981,10 @@ std::optional<QVariantMap> QVZROrvelleWindowController::decodeSession(const QByt
     const QVariantMap stored = value.toMap();
     QVariantMap session;
     for (const QString &key : {kTabIndex, kSectionDefault, kSectionSuggestion, kSectionActionURL, kFilterCategory}) {
-        if (stored.contains(key) && isNumber(stored.value(key)))
+        if (stored.contains(key) && isNumberValue(stored.value(key)))
             session.insert(key, stored.value(key).toLongLong());
     }
-    if (stored.contains(kShowsNonEditable) && isNumber(stored.value(kShowsNonEditable)))
+    if (stored.contains(kShowsNonEditable) && isNumberValue(stored.value(kShowsNonEditable)))
         session.insert(kShowsNonEditable, stored.value(kShowsNonEditable).toBool());
     for (const QString &key : {kSelectedURL, kFilterString, kLocalizationName}) {
         if (stored.value(key).typeId() == QMetaType::QString)

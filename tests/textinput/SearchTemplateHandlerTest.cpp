@@ -1,4 +1,5 @@
 #include "DesktopFixtures.h"
+#include "EmptyItemStore.h"
 #include "QVModalAlert.h"
 #include "QVSingleLineTextField.h"
 #include "QVEnumerator.h"
@@ -30,22 +31,6 @@ struct RecordingScripting : QVZRScripting
         return true;
     }
     QList<QPair<QString, bool>> calls;
-};
-
-// No index: the items as the test makes them.
-class EmptyItemStore : public QVZRItemStore
-{
-public:
-    QString className() const override { return QStringLiteral("EmptyItemStore"); }
-    bool isItemEnabled(const QVZRItem &) const override { return true; }
-    void enableItem(const QVZRItem &) override { }
-    void disableItem(const QVZRItem &) override { }
-    QString aliasNameForItem(const QVZRItem &) const override { return QString(); }
-    void setAliasNameForItem(const QString &, const QVZRItem &) override { }
-    std::unique_ptr<QVZRItemEnumerator> indexEnumeratorWithOptions(qint64) const override
-    {
-        return std::make_unique<QVListEnumerator<std::shared_ptr<QVZRItem>>>(QVZRItemList());
-    }
 };
 
 // The handler factory, a recording browser that opens web addresses and

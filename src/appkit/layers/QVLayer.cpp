@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QStyleOptionGraphicsItem>
 #include <QVariantAnimation>
 #include <cmath>
@@ -158,4 +159,23 @@ QImage QVLayer::renderedImage(qreal scale, const QColor &background)
     painter.translate(-m_bounds.topLeft());
     drawItem(this);
     return image;
+}
+
+void QVLayer::moveCenterTo(const QPointF &center, int durationMilliseconds)
+{
+    const QPointF target = center - m_bounds.center();
+    if (m_moveAnimation)
+        m_moveAnimation->stop();
+    if (durationMilliseconds <= 0) {
+        setPos(target);
+        return;
+    }
+    if (!m_moveAnimation) {
+        m_moveAnimation = new QPropertyAnimation(this, "pos", this);
+        m_moveAnimation->setEasingCurve(easeInEaseOut());
+    }
+    m_moveAnimation->setDuration(durationMilliseconds);
+    m_moveAnimation->setStartValue(pos());
+    m_moveAnimation->setEndValue(target);
+    m_moveAnimation->start();
 }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QVariant>
 
+class QPropertyAnimation;
 class QVariantAnimation;
 
 class QVLayer : public QGraphicsObject
@@ -62,6 +63,11 @@ public:
                  const QEasingCurve &curve = easeInEaseOut());
     bool isAnimating(const QString &key) const;
 
+    // Moves the layer so that its bounds' centre lands on the point (in its
+    // parent's coordinates): at once with a duration of 0, else over that
+    // many milliseconds on the standard curve, replacing a running move.
+    void moveCenterTo(const QPointF &center, int durationMilliseconds);
+
     // The keys whose change repaints the layer (here: the background colour
     // and corner radius).
     virtual bool needsDisplayForKey(const QString &key) const;
@@ -93,4 +99,5 @@ private:
     QHash<QString, QVariant> m_values;
     QHash<QString, QVariant> m_running;
     QHash<QString, QPointer<QVariantAnimation>> m_animations;
+    QPropertyAnimation *m_moveAnimation = nullptr;
 };

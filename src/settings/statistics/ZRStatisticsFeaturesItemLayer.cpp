@@ -6,7 +6,6 @@
 #include "ZRStatisticsGeometry.h"
 
 #include <QFontMetricsF>
-#include <QPropertyAnimation>
 #include <cmath>
 
 namespace {
@@ -102,21 +101,7 @@ QPointF ZRStatisticsFeaturesItemLayer::position() const
 
 void ZRStatisticsFeaturesItemLayer::setPosition(const QPointF &center, bool animate)
 {
-    const QPointF target = center - bounds().center();
-    if (m_positionAnimation)
-        m_positionAnimation->stop();
-    if (!animate) {
-        setPos(target);
-        return;
-    }
-    if (!m_positionAnimation) {
-        m_positionAnimation = new QPropertyAnimation(this, "pos", this);
-        m_positionAnimation->setEasingCurve(QVLayer::easeInEaseOut());
-    }
-    m_positionAnimation->setDuration(500);
-    m_positionAnimation->setStartValue(pos());
-    m_positionAnimation->setEndValue(target);
-    m_positionAnimation->start();
+    moveCenterTo(center, animate ? 500 : 0);
 }
 
 void ZRStatisticsFeaturesItemLayer::setCounterValue(quint64 count, quint64 maximumCount, const QColor &color,

@@ -13,7 +13,6 @@
 class QVCACounterLayer;
 class QVCAFontSmoothingTextLayer;
 class QVCAGrowingBarLayer;
-class QPropertyAnimation;
 
 class ZRStatisticsFeaturesItemLayer : public QVLayer
 {
@@ -58,7 +57,6 @@ private:
     QVCAFontSmoothingTextLayer *m_description;
     QVCACounterLayer *m_counter;
     QVCAGrowingBarLayer *m_bar;
-    QPropertyAnimation *m_positionAnimation = nullptr;
     std::optional<Saved> m_temporaryValues;
     double m_animationDuration = 1.5;
 };

@@ -5,7 +5,6 @@
 #include "ZRStatisticsContentView.h"
 #include "ZRStatisticsGeometry.h"
 
-#include <QPropertyAnimation>
 #include <cmath>
 
 namespace Powers = ZRStatisticsPowersGeometry;
@@ -77,21 +76,7 @@ void ZRStatisticsPowerItemLayer::setUsage(double percentage, quint64 counter, bo
 
 void ZRStatisticsPowerItemLayer::setPosition(const QPointF &center, bool animate)
 {
-    const QPointF target = center - bounds().center();
-    if (m_positionAnimation)
-        m_positionAnimation->stop();
-    if (!animate) {
-        setPos(target);
-        return;
-    }
-    if (!m_positionAnimation) {
-        m_positionAnimation = new QPropertyAnimation(this, "pos", this);
-        m_positionAnimation->setEasingCurve(QVLayer::easeInEaseOut());
-    }
-    m_positionAnimation->setDuration(int(std::lround(m_animationDuration * 1000)));
-    m_positionAnimation->setStartValue(pos());
-    m_positionAnimation->setEndValue(target);
-    m_positionAnimation->start();
+    moveCenterTo(center, animate ? int(std::lround(m_animationDuration * 1000)) : 0);
 }
 
 void ZRStatisticsPowerItemLayer::setHover(bool hover, bool animate)

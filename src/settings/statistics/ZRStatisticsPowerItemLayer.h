@@ -9,7 +9,6 @@
 
 class QVCACircleLayer;
 class QVCAGrowingCountLayer;
-class QPropertyAnimation;
 
 class ZRStatisticsPowerItemLayer : public QVLayer
 {
@@ -46,7 +45,6 @@ private:
 
     QVCACircleLayer *m_circle;
     QVCAGrowingCountLayer *m_counter;
-    QPropertyAnimation *m_positionAnimation = nullptr;
     struct Saved
     {
         quint64 count;
