@@ -215,6 +215,7 @@ void QVZRIndexWindowController::windowDidLoad()
 {
     auto *window = new QMainWindow;
     m_window = window;
+    m_windowObject = window;
     window->setObjectName(QStringLiteral("indexWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
@@ -1485,7 +1486,7 @@ void QVZRIndexWindowController::windowClosing()
 
 bool QVZRIndexWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window) {
+    if (watched == m_windowObject) {
         switch (event->type()) {
         case QEvent::Close:
             if (!std::exchange(m_closeConfirmed, false) && !windowShouldClose()) {

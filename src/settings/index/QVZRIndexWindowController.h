@@ -235,6 +235,9 @@ private:
     qreal m_splitViewSnapPosition = 0;
 
     QPointer<QMainWindow> m_window;
+    // The same window as a plain object: while it is being destroyed it is no
+    // main window any more, and its children's last events still pass the filter.
+    QPointer<QObject> m_windowObject;
     QVZRIndexInspector *m_indexInspector = nullptr;
     QVZRTypeCollectionInspector *m_typeCollectionInspector = nullptr;
     QTreeWidget *m_sidebar = nullptr;

@@ -116,14 +116,18 @@ QVZRTableController::QVZRTableController(QTableView *tableView, QVZRTableControl
     if (!m_delegate->acceptedDropTypes().isEmpty()) {
         // Rows are not dragged from here; the table only receives.
         m_tableView->setDragEnabled(false);
-        m_tableView->viewport()->setAcceptDrops(true);
-        m_tableView->viewport()->installEventFilter(this);
+        m_viewport = m_tableView->viewport();
+        m_viewport->setAcceptDrops(true);
+        m_viewport->installEventFilter(this);
     }
 }
 
 bool QVZRTableController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_tableView->viewport())
+    // The viewport as it was when the filter went on: while the table is
+    // being destroyed it is no scroll area any more, and its viewport's
+    // last events still pass through here.
+    if (!m_viewport || watched != m_viewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:

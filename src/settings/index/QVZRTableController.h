@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 class QTableView;
 class QVPasteboard;
@@ -112,6 +113,8 @@ private:
     int columnOfKey(const QString &key) const;
 
     QTableView *m_tableView;
+    // The viewport that receives drops (null when the table takes none).
+    QPointer<QWidget> m_viewport;
     QVZRTableControllerDelegate *m_delegate;
     QAbstractTableModel *m_model;
     QStringList m_columnKeys;

@@ -370,8 +370,10 @@ TEST_F(IndexWindowX11, WithoutAutosaveClosingAfterAnEditAsks)
     EXPECT_TRUE(controller.window()->isVisible());
     EXPECT_TRUE(configuration->hasChanges());
 
+    // The manager lets a closed window's controller go: watch the window.
+    const QPointer<QWidget> window = controller.window();
     closeAndAnswer(QStringLiteral("Don’t Save"));
-    EXPECT_TRUE(QVTest::waitUntil([&] { return !controller.window()->isVisible(); }));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !window || !window->isVisible(); }));
     EXPECT_FALSE(configuration->hasChanges());
     const auto reverted = configuration->rulesOfClass<QVZRFolderContentsRule>();
     ASSERT_EQ(reverted.size(), 1);
