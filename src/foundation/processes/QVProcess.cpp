@@ -33,6 +33,8 @@ struct ProcessClassState
     // Main thread only.
     QObject *frontSwitchContext = nullptr;
     std::weak_ptr<QVProcess> lastFrontProcess;
+    // The last process that was in front, across moments without any.
+    std::weak_ptr<QVProcess> lastPresentFrontProcess;
     QVProcessPtr recentFrontProcess;
 
     bool debug = false;
@@ -142,8 +144,13 @@ void handleFrontSwitch()
     QVariantMap userInfo;
     if (front) {
         userInfo.insert(QStringLiteral("newFrontProcess"), QVariant::fromValue(front));
-        if (last)
-            userInfo.insert(QStringLiteral("oldFrontProcess"), QVariant::fromValue(last));
+        // Window managers leave no window active for a moment while the
+        // focus moves from one window to another: the process before that
+        // gap is the one that was left, or its leaving would go unseen.
+        const QVProcessPtr previous = last ? last : state.lastPresentFrontProcess.lock();
+        if (previous && previous != front)
+            userInfo.insert(QStringLiteral("oldFrontProcess"), QVariant::fromValue(previous));
+        state.lastPresentFrontProcess = front;
     }
     state.lastFrontProcess = front;
     if (front)
@@ -422,6 +429,7 @@ void QVProcess::setRunningApplicationSource(std::shared_ptr<QVRunningApplication
     replaced.swap(state.table);
     state.tableLock.unlock();
     state.lastFrontProcess.reset();
+    state.lastPresentFrontProcess.reset();
     state.recentFrontProcess.reset();
     releaseOnMainQueue(std::move(replaced));
 }

@@ -65,9 +65,12 @@ void postPending(ObserverState &state)
 void changeKeyWindowProcess(ObserverState &state, const QVProcessPtr &from, const QVProcessPtr &to)
 {
     state.keyWindowProcess = to;
-    // Changes within one turn make one notification: the first one stands.
-    if (state.pendingUserInfo)
+    // Changes within one turn make one notification: the first one stands,
+    // unless it only said that no process has the key window (a moment
+    // between two windows): the change that ends that moment says more.
+    if (state.pendingUserInfo && !state.pendingUserInfo->isEmpty())
         return;
+    const bool queued = state.pendingUserInfo.has_value();
     QVariantMap userInfo;
     if (to) {
         userInfo.insert(QStringLiteral("newKeyWindowProcess"), QVariant::fromValue(to));
@@ -75,6 +78,8 @@ void changeKeyWindowProcess(ObserverState &state, const QVProcessPtr &from, cons
             userInfo.insert(QStringLiteral("oldKeyWindowProcess"), QVariant::fromValue(from));
     }
     state.pendingUserInfo = userInfo;
+    if (queued)
+        return;
     QMetaObject::invokeMethod(
         &state.context, [&state] { postPending(state); }, Qt::QueuedConnection);
 }

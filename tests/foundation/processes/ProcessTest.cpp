@@ -180,6 +180,24 @@ TEST_F(Process, NoApplicationInFrontPostsAnEmptyUserInfoAndForgetsTheRecentOne)
     EXPECT_FALSE(QVProcess::recentFrontProcess());
 }
 
+// Between two windows the desktop may have none active for a moment: the
+// next front process still names the one that was left.
+TEST_F(Process, AMomentWithoutAFrontApplicationKeepsTheOneThatWasLeft)
+{
+    source->switchFront(AppA);
+    source->switchFront(0);
+    source->switchFront(AppB);
+    ASSERT_EQ(notifications.size(), 3);
+    EXPECT_EQ(pidOf(notifications[2].userInfo.value(QStringLiteral("newFrontProcess"))), AppB);
+    EXPECT_EQ(pidOf(notifications[2].userInfo.value(QStringLiteral("oldFrontProcess"))), AppA);
+
+    // Coming back to the same one after the gap: nothing was left.
+    source->switchFront(0);
+    source->switchFront(AppB);
+    ASSERT_EQ(notifications.size(), 5);
+    EXPECT_EQ(notifications[4].userInfo.keys(), QStringList {QStringLiteral("newFrontProcess")});
+}
+
 TEST_F(Process, ActivationTimestampIsSetWhenSeenInFront)
 {
     const QVProcessPtr alpha = QVProcess::processWithBundleIdentifier(QStringLiteral("org.example.Alpha"));

@@ -180,3 +180,26 @@ TEST_F(KeyWindowProcess, FollowsTheFrontApplication)
     EXPECT_TRUE(userInfoKeys.isEmpty());
     EXPECT_EQ(keyWindowPid(), 0);
 }
+
+// The focus passing from one window to another often leaves none active for
+// a moment; the application left before that moment is still named, also
+// when the moment and its end fall in one turn of the event loop.
+TEST_F(KeyWindowProcess, AMomentWithoutAnyKeyWindowStillNamesTheApplicationLeft)
+{
+    source->switchFront(Browser);
+    QVTest::spinEventLoop(20);
+    changes.clear();
+
+    source->switchFront(0);
+    source->switchFront(Editor);
+    QVTest::spinEventLoop(20);
+    EXPECT_EQ(changes, (std::vector<Change>{{Browser, Editor}}));
+
+    changes.clear();
+    source->switchFront(0);
+    QVTest::spinEventLoop(20);
+    source->switchFront(Browser);
+    QVTest::spinEventLoop(20);
+    EXPECT_EQ(changes, (std::vector<Change>{{0, 0}, {Editor, Browser}}));
+    EXPECT_EQ(keyWindowPid(), Browser);
+}
