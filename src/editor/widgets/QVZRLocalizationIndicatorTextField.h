@@ -41,6 +41,7 @@ private:
 class QVZRLocalizationIndicatorTextField : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(bool showsLocalizationIndicator READ showsLocalizationIndicator WRITE setShowsLocalizationIndicator)
 public:
     explicit QVZRLocalizationIndicatorTextField(QWidget *parent = nullptr);
 

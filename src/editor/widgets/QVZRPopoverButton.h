@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QPointer>
 
-class QVZRPopupPopover;
+#include "QVZRPopupPopover.h"
 
 class QVZRPopoverButtonCell
 {
