@@ -74,8 +74,14 @@ void QVZRSidebarTextField::focusInEvent(QFocusEvent *event)
 void QVZRSidebarTextField::mousePressEvent(QMouseEvent *event)
 {
     if (!acceptsFirstResponder(Qt::MouseFocusReason)) {
-        // Left to the list, which selects the row.
-        event->ignore();
+        // The click is the row's: it selects the row and the list keeps the focus.
+        if (QAbstractItemView *view = enclosingItemView()) {
+            const QModelIndex index = view->indexAt(mapTo(view->viewport(), rect().center()));
+            if (index.isValid())
+                view->setCurrentIndex(index);
+            view->setFocus(Qt::MouseFocusReason);
+        }
+        event->accept();
         return;
     }
     QLineEdit::mousePressEvent(event);
@@ -84,7 +90,7 @@ void QVZRSidebarTextField::mousePressEvent(QMouseEvent *event)
 void QVZRSidebarTextField::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!acceptsFirstResponder(Qt::MouseFocusReason)) {
-        event->ignore();
+        event->accept();
         return;
     }
     QLineEdit::mouseDoubleClickEvent(event);

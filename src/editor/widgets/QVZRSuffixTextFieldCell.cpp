@@ -39,7 +39,14 @@ QRect QVZRSuffixTextFieldCell::editorRectForFrame(const QRect &frame, const QRec
 QRect QVZRSuffixTextFieldCell::inheritedTitleRect(const QStyleOptionViewItem &option) const
 {
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-    return style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+    // The text area the style gives, reaching to the cell's end (the style
+    // may size it to the value alone).
+    QRect rect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    rect.setRight(std::max(rect.right(), option.rect.right() - margin));
+    rect.setTop(option.rect.top());
+    rect.setBottom(option.rect.bottom());
+    return rect;
 }
 
 void QVZRSuffixTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &option,
