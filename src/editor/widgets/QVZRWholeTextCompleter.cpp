@@ -23,9 +23,10 @@ QVZRWholeTextCompleter::QVZRWholeTextCompleter(QLineEdit *field, Provider provid
 bool QVZRWholeTextCompleter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::KeyPress) {
+        // Only the change a deleting key makes goes without completion (a
+        // delete in an empty field changes nothing and must not carry over).
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            m_skipNextAttempt = true;
+        m_skipNextAttempt = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
     }
     return false;
 }

@@ -497,6 +497,12 @@ TEST_F(EditorFieldsTest, IdentifierCompletesThePrefixButNotRightAfterDeleting)
     QTest::keyClicks(field, QStringLiteral("x"));
     EXPECT_EQ(field->text(), QStringLiteral("org.example.Zinnor.action."));
 
+    // A delete in an empty field changes nothing and holds back nothing.
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QStringLiteral("o"));
+    EXPECT_EQ(field->text(), QStringLiteral("org.example.Zinnor.action."));
+
     // Text that is not the start of the prefix gets nothing; other fields neither.
     field->clear();
     QTest::keyClicks(field, QStringLiteral("com."));
