@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,6 +77,15 @@ void QVZRPopupPopover::mousePressEvent(QMouseEvent *event)
             setAttribute(Qt::WA_NoMouseReplay);
     }
     QFrame::mousePressEvent(event);
+}
+
+void QVZRPopupPopover::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void QVZRPopupPopover::closeEvent(QCloseEvent *event)

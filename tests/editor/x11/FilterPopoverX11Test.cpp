@@ -195,6 +195,18 @@ TEST_F(FilterPopoverX11Test, PressAndReleaseOnTheButtonChoosesNothing)
     EXPECT_TRUE(QVTest::waitUntil([this] { return !shown(); }));
 }
 
+TEST_F(FilterPopoverX11Test, EscapeClosesThePopoverWithoutAChoice)
+{
+    QSignalSpy action(m_controller->filterMatrix(), &QVZRPopoverMatrix::action);
+    ASSERT_TRUE(moveTo(centreOf(m_button)));
+    ASSERT_TRUE(click());
+    ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
+    ASSERT_EQ(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+    EXPECT_TRUE(QVTest::waitUntil([this] { return !shown(); }));
+    EXPECT_FALSE(m_button->isHighlighted());
+    EXPECT_EQ(action.count(), 0);
+}
+
 class EditorFieldsX11Test : public ::testing::Test
 {
 protected:
