@@ -3,6 +3,8 @@
 // the popover's hold on the mouse, hovering while the button is held, and
 // Tab passing a sidebar field by.
 #include "OrvelleTestSupport.h"
+#include "QVUserDefaults.h"
+#include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
 #include "X11TestDisplay.h"
@@ -205,6 +207,32 @@ TEST_F(FilterPopoverX11Test, EscapeClosesThePopoverWithoutAChoice)
     EXPECT_TRUE(QVTest::waitUntil([this] { return !shown(); }));
     EXPECT_FALSE(m_button->isHighlighted());
     EXPECT_EQ(action.count(), 0);
+}
+
+TEST_F(FilterPopoverX11Test, DetailsBesideAChoiceTakeInput)
+{
+    QVZRPopoverMatrix *matrix = m_controller->filterMatrix();
+    ASSERT_TRUE(moveTo(centreOf(m_button)));
+    ASSERT_TRUE(click());
+    ASSERT_TRUE(QVTest::waitUntil([this] { return shown(); }));
+
+    // Resting on "My Actions" shows its prefix field, which takes typing.
+    ASSERT_TRUE(moveTo(centreOf(matrix->cellWithTag(QVZROrvelleWindowController::FilterMine))));
+    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->isFilterDetailsShown(); }));
+    QLineEdit *prefix = m_controller->filterPrefixField();
+    ASSERT_TRUE(moveTo(centreOf(prefix)));
+    ASSERT_TRUE(click());
+    ASSERT_TRUE(QVTest::waitUntil([prefix] { return prefix->hasFocus(); }));
+    prefix->selectAll();
+    ASSERT_EQ(xdotool({QStringLiteral("type"), QStringLiteral("org.typed")}), 0);
+    ASSERT_EQ(xdotool({QStringLiteral("key"), QStringLiteral("Return")}), 0);
+    EXPECT_TRUE(QVTest::waitUntil([] {
+        return QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier"))
+            == QStringLiteral("org.typed");
+    }));
+    EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterMine);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(m_controller->shownFilterDetailsTag(), QVZROrvelleWindowController::FilterMine);
 }
 
 class EditorFieldsX11Test : public ::testing::Test
