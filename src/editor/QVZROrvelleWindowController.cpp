@@ -22,6 +22,8 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZRSearchFolding.h"
+#include "widgets/QVZRLocalizationIndicatorTextField.h"
+#include "widgets/QVZRPopoverButton.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -153,19 +155,6 @@ QString fileKeyOfLocalizableKey(const QString &key)
 bool isLocalizableKey(const QString &key)
 {
     return !fileKeyOfLocalizableKey(key).isEmpty();
-}
-
-QIcon localizationMarkerIcon()
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(52, 144, 250));
-    painter.drawEllipse(QRectF(2, 2, 8, 8));
-    painter.end();
-    return QIcon(pixmap);
 }
 
 // One recorded change: the values before and after, applied again by undo and redo.
@@ -389,6 +378,7 @@ void QVZROrvelleWindowController::buildWindow()
     auto *splitter = static_cast<QSplitter *>(m_contentView);
     splitter->addWidget(buildSidebar());
     splitter->addWidget(buildDetailArea());
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 560});
 
@@ -406,57 +396,13 @@ void QVZROrvelleWindowController::buildWindow()
 QWidget *QVZROrvelleWindowController::buildSidebar()
 {
     auto *sidebar = new QWidget;
+    // The divider keeps the sidebar between 200 and 278 wide.
+    sidebar->setMinimumWidth(200);
+    sidebar->setMaximumWidth(278);
     auto *layout = new QVBoxLayout(sidebar);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    m_filterButton = new QToolButton;
-    m_filterButton->setPopupMode(QToolButton::InstantPopup);
-    m_filterButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_filterMenu = new QMenu(m_filterButton);
-    const QList<std::pair<int, QString>> categories = {{FilterAll, L("All Actions")},
-                                                       {FilterNotBuiltIn, L("User Installed")},
-                                                       {FilterMine, L("My Actions")},
-                                                       {FilterRecentlyModified, L("Recently Modified")}};
-    auto *group = new QActionGroup(m_filterMenu);
-    for (const auto &[tag, title] : categories) {
-        QAction *action = m_filterMenu->addAction(title);
-        action->setCheckable(true);
-        action->setData(tag);
-        action->setChecked(tag == m_filterCategory);
-        group->addAction(action);
-        if (tag == FilterNotBuiltIn)
-            action->setToolTip(L("Show user installed actions (i.e. not bundled with Zinnor)"));
-        connect(action, &QAction::triggered, this, [this, tag] { setFilterCategory(tag); });
-    }
-    m_filterMenu->setToolTipsVisible(true);
-    // The details of "My Actions": the identifier prefix that picks them.
-    auto *prefixAction = new QWidgetAction(m_filterMenu);
-    m_filterPrefixField = new QLineEdit;
-    m_filterPrefixField->setPlaceholderText(QVZREditableComponent::defaultBundleIdentifierPrefix());
-    m_filterPrefixField->setText(QVZROrvelleUserDefaults().stringForKey(kMyBundleIdentifier));
-    m_filterPrefixField->setToolTip(L("Your bundle identifier prefix"));
-    prefixAction->setDefaultWidget(m_filterPrefixField);
-    m_filterMenu->addAction(prefixAction);
-    connect(m_filterPrefixField, &QLineEdit::textEdited, this, [this] {
-        // Typing a prefix shows the actions it picks.
-        if (m_filterCategory != FilterMine)
-            setFilterCategory(FilterMine);
-    });
-    connect(m_filterPrefixField, &QLineEdit::editingFinished, this, [this] { commitFilterPrefix(); });
-    // The length of the recently modified list.
-    QMenu *countMenu = m_filterMenu->addMenu(L("Recently Modified Count"));
-    connect(countMenu, &QMenu::aboutToShow, this, [this, countMenu] {
-        countMenu->clear();
-        const QString selected = selectedRecentlyModifiedCountValue();
-        for (const QString &value : recentlyModifiedCountValues()) {
-            QAction *action = countMenu->addAction(value);
-            action->setCheckable(true);
-            action->setChecked(value == selected);
-            connect(action, &QAction::triggered, this, [this, value] { setSelectedRecentlyModifiedCountValue(value); });
-        }
-    });
-    m_filterButton->setMenu(m_filterMenu);
-    layout->addWidget(m_filterButton, 0, Qt::AlignHCenter);
+    layout->addWidget(buildFilterControl(), 0, Qt::AlignHCenter);
 
     m_searchField = new QLineEdit;
     m_searchField->setClearButtonEnabled(true);
@@ -568,19 +514,12 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     form->addRow(L("Language:"), m_localizationMenu);
     auto *undoFilter = new QVZRFieldUndoFilter(this);
     for (const auto &[key, title] : fields) {
-        auto *field = new QLineEdit;
+        QLineEdit *field = createFieldForKeyPath(key);
         field->setObjectName(key);
         field->setProperty("keyPath", key);
         field->installEventFilter(undoFilter);
         connect(field, &QLineEdit::editingFinished, this, [this, field] { commitField(field); });
         m_fields.insert(key, field);
-        if (isLocalizableKey(key)) {
-            // The marker of a field that shows a translation.
-            QAction *marker = field->addAction(localizationMarkerIcon(), QLineEdit::TrailingPosition);
-            marker->setToolTip(L("Translation"));
-            marker->setVisible(false);
-            field->setProperty("localizationMarker", QVariant::fromValue(static_cast<QObject *>(marker)));
-        }
         form->addRow(title, field);
     }
     m_tabView->addTab(general, L("General"));
@@ -1122,10 +1061,7 @@ void QVZROrvelleWindowController::updateComponentsListByRemovingComponents(
 void QVZROrvelleWindowController::setFilterCategory(int tag)
 {
     m_filterCategory = tag;
-    for (QAction *action : m_filterMenu->actions()) {
-        if (action->isCheckable())
-            action->setChecked(action->data().toInt() == tag);
-    }
+    m_filterMatrix->selectCellWithTag(tag);
     updateFilterButtonTitle();
     updateFilteredComponentsList();
     invalidateSessionState();
@@ -1148,14 +1084,13 @@ void QVZROrvelleWindowController::commitFilterPrefix()
 
 void QVZROrvelleWindowController::updateFilterButtonTitle()
 {
-    QString title;
-    for (QAction *action : m_filterMenu->actions()) {
-        if (action->isCheckable() && action->data().toInt() == m_filterCategory)
-            title = action->text();
-    }
-    if (title.isEmpty())
-        title = m_filterMenu->actions().value(0) ? m_filterMenu->actions().first()->text() : QString();
+    const QVZRMatrixButtonCell *selected = m_filterMatrix->cellWithTag(m_filterCategory);
+    QString title = selected ? selected->text() : QString();
+    if (title.isEmpty() && !m_filterMatrix->cells().isEmpty())
+        title = m_filterMatrix->cells().first()->text();
     m_filterButton->setText(title);
+    // Sized to its title and a little wider; the layout keeps it centred.
+    m_filterButton->setFixedSize(m_filterButton->sizeHint() + QSize(6, 0));
 }
 
 void QVZROrvelleWindowController::setSearchCategory(int tag)
@@ -1586,9 +1521,8 @@ void QVZROrvelleWindowController::updateLocalizableFields()
             continue;
         const QString hint = hints ? m_selectedComponent->baseLocalization()->text(fileKey) : QString();
         field->setPlaceholderText(hint);
-        field->setProperty("showsLocalizationIndicator", translation);
-        if (auto *marker = qobject_cast<QAction *>(field->property("localizationMarker").value<QObject *>()))
-            marker->setVisible(translation);
+        if (auto *marked = qobject_cast<QVZRLocalizationIndicatorTextField *>(field))
+            marked->setShowsLocalizationIndicator(translation);
     }
 }
 
@@ -2037,8 +1971,8 @@ void QVZROrvelleWindowController::windowSendEvent(QWidget *, QEvent *event)
 {
     const bool click = event->type() == QEvent::MouseButtonPress;
     const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-    if ((click || escape) && m_filterMenu->isVisible())
-        m_filterMenu->close();
+    if (click || escape)
+        closeFilterPopover();
 }
 
 bool QVZROrvelleWindowController::windowShouldClose(QWidget *)

@@ -13,6 +13,7 @@
 #include "QVError.h"
 #include "QVZRComponentEditorWindow.h"
 #include "QVZRLRUComponentList.h"
+#include "widgets/QVZRPopoverMatrix.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,6 +31,9 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class QTimer;
+class QVZRPopoverButton;
+class QVZRPopupPopover;
 class QTreeView;
 class QUndoStack;
 class QVZREditableAction;
@@ -43,7 +47,9 @@ class QVZREditableComponentLocalization;
 
 using QVZRComponentPointer = std::shared_ptr<QVZREditableComponent>;
 
-class QVZROrvelleWindowController : public QObject, public QVZRComponentEditorWindowDelegate
+class QVZROrvelleWindowController : public QObject,
+                                    public QVZRComponentEditorWindowDelegate,
+                                    public QVZRMatrixButtonCellDelegate
 {
     Q_OBJECT
 public:
@@ -182,8 +188,18 @@ public:
     QTreeView *sidebar() const { return m_sidebar; }
     QLineEdit *fieldForKeyPath(const QString &keyPath) const;
     QLineEdit *searchField() const { return m_searchField; }
-    // The identifier prefix in the filter menu's "My Actions" details.
+    // The identifier prefix in the filter's "My Actions" details.
     QLineEdit *filterPrefixField() const { return m_filterPrefixField; }
+    // The filter: its button, the popover it opens, the choices in it, and
+    // the details shown beside a choice (the tag shown or requested, 0 for none).
+    QVZRPopoverButton *filterButton() const { return m_filterButton; }
+    QVZRPopupPopover *filterPopover() const { return m_filterPopover; }
+    QVZRPopoverMatrix *filterMatrix() const { return m_filterMatrix; }
+    QComboBox *recentlyModifiedCountMenu() const { return m_countMenu; }
+    bool isFilterDetailsShown() const;
+    int shownFilterDetailsTag() const;
+    int pendingFilterDetailsTag() const { return m_pendingDetailsTag; }
+    void closeFilterPopover();
     // Ends a rename in the sidebar, keeping the typed name (the application
     // was left while it was open).
     void commitSidebarEditing();
@@ -202,6 +218,10 @@ public:
     void windowSendEvent(QWidget *window, QEvent *event) override;
     bool windowShouldClose(QWidget *window) override;
     void windowWillClose(QWidget *window) override;
+
+    // QVZRMatrixButtonCellDelegate: hovering the filter's choices.
+    void matrixButtonCellDidMouseEnter(QVZRMatrixButtonCell *cell, QEvent *event) override;
+    void matrixButtonCellDidMouseExit(QVZRMatrixButtonCell *cell, QEvent *event) override;
 
 signals:
     void componentsListInstalled();
@@ -240,6 +260,13 @@ private:
     bool componentMatchesCategory(const QVZREditableComponent &component) const;
     bool componentMatchesSearch(const QVZREditableComponent &component) const;
     void updateFilterButtonTitle();
+    QWidget *buildFilterControl();
+    void updateFilter(int tag);
+    void showDetailsForFilterTag(int tag);
+    void hideFilterDetailsPopover();
+    // The General tab's field for a key path, and the completions of its text.
+    QLineEdit *createFieldForKeyPath(const QString &keyPath);
+    QStringList completionsForField(const QString &keyPath, const QString &text) const;
     void commitFilterPrefix();
     void updateToggleButton();
     void commitField(QLineEdit *field);
@@ -263,8 +290,16 @@ private:
     QVZRComponentListModel *m_model = nullptr;
     QLineEdit *m_searchField = nullptr;
     QMenu *m_searchMenu = nullptr;
-    QToolButton *m_filterButton = nullptr;
-    QMenu *m_filterMenu = nullptr;
+    QVZRPopoverButton *m_filterButton = nullptr;
+    QVZRPopupPopover *m_filterPopover = nullptr;
+    QVZRPopoverMatrix *m_filterMatrix = nullptr;
+    QWidget *m_filterDetails = nullptr;
+    QWidget *m_myActionsDetails = nullptr;
+    QWidget *m_recentlyModifiedDetails = nullptr;
+    QComboBox *m_countMenu = nullptr;
+    QTimer *m_showDetailsTimer = nullptr;
+    QTimer *m_hideDetailsTimer = nullptr;
+    int m_pendingDetailsTag = 0;
     QLineEdit *m_filterPrefixField = nullptr;
     QToolButton *m_toggleButton = nullptr;
     QToolButton *m_addButton = nullptr;
