@@ -36,6 +36,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <QWindow>
 
 namespace {
 
@@ -291,8 +292,12 @@ void QVZROrvelleWindowController::configureValidatedMenus()
 void QVZROrvelleWindowController::switchTab(int index)
 {
     endEditing();
-    if (isErrorPopoverShown())
-        return; // the tab bar stays on the shown tab
+    if (isErrorPopoverShown()) {
+        // The tab bar stays on the shown tab, the field keeps being edited.
+        if (m_errorCacheField)
+            m_errorCacheField->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (index >= 0 && index < m_tabView->count())
         m_tabView->setCurrentIndex(index);
     if (m_tabView->currentIndex() != ResourcesTab)
@@ -415,10 +420,39 @@ void QVZROrvelleWindowController::fieldDidEndEditing(QLineEdit *field)
 
 bool QVZROrvelleWindowController::handleWindowEvent(QObject *watched, QEvent *event)
 {
-    if (!m_window || !watched->isWidgetType())
+    if (!m_window)
         return false;
-    auto *widget = static_cast<QWidget *>(watched);
     const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    // A press on the tab bar switches through switchTab; while a refused
+    // value is shown, a press elsewhere than its field and the menus is
+    // dropped. Which widget (and, with it, the focus) a press is for is
+    // decided first: the widget's own handling comes too late to stop it.
+    const auto takePress = [this, type](QWidget *target, const QPoint &position, Qt::MouseButton button) {
+        if (target == m_tabView->tabBar()) {
+            const int index = m_tabView->tabBar()->tabAt(position);
+            if (button == Qt::LeftButton && type == QEvent::MouseButtonPress && index >= 0)
+                switchTab(index);
+            return true;
+        }
+        if (!isErrorPopoverShown())
+            return false;
+        if ((m_errorCacheField && isInside(target, m_errorCacheField)) || isInside(target, m_window->menuBar()))
+            return false;
+        if (m_errorCacheField && !m_errorCacheField->hasFocus())
+            m_errorCacheField->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
+    if (!watched->isWidgetType()) {
+        if (press && watched == static_cast<QObject *>(m_window->windowHandle())) {
+            const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
+            QWidget *target = m_window->childAt(position);
+            return target
+                && takePress(target, target->mapFrom(m_window, position), static_cast<QMouseEvent *>(event)->button());
+        }
+        return false;
+    }
+    auto *widget = static_cast<QWidget *>(watched);
 
     if (type == QEvent::Show) {
         // The window's context menus: their commands are validated as they open.
@@ -480,19 +514,10 @@ bool QVZROrvelleWindowController::handleWindowEvent(QObject *watched, QEvent *ev
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (widget == m_tabView->tabBar()) {
-            if (mouse->button() != Qt::LeftButton)
-                return true;
-            const int index = m_tabView->tabBar()->tabAt(mouse->position().toPoint());
-            if (type == QEvent::MouseButtonPress && index >= 0)
-                switchTab(index);
+        if (takePress(widget, mouse->position().toPoint(), mouse->button()))
             return true;
-        }
-        if (isErrorPopoverShown()) {
-            // Only the field with the refused value and the menus take clicks.
-            return !(m_errorCacheField && isInside(widget, m_errorCacheField))
-                && !isInside(widget, m_window->menuBar());
-        }
+        if (isErrorPopoverShown())
+            return false; // a press in the field itself
         if (mouse->button() == Qt::RightButton && isInside(widget, m_sidebar->viewport())) {
             const QModelIndex index
                 = m_sidebar->indexAt(m_sidebar->viewport()->mapFrom(widget, mouse->position().toPoint()));
