@@ -9,6 +9,7 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
+#include "widgets/QVZRFieldPopover.h"
 
 #include <QAction>
 #include <QDir>
@@ -292,6 +293,50 @@ TEST_F(ValidationTest, BuiltInsLanguagesAreNotManaged)
     ASSERT_TRUE(controller->selectComponentInSidebar(m_builtIn));
     controller->manageLocalizations();
     EXPECT_TRUE(!controller->manageLocalizationsSheet() || !controller->manageLocalizationsSheet()->isVisible());
+}
+
+TEST_F(ValidationTest, IdentifierWarningExplainsItselfAndRecommendsAPrefix)
+{
+    const QString unset = writeBundle(
+        m_folder, QStringLiteral("Template"),
+        minimalActionInfo(QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template")));
+    auto controller = controllerShowingAll();
+    QWidget *window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QAction *warning = controller->bundleIdentifierWarningAction();
+    ASSERT_TRUE(warning);
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    EXPECT_FALSE(warning->isVisible());
+
+    ASSERT_TRUE(controller->selectComponentInSidebar(unset));
+    const QString message = controller->selectedComponent()->bundleIdentifierValidationMessage();
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->toolTip(), message);
+
+    // No prefix of the user's at all: the recommendation and its control.
+    warning->trigger();
+    QVZRFieldPopover *popover = controller->infoPopover();
+    ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isVisible(); }));
+    EXPECT_TRUE(popover->text().startsWith(message + QStringLiteral("\n\nIt is recommended to set your own")));
+    EXPECT_TRUE(popover->isExtraControlVisible());
+    EXPECT_TRUE(warning->toolTip().isEmpty());
+    controller->closeInfoPopover();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(warning->toolTip(), message);
+
+    // A prefix stored, even an empty one: the message alone.
+    QVZROrvelleUserDefaults().setString(QString(), QStringLiteral("myBundleIdentifier"));
+    warning->trigger();
+    ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isVisible(); }));
+    EXPECT_EQ(popover->text(), message);
+    EXPECT_FALSE(popover->isExtraControlVisible());
+    // Showing it again leaves it shown.
+    warning->trigger();
+    EXPECT_TRUE(popover->isVisible());
+    window->close();
+    EXPECT_FALSE(popover->isVisible());
 }
 
 } // namespace
