@@ -16,7 +16,7 @@ constexpr int kGap = 4;
 } // namespace
 
 QVZRFieldPopover::QVZRFieldPopover(Style style, QWidget *parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     , m_style(style)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
