@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -199,6 +200,39 @@ TEST_F(EditorValidationX11Test, IdentifierCompletesExceptRightAfterDeleting)
     EXPECT_EQ(identifier->text(), QStringLiteral("org.example.Zinnor.action.Tool"));
     QTest::keyClick(identifier, Qt::Key_Return);
     EXPECT_TRUE(QVTest::waitUntil([this] { return storedIdentifier() == "org.example.Zinnor.action.Tool"; }));
+}
+
+TEST_F(EditorValidationX11Test, ClickOnTheBackgroundEndsEditingAndEscapeTheInfo)
+{
+    QLineEdit *author = m_controller->fieldForKeyPath(QStringLiteral("author"));
+    focusAndType(author, QStringLiteral("Ada"));
+    // The field's label takes no focus: the click lands on the background.
+    auto *form = qobject_cast<QFormLayout *>(author->parentWidget()->layout());
+    ASSERT_TRUE(form);
+    QWidget *label = form->labelForField(author);
+    ASSERT_TRUE(label);
+    QWidget *window = m_controller->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, label->mapTo(window, label->rect().center()));
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !author->hasFocus(); }));
+    EXPECT_TRUE(QVTest::waitUntil([&] {
+        return readPlist(m_alpha + QStringLiteral("/Contents/Info.plist"))
+                   .value(QStringLiteral("ZRDescription"))
+                   .toMap()
+                   .value(QStringLiteral("ZRAuthor"))
+            == QStringLiteral("Ada");
+    }));
+
+    // Escape in a field closes the identifier's info.
+    m_controller->selectedComponent()->setBundleIdentifier(QStringLiteral("com.yourcompany.Zinnor.action.Alpha"));
+    ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
+    m_controller->showInfoPopover();
+    QVZRFieldPopover *info = m_controller->infoPopover();
+    ASSERT_TRUE(QVTest::waitUntil([info] { return info->isVisible(); }));
+    author->setFocus();
+    ASSERT_TRUE(QVTest::waitUntil([author] { return author->hasFocus(); }));
+    QTest::keyClick(author, Qt::Key_Escape);
+    EXPECT_TRUE(QVTest::waitUntil([info] { return !info->isVisible(); }));
+    EXPECT_FALSE(author->hasFocus());
 }
 
 TEST_F(EditorValidationX11Test, DeleteWithTheSidebarFocusKeepsTheResources)
