@@ -500,9 +500,11 @@ bool QVZROrvelleWindowController::handleWindowEvent(QObject *watched, QEvent *ev
             endEditing();
             return false;
         }
-        // A refused value keeps its field until it is mended or discarded.
+        // A refused value keeps its field until it is mended or discarded;
+        // the menu keys (Super) are off meanwhile and type nothing either.
         if (isErrorPopoverShown() && field == m_errorCacheField
-            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+                || key->modifiers().testFlag(Qt::MetaModifier)))
             return true;
         // Deleting is never undone by a completion.
         if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)

@@ -126,9 +126,17 @@ TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
                                    QStringLiteral("duplicateSelectedComponent:"), QStringLiteral("findAction:")}) {
         const QList<QAction *> items = menuBarItems(command);
         ASSERT_FALSE(items.isEmpty()) << command.toStdString();
-        for (QAction *item : items)
+        for (QAction *item : items) {
+            EXPECT_FALSE(item->isEnabled()) << command.toStdString();
             EXPECT_FALSE(m_controller->validateMenuItem(item)) << command.toStdString();
+        }
     }
+    // Their keys do nothing either, nor do they type into the field.
+    QTest::keyClick(identifier, Qt::Key_2, Qt::MetaModifier);
+    QTest::keyClick(identifier, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(m_controller->tabView()->currentIndex(), QVZROrvelleWindowController::GeneralTab);
+    EXPECT_EQ(identifier->text(), QStringLiteral("org.example.Beta"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + QStringLiteral("/New Action.zraction")));
     QTabBar *tabs = m_controller->tabView()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(QVZROrvelleWindowController::ScriptsTab).center());
     // Once sent to the row itself, once through the window as the display does.
@@ -153,6 +161,9 @@ TEST_F(EditorValidationX11Test, RefusedIdentifierHoldsTheFieldUntilEscape)
     EXPECT_TRUE(m_alerts.requests.isEmpty());
     for (QAction *item : menuBarItems(QStringLiteral("switchTab:")))
         EXPECT_TRUE(m_controller->validateMenuItem(item));
+    QTest::keyClick(window, Qt::Key_3, Qt::MetaModifier);
+    EXPECT_TRUE(QVTest::waitUntil(
+        [&] { return m_controller->tabView()->currentIndex() == QVZROrvelleWindowController::ResourcesTab; }));
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(QVZROrvelleWindowController::ScriptsTab).center());
     EXPECT_TRUE(QVTest::waitUntil(
         [&] { return m_controller->tabView()->currentIndex() == QVZROrvelleWindowController::ScriptsTab; }));
