@@ -550,8 +550,7 @@ bool QVZROrvelleWindowController::validateBundleIdentifierIsUnique(const QVZRCom
 {
     // A built-in's identifier stays allowed: a user copy replaces it.
     const bool taken = std::any_of(m_componentsList.cbegin(), m_componentsList.cend(), [&](const auto &other) {
-        return other != component && other->isEditable()
-            && other->bundleIdentifier().compare(identifier, Qt::CaseInsensitive) == 0;
+        return other != component && other->isEditable() && other->bundleIdentifier() == identifier;
     });
     if (!taken)
         return true;

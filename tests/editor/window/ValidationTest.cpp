@@ -241,7 +241,7 @@ TEST_F(ValidationTest, AnotherUserActionsIdentifierIsRefusedABuiltInsIsNot)
     ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
     // Window hidden: no field is being edited, the error comes as an alert.
     EXPECT_FALSE(controller->editSelectedComponent(QStringLiteral("displayBundleIdentifier"),
-                                                   QStringLiteral("org.example.beta")));
+                                                   QStringLiteral("org.example.Beta")));
     ASSERT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_alerts.requests[0].messageText,
               QVZRComponentEditorError::errorWithCode(QVZRComponentEditorErrorBundleIdentifierNotUnique)
