@@ -287,6 +287,29 @@ TEST_F(ValidationTest, LocalizationsSheetListsEveryLanguageSortedByName)
     icu::Locale::setDefault(previous, status);
 }
 
+TEST_F(ValidationTest, EachFailedLanguageIsPresentedAndTheOthersStillTried)
+{
+    // A file where the languages' folder belongs: no language can be added.
+    const QString blocked = writeBundle(m_folder, QStringLiteral("Blocked"),
+                                        minimalActionInfo(QStringLiteral("Blocked"), QStringLiteral("org.example.B")));
+    ASSERT_TRUE(writeBytes(blocked + QStringLiteral("/Contents/Resources"), "not a folder"));
+    auto controller = controllerShowingAll();
+    ASSERT_TRUE(controller->selectComponentInSidebar(blocked));
+    controller->manageLocalizations();
+    QListWidget *list = controller->manageLocalizationsListView();
+    ASSERT_TRUE(list);
+    int checked = 0;
+    for (int row = 0; row < list->count() && checked < 2; ++row) {
+        list->item(row)->setCheckState(Qt::Checked);
+        ++checked;
+    }
+    EXPECT_EQ(controller->localizationsToAdd().size(), 2);
+    controller->manageLocalizationsSheetOKButton();
+    EXPECT_EQ(m_alerts.requests.size(), 2);
+    EXPECT_EQ(controller->selectedComponent()->localizations().size(), 1);
+    EXPECT_EQ(fileBytes(blocked + QStringLiteral("/Contents/Resources")), QByteArray("not a folder"));
+}
+
 TEST_F(ValidationTest, BuiltInsLanguagesAreNotManaged)
 {
     auto controller = controllerShowingAll();
