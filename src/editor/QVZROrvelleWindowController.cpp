@@ -22,6 +22,7 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZRSearchFolding.h"
+#include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRPopoverButton.h"
 
@@ -52,6 +53,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -377,7 +379,7 @@ void QVZROrvelleWindowController::buildWindow()
     m_contentView = new QSplitter;
     auto *splitter = static_cast<QSplitter *>(m_contentView);
     splitter->addWidget(buildSidebar());
-    splitter->addWidget(buildDetailArea());
+    splitter->addWidget(buildDetailAreaWithBars(buildDetailArea()));
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 560});
@@ -389,6 +391,7 @@ void QVZROrvelleWindowController::buildWindow()
     m_window->resize(820, 560);
 
     configureMenus();
+    setupTabsPopoversAndMenus();
     updateFilterButtonTitle();
     updateToggleButton();
 }
@@ -560,23 +563,29 @@ void QVZROrvelleWindowController::configureMenus()
     QAction *newAction = file->addAction(L("New Action"));
     newAction->setShortcuts({QKeySequence(Qt::META | Qt::Key_N), QKeySequence::New});
     connect(newAction, &QAction::triggered, this, &QVZROrvelleWindowController::createNewAction);
+    setMenuCommand(newAction, QStringLiteral("createNewAction:"));
     QAction *duplicate = file->addAction(L("Duplicate Action"));
     duplicate->setShortcut(QKeySequence(Qt::META | Qt::Key_D));
     connect(duplicate, &QAction::triggered, this, &QVZROrvelleWindowController::duplicateSelectedComponent);
+    setMenuCommand(duplicate, QStringLiteral("duplicateSelectedComponent:"));
     QAction *trash = file->addAction(L("Move to Trash"));
     trash->setShortcut(QKeySequence(Qt::META | Qt::Key_Backspace));
+    setMenuCommand(trash, QStringLiteral("moveToTrash:"));
     connect(trash, &QAction::triggered, this, [this] {
         if (m_selectedComponent && m_selectedComponent->isEditable())
             moveComponentToTrash(m_selectedComponent);
     });
     QAction *reveal = file->addAction(L("Show in File Manager"));
     connect(reveal, &QAction::triggered, this, [this] { revealComponent(m_selectedComponent); });
+    setMenuCommand(reveal, QStringLiteral("revealSelectedComponentInFinder:"));
 
     QMenu *edit = m_window->menuBar()->addMenu(L("Edit"));
     QAction *undo = m_undoStack->createUndoAction(edit, L("Undo"));
     undo->setShortcuts({QKeySequence(Qt::META | Qt::Key_Z), QKeySequence::Undo});
     QAction *redo = m_undoStack->createRedoAction(edit, L("Redo"));
     redo->setShortcuts({QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    setMenuCommand(undo, QStringLiteral("undo:"));
+    setMenuCommand(redo, QStringLiteral("redo:"));
     edit->addAction(undo);
     edit->addAction(redo);
     m_window->addAction(undo);
@@ -1244,7 +1253,8 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
     }
     if (keyPath == QLatin1String("displayBundleIdentifier")) {
         QString typed = text;
-        if (!component->validateDisplayBundleIdentifier(typed, error))
+        if (!component->validateDisplayBundleIdentifier(typed, error)
+            || !validateBundleIdentifierIsUnique(component, typed, error))
             return false;
         component->setDisplayBundleIdentifier(typed);
         return true;
@@ -1429,6 +1439,7 @@ void QVZROrvelleWindowController::commitField(QLineEdit *field)
 {
     if (m_settingUpSelection || !m_selectedComponent)
         return;
+    const QScopedValueRollback<QPointer<QLineEdit>> committing(m_fieldBeingCommitted, field);
     const QString key = field->property("keyPath").toString();
     field->setModified(false); // committed: what is stored may show again
     const QVariant shown
@@ -1449,7 +1460,7 @@ void QVZROrvelleWindowController::refreshFields()
                                  .toString();
         // A field being typed in keeps its text (a reload from disk while
         // the user types must not take it away).
-        const bool typing = field->hasFocus() && field->isModified();
+        const bool typing = (field->hasFocus() && field->isModified()) || field == m_errorCacheField;
         if (!typing && (field->text() != text || !m_selectedComponent))
             field->setText(text); // also clears the field's own undo
         field->setReadOnly(!editable);
@@ -1462,6 +1473,7 @@ void QVZROrvelleWindowController::refreshFields()
         ->setPlaceholderText(m_selectedComponent ? m_selectedComponent->displayBundleIdentifierPlaceholder()
                                                  : QVZREditableComponent::defaultBundleIdentifierPrefix());
     updateLocalizableFields();
+    updateIdentifierWarning();
 }
 
 QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
@@ -1769,9 +1781,12 @@ QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentP
     auto *menu = new QMenu(parent);
     if (!component)
         return menu;
+    // The component the menu's "…Clicked…" commands act on.
+    menu->setProperty("clickedComponentBundlePath", component->bundlePath());
     const bool editable = component->isEditable();
     QAction *rename = menu->addAction(L("Rename"));
     rename->setEnabled(editable);
+    setMenuCommand(rename, QStringLiteral("renameClickedComponent:"));
     connect(rename, &QAction::triggered, this, [this, component] {
         const int row = m_model->rowOfBundlePath(component->bundlePath());
         if (row >= 0)
@@ -1781,10 +1796,13 @@ QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentP
             [this, component] { createComponentAsCopyOfComponent(component); });
     QAction *trash = menu->addAction(L("Move to Trash"));
     trash->setEnabled(editable);
+    setMenuCommand(trash, QStringLiteral("moveClickedComponentToTrash:"));
     connect(trash, &QAction::triggered, this, [this, component] { moveComponentToTrash(component); });
     menu->addSeparator();
-    connect(menu->addAction(L("Show in File Manager")), &QAction::triggered, this,
-            [this, component] { revealComponent(component); });
+    QAction *reveal = menu->addAction(L("Show in File Manager"));
+    reveal->setEnabled(editable);
+    setMenuCommand(reveal, QStringLiteral("revealClickedComponentInFinder:"));
+    connect(reveal, &QAction::triggered, this, [this, component] { revealComponent(component); });
     QMenu *share = menu->addMenu(L("Share"));
     if (canShareByEmail()) {
         connect(share->addAction(L("Email…")), &QAction::triggered, this,
@@ -1958,6 +1976,9 @@ bool QVZROrvelleWindowController::restoreSession()
 void QVZROrvelleWindowController::presentError(const QVError &error)
 {
     if (error.isNull())
+        return;
+    // A refused value of the field being edited shows at the field.
+    if (presentErrorAtEditedField(error))
         return;
     QVAlertRequest request;
     request.style = QVAlertRequest::Style::critical;

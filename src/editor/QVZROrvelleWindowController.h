@@ -15,6 +15,8 @@
 #include "QVZRLRUComponentList.h"
 #include "widgets/QVZRPopoverMatrix.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -23,8 +25,12 @@
 #include <memory>
 #include <optional>
 
+class QAbstractItemView;
+class QAction;
+class QDialog;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -41,6 +47,7 @@ class QVZREditableActionScriptInfo;
 class QVFileSystemEventStream;
 class QVFileSystemEvent;
 class QVZRComponentListModel;
+class QVZRFieldPopover;
 class QComboBox;
 class QVZREditableComponent;
 class QVZREditableComponentLocalization;
@@ -214,6 +221,66 @@ public:
     QWidget *contentView() const { return m_contentView; }
     QProgressBar *loadingProgressIndicator() const { return m_progress; }
 
+    // Tabs, the field popovers and the menu commands' validation.
+    // The command a menu item sends ("switchTab:", "delete:", …) and, for
+    // "switchTab:" and "updateFilter:", its tag; validateMenuItem decides by them.
+    static void setMenuCommand(QAction *item, const QString &command, int tag = 0);
+    static QString menuCommand(const QAction *item);
+    static int menuCommandTag(const QAction *item);
+    // Ends editing, then shows the tab unless a field's error is shown (the
+    // tab bar then stays on the shown tab).
+    void switchTab(int index);
+    QTabWidget *tabView() const { return m_tabView; }
+    QWidget *bottomBar() const { return m_bottomBar; }
+    QWidget *generalBottomView() const { return m_generalBottomView; }
+    // The Resources tab's controls under its table (the tab fills it).
+    QWidget *resourcesBottomView() const { return m_resourcesBottomView; }
+    void updateBottomBarAndResizeTabViewToFitSpace();
+    // "Find": the focus goes to the sidebar's search field.
+    void findAction();
+    // "Delete": removes the selected resources while their table has the focus.
+    void deleteCommand();
+    // The Resources tab's table (an item view named "resourcesTableView").
+    QAbstractItemView *resourcesTableView() const;
+    // Whether the item is enabled now; also sets the check marks of the tab
+    // and filter items.
+    bool validateMenuItem(QAction *item);
+    // Validates every item of the window's menu bar.
+    void validateMenuBarItems();
+    QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *actionMenu() const { return m_actionMenu; }
+    bool isErrorPopoverShown() const;
+    QVZRFieldPopover *errorPopover() const { return m_errorPopover; }
+    QVZRFieldPopover *infoPopover() const { return m_infoPopover; }
+    // The field whose refused value the error popover shows, or null.
+    QLineEdit *errorCacheTextField() const { return m_errorCacheField; }
+    // Puts the value the field had back into it and forgets it.
+    void recoverCachedError();
+    // The warning next to the identifier field (shown while the identifier is not valid).
+    QAction *bundleIdentifierWarningAction() const { return m_identifierWarning; }
+    void showInfoPopover();
+    void closeInfoPopover();
+    // What the identifier and icon fields offer while typing, from the field's whole text.
+    QStringList completionsForField(const QLineEdit *field, const QString &text) const;
+
+    // The localizations sheet: every supported language with a check box
+    // for whether the selected component has it.
+    struct LocalizationEntry
+    {
+        QString designation;
+        QString language;
+        bool enabled = false;
+    };
+    void manageLocalizations();
+    void manageLocalizationsSheetOKButton();
+    void manageLocalizationsSheetCancelButton();
+    QDialog *manageLocalizationsSheet() const { return m_localizationsSheet; }
+    QListWidget *manageLocalizationsListView() const { return m_localizationsListView; }
+    QLabel *manageLocalizationsWarning() const { return m_localizationsWarning; }
+    const QList<LocalizationEntry> &manageLocalizationsList() const { return m_manageLocalizationsList; }
+    const QStringList &localizationsToAdd() const { return m_localizationsToAdd; }
+    const QStringList &localizationsToRemove() const { return m_localizationsToRemove; }
+
     // QVZRComponentEditorWindowDelegate
     void windowSendEvent(QWidget *window, QEvent *event) override;
     bool windowShouldClose(QWidget *window) override;
@@ -226,6 +293,9 @@ public:
 signals:
     void componentsListInstalled();
     void selectionChanged();
+    // The Resources tab's part of "Delete" and of leaving the tab.
+    void removeSelectedResourcesRequested();
+    void resourcesPreviewShouldHide();
 
 private:
     void buildWindow();
@@ -266,7 +336,6 @@ private:
     void hideFilterDetailsPopover();
     // The General tab's field for a key path, and the completions of its text.
     QLineEdit *createFieldForKeyPath(const QString &keyPath);
-    QStringList completionsForField(const QString &keyPath, const QString &text) const;
     void commitFilterPrefix();
     void updateToggleButton();
     void commitField(QLineEdit *field);
@@ -277,6 +346,25 @@ private:
     // replaced script with content of its own and leave out the new name.
     static void keepAdditionalScriptsRight(QVZREditableAction *action, const QString &keyPath, const QVariant &oldValue,
                                            const QVariant &newValue);
+    // Tabs, popovers, validation and the localizations sheet.
+    friend class QVZRWindowControllerEventFilter;
+    void setupTabsPopoversAndMenus();
+    QWidget *buildDetailAreaWithBars(QWidget *tabView);
+    void configureValidatedMenus();
+    bool handleWindowEvent(QObject *watched, QEvent *event);
+    bool presentErrorAtEditedField(const QVError &error);
+    void closeErrorPopover();
+    void fieldDidEndEditing(QLineEdit *field);
+    void endEditing();
+    void updateIdentifierWarning();
+    bool validateBundleIdentifierIsUnique(const QVZRComponentPointer &component, const QString &identifier,
+                                          QVError *error) const;
+    QVZRComponentPointer clickedComponentForMenuItem(const QAction *item) const;
+    bool menuBelongsToWindow(const QMenu *menu) const;
+    void validateMenu(QMenu *menu, bool everyItem);
+    void recomputeLocalizationChanges();
+    void endManageLocalizationsSheet(int returnCode);
+
     static QStringList s_supportedLanguages;
     static bool s_supportedLanguagesBuilt;
     QPointer<QVZRComponentEditorWindow> m_window;
@@ -328,4 +416,29 @@ private:
     // Changes in the user's Actions folder, from the end of the first loading.
     std::shared_ptr<QVFileSystemEventStream> m_eventStream;
     QSet<QString> m_changedBundles;
+
+    // Tabs, popovers, validation and the localizations sheet.
+    QWidget *m_bottomBar = nullptr;
+    QWidget *m_generalBottomView = nullptr;
+    QWidget *m_resourcesBottomView = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_actionMenu = nullptr;
+    QVZRFieldPopover *m_errorPopover = nullptr;
+    QVZRFieldPopover *m_infoPopover = nullptr;
+    QAction *m_identifierWarning = nullptr;
+    // The error cache: the value the refused field had and the field.
+    QString m_errorCacheValue;
+    QPointer<QLineEdit> m_errorCacheField;
+    // The field whose typed value is being stored.
+    QPointer<QLineEdit> m_fieldBeingCommitted;
+    bool m_errorPresentedDuringCommit = false;
+    int m_shownTabIndex = 0;
+    QString m_clickedComponentPath;
+    QPointer<QDialog> m_localizationsSheet;
+    QListWidget *m_localizationsListView = nullptr;
+    QLabel *m_localizationsWarning = nullptr;
+    QVZRComponentPointer m_localizationsSheetComponent;
+    QList<LocalizationEntry> m_manageLocalizationsList;
+    QStringList m_localizationsToAdd;
+    QStringList m_localizationsToRemove;
 };

@@ -1,10 +1,8 @@
 // The General tab's fields: the localizable ones mark a translation, and the
-// identifier field completes the user's prefix on its whole text.
+// identifier and icon fields complete their whole text.
 
 #include "QVZROrvelleWindowController.h"
 
-#include "QVUserDefaults.h"
-#include "QVZROrvelleLocations.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRWholeTextCompleter.h"
 
@@ -29,20 +27,8 @@ QLineEdit *QVZROrvelleWindowController::createFieldForKeyPath(const QString &key
 {
     QLineEdit *field
         = localizableFieldKeys().contains(keyPath) ? new QVZRLocalizationIndicatorTextField : new QLineEdit;
-    if (keyPath == QLatin1String("displayBundleIdentifier")) {
-        new QVZRWholeTextCompleter(field,
-                                   [this, keyPath](const QString &text) { return completionsForField(keyPath, text); });
+    if (keyPath == QLatin1String("displayBundleIdentifier") || keyPath == QLatin1String("bundleIconString")) {
+        new QVZRWholeTextCompleter(field, [this, field](const QString &text) { return completionsForField(field, text); });
     }
     return field;
-}
-
-QStringList QVZROrvelleWindowController::completionsForField(const QString &keyPath, const QString &text) const
-{
-    if (keyPath != QLatin1String("displayBundleIdentifier"))
-        return {};
-    // The user's prefix, once what is typed is the start of it.
-    const QString prefix = QVZROrvelleUserDefaults().stringForKey(QStringLiteral("myBundleIdentifier"));
-    if (prefix.isEmpty() || !prefix.startsWith(text))
-        return {};
-    return {prefix + QStringLiteral(".Zinnor.action.")};
 }

@@ -58,17 +58,22 @@ QString QVZREditableComponentLocalization::languageName() const
 {
     if (m_isBase)
         return m_languageDesignation;
-    const QByteArray tag = m_languageDesignation.toUtf8();
+    return languageNameForDesignation(m_languageDesignation);
+}
+
+QString QVZREditableComponentLocalization::languageNameForDesignation(const QString &designation)
+{
+    const QByteArray tag = designation.toUtf8();
     icu::Locale locale = icu::Locale::createCanonical(tag.constData());
     if (locale.isBogus() || QString::fromLatin1(locale.getLanguage()).isEmpty())
-        return m_languageDesignation;
+        return designation;
     icu::UnicodeString name;
     locale.getDisplayName(icu::Locale::getDefault(), name);
     const QString result = QString(reinterpret_cast<const QChar *>(name.getBuffer()), name.length());
     // ICU answers an unknown language with its code: no name then.
-    if (result.isEmpty() || result.compare(m_languageDesignation, Qt::CaseInsensitive) == 0
+    if (result.isEmpty() || result.compare(designation, Qt::CaseInsensitive) == 0
         || result == QString::fromLatin1(locale.getLanguage()))
-        return m_languageDesignation;
+        return designation;
     return result;
 }
 

@@ -30,6 +30,8 @@ public:
     // The language's name in the user's language; the designation itself when
     // the language is not known.
     QString languageName() const;
+    // The name of any designation, as languageName() gives it.
+    static QString languageNameForDesignation(const QString &designation);
 
     // The texts by their file key ("CFBundleName", "ZRSummary", …); a null
     // string is a text that is not set, an empty one is kept as written.
