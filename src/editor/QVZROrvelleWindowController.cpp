@@ -585,24 +585,7 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     }
     m_tabView->addTab(general, L("General"));
 
-    auto *scripts = new QWidget;
-    auto *scriptsLayout = new QVBoxLayout(scripts);
-    const QStringList sections = {L("Default Script"), L("Suggestions Script"), L("Action URL Script")};
-    for (const QString &title : sections) {
-        auto *button = new QToolButton;
-        button->setText(title);
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setArrowType(Qt::RightArrow);
-        connect(button, &QToolButton::toggled, this, [this, button](bool on) {
-            button->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-            invalidateSessionState();
-        });
-        m_scriptSectionButtons.append(button);
-        scriptsLayout->addWidget(button);
-    }
-    scriptsLayout->addStretch();
-    m_tabView->addTab(scripts, L("Scripts"));
+    m_tabView->addTab(buildScriptsTab(), L("Scripts"));
     m_tabView->addTab(new QWidget, L("Resources"));
     connect(m_tabView, &QTabWidget::currentChanged, this, [this] { invalidateSessionState(); });
     return m_tabView;
@@ -1277,6 +1260,8 @@ QVariant QVZROrvelleWindowController::currentValue(const QVZRComponentPointer &c
         const QString text = localization ? localization->text(fileKeyOfLocalizableKey(keyPath)) : QString();
         return text.isNull() ? QVariant() : QVariant(text);
     }
+    if (std::optional<QVariant> value = scriptsTabValue(component.get(), keyPath))
+        return *value;
     return component->valueForKeyPath(keyPath);
 }
 
@@ -1336,7 +1321,7 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         action->setAssociatedApplication(text);
     else if (QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath))
         info->setScriptName(text);
-    else
+    else if (!action || !applyScriptsTabValue(action, keyPath, value))
         return false;
     return true;
 }
@@ -1527,6 +1512,7 @@ void QVZROrvelleWindowController::refreshFields()
         ->setPlaceholderText(m_selectedComponent ? m_selectedComponent->displayBundleIdentifierPlaceholder()
                                                  : QVZREditableComponent::defaultBundleIdentifierPrefix());
     updateLocalizableFields();
+    refreshScriptsTab();
 }
 
 QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
@@ -1928,17 +1914,6 @@ void QVZROrvelleWindowController::selectTabAtIndex(int index)
 {
     if (index >= 0 && index < m_tabView->count())
         m_tabView->setCurrentIndex(index);
-}
-
-bool QVZROrvelleWindowController::isScriptSectionExpanded(int section) const
-{
-    return section >= 0 && section < m_scriptSectionButtons.size() && m_scriptSectionButtons[section]->isChecked();
-}
-
-void QVZROrvelleWindowController::setScriptSectionExpanded(int section, bool expanded)
-{
-    if (section >= 0 && section < m_scriptSectionButtons.size())
-        m_scriptSectionButtons[section]->setChecked(expanded);
 }
 
 void QVZROrvelleWindowController::invalidateSessionState()
