@@ -212,6 +212,8 @@ public:
         QPushButton *edit = nullptr;
         QList<QCheckBox *> options;
         int height = kHeaderHeight;
+        // The state asked for last (the height follows while animating).
+        bool collapsed = true;
     };
 
     explicit ScriptsTabViews(QVZROrvelleWindowController *controller)
@@ -340,6 +342,7 @@ public:
         if (animate && animation)
             return false;
         Section &s = sections[section];
+        s.collapsed = collapsing;
         if (!collapsing)
             s.details->show();
         const int from = s.height;
@@ -917,7 +920,8 @@ void QVZROrvelleWindowController::updateScriptsViewToolTips()
         if (!enabled)
             toggle->setToolTip(QString());
         else
-            toggle->setToolTip(isScriptSectionCollapsed(section) ? L("Show more options") : L("Show fewer options"));
+            toggle->setToolTip(m_scripts->sections[section].collapsed ? L("Show more options")
+                                                                      : L("Show fewer options"));
     }
 }
 
