@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -538,6 +539,21 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
         m_scripts->newScript->setText(L("New script…"));
         m_scripts->reloadAdditionalScripts();
         updateScriptViewsFrames();
+    });
+    // The row's menu: the two ways to add a script (a right click on the
+    // field's text reaches it too).
+    s.newScriptRow->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(s.newScriptRow, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        if (!m_scripts->editable())
+            return;
+        auto *menu = new QMenu(m_scripts->newScriptRow);
+        menu->setObjectName(QStringLiteral("newScriptRowMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(menu->addAction(L("New script…")), &QAction::triggered, this,
+                &QVZROrvelleWindowController::createNewCustomScript);
+        connect(menu->addAction(L("Add…")), &QAction::triggered, this,
+                &QVZROrvelleWindowController::addAdditionalScript);
+        menu->popup(m_scripts->newScriptRow->mapToGlobal(point));
     });
     rowLayout->addWidget(s.newScript, 1);
     s.addButton = new QToolButton;
