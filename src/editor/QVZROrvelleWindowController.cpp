@@ -390,6 +390,11 @@ void QVZROrvelleWindowController::buildWindow()
     splitter->addWidget(buildSidebar());
     splitter->addWidget(buildDetailArea());
     splitter->setStretchFactor(1, 1);
+    // The sidebar keeps its width between 200 and 278 while the window resizes.
+    splitter->setStretchFactor(0, 0);
+    splitter->setCollapsible(0, false);
+    splitter->widget(0)->setMinimumWidth(200);
+    splitter->widget(0)->setMaximumWidth(278);
     splitter->setSizes({240, 560});
 
     m_contentStack->addWidget(m_loadingView);
@@ -1846,6 +1851,8 @@ QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentP
             [this, component] { shareComponent(component, ShareService::Copy); });
     connect(share->addAction(L("Save Archive…")), &QAction::triggered, this,
             [this, component] { shareComponent(component, ShareService::SaveArchive); });
+    // What ships inside Zinnor is not shared.
+    share->menuAction()->setEnabled(!component->isBundledComponent());
     return menu;
 }
 
