@@ -430,6 +430,7 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
     for (int i = 0; i < 3; ++i) {
         ScriptsTabViews::Section &section = s.sections[i];
         section.view = new QVZRDefaultScriptsBackgroundView(s.content);
+        section.view->setDelegate(m_scripts);
         section.view->setObjectName(
             QString::fromLatin1(detailNames[i]).replace(QLatin1String("Details"), QLatin1String("Section")));
         section.header = new QWidget(section.view);

@@ -3,6 +3,7 @@
 // context menus, and the additional scripts in their 72-pixel rows.
 #include "OrvelleTestSupport.h"
 #include "QVBundle.h"
+#include "QVDesktopApplications.h"
 #include "QVUserDefaults.h"
 #include "QVZRAdditionalScriptsTableRowView.h"
 #include "QVZRComponentEditorFileItem.h"
@@ -15,14 +16,17 @@
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -335,6 +339,20 @@ TEST_F(ScriptsTabTest, SectionMenuLeavesOutEditForExecutablesAndBuiltIns)
         menu->close();
         EXPECT_FALSE(section->drawsContextualHighlight());
     }
+    {
+        // A right click on the section opens that menu.
+        auto *section = qobject_cast<QVZRDefaultScriptsBackgroundView *>(
+            m_controller->scriptSectionView(W::DefaultScriptSection));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), section->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(section, &event);
+        QMenu *shown = nullptr;
+        ASSERT_TRUE(
+            QVTest::waitUntil([&] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }));
+        EXPECT_EQ(qobject_cast<QVZRMenuWithAssociatedView *>(shown)->associatedView(), section);
+        EXPECT_TRUE(section->drawsContextualHighlight());
+        shown->close();
+        EXPECT_FALSE(section->drawsContextualHighlight());
+    }
     // An executable default script cannot be edited from its menu.
     ASSERT_TRUE(writeBytes(script(QStringLiteral("run")), "#!/bin/sh\necho hi\n"));
     QFile::setPermissions(script(QStringLiteral("run")),
@@ -353,6 +371,41 @@ TEST_F(ScriptsTabTest, SectionMenuLeavesOutEditForExecutablesAndBuiltIns)
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
     EXPECT_EQ(m_controller->menuForScriptSection(W::DefaultScriptSection), nullptr);
     EXPECT_EQ(m_controller->menuForAdditionalScriptsAt(QPoint(5, 5)), nullptr);
+}
+
+TEST_F(ScriptsTabTest, DoubleClickOnTheHeaderOpensTheScript)
+{
+    // A type no application opens here: opening it asks what to do instead.
+    ASSERT_TRUE(writeBytes(script(QStringLiteral("default.zzunknown")), "\x01\x02"));
+    const QString type = QMimeDatabase().mimeTypeForFile(script(QStringLiteral("default.zzunknown"))).name();
+    if (!QVDesktopApplications::defaultApplicationPathForMimeType(type).isEmpty())
+        GTEST_SKIP() << "this system opens " << type.toStdString();
+    ASSERT_TRUE(selectAlpha());
+    QVZROrvelleUserDefaults().setBool(true, QStringLiteral("rememberScriptPreservationSetting"));
+    m_controller->setValueForKeyPath(QStringLiteral("default.zzunknown"),
+                                     QStringLiteral("selectedAction.defaultScriptInfo.scriptName"));
+    m_controller->setScriptSectionExpanded(W::DefaultScriptSection, true);
+    QWidget *section = m_controller->scriptSectionView(W::DefaultScriptSection);
+    ASSERT_GT(section->height(), 100);
+    m_alerts.answers = {1, 1};
+
+    // Below the header strip: nothing.
+    const auto doubleClick = [section](const QPoint &point) {
+        QTest::mouseDClick(section, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(section, Qt::LeftButton, {}, point); // the second click's release decides
+    };
+    doubleClick(QPoint(20, 90));
+    EXPECT_TRUE(m_alerts.requests.isEmpty());
+    doubleClick(QPoint(20, 10));
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(m_alerts.requests[0].messageText, QStringLiteral("Could not find an application to open the file"));
+    EXPECT_TRUE(m_alerts.requests[0].informativeText.contains(QStringLiteral("default.zzunknown")));
+
+    // An executable script is not opened.
+    QFile::setPermissions(script(QStringLiteral("default.zzunknown")),
+                          QFile::permissions(script(QStringLiteral("default.zzunknown"))) | QFileDevice::ExeOwner);
+    doubleClick(QPoint(20, 10));
+    EXPECT_EQ(m_alerts.requests.size(), 1);
 }
 
 TEST_F(ScriptsTabTest, AdditionalScriptsMenuAndMoveToTrash)
