@@ -246,6 +246,28 @@ TEST_F(ScriptsTabTest, TemplateOrSameExtensionNeverAsks)
     EXPECT_TRUE(additionalNames(action).isEmpty());
 }
 
+TEST_F(ScriptsTabTest, UnknownTypeLeavesTheExtensionEmptyAndBadNamesAreRefused)
+{
+    ASSERT_TRUE(writeBytes(script(QStringLiteral("default.js")), templateBytes("default.js")));
+    QVZREditableAction *action = selectAlpha();
+    ASSERT_TRUE(action);
+    QComboBox *popUp = m_controller->scriptTypePopUp(W::DefaultScriptSection);
+    // The separator stands right before "Unknown", the last item.
+    const int unknown = popUp->findText(QStringLiteral("Unknown"));
+    ASSERT_EQ(unknown, popUp->count() - 1);
+    EXPECT_EQ(popUp->itemData(unknown - 1).toInt(), -1);
+    chooseType(W::DefaultScriptSection, QStringLiteral("Unknown"));
+    EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default."));
+
+    QLineEdit *name = m_controller->scriptNameField(W::DefaultScriptSection);
+    name->setText(QStringLiteral("a/b.js"));
+    name->setModified(true);
+    emit name->editingFinished();
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default."));
+    EXPECT_EQ(name->text(), QStringLiteral("default."));
+}
+
 TEST_F(ScriptsTabTest, RememberedTrashMovesTheEditedScriptWithoutAsking)
 {
     QVZROrvelleUserDefaults().setBool(true, QStringLiteral("rememberScriptPreservationSetting"));
@@ -406,6 +428,24 @@ TEST_F(ScriptsTabTest, DoubleClickOnTheHeaderOpensTheScript)
                           QFile::permissions(script(QStringLiteral("default.zzunknown"))) | QFileDevice::ExeOwner);
     doubleClick(QPoint(20, 10));
     EXPECT_EQ(m_alerts.requests.size(), 1);
+}
+
+TEST_F(ScriptsTabTest, DoubleClickOnARowOpensItsScript)
+{
+    ASSERT_TRUE(writeBytes(script(QStringLiteral("data.zzunknown")), "\x01\x02"));
+    const QString type = QMimeDatabase().mimeTypeForFile(script(QStringLiteral("data.zzunknown"))).name();
+    if (!QVDesktopApplications::defaultApplicationPathForMimeType(type).isEmpty())
+        GTEST_SKIP() << "this system opens " << type.toStdString();
+    ASSERT_TRUE(selectAlpha());
+    QTableView *table = m_controller->additionalScriptsView();
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    m_alerts.answers = {1};
+    const QPoint row = table->visualRect(table->model()->index(0, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_EQ(m_alerts.requests.size(), 1);
+    EXPECT_TRUE(m_alerts.requests[0].informativeText.contains(QStringLiteral("data.zzunknown")));
 }
 
 TEST_F(ScriptsTabTest, AdditionalScriptsMenuAndMoveToTrash)
