@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 using namespace EditorTest;
@@ -281,6 +282,33 @@ TEST_F(ScriptsTabTest, RememberedTrashMovesTheEditedScriptWithoutAsking)
     EXPECT_EQ(action->defaultScriptInfo()->scriptName(), QStringLiteral("default.sh"));
     EXPECT_TRUE(QFileInfo::exists(trashed(QStringLiteral("default.js"))));
     EXPECT_TRUE(additionalNames(action).isEmpty());
+}
+
+TEST_F(ScriptsTabTest, ScriptOptionIsSavedAndUndone)
+{
+    QVZREditableAction *action = selectAlpha();
+    ASSERT_TRUE(action);
+    m_controller->setScriptSectionExpanded(W::DefaultScriptSection, true);
+    QCheckBox *background = nullptr;
+    for (QCheckBox *box : m_controller->scriptSectionView(W::DefaultScriptSection)->findChildren<QCheckBox *>())
+        background = box->text() == QStringLiteral("Run in background") ? box : background;
+    ASSERT_TRUE(background);
+    ASSERT_FALSE(background->isChecked());
+    const auto stored = [this] {
+        return readPlist(m_alpha + QStringLiteral("/Contents/Info.plist"))
+            .value(QStringLiteral("ZRScripts"))
+            .toMap()
+            .value(QStringLiteral("ZRDefaultScript"))
+            .toMap()
+            .value(QStringLiteral("ZRRunInBackground"));
+    };
+    background->click();
+    EXPECT_TRUE(action->defaultScriptInfo()->runInBackground());
+    EXPECT_TRUE(stored().toBool());
+    m_controller->undoStack()->undo();
+    EXPECT_FALSE(action->defaultScriptInfo()->runInBackground());
+    EXPECT_FALSE(stored().toBool());
+    EXPECT_FALSE(background->isChecked());
 }
 
 TEST_F(ScriptsTabTest, TwoQuickAnimatedTogglesCollapseOnce)
