@@ -18,13 +18,13 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -194,18 +194,31 @@ TEST_F(ScriptsX11Test, NewScriptFieldTakesOnlyClicksOnItsText)
     const QPoint beside = field->mapToGlobal(QPoint(field->textRect().right() + 30, field->textRect().center().y()));
     ASSERT_TRUE(field->rect().contains(field->mapFromGlobal(beside)));
 
+    // Counts the presses that reach the field.
+    struct PressCounter : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+            return false;
+        }
+    } presses;
+    field->installEventFilter(&presses);
+
     // Moved after the click: nothing.
+    // (One xdotool run: the pointer has moved before the application can
+    // look, however slow it is.)
     ASSERT_EQ(pointerTo(onText), 0);
-    ASSERT_EQ(xdotool({QStringLiteral("click"), QStringLiteral("1")}), 0);
-    ASSERT_TRUE(QVTest::waitUntil([field] { return field->hasPendingEditing(); }));
-    ASSERT_EQ(pointerTo(onText + QPoint(4, 0)), 0);
-    ASSERT_TRUE(QVTest::waitUntil([field] { return !field->hasPendingEditing(); }));
+    ASSERT_EQ(xdotool({QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove_relative"),
+                       QStringLiteral("--"), QStringLiteral("4"), QStringLiteral("0")}),
+              0);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return presses.count == 1 && !field->hasPendingEditing(); }));
     EXPECT_FALSE(field->isEditing());
 
     // Still: editing starts once the double-click interval has passed.
     ASSERT_EQ(pointerTo(onText), 0);
     ASSERT_EQ(xdotool({QStringLiteral("click"), QStringLiteral("1")}), 0);
-    ASSERT_TRUE(QVTest::waitUntil([field] { return field->hasPendingEditing() || field->isEditing(); }));
     ASSERT_TRUE(QVTest::waitUntil([field] { return field->isEditing(); }));
     QTest::keyClick(field->fieldEditor(), Qt::Key_Escape);
     ASSERT_FALSE(field->isEditing());
