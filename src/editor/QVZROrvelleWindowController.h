@@ -35,6 +35,7 @@ class QToolButton;
 class QTreeView;
 class QUndoStack;
 class QVZREditableAction;
+class QVZRFilterDetailsHover;
 class QVZREditableActionScriptInfo;
 class QVFileSystemEventStream;
 class QVFileSystemEvent;
@@ -204,6 +205,9 @@ public:
     // The additional-scripts table's context menu at a point of its
     // viewport (null for a built-in action); the caller owns it.
     QMenu *menuForAdditionalScriptsAt(const QPoint &point);
+    // When the filter's details show under the pointer: the filter's cells
+    // report the pointer to it, the filter popover answers its callbacks.
+    QVZRFilterDetailsHover *filterDetailsHover();
     QWidget *scriptsView() const;
     QWidget *scriptSectionView(int section) const;
     QComboBox *scriptTypePopUp(int section) const;
@@ -329,6 +333,7 @@ private:
     // The Scripts tab's views and state.
     class ScriptsTabViews;
     ScriptsTabViews *m_scripts = nullptr;
+    QVZRFilterDetailsHover *m_filterDetailsHover = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QUndoStack *m_undoStack = nullptr;
 
