@@ -38,7 +38,7 @@ QVZRComponentListModel::QVZRComponentListModel(QObject *parent)
 
 QString QVZRComponentListModel::lockToolTip()
 {
-    return QVZROrvelleLocalizedString(QStringLiteral("This action is bundled with Zinnor and can not be edited"));
+    return QVZROrvelleLocalizedString(QStringLiteral("This action cannot be modified. Create a duplicate to make changes."));
 }
 
 void QVZRComponentListModel::sortRows()

@@ -380,8 +380,11 @@ void QVZROrvelleWindowController::buildWindow()
     auto *splitter = static_cast<QSplitter *>(m_contentView);
     splitter->addWidget(buildSidebar());
     splitter->addWidget(buildDetailAreaWithBars(buildDetailArea()));
+    // The sidebar keeps its width (200 to 278, set in buildSidebar) while the
+    // window resizes.
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(0, false);
     splitter->setSizes({240, 560});
 
     m_contentStack->addWidget(m_loadingView);
@@ -527,24 +530,7 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     }
     m_tabView->addTab(general, L("General"));
 
-    auto *scripts = new QWidget;
-    auto *scriptsLayout = new QVBoxLayout(scripts);
-    const QStringList sections = {L("Default Script"), L("Suggestions Script"), L("Action URL Script")};
-    for (const QString &title : sections) {
-        auto *button = new QToolButton;
-        button->setText(title);
-        button->setCheckable(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setArrowType(Qt::RightArrow);
-        connect(button, &QToolButton::toggled, this, [this, button](bool on) {
-            button->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-            invalidateSessionState();
-        });
-        m_scriptSectionButtons.append(button);
-        scriptsLayout->addWidget(button);
-    }
-    scriptsLayout->addStretch();
-    m_tabView->addTab(scripts, L("Scripts"));
+    m_tabView->addTab(buildScriptsTab(), L("Scripts"));
     m_tabView->addTab(new QWidget, L("Resources"));
     connect(m_tabView, &QTabWidget::currentChanged, this, [this] { invalidateSessionState(); });
     return m_tabView;
@@ -1221,6 +1207,8 @@ QVariant QVZROrvelleWindowController::currentValue(const QVZRComponentPointer &c
         const QString text = localization ? localization->text(fileKeyOfLocalizableKey(keyPath)) : QString();
         return text.isNull() ? QVariant() : QVariant(text);
     }
+    if (std::optional<QVariant> value = scriptsTabValue(component.get(), keyPath))
+        return *value;
     return component->valueForKeyPath(keyPath);
 }
 
@@ -1281,7 +1269,7 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         action->setAssociatedApplication(text);
     else if (QVZREditableActionScriptInfo *info = scriptInfoOfKeyPath(action, keyPath))
         info->setScriptName(text);
-    else
+    else if (!action || !applyScriptsTabValue(action, keyPath, value))
         return false;
     return true;
 }
@@ -1474,6 +1462,7 @@ void QVZROrvelleWindowController::refreshFields()
                                                  : QVZREditableComponent::defaultBundleIdentifierPrefix());
     updateLocalizableFields();
     updateIdentifierWarning();
+    refreshScriptsTab();
 }
 
 QString QVZROrvelleWindowController::selectedLocalizationDesignation() const
@@ -1812,6 +1801,8 @@ QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentP
             [this, component] { shareComponent(component, ShareService::Copy); });
     connect(share->addAction(L("Save Archive…")), &QAction::triggered, this,
             [this, component] { shareComponent(component, ShareService::SaveArchive); });
+    // What ships inside Zinnor is not shared.
+    share->menuAction()->setEnabled(!component->isBundledComponent());
     return menu;
 }
 
@@ -1880,17 +1871,6 @@ void QVZROrvelleWindowController::selectTabAtIndex(int index)
 {
     if (index >= 0 && index < m_tabView->count())
         m_tabView->setCurrentIndex(index);
-}
-
-bool QVZROrvelleWindowController::isScriptSectionExpanded(int section) const
-{
-    return section >= 0 && section < m_scriptSectionButtons.size() && m_scriptSectionButtons[section]->isChecked();
-}
-
-void QVZROrvelleWindowController::setScriptSectionExpanded(int section, bool expanded)
-{
-    if (section >= 0 && section < m_scriptSectionButtons.size())
-        m_scriptSectionButtons[section]->setChecked(expanded);
 }
 
 void QVZROrvelleWindowController::invalidateSessionState()

@@ -28,6 +28,7 @@
 class QAbstractItemView;
 class QAction;
 class QDialog;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -35,6 +36,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTableView;
 class QTabWidget;
 class QToolButton;
 class QTimer;
@@ -177,6 +179,52 @@ public:
     void selectTabAtIndex(int index);
     bool isScriptSectionExpanded(int section) const;
     void setScriptSectionExpanded(int section, bool expanded);
+
+    // The Scripts tab (QVZROrvelleWindowControllerScripts.cpp): the three
+    // standard script sections, the additional scripts and the new-script row.
+    void initializeScriptsView();
+    // The key paths the name fields and type pop-ups set
+    // ("selectedAction.<slot>ScriptInfo.scriptName" and "….fileType") go
+    // through the keep-or-trash question; every other one is an ordinary edit.
+    void setValueForKeyPath(const QVariant &value, const QString &keyPath);
+    void setScriptNameForStandardScript(const QString &name, QVZREditableActionScriptInfo *info);
+    void setScriptNameWithTypeForStandardScript(int type, QVZREditableActionScriptInfo *info);
+    // Opens a standard script (tags 1 default, 2 suggestions, 3 action URL)
+    // or a script file; executables are never opened.
+    void editStandardScript(int tag);
+    void editScriptAtPath(const QString &path);
+    bool isScriptSectionCollapsed(int section) const;
+    void setScriptSectionCollapsed(int section, bool collapsed, bool animate);
+    void toggleScriptSection(int section);
+    // Whether an animated collapse or expansion is running (requests for
+    // another are ignored meanwhile).
+    bool isScriptSectionAnimating() const;
+    // The check box of the suggestions or action-URL script was switched.
+    void toggleSuggestionsScript(bool on);
+    void toggleActionURLScript(bool on);
+    void updateScriptsViewToolTips();
+    void updateScriptViewsFrames();
+    // Additional scripts: the open panel, the files it chose, a new empty
+    // script named in the new-script field, and the commands of a row.
+    void addAdditionalScript();
+    bool addAdditionalScriptsFromPaths(const QStringList &paths);
+    void createNewCustomScript();
+    bool removeAdditionalScript(const QString &path);
+    void renameAdditionalScriptInRow(int row);
+    void revealScriptAtPath(const QString &path);
+    // The section's context menu (null for a built-in action); the caller owns it.
+    QMenu *menuForScriptSection(int section);
+    // The additional-scripts table's context menu at a point of its
+    // viewport (null for a built-in action); the caller owns it.
+    QMenu *menuForAdditionalScriptsAt(const QPoint &point);
+    QWidget *scriptsView() const;
+    QWidget *scriptSectionView(int section) const;
+    QComboBox *scriptTypePopUp(int section) const;
+    QLineEdit *scriptNameField(int section) const;
+    QToolButton *scriptSectionToggleButton(int section) const;
+    QAbstractButton *scriptEnableCheckBox(int section) const;
+    QTableView *additionalScriptsView() const;
+    QLabel *newScriptField() const;
 
     // The window session ("sessionsRestoration").
     void invalidateSessionState();
@@ -339,6 +387,13 @@ private:
     void commitFilterPrefix();
     void updateToggleButton();
     void commitField(QLineEdit *field);
+    QWidget *buildScriptsTab();
+    // Shows the selected action in the Scripts tab.
+    void refreshScriptsTab();
+    // The values of the Scripts tab's own key paths (the switches of the
+    // suggestions and action-URL scripts, a script's options).
+    static std::optional<QVariant> scriptsTabValue(const QVZREditableComponent *component, const QString &keyPath);
+    static bool applyScriptsTabValue(QVZREditableAction *action, const QString &keyPath, const QVariant &value);
 
     // The script settings a "…ScriptInfo.scriptName" key path names.
     static QVZREditableActionScriptInfo *scriptInfoOfKeyPath(const QVZREditableAction *action, const QString &keyPath);
@@ -394,7 +449,9 @@ private:
     QTabWidget *m_tabView = nullptr;
     QComboBox *m_localizationMenu = nullptr;
     QString m_localization;
-    QList<QToolButton *> m_scriptSectionButtons;
+    // The Scripts tab's views and state.
+    class ScriptsTabViews;
+    ScriptsTabViews *m_scripts = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QUndoStack *m_undoStack = nullptr;
 
