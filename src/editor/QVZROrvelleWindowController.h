@@ -29,6 +29,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeView;
 class QUndoStack;
@@ -37,6 +38,9 @@ class QVZREditableActionScriptInfo;
 class QVFileSystemEventStream;
 class QVFileSystemEvent;
 class QVZRComponentListModel;
+class QVZRComponentEditorFileItem;
+class QVZRCustomMenuAndDrawingTableView;
+class QMimeData;
 class QComboBox;
 class QVZREditableComponent;
 class QVZREditableComponentLocalization;
@@ -198,6 +202,56 @@ public:
     QWidget *contentView() const { return m_contentView; }
     QProgressBar *loadingProgressIndicator() const { return m_progress; }
 
+    // The Resources tab: the selected component's files, what the user
+    // does with them, and their preview.
+    QVZRCustomMenuAndDrawingTableView *resourcesTableView() const;
+    // The files in the table's order, and those selected (in that order).
+    QList<QVZRComponentEditorFileItem *> arrangedResources() const;
+    QList<QVZRComponentEditorFileItem *> selectedResources() const;
+    void setSelectedResources(const QStringList &paths);
+    // The file the action's icon names, empty when none.
+    QString actionIconPath() const;
+    // Asks for files with a dialog on the window and adds them.
+    void addResource();
+    bool addResourcesFromPaths(const QStringList &paths);
+    void removeSelectedResources();
+    // Asks, then moves the files to the Trash; the icon's file takes the
+    // icon with it, for good.
+    void removeResourcePathsWithAlert(const QStringList &paths);
+    // The context menu's commands, on the files it was opened for.
+    void openClickedResources(const QStringList &paths);
+    void setClickedResourcesAsActionIcon(const QStringList &paths);
+    void revealClickedResources(const QStringList &paths);
+    void removeClickedResources(const QStringList &paths);
+    void renameClickedResources(const QStringList &paths);
+    void previewClickedResources(const QStringList &paths);
+    // The shared preview panel, showing the selected files.
+    bool isPreviewPanelForSelectedResourcesVisible() const;
+    void setPreviewPanelForSelectedResourcesVisible(bool visible);
+    void togglePreviewPanelForSelectedResources();
+    void updatePreviewPanelData();
+
+    // Drops of local files onto the resources, the scripts and the action's
+    // icon. Any widget can be a scripts drop area.
+    QWidget *resourcesDraggingView() const;
+    QWidget *actionIconDraggingView() const;
+    QWidget *scriptsDraggingView() const;
+    void setScriptsDraggingView(QWidget *view);
+    // Whether the view takes the drag (copy) or not (ignore).
+    Qt::DropAction viewDraggingEnteredOrUpdated(QWidget *view, const QMimeData *data);
+    void viewDraggingExited(QWidget *view);
+    // Always true: a failure has been shown.
+    bool viewPerformDragOperation(QWidget *view, const QMimeData *data);
+
+    // A change in the user's Actions folder: an update of the bundle it lies
+    // in, 2 s after the bundle's last event, else a reload of the whole list.
+    void fileSystemEventOccurred(const QVFileSystemEvent &event);
+    // The "*.zraction" bundle below the Actions folder that holds the path
+    // (or is it), empty when none.
+    static QString actionPathForPath(const QString &path);
+    // The list read again from disk, at once.
+    void reloadComponentsListFromDisk();
+
     // QVZRComponentEditorWindowDelegate
     void windowSendEvent(QWidget *window, QEvent *event) override;
     bool windowShouldClose(QWidget *window) override;
@@ -205,6 +259,8 @@ public:
 
 signals:
     void componentsListInstalled();
+    // A bundle's pending update after file-system events has run.
+    void componentUpdatedFromDisk(const QString &bundlePath);
     void selectionChanged();
 
 private:
@@ -223,7 +279,8 @@ private:
     void rearrangeSidebar();
     void scheduleFilterUpdate();
     void startWatchingActionsFolder();
-    void actionsFolderChanged(const QVFileSystemEvent &event);
+    void initializeResourcesView(QWidget *resourcesTab);
+    QWidget *buildActionIconView();
     // After a change of a component: re-sort and re-filter, the recently
     // modified list, the save, and (for the user's own edits) the undo record.
     void componentDidChange(const QVZRComponentPointer &component, const QString &keyPath, const QString &designation,
@@ -292,5 +349,10 @@ private:
     std::optional<QSize> m_rememberedSize;
     // Changes in the user's Actions folder, from the end of the first loading.
     std::shared_ptr<QVFileSystemEventStream> m_eventStream;
-    QSet<QString> m_changedBundles;
+    // The Resources tab, drops and pending bundle updates (defined beside
+    // their code); a child of the controller.
+    class ResourcesSupport;
+    ResourcesSupport *m_resources = nullptr;
+    // One single-shot timer per bundle path with an update pending.
+    QHash<QString, QTimer *> m_pendingBundleUpdates;
 };
