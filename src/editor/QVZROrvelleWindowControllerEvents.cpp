@@ -73,6 +73,7 @@ void QVZROrvelleWindowController::fileSystemEventOccurred(const QVFileSystemEven
     if (!timer) {
         timer = new QTimer(this);
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, bundle] {
             if (QTimer *done = m_pendingBundleUpdates.take(bundle))
                 done->deleteLater();
