@@ -124,14 +124,18 @@ public:
     }
 
     QVZROrvelleWindowController *c;
-    QVZRResourcesTableModel *model = nullptr;
-    QVZRCustomMenuAndDrawingTableView *table = nullptr;
-    QStackedWidget *stack = nullptr;
-    QVGradientBackgroundView *noResourcesView = nullptr;
-    QVZRDraggingDelegatingView *resourcesView = nullptr;
-    QVZRDraggingDelegatingView *iconView = nullptr;
-    QLabel *iconLabel = nullptr;
+    // The window's widgets go before this object does.
+    QPointer<QVZRResourcesTableModel> model;
+    QPointer<QVZRCustomMenuAndDrawingTableView> table;
+    QPointer<QStackedWidget> stack;
+    QPointer<QVGradientBackgroundView> noResourcesView;
+    QPointer<QVZRDraggingDelegatingView> resourcesView;
+    QPointer<QVZRDraggingDelegatingView> iconView;
+    QPointer<QLabel> iconLabel;
     QPointer<QWidget> scriptsView;
+    // Filtered for right presses; a guarded pointer, since the window's
+    // widgets go before this object does.
+    QPointer<QWidget> tableViewport;
     QPointer<QVZREditableComponent> watched;
     QStringList selectionBeforeReload;
 
@@ -209,7 +213,8 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
         m_resources = new ResourcesSupport(this);
     ResourcesSupport *r = m_resources;
 
-    r->model = new QVZRResourcesTableModel(r);
+    r->table = new QVZRCustomMenuAndDrawingTableView;
+    r->model = new QVZRResourcesTableModel(r->table);
     r->model->setSuffixText(L("(Action Icon)"));
     r->model->setErrorHandler([this](const QVError &error) { presentError(error); });
     connect(r->model, &QVZRResourcesTableModel::aboutToReload, r,
@@ -219,7 +224,6 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
         r->stack->setCurrentWidget(r->model->rowCount() > 0 ? static_cast<QWidget *>(r->table) : r->noResourcesView);
     });
 
-    r->table = new QVZRCustomMenuAndDrawingTableView;
     r->table->setModel(r->model);
     r->table->setTableDelegate(r);
     r->table->setDefaultMenu(new QMenu(QString(), r->table));
@@ -240,7 +244,8 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
     header->setSortIndicator(QVZRResourcesTableModel::FileNameColumn, Qt::AscendingOrder);
     r->table->setItemDelegateForColumn(QVZRResourcesTableModel::FileNameColumn, new QVZRResourceNameDelegate(r->table));
     // A right click shows the menu without changing the selection.
-    r->table->viewport()->installEventFilter(r);
+    r->tableViewport = r->table->viewport();
+    r->tableViewport->installEventFilter(r);
     connect(r->table->selectionModel(), &QItemSelectionModel::selectionChanged, r, [this, r] {
         // The shapes span several rows: the whole table is drawn again.
         r->table->viewport()->update();
@@ -248,8 +253,9 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
             updatePreviewPanelData();
     });
     // The selection's colour follows the focus and the window's state.
-    connect(qApp, &QApplication::focusChanged, r, [r] { r->table->viewport()->update(); });
-    connect(qApp, &QGuiApplication::applicationStateChanged, r, [r] { r->table->viewport()->update(); });
+    QVZRCustomMenuAndDrawingTableView *table = r->table;
+    connect(qApp, &QApplication::focusChanged, table, [table] { table->viewport()->update(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, table, [table] { table->viewport()->update(); });
 
     r->noResourcesView = new QVGradientBackgroundView;
     r->noResourcesView->setGradient({{0.0, QColor(Qt::white)}, {1.0, QColor(Qt::white)}});
@@ -488,7 +494,7 @@ QMenu *QVZROrvelleWindowController::ResourcesSupport::menuForPaths(const QString
 
 bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object, QEvent *event)
 {
-    if (table && object == table->viewport()) {
+    if (tableViewport && object == tableViewport) {
         // The right button opens the menu for the row under it; the
         // selection stays as it is.
         if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
