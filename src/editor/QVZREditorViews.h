@@ -8,12 +8,10 @@
 //   rule, without border or fill;
 // - QVZREventForwardingScrollView: a scroll area that leaves the wheel to
 //   the view around it;
-// - QVZRCustomMenuAndDrawingTableView: a table whose delegate may replace
-//   its context menu and take keys first;
 // - QVZRComponentEditorOutlineView: the sidebar, where the click that selects
 //   a row does not also start editing inside it;
-// - QVLightThemedHeaderView: a flat table header;
-// - QVZRMenuWithAssociatedView: a menu that remembers the view it is for.
+// - QVLightThemedHeaderView: a flat table header.
+// The custom table and the menu that remembers its view are in widgets/.
 // The window's coordinates start at the top left, so no view needs to be
 // flipped. Main thread only.
 #pragma once
@@ -28,6 +26,9 @@
 #include <QTreeView>
 #include <QWidget>
 #include <optional>
+
+#include "QVZRCustomMenuAndDrawingTableView.h"
+#include "QVZRMenuWithAssociatedView.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -142,49 +143,6 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 };
 
-// What a custom table asks its delegate; nothing means the table's own way.
-class QVZRCustomMenuAndDrawingTableViewDelegate
-{
-public:
-    virtual ~QVZRCustomMenuAndDrawingTableViewDelegate() = default;
-    // The menu to show (null for none), or nothing for the table's own.
-    virtual std::optional<QMenu *> tableViewCustomTableMenu(QTableView *, const QPoint &) { return std::nullopt; }
-    // Whether the delegate took the key.
-    virtual bool tableViewKeyDown(QTableView *, QKeyEvent *) { return false; }
-    // Draws the selection for the rows inside clip (viewport coordinates)
-    // and answers true, which leaves the cells to draw as if unselected; false
-    // keeps the table's own selection look.
-    virtual bool tableViewHighlightSelection(QTableView *, QPainter *, const QRect & /*clip*/) { return false; }
-};
-
-class QVZRCustomMenuAndDrawingTableView : public QTableView
-{
-    Q_OBJECT
-public:
-    explicit QVZRCustomMenuAndDrawingTableView(QWidget *parent = nullptr);
-    void setTableDelegate(QVZRCustomMenuAndDrawingTableViewDelegate *delegate) { m_delegate = delegate; }
-    // The table's own menu (may be null).
-    void setDefaultMenu(QMenu *menu) { m_defaultMenu = menu; }
-    // The menu a right click at the point shows.
-    QMenu *menuForPoint(const QPoint &point);
-    QAbstractItemDelegate *itemDelegateForIndex(const QModelIndex &index) const override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void initViewItemOption(QStyleOptionViewItem *option) const override;
-
-private:
-    QVZRCustomMenuAndDrawingTableViewDelegate *m_delegate = nullptr;
-    QPointer<QMenu> m_defaultMenu;
-    // Set while painting after the delegate drew the selection: the cells are
-    // then painted through m_unselectedPainter.
-    bool m_selectionDrawnByDelegate = false;
-    class UnselectedCellPainter;
-    UnselectedCellPainter *m_unselectedPainter = nullptr;
-};
-
 class QVZRComponentEditorOutlineView : public QTreeView
 {
     Q_OBJECT
@@ -211,16 +169,4 @@ protected:
 
 private:
     int m_pressedSection = -1;
-};
-
-class QVZRMenuWithAssociatedView : public QMenu
-{
-    Q_OBJECT
-public:
-    using QMenu::QMenu;
-    QWidget *associatedView() const { return m_view; }
-    void setAssociatedView(QWidget *view) { m_view = view; }
-
-private:
-    QPointer<QWidget> m_view;
 };
