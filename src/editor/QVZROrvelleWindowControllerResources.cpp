@@ -10,11 +10,13 @@
 #include "QVQuickLookPreviewPanel.h"
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
+#include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "QVZRResourcesTableModel.h"
+#include "QVZRSuffixTextFieldCell.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -30,7 +32,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUndoStack>
@@ -65,41 +66,6 @@ std::optional<QStringList> droppedPaths(const QMimeData *data)
     }
     return paths;
 }
-
-// The name cell: the file's name with its suffix behind it in the accent
-// colour (white at half strength in a highlighted row); the editor edits the
-// name alone.
-class QVZRResourceNameDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QString suffix = index.data(QVZRResourcesTableModel::SuffixRole).toString();
-        QStyledItemDelegate::paint(painter, option, index);
-        if (suffix.isEmpty())
-            return;
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const QWidget *widget = option.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-        const QFontMetrics metrics(opt.font);
-        const int nameWidth = metrics.horizontalAdvance(opt.text + u' ') + 3;
-        QColor colour = QColor(60, 153, 252);
-        if (!(opt.state & QStyle::State_Enabled))
-            colour = opt.palette.color(QPalette::Disabled, QPalette::Text);
-        else if (opt.state & QStyle::State_Selected)
-            colour = QColor(255, 255, 255, 128);
-        painter->save();
-        painter->setFont(opt.font);
-        painter->setPen(colour);
-        painter->drawText(textRect.adjusted(nameWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(suffix, Qt::ElideRight, std::max(0, textRect.width() - nameWidth)));
-        painter->restore();
-    }
-};
 
 } // namespace
 
@@ -242,7 +208,12 @@ void QVZROrvelleWindowController::initializeResourcesView(QWidget *resourcesTab)
     header->setSectionResizeMode(QVZRResourcesTableModel::FileNameColumn, QHeaderView::Stretch);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(QVZRResourcesTableModel::FileNameColumn, Qt::AscendingOrder);
-    r->table->setItemDelegateForColumn(QVZRResourcesTableModel::FileNameColumn, new QVZRResourceNameDelegate(r->table));
+    // The icon's file carries the "(Action Icon)" suffix.
+    auto *nameCell = new QVZRSuffixTextFieldCell(r->table);
+    nameCell->setWillDisplay([](QVZRSuffixTextFieldCell *cell, const QModelIndex &index) {
+        cell->setSuffix(index.data(QVZRResourcesTableModel::SuffixRole).toString());
+    });
+    r->table->setItemDelegateForColumn(QVZRResourcesTableModel::FileNameColumn, nameCell);
     // A right click shows the menu without changing the selection.
     r->tableViewport = r->table->viewport();
     r->tableViewport->installEventFilter(r);

@@ -5,6 +5,7 @@
 #include "QVQuickLookPreviewPanel.h"
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
+#include "QVZRCustomMenuAndDrawingTableView.h"
 #include "QVZREditableAction.h"
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
