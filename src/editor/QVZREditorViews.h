@@ -69,6 +69,8 @@ private:
     QVZRDraggingDelegate *m_delegate = nullptr;
     bool m_highlight = false;
     bool m_lastDropTaken = false;
+    // What the delegate answered for the drag over the view.
+    Qt::DropActions m_acceptedActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 };
 
 class QVGradientBackgroundView : public QWidget

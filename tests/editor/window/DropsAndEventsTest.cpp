@@ -189,6 +189,25 @@ TEST_F(DropsTest, HighlightShowsOnTheResourcesAndIconAreasOnly)
     EXPECT_EQ(qobject_cast<QVZRDraggingDelegatingView *>(scripts), nullptr);
 }
 
+TEST_F(DropsTest, DropsAreCopiesNeverMoves)
+{
+    const auto data = filesData({file(QStringLiteral("one.png"))});
+    QWidget *resources = m_controller->resourcesDraggingView();
+    // A source that offers a move too gets a copy.
+    QDragEnterEvent both(QPoint(5, 5), Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(resources, &both);
+    EXPECT_TRUE(both.isAccepted());
+    EXPECT_EQ(both.dropAction(), Qt::CopyAction);
+    QDropEvent dropped(QPointF(5, 5), Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(resources, &dropped);
+    EXPECT_EQ(dropped.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("one.png"))));
+    // One that only moves is refused.
+    QDragEnterEvent move(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(resources, &move);
+    EXPECT_FALSE(move.isAccepted());
+}
+
 TEST_F(DropsTest, ResourcesAndScriptsDropsCopyTheFiles)
 {
     const auto files = filesData({file(QStringLiteral("notes.txt")), file(QStringLiteral("one.png"))});
