@@ -479,7 +479,9 @@ bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object,
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (c->viewDraggingEnteredOrUpdated(scriptsView, drag->mimeData()) == Qt::IgnoreAction) {
+        // A copy, never a move that would have the source remove its files.
+        if (!(drag->possibleActions() & Qt::CopyAction)
+            || c->viewDraggingEnteredOrUpdated(scriptsView, drag->mimeData()) == Qt::IgnoreAction) {
             drag->ignore();
         } else {
             drag->setDropAction(Qt::CopyAction);
@@ -492,6 +494,10 @@ bool QVZROrvelleWindowController::ResourcesSupport::eventFilter(QObject *object,
         return true;
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
+        if (!(drop->possibleActions() & Qt::CopyAction)) {
+            drop->ignore();
+            return true;
+        }
         c->viewPerformDragOperation(scriptsView, drop->mimeData());
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
