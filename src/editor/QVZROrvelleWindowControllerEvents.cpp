@@ -60,7 +60,15 @@ QString QVZROrvelleWindowController::actionPathForPath(const QString &path)
 
 void QVZROrvelleWindowController::fileSystemEventOccurred(const QVFileSystemEvent &event)
 {
-    const QString path = event.absolutePath();
+    QString path = event.absolutePath();
+    // The stream reports paths below the folder with its links resolved; the
+    // list knows the bundles by the folder's own path.
+    const QString folder = QDir::cleanPath(QVZRUserActionsFolderPath());
+    if (m_eventStream) {
+        const QString watched = QDir::cleanPath(m_eventStream->watchedPath());
+        if (watched != folder && QVZRPathIsInsideFolder(path, watched))
+            path = folder + path.mid(watched.size());
+    }
     if (QFileInfo(path).fileName() == QLatin1String(".DS_Store"))
         return;
     const QString bundle = actionPathForPath(path);

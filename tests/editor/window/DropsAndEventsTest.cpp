@@ -399,4 +399,27 @@ TEST_F(FileEventsTest, TheActionsFolderIsWatched)
     EXPECT_TRUE(QVTest::waitUntil([&] { return component(m_alpha) && component(m_alpha) != alpha; }));
 }
 
+TEST_F(FileEventsTest, BundleEventsAreFoundThroughALinkedActionsFolder)
+{
+    // The Actions folder is a link to a folder elsewhere: the stream reports
+    // the linked folder's paths, the list knows the bundles by the link's.
+    m_controller.reset();
+    const QString target = QVTest::homePath() + QStringLiteral("/linked-actions");
+    QDir(target).removeRecursively();
+    ASSERT_TRUE(QDir().rename(m_folder, target));
+    ASSERT_TRUE(QFile::link(target, m_folder));
+    // The next test finds a plain folder again, whatever happens here.
+    const std::shared_ptr<void> restore(nullptr, [&](void *) {
+        m_controller.reset();
+        QFile::remove(m_folder);
+        QDir().rename(target, m_folder);
+    });
+    m_controller = loadedController();
+    ASSERT_TRUE(component(m_alpha));
+    QSignalSpy updates(m_controller.get(), &QVZROrvelleWindowController::componentUpdatedFromDisk);
+    ASSERT_TRUE(writeBytes(m_alpha + QStringLiteral("/Contents/Resources/new.txt"), "new"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() > 0; }));
+    EXPECT_EQ(updates.first().first().toString(), m_alpha);
+}
+
 } // namespace
