@@ -50,7 +50,7 @@ void QVZRDraggingDelegatingView::dragEnterEvent(QDragEnterEvent *event)
     }
     m_acceptedActions = actions;
     acceptDrag(event, actions);
-    m_highlight = event->isAccepted();
+    m_highlight = m_showsHighlight && event->isAccepted();
     update();
 }
 

@@ -699,10 +699,13 @@ void QVZROrvelleWindowController::setScriptsDraggingView(QWidget *view)
     if (!view)
         return;
     view->setAcceptDrops(true);
-    if (auto *dragging = qobject_cast<QVZRDraggingDelegatingView *>(view))
+    if (auto *dragging = qobject_cast<QVZRDraggingDelegatingView *>(view)) {
+        // The scripts take drops without a highlight.
         dragging->setDraggingDelegate(m_resources);
-    else
+        dragging->setShowsDraggingHighlight(false);
+    } else {
         view->installEventFilter(m_resources);
+    }
 }
 
 Qt::DropAction QVZROrvelleWindowController::viewDraggingEnteredOrUpdated(QWidget *view, const QMimeData *data)

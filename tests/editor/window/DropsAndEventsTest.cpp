@@ -187,6 +187,15 @@ TEST_F(DropsTest, HighlightShowsOnTheResourcesAndIconAreasOnly)
     QWidget *scripts = m_controller->scriptsDraggingView();
     EXPECT_TRUE(dragEnters(scripts, data.get()));
     EXPECT_EQ(qobject_cast<QVZRDraggingDelegatingView *>(scripts), nullptr);
+    // So does a dragging view that the scripts tab hands over.
+    auto *view = new QVZRDraggingDelegatingView(m_controller->window());
+    m_controller->setScriptsDraggingView(view);
+    ASSERT_TRUE(enterDrag(view, data.get(), false));
+    EXPECT_FALSE(view->drawsDraggingHighlight());
+    const auto script = filesData({file(QStringLiteral("helper.py"))});
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, script.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &dropped);
+    EXPECT_TRUE(QFileInfo::exists(m_alpha + QStringLiteral("/Contents/Scripts/helper.py")));
 }
 
 TEST_F(DropsTest, DropsAreCopiesNeverMoves)
