@@ -412,10 +412,10 @@ void QVZREditableAction::createCustomScriptFile(const QString &fileName)
 
 bool QVZREditableAction::addCustomScripts(const QStringList &paths, QVError *error)
 {
-    if (!QVZRCopyItemsIntoFolder(paths, scriptsRootPath(), error))
-        return false;
+    const bool copied = QVZRCopyItemsIntoFolder(paths, scriptsRootPath(), error);
+    // Scripts copied before a failure are listed too.
     updateAdditionalScriptsFromDisk();
-    return true;
+    return copied;
 }
 
 bool QVZREditableAction::readInfo(QVError *error)

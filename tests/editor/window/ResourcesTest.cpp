@@ -346,9 +346,13 @@ TEST_F(ResourcesTest, AddingAndRenamingFiles)
     const QString other = QVTest::homePath() + QStringLiteral("/other");
     ASSERT_TRUE(QDir().mkpath(other));
     ASSERT_TRUE(writeBytes(other + QStringLiteral("/b.txt"), "another"));
-    EXPECT_FALSE(m_controller->addResourcesFromPaths({other + QStringLiteral("/b.txt")}));
+    ASSERT_TRUE(writeBytes(other + QStringLiteral("/a-new.txt"), "new"));
+    EXPECT_FALSE(
+        m_controller->addResourcesFromPaths({other + QStringLiteral("/a-new.txt"), other + QStringLiteral("/b.txt")}));
     EXPECT_EQ(m_alerts.requests.size(), 1);
     EXPECT_EQ(m_controller->selectedTabIndex(), int(QVZROrvelleWindowController::GeneralTab));
+    // What was copied before the failure is listed.
+    EXPECT_TRUE(fileNames(m_controller->arrangedResources()).contains(QStringLiteral("a-new.txt")));
 
     // Renaming through the name cell moves the file; a name that may not
     // name a file is refused.
