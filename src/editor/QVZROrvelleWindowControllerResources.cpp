@@ -22,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -66,6 +67,48 @@ std::optional<QStringList> droppedPaths(const QMimeData *data)
     }
     return paths;
 }
+
+// The dialog that adds resources: several files and folders alike. "Add"
+// with a folder selected takes the folder instead of opening it.
+class QVZRAddResourcesDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // What was chosen, once accepted.
+    QStringList chosenPaths() const { return m_chosen.isEmpty() ? selectedFiles() : m_chosen; }
+
+    void accept() override
+    {
+        const QStringList selected = selectedEntries();
+        if (std::any_of(selected.cbegin(), selected.cend(),
+                        [](const QString &path) { return QFileInfo(path).isDir(); })) {
+            m_chosen = selected;
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // The entries selected in the dialog's file list (or its detail view).
+    QStringList selectedEntries() const
+    {
+        QStringList paths;
+        for (const QAbstractItemView *view : findChildren<QAbstractItemView *>()) {
+            const auto *model = qobject_cast<const QFileSystemModel *>(view->model());
+            if (!model || !view->isVisible() || !view->selectionModel())
+                continue;
+            for (const QModelIndex &index : view->selectionModel()->selectedRows())
+                paths << model->filePath(index);
+            if (!paths.isEmpty())
+                break;
+        }
+        return paths;
+    }
+
+    QStringList m_chosen;
+};
 
 } // namespace
 
@@ -515,15 +558,14 @@ void QVZROrvelleWindowController::addResource()
 {
     if (!m_selectedComponent || !m_selectedComponent->isEditable())
         return;
-    auto *dialog = new QFileDialog(m_window);
+    auto *dialog = new QVZRAddResourcesDialog(m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    // Folders may be chosen as well as files.
+    // The dialog of its own kind takes folders as well as files.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setLabelText(QFileDialog::Accept, L("Add"));
-    connect(dialog, &QFileDialog::filesSelected, this,
-            [this](const QStringList &paths) { addResourcesFromPaths(paths); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { addResourcesFromPaths(dialog->chosenPaths()); });
     dialog->open();
 }
 

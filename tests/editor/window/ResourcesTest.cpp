@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -364,6 +365,52 @@ TEST_F(ResourcesTest, AddingAndRenamingFiles)
     EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral(".hidden")));
     EXPECT_EQ(m_alerts.requests.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(resource(QStringLiteral("0-notes.md"))));
+}
+
+TEST_F(ResourcesTest, AddDialogTakesFilesAndFolders)
+{
+    const QString source = QVTest::homePath() + QStringLiteral("/to-add");
+    QDir(source).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/icons")));
+    ASSERT_TRUE(writeBytes(source + QStringLiteral("/icons/x.txt"), "x"));
+    ASSERT_TRUE(writeBytes(source + QStringLiteral("/readme.txt"), "readme"));
+    m_controller->window()->show();
+
+    struct Case
+    {
+        QString entry;
+        QString added;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("readme.txt"), QStringLiteral("readme.txt")},
+        // A folder is taken, not opened.
+        {QStringLiteral("icons"), QStringLiteral("icons/x.txt")},
+    };
+    for (const Case &c : cases) {
+        m_controller->addResource();
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            dialog = m_controller->window()->findChild<QFileDialog *>();
+            return dialog && dialog->isVisible();
+        }));
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+        dialog->setDirectory(source);
+        dialog->selectFile(c.entry);
+        // The dialog's list reads the folder in the background.
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            for (const QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+                if (view->isVisible() && view->selectionModel() && view->selectionModel()->hasSelection())
+                    return true;
+            }
+            return false;
+        }));
+        // As the "Add" button does.
+        QMetaObject::invokeMethod(dialog, "accept");
+        EXPECT_TRUE(QVTest::waitUntil([&] { return QFileInfo::exists(resource(c.added)); })) << c.added.toStdString();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !m_controller->window()->findChild<QFileDialog *>(); }));
+    }
+    EXPECT_TRUE(m_alerts.requests.isEmpty());
+    m_controller->window()->close();
 }
 
 } // namespace
