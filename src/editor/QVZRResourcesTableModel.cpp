@@ -3,6 +3,7 @@
 #include "QVError.h"
 #include "QVZRComponentEditorFileItem.h"
 #include "QVZREditableComponent.h"
+#include "QVZROrvelleLocations.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -126,7 +127,8 @@ QVariant QVZRResourcesTableModel::headerData(int section, Qt::Orientation orient
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    return section == FileNameColumn ? QVariant(tr("Name")) : QVariant(QString());
+    return section == FileNameColumn ? QVariant(QVZROrvelleLocalizedString(QStringLiteral("Name")))
+                                     : QVariant(QString());
 }
 
 Qt::ItemFlags QVZRResourcesTableModel::flags(const QModelIndex &index) const
