@@ -193,7 +193,7 @@ public:
     }
     std::optional<QRect> previewPanelFrameForURL(QVQuickLookPreviewPanel &, const QUrl &url) override
     {
-        const int row = model->rowOfPath(url.toLocalFile());
+        const int row = model ? model->rowOfPath(url.toLocalFile()) : -1;
         if (row < 0)
             return QRect();
         const QRect cell = table->visualRect(model->index(row, QVZRResourcesTableModel::IconColumn));

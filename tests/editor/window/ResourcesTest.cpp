@@ -318,6 +318,17 @@ TEST_F(ResourcesTest, SpaceTogglesThePreviewOfTheSelection)
     space();
     ASSERT_TRUE(QVTest::waitUntil([&] { return m_controller->isPreviewPanelForSelectedResourcesVisible(); }));
     EXPECT_EQ(panel.URLs(), QList<QUrl>{QUrl::fromLocalFile(resource(QStringLiteral("A.png")))});
+    // The panel zooms from the icon of the file's row, or from nowhere.
+    QVQuickLookPreviewPanel &controlled = QVQuickLookPreviewPanel::sharedPreviewPanel();
+    const QRect cell = table()->visualRect(table()->model()->index(0, 0));
+    const QRect frame = controlled.sourceFrameOnScreenForPreviewItem(
+        controlled.previewPanel(), QUrl::fromLocalFile(resource(QStringLiteral("A.png"))));
+    EXPECT_EQ(frame.center(), table()->viewport()->mapToGlobal(cell.center()));
+    EXPECT_FALSE(frame.isEmpty());
+    EXPECT_TRUE(controlled
+                    .sourceFrameOnScreenForPreviewItem(controlled.previewPanel(),
+                                                       QUrl::fromLocalFile(QStringLiteral("/elsewhere.png")))
+                    .isEmpty());
     // The preview follows the selection.
     m_controller->setSelectedResources({resource(QStringLiteral("b.txt")), resource(QStringLiteral("c.png"))});
     EXPECT_EQ(panel.URLs(),
