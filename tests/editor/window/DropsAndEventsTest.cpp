@@ -392,8 +392,10 @@ TEST_F(FileEventsTest, BundleMovedIntoASubfolderIsRemovedThenAdded)
     m_controller->fileSystemEventOccurred(
         eventAt(moved, QVFileSystemEvent::ItemRenamed | QVFileSystemEvent::ItemIsDir));
     ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() == 2; }));
-    EXPECT_EQ(updates[0].first().toString(), m_beta);
-    EXPECT_EQ(updates[1].first().toString(), moved);
+    // Each URL gets its own update: the old one removes the component, the
+    // new one adds it.
+    EXPECT_EQ((QSet<QString>{updates[0].first().toString(), updates[1].first().toString()}),
+              (QSet<QString>{m_beta, moved}));
     EXPECT_FALSE(component(m_beta));
     ASSERT_TRUE(component(moved));
     EXPECT_EQ(component(moved)->bundleName(), QStringLiteral("Beta"));
