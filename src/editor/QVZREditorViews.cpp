@@ -17,6 +17,29 @@ QVZRDraggingDelegatingView::QVZRDraggingDelegatingView(QWidget *parent)
     setAcceptDrops(true);
 }
 
+namespace {
+
+// Takes the drag with an action the view allows: the proposed one when it
+// may, else the first allowed one the source offers (a view that copies never
+// answers a proposed move, which would have the source remove its files).
+void acceptDrag(QDropEvent *event, Qt::DropActions allowed)
+{
+    if (allowed & event->proposedAction()) {
+        event->acceptProposedAction();
+        return;
+    }
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction}) {
+        if ((allowed & action) && (event->possibleActions() & action)) {
+            event->setDropAction(action);
+            event->accept();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+} // namespace
+
 void QVZRDraggingDelegatingView::dragEnterEvent(QDragEnterEvent *event)
 {
     const Qt::DropActions actions = m_delegate ? m_delegate->viewDraggingEntered(this, event).value_or(Qt::IgnoreAction)
@@ -25,9 +48,10 @@ void QVZRDraggingDelegatingView::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
         return;
     }
-    m_highlight = true;
+    m_acceptedActions = actions;
+    acceptDrag(event, actions);
+    m_highlight = m_showsHighlight && event->isAccepted();
     update();
-    event->acceptProposedAction();
 }
 
 void QVZRDraggingDelegatingView::dragMoveEvent(QDragMoveEvent *event)
@@ -38,8 +62,10 @@ void QVZRDraggingDelegatingView::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    // Without an answer the source's own choice stands.
-    event->acceptProposedAction();
+    // Without an answer the entry's answer stands.
+    if (actions)
+        m_acceptedActions = *actions;
+    acceptDrag(event, m_acceptedActions);
 }
 
 void QVZRDraggingDelegatingView::dragLeaveEvent(QDragLeaveEvent *)
@@ -56,7 +82,7 @@ void QVZRDraggingDelegatingView::dropEvent(QDropEvent *event)
     update();
     m_lastDropTaken = m_delegate ? m_delegate->viewPerformDragOperation(this, event).value_or(true) : true;
     if (m_lastDropTaken)
-        event->acceptProposedAction();
+        acceptDrag(event, m_acceptedActions);
     else
         event->ignore();
 }

@@ -55,6 +55,9 @@ public:
     QVZRDraggingDelegate *draggingDelegate() const { return m_delegate; }
     void setDraggingDelegate(QVZRDraggingDelegate *delegate) { m_delegate = delegate; }
     bool drawsDraggingHighlight() const { return m_highlight; }
+    // Whether a drop the delegate takes is highlighted (the default).
+    bool showsDraggingHighlight() const { return m_showsHighlight; }
+    void setShowsDraggingHighlight(bool shows) { m_showsHighlight = shows; }
     // Whether the last drop was taken.
     bool lastDropTaken() const { return m_lastDropTaken; }
 
@@ -68,7 +71,10 @@ protected:
 private:
     QVZRDraggingDelegate *m_delegate = nullptr;
     bool m_highlight = false;
+    bool m_showsHighlight = true;
     bool m_lastDropTaken = false;
+    // What the delegate answered for the drag over the view.
+    Qt::DropActions m_acceptedActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 };
 
 class QVGradientBackgroundView : public QWidget

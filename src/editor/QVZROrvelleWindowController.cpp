@@ -518,6 +518,7 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     connect(m_localizationMenu, &QComboBox::activated, this,
             [this](int index) { setSelectedLocalization(m_localizationMenu->itemData(index).toString()); });
     form->addRow(L("Language:"), m_localizationMenu);
+    form->addRow(L("Icon:"), buildActionIconView());
     auto *undoFilter = new QVZRFieldUndoFilter(this);
     for (const auto &[key, title] : fields) {
         QLineEdit *field = createFieldForKeyPath(key);
@@ -530,8 +531,12 @@ QWidget *QVZROrvelleWindowController::buildDetailArea()
     }
     m_tabView->addTab(general, L("General"));
 
-    m_tabView->addTab(buildScriptsTab(), L("Scripts"));
-    m_tabView->addTab(new QWidget, L("Resources"));
+    QWidget *scripts = buildScriptsTab();
+    m_tabView->addTab(scripts, L("Scripts"));
+    setScriptsDraggingView(scripts);
+    auto *resources = new QWidget;
+    initializeResourcesView(resources);
+    m_tabView->addTab(resources, L("Resources"));
     connect(m_tabView, &QTabWidget::currentChanged, this, [this] { invalidateSessionState(); });
     return m_tabView;
 }
@@ -687,51 +692,6 @@ void QVZROrvelleWindowController::installLoadedList(QList<QVZRComponentPointer> 
     }
     startWatchingActionsFolder();
     emit componentsListInstalled();
-}
-
-void QVZROrvelleWindowController::startWatchingActionsFolder()
-{
-    if (m_eventStream)
-        return;
-    m_eventStream = QVFileSystemEventStream::streamForPath(QVZRUserActionsFolderPath());
-    m_eventStream->setIncludeFileEvents(true);
-    m_eventStream->setLatency(0.2);
-    m_eventStream->setEventHandler(
-        [this](QVFileSystemEventStream &, const QVFileSystemEvent &event) { actionsFolderChanged(event); });
-    if (!m_eventStream->start()) {
-        qCWarning(lcOrvelle).noquote() << "Cannot follow the changes in" << QVZRUserActionsFolderPath();
-        m_eventStream.reset();
-    }
-}
-
-void QVZROrvelleWindowController::actionsFolderChanged(const QVFileSystemEvent &event)
-{
-    // The bundle an event belongs to: the outermost "*.zraction" folder of
-    // its path below the Actions folder.
-    const QString folder = QVZRUserActionsFolderPath();
-    if (!QVZRPathIsInsideFolder(event.absolutePath(), folder) || event.absolutePath() == folder)
-        return;
-    const QStringList components = event.absolutePath().mid(folder.size() + 1).split(u'/', Qt::SkipEmptyParts);
-    QString bundle = folder;
-    bool found = false;
-    for (const QString &component : components) {
-        bundle += u'/' + component;
-        if (QFileInfo(component).suffix() == QLatin1String("zraction")) {
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        return;
-    // Several events of one bundle in a row reload it once.
-    if (m_changedBundles.isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
-            const QSet<QString> changed = std::exchange(m_changedBundles, {});
-            for (const QString &path : changed)
-                updateComponentWithBundlePath(path);
-        });
-    }
-    m_changedBundles.insert(bundle);
 }
 
 void QVZROrvelleWindowController::updateComponentWithBundlePath(const QString &bundlePath)
@@ -1261,6 +1221,8 @@ bool QVZROrvelleWindowController::applyValue(const QVZRComponentPointer &compone
         component->setTwitter(text);
     else if (keyPath == QLatin1String("version"))
         component->setVersion(text);
+    else if (action && keyPath == QLatin1String("bundleIconString"))
+        action->setBundleIconString(text);
     else if (action && keyPath == QLatin1String("abbreviation"))
         action->setAbbreviation(text);
     else if (action && keyPath == QLatin1String("requiredApplication"))

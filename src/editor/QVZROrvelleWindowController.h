@@ -38,6 +38,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTimer;
 class QVZRPopoverButton;
@@ -50,6 +51,9 @@ class QVFileSystemEventStream;
 class QVFileSystemEvent;
 class QVZRComponentListModel;
 class QVZRFieldPopover;
+class QVZRComponentEditorFileItem;
+class QVZRCustomMenuAndDrawingTableView;
+class QMimeData;
 class QComboBox;
 class QVZREditableComponent;
 class QVZREditableComponentLocalization;
@@ -288,8 +292,6 @@ public:
     void findAction();
     // "Delete": removes the selected resources while their table has the focus.
     void deleteCommand();
-    // The Resources tab's table (an item view named "resourcesTableView").
-    QAbstractItemView *resourcesTableView() const;
     // Whether the item is enabled now; also sets the check marks of the tab
     // and filter items.
     bool validateMenuItem(QAction *item);
@@ -329,6 +331,56 @@ public:
     const QStringList &localizationsToAdd() const { return m_localizationsToAdd; }
     const QStringList &localizationsToRemove() const { return m_localizationsToRemove; }
 
+    // The Resources tab: the selected component's files, what the user
+    // does with them, and their preview.
+    QVZRCustomMenuAndDrawingTableView *resourcesTableView() const;
+    // The files in the table's order, and those selected (in that order).
+    QList<QVZRComponentEditorFileItem *> arrangedResources() const;
+    QList<QVZRComponentEditorFileItem *> selectedResources() const;
+    void setSelectedResources(const QStringList &paths);
+    // The file the action's icon names, empty when none.
+    QString actionIconPath() const;
+    // Asks for files with a dialog on the window and adds them.
+    void addResource();
+    bool addResourcesFromPaths(const QStringList &paths);
+    void removeSelectedResources();
+    // Asks, then moves the files to the Trash; the icon's file takes the
+    // icon with it, for good.
+    void removeResourcePathsWithAlert(const QStringList &paths);
+    // The context menu's commands, on the files it was opened for.
+    void openClickedResources(const QStringList &paths);
+    void setClickedResourcesAsActionIcon(const QStringList &paths);
+    void revealClickedResources(const QStringList &paths);
+    void removeClickedResources(const QStringList &paths);
+    void renameClickedResources(const QStringList &paths);
+    void previewClickedResources(const QStringList &paths);
+    // The shared preview panel, showing the selected files.
+    bool isPreviewPanelForSelectedResourcesVisible() const;
+    void setPreviewPanelForSelectedResourcesVisible(bool visible);
+    void togglePreviewPanelForSelectedResources();
+    void updatePreviewPanelData();
+
+    // Drops of local files onto the resources, the scripts and the action's
+    // icon. Any widget can be a scripts drop area.
+    QWidget *resourcesDraggingView() const;
+    QWidget *actionIconDraggingView() const;
+    QWidget *scriptsDraggingView() const;
+    void setScriptsDraggingView(QWidget *view);
+    // Whether the view takes the drag (copy) or not (ignore).
+    Qt::DropAction viewDraggingEnteredOrUpdated(QWidget *view, const QMimeData *data);
+    void viewDraggingExited(QWidget *view);
+    // Always true: a failure has been shown.
+    bool viewPerformDragOperation(QWidget *view, const QMimeData *data);
+
+    // A change in the user's Actions folder: an update of the bundle it lies
+    // in, 2 s after the bundle's last event, else a reload of the whole list.
+    void fileSystemEventOccurred(const QVFileSystemEvent &event);
+    // The "*.zraction" bundle below the Actions folder that holds the path
+    // (or is it), empty when none.
+    static QString actionPathForPath(const QString &path);
+    // The list read again from disk, at once.
+    void reloadComponentsListFromDisk();
+
     // QVZRComponentEditorWindowDelegate
     void windowSendEvent(QWidget *window, QEvent *event) override;
     bool windowShouldClose(QWidget *window) override;
@@ -340,6 +392,8 @@ public:
 
 signals:
     void componentsListInstalled();
+    // A bundle's pending update after file-system events has run.
+    void componentUpdatedFromDisk(const QString &bundlePath);
     void selectionChanged();
     // The Resources tab's part of "Delete" and of leaving the tab.
     void removeSelectedResourcesRequested();
@@ -361,7 +415,8 @@ private:
     void rearrangeSidebar();
     void scheduleFilterUpdate();
     void startWatchingActionsFolder();
-    void actionsFolderChanged(const QVFileSystemEvent &event);
+    void initializeResourcesView(QWidget *resourcesTab);
+    QWidget *buildActionIconView();
     // After a change of a component: re-sort and re-filter, the recently
     // modified list, the save, and (for the user's own edits) the undo record.
     void componentDidChange(const QVZRComponentPointer &component, const QString &keyPath, const QString &designation,
@@ -498,4 +553,10 @@ private:
     QList<LocalizationEntry> m_manageLocalizationsList;
     QStringList m_localizationsToAdd;
     QStringList m_localizationsToRemove;
+    // The Resources tab, drops and pending bundle updates (defined beside
+    // their code); a child of the controller.
+    class ResourcesSupport;
+    ResourcesSupport *m_resources = nullptr;
+    // One single-shot timer per bundle path with an update pending.
+    QHash<QString, QTimer *> m_pendingBundleUpdates;
 };

@@ -12,6 +12,7 @@
 #include "QVZREditorViews.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
+#include "widgets/QVZRCustomMenuAndDrawingTableView.h"
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRPopupPopover.h"
 
@@ -313,12 +314,6 @@ void QVZROrvelleWindowController::updateBottomBarAndResizeTabViewToFitSpace()
     m_resourcesBottomView->setVisible(resources);
     // Without the bar the tab view reaches the bottom of the detail area.
     m_bottomBar->setVisible(tab == GeneralTab || tab == ResourcesTab);
-}
-
-QAbstractItemView *QVZROrvelleWindowController::resourcesTableView() const
-{
-    QWidget *page = m_tabView->widget(ResourcesTab);
-    return page ? page->findChild<QAbstractItemView *>(QStringLiteral("resourcesTableView")) : nullptr;
 }
 
 void QVZROrvelleWindowController::findAction()

@@ -3,6 +3,7 @@
 #include "QVBundle.h"
 #include "QVFileManagerExtensions.h"
 #include "QVIconProvider.h"
+#include "QVImage.h"
 #include "QVZRActionBundleFormat.h"
 #include "QVZRComponentEditorError.h"
 #include "QVZRComponentEditorFileItem.h"
@@ -182,19 +183,19 @@ void QVZREditableAction::setBundleIconString(const QString &name)
         emit valueChanged(QStringLiteral("bundleIconString"));
     }
     QImage icon;
+    bool isTemplate = false;
     if (!name.isEmpty()) {
         // An image of the bundle's own resources, by name with or without
         // its extension.
-        const QString resources = resourcesRootPath();
-        QStringList candidates{resources + u'/' + name};
-        for (const char *extension : {"png", "svg", "jpg", "jpeg", "gif", "bmp", "webp", "icns", "tiff"})
-            candidates << resources + u'/' + name + u'.' + QLatin1String(extension);
-        for (const QString &candidate : std::as_const(candidates)) {
-            if (QFileInfo(candidate).isFile() && QVZRPathIsInsideFolder(candidate, resources)) {
-                QImageReader reader(candidate);
-                icon = reader.read();
-                if (!icon.isNull())
-                    break;
+        for (const QString &candidate : iconFileCandidates()) {
+            // "…Template.png" and "…Template@2x.png" are masks that the
+            // interface tints.
+            const QVImage image
+                = QVImage::imageWithContentsOfURLRespectingTemplateImageNamingConvention(QUrl::fromLocalFile(candidate));
+            if (!image.representations().isEmpty() && !image.representations().first().isNull()) {
+                icon = image.representations().first();
+                isTemplate = image.isTemplate();
+                break;
             }
         }
         if (icon.isNull()) {
@@ -205,7 +206,29 @@ void QVZREditableAction::setBundleIconString(const QString &name)
         }
     }
     m_icon = icon;
+    m_iconIsTemplate = isTemplate;
     emit valueChanged(QStringLiteral("icon"));
+}
+
+QStringList QVZREditableAction::iconFileCandidates() const
+{
+    QStringList files;
+    if (m_bundleIconString.isEmpty())
+        return files;
+    const QString resources = resourcesRootPath();
+    QStringList candidates{resources + u'/' + m_bundleIconString};
+    for (const char *extension : {"png", "svg", "jpg", "jpeg", "gif", "bmp", "webp", "icns", "tiff"})
+        candidates << resources + u'/' + m_bundleIconString + u'.' + QLatin1String(extension);
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (QFileInfo(candidate).isFile() && QVZRPathIsInsideFolder(candidate, resources))
+            files << candidate;
+    }
+    return files;
+}
+
+QString QVZREditableAction::bundleIconPath() const
+{
+    return iconFileCandidates().value(0);
 }
 
 QImage QVZREditableAction::icon() const
@@ -389,10 +412,10 @@ void QVZREditableAction::createCustomScriptFile(const QString &fileName)
 
 bool QVZREditableAction::addCustomScripts(const QStringList &paths, QVError *error)
 {
-    if (!QVZRCopyItemsIntoFolder(paths, scriptsRootPath(), error))
-        return false;
+    const bool copied = QVZRCopyItemsIntoFolder(paths, scriptsRootPath(), error);
+    // Scripts copied before a failure are listed too.
     updateAdditionalScriptsFromDisk();
-    return true;
+    return copied;
 }
 
 bool QVZREditableAction::readInfo(QVError *error)

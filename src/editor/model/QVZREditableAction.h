@@ -37,6 +37,11 @@ public:
     void setBundleIconString(const QString &name);
     // The icon found, null when none.
     const QImage &bundleIcon() const { return m_icon; }
+    // The resource file the icon's name names (with or without its
+    // extension), empty when there is none.
+    QString bundleIconPath() const;
+    // The icon's file is named as a template image (drawn as a tinted mask).
+    bool isIconTemplate() const { return m_iconIsTemplate; }
     // The icon found, else the editor's image of an action.
     QImage icon() const override;
     const QString &abbreviation() const { return m_abbreviation; }
@@ -92,9 +97,11 @@ private:
     void setSlotEnabled(QVZRScriptType slot, bool on);
     void setScriptInfo(QVZRScriptType slot, QVZREditableActionScriptInfo *info);
     QString resolvedScriptPath(const QString &fileName) const;
+    QStringList iconFileCandidates() const;
 
     QString m_bundleIconString;
     QImage m_icon;
+    bool m_iconIsTemplate = false;
     QString m_abbreviation;
     QString m_requiredApplication;
     QString m_associatedApplication;

@@ -543,10 +543,10 @@ bool QVZREditableComponent::writeFiles(QVError *)
 
 bool QVZREditableComponent::addResources(const QStringList &paths, QVError *error)
 {
-    if (!QVZRCopyItemsIntoFolder(paths, resourcesRootPath(), error))
-        return false;
+    const bool copied = QVZRCopyItemsIntoFolder(paths, resourcesRootPath(), error);
+    // Files copied before a failure are there too.
     updateResourceItems();
-    return true;
+    return copied;
 }
 
 bool QVZREditableComponent::removeResources(const QStringList &paths, QVError *error)
@@ -554,6 +554,8 @@ bool QVZREditableComponent::removeResources(const QStringList &paths, QVError *e
     for (const QString &path : paths) {
         if (QVFileBrowserServices::sharedInstance().moveToTrash({path}).isEmpty()) {
             QVSetError(error, posixError(QFileInfo::exists(path) ? EACCES : ENOENT, path));
+            // The files moved before the failure are gone from the list.
+            updateResourceItems();
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include "QVZREditableComponentLocalization.h"
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
+#include "QVZRCustomMenuAndDrawingTableView.h"
 #include "TestSupport.h"
 #include "widgets/QVZRFieldPopover.h"
 
@@ -250,16 +251,8 @@ TEST_F(EditorValidationX11Test, DeleteWithTheSidebarFocusKeepsTheResources)
 {
     const QString picture = m_alpha + QStringLiteral("/Contents/Resources/picture.png");
     ASSERT_TRUE(writeBytes(picture, "not really a picture"));
-    // The Resources tab's table, with its file selected.
-    QStringListModel files({QStringLiteral("picture.png")});
-    auto *table = new QListView;
-    table->setObjectName(QStringLiteral("resourcesTableView"));
-    table->setModel(&files);
-    QWidget *page = m_controller->tabView()->widget(QVZROrvelleWindowController::ResourcesTab);
-    if (!page->layout())
-        new QVBoxLayout(page);
-    page->layout()->addWidget(table);
-    table->setCurrentIndex(files.index(0));
+    QAbstractItemView *table = m_controller->resourcesTableView();
+    ASSERT_TRUE(table);
     QSignalSpy removals(m_controller.get(), &QVZROrvelleWindowController::removeSelectedResourcesRequested);
 
     QTreeView *sidebar = m_controller->sidebar();
@@ -272,12 +265,16 @@ TEST_F(EditorValidationX11Test, DeleteWithTheSidebarFocusKeepsTheResources)
     EXPECT_TRUE(QFileInfo(m_alpha).isDir());
     EXPECT_EQ(selectedName(*m_controller), QStringLiteral("Alpha"));
 
-    // With the table's focus Delete is the table's.
+    // With the table's focus Delete is the table's: it asks before the
+    // selected file goes.
+    m_controller->updateComponentWithBundlePath(m_alpha);
     m_controller->switchTab(QVZROrvelleWindowController::ResourcesTab);
     ASSERT_TRUE(QVTest::waitUntil([table] { return table->hasFocus(); }));
+    m_controller->setSelectedResources({picture});
+    ASSERT_EQ(m_controller->selectedResources().size(), 1);
     QTest::keyClick(table, Qt::Key_Delete);
     EXPECT_TRUE(QVTest::waitUntil([&] { return removals.count() == 1; }));
-    EXPECT_TRUE(m_alerts.requests.isEmpty());
+    EXPECT_TRUE(QVTest::waitUntil([&] { return m_alerts.requests.size() == 1; }));
 }
 
 class LocalizationsSheetX11Test : public EditorValidationX11Test
