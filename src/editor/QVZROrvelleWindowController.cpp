@@ -727,7 +727,7 @@ QVZROrvelleWindowController::loadComponentsFromDisk(const std::function<void(dou
                     << QStringLiteral("Error while loading %1: %2").arg(path, error.localizedDescription());
             }
         }
-        if (progress && i + 1 < n)
+        if (progress)
             progress(double(i + 1) / double(n));
     }
     if (progress)
@@ -1081,8 +1081,7 @@ bool QVZROrvelleWindowController::selectComponentWithBundlePath(const QString &p
         return false;
     if (!component->isEditable())
         setShowsNonEditableComponents(true);
-    m_filterCategory = FilterAll;
-    updateFilterButtonTitle();
+    setFilterCategory(FilterAll);
     m_searchField->clear();
     m_searchString.clear();
     updateFilteredComponentsList();
