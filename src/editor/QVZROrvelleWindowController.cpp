@@ -1650,8 +1650,13 @@ QVZRComponentPointer QVZROrvelleWindowController::createComponentAsCopyOfCompone
         return nullptr;
     }
     QVZRComponentPointer component(made.release(), [](QVZREditableComponent *c) { c->deleteLater(); });
-    m_componentsList.append(component);
-    updateFilteredComponentsList();
+    // A bundle still listed under this path (deleted on disk, its event not
+    // handled yet) stays the one row and reads what was just written.
+    if (const QVZRComponentPointer listed = queryComponentsListWithBundlePath(component->bundlePath())) {
+        listed->reload();
+        component = listed;
+    }
+    updateComponentsListByAddingComponents({component});
     selectTabAtIndex(GeneralTab);
     selectComponentInSidebar(component->bundlePath());
     invalidateSessionState();

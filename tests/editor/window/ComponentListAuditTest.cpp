@@ -385,4 +385,26 @@ TEST_F(ComponentListAuditTest, SavedRecentListKeepsOnlyListedBundlesInItsOrder)
     EXPECT_EQ(QVZROrvelleUserDefaults().stringArrayForKey(kRecent), (QStringList{b, a}));
 }
 
+TEST_F(ComponentListAuditTest, NewActionOverABundleJustDeletedIsListedOnce)
+{
+    const QString old = addAction(m_folder, QStringLiteral("New Action"));
+    auto controller = loadedController();
+    // Deleted by another program; the event has not been handled yet when
+    // the new action takes the free name.
+    ASSERT_TRUE(QDir(old).removeRecursively());
+    controller->createNewAction();
+    ASSERT_TRUE(QFileInfo(old).isDir());
+    const auto listed = [&controller, &old] {
+        return std::count_if(controller->componentsList().cbegin(), controller->componentsList().cend(),
+                             [&old](const QVZRComponentPointer &c) { return c->bundlePath() == old; });
+    };
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(pathOfComponent(controller->selectedComponent()), old);
+    // Once the folder's events are handled it is still there once.
+    const QString later = addAction(m_folder, QStringLiteral("Later"));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return controller->queryComponentsListWithBundlePath(later) != nullptr; }));
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(sidebarNames(*controller), (QStringList{"Later", "New Action"}));
+}
+
 } // namespace
