@@ -1678,8 +1678,10 @@ void QVZROrvelleWindowController::duplicateSelectedComponent()
         createComponentAsCopyOfComponent(m_selectedComponent);
 }
 
-bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointer &component)
+bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointer &given)
 {
+    // Held here: the caller may pass the selection, which moves away below.
+    const QVZRComponentPointer component = given;
     if (!component || !component->isEditable())
         return false;
     QVAlertRequest request;

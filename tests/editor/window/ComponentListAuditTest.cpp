@@ -407,4 +407,30 @@ TEST_F(ComponentListAuditTest, NewActionOverABundleJustDeletedIsListedOnce)
     EXPECT_EQ(sidebarNames(*controller), (QStringList{"Later", "New Action"}));
 }
 
+TEST_F(ComponentListAuditTest, MoveToTrashFromTheMenuTakesTheSelectedRowOut)
+{
+    const QString a = addAction(m_folder, QStringLiteral("A"));
+    const QString b = addAction(m_folder, QStringLiteral("B"));
+    const QString c = addAction(m_folder, QStringLiteral("C"));
+    auto controller = loadedController();
+    QAction *trash = nullptr;
+    for (QAction *action : controller->window()->findChildren<QAction *>()) {
+        if (action->text() == QStringLiteral("Move to Trash") && !action->shortcut().isEmpty())
+            trash = action;
+    }
+    ASSERT_TRUE(trash);
+
+    // The middle row, then the last: the trashed one leaves the list and
+    // the row below (or above) stays selected.
+    ASSERT_TRUE(controller->selectComponentInSidebar(b));
+    trash->trigger();
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_FALSE(controller->queryComponentsListWithBundlePath(b));
+    EXPECT_EQ(sidebarNames(*controller), (QStringList{"A", "C"}));
+    EXPECT_EQ(pathOfComponent(controller->selectedComponent()), c);
+    trash->trigger();
+    EXPECT_EQ(sidebarNames(*controller), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(pathOfComponent(controller->selectedComponent()), a);
+}
+
 } // namespace
