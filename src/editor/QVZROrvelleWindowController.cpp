@@ -25,6 +25,7 @@
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRPopoverButton.h"
+#include "widgets/QVZRPopoverMatrix.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -666,7 +667,7 @@ QVZROrvelleWindowController::loadComponentsFromDisk(const std::function<void(dou
                     << QStringLiteral("Error while loading %1: %2").arg(path, error.localizedDescription());
             }
         }
-        if (progress && i + 1 < n)
+        if (progress)
             progress(double(i + 1) / double(n));
     }
     if (progress)
@@ -975,8 +976,7 @@ bool QVZROrvelleWindowController::selectComponentWithBundlePath(const QString &p
         return false;
     if (!component->isEditable())
         setShowsNonEditableComponents(true);
-    m_filterCategory = FilterAll;
-    updateFilterButtonTitle();
+    setFilterCategory(FilterAll);
     m_searchField->clear();
     m_searchString.clear();
     updateFilteredComponentsList();
@@ -1016,7 +1016,11 @@ void QVZROrvelleWindowController::updateComponentsListByRemovingComponents(
 void QVZROrvelleWindowController::setFilterCategory(int tag)
 {
     m_filterCategory = tag;
-    m_filterMatrix->selectCellWithTag(tag);
+    // A tag of no category filters nothing: no choice is checked then.
+    if (!m_filterMatrix->selectCellWithTag(tag)) {
+        for (QVZRMatrixButtonCell *cell : m_filterMatrix->cells())
+            cell->setChecked(false);
+    }
     updateFilterButtonTitle();
     updateFilteredComponentsList();
     invalidateSessionState();
@@ -1548,8 +1552,13 @@ QVZRComponentPointer QVZROrvelleWindowController::createComponentAsCopyOfCompone
         return nullptr;
     }
     QVZRComponentPointer component(made.release(), [](QVZREditableComponent *c) { c->deleteLater(); });
-    m_componentsList.append(component);
-    updateFilteredComponentsList();
+    // A bundle still listed under this path (deleted on disk, its event not
+    // handled yet) stays the one row and reads what was just written.
+    if (const QVZRComponentPointer listed = queryComponentsListWithBundlePath(component->bundlePath())) {
+        listed->reload();
+        component = listed;
+    }
+    updateComponentsListByAddingComponents({component});
     selectTabAtIndex(GeneralTab);
     selectComponentInSidebar(component->bundlePath());
     invalidateSessionState();
@@ -1571,8 +1580,10 @@ void QVZROrvelleWindowController::duplicateSelectedComponent()
         createComponentAsCopyOfComponent(m_selectedComponent);
 }
 
-bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointer &component)
+bool QVZROrvelleWindowController::moveComponentToTrash(const QVZRComponentPointer &given)
 {
+    // Held here: the caller may pass the selection, which moves away below.
+    const QVZRComponentPointer component = given;
     if (!component || !component->isEditable())
         return false;
     QVAlertRequest request;
