@@ -28,6 +28,7 @@
 #include "widgets/QVZRPopoverMatrix.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -744,8 +745,17 @@ void QVZROrvelleWindowController::changeToNoContentAvailableMode()
 void QVZROrvelleWindowController::resizeWindowKeepingCentre(const QSize &size)
 {
     const QRect frame = m_window->geometry();
-    m_window->setGeometry(frame.x() + (frame.width() - size.width()) / 2,
-                          frame.y() + (frame.height() - size.height()) / 2, size.width(), size.height());
+    QRect target(frame.x() + (frame.width() - size.width()) / 2, frame.y() + (frame.height() - size.height()) / 2,
+                 size.width(), size.height());
+    // A window growing around its centre near the top of the screen would
+    // lose its title bar above the screen's edge: it stays below it.
+    if (const QScreen *screen = m_window->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QRect decorated = m_window->frameGeometry();
+        target.moveTop(std::max(target.top(), available.top() + frame.top() - decorated.top()));
+        target.moveLeft(std::max(target.left(), available.left() + frame.left() - decorated.left()));
+    }
+    m_window->setGeometry(target);
 }
 
 void QVZROrvelleWindowController::changeToContentAvailableMode()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace EditorTest;
@@ -64,6 +65,23 @@ TEST_F(ComponentListTest, EmptyFolderWithoutZinnorShowsTheFixedNoContentView)
     EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 2);
     EXPECT_GT(window->width(), 480);
     EXPECT_EQ(controller->componentsList().size(), 1);
+}
+
+// Near the top of the screen the grown window keeps its top edge on the
+// screen instead of its centre (its title bar would be out of reach).
+TEST_F(ComponentListTest, GrowingNearTheScreensTopKeepsTheWindowOnTheScreen)
+{
+    makeResourceTree(false);
+    freshActionsFolder();
+    auto controller = loadedController();
+    QWidget *window = controller->window();
+    const QRect available = window->screen()->availableGeometry();
+    window->move(available.topLeft());
+    controller->createNewAction();
+    ASSERT_TRUE(controller->isContentAvailable());
+    EXPECT_GE(window->frameGeometry().top(), available.top());
+    EXPECT_GE(window->frameGeometry().left(), available.left());
+    EXPECT_GT(window->width(), 480);
 }
 
 TEST_F(ComponentListTest, RecentlyModifiedLengthIsKeptBetweenFiveAndAHundred)
