@@ -195,6 +195,13 @@ bool QVZRAppDelegate::runStartUp()
     const std::shared_ptr<QVZRInitialConfiguration> initialConfiguration
         = QVZRWelcomeWindow::sharedInstance().welcome(&didSkip);
     QVZRStartUpTimeline::mark(QStringLiteral("welcome done"));
+    // Quit during the first-run choices: nothing is set up or saved, so the
+    // next start asks them again.
+    if (QVZRWelcomeWindow::sharedInstance().quitRequested()) {
+        QTimer::singleShot(0, this, [this] { m_options.exit(0); });
+        emit startUpStopped();
+        return false;
+    }
     // 6.
     m_launchFinished = true;
     // 7.

@@ -38,6 +38,9 @@ public:
     virtual bool isVisible() const { return false; }
     // Shows the welcome window again (the menu's "Welcome").
     virtual void showWindow() { }
+    // Whether the user chose to quit while the first-run choices were shown:
+    // the start goes no further and nothing of the choices is kept.
+    virtual bool quitRequested() const { return false; }
 
 protected:
     QVZRWelcomeWindow() = default;

@@ -45,6 +45,8 @@ QString text(const QString &key)
 QVZRWelcomeWindowController *gInstance = nullptr;
 std::function<bool()> gPlatformCanShowWindows;
 std::function<void()> gApplicationQuit;
+// The user quit during the first-run choices.
+bool gQuitRequested = false;
 
 bool platformCanShowWindows()
 {
@@ -101,6 +103,7 @@ public:
     }
     bool isVisible() const override { return QVZRWelcomeWindowController::isVisible(); }
     void showWindow() override { QVZRWelcomeWindowController::sharedInstance().showWindow(); }
+    bool quitRequested() const override { return QVZRWelcomeWindowController::quitRequested(); }
 };
 
 } // namespace
@@ -161,6 +164,16 @@ void QVZRWelcomeWindowController::install()
 void QVZRWelcomeWindowController::setPlatformCanShowWindowsForTesting(std::function<bool()> canShow)
 {
     gPlatformCanShowWindows = std::move(canShow);
+}
+
+bool QVZRWelcomeWindowController::quitRequested()
+{
+    return gQuitRequested;
+}
+
+void QVZRWelcomeWindowController::setQuitRequestedForTesting(bool requested)
+{
+    gQuitRequested = requested;
 }
 
 void QVZRWelcomeWindowController::setApplicationQuitHandler(std::function<void()> quit)
@@ -576,6 +589,8 @@ std::shared_ptr<QVZRInitialConfiguration> QVZRWelcomeWindowController::runModalF
     }
     if (m_closed && gInstance != this)
         deleteLater();
+    if (!stopped && gQuitRequested)
+        return nullptr;
     if (!stopped) {
         qCInfo(lcSettings) << "The first-run choices were skipped";
         if (skipped)
@@ -637,7 +652,9 @@ void QVZRWelcomeWindowController::askAndQuit()
         if (response != QVAlertFirstButtonReturn)
             return;
         qCInfo(lcSettings) << "Quitting during the first-run choices";
-        QCoreApplication::exit(0);
+        // The start-up that waits for the choices ends the program: quitting
+        // the application from in here would leave it running past them.
+        gQuitRequested = true;
         if (m_modalLoop)
             m_modalLoop->quit();
     });

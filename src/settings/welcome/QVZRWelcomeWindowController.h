@@ -117,6 +117,10 @@ public:
     static void setPlatformCanShowWindowsForTesting(std::function<bool()> canShow);
     // What Quit does outside the modal run (the application's Quit command).
     static void setApplicationQuitHandler(std::function<void()> quit);
+    // Whether Quit was confirmed during the modal run: the start-up that
+    // waited for it then ends the program.
+    static bool quitRequested();
+    static void setQuitRequestedForTesting(bool requested);
 
 signals:
     // The modal run is about to end with the choices of the pages.

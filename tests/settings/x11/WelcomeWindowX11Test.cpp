@@ -257,6 +257,25 @@ TEST_F(WelcomeWindow, QuittingDuringTheChoicesAsksFirst)
     EXPECT_TRUE(skipped);
 }
 
+// Confirming Quit ends the run without choices and without calling it a
+// skip; the start-up that waits for the run then ends the program.
+TEST_F(WelcomeWindow, ConfirmingQuitDuringTheChoicesEndsTheRunAsAQuit)
+{
+    Controller::setQuitRequestedForTesting(false);
+    bool skipped = false;
+    const auto configuration = runWelcome(
+        [&](Controller &welcome) {
+            welcome.askAndQuit();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("quitAlert"), 0)); // Quit
+        },
+        &skipped);
+    EXPECT_EQ(configuration, nullptr);
+    EXPECT_FALSE(skipped);
+    EXPECT_TRUE(Controller::quitRequested());
+    EXPECT_FALSE(Controller::isShowingInitialConfiguration());
+    Controller::setQuitRequestedForTesting(false);
+}
+
 TEST_F(WelcomeWindow, TheDesktopsLauncherKeyHoldsTheFirstNextAndIsWatched)
 {
     // A GNOME session whose gsettings answers from files in a folder.
