@@ -13,6 +13,7 @@ QVZRComponentEditorWindow::QVZRComponentEditorWindow(QWidget *parent)
 
 QVZRComponentEditorWindow::~QVZRComponentEditorWindow()
 {
+    emit aboutToBeDestroyed();
     qApp->removeEventFilter(this);
 }
 

@@ -30,6 +30,10 @@ public:
     QVZRComponentEditorWindowDelegate *delegate() const { return m_delegate; }
     void setDelegate(QVZRComponentEditorWindowDelegate *delegate) { m_delegate = delegate; }
 
+signals:
+    // Sent first thing in the destructor, while the window is still whole.
+    void aboutToBeDestroyed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

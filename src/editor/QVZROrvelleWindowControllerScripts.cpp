@@ -389,7 +389,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == scroll->viewport() && event->type() == QEvent::Resize)
+        // The viewport as it was when the filter went on: a scroll area being
+        // destroyed is no scroll area any more, and its viewport's last
+        // events still pass through here.
+        if (watched == viewport && event->type() == QEvent::Resize)
             c->updateScriptViewsFrames();
         return QObject::eventFilter(watched, event);
     }
@@ -397,6 +400,7 @@ public:
     QVZROrvelleWindowController *c;
     Section sections[3];
     QScrollArea *scroll = nullptr;
+    QWidget *viewport = nullptr;
     QWidget *content = nullptr;
     QVZRCustomMenuAndDrawingTableView *table = nullptr;
     QStandardItemModel *model = nullptr;
@@ -423,7 +427,8 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
     s.content = new QWidget;
     s.content->setObjectName(QStringLiteral("scriptsView"));
     s.scroll->setWidget(s.content);
-    s.scroll->viewport()->installEventFilter(m_scripts);
+    s.viewport = s.scroll->viewport();
+    s.viewport->installEventFilter(m_scripts);
 
     const char *titles[] = {"Default Script", "Suggestions Script", "Action URL Script"};
     const char *detailNames[] = {"defaultScriptDetails", "suggestionsScriptDetails", "actionURLScriptDetails"};

@@ -117,8 +117,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        return m_controller->handleWindowEvent(watched, event);
+        return m_controller && m_controller->handleWindowEvent(watched, event);
     }
+
+public:
+    // The window is being destroyed: its last events (children leaving it)
+    // are no longer the controller's.
+    void stop() { m_controller = nullptr; }
 
 private:
     QVZROrvelleWindowController *m_controller;
@@ -172,7 +177,9 @@ void QVZROrvelleWindowController::setupTabsPopoversAndMenus()
     connect(this, &QVZROrvelleWindowController::selectionChanged, this,
             &QVZROrvelleWindowController::updateBottomBarAndResizeTabViewToFitSpace);
 
-    qApp->installEventFilter(new QVZRWindowControllerEventFilter(this));
+    auto *filter = new QVZRWindowControllerEventFilter(this);
+    qApp->installEventFilter(filter);
+    connect(m_window, &QVZRComponentEditorWindow::aboutToBeDestroyed, filter, [filter] { filter->stop(); });
     configureValidatedMenus();
     updateBottomBarAndResizeTabViewToFitSpace();
 }

@@ -247,7 +247,7 @@ TEST_F(DropsTest, ResourcesAndScriptsDropsCopyTheFiles)
 TEST_F(DropsTest, IconDropCopiesTheFirstLoadableImageAndMakesItTheIcon)
 {
     // An image whose content does not read is skipped at the drop.
-    ASSERT_TRUE(writeBytes(file(QStringLiteral("broken.png")), QByteArray("\x89PNG\r\n\x1a\n-broken", 17)));
+    ASSERT_TRUE(writeBytes(file(QStringLiteral("broken.png")), QByteArray("\x89PNG\r\n\x1a\n-broken", 15)));
     const auto data = filesData(
         {file(QStringLiteral("broken.png")), file(QStringLiteral("one.png")), file(QStringLiteral("two.png"))});
     m_controller->viewPerformDragOperation(m_controller->actionIconDraggingView(), data.get());
