@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -157,6 +158,51 @@ TEST_F(ValidationTest, MyActionsNeedThePrefixAndCheckMarksFollowTheState)
         }
     }
     EXPECT_EQ(checkedTabs, 1);
+}
+
+TEST_F(ValidationTest, ActionMenuAddsResourcesAndScriptsToUserActions)
+{
+    auto controller = controllerShowingAll();
+    QWidget *window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto itemFor = [&](const char *command) -> QAction * {
+        for (QAction *action : controller->actionMenu()->actions()) {
+            if (QVZROrvelleWindowController::menuCommand(action) == QLatin1String(command))
+                return action;
+        }
+        return nullptr;
+    };
+    QAction *addResource = itemFor("addResource:");
+    QAction *addScript = itemFor("addAdditionalScript:");
+    ASSERT_TRUE(addResource);
+    ASSERT_TRUE(addScript);
+    EXPECT_EQ(addResource->text(), QStringLiteral("Add Resource…"));
+    EXPECT_EQ(addScript->text(), QStringLiteral("Add Script…"));
+
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_builtIn));
+    controller->validateMenuBarItems();
+    EXPECT_FALSE(addResource->isEnabled());
+    EXPECT_FALSE(addScript->isEnabled());
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    controller->validateMenuBarItems();
+    EXPECT_TRUE(addResource->isEnabled());
+    EXPECT_TRUE(addScript->isEnabled());
+
+    // Each opens its own dialog on the window.
+    for (QAction *item : {addResource, addScript}) {
+        item->trigger();
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            dialog = window->findChild<QFileDialog *>();
+            return dialog && dialog->isVisible();
+        })) << item->text().toStdString();
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+        EXPECT_EQ(dialog->objectName() == QLatin1String("addAdditionalScriptPanel"), item == addScript);
+        dialog->reject();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !window->findChild<QFileDialog *>(); }));
+    }
+    window->close();
 }
 
 TEST_F(ValidationTest, ClickedComponentCommandsNeedAnEditableRow)
