@@ -1951,10 +1951,17 @@ void QVZROrvelleWindowController::windowSendEvent(QWidget *, QEvent *event)
 
 bool QVZROrvelleWindowController::windowShouldClose(QWidget *)
 {
+    // A refused value keeps its field, and the window with it, until it is
+    // mended or discarded with Escape: closing would lose what was typed.
+    if (isErrorPopoverShown()) {
+        if (m_errorCacheField)
+            m_errorCacheField->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     // Ends editing in the focused field, which commits its value.
     if (auto *field = qobject_cast<QLineEdit *>(qApp->focusWidget()); field && m_fields.values().contains(field))
         commitField(field);
-    return true;
+    return !isErrorPopoverShown();
 }
 
 void QVZROrvelleWindowController::windowWillClose(QWidget *)
