@@ -803,6 +803,8 @@ bool QVZROrvelleWindowController::viewPerformDragOperation(QWidget *view, const 
         auto *action = qobject_cast<QVZREditableAction *>(m_selectedComponent.get());
         if (action && !action->addCustomScripts(paths, &error))
             presentError(error);
+        // Files copied before a failure are listed too.
+        reloadAdditionalScriptsView();
     } else if (view == m_resources->iconView) {
         for (const QString &path : paths) {
             if (!QVZRIsImageFileAtPath(path))

@@ -646,6 +646,14 @@ void QVZROrvelleWindowController::refreshScriptsTab()
     updateScriptViewsFrames();
 }
 
+void QVZROrvelleWindowController::reloadAdditionalScriptsView()
+{
+    if (!m_scripts)
+        return;
+    m_scripts->reloadAdditionalScripts();
+    updateScriptViewsFrames();
+}
+
 std::optional<QVariant> QVZROrvelleWindowController::scriptsTabValue(const QVZREditableComponent *component,
                                                                      const QString &keyPath)
 {
