@@ -26,6 +26,7 @@
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRPopoverButton.h"
 #include "widgets/QVZRPopoverMatrix.h"
+#include "widgets/QVZRSidebarTextField.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -58,6 +59,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QTimer>
@@ -74,6 +76,21 @@
 Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
 
 namespace {
+
+// The sidebar's names are renamed in a field that the Tab key passes by and
+// that a click in another row does not enter.
+class QVZRSidebarNameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *field = new QVZRSidebarTextField(parent);
+        field->setFrame(false);
+        return field;
+    }
+};
 
 QString L(const char *key)
 {
@@ -453,6 +470,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
     m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sidebar->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_sidebar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_sidebar->setItemDelegate(new QVZRSidebarNameDelegate(m_sidebar));
     m_sidebar->header()->setStretchLastSection(false);
     m_sidebar->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_sidebar->header()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -1750,6 +1768,9 @@ QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentP
     rename->setEnabled(editable);
     setMenuCommand(rename, QStringLiteral("renameClickedComponent:"));
     connect(rename, &QAction::triggered, this, [this, component] {
+        // The name field edits only in the selected row: the row is selected first.
+        if (!selectComponentInSidebar(component->bundlePath()))
+            return;
         const int row = m_model->rowOfBundlePath(component->bundlePath());
         if (row >= 0)
             m_sidebar->edit(m_model->index(row, 0));
