@@ -11,6 +11,7 @@
 #include "widgets/QVZRPopoverMatrix.h"
 #include "widgets/QVZRPopupPopover.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -46,8 +47,10 @@ public:
 
     void hidePopup() override
     {
+        // Also called when the pop-up itself is hidden with the popover.
+        const bool wasOpen = view() && view()->isVisible();
         QComboBox::hidePopup();
-        if (menuDidClose)
+        if (wasOpen && menuDidClose)
             menuDidClose();
     }
 };

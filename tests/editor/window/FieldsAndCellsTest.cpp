@@ -600,9 +600,17 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
     QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleWindowController::FilterRecentlyModified);
     struct Case
     {
+        bool opensMenu;
         const char *chosen; // nullptr: the menu closes without a choice
+        int category;
     };
-    for (const Case &c : {Case{nullptr}, Case{"10"}}) {
+    const QList<Case> cases = {
+        // The details alone, closed with the popover, choose nothing.
+        {false, nullptr, QVZROrvelleWindowController::FilterAll},
+        {true, nullptr, QVZROrvelleWindowController::FilterRecentlyModified},
+        {true, "10", QVZROrvelleWindowController::FilterRecentlyModified},
+    };
+    for (const Case &c : cases) {
         m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
         QTest::mousePress(m_controller->filterButton(), Qt::LeftButton);
         ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isShown(); }, 5000));
@@ -613,27 +621,27 @@ TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
                 return m_controller->shownFilterDetailsTag() == QVZROrvelleWindowController::FilterRecentlyModified;
             },
             10000));
-        count->showPopup();
-        ASSERT_TRUE(QVTest::waitUntil([count] { return count->view()->isVisible(); }));
-        // Opening the menu chooses nothing yet.
-        EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
-        if (c.chosen) {
-            const int index = count->findText(QString::fromLatin1(c.chosen));
-            ASSERT_GE(index, 0);
-            count->view()->setCurrentIndex(count->model()->index(index, 0));
-            QTest::keyClick(count->view(), Qt::Key_Return);
-        } else {
-            count->hidePopup();
-        }
-        ASSERT_TRUE(QVTest::waitUntil([count] { return !count->view()->isVisible(); }));
-        EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterRecentlyModified)
-            << (c.chosen ? c.chosen : "none");
-        EXPECT_TRUE(recent->isChecked());
-        if (c.chosen) {
-            EXPECT_EQ(m_controller->selectedRecentlyModifiedCountValue(), QString::fromLatin1(c.chosen));
+        if (c.opensMenu) {
+            count->showPopup();
+            ASSERT_TRUE(QVTest::waitUntil([count] { return count->view()->isVisible(); }));
+            // Opening the menu chooses nothing yet.
+            EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+            if (c.chosen) {
+                const int index = count->findText(QString::fromLatin1(c.chosen));
+                ASSERT_GE(index, 0);
+                count->view()->setCurrentIndex(count->model()->index(index, 0));
+                QTest::keyClick(count->view(), Qt::Key_Return);
+            } else {
+                count->hidePopup();
+            }
+            ASSERT_TRUE(QVTest::waitUntil([count] { return !count->view()->isVisible(); }));
         }
         popover->close();
         ASSERT_TRUE(QVTest::waitUntil([popover] { return !popover->isShown(); }));
+        EXPECT_EQ(m_controller->filterCategory(), c.category) << c.opensMenu << (c.chosen ? c.chosen : "");
+        EXPECT_EQ(recent->isChecked(), c.category == QVZROrvelleWindowController::FilterRecentlyModified);
+        if (c.chosen)
+            EXPECT_EQ(m_controller->selectedRecentlyModifiedCountValue(), QString::fromLatin1(c.chosen));
     }
 }
 
