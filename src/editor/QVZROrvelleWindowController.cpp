@@ -22,6 +22,7 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZRSearchFolding.h"
+#include "widgets/QVZRComponentEditorSegmentedCell.h"
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRPopoverButton.h"
@@ -89,6 +90,17 @@ public:
         auto *field = new QVZRSidebarTextField(parent);
         field->setFrame(false);
         return field;
+    }
+};
+
+// The detail area's tabs, chosen in the flat segmented control.
+class QVZRComponentEditorTabView : public QTabWidget
+{
+public:
+    QVZRComponentEditorTabView()
+    {
+        setTabBar(new QVZRComponentEditorSegmentedCell);
+        setDocumentMode(true);
     }
 };
 
@@ -511,7 +523,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
 
 QWidget *QVZROrvelleWindowController::buildDetailArea()
 {
-    m_tabView = new QTabWidget;
+    m_tabView = new QVZRComponentEditorTabView;
     auto *general = new QWidget;
     auto *form = new QFormLayout(general);
     const QList<std::pair<QString, QString>> fields = {

@@ -18,6 +18,7 @@
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleLocations.h"
+#include "widgets/QVZRConditionalIconButtonCell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -453,8 +454,9 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
             top->addWidget(section.enable);
         }
         top->addStretch();
-        section.toggle = new QToolButton;
-        section.toggle->setAutoRaise(true);
+        auto *toggle = new QVZRConditionalIconButton;
+        toggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        section.toggle = toggle;
         connect(section.toggle, &QToolButton::clicked, this, [this, i] { toggleScriptSection(i); });
         top->addWidget(section.toggle);
         rows->addLayout(top);
@@ -638,6 +640,11 @@ void QVZROrvelleWindowController::refreshScriptsTab()
             box->setChecked(enabled && info->valueForKeyPath(option).toBool());
             box->setEnabled(editable && enabled);
         }
+    }
+    // The toggles of an action that cannot be changed look faded.
+    for (ScriptsTabViews::Section &section : m_scripts->sections) {
+        if (auto *toggle = qobject_cast<QVZRConditionalIconButton *>(section.toggle))
+            toggle->setDrawsDisabledForegroundColor(!editable);
     }
     m_scripts->newScriptRowShown = editable;
     m_scripts->newScriptRow->setVisible(editable);

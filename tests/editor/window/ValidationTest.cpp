@@ -9,6 +9,8 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
+#include "widgets/QVZRComponentEditorSegmentedCell.h"
+#include "widgets/QVZREditorColors.h"
 #include "widgets/QVZRFieldPopover.h"
 
 #include <QAction>
@@ -256,6 +258,27 @@ TEST_F(ValidationTest, BottomBarShowsOnlyOnTheGeneralAndResourcesTabs)
             return c.bar ? bottom < controller->bottomBar()->geometry().top()
                          : bottom == detail->contentsRect().bottom();
         })) << c.tab;
+    }
+    window->close();
+}
+
+TEST_F(ValidationTest, TabsAreChosenInTheFlatSegmentedControl)
+{
+    auto controller = controllerShowingAll();
+    auto *segments = qobject_cast<QVZRComponentEditorSegmentedCell *>(controller->tabView()->tabBar());
+    ASSERT_TRUE(segments);
+    QWidget *window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    for (int shown : {QVZROrvelleWindowController::ScriptsTab, QVZROrvelleWindowController::GeneralTab}) {
+        controller->switchTab(shown);
+        const QImage image = segments->grab().toImage();
+        for (int tab = 0; tab < segments->count(); ++tab) {
+            const QPoint bar = QVZRComponentEditorSegmentedCell::selectionBarRect(segments->tabRect(tab)).center();
+            EXPECT_EQ(image.pixelColor(bar * image.devicePixelRatio()) == QVZREditorAccentColor(), tab == shown)
+                << "tab " << tab << " while " << shown << " is shown";
+        }
     }
     window->close();
 }
