@@ -22,10 +22,12 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleSettingsWindowController.h"
 #include "QVZRSearchFolding.h"
+#include "widgets/QVZRComponentEditorSegmentedCell.h"
 #include "widgets/QVZRFieldPopover.h"
 #include "widgets/QVZRLocalizationIndicatorTextField.h"
 #include "widgets/QVZRPopoverButton.h"
 #include "widgets/QVZRPopoverMatrix.h"
+#include "widgets/QVZRSidebarTextField.h"
 
 #include <QAction>
 #include <QScreen>
@@ -59,6 +61,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QTimer>
@@ -75,6 +78,32 @@
 Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
 
 namespace {
+
+// The sidebar's names are renamed in a field that the Tab key passes by and
+// that a click in another row does not enter.
+class QVZRSidebarNameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *field = new QVZRSidebarTextField(parent);
+        field->setFrame(false);
+        return field;
+    }
+};
+
+// The detail area's tabs, chosen in the flat segmented control.
+class QVZRComponentEditorTabView : public QTabWidget
+{
+public:
+    QVZRComponentEditorTabView()
+    {
+        setTabBar(new QVZRComponentEditorSegmentedCell);
+        setDocumentMode(true);
+    }
+};
 
 QString L(const char *key)
 {
@@ -454,6 +483,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
     m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sidebar->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_sidebar->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_sidebar->setItemDelegate(new QVZRSidebarNameDelegate(m_sidebar));
     m_sidebar->header()->setStretchLastSection(false);
     m_sidebar->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_sidebar->header()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -494,7 +524,7 @@ QWidget *QVZROrvelleWindowController::buildSidebar()
 
 QWidget *QVZROrvelleWindowController::buildDetailArea()
 {
-    m_tabView = new QTabWidget;
+    m_tabView = new QVZRComponentEditorTabView;
     auto *general = new QWidget;
     auto *form = new QFormLayout(general);
     const QList<std::pair<QString, QString>> fields = {
@@ -1760,6 +1790,9 @@ QMenu *QVZROrvelleWindowController::contextMenuForComponent(const QVZRComponentP
     rename->setEnabled(editable);
     setMenuCommand(rename, QStringLiteral("renameClickedComponent:"));
     connect(rename, &QAction::triggered, this, [this, component] {
+        // The name field edits only in the selected row: the row is selected first.
+        if (!selectComponentInSidebar(component->bundlePath()))
+            return;
         const int row = m_model->rowOfBundlePath(component->bundlePath());
         if (row >= 0)
             m_sidebar->edit(m_model->index(row, 0));
@@ -1961,10 +1994,17 @@ void QVZROrvelleWindowController::windowSendEvent(QWidget *, QEvent *event)
 
 bool QVZROrvelleWindowController::windowShouldClose(QWidget *)
 {
+    // A refused value keeps its field, and the window with it, until it is
+    // mended or discarded with Escape: closing would lose what was typed.
+    if (isErrorPopoverShown()) {
+        if (m_errorCacheField)
+            m_errorCacheField->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     // Ends editing in the focused field, which commits its value.
     if (auto *field = qobject_cast<QLineEdit *>(qApp->focusWidget()); field && m_fields.values().contains(field))
         commitField(field);
-    return true;
+    return !isErrorPopoverShown();
 }
 
 void QVZROrvelleWindowController::windowWillClose(QWidget *)

@@ -445,6 +445,9 @@ private:
     QWidget *buildScriptsTab();
     // Shows the selected action in the Scripts tab.
     void refreshScriptsTab();
+    // The additional scripts list shows the action's list again, and the
+    // script views are laid out for it.
+    void reloadAdditionalScriptsView();
     // The values of the Scripts tab's own key paths (the switches of the
     // suggestions and action-URL scripts, a script's options).
     static std::optional<QVariant> scriptsTabValue(const QVZREditableComponent *component, const QString &keyPath);

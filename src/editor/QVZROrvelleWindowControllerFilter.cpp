@@ -11,6 +11,7 @@
 #include "widgets/QVZRPopoverMatrix.h"
 #include "widgets/QVZRPopupPopover.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -35,6 +37,23 @@ bool hasDetails(int tag)
 {
     return tag == QVZROrvelleWindowController::FilterMine || tag == QVZROrvelleWindowController::FilterRecentlyModified;
 }
+
+// The count pop-up of the recently-modified details: it tells when its menu
+// closes, whether a count was chosen or not.
+class QVZRCountMenu : public QComboBox
+{
+public:
+    std::function<void()> menuDidClose;
+
+    void hidePopup() override
+    {
+        // Also called when the pop-up itself is hidden with the popover.
+        const bool wasOpen = view() && view()->isVisible();
+        QComboBox::hidePopup();
+        if (wasOpen && menuDidClose)
+            menuDidClose();
+    }
+};
 
 } // namespace
 
@@ -93,12 +112,19 @@ QWidget *QVZROrvelleWindowController::buildFilterControl()
         auto *layout = new QVBoxLayout(m_recentlyModifiedDetails);
         layout->setContentsMargins(8, 4, 8, 4);
         layout->addWidget(new QLabel(L("Recently Modified Count")));
-        m_countMenu = new QComboBox;
+        auto *countMenu = new QVZRCountMenu;
+        m_countMenu = countMenu;
         layout->addWidget(m_countMenu);
-        connect(m_countMenu, &QComboBox::activated, this, [this](int index) {
+        // The category whose details were being edited stays chosen.
+        const auto keepCategory = [this] {
+            const int tag = shownFilterDetailsTag() == FilterMine ? FilterMine : FilterRecentlyModified;
+            if (m_filterCategory != tag)
+                setFilterCategory(tag);
+        };
+        countMenu->menuDidClose = keepCategory;
+        connect(m_countMenu, &QComboBox::activated, this, [this, keepCategory](int index) {
             setSelectedRecentlyModifiedCountValue(m_countMenu->itemText(index));
-            // The category whose details were edited stays chosen.
-            setFilterCategory(FilterRecentlyModified);
+            keepCategory();
         });
     }
     detailsLayout->addWidget(m_myActionsDetails);

@@ -473,8 +473,10 @@ QMenu *QVZROrvelleWindowController::ResourcesSupport::menuForPaths(const QString
     auto *menu = new QMenu(table);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setTitle(L("Resources Table Menu"));
-    const auto add = [&](const QString &title, void (QVZROrvelleWindowController::*command)(const QStringList &)) {
+    const auto add = [&](const QString &title, void (QVZROrvelleWindowController::*command)(const QStringList &),
+                         const char *name) {
         QAction *action = menu->addAction(title);
+        setMenuCommand(action, QString::fromLatin1(name));
         if (!paths.isEmpty())
             action->setData(paths);
         connect(action, &QAction::triggered, c, [controller = c, command, paths] { (controller->*command)(paths); });
@@ -483,31 +485,37 @@ QMenu *QVZROrvelleWindowController::ResourcesSupport::menuForPaths(const QString
     const auto addPreview = [&](const QString &title) {
         if (c->isPreviewPanelForSelectedResourcesVisible()) {
             QAction *action = menu->addAction(L("Close Quick Look"));
+            setMenuCommand(action, QStringLiteral("togglePreviewPanelForSelectedResources:"));
             action->setData(paths);
             connect(action, &QAction::triggered, c,
                     [controller = c] { controller->togglePreviewPanelForSelectedResources(); });
         } else {
-            add(title, &QVZROrvelleWindowController::previewClickedResources);
+            add(title, &QVZROrvelleWindowController::previewClickedResources, "previewClickedResources:");
         }
     };
     const qsizetype n = paths.size();
     if (n == 1) {
-        add(L("Set as Action Icon"), &QVZROrvelleWindowController::setClickedResourcesAsActionIcon);
+        add(L("Set as Action Icon"), &QVZROrvelleWindowController::setClickedResourcesAsActionIcon,
+            "setClickedResourcesAsActionIcon:");
         menu->addSeparator();
-        add(L("Open"), &QVZROrvelleWindowController::openClickedResources);
+        add(L("Open"), &QVZROrvelleWindowController::openClickedResources, "openClickedResources:");
         addPreview(L("Quick Look"));
-        add(L("Show in File Manager"), &QVZROrvelleWindowController::revealClickedResources);
-        add(L("Rename"), &QVZROrvelleWindowController::renameClickedResources);
+        add(L("Show in File Manager"), &QVZROrvelleWindowController::revealClickedResources, "revealClickedResources:");
+        add(L("Rename"), &QVZROrvelleWindowController::renameClickedResources, "renameClickedResources:");
         menu->addSeparator();
-        add(L("Move to Trash"), &QVZROrvelleWindowController::removeClickedResources);
+        add(L("Move to Trash"), &QVZROrvelleWindowController::removeClickedResources, "removeClickedResources:");
     } else if (n > 1) {
-        add(withCount("Open %lu Items", n), &QVZROrvelleWindowController::openClickedResources);
+        add(withCount("Open %lu Items", n), &QVZROrvelleWindowController::openClickedResources,
+            "openClickedResources:");
         addPreview(withCount("Quick Look %lu Items", n));
-        add(withCount("Reveal %lu Items in File Manager", n), &QVZROrvelleWindowController::revealClickedResources);
+        add(withCount("Reveal %lu Items in File Manager", n), &QVZROrvelleWindowController::revealClickedResources,
+            "revealClickedResources:");
         menu->addSeparator();
-        add(withCount("Move %lu Items to Trash", n), &QVZROrvelleWindowController::removeClickedResources);
+        add(withCount("Move %lu Items to Trash", n), &QVZROrvelleWindowController::removeClickedResources,
+            "removeClickedResources:");
     } else {
-        add(L("Open “Resources” Folder in File Manager"), &QVZROrvelleWindowController::revealClickedResources);
+        add(L("Open “Resources” Folder in File Manager"), &QVZROrvelleWindowController::revealClickedResources,
+            "revealClickedResources:");
     }
     return menu;
 }
@@ -795,6 +803,8 @@ bool QVZROrvelleWindowController::viewPerformDragOperation(QWidget *view, const 
         auto *action = qobject_cast<QVZREditableAction *>(m_selectedComponent.get());
         if (action && !action->addCustomScripts(paths, &error))
             presentError(error);
+        // Files copied before a failure are listed too.
+        reloadAdditionalScriptsView();
     } else if (view == m_resources->iconView) {
         for (const QString &path : paths) {
             if (!QVZRIsImageFileAtPath(path))

@@ -18,6 +18,7 @@
 #include "QVZRMenuWithAssociatedView.h"
 #include "QVZRNewScriptTextField.h"
 #include "QVZROrvelleLocations.h"
+#include "widgets/QVZRConditionalIconButtonCell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -458,8 +459,9 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
             top->addWidget(section.enable);
         }
         top->addStretch();
-        section.toggle = new QToolButton;
-        section.toggle->setAutoRaise(true);
+        auto *toggle = new QVZRConditionalIconButton;
+        toggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        section.toggle = toggle;
         connect(section.toggle, &QToolButton::clicked, this, [this, i] { toggleScriptSection(i); });
         top->addWidget(section.toggle);
         rows->addLayout(top);
@@ -555,10 +557,12 @@ QWidget *QVZROrvelleWindowController::buildScriptsTab()
         auto *menu = new QMenu(m_scripts->newScriptRow);
         menu->setObjectName(QStringLiteral("newScriptRowMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        connect(menu->addAction(L("New script…")), &QAction::triggered, this,
-                &QVZROrvelleWindowController::createNewCustomScript);
-        connect(menu->addAction(L("Add…")), &QAction::triggered, this,
-                &QVZROrvelleWindowController::addAdditionalScript);
+        QAction *create = menu->addAction(L("New script…"));
+        setMenuCommand(create, QStringLiteral("createNewCustomScript:"));
+        connect(create, &QAction::triggered, this, &QVZROrvelleWindowController::createNewCustomScript);
+        QAction *add = menu->addAction(L("Add…"));
+        setMenuCommand(add, QStringLiteral("addAdditionalScript:"));
+        connect(add, &QAction::triggered, this, &QVZROrvelleWindowController::addAdditionalScript);
         menu->popup(m_scripts->newScriptRow->mapToGlobal(point));
     });
     rowLayout->addWidget(s.newScript, 1);
@@ -642,10 +646,23 @@ void QVZROrvelleWindowController::refreshScriptsTab()
             box->setEnabled(editable && enabled);
         }
     }
+    // The toggles of an action that cannot be changed look faded.
+    for (ScriptsTabViews::Section &section : m_scripts->sections) {
+        if (auto *toggle = qobject_cast<QVZRConditionalIconButton *>(section.toggle))
+            toggle->setDrawsDisabledForegroundColor(!editable);
+    }
     m_scripts->newScriptRowShown = editable;
     m_scripts->newScriptRow->setVisible(editable);
     m_scripts->reloadAdditionalScripts();
     updateScriptsViewToolTips();
+    updateScriptViewsFrames();
+}
+
+void QVZROrvelleWindowController::reloadAdditionalScriptsView()
+{
+    if (!m_scripts)
+        return;
+    m_scripts->reloadAdditionalScripts();
     updateScriptViewsFrames();
 }
 
@@ -840,10 +857,12 @@ QMenu *QVZROrvelleWindowController::menuForScriptSection(int section)
     if (!m_scripts->action()->scriptIsUnixExecutable(slotOfSection(section))) {
         QAction *edit = menu->addAction(L("Edit"));
         edit->setObjectName(QStringLiteral("editClickedStandardScript"));
+        setMenuCommand(edit, QStringLiteral("editClickedStandardScript:"));
         connect(edit, &QAction::triggered, this, [this, pathOfMenu] { editScriptAtPath(pathOfMenu()); });
     }
     QAction *reveal = menu->addAction(L("Show in File Manager"));
     reveal->setObjectName(QStringLiteral("revealClickedStandardScriptInFinder"));
+    setMenuCommand(reveal, QStringLiteral("revealClickedStandardScriptInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, pathOfMenu] { revealScriptAtPath(pathOfMenu()); });
     // The section shows that the open menu is its own.
     QPointer<QVZRDefaultScriptsBackgroundView> shown(view);
@@ -1069,18 +1088,22 @@ QMenu *QVZROrvelleWindowController::menuForAdditionalScriptsAt(const QPoint &poi
     QList<QAction *> items;
     if (cell->item() && !cell->item()->isUnixExecutable()) {
         QAction *edit = menu->addAction(L("Edit in External Editor"));
+        setMenuCommand(edit, QStringLiteral("editScript:"));
         connect(edit, &QAction::triggered, this, [this, pathOf] { editScriptAtPath(pathOf()); });
         items << edit;
     }
     QAction *reveal = menu->addAction(L("Show in File Manager"));
+    setMenuCommand(reveal, QStringLiteral("revealClickedAdditionalScriptInFinder:"));
     connect(reveal, &QAction::triggered, this, [this, pathOf] { revealScriptAtPath(pathOf()); });
     QAction *rename = menu->addAction(L("Rename"));
+    setMenuCommand(rename, QStringLiteral("renameClickedAdditionalScript:"));
     connect(rename, &QAction::triggered, this, [represented] {
         if (represented)
             represented->startRename();
     });
     menu->addSeparator();
     QAction *trash = menu->addAction(L("Move to Trash"));
+    setMenuCommand(trash, QStringLiteral("removeAdditionalScript:"));
     connect(trash, &QAction::triggered, this, [this, pathOf] { removeAdditionalScript(pathOf()); });
     items << reveal << rename << trash;
     for (QAction *item : std::as_const(items))

@@ -276,6 +276,13 @@ void QVZROrvelleWindowController::configureValidatedMenus()
     QAction *languages = m_actionMenu->addAction(L("Manage Localizations…"));
     setMenuCommand(languages, QStringLiteral("manageLocalizations:"));
     connect(languages, &QAction::triggered, this, &QVZROrvelleWindowController::manageLocalizations);
+    m_actionMenu->addSeparator();
+    QAction *addResourceItem = m_actionMenu->addAction(L("Add Resource…"));
+    setMenuCommand(addResourceItem, QStringLiteral("addResource:"));
+    connect(addResourceItem, &QAction::triggered, this, &QVZROrvelleWindowController::addResource);
+    QAction *addScriptItem = m_actionMenu->addAction(L("Add Script…"));
+    setMenuCommand(addScriptItem, QStringLiteral("addAdditionalScript:"));
+    connect(addScriptItem, &QAction::triggered, this, &QVZROrvelleWindowController::addAdditionalScript);
 
     for (QAction *item : bar->actions()) {
         if (QMenu *menu = item->menu())

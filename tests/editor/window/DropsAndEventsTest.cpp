@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -242,6 +243,10 @@ TEST_F(DropsTest, ResourcesAndScriptsDropsCopyTheFiles)
     for (const auto *item : alpha()->additionalScripts())
         scripts << item->fileName();
     EXPECT_TRUE(scripts.contains(QStringLiteral("helper.py")));
+    // The list shows the new script at once, in a row of its own.
+    QTableView *table = m_controller->additionalScriptsView();
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->height(), 72);
 }
 
 TEST_F(DropsTest, IconDropCopiesTheFirstLoadableImageAndMakesItTheIcon)
@@ -353,6 +358,25 @@ TEST_F(FileEventsTest, BurstOfEventsInABundleGivesOneUpdateAfterTheLastEvent)
     EXPECT_EQ(updates.first().first().toString(), m_alpha);
     // The component was updated in place, not read anew.
     EXPECT_EQ(component(m_alpha), before);
+}
+
+TEST_F(FileEventsTest, ScriptsChangedOutsideShowInTheScriptsTab)
+{
+    QSignalSpy updates(m_controller.get(), &QVZROrvelleWindowController::componentUpdatedFromDisk);
+    QTableView *table = m_controller->additionalScriptsView();
+    ASSERT_EQ(table->model()->rowCount(), 0);
+    const QString script = m_alpha + QStringLiteral("/Contents/Scripts/outside.sh");
+    ASSERT_TRUE(writeBytes(script, "echo outside\n"));
+    m_controller->fileSystemEventOccurred(eventAt(script, QVFileSystemEvent::ItemCreated));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() == 1; }));
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->height(), 72);
+
+    ASSERT_TRUE(QFile::remove(script));
+    m_controller->fileSystemEventOccurred(eventAt(script, QVFileSystemEvent::ItemRemoved));
+    ASSERT_TRUE(QVTest::waitUntil([&] { return updates.count() == 2; }));
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_TRUE(m_alerts.requests.isEmpty());
 }
 
 TEST_F(FileEventsTest, ChangesOutsideTheBundlesReloadTheList)

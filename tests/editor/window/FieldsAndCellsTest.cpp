@@ -22,6 +22,7 @@
 #include "widgets/QVZRSidebarTextField.h"
 #include "widgets/QVZRSuffixTextFieldCell.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -588,6 +589,60 @@ TEST_F(EditorFieldsTest, FilterDetailsFollowTheHoveredChoice)
     enter(matrix->cellWithTag(QVZROrvelleWindowController::FilterAll));
     EXPECT_FALSE(m_controller->isFilterDetailsShown());
     popover->close();
+}
+
+TEST_F(EditorFieldsTest, ClosingTheCountMenuKeepsRecentlyModifiedChosen)
+{
+    m_controller->window()->show();
+    QVZRPopupPopover *popover = m_controller->filterPopover();
+    QVZRPopoverMatrix *matrix = m_controller->filterMatrix();
+    QComboBox *count = m_controller->recentlyModifiedCountMenu();
+    QVZRMatrixButtonCell *recent = matrix->cellWithTag(QVZROrvelleWindowController::FilterRecentlyModified);
+    struct Case
+    {
+        bool opensMenu;
+        const char *chosen; // nullptr: the menu closes without a choice
+        int category;
+    };
+    const QList<Case> cases = {
+        // The details alone, closed with the popover, choose nothing.
+        {false, nullptr, QVZROrvelleWindowController::FilterAll},
+        {true, nullptr, QVZROrvelleWindowController::FilterRecentlyModified},
+        {true, "10", QVZROrvelleWindowController::FilterRecentlyModified},
+    };
+    for (const Case &c : cases) {
+        m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
+        QTest::mousePress(m_controller->filterButton(), Qt::LeftButton);
+        ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isShown(); }, 5000));
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), recent->mapToGlobal(QPointF(3, 3)));
+        QApplication::sendEvent(recent, &enter);
+        ASSERT_TRUE(QVTest::waitUntil(
+            [this] {
+                return m_controller->shownFilterDetailsTag() == QVZROrvelleWindowController::FilterRecentlyModified;
+            },
+            10000));
+        if (c.opensMenu) {
+            count->showPopup();
+            ASSERT_TRUE(QVTest::waitUntil([count] { return count->view()->isVisible(); }));
+            // Opening the menu chooses nothing yet.
+            EXPECT_EQ(m_controller->filterCategory(), QVZROrvelleWindowController::FilterAll);
+            if (c.chosen) {
+                const int index = count->findText(QString::fromLatin1(c.chosen));
+                ASSERT_GE(index, 0);
+                count->view()->setCurrentIndex(count->model()->index(index, 0));
+                QTest::keyClick(count->view(), Qt::Key_Return);
+            } else {
+                count->hidePopup();
+            }
+            ASSERT_TRUE(QVTest::waitUntil([count] { return !count->view()->isVisible(); }));
+        }
+        popover->close();
+        ASSERT_TRUE(QVTest::waitUntil([popover] { return !popover->isShown(); }));
+        EXPECT_EQ(m_controller->filterCategory(), c.category) << c.opensMenu << (c.chosen ? c.chosen : "");
+        EXPECT_EQ(recent->isChecked(), c.category == QVZROrvelleWindowController::FilterRecentlyModified);
+        if (c.chosen)
+            EXPECT_EQ(m_controller->selectedRecentlyModifiedCountValue(), QString::fromLatin1(c.chosen));
+    }
 }
 
 } // namespace

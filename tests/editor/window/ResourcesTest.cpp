@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -222,6 +223,43 @@ TEST_F(ResourcesTest, ContextMenuDependsOnTheClickedRow)
     ASSERT_TRUE(
         m_controller->selectComponentWithBundlePath(builtInActionsFolder() + QStringLiteral("/Built In.zraction")));
     EXPECT_EQ(table()->menuForPoint(below), nullptr);
+    window->close();
+}
+
+TEST_F(ResourcesTest, ShownMenuOffersSetAsActionIconForAnotherImageOnly)
+{
+    QWidget *window = m_controller->window();
+    window->resize(900, 600);
+    window->show();
+    m_controller->selectTabAtIndex(QVZROrvelleWindowController::ResourcesTab);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return table()->isVisible(); }));
+    struct Case
+    {
+        int row;
+        const char *file;
+        bool offered;
+    };
+    const QList<Case> cases = {
+        {0, "A.png", true},
+        {1, "b.txt", false}, // no image
+        {2, "c.png", false}, // the icon already
+    };
+    for (const Case &c : cases) {
+        QMenu *menu = table()->menuForPoint(centreOfRow(c.row));
+        ASSERT_TRUE(menu);
+        QAction *setIcon = menu->actions().first();
+        ASSERT_EQ(setIcon->text(), QStringLiteral("Set as Action Icon"));
+        ASSERT_EQ(setIcon->data().toStringList(), QStringList{resource(QString::fromLatin1(c.file))});
+        // Validated as the menu opens, whatever state it was built in.
+        setIcon->setEnabled(!c.offered);
+        QPointer<QMenu> shown(menu);
+        menu->popup(table()->viewport()->mapToGlobal(centreOfRow(c.row)));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return menu->isVisible(); }));
+        EXPECT_EQ(setIcon->isEnabled(), c.offered) << c.file;
+        EXPECT_TRUE(menu->actions().at(2)->isEnabled()) << "Open, " << c.file;
+        menu->close();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !shown; }));
+    }
     window->close();
 }
 

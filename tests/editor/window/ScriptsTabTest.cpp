@@ -14,6 +14,7 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
+#include "widgets/QVZRConditionalIconButtonCell.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -421,6 +422,22 @@ TEST_F(ScriptsTabTest, SectionMenuLeavesOutEditForExecutablesAndBuiltIns)
     ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
     EXPECT_EQ(m_controller->menuForScriptSection(W::DefaultScriptSection), nullptr);
     EXPECT_EQ(m_controller->menuForAdditionalScriptsAt(QPoint(5, 5)), nullptr);
+}
+
+TEST_F(ScriptsTabTest, SectionTogglesFadeForActionsThatCannotChange)
+{
+    const QList<std::pair<bool, bool>> cases = {{false, false}, {true, true}, {false, false}};
+    for (const auto &[builtIn, faded] : cases) {
+        if (builtIn)
+            ASSERT_TRUE(m_controller->selectComponentInSidebar(m_builtIn));
+        else
+            ASSERT_TRUE(selectAlpha());
+        for (int section : {W::DefaultScriptSection, W::SuggestionsScriptSection, W::ActionURLScriptSection}) {
+            auto *toggle = qobject_cast<QVZRConditionalIconButton *>(m_controller->scriptSectionToggleButton(section));
+            ASSERT_TRUE(toggle) << section;
+            EXPECT_EQ(toggle->drawsDisabledForegroundColor(), faded) << section << " built-in " << builtIn;
+        }
+    }
 }
 
 TEST_F(ScriptsTabTest, DoubleClickOnTheHeaderOpensTheScript)

@@ -9,10 +9,13 @@
 #include "QVZROrvelleLocations.h"
 #include "QVZROrvelleWindowController.h"
 #include "TestSupport.h"
+#include "widgets/QVZRComponentEditorSegmentedCell.h"
+#include "widgets/QVZREditorColors.h"
 #include "widgets/QVZRFieldPopover.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -159,6 +162,51 @@ TEST_F(ValidationTest, MyActionsNeedThePrefixAndCheckMarksFollowTheState)
     EXPECT_EQ(checkedTabs, 1);
 }
 
+TEST_F(ValidationTest, ActionMenuAddsResourcesAndScriptsToUserActions)
+{
+    auto controller = controllerShowingAll();
+    QWidget *window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto itemFor = [&](const char *command) -> QAction * {
+        for (QAction *action : controller->actionMenu()->actions()) {
+            if (QVZROrvelleWindowController::menuCommand(action) == QLatin1String(command))
+                return action;
+        }
+        return nullptr;
+    };
+    QAction *addResource = itemFor("addResource:");
+    QAction *addScript = itemFor("addAdditionalScript:");
+    ASSERT_TRUE(addResource);
+    ASSERT_TRUE(addScript);
+    EXPECT_EQ(addResource->text(), QStringLiteral("Add Resource…"));
+    EXPECT_EQ(addScript->text(), QStringLiteral("Add Script…"));
+
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_builtIn));
+    controller->validateMenuBarItems();
+    EXPECT_FALSE(addResource->isEnabled());
+    EXPECT_FALSE(addScript->isEnabled());
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    controller->validateMenuBarItems();
+    EXPECT_TRUE(addResource->isEnabled());
+    EXPECT_TRUE(addScript->isEnabled());
+
+    // Each opens its own dialog on the window.
+    for (QAction *item : {addResource, addScript}) {
+        item->trigger();
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(QVTest::waitUntil([&] {
+            dialog = window->findChild<QFileDialog *>();
+            return dialog && dialog->isVisible();
+        })) << item->text().toStdString();
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+        EXPECT_EQ(dialog->objectName() == QLatin1String("addAdditionalScriptPanel"), item == addScript);
+        dialog->reject();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !window->findChild<QFileDialog *>(); }));
+    }
+    window->close();
+}
+
 TEST_F(ValidationTest, ClickedComponentCommandsNeedAnEditableRow)
 {
     auto controller = controllerShowingAll();
@@ -210,6 +258,27 @@ TEST_F(ValidationTest, BottomBarShowsOnlyOnTheGeneralAndResourcesTabs)
             return c.bar ? bottom < controller->bottomBar()->geometry().top()
                          : bottom == detail->contentsRect().bottom();
         })) << c.tab;
+    }
+    window->close();
+}
+
+TEST_F(ValidationTest, TabsAreChosenInTheFlatSegmentedControl)
+{
+    auto controller = controllerShowingAll();
+    auto *segments = qobject_cast<QVZRComponentEditorSegmentedCell *>(controller->tabView()->tabBar());
+    ASSERT_TRUE(segments);
+    QWidget *window = controller->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    for (int shown : {QVZROrvelleWindowController::ScriptsTab, QVZROrvelleWindowController::GeneralTab}) {
+        controller->switchTab(shown);
+        const QImage image = segments->grab().toImage();
+        for (int tab = 0; tab < segments->count(); ++tab) {
+            const QPoint bar = QVZRComponentEditorSegmentedCell::selectionBarRect(segments->tabRect(tab)).center();
+            EXPECT_EQ(image.pixelColor(bar * image.devicePixelRatio()) == QVZREditorAccentColor(), tab == shown)
+                << "tab " << tab << " while " << shown << " is shown";
+        }
     }
     window->close();
 }

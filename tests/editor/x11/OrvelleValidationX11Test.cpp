@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "widgets/QVZRFieldPopover.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -21,14 +22,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
@@ -190,6 +194,92 @@ TEST_F(EditorValidationX11Test, MendedValueClosesThePopoverAndIsStored)
     EXPECT_TRUE(QVTest::waitUntil([popover] { return !popover->isVisible(); }));
     EXPECT_TRUE(QVTest::waitUntil([this] { return QFileInfo(m_folder + QStringLiteral("/Gamma.zraction")).isDir(); }));
     EXPECT_TRUE(m_alerts.requests.isEmpty());
+}
+
+TEST_F(EditorValidationX11Test, RefusedValueKeepsTheWindowOpen)
+{
+    QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    focusAndType(identifier, QStringLiteral("org.example.Beta"));
+    QWidget *window = m_controller->window();
+    QVZRFieldPopover *popover = m_controller->errorPopover();
+
+    // Closing commits the typed value, which is refused: the window stays,
+    // the error shows at the field and what was typed is kept.
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(QVTest::waitUntil([popover] { return popover->isVisible(); }));
+    EXPECT_EQ(identifier->text(), QStringLiteral("org.example.Beta"));
+    EXPECT_TRUE(QVTest::waitUntil([identifier] { return identifier->hasFocus(); }));
+    EXPECT_TRUE(m_alerts.requests.isEmpty());
+    // Again, with the error already shown, and as quitting asks.
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(m_controller->windowShouldClose(window));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(storedIdentifier(), QStringLiteral("org.example.Alpha"));
+
+    // Escape discards the value; then the window closes.
+    QTest::keyClick(identifier, Qt::Key_Escape);
+    ASSERT_TRUE(QVTest::waitUntil([popover] { return !popover->isVisible(); }));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(storedIdentifier(), QStringLiteral("org.example.Alpha"));
+}
+
+TEST_F(EditorValidationX11Test, ContextMenusAreOffWhileAValueIsRefused)
+{
+    // One additional script, so that its row has a menu.
+    const QString script = QVTest::homePath() + QStringLiteral("/extra.sh");
+    ASSERT_TRUE(writeBytes(script, "echo extra\n"));
+    ASSERT_TRUE(m_controller->addAdditionalScriptsFromPaths({script}));
+    m_controller->switchTab(QVZROrvelleWindowController::ScriptsTab);
+    QTableView *scripts = m_controller->additionalScriptsView();
+    ASSERT_TRUE(QVTest::waitUntil([scripts] { return scripts->isVisible() && scripts->model()->rowCount() == 1; }));
+    const QPoint row = scripts->visualRect(scripts->model()->index(0, 0)).center();
+    m_controller->switchTab(QVZROrvelleWindowController::GeneralTab);
+
+    QLineEdit *identifier = m_controller->fieldForKeyPath(QStringLiteral("displayBundleIdentifier"));
+    focusAndType(identifier, QStringLiteral("org.example.Beta"));
+    QTest::keyClick(identifier, Qt::Key_Return);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return m_controller->isErrorPopoverShown(); }));
+
+    QWidget *newScriptRow = m_controller->window()->findChild<QWidget *>(QStringLiteral("newScriptRow"));
+    ASSERT_TRUE(newScriptRow);
+    const QList<std::pair<const char *, std::function<QMenu *()>>> menus = {
+        {"script section",
+         [&] { return m_controller->menuForScriptSection(QVZROrvelleWindowController::DefaultScriptSection); }},
+        {"additional script", [&] { return m_controller->menuForAdditionalScriptsAt(row); }},
+        {"resources", [&] { return m_controller->resourcesTableView()->menuForPoint(QPoint(2, 2)); }},
+        {"new script row",
+         [&]() -> QMenu * {
+             emit newScriptRow->customContextMenuRequested(QPoint(2, 2));
+             return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+         }},
+    };
+    for (const auto &[name, open] : menus) {
+        QPointer<QMenu> menu = open();
+        ASSERT_TRUE(menu) << name;
+        if (!menu->isVisible())
+            menu->popup(m_controller->window()->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QVTest::waitUntil([&] { return menu && menu->isVisible(); })) << name;
+        int items = 0;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++items;
+            EXPECT_FALSE(QVZROrvelleWindowController::menuCommand(action).isEmpty())
+                << name << ": " << action->text().toStdString();
+            EXPECT_FALSE(action->isEnabled()) << name << ": " << action->text().toStdString();
+        }
+        EXPECT_GT(items, 0) << name;
+        menu->close();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !menu || !menu->isVisible(); })) << name;
+        if (menu && !menu->testAttribute(Qt::WA_DeleteOnClose))
+            delete menu.data();
+    }
+    EXPECT_TRUE(m_controller->isErrorPopoverShown());
+    QTest::keyClick(identifier, Qt::Key_Escape);
+    ASSERT_TRUE(QVTest::waitUntil([this] { return !m_controller->isErrorPopoverShown(); }));
 }
 
 TEST_F(EditorValidationX11Test, IdentifierCompletesExceptRightAfterDeleting)

@@ -12,12 +12,14 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 #include "QVZREditorViews.h"
+#include "widgets/QVZRSidebarTextField.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -186,6 +188,46 @@ TEST_F(EditorWindowX11Test, RenameInTheSidebarIsSavedAndUndoneByKey)
             == QStringLiteral("Alpha");
     }));
     EXPECT_FALSE(QFileInfo::exists(zulu));
+    window->close();
+}
+
+TEST_F(EditorWindowX11Test, RenamingAnotherRowSelectsItAndEditsInASidebarField)
+{
+    auto controller = loadedController();
+    QWidget *window = controller->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(controller->selectComponentInSidebar(m_alpha));
+    const QString beta = m_folder + QStringLiteral("/beta.zraction");
+
+    // "Rename" from the menu of the row that is not selected.
+    std::unique_ptr<QMenu> menu(
+        controller->contextMenuForComponent(controller->queryComponentsListWithBundlePath(beta), nullptr));
+    QAction *rename = nullptr;
+    for (QAction *action : menu->actions())
+        rename = QVZROrvelleWindowController::menuCommand(action) == QLatin1String("renameClickedComponent:") ? action
+                                                                                                              : rename;
+    ASSERT_TRUE(rename);
+    rename->trigger();
+    QTreeView *sidebar = controller->sidebar();
+    QVZRSidebarTextField *field = nullptr;
+    ASSERT_TRUE(QVTest::waitUntil([&] {
+        field = sidebar->viewport()->findChild<QVZRSidebarTextField *>();
+        return field && field->isVisible() && field->hasFocus();
+    }));
+    EXPECT_EQ(selectedName(*controller), QStringLiteral("beta"));
+    EXPECT_EQ(field->text(), QStringLiteral("beta"));
+    EXPECT_EQ(field->enclosingRow(), 1);
+    // The Tab key never moves into the field; its own row's click does.
+    EXPECT_FALSE(field->acceptsFirstResponder(Qt::TabFocusReason));
+    EXPECT_TRUE(field->acceptsFirstResponder(Qt::MouseFocusReason));
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Gamma"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(QVTest::waitUntil([&] { return QFileInfo(m_folder + QStringLiteral("/Gamma.zraction")).isDir(); }));
+    EXPECT_TRUE(QFileInfo(m_alpha).isDir());
     window->close();
 }
 
