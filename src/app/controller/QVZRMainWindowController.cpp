@@ -286,7 +286,12 @@ void QVZRMainWindowController::setTargetDefaults()
             browsing().browseClipboardHistory(modifiers);
         };
     if (!m_targets.performInstantSend)
-        m_targets.performInstantSend = [this] { QVZRInstantSend(m_keys->keyTarget()).performInstantSend(); };
+        m_targets.performInstantSend = [this] {
+            // The copy arrives after this returns: the sender must outlive it.
+            if (!m_instantSend)
+                m_instantSend = std::make_unique<QVZRInstantSend>(m_keys->keyTarget());
+            m_instantSend->performInstantSend();
+        };
     if (!m_targets.openSelectedItem)
         m_targets.openSelectedItem = [this](Qt::KeyboardModifiers modifiers) {
             opener().openSelectedItemWithModifierFlags(modifiers);

@@ -40,6 +40,7 @@ class QVZRActionMenu;
 class QVZRApplicationWindowController;
 class QVZRBrowsingCommands;
 class QVZRDropTarget;
+class QVZRInstantSend;
 class QVZRHotKeyGestures;
 class QVZRItemCommands;
 class QVZRItemListViewControllerDelegate;
@@ -188,6 +189,8 @@ private:
     std::unique_ptr<QVZRActionMenu> m_actionMenu;
     std::unique_ptr<QVZRSelectionExchange> m_selectionExchange;
     std::unique_ptr<QVZRDropTarget> m_dropTarget;
+    // Lives on while the front application's copy is awaited.
+    std::unique_ptr<QVZRInstantSend> m_instantSend;
     // Made in the constructor's body, in this order.
     std::unique_ptr<QVZRHotKeyGestures> m_gestures;
     std::unique_ptr<QVZRMainWindowKeys> m_keys;

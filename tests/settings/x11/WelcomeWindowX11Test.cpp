@@ -388,6 +388,60 @@ TEST_F(WelcomeWindow, TheTourPlaysAPagesClipAndRewindsItWhenLeft)
     EXPECT_EQ(clip->currentFrameNumber(), 0);
 }
 
+TEST_F(WelcomeWindow, TheShippedClipsFitTheWindowPlayOnceAndRewindWhenLeft)
+{
+    Controller &welcome = Controller::sharedInstance();
+    welcome.showWindow();
+    QWidget *window = welcome.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QSize windowSize = window->size();
+    QVZRTourView *tour = welcome.tourView();
+    const QStringList pages = QVZRTourView::pageIdentifiers();
+    for (int page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(pages.at(page).toStdString());
+        QMovie *clip = tour->clip(page);
+        // The first page shows a picture and the hot key instead.
+        if (page == 0) {
+            EXPECT_EQ(clip, nullptr);
+            continue;
+        }
+        ASSERT_NE(clip, nullptr) << "no clip in the bundle's Tour folder";
+        ASSERT_TRUE(clip->isValid());
+        EXPECT_GT(clip->frameCount(), 10);
+        // Played once, a clip ends, and the replay label can offer it again.
+        EXPECT_EQ(clip->loopCount(), 0);
+
+        tour->selectPage(page);
+        ASSERT_EQ(clip->state(), QMovie::Running);
+        QLabel *view = nullptr;
+        for (QLabel *label : tour->findChildren<QLabel *>(QStringLiteral("clip"))) {
+            if (label->property("clipIndex").toInt() == page)
+                view = label;
+        }
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->movie(), clip);
+        QApplication::processEvents();
+        const QSize frame = clip->currentImage().size();
+        EXPECT_TRUE(view->width() >= frame.width() && view->height() >= frame.height())
+            << "a frame of " << frame.width() << "x" << frame.height() << " in a view of " << view->width() << "x"
+            << view->height();
+
+        // Quickly to its end: every frame decodes, and the clip stops on its last.
+        clip->setSpeed(2000);
+        ASSERT_TRUE(QVTest::waitUntil([&] { return clip->state() == QMovie::NotRunning; }));
+        EXPECT_EQ(clip->currentFrameNumber(), clip->frameCount() - 1);
+        clip->setSpeed(100);
+
+        // Left, it is rewound; come back to, it plays again.
+        tour->selectPage(page == 1 ? 2 : 1);
+        EXPECT_NE(clip->state(), QMovie::Running);
+        EXPECT_EQ(clip->currentFrameNumber(), 0);
+        tour->selectPage(page);
+        EXPECT_EQ(clip->state(), QMovie::Running);
+    }
+    EXPECT_EQ(window->size(), windowSize) << "a clip made the window grow";
+}
+
 TEST_F(WelcomeWindow, TheReplayLabelOffersAStoppedClipAgain)
 {
     QTemporaryDir clips;
