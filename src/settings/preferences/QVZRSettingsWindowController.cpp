@@ -18,6 +18,7 @@
 #include "QVZRClipboardHistoryIgnoreListController.h"
 #include "QVZRHelpManager.h"
 #include "QVZRHotkey.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRTheme.h"
 #include "QVZRUserDefaultsValue.h"
 
@@ -41,6 +42,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,6 +79,7 @@ constexpr quint16 kKeyH = 4, kKeyJ = 38, kKeyK = 40, kKeyL = 37, kKeyI = 34;
 QVZRSettingsWindowController *gController = nullptr;
 std::function<bool()> gStatusIconAvailable;
 std::function<void()> gCheckForUpdate;
+std::function<bool()> gAccessibilityTrustCheck;
 
 } // namespace
 
@@ -173,6 +176,11 @@ QVZRSettingsWindowController *QVZRSettingsWindowController::existingController()
     return gController;
 }
 
+void QVZRSettingsWindowController::setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck)
+{
+    gAccessibilityTrustCheck = std::move(trustCheck);
+}
+
 void QVZRSettingsWindowController::setStatusIconAvailabilityForTesting(std::function<bool()> available)
 {
     gStatusIconAvailable = std::move(available);
@@ -265,6 +273,7 @@ QVZRSettingsWindowController::OpenPanelSetup QVZRSettingsWindowController::openP
 
 QVZRSettingsWindowController::QVZRSettingsWindowController(QVUserDefaults &defaults)
     : m_defaults(defaults)
+    , m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gAccessibilityTrustCheck, this))
 {
     buildWindow();
 }
@@ -584,8 +593,29 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
     ignoreRow->addWidget(ignoreEnabled);
     ignoreRow->addWidget(ignoreButton);
     form->addRow(QString(), ignoreRow);
-    auto *reriZazer = addCheckBox(form, m_defaults, QStringLiteral("ReriZazerEnabled"), QStringLiteral("ReriZazer"));
+    auto *reriZazer = new QCheckBox(text(QStringLiteral("ReriZazer")));
+    reriZazer->setObjectName(QStringLiteral("ReriZazerEnabled"));
+    QVBinding::bind(reriZazer, "checked", m_defaults, QStringLiteral("ReriZazerEnabled"));
     connect(reriZazer, &QCheckBox::clicked, this, &QVZRSettingsWindowController::selectReriZazerCheckbox);
+    // Beside the box, a warning that says why ReriZazer cannot work here.
+    m_reriZazerWarningButton = new QPushButton;
+    m_reriZazerWarningButton->setObjectName(QStringLiteral("reriZazerWarningButton"));
+    m_reriZazerWarningButton->setIcon(m_reriZazerWarningButton->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    m_reriZazerWarningButton->setFlat(true);
+    m_reriZazerWarningButton->setAccessibleName(text(QStringLiteral("_reriZazerRequirementsAXDescription")));
+    m_reriZazerWarningButton->setToolTip(m_reriZazerWarningButton->accessibleName());
+    connect(m_reriZazerWarningButton, &QPushButton::clicked, this,
+            &QVZRSettingsWindowController::showReriZazerRequirements);
+    auto *reriZazerRow = new QHBoxLayout;
+    reriZazerRow->addWidget(reriZazer);
+    reriZazerRow->addWidget(m_reriZazerWarningButton);
+    reriZazerRow->addStretch();
+    form->addRow(QString(), reriZazerRow);
+    updateReriZazerWarning();
+    m_defaults.observe(QStringLiteral("ReriZazerEnabled"), m_reriZazerWarningButton,
+                       [this] { updateReriZazerWarning(); });
+    connect(m_reriZazerRequirements, &QVZRReriZazerRequirementsController::accessibilityEnabledChanged,
+            m_reriZazerWarningButton, [this] { updateReriZazerWarning(); });
     auto *clear = new QPushButton(text(QStringLiteral("Clear History")));
     clear->setObjectName(QStringLiteral("clearHistoryButton"));
     connect(clear, &QPushButton::clicked, this, &QVZRSettingsWindowController::clearClipboardHistory);
@@ -831,14 +861,19 @@ void QVZRSettingsWindowController::showIgnoreApplications()
 
 void QVZRSettingsWindowController::selectReriZazerCheckbox()
 {
-    const QVZRClipboardHistory &history = QVZRClipboardHistory::clipboardHistory();
-    if (m_defaults.boolForKey(QStringLiteral("ReriZazerEnabled")) && !history.isAccessibilityEnabled()) {
-        auto *alert = new QVSystemAlert(m_window);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setMessageText(text(QStringLiteral("_reriZazerRequirements")));
-        alert->setInformativeText(history.limitations());
-        alert->beginSheetModalForWindow(m_window, [](int) {});
-    }
+    if (m_defaults.boolForKey(QStringLiteral("ReriZazerEnabled")) && !m_reriZazerRequirements->isAccessibilityEnabled())
+        showReriZazerRequirements();
+}
+
+void QVZRSettingsWindowController::showReriZazerRequirements()
+{
+    m_reriZazerRequirements->beginAccessibilityAlertSheetModalForWindow(m_window);
+}
+
+void QVZRSettingsWindowController::updateReriZazerWarning()
+{
+    m_reriZazerWarningButton->setVisible(m_defaults.boolForKey(QStringLiteral("ReriZazerEnabled"))
+                                         && !m_reriZazerRequirements->isAccessibilityEnabled());
 }
 
 void QVZRSettingsWindowController::toggleStatusIcon()

@@ -8,6 +8,7 @@
 #include "QVX11Keyboard.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRHelpManager.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRSettingsWindowController.h"
 #include "QVZRUserDefaults.h"
 #include "PrivateBus.h"
@@ -55,6 +56,8 @@ protected:
         if (Controller *controller = Controller::existingController())
             delete controller;
         Controller::setStatusIconAvailabilityForTesting({});
+        Controller::setAccessibilityTrustCheckForTesting({});
+        QVZRReriZazerRequirementsController::setAlertPresenterForTesting({});
         QVZRClipboardHistory::setClipboardHistory(nullptr);
         QVZRHelpManager::setURLOpener({});
         QVHotKeyCenter::setHotKeysEnabled(true);
@@ -337,6 +340,46 @@ TEST_F(SettingsWindow, ClearHistoryEmptiesTheClipboardHistoryAtOnce)
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_EQ(history->clears, 1);
+}
+
+TEST_F(SettingsWindow, TheReriZazerWarningShowsWhileItIsOnWithoutAccessAndExplains)
+{
+    auto trusted = std::make_shared<bool>(false);
+    Controller::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
+    int alerts = 0;
+    QVZRReriZazerRequirementsController::setAlertPresenterForTesting([&alerts] { ++alerts; });
+    defaults().setBool(false, QStringLiteral("ReriZazerEnabled"));
+    Controller &controller = openWindow(QStringLiteral("clipboard"));
+    QPushButton *warning = controller.reriZazerWarningButton();
+    ASSERT_NE(warning, nullptr);
+    const auto access = [&](bool granted) {
+        *trusted = granted;
+        controller.reriZazerRequirementsController()->recheckAccessibility();
+    };
+    EXPECT_FALSE(warning->isVisible());
+    // Ticking the box without access explains at once.
+    auto *box = controller.window()->findChild<QCheckBox *>(QStringLiteral("ReriZazerEnabled"));
+    ASSERT_NE(box, nullptr);
+    box->click();
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ReriZazerEnabled")));
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(warning->isVisible());
+    // The warning explains again when asked.
+    warning->click();
+    EXPECT_EQ(alerts, 2);
+    // The desktop grants access: the warning goes, and it comes back with
+    // the access taken away.
+    access(true);
+    EXPECT_FALSE(warning->isVisible());
+    access(false);
+    EXPECT_TRUE(warning->isVisible());
+    defaults().setBool(false, QStringLiteral("ReriZazerEnabled"));
+    EXPECT_FALSE(warning->isVisible());
+    // With access, ticking the box explains nothing.
+    access(true);
+    box->click();
+    EXPECT_EQ(alerts, 2);
+    EXPECT_FALSE(warning->isVisible());
 }
 
 TEST_F(SettingsWindow, TurningTheStatusIconOffAsksConfirmHidesCancelTurnsItBackOn)
