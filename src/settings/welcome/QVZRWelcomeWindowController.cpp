@@ -6,12 +6,12 @@
 #include "QVSystemAlert.h"
 #include "QVSystemSettings.h"
 #include "QVUserDefaults.h"
-#include "QVZRClipboardHistory.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInitialConfiguration.h"
 #include "QVZRModelObject.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRRuleFactory.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTourView.h"
@@ -45,6 +45,7 @@ QString text(const QString &key)
 QVZRWelcomeWindowController *gInstance = nullptr;
 std::function<bool()> gPlatformCanShowWindows;
 std::function<void()> gApplicationQuit;
+std::function<bool()> gAccessibilityTrustCheck;
 // The user quit during the first-run choices.
 bool gQuitRequested = false;
 
@@ -176,6 +177,11 @@ void QVZRWelcomeWindowController::setQuitRequestedForTesting(bool requested)
     gQuitRequested = requested;
 }
 
+void QVZRWelcomeWindowController::setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck)
+{
+    gAccessibilityTrustCheck = std::move(trustCheck);
+}
+
 void QVZRWelcomeWindowController::setApplicationQuitHandler(std::function<void()> quit)
 {
     gApplicationQuit = std::move(quit);
@@ -270,7 +276,8 @@ QStringList QVZRWelcomeWindowController::availableSourceRuleClasses()
 }
 
 QVZRWelcomeWindowController::QVZRWelcomeWindowController(bool startWithTour)
-    : m_startWithTour(startWithTour)
+    : m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gAccessibilityTrustCheck, this))
+    , m_startWithTour(startWithTour)
 {
     buildWindow();
 }
@@ -454,17 +461,12 @@ QWidget *QVZRWelcomeWindowController::buildClipboardPage()
     addBox(QStringLiteral("ClipboardHistoryEnabled"), QStringLiteral("clipboardHistory"));
     auto *reriZazer = addBox(QStringLiteral("ReriZazerEnabled"), QStringLiteral("reriZazer"));
     connect(reriZazer, &QCheckBox::clicked, this, [this](bool on) {
-        if (on && !QVZRClipboardHistory::clipboardHistory().isAccessibilityEnabled() && !m_didShowAccessibilityAlert) {
-            m_didShowAccessibilityAlert = true;
-            auto *alert = new QVSystemAlert(m_window);
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->setMessageText(text(QStringLiteral("reriZazerRequirements")));
-            alert->setInformativeText(QVZRClipboardHistory::clipboardHistory().limitations());
-            alert->beginSheetModalForWindow(m_window, [](int) {});
-        }
+        if (on && !m_reriZazerRequirements->isAccessibilityEnabled() && !m_didShowAccessibilityAlert)
+            showAccessibilityAlert();
     });
     m_reriZazerWarningButton = new QPushButton(text(QStringLiteral("reriZazerWarning")));
     m_reriZazerWarningButton->setObjectName(QStringLiteral("reriZazerWarningButton"));
+    connect(m_reriZazerWarningButton, &QPushButton::clicked, this, &QVZRWelcomeWindowController::showAccessibilityAlert);
     layout->addWidget(m_reriZazerWarningButton, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
@@ -699,8 +701,12 @@ void QVZRWelcomeWindowController::goForward()
             return;
         }
     }
-    if (page == ClipboardPage)
+    if (page == ClipboardPage) {
+        // The tour's clips get ready while the completed page shows, for
+        // "Learn How to Use Zinnor".
+        m_tourView->prepareClipsSoon();
         QTimer::singleShot(stopDelayMs, this, &QVZRWelcomeWindowController::stopModal);
+    }
     selectPage(page + 1);
 }
 
@@ -755,6 +761,9 @@ void QVZRWelcomeWindowController::pageWillChange(int from, int to)
         QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
         for (const QString &key : {QStringLiteral("ClipboardHistoryEnabled"), QStringLiteral("ReriZazerEnabled")})
             m_clipboardObservations.append(defaults.observe(key, this, [this] { updateReriZazerWarning(); }));
+        m_clipboardObservations.append(connect(m_reriZazerRequirements,
+                                               &QVZRReriZazerRequirementsController::accessibilityEnabledChanged, this,
+                                               &QVZRWelcomeWindowController::updateReriZazerWarning));
     }
 }
 
@@ -848,7 +857,13 @@ void QVZRWelcomeWindowController::updateReriZazerWarning()
     const QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     m_reriZazerWarningButton->setVisible(defaults.boolForKey(QStringLiteral("ClipboardHistoryEnabled"))
                                          && defaults.boolForKey(QStringLiteral("ReriZazerEnabled"))
-                                         && !QVZRClipboardHistory::clipboardHistory().isAccessibilityEnabled());
+                                         && !m_reriZazerRequirements->isAccessibilityEnabled());
+}
+
+void QVZRWelcomeWindowController::showAccessibilityAlert()
+{
+    m_reriZazerRequirements->beginAccessibilityAlertSheetModalForWindow(m_window);
+    m_didShowAccessibilityAlert = true;
 }
 
 // ----------------------------------------------------------------------

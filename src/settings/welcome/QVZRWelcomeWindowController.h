@@ -31,6 +31,7 @@ class QStackedWidget;
 class QTimer;
 class QVHotKeyTextField;
 class QVZRInitialConfiguration;
+class QVZRReriZazerRequirementsController;
 class QVZRTourView;
 class QWidget;
 
@@ -105,6 +106,8 @@ public:
     QCheckBox *folderCheckbox(const QString &path) const;
     QCheckBox *sourceCheckbox(const QString &ruleClass) const;
     QPushButton *reriZazerWarningButton() const { return m_reriZazerWarningButton; }
+    // Whether ReriZazer can work here; the clipboard page follows its changes.
+    QVZRReriZazerRequirementsController *reriZazerRequirementsController() const { return m_reriZazerRequirements; }
     QVZRTourView *tourView() const { return m_tourView; }
     bool hasHotKeyConflict() const { return m_hasHotKeyConflict; }
 
@@ -121,6 +124,13 @@ public:
     // waited for it then ends the program.
     static bool quitRequested();
     static void setQuitRequestedForTesting(bool requested);
+    // How a new window's ReriZazer requirements ask for accessibility
+    // (null: the system's answer).
+    static void setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck);
+
+    // The explanation of what ReriZazer needs, as a sheet on the window.
+    void showAccessibilityAlert();
+    bool didShowAccessibilityAlert() const { return m_didShowAccessibilityAlert; }
 
 signals:
     // The modal run is about to end with the choices of the pages.
@@ -164,6 +174,7 @@ private:
     QList<std::pair<QString, QCheckBox *>> m_sourceBoxes;
     QList<std::pair<QString, QPushButton *>> m_sourceWarnings;
     QPushButton *m_reriZazerWarningButton = nullptr;
+    QVZRReriZazerRequirementsController *m_reriZazerRequirements = nullptr;
     QVZRTourView *m_tourView = nullptr;
     QTimer *m_conflictTimer = nullptr;
     QMetaObject::Connection m_hotKeyObservation;
