@@ -21,6 +21,7 @@
 #include "QVZRReriZazerRequirementsController.h"
 #include "QVZRTheme.h"
 #include "QVZRUserDefaultsValue.h"
+#include "QVZRWindowManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,12 +303,35 @@ QCheckBox *addCheckBox(QFormLayout *form, QVUserDefaults &defaults, const QStrin
     return box;
 }
 
+// A pop-up that tells, just before its list opens, that it is about to.
+class PopUpButton : public QComboBox
+{
+public:
+    void setWillPopUpHandler(std::function<void()> handler) { m_willPopUp = std::move(handler); }
+    void showPopup() override
+    {
+        if (m_willPopUp)
+            m_willPopUp();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_willPopUp;
+};
+
+// The main window comes forward (without the focus) while a theme is being
+// chosen, so that the user sees it.
+void orderFrontZinnorWindowWhilePoppingUp(PopUpButton *popUp)
+{
+    popUp->setWillPopUpHandler([] { QVZRWindowManager::windowManager().orderFrontZinnorWindow(); });
+}
+
 // A pop-up whose items stand for the stored integer values given with them;
 // a stored value no item has selects none.
-QComboBox *addPopUp(QFormLayout *form, QVUserDefaults &defaults, const QString &key, const QString &label,
-                    const QList<std::pair<QString, int>> &items)
+PopUpButton *addPopUp(QFormLayout *form, QVUserDefaults &defaults, const QString &key, const QString &label,
+                      const QList<std::pair<QString, int>> &items)
 {
-    auto *popUp = new QComboBox;
+    auto *popUp = new PopUpButton;
     popUp->setObjectName(key);
     for (const auto &[title, value] : items)
         popUp->addItem(text(title), value);
@@ -433,9 +457,12 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     });
     form->addRow(text(QStringLiteral("Control-key navigation:")), m_controlKeyNavigationPopUp);
 
-    m_inputSourcesPopUp = new QComboBox;
+    auto *inputSourcesPopUp = new PopUpButton;
+    m_inputSourcesPopUp = inputSourcesPopUp;
     m_inputSourcesPopUp->setObjectName(QStringLiteral("PreferredKeyboardInputSource"));
     updateKeyboardInputSourcesMenu();
+    // The enabled layouts may have changed since: the list is made afresh.
+    inputSourcesPopUp->setWillPopUpHandler([this] { updateKeyboardInputSourcesMenu(); });
     connect(m_inputSourcesPopUp, &QComboBox::activated, this, [this](int index) {
         m_defaults.setObject(m_inputSourcesPopUp->itemData(index), QStringLiteral("PreferredKeyboardInputSource"));
     });
@@ -461,7 +488,9 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    m_themePopUp = new QComboBox;
+    auto *themePopUp = new PopUpButton;
+    orderFrontZinnorWindowWhilePoppingUp(themePopUp);
+    m_themePopUp = themePopUp;
     m_themePopUp->setObjectName(QStringLiteral("Theme"));
     updateThemesMenu();
     m_defaults.observe(QStringLiteral("Theme"), m_themePopUp, [this] { updateThemesMenu(); });
@@ -473,8 +502,9 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
             m_defaults.setString(identifier, QStringLiteral("Theme"));
     });
     form->addRow(text(QStringLiteral("Theme:")), m_themePopUp);
-    addPopUp(form, m_defaults, QStringLiteral("ThemeAppearance"), QStringLiteral("Appearance:"),
-             {{QStringLiteral("Follow the system"), 0}, {QStringLiteral("Light"), 1}, {QStringLiteral("Dark"), 2}});
+    orderFrontZinnorWindowWhilePoppingUp(addPopUp(
+        form, m_defaults, QStringLiteral("ThemeAppearance"), QStringLiteral("Appearance:"),
+        {{QStringLiteral("Follow the system"), 0}, {QStringLiteral("Light"), 1}, {QStringLiteral("Dark"), 2}}));
     addSpinBox(form, m_defaults, QStringLiteral("ItemListVisibleRows"), QStringLiteral("Visible rows:"), 1, 50);
     addCheckBox(form, m_defaults, QStringLiteral("ShowItemListSubtitles"), QStringLiteral("Show subtitles"));
     addCheckBox(form, m_defaults, QStringLiteral("ShowTags"), QStringLiteral("Show tags"));

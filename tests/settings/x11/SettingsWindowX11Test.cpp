@@ -11,6 +11,7 @@
 #include "QVZRReriZazerRequirementsController.h"
 #include "QVZRSettingsWindowController.h"
 #include "QVZRUserDefaults.h"
+#include "QVZRWindowManager.h"
 #include "PrivateBus.h"
 
 #include "TestSupport.h"
@@ -40,6 +41,14 @@ public:
     int clears = 0;
 };
 
+// Counts the requests to bring the main window forward.
+class OrderingWindowManager : public QVZRWindowManager
+{
+public:
+    void orderFrontZinnorWindow() override { ++orderedFront; }
+    int orderedFront = 0;
+};
+
 class SettingsWindow : public ::testing::Test
 {
 protected:
@@ -59,6 +68,7 @@ protected:
         Controller::setAccessibilityTrustCheckForTesting({});
         QVZRReriZazerRequirementsController::setAlertPresenterForTesting({});
         QVZRClipboardHistory::setClipboardHistory(nullptr);
+        QVZRWindowManager::setSharedInstance(nullptr);
         QVZRHelpManager::setURLOpener({});
         QVHotKeyCenter::setHotKeysEnabled(true);
         for (const QString &key : defaults().persistentDomain().keys())
@@ -380,6 +390,40 @@ TEST_F(SettingsWindow, TheReriZazerWarningShowsWhileItIsOnWithoutAccessAndExplai
     box->click();
     EXPECT_EQ(alerts, 2);
     EXPECT_FALSE(warning->isVisible());
+}
+
+TEST_F(SettingsWindow, ChoosingAThemeOrAppearanceBringsTheMainWindowForward)
+{
+    auto manager = std::make_shared<OrderingWindowManager>();
+    QVZRWindowManager::setSharedInstance(manager);
+    Controller &controller = openWindow(QStringLiteral("appearance"));
+    auto *appearance = controller.window()->findChild<QComboBox *>(QStringLiteral("ThemeAppearance"));
+    ASSERT_NE(appearance, nullptr);
+    auto *rows = controller.window()->findChild<QComboBox *>(QStringLiteral("ControlKeyNavigationMode"));
+    ASSERT_NE(rows, nullptr);
+    // Table: the pop-up opened, and how often the main window has come forward since the start.
+    const QList<std::pair<QComboBox *, int>> cases{{controller.themePopUpButton(), 1}, {appearance, 2}, {rows, 2}};
+    for (const auto &[popUp, expected] : cases) {
+        popUp->showPopup();
+        EXPECT_EQ(manager->orderedFront, expected) << popUp->objectName().toStdString();
+        popUp->hidePopup();
+    }
+}
+
+TEST_F(SettingsWindow, TheKeyboardLayoutPopUpIsMadeAfreshWhenItOpens)
+{
+    Controller &controller = openWindow(QStringLiteral("general"));
+    auto *popUp = controller.window()->findChild<QComboBox *>(QStringLiteral("PreferredKeyboardInputSource"));
+    ASSERT_NE(popUp, nullptr);
+    if (popUp->count() < 3)
+        GTEST_SKIP() << "the display has no keyboard layout to offer";
+    EXPECT_EQ(popUp->currentIndex(), 0);
+    // Chosen elsewhere: the list shows it once it opens again.
+    const QString layout = popUp->itemData(popUp->count() - 1).toString();
+    defaults().setString(layout, QStringLiteral("PreferredKeyboardInputSource"));
+    popUp->showPopup();
+    EXPECT_EQ(popUp->currentData().toString(), layout);
+    popUp->hidePopup();
 }
 
 TEST_F(SettingsWindow, TurningTheStatusIconOffAsksConfirmHidesCancelTurnsItBackOn)
