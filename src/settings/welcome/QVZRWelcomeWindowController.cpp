@@ -130,12 +130,17 @@ protected:
         event->accept();
         m_controller.windowWillClose();
     }
-    // Return and Enter go forward, as the window's default button.
+    // Return and Enter go forward, as the window's default button (on the
+    // getting-started greeting: on to the tour).
     void keyPressEvent(QKeyEvent *event) override
     {
         const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (returnKey && m_controller.m_container->currentWidget() == m_controller.m_initialConfigurationTab) {
             m_controller.m_forwardButton->click();
+            return;
+        }
+        if (returnKey && m_controller.isShowingTour() && !m_controller.isShowingTourPages()) {
+            m_controller.m_gettingStartedWelcomeButton->click();
             return;
         }
         QWidget::keyPressEvent(event);
@@ -489,8 +494,41 @@ QWidget *QVZRWelcomeWindowController::buildGettingStarted()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("gettingStartedTab"));
     auto *layout = new QVBoxLayout(tab);
+    m_gettingStartedTabView = new QStackedWidget;
+    m_gettingStartedTabView->setObjectName(QStringLiteral("gettingStartedTabView"));
+    layout->addWidget(m_gettingStartedTabView);
+
+    // A greeting that leads on to the tour.
+    m_gettingStartedWelcomeTab = new QWidget;
+    m_gettingStartedWelcomeTab->setObjectName(QStringLiteral("gettingStartedWelcomeTab"));
+    auto *welcomeLayout = new QVBoxLayout(m_gettingStartedWelcomeTab);
+    welcomeLayout->addStretch();
+    auto *title = new QLabel(text(QStringLiteral("gettingStartedWelcomeTitle")));
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    welcomeLayout->addWidget(title);
+    auto *info = new QLabel(text(QStringLiteral("gettingStartedWelcomeInfo")));
+    info->setAlignment(Qt::AlignHCenter);
+    info->setWordWrap(true);
+    welcomeLayout->addWidget(info);
+    m_gettingStartedWelcomeButton = new QPushButton(text(QStringLiteral("gettingStartedWelcomeButton")));
+    m_gettingStartedWelcomeButton->setObjectName(QStringLiteral("gettingStartedWelcomeButton"));
+    m_gettingStartedWelcomeButton->setDefault(true);
+    connect(m_gettingStartedWelcomeButton, &QPushButton::clicked, this, &QVZRWelcomeWindowController::showTour);
+    welcomeLayout->addWidget(m_gettingStartedWelcomeButton, 0, Qt::AlignHCenter);
+    welcomeLayout->addStretch();
+    m_gettingStartedTabView->addWidget(m_gettingStartedWelcomeTab);
+
+    m_gettingStartedTourTab = new QWidget;
+    m_gettingStartedTourTab->setObjectName(QStringLiteral("gettingStartedTourTab"));
+    auto *tourLayout = new QVBoxLayout(m_gettingStartedTourTab);
+    tourLayout->setContentsMargins(0, 0, 0, 0);
     m_tourView = new QVZRTourView;
-    layout->addWidget(m_tourView);
+    tourLayout->addWidget(m_tourView);
+    m_gettingStartedTabView->addWidget(m_gettingStartedTourTab);
     return tab;
 }
 
@@ -535,7 +573,8 @@ void centre(QWidget *window)
 void QVZRWelcomeWindowController::showWindow()
 {
     m_startWithTour = true;
-    showTour();
+    // On demand the getting-started half opens on its greeting.
+    showGettingStartedTab(m_gettingStartedWelcomeTab);
     if (!m_window->isVisible())
         centre(m_window);
     m_window->show();
@@ -546,15 +585,32 @@ void QVZRWelcomeWindowController::showWindow()
 
 void QVZRWelcomeWindowController::showTour()
 {
+    showGettingStartedTab(m_gettingStartedTourTab);
+}
+
+void QVZRWelcomeWindowController::showGettingStartedTab(QWidget *page)
+{
+    const bool arrivingOnTour = page == m_gettingStartedTourTab && !isShowingTourPages();
     m_container->setCurrentWidget(m_gettingStartedTab);
+    m_gettingStartedTabView->setCurrentWidget(page);
     m_window->setWindowTitle(text(QStringLiteral("tourTitle")));
+    if (page == m_gettingStartedWelcomeTab) {
+        m_gettingStartedWelcomeButton->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_tourView->setFocus(Qt::OtherFocusReason);
-    m_tourView->tourDidAppear();
+    if (arrivingOnTour)
+        m_tourView->tourDidAppear();
 }
 
 bool QVZRWelcomeWindowController::isShowingTour() const
 {
     return m_container->currentWidget() == m_gettingStartedTab;
+}
+
+bool QVZRWelcomeWindowController::isShowingTourPages() const
+{
+    return isShowingTour() && m_gettingStartedTabView->currentWidget() == m_gettingStartedTourTab;
 }
 
 std::shared_ptr<QVZRInitialConfiguration> QVZRWelcomeWindowController::runModalForInitialConfiguration(bool *skipped)

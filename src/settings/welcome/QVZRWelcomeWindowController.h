@@ -95,7 +95,12 @@ public:
     void goForward();
     void goBack();
     QString currentPageIdentifier() const;
+    // Whether the getting-started half shows (its welcome page or the tour),
+    // and whether the tour's pages show.
     bool isShowingTour() const;
+    bool isShowingTourPages() const;
+    // The getting-started welcome page's button that goes on to the tour.
+    QPushButton *gettingStartedWelcomeButton() const { return m_gettingStartedWelcomeButton; }
 
     // The controls tests look at.
     QPushButton *backButton() const { return m_backButton; }
@@ -155,6 +160,7 @@ private:
     void sourceCheckboxClicked(const QString &ruleClass, bool on);
     void showAccessWarning(const QString &ruleClass);
     void showTour();
+    void showGettingStartedTab(QWidget *page);
     // Whether closing may go on now (asks first on a first-run page).
     bool windowShouldClose();
     void windowWillClose();
@@ -164,6 +170,10 @@ private:
     QStackedWidget *m_container = nullptr;
     QWidget *m_initialConfigurationTab = nullptr;
     QWidget *m_gettingStartedTab = nullptr;
+    QStackedWidget *m_gettingStartedTabView = nullptr;
+    QWidget *m_gettingStartedWelcomeTab = nullptr;
+    QWidget *m_gettingStartedTourTab = nullptr;
+    QPushButton *m_gettingStartedWelcomeButton = nullptr;
     QStackedWidget *m_pages = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_forwardButton = nullptr;

@@ -271,6 +271,37 @@ TEST_F(WelcomeWindow, DonePreparesTheToursClipsWhileTheCompletedPageShows)
     EXPECT_TRUE(preparedAfterDone);
 }
 
+TEST_F(WelcomeWindow, OnDemandItGreetsFirstAndLearnHowGoesStraightToTheTour)
+{
+    // "Welcome…": the greeting, then the tour on Return.
+    Controller &welcome = Controller::sharedInstance();
+    welcome.showWindow();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::activeWindow() == welcome.window(); }));
+    EXPECT_TRUE(welcome.isShowingTour());
+    EXPECT_FALSE(welcome.isShowingTourPages());
+    EXPECT_TRUE(welcome.gettingStartedWelcomeButton()->isVisible());
+    EXPECT_EQ(welcome.window()->windowTitle(), QStringLiteral("Getting Started with Zinnor"));
+    QTest::keyClick(welcome.window(), Qt::Key_Return);
+    EXPECT_TRUE(welcome.isShowingTourPages());
+    EXPECT_TRUE(welcome.tourView()->isVisible());
+    delete &welcome;
+
+    // "Learn How to Use Zinnor" after the first-run choices skips the greeting.
+    bool skipped = false;
+    bool greeted = true, onTourPages = false;
+    runWelcome(
+        [&](Controller &choices) {
+            for (int page = 0; page < 3; ++page)
+                choices.forwardButton()->click();
+            choices.forwardButton()->click(); // Learn How to Use Zinnor
+            greeted = choices.gettingStartedWelcomeButton()->isVisible();
+            onTourPages = choices.isShowingTourPages();
+        },
+        &skipped);
+    EXPECT_FALSE(greeted);
+    EXPECT_TRUE(onTourPages);
+}
+
 TEST_F(WelcomeWindow, QuittingDuringTheChoicesAsksFirst)
 {
     bool skipped = false;
@@ -356,6 +387,7 @@ TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
 {
     Controller &welcome = Controller::sharedInstance();
     welcome.showWindow();
+    welcome.gettingStartedWelcomeButton()->click();
     QVZRTourView *tour = welcome.tourView();
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->currentIndex(), 0);
