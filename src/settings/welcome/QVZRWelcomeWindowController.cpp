@@ -471,7 +471,8 @@ QWidget *QVZRWelcomeWindowController::buildClipboardPage()
     });
     m_reriZazerWarningButton = new QPushButton(text(QStringLiteral("reriZazerWarning")));
     m_reriZazerWarningButton->setObjectName(QStringLiteral("reriZazerWarningButton"));
-    connect(m_reriZazerWarningButton, &QPushButton::clicked, this, &QVZRWelcomeWindowController::showAccessibilityAlert);
+    connect(m_reriZazerWarningButton, &QPushButton::clicked, this,
+            &QVZRWelcomeWindowController::showAccessibilityAlert);
     layout->addWidget(m_reriZazerWarningButton, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;

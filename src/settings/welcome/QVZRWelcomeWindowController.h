@@ -7,7 +7,7 @@
 // (stopped) one second after the user leaves the clipboard page with Done,
 // or (aborted) when the user closes the window and skips. The same window
 // shows the getting-started pages on demand (the application menu's
-// "Welcome…").
+// "Welcome…"), after a greeting that leads on to them.
 //
 // The application's start-up installs it as the shared QVZRWelcomeWindow
 // (install()). On a platform without a screen (offscreen) nobody could

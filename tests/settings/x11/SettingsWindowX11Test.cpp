@@ -1,7 +1,8 @@
 // The settings window on the virtual X11 display: choosing and remembering
 // the tab, nested tabs, the fields that format or refuse what is typed, the
-// themes menu, the titles that follow the keyboard layout, closing, and the
-// status icon's confirmation.
+// themes menu, the titles that follow the keyboard layout, closing, the
+// status icon's confirmation, the ReriZazer warning and the pop-ups that act
+// as they open.
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyTextField.h"
 #include "QVUserDefaults.h"
