@@ -18,8 +18,10 @@
 #include "QVZRClipboardHistoryIgnoreListController.h"
 #include "QVZRHelpManager.h"
 #include "QVZRHotkey.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRTheme.h"
 #include "QVZRUserDefaultsValue.h"
+#include "QVZRWindowManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +43,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,6 +80,7 @@ constexpr quint16 kKeyH = 4, kKeyJ = 38, kKeyK = 40, kKeyL = 37, kKeyI = 34;
 QVZRSettingsWindowController *gController = nullptr;
 std::function<bool()> gStatusIconAvailable;
 std::function<void()> gCheckForUpdate;
+std::function<bool()> gAccessibilityTrustCheck;
 
 } // namespace
 
@@ -173,6 +177,11 @@ QVZRSettingsWindowController *QVZRSettingsWindowController::existingController()
     return gController;
 }
 
+void QVZRSettingsWindowController::setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck)
+{
+    gAccessibilityTrustCheck = std::move(trustCheck);
+}
+
 void QVZRSettingsWindowController::setStatusIconAvailabilityForTesting(std::function<bool()> available)
 {
     gStatusIconAvailable = std::move(available);
@@ -265,6 +274,7 @@ QVZRSettingsWindowController::OpenPanelSetup QVZRSettingsWindowController::openP
 
 QVZRSettingsWindowController::QVZRSettingsWindowController(QVUserDefaults &defaults)
     : m_defaults(defaults)
+    , m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gAccessibilityTrustCheck, this))
 {
     buildWindow();
 }
@@ -293,12 +303,35 @@ QCheckBox *addCheckBox(QFormLayout *form, QVUserDefaults &defaults, const QStrin
     return box;
 }
 
+// A pop-up that tells, just before its list opens, that it is about to.
+class PopUpButton : public QComboBox
+{
+public:
+    void setWillPopUpHandler(std::function<void()> handler) { m_willPopUp = std::move(handler); }
+    void showPopup() override
+    {
+        if (m_willPopUp)
+            m_willPopUp();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> m_willPopUp;
+};
+
+// The main window comes forward (without the focus) while a theme is being
+// chosen, so that the user sees it.
+void orderFrontZinnorWindowWhilePoppingUp(PopUpButton *popUp)
+{
+    popUp->setWillPopUpHandler([] { QVZRWindowManager::windowManager().orderFrontZinnorWindow(); });
+}
+
 // A pop-up whose items stand for the stored integer values given with them;
 // a stored value no item has selects none.
-QComboBox *addPopUp(QFormLayout *form, QVUserDefaults &defaults, const QString &key, const QString &label,
-                    const QList<std::pair<QString, int>> &items)
+PopUpButton *addPopUp(QFormLayout *form, QVUserDefaults &defaults, const QString &key, const QString &label,
+                      const QList<std::pair<QString, int>> &items)
 {
-    auto *popUp = new QComboBox;
+    auto *popUp = new PopUpButton;
     popUp->setObjectName(key);
     for (const auto &[title, value] : items)
         popUp->addItem(text(title), value);
@@ -424,9 +457,12 @@ QWidget *QVZRSettingsWindowController::buildGeneralTab()
     });
     form->addRow(text(QStringLiteral("Control-key navigation:")), m_controlKeyNavigationPopUp);
 
-    m_inputSourcesPopUp = new QComboBox;
+    auto *inputSourcesPopUp = new PopUpButton;
+    m_inputSourcesPopUp = inputSourcesPopUp;
     m_inputSourcesPopUp->setObjectName(QStringLiteral("PreferredKeyboardInputSource"));
     updateKeyboardInputSourcesMenu();
+    // The enabled layouts may have changed since: the list is made afresh.
+    inputSourcesPopUp->setWillPopUpHandler([this] { updateKeyboardInputSourcesMenu(); });
     connect(m_inputSourcesPopUp, &QComboBox::activated, this, [this](int index) {
         m_defaults.setObject(m_inputSourcesPopUp->itemData(index), QStringLiteral("PreferredKeyboardInputSource"));
     });
@@ -452,7 +488,9 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    m_themePopUp = new QComboBox;
+    auto *themePopUp = new PopUpButton;
+    orderFrontZinnorWindowWhilePoppingUp(themePopUp);
+    m_themePopUp = themePopUp;
     m_themePopUp->setObjectName(QStringLiteral("Theme"));
     updateThemesMenu();
     m_defaults.observe(QStringLiteral("Theme"), m_themePopUp, [this] { updateThemesMenu(); });
@@ -464,8 +502,9 @@ QWidget *QVZRSettingsWindowController::buildAppearanceTab()
             m_defaults.setString(identifier, QStringLiteral("Theme"));
     });
     form->addRow(text(QStringLiteral("Theme:")), m_themePopUp);
-    addPopUp(form, m_defaults, QStringLiteral("ThemeAppearance"), QStringLiteral("Appearance:"),
-             {{QStringLiteral("Follow the system"), 0}, {QStringLiteral("Light"), 1}, {QStringLiteral("Dark"), 2}});
+    orderFrontZinnorWindowWhilePoppingUp(addPopUp(
+        form, m_defaults, QStringLiteral("ThemeAppearance"), QStringLiteral("Appearance:"),
+        {{QStringLiteral("Follow the system"), 0}, {QStringLiteral("Light"), 1}, {QStringLiteral("Dark"), 2}}));
     addSpinBox(form, m_defaults, QStringLiteral("ItemListVisibleRows"), QStringLiteral("Visible rows:"), 1, 50);
     addCheckBox(form, m_defaults, QStringLiteral("ShowItemListSubtitles"), QStringLiteral("Show subtitles"));
     addCheckBox(form, m_defaults, QStringLiteral("ShowTags"), QStringLiteral("Show tags"));
@@ -584,8 +623,29 @@ QWidget *QVZRSettingsWindowController::buildClipboardTab()
     ignoreRow->addWidget(ignoreEnabled);
     ignoreRow->addWidget(ignoreButton);
     form->addRow(QString(), ignoreRow);
-    auto *reriZazer = addCheckBox(form, m_defaults, QStringLiteral("ReriZazerEnabled"), QStringLiteral("ReriZazer"));
+    auto *reriZazer = new QCheckBox(text(QStringLiteral("ReriZazer")));
+    reriZazer->setObjectName(QStringLiteral("ReriZazerEnabled"));
+    QVBinding::bind(reriZazer, "checked", m_defaults, QStringLiteral("ReriZazerEnabled"));
     connect(reriZazer, &QCheckBox::clicked, this, &QVZRSettingsWindowController::selectReriZazerCheckbox);
+    // Beside the box, a warning that says why ReriZazer cannot work here.
+    m_reriZazerWarningButton = new QPushButton;
+    m_reriZazerWarningButton->setObjectName(QStringLiteral("reriZazerWarningButton"));
+    m_reriZazerWarningButton->setIcon(m_reriZazerWarningButton->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    m_reriZazerWarningButton->setFlat(true);
+    m_reriZazerWarningButton->setAccessibleName(text(QStringLiteral("_reriZazerRequirementsAXDescription")));
+    m_reriZazerWarningButton->setToolTip(m_reriZazerWarningButton->accessibleName());
+    connect(m_reriZazerWarningButton, &QPushButton::clicked, this,
+            &QVZRSettingsWindowController::showReriZazerRequirements);
+    auto *reriZazerRow = new QHBoxLayout;
+    reriZazerRow->addWidget(reriZazer);
+    reriZazerRow->addWidget(m_reriZazerWarningButton);
+    reriZazerRow->addStretch();
+    form->addRow(QString(), reriZazerRow);
+    updateReriZazerWarning();
+    m_defaults.observe(QStringLiteral("ReriZazerEnabled"), m_reriZazerWarningButton,
+                       [this] { updateReriZazerWarning(); });
+    connect(m_reriZazerRequirements, &QVZRReriZazerRequirementsController::accessibilityEnabledChanged,
+            m_reriZazerWarningButton, [this] { updateReriZazerWarning(); });
     auto *clear = new QPushButton(text(QStringLiteral("Clear History")));
     clear->setObjectName(QStringLiteral("clearHistoryButton"));
     connect(clear, &QPushButton::clicked, this, &QVZRSettingsWindowController::clearClipboardHistory);
@@ -831,14 +891,19 @@ void QVZRSettingsWindowController::showIgnoreApplications()
 
 void QVZRSettingsWindowController::selectReriZazerCheckbox()
 {
-    const QVZRClipboardHistory &history = QVZRClipboardHistory::clipboardHistory();
-    if (m_defaults.boolForKey(QStringLiteral("ReriZazerEnabled")) && !history.isAccessibilityEnabled()) {
-        auto *alert = new QVSystemAlert(m_window);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setMessageText(text(QStringLiteral("_reriZazerRequirements")));
-        alert->setInformativeText(history.limitations());
-        alert->beginSheetModalForWindow(m_window, [](int) {});
-    }
+    if (m_defaults.boolForKey(QStringLiteral("ReriZazerEnabled")) && !m_reriZazerRequirements->isAccessibilityEnabled())
+        showReriZazerRequirements();
+}
+
+void QVZRSettingsWindowController::showReriZazerRequirements()
+{
+    m_reriZazerRequirements->beginAccessibilityAlertSheetModalForWindow(m_window);
+}
+
+void QVZRSettingsWindowController::updateReriZazerWarning()
+{
+    m_reriZazerWarningButton->setVisible(m_defaults.boolForKey(QStringLiteral("ReriZazerEnabled"))
+                                         && !m_reriZazerRequirements->isAccessibilityEnabled());
 }
 
 void QVZRSettingsWindowController::toggleStatusIcon()

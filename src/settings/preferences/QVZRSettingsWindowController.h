@@ -31,6 +31,8 @@ class QCheckBox;
 class QLineEdit;
 class QTabWidget;
 class QVHotKeyTextField;
+class QPushButton;
+class QVZRReriZazerRequirementsController;
 class QVUserDefaults;
 class QWidget;
 
@@ -110,6 +112,8 @@ public:
     void clearClipboardHistory();
     void toggleStatusIcon();
     void selectReriZazerCheckbox();
+    // The explanation of what ReriZazer needs, as a sheet on the window.
+    void showReriZazerRequirements();
     void showIgnoreApplications();
 
     // The controls tests look at.
@@ -120,6 +124,9 @@ public:
     QComboBox *themePopUpButton() const { return m_themePopUp; }
     QCheckBox *statusIconCheckBox() const { return m_statusIconCheckBox; }
     QWidget *statusIconSheet() const { return m_statusIconSheet; }
+    // Shows while ReriZazer is on without the access it needs.
+    QPushButton *reriZazerWarningButton() const { return m_reriZazerWarningButton; }
+    QVZRReriZazerRequirementsController *reriZazerRequirementsController() const { return m_reriZazerRequirements; }
 
     // QVHotKeyTextFieldDelegate
     bool hotKeyTextFieldShouldOverrideRegisteredHotKeys(QVHotKeyTextField &field) override;
@@ -140,6 +147,9 @@ public:
     static void setStatusIconAvailabilityForTesting(std::function<bool()> available);
     // What the update tab's Check Now does (the application's update check).
     static void setCheckForUpdateHandler(std::function<void()> handler);
+    // How a new window's ReriZazer requirements ask for accessibility
+    // (null: the system's answer).
+    static void setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck);
 
 signals:
     // The window closed; the controller goes on the next turn.
@@ -166,8 +176,11 @@ private:
     void commitDefaultTLD();
     void windowWillClose();
     void endStatusIconSheet(bool confirmed);
+    void updateReriZazerWarning();
 
     QVUserDefaults &m_defaults;
+    QVZRReriZazerRequirementsController *m_reriZazerRequirements = nullptr;
+    QPushButton *m_reriZazerWarningButton = nullptr;
     QPointer<QWidget> m_window;
     QTabWidget *m_tabView = nullptr;
     QVHotKeyTextField *m_zinnorHotKeyField = nullptr;

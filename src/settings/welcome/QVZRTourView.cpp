@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -299,8 +301,65 @@ void QVZRTourView::selectPage(int index)
     const int previous = currentIndex();
     if (index < 0 || index >= m_pages->count() || index == previous)
         return;
+    // A slide under way ends where it was going before the next begins.
+    finishSlide();
+    m_replayLabel->hide();
     m_pages->setCurrentIndex(index);
-    pageDidChange(previous);
+    if (isVisible() && m_pages->width() > 0)
+        slide(previous, index);
+    else
+        pageDidChange(previous);
+}
+
+bool QVZRTourView::isSliding() const
+{
+    return !m_slide.isNull();
+}
+
+QWidget *QVZRTourView::pageView(int index) const
+{
+    return m_pages->widget(index);
+}
+
+void QVZRTourView::slide(int from, int to)
+{
+    // The page left behind moves out to one side while the new one comes
+    // in from the other, both inside the page area, which clips them.
+    QWidget *leaving = m_pages->widget(from);
+    QWidget *arriving = m_pages->widget(to);
+    const int offset = to > from ? m_pages->width() : -m_pages->width();
+    leaving->setGeometry(m_pages->rect());
+    leaving->show();
+    arriving->setGeometry(m_pages->rect().translated(offset, 0));
+    auto *group = new QParallelAnimationGroup(this);
+    const auto move = [group](QWidget *page, QPoint start, QPoint end) {
+        auto *animation = new QPropertyAnimation(page, "pos", group);
+        animation->setDuration(slideDuration);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setStartValue(start);
+        animation->setEndValue(end);
+        group->addAnimation(animation);
+    };
+    move(leaving, QPoint(0, 0), QPoint(-offset, 0));
+    move(arriving, QPoint(offset, 0), QPoint(0, 0));
+    m_slide = group;
+    connect(group, &QAbstractAnimation::finished, this, [this, group, leaving, arriving, from, to] {
+        if (m_slide == group)
+            m_slide = nullptr;
+        if (m_pages->currentWidget() != leaving)
+            leaving->hide();
+        leaving->move(0, 0);
+        arriving->move(0, 0);
+        pageDidChange(from);
+        emit pageDidSlide(to);
+    });
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void QVZRTourView::finishSlide()
+{
+    if (QParallelAnimationGroup *group = m_slide)
+        group->setCurrentTime(group->totalDuration());
 }
 
 void QVZRTourView::pageDidChange(int previous)

@@ -21,6 +21,7 @@
 
 class QLabel;
 class QMovie;
+class QParallelAnimationGroup;
 class QPushButton;
 class QStackedWidget;
 class QVZRTooltipMatrix;
@@ -46,6 +47,12 @@ public:
     void selectPage(int index);
     void selectNextPage() { selectPage(currentIndex() + 1); }
     void selectPreviousPage() { selectPage(currentIndex() - 1); }
+    // Whether pages are sliding; pageDidSlide() tells when they are done.
+    bool isSliding() const;
+    // The view of a page, or null.
+    QWidget *pageView(int index) const;
+    // How long a slide takes, in milliseconds.
+    static constexpr int slideDuration = 250;
 
     QVZRTooltipMatrix *pageMatrix() const { return m_matrix; }
     QPushButton *nextButton() const { return m_nextButton; }
@@ -69,6 +76,8 @@ public:
 
 signals:
     void clipPrepared(int index);
+    // A page has slid into place.
+    void pageDidSlide(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,6 +88,8 @@ protected:
 
 private:
     void pageDidChange(int previous);
+    void slide(int from, int to);
+    void finishSlide();
     void updateButtons();
     void setNavigationButtonsHidden(bool hidden);
     void updateNavigationButtonsVisibility();
@@ -104,4 +115,5 @@ private:
     QLabel *m_activatingText = nullptr;
     QList<QPointer<QMovie>> m_clips;
     qreal m_swipe = 0;
+    QPointer<QParallelAnimationGroup> m_slide;
 };

@@ -6,12 +6,12 @@
 #include "QVSystemAlert.h"
 #include "QVSystemSettings.h"
 #include "QVUserDefaults.h"
-#include "QVZRClipboardHistory.h"
 #include "QVZRConfiguration.h"
 #include "QVZRHotkey.h"
 #include "QVZRIndexingRule.h"
 #include "QVZRInitialConfiguration.h"
 #include "QVZRModelObject.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRRuleFactory.h"
 #include "QVZRStoredClassNames.h"
 #include "QVZRTourView.h"
@@ -45,6 +45,7 @@ QString text(const QString &key)
 QVZRWelcomeWindowController *gInstance = nullptr;
 std::function<bool()> gPlatformCanShowWindows;
 std::function<void()> gApplicationQuit;
+std::function<bool()> gAccessibilityTrustCheck;
 // The user quit during the first-run choices.
 bool gQuitRequested = false;
 
@@ -129,12 +130,17 @@ protected:
         event->accept();
         m_controller.windowWillClose();
     }
-    // Return and Enter go forward, as the window's default button.
+    // Return and Enter go forward, as the window's default button (on the
+    // getting-started greeting: on to the tour).
     void keyPressEvent(QKeyEvent *event) override
     {
         const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (returnKey && m_controller.m_container->currentWidget() == m_controller.m_initialConfigurationTab) {
             m_controller.m_forwardButton->click();
+            return;
+        }
+        if (returnKey && m_controller.isShowingTour() && !m_controller.isShowingTourPages()) {
+            m_controller.m_gettingStartedWelcomeButton->click();
             return;
         }
         QWidget::keyPressEvent(event);
@@ -174,6 +180,11 @@ bool QVZRWelcomeWindowController::quitRequested()
 void QVZRWelcomeWindowController::setQuitRequestedForTesting(bool requested)
 {
     gQuitRequested = requested;
+}
+
+void QVZRWelcomeWindowController::setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck)
+{
+    gAccessibilityTrustCheck = std::move(trustCheck);
 }
 
 void QVZRWelcomeWindowController::setApplicationQuitHandler(std::function<void()> quit)
@@ -270,7 +281,8 @@ QStringList QVZRWelcomeWindowController::availableSourceRuleClasses()
 }
 
 QVZRWelcomeWindowController::QVZRWelcomeWindowController(bool startWithTour)
-    : m_startWithTour(startWithTour)
+    : m_reriZazerRequirements(new QVZRReriZazerRequirementsController(gAccessibilityTrustCheck, this))
+    , m_startWithTour(startWithTour)
 {
     buildWindow();
 }
@@ -454,17 +466,13 @@ QWidget *QVZRWelcomeWindowController::buildClipboardPage()
     addBox(QStringLiteral("ClipboardHistoryEnabled"), QStringLiteral("clipboardHistory"));
     auto *reriZazer = addBox(QStringLiteral("ReriZazerEnabled"), QStringLiteral("reriZazer"));
     connect(reriZazer, &QCheckBox::clicked, this, [this](bool on) {
-        if (on && !QVZRClipboardHistory::clipboardHistory().isAccessibilityEnabled() && !m_didShowAccessibilityAlert) {
-            m_didShowAccessibilityAlert = true;
-            auto *alert = new QVSystemAlert(m_window);
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->setMessageText(text(QStringLiteral("reriZazerRequirements")));
-            alert->setInformativeText(QVZRClipboardHistory::clipboardHistory().limitations());
-            alert->beginSheetModalForWindow(m_window, [](int) {});
-        }
+        if (on && !m_reriZazerRequirements->isAccessibilityEnabled() && !m_didShowAccessibilityAlert)
+            showAccessibilityAlert();
     });
     m_reriZazerWarningButton = new QPushButton(text(QStringLiteral("reriZazerWarning")));
     m_reriZazerWarningButton->setObjectName(QStringLiteral("reriZazerWarningButton"));
+    connect(m_reriZazerWarningButton, &QPushButton::clicked, this,
+            &QVZRWelcomeWindowController::showAccessibilityAlert);
     layout->addWidget(m_reriZazerWarningButton, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
@@ -487,8 +495,41 @@ QWidget *QVZRWelcomeWindowController::buildGettingStarted()
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("gettingStartedTab"));
     auto *layout = new QVBoxLayout(tab);
+    m_gettingStartedTabView = new QStackedWidget;
+    m_gettingStartedTabView->setObjectName(QStringLiteral("gettingStartedTabView"));
+    layout->addWidget(m_gettingStartedTabView);
+
+    // A greeting that leads on to the tour.
+    m_gettingStartedWelcomeTab = new QWidget;
+    m_gettingStartedWelcomeTab->setObjectName(QStringLiteral("gettingStartedWelcomeTab"));
+    auto *welcomeLayout = new QVBoxLayout(m_gettingStartedWelcomeTab);
+    welcomeLayout->addStretch();
+    auto *title = new QLabel(text(QStringLiteral("gettingStartedWelcomeTitle")));
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    welcomeLayout->addWidget(title);
+    auto *info = new QLabel(text(QStringLiteral("gettingStartedWelcomeInfo")));
+    info->setAlignment(Qt::AlignHCenter);
+    info->setWordWrap(true);
+    welcomeLayout->addWidget(info);
+    m_gettingStartedWelcomeButton = new QPushButton(text(QStringLiteral("gettingStartedWelcomeButton")));
+    m_gettingStartedWelcomeButton->setObjectName(QStringLiteral("gettingStartedWelcomeButton"));
+    m_gettingStartedWelcomeButton->setDefault(true);
+    connect(m_gettingStartedWelcomeButton, &QPushButton::clicked, this, &QVZRWelcomeWindowController::showTour);
+    welcomeLayout->addWidget(m_gettingStartedWelcomeButton, 0, Qt::AlignHCenter);
+    welcomeLayout->addStretch();
+    m_gettingStartedTabView->addWidget(m_gettingStartedWelcomeTab);
+
+    m_gettingStartedTourTab = new QWidget;
+    m_gettingStartedTourTab->setObjectName(QStringLiteral("gettingStartedTourTab"));
+    auto *tourLayout = new QVBoxLayout(m_gettingStartedTourTab);
+    tourLayout->setContentsMargins(0, 0, 0, 0);
     m_tourView = new QVZRTourView;
-    layout->addWidget(m_tourView);
+    tourLayout->addWidget(m_tourView);
+    m_gettingStartedTabView->addWidget(m_gettingStartedTourTab);
     return tab;
 }
 
@@ -533,7 +574,8 @@ void centre(QWidget *window)
 void QVZRWelcomeWindowController::showWindow()
 {
     m_startWithTour = true;
-    showTour();
+    // On demand the getting-started half opens on its greeting.
+    showGettingStartedTab(m_gettingStartedWelcomeTab);
     if (!m_window->isVisible())
         centre(m_window);
     m_window->show();
@@ -544,15 +586,32 @@ void QVZRWelcomeWindowController::showWindow()
 
 void QVZRWelcomeWindowController::showTour()
 {
+    showGettingStartedTab(m_gettingStartedTourTab);
+}
+
+void QVZRWelcomeWindowController::showGettingStartedTab(QWidget *page)
+{
+    const bool arrivingOnTour = page == m_gettingStartedTourTab && !isShowingTourPages();
     m_container->setCurrentWidget(m_gettingStartedTab);
+    m_gettingStartedTabView->setCurrentWidget(page);
     m_window->setWindowTitle(text(QStringLiteral("tourTitle")));
+    if (page == m_gettingStartedWelcomeTab) {
+        m_gettingStartedWelcomeButton->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_tourView->setFocus(Qt::OtherFocusReason);
-    m_tourView->tourDidAppear();
+    if (arrivingOnTour)
+        m_tourView->tourDidAppear();
 }
 
 bool QVZRWelcomeWindowController::isShowingTour() const
 {
     return m_container->currentWidget() == m_gettingStartedTab;
+}
+
+bool QVZRWelcomeWindowController::isShowingTourPages() const
+{
+    return isShowingTour() && m_gettingStartedTabView->currentWidget() == m_gettingStartedTourTab;
 }
 
 std::shared_ptr<QVZRInitialConfiguration> QVZRWelcomeWindowController::runModalForInitialConfiguration(bool *skipped)
@@ -699,8 +758,12 @@ void QVZRWelcomeWindowController::goForward()
             return;
         }
     }
-    if (page == ClipboardPage)
+    if (page == ClipboardPage) {
+        // The tour's clips get ready while the completed page shows, for
+        // "Learn How to Use Zinnor".
+        m_tourView->prepareClipsSoon();
         QTimer::singleShot(stopDelayMs, this, &QVZRWelcomeWindowController::stopModal);
+    }
     selectPage(page + 1);
 }
 
@@ -755,6 +818,9 @@ void QVZRWelcomeWindowController::pageWillChange(int from, int to)
         QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
         for (const QString &key : {QStringLiteral("ClipboardHistoryEnabled"), QStringLiteral("ReriZazerEnabled")})
             m_clipboardObservations.append(defaults.observe(key, this, [this] { updateReriZazerWarning(); }));
+        m_clipboardObservations.append(connect(m_reriZazerRequirements,
+                                               &QVZRReriZazerRequirementsController::accessibilityEnabledChanged, this,
+                                               &QVZRWelcomeWindowController::updateReriZazerWarning));
     }
 }
 
@@ -848,7 +914,13 @@ void QVZRWelcomeWindowController::updateReriZazerWarning()
     const QVUserDefaults &defaults = QVUserDefaults::standardUserDefaults();
     m_reriZazerWarningButton->setVisible(defaults.boolForKey(QStringLiteral("ClipboardHistoryEnabled"))
                                          && defaults.boolForKey(QStringLiteral("ReriZazerEnabled"))
-                                         && !QVZRClipboardHistory::clipboardHistory().isAccessibilityEnabled());
+                                         && !m_reriZazerRequirements->isAccessibilityEnabled());
+}
+
+void QVZRWelcomeWindowController::showAccessibilityAlert()
+{
+    m_reriZazerRequirements->beginAccessibilityAlertSheetModalForWindow(m_window);
+    m_didShowAccessibilityAlert = true;
 }
 
 // ----------------------------------------------------------------------

@@ -7,7 +7,7 @@
 // (stopped) one second after the user leaves the clipboard page with Done,
 // or (aborted) when the user closes the window and skips. The same window
 // shows the getting-started pages on demand (the application menu's
-// "Welcome…").
+// "Welcome…"), after a greeting that leads on to them.
 //
 // The application's start-up installs it as the shared QVZRWelcomeWindow
 // (install()). On a platform without a screen (offscreen) nobody could
@@ -31,6 +31,7 @@ class QStackedWidget;
 class QTimer;
 class QVHotKeyTextField;
 class QVZRInitialConfiguration;
+class QVZRReriZazerRequirementsController;
 class QVZRTourView;
 class QWidget;
 
@@ -94,7 +95,12 @@ public:
     void goForward();
     void goBack();
     QString currentPageIdentifier() const;
+    // Whether the getting-started half shows (its welcome page or the tour),
+    // and whether the tour's pages show.
     bool isShowingTour() const;
+    bool isShowingTourPages() const;
+    // The getting-started welcome page's button that goes on to the tour.
+    QPushButton *gettingStartedWelcomeButton() const { return m_gettingStartedWelcomeButton; }
 
     // The controls tests look at.
     QPushButton *backButton() const { return m_backButton; }
@@ -105,6 +111,8 @@ public:
     QCheckBox *folderCheckbox(const QString &path) const;
     QCheckBox *sourceCheckbox(const QString &ruleClass) const;
     QPushButton *reriZazerWarningButton() const { return m_reriZazerWarningButton; }
+    // Whether ReriZazer can work here; the clipboard page follows its changes.
+    QVZRReriZazerRequirementsController *reriZazerRequirementsController() const { return m_reriZazerRequirements; }
     QVZRTourView *tourView() const { return m_tourView; }
     bool hasHotKeyConflict() const { return m_hasHotKeyConflict; }
 
@@ -121,6 +129,13 @@ public:
     // waited for it then ends the program.
     static bool quitRequested();
     static void setQuitRequestedForTesting(bool requested);
+    // How a new window's ReriZazer requirements ask for accessibility
+    // (null: the system's answer).
+    static void setAccessibilityTrustCheckForTesting(std::function<bool()> trustCheck);
+
+    // The explanation of what ReriZazer needs, as a sheet on the window.
+    void showAccessibilityAlert();
+    bool didShowAccessibilityAlert() const { return m_didShowAccessibilityAlert; }
 
 signals:
     // The modal run is about to end with the choices of the pages.
@@ -145,6 +160,7 @@ private:
     void sourceCheckboxClicked(const QString &ruleClass, bool on);
     void showAccessWarning(const QString &ruleClass);
     void showTour();
+    void showGettingStartedTab(QWidget *page);
     // Whether closing may go on now (asks first on a first-run page).
     bool windowShouldClose();
     void windowWillClose();
@@ -154,6 +170,10 @@ private:
     QStackedWidget *m_container = nullptr;
     QWidget *m_initialConfigurationTab = nullptr;
     QWidget *m_gettingStartedTab = nullptr;
+    QStackedWidget *m_gettingStartedTabView = nullptr;
+    QWidget *m_gettingStartedWelcomeTab = nullptr;
+    QWidget *m_gettingStartedTourTab = nullptr;
+    QPushButton *m_gettingStartedWelcomeButton = nullptr;
     QStackedWidget *m_pages = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_forwardButton = nullptr;
@@ -164,6 +184,7 @@ private:
     QList<std::pair<QString, QCheckBox *>> m_sourceBoxes;
     QList<std::pair<QString, QPushButton *>> m_sourceWarnings;
     QPushButton *m_reriZazerWarningButton = nullptr;
+    QVZRReriZazerRequirementsController *m_reriZazerRequirements = nullptr;
     QVZRTourView *m_tourView = nullptr;
     QTimer *m_conflictTimer = nullptr;
     QMetaObject::Connection m_hotKeyObservation;

@@ -1,15 +1,18 @@
 // The settings window on the virtual X11 display: choosing and remembering
 // the tab, nested tabs, the fields that format or refuse what is typed, the
-// themes menu, the titles that follow the keyboard layout, closing, and the
-// status icon's confirmation.
+// themes menu, the titles that follow the keyboard layout, closing, the
+// status icon's confirmation, the ReriZazer warning and the pop-ups that act
+// as they open.
 #include "QVHotKeyCenter.h"
 #include "QVHotKeyTextField.h"
 #include "QVUserDefaults.h"
 #include "QVX11Keyboard.h"
 #include "QVZRClipboardHistory.h"
 #include "QVZRHelpManager.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRSettingsWindowController.h"
 #include "QVZRUserDefaults.h"
+#include "QVZRWindowManager.h"
 #include "PrivateBus.h"
 
 #include "TestSupport.h"
@@ -39,6 +42,14 @@ public:
     int clears = 0;
 };
 
+// Counts the requests to bring the main window forward.
+class OrderingWindowManager : public QVZRWindowManager
+{
+public:
+    void orderFrontZinnorWindow() override { ++orderedFront; }
+    int orderedFront = 0;
+};
+
 class SettingsWindow : public ::testing::Test
 {
 protected:
@@ -55,7 +66,10 @@ protected:
         if (Controller *controller = Controller::existingController())
             delete controller;
         Controller::setStatusIconAvailabilityForTesting({});
+        Controller::setAccessibilityTrustCheckForTesting({});
+        QVZRReriZazerRequirementsController::setAlertPresenterForTesting({});
         QVZRClipboardHistory::setClipboardHistory(nullptr);
+        QVZRWindowManager::setSharedInstance(nullptr);
         QVZRHelpManager::setURLOpener({});
         QVHotKeyCenter::setHotKeysEnabled(true);
         for (const QString &key : defaults().persistentDomain().keys())
@@ -337,6 +351,80 @@ TEST_F(SettingsWindow, ClearHistoryEmptiesTheClipboardHistoryAtOnce)
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_EQ(history->clears, 1);
+}
+
+TEST_F(SettingsWindow, TheReriZazerWarningShowsWhileItIsOnWithoutAccessAndExplains)
+{
+    auto trusted = std::make_shared<bool>(false);
+    Controller::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
+    int alerts = 0;
+    QVZRReriZazerRequirementsController::setAlertPresenterForTesting([&alerts] { ++alerts; });
+    defaults().setBool(false, QStringLiteral("ReriZazerEnabled"));
+    Controller &controller = openWindow(QStringLiteral("clipboard"));
+    QPushButton *warning = controller.reriZazerWarningButton();
+    ASSERT_NE(warning, nullptr);
+    const auto access = [&](bool granted) {
+        *trusted = granted;
+        controller.reriZazerRequirementsController()->recheckAccessibility();
+    };
+    EXPECT_FALSE(warning->isVisible());
+    // Ticking the box without access explains at once.
+    auto *box = controller.window()->findChild<QCheckBox *>(QStringLiteral("ReriZazerEnabled"));
+    ASSERT_NE(box, nullptr);
+    box->click();
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("ReriZazerEnabled")));
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(warning->isVisible());
+    // The warning explains again when asked.
+    warning->click();
+    EXPECT_EQ(alerts, 2);
+    // The desktop grants access: the warning goes, and it comes back with
+    // the access taken away.
+    access(true);
+    EXPECT_FALSE(warning->isVisible());
+    access(false);
+    EXPECT_TRUE(warning->isVisible());
+    defaults().setBool(false, QStringLiteral("ReriZazerEnabled"));
+    EXPECT_FALSE(warning->isVisible());
+    // With access, ticking the box explains nothing.
+    access(true);
+    box->click();
+    EXPECT_EQ(alerts, 2);
+    EXPECT_FALSE(warning->isVisible());
+}
+
+TEST_F(SettingsWindow, ChoosingAThemeOrAppearanceBringsTheMainWindowForward)
+{
+    auto manager = std::make_shared<OrderingWindowManager>();
+    QVZRWindowManager::setSharedInstance(manager);
+    Controller &controller = openWindow(QStringLiteral("appearance"));
+    auto *appearance = controller.window()->findChild<QComboBox *>(QStringLiteral("ThemeAppearance"));
+    ASSERT_NE(appearance, nullptr);
+    auto *rows = controller.window()->findChild<QComboBox *>(QStringLiteral("ControlKeyNavigationMode"));
+    ASSERT_NE(rows, nullptr);
+    // Table: the pop-up opened, and how often the main window has come forward since the start.
+    const QList<std::pair<QComboBox *, int>> cases{{controller.themePopUpButton(), 1}, {appearance, 2}, {rows, 2}};
+    for (const auto &[popUp, expected] : cases) {
+        popUp->showPopup();
+        EXPECT_EQ(manager->orderedFront, expected) << popUp->objectName().toStdString();
+        popUp->hidePopup();
+    }
+}
+
+TEST_F(SettingsWindow, TheKeyboardLayoutPopUpIsMadeAfreshWhenItOpens)
+{
+    Controller &controller = openWindow(QStringLiteral("general"));
+    auto *popUp = controller.window()->findChild<QComboBox *>(QStringLiteral("PreferredKeyboardInputSource"));
+    ASSERT_NE(popUp, nullptr);
+    if (popUp->count() < 3)
+        GTEST_SKIP() << "the display has no keyboard layout to offer";
+    EXPECT_EQ(popUp->currentIndex(), 0);
+    // Chosen elsewhere: the list shows it once it opens again.
+    const QString layout = popUp->itemData(popUp->count() - 1).toString();
+    defaults().setString(layout, QStringLiteral("PreferredKeyboardInputSource"));
+    popUp->showPopup();
+    EXPECT_EQ(popUp->currentData().toString(), layout);
+    popUp->hidePopup();
 }
 
 TEST_F(SettingsWindow, TurningTheStatusIconOffAsksConfirmHidesCancelTurnsItBackOn)

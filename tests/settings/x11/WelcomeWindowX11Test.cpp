@@ -7,6 +7,7 @@
 #include "QVZRApplicationSupport.h"
 #include "QVZRConfiguration.h"
 #include "QVZRInitialConfiguration.h"
+#include "QVZRReriZazerRequirementsController.h"
 #include "QVZRTooltipMatrix.h"
 #include "QVZRTourView.h"
 #include "QVZRUserDefaults.h"
@@ -37,6 +38,8 @@ namespace {
 
 using Controller = QVZRWelcomeWindowController;
 
+QByteArray twoFrameGif(bool looping = true);
+
 // The stored Super+Space.
 const QString SuperSpace = QStringLiteral("256@49");
 
@@ -56,6 +59,9 @@ protected:
         if (Controller *controller = Controller::existingInstance())
             delete controller;
         Controller::setPlatformCanShowWindowsForTesting({});
+        Controller::setAccessibilityTrustCheckForTesting({});
+        QVZRReriZazerRequirementsController::setAlertPresenterForTesting({});
+        QVZRReriZazerRequirementsController::resetAlertForTesting();
         QFile::remove(QVZRConfiguration::configurationPath());
         for (const QString &key : defaults().persistentDomain().keys())
             defaults().removeObjectForKey(key);
@@ -238,6 +244,64 @@ TEST_F(WelcomeWindow, ClosingWithinASecondOfDoneKeepsTheChoices)
     EXPECT_TRUE(configuration->folderRulePaths().contains(downloads()));
 }
 
+TEST_F(WelcomeWindow, DonePreparesTheToursClipsWhileTheCompletedPageShows)
+{
+    QTemporaryDir clips;
+    ASSERT_TRUE(QVTest::writeFile(clips.filePath(QStringLiteral("sendTo.gif")), twoFrameGif()));
+    QVZRTourView::setClipFolder(clips.path());
+    const int sendTo = int(QVZRTourView::pageIdentifiers().indexOf(QStringLiteral("sendTo")));
+    bool skipped = false;
+    bool preparedBeforeDone = true, preparedAfterDone = false;
+    runWelcome(
+        [&](Controller &welcome) {
+            QVZRTourView::setClipFolder(QString());
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            QVTest::spinEventLoop(20);
+            preparedBeforeDone = welcome.tourView()->isClipPrepared(sendTo);
+            welcome.forwardButton()->click(); // Done
+            preparedAfterDone = QVTest::waitUntil([&] { return welcome.tourView()->isClipPrepared(sendTo); });
+            EXPECT_EQ(welcome.currentPageIdentifier(), QStringLiteral("completed"));
+            EXPECT_FALSE(welcome.isShowingTour());
+            welcome.window()->close();
+        },
+        &skipped);
+    QVZRTourView::setClipFolder(QString());
+    EXPECT_FALSE(preparedBeforeDone);
+    EXPECT_TRUE(preparedAfterDone);
+}
+
+TEST_F(WelcomeWindow, OnDemandItGreetsFirstAndLearnHowGoesStraightToTheTour)
+{
+    // "Welcome…": the greeting, then the tour on Return.
+    Controller &welcome = Controller::sharedInstance();
+    welcome.showWindow();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return QApplication::activeWindow() == welcome.window(); }));
+    EXPECT_TRUE(welcome.isShowingTour());
+    EXPECT_FALSE(welcome.isShowingTourPages());
+    EXPECT_TRUE(welcome.gettingStartedWelcomeButton()->isVisible());
+    EXPECT_EQ(welcome.window()->windowTitle(), QStringLiteral("Getting Started with Zinnor"));
+    QTest::keyClick(welcome.window(), Qt::Key_Return);
+    EXPECT_TRUE(welcome.isShowingTourPages());
+    EXPECT_TRUE(welcome.tourView()->isVisible());
+    delete &welcome;
+
+    // "Learn How to Use Zinnor" after the first-run choices skips the greeting.
+    bool skipped = false;
+    bool greeted = true, onTourPages = false;
+    runWelcome(
+        [&](Controller &choices) {
+            for (int page = 0; page < 3; ++page)
+                choices.forwardButton()->click();
+            choices.forwardButton()->click(); // Learn How to Use Zinnor
+            greeted = choices.gettingStartedWelcomeButton()->isVisible();
+            onTourPages = choices.isShowingTourPages();
+        },
+        &skipped);
+    EXPECT_FALSE(greeted);
+    EXPECT_TRUE(onTourPages);
+}
+
 TEST_F(WelcomeWindow, QuittingDuringTheChoicesAsksFirst)
 {
     bool skipped = false;
@@ -323,6 +387,7 @@ TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
 {
     Controller &welcome = Controller::sharedInstance();
     welcome.showWindow();
+    welcome.gettingStartedWelcomeButton()->click();
     QVZRTourView *tour = welcome.tourView();
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->currentIndex(), 0);
@@ -331,6 +396,7 @@ TEST_F(WelcomeWindow, TheTourPagesWithinItsPagesAndNamesTheHotKey)
     EXPECT_EQ(tour->currentIndex(), 0) << "nothing before the first page";
     const int last = int(QVZRTourView::pageIdentifiers().size()) - 1;
     tour->selectPage(last);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour->isSliding(); }));
     EXPECT_EQ(tour->pageMatrix()->selectedColumn(), last);
     tour->selectNextPage();
     EXPECT_EQ(tour->currentIndex(), last) << "nothing after the last page";
@@ -352,7 +418,7 @@ namespace {
 
 // A GIF of two one-pixel frames, a tenth of a second each, looping (or
 // played once).
-QByteArray twoFrameGif(bool looping = true)
+QByteArray twoFrameGif(bool looping)
 {
     QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
     if (looping)
@@ -456,6 +522,7 @@ TEST_F(WelcomeWindow, TheReplayLabelOffersAStoppedClipAgain)
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(tour.replayLabel()->isHidden()) << "no clip on the first page";
     tour.selectPage(sendTo);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour.isSliding(); }));
     EXPECT_EQ(clip->state(), QMovie::Running);
     EXPECT_TRUE(tour.replayLabel()->isHidden()) << "hidden while the clip plays";
     ASSERT_TRUE(QVTest::waitUntil([&] { return clip->state() == QMovie::NotRunning; }));
@@ -517,12 +584,48 @@ TEST_F(WelcomeWindow, BackAndNextShowWhileThePointerIsOverTheTour)
     const int last = int(QVZRTourView::pageIdentifiers().size()) - 1;
     QCursor::setPos(tour.mapToGlobal(tour.rect().center()));
     tour.selectPage(last);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour.isSliding(); }));
     EXPECT_FALSE(tour.backButton()->isHidden());
     EXPECT_TRUE(tour.nextButton()->isHidden()) << "nothing after the last page";
     QCursor::setPos(QPoint(5, 5));
     tour.selectPage(1);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !tour.isSliding(); }));
     EXPECT_TRUE(tour.backButton()->isHidden());
     EXPECT_TRUE(tour.nextButton()->isHidden());
+}
+
+TEST_F(WelcomeWindow, ThePagesSlideSideBySideAndSettleInPlace)
+{
+    QVZRTourView tour;
+    tour.resize(500, 400);
+    tour.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tour));
+    QList<int> settled;
+    QObject::connect(&tour, &QVZRTourView::pageDidSlide, &tour, [&settled](int index) { settled << index; });
+    // Forward: the new page comes in from the right while the old one goes left.
+    tour.selectPage(1);
+    EXPECT_EQ(tour.currentIndex(), 1);
+    EXPECT_TRUE(tour.isSliding());
+    EXPECT_TRUE(tour.pageView(0)->isVisible()) << "the page left behind shows while it slides out";
+    EXPECT_GT(tour.pageView(1)->x(), 0);
+    EXPECT_EQ(tour.pageMatrix()->selectedColumn(), 0) << "the dots follow once the page is in place";
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !settled.isEmpty(); }));
+    EXPECT_FALSE(tour.isSliding());
+    EXPECT_FALSE(tour.pageView(0)->isVisible());
+    EXPECT_EQ(tour.pageView(1)->pos(), QPoint(0, 0));
+    EXPECT_EQ(tour.pageMatrix()->selectedColumn(), 1);
+    // Back: it comes in from the left.
+    tour.selectPage(0);
+    EXPECT_LT(tour.pageView(0)->x(), 0);
+    // A second turn during a slide lands where the first was going, then slides on.
+    tour.selectPage(3);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return settled.size() == 3; }));
+    EXPECT_EQ(settled, (QList<int>{1, 0, 3}));
+    EXPECT_EQ(tour.currentIndex(), 3);
+    for (int index : {0, 1, 2})
+        EXPECT_FALSE(tour.pageView(index)->isVisible()) << index;
+    EXPECT_EQ(tour.pageView(3)->geometry(), tour.pageView(3)->parentWidget()->rect());
+    EXPECT_EQ(tour.pageMatrix()->selectedColumn(), 3);
 }
 
 TEST_F(WelcomeWindow, ClipsArePreparedInPageOrderOnlyWhileTheTourShows)
@@ -582,25 +685,90 @@ TEST_F(WelcomeWindow, AHorizontalSwipeTurnsOnePage)
 
 TEST_F(WelcomeWindow, TheReriZazerWarningShowsWhileBothClipboardSettingsAreOnWithoutAccess)
 {
+    auto trusted = std::make_shared<bool>(false);
+    Controller::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
+    int alerts = 0;
+    QVZRReriZazerRequirementsController::setAlertPresenterForTesting([&alerts] { ++alerts; });
     bool skipped = false;
     QList<bool> shown;
+    int alertsFromWarning = 0;
     runWelcome(
         [&](Controller &welcome) {
             welcome.forwardButton()->click();
             welcome.forwardButton()->click();
             EXPECT_EQ(welcome.currentPageIdentifier(), QStringLiteral("clipboard"));
+            const auto access = [&](bool granted) {
+                *trusted = granted;
+                welcome.reriZazerRequirementsController()->recheckAccessibility();
+            };
             // The first-run pages start with ReriZazer off.
             shown << welcome.reriZazerWarningButton()->isVisible();
             defaults().setBool(true, QStringLiteral("ReriZazerEnabled"));
             shown << welcome.reriZazerWarningButton()->isVisible();
+            // The desktop grants access, then takes it back.
+            access(true);
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            access(false);
+            shown << welcome.reriZazerWarningButton()->isVisible();
+            // The warning explains what is missing, as often as asked.
+            welcome.reriZazerWarningButton()->click();
+            welcome.reriZazerWarningButton()->click();
+            alertsFromWarning = alerts;
+            EXPECT_TRUE(welcome.didShowAccessibilityAlert());
             defaults().setBool(false, QStringLiteral("ClipboardHistoryEnabled"));
             shown << welcome.reriZazerWarningButton()->isVisible();
+            // Away from the page, a change of access is not followed.
+            defaults().setBool(true, QStringLiteral("ClipboardHistoryEnabled"));
+            welcome.goBack();
+            access(true);
+            access(false);
             welcome.window()->close();
             ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
         },
         &skipped);
-    // The inert clipboard history has no accessibility access.
-    EXPECT_EQ(shown, (QList<bool>{false, true, false}));
+    EXPECT_EQ(shown, (QList<bool>{false, true, false, true, false}));
+    EXPECT_EQ(alertsFromWarning, 2);
+}
+
+TEST_F(WelcomeWindow, TurningReriZazerOnWithoutAccessExplainsItOnce)
+{
+    auto trusted = std::make_shared<bool>(false);
+    Controller::setAccessibilityTrustCheckForTesting([trusted] { return *trusted; });
+    int alerts = 0;
+    QVZRReriZazerRequirementsController::setAlertPresenterForTesting([&alerts] { ++alerts; });
+    bool skipped = false;
+    QList<int> alertCounts;
+    runWelcome(
+        [&](Controller &welcome) {
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            auto *box = welcome.window()->findChild<QCheckBox *>(QStringLiteral("ReriZazerEnabled"));
+            ASSERT_NE(box, nullptr);
+            box->click(); // on: explained
+            alertCounts << alerts;
+            box->click(); // off
+            box->click(); // on again: not again
+            alertCounts << alerts;
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_EQ(alertCounts, (QList<int>{1, 1}));
+
+    // With access, turning it on explains nothing.
+    *trusted = true;
+    alerts = 0;
+    runWelcome(
+        [&](Controller &welcome) {
+            welcome.forwardButton()->click();
+            welcome.forwardButton()->click();
+            welcome.window()->findChild<QCheckBox *>(QStringLiteral("ReriZazerEnabled"))->click();
+            EXPECT_FALSE(welcome.reriZazerWarningButton()->isVisible());
+            welcome.window()->close();
+            ASSERT_NO_FATAL_FAILURE(answerSheet(QStringLiteral("skipAlert"), 1));
+        },
+        &skipped);
+    EXPECT_EQ(alerts, 0);
 }
 
 TEST_F(WelcomeWindow, AClickBesideTheRecordingHotKeyFieldEndsTheRecording)
