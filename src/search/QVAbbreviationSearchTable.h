@@ -30,6 +30,7 @@
 
 #include <QHash>
 #include <QStringView>
+#include <atomic>
 #include <bitset>
 #include <limits>
 #include <memory>
@@ -94,6 +95,7 @@ public:
     };
 
     QVAbbreviationSearchTable() = default;
+    ~QVAbbreviationSearchTable() { settleWalk(); }
     QVAbbreviationSearchTable(const QVAbbreviationSearchTable &) = delete;
     QVAbbreviationSearchTable &operator=(const QVAbbreviationSearchTable &) = delete;
 
@@ -161,6 +163,11 @@ private:
     static constexpr int ShortClasses = 2;
     static constexpr qint32 NoGroup = -1;
     static constexpr Index NoIndex = std::numeric_limits<Index>::max();
+    // A walk over the whole table scores in parallel without a pass over
+    // the masks first when a quarter of the table would be worth the
+    // threads: a first letter passes a third to two thirds of the names, and
+    // the masks are then tested by the chunks, side by side.
+    static constexpr qsizetype EveryCandidateInChunksFraction = 4;
 
     struct Entry
     {
@@ -273,16 +280,56 @@ private:
     std::unique_ptr<Filling> m_filling;
     // Room for the candidates of a whole walk whose masks pass.
     std::vector<Index> m_passing;
-    // What each chunk of a walk in parallel found, kept for the next search;
-    // each on cache lines of its own, which only its thread writes.
+    // What each chunk of a walk in parallel found, on cache lines of its own,
+    // which only its thread writes.
     struct alignas(64) Chunk
     {
         std::vector<QVAbbreviationSearchDetail::ChunkMatch> matches;
         QVAbbreviationSearchDetail::RefusalBound bound;
         std::vector<Index> kept;
-        size_t gathered = 0;
     };
-    std::vector<Chunk> m_chunks;
+    // A walk in parallel: what its chunks read besides the table's arrays,
+    // and what they find. The pool's threads hold it while they work on it:
+    // a thread that is late with a chunk (the calling thread has done that
+    // chunk again) reads and writes only this and the table's arrays, which
+    // stay as they are until the table is filled again (settleWalk()). The
+    // next walk takes it over, with the room of its vectors, once no thread
+    // holds it any more, else starts a new one.
+    struct Walk
+    {
+        // The indices of the candidates walked; none: every candidate in
+        // order, whose masks the chunks test.
+        std::vector<Index> candidates;
+        bool everyCandidate = false;
+        bool masksPass = false;
+        size_t count = 0;
+        size_t chunkCandidates = 0;
+        QString characters;
+        qsizetype m = 0;
+        quint64 mask = 0;
+        unsigned scoreOptions = 0;
+        int lengthClass = 0;
+        bool shortForms = false;
+        bool usesPriority = false;
+        quint64 maxCount = 0;
+        int lowestOverflowBand = 0;
+        // The key hashes of the habit tables, when the tables are read.
+        bool readsHabits = false;
+        KeyHashes habitKeys;
+        // What each chunk found, for each go at it (see QVSearchThreads::runRedoable()).
+        std::vector<Chunk> chunks[2];
+        std::vector<quint8> counted;
+    };
+    // Scores one chunk of the walk for one go.
+    void scoreChunk(Walk &walk, size_t c, int go) const;
+    // Waits for the pool's threads to leave the last walk in parallel.
+    void settleWalk()
+    {
+        if (m_walk && m_walk.use_count() > 1 && m_walkThreads)
+            m_walkThreads->settle();
+    }
+    std::shared_ptr<Walk> m_walk;
+    QVSearchThreads *m_walkThreads = nullptr;
     QVAbbreviationCandidates<Index> m_kept;
 };
 
@@ -440,6 +487,7 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
 
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
 {
+    settleWalk();
     m_masks.clear();
     m_entries.clear();
     m_objects.clear();
@@ -541,64 +589,54 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         return true;
     };
 
-    // A large walk is scored in chunks side by side: each chunk notes its
-    // matches with their weights (or, where the habit tables may know the
-    // candidate, their scores) and the candidates it keeps, and this thread
-    // then ranks the matches chunk by chunk and gathers the kept candidates
-    // in the walk's order, as a walk on this thread alone would.
-    // `masksPass`: the walked candidates' masks are known to hold the
-    // abbreviation's. The kept candidates go to the front of `gatherInPlace`
-    // (the walked ones) when given, else to the end of `kept`.
+    // A large walk is scored in chunks side by side (see scoreChunk()): each
+    // chunk notes its matches with their weights (or, where the habit tables
+    // may know the candidate, their scores) and the candidates it keeps, and
+    // this thread then ranks the matches chunk by chunk and gathers the kept
+    // candidates in the walk's order, as a walk on this thread alone would.
+    // The walk's candidates are in the Walk (its `candidates`, or every
+    // candidate); the kept ones go to the end of `kept`.
+    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
+    // A walk the pool's threads may still hold is left to them.
+    auto takeWalk = [this, &options]() -> Walk & {
+        if (m_walk && m_walk.use_count() == 1)
+            std::atomic_thread_fence(std::memory_order_acquire);
+        else
+            m_walk = std::make_shared<Walk>();
+        m_walkThreads = options.threads;
+        return *m_walk;
+    };
     // Kept out of line, so that the walk on this thread compiles as it would alone.
-    auto walkInParallel = [&](const Index *walk, size_t count, bool masksPass, Index *gatherInPlace,
-                              std::vector<Index> &kept) __attribute__((noinline)) {
-        const size_t chunkCandidates = size_t(options.threads->chunkCandidates());
-        const size_t chunkCount = (count + chunkCandidates - 1) / chunkCandidates;
-        if (m_chunks.size() < chunkCount)
-            m_chunks.resize(chunkCount);
-        auto work = [&](size_t c) {
-            Chunk &chunk = m_chunks[c];
-            chunk.matches.clear();
-            chunk.kept.clear();
-            chunk.bound.reset(options.maxCount, prepared.lowestOverflowBand);
-            const size_t from = c * chunkCandidates;
-            const size_t to = std::min(count, from + chunkCandidates);
-            const Index *candidates = walk + from;
-            const size_t passed = to - from;
-            size_t gathered = 0;
-            for (size_t w = 0; w < passed; ++w) {
-                prefetchAhead(candidates + w, candidates + passed);
-                const Index i = candidates[w];
-                if (!masksPass && (masks[i] & prepared.mask) != prepared.mask)
-                    continue;
-                const Entry &entry = entries[i];
-                const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
-                if (score == 0.0f) {
-                    if (!(entry.counts[lengthClass] < entry.widest
-                          && contains(entry, characters, m, entry.widest, shortForms, prepared.scoreOptions)))
-                        continue;
-                } else if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF)) {
-                    chunk.matches.push_back(ChunkMatch{i, score, true});
-                } else {
-                    const float weight = QVAbbreviationRelevance(0, 0, -1, score, usesPriority ? entry.rating : 1.0f);
-                    if (!chunk.bound.drops(weight))
-                        chunk.matches.push_back(ChunkMatch{i, weight, false});
-                }
-                if (gatherInPlace)
-                    gatherInPlace[from + gathered++] = i;
-                else
-                    chunk.kept.push_back(i);
-            }
-            chunk.gathered = gathered;
-        };
+    auto walkInParallel = [&](Walk &walk, std::vector<Index> &kept) __attribute__((noinline)) {
+        walk.chunkCandidates = size_t(options.threads->chunkCandidates());
+        walk.characters = prepared.characters;
+        walk.m = m;
+        walk.mask = prepared.mask;
+        walk.scoreOptions = prepared.scoreOptions;
+        walk.lengthClass = lengthClass;
+        walk.shortForms = shortForms;
+        walk.usesPriority = usesPriority;
+        walk.maxCount = options.maxCount;
+        walk.lowestOverflowBand = prepared.lowestOverflowBand;
+        walk.readsHabits = habitKeys != nullptr;
+        if (habitKeys)
+            walk.habitKeys = *habitKeys;
+        const size_t chunkCount = (walk.count + walk.chunkCandidates - 1) / walk.chunkCandidates;
+        for (std::vector<Chunk> &chunks : walk.chunks) {
+            if (chunks.size() < chunkCount)
+                chunks.resize(chunkCount);
+        }
         std::function<bool()> stop;
         if (options.breakCondition)
             stop = options.breakCondition;
-        if (!options.threads->run(chunkCount, work, stop))
+        Walk *held = m_walk.get();
+        if (!options.threads->runRedoable(
+                chunkCount, [this, hold = m_walk](size_t c, int go) { scoreChunk(*hold, c, go); }, walk.counted, stop))
             return false;
-        size_t gathered = 0;
+        Q_ASSERT(held == &walk);
+        (void)held;
         for (size_t c = 0; c < chunkCount; ++c) {
-            const Chunk &chunk = m_chunks[c];
+            const Chunk &chunk = walk.chunks[walk.counted[c]][c];
             for (const ChunkMatch &match : chunk.matches) {
                 const Index i = Index(match.position);
                 if (match.finishesOnCaller)
@@ -607,73 +645,88 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
                 else
                     ranking.add(i, match.value);
             }
-            if (gatherInPlace) {
-                const Index *from = gatherInPlace + c * chunkCandidates;
-                std::copy(from, from + chunk.gathered, gatherInPlace + gathered);
-                gathered += chunk.gathered;
-            } else {
-                kept.insert(kept.end(), chunk.kept.begin(), chunk.kept.end());
-            }
+            kept.insert(kept.end(), chunk.kept.begin(), chunk.kept.end());
         }
-        if (gatherInPlace)
-            kept.resize(gathered);
         return true;
     };
-    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
 
     // An abbreviation that extends the last one at its end, compared with
     // the same folding, can only match candidates that contain that one in
     // order within the most characters they compare for any length: those
     // the last search kept, whatever lengths the two have.
     const bool narrowed = m_kept.extend(prepared);
-    if (narrowed) {
+    if (narrowed && parallel(m_kept.objects().size())) {
+        // The kept candidates are walked from the Walk, and those this walk
+        // keeps gathered in the room of the last walk's.
+        Walk &walk = takeWalk();
+        std::vector<Index> kept = std::move(walk.candidates);
+        kept.clear();
+        walk.candidates = m_kept.take();
+        walk.everyCandidate = false;
+        walk.masksPass = false;
+        walk.count = walk.candidates.size();
+        if (!walkInParallel(walk, kept))
+            return std::nullopt;
+        const size_t count = kept.size();
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(kept), count);
+    } else if (narrowed) {
         // The matches move to the front of the kept candidates, which keep
         // their room for the searches that follow.
         std::vector<Index> walked = m_kept.take();
-        if (parallel(walked.size())) {
-            if (!walkInParallel(walked.data(), walked.size(), false, walked.data(), walked))
+        size_t gathered = 0;
+        for (size_t w = 0; w < walked.size(); ++w) {
+            prefetchAhead(walked.data() + w, walked.data() + walked.size());
+            const Index i = walked[w];
+            if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
+                walked[gathered++] = i;
+            if (breaks())
                 return std::nullopt;
-            const size_t count = walked.size();
-            m_kept.begin(prepared);
-            m_kept.adopt(std::move(walked), count);
-        } else {
-            size_t gathered = 0;
-            for (size_t w = 0; w < walked.size(); ++w) {
-                prefetchAhead(walked.data() + w, walked.data() + walked.size());
-                const Index i = walked[w];
-                if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
-                    walked[gathered++] = i;
-                if (breaks())
-                    return std::nullopt;
-            }
-            m_kept.begin(prepared);
-            m_kept.adopt(std::move(walked), gathered);
         }
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(walked), gathered);
     } else {
         std::vector<Index> matched = m_kept.take();
         matched.clear();
-        // First the candidates whose masks hold the abbreviation's, about
-        // half of them for a first letter, gathered without a branch that
-        // would guess wrong half the time; then those are scored.
         const Index candidates = Index(m_masks.size());
-        m_passing.resize(candidates);
-        Index *passing = m_passing.data();
-        size_t passed = 0;
-        for (Index i = 0; i < candidates; ++i) {
-            passing[passed] = i;
-            passed += (masks[i] & prepared.mask) == prepared.mask;
-        }
-        if (parallel(passed)) {
-            if (!walkInParallel(passing, passed, true, nullptr, matched))
+        if (options.threads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
+            // So many candidates that even a rare first letter passes
+            // enough of them: the chunks test the masks too.
+            Walk &walk = takeWalk();
+            walk.everyCandidate = true;
+            walk.masksPass = false;
+            walk.count = candidates;
+            if (!walkInParallel(walk, matched))
                 return std::nullopt;
         } else {
-            for (size_t p = 0; p < passed; ++p) {
-                prefetchAhead(passing + p, passing + passed);
-                const Index i = passing[p];
-                if (examine(i))
-                    matched.push_back(i);
-                if (breaks())
+            // First the candidates whose masks hold the abbreviation's, about
+            // half of them for a first letter, gathered without a branch that
+            // would guess wrong half the time; then those are scored.
+            m_passing.resize(candidates);
+            Index *passing = m_passing.data();
+            size_t passed = 0;
+            for (Index i = 0; i < candidates; ++i) {
+                passing[passed] = i;
+                passed += (masks[i] & prepared.mask) == prepared.mask;
+            }
+            if (parallel(passed)) {
+                Walk &walk = takeWalk();
+                // The list moves to the Walk, which the threads may hold.
+                walk.candidates.swap(m_passing);
+                walk.everyCandidate = false;
+                walk.masksPass = true;
+                walk.count = passed;
+                if (!walkInParallel(walk, matched))
                     return std::nullopt;
+            } else {
+                for (size_t p = 0; p < passed; ++p) {
+                    prefetchAhead(passing + p, passing + passed);
+                    const Index i = passing[p];
+                    if (examine(i))
+                        matched.push_back(i);
+                    if (breaks())
+                        return std::nullopt;
+                }
             }
         }
         const size_t count = matched.size();
@@ -681,7 +734,6 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         m_kept.adopt(std::move(matched), count);
     }
     m_kept.complete();
-
     QList<Index> ranked = ranking.results();
     if (++m_stamp == 0) {
         std::fill(m_groupStamps.begin(), m_groupStamps.end(), 0);
@@ -743,4 +795,70 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
             result.append(m_objects[i]);
     }
     return result;
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, size_t c, int go) const
+{
+    using namespace QVAbbreviationSearchDetail;
+    Chunk &chunk = walk.chunks[go][c];
+    chunk.matches.clear();
+    chunk.kept.clear();
+    chunk.bound.reset(walk.maxCount, walk.lowestOverflowBand);
+    const quint64 *masks = m_masks.data();
+    const Entry *entries = m_entries.data();
+    const quint8 *folded = m_folded.data();
+    const auto *characters = reinterpret_cast<const char16_t *>(walk.characters.utf16());
+    const qsizetype m = walk.m;
+    const int lengthClass = walk.lengthClass;
+    const size_t from = c * walk.chunkCandidates;
+    const size_t to = std::min(walk.count, from + walk.chunkCandidates);
+    // Whether candidate i, whose mask holds the abbreviation's, is kept, and
+    // its match noted.
+    auto examine = [&](Index i) __attribute__((always_inline)) {
+        const Entry &entry = entries[i];
+        const float score = scoreOf(entry, characters, m, lengthClass, walk.shortForms, walk.scoreOptions);
+        if (score == 0.0f) {
+            if (!(entry.counts[lengthClass] < entry.widest
+                  && contains(entry, characters, m, entry.widest, walk.shortForms, walk.scoreOptions)))
+                return;
+        } else if (walk.readsHabits && walk.habitKeys.test(entry.keyHash & 0xFFFF)) {
+            chunk.matches.push_back(ChunkMatch{i, score, true});
+        } else {
+            const float weight = QVAbbreviationRelevance(0, 0, -1, score, walk.usesPriority ? entry.rating : 1.0f);
+            if (!chunk.bound.drops(weight))
+                chunk.matches.push_back(ChunkMatch{i, weight, false});
+        }
+        chunk.kept.push_back(i);
+    };
+    if (walk.everyCandidate) {
+        // In order: the processor fetches the masks and entries ahead by
+        // itself; the folded characters of a passing one are asked for.
+        constexpr Index FoldedAhead = 8;
+        for (Index i = Index(from); i < Index(to); ++i) {
+            if (i + FoldedAhead < to)
+                __builtin_prefetch(folded + entries[i + FoldedAhead].folded);
+            if ((masks[i] & walk.mask) == walk.mask)
+                examine(i);
+        }
+        return;
+    }
+    // The candidates walked lie apart in the table: ask for the mask and
+    // entry of the one WalkAhead places on, and for the folded characters of
+    // the one half as far, whose entry has arrived by then.
+    constexpr std::ptrdiff_t WalkAhead = 16;
+    const Index *candidates = walk.candidates.data() + from;
+    const std::ptrdiff_t passed = std::ptrdiff_t(to - from);
+    for (std::ptrdiff_t w = 0; w < passed; ++w) {
+        if (passed - w > WalkAhead) {
+            const Index far = candidates[w + WalkAhead];
+            __builtin_prefetch(masks + far);
+            __builtin_prefetch(entries + far);
+            __builtin_prefetch(reinterpret_cast<const char *>(entries + far + 1) - 1);
+        }
+        if (passed - w > WalkAhead / 2)
+            __builtin_prefetch(folded + entries[candidates[w + WalkAhead / 2]].folded);
+        const Index i = candidates[w];
+        if (walk.masksPass || (masks[i] & walk.mask) == walk.mask)
+            examine(i);
+    }
 }
