@@ -23,7 +23,10 @@
 // whatever length it has. Filling the table forgets them. A table can also
 // be filled a few candidates at a time (beginFilling()) and then handed to
 // the table that searches (adopt()), so that a large fill need not hold up
-// the searches in between. Main thread only.
+// the searches in between. Main thread only; a search with threads lets
+// them score and copy side by side, and one of them may still read the
+// arrays after the search has returned (see QVSearchThreads::runRedoable()):
+// filling, adopting, emptying and destroying the table wait for it.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
@@ -319,9 +322,16 @@ private:
         // What each chunk found, for each go at it (see QVSearchThreads::runRedoable()).
         std::vector<Chunk> chunks[2];
         std::vector<quint8> counted;
+        // The indices of the objects to list, and the copies of each chunk
+        // of them, for each go, of copyCandidates objects each.
+        std::vector<Index> listed;
+        size_t copyCandidates = 0;
+        std::vector<std::vector<T>> copies[2];
     };
     // Scores one chunk of the walk for one go.
     void scoreChunk(Walk &walk, size_t c, int go) const;
+    // Copies one chunk of the objects to list for one go.
+    void copyChunk(Walk &walk, size_t c, int go) const;
     // Waits for the pool's threads to leave the last walk in parallel.
     void settleWalk()
     {
@@ -471,6 +481,8 @@ template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
 
 template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbreviationSearchTable &&filled)
 {
+    // A late go of the last walk may still read the objects.
+    settleWalk();
     std::vector<T> old = std::move(m_objects);
     clear();
     m_masks = std::move(filled.m_masks);
@@ -488,6 +500,8 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
 {
     settleWalk();
+    // With the copies a late go may have left in it.
+    m_walk.reset();
     m_masks.clear();
     m_entries.clear();
     m_objects.clear();
@@ -764,25 +778,30 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     if (options.threads && options.threads->pays(ranked.size() * 2)) {
         // Waiting for the counts of a long list is shared out too (a copy
         // waits about half as long as a score): the objects to list are
-        // picked here, and copied side by side.
-        Index *indices = ranked.data();
-        qsizetype listed = 0;
-        for (qsizetype r = 0; r < ranked.size(); ++r) {
-            if (firstOfKey(indices[r]))
-                indices[listed++] = indices[r];
+        // picked here, and each chunk of them copied into a list of its own
+        // go, which this thread then moves into the result.
+        Walk &walk = takeWalk();
+        walk.listed.clear();
+        walk.listed.reserve(size_t(ranked.size()));
+        for (const Index i : std::as_const(ranked)) {
+            if (firstOfKey(i))
+                walk.listed.push_back(i);
         }
-        result.resize(listed);
+        walk.copyCandidates = size_t(std::max<qsizetype>(1, options.threads->chunkCandidates() / 2));
+        const size_t listed = walk.listed.size();
+        const size_t chunkCount = (listed + walk.copyCandidates - 1) / walk.copyCandidates;
+        for (std::vector<std::vector<T>> &copies : walk.copies) {
+            if (copies.size() < chunkCount)
+                copies.resize(chunkCount);
+        }
+        options.threads->runRedoable(
+            chunkCount, [this, hold = m_walk](size_t c, int go) { copyChunk(*hold, c, go); }, walk.counted);
+        result.resize(qsizetype(listed));
         T *places = result.data();
-        const qsizetype perChunk = std::max<qsizetype>(1, options.threads->chunkCandidates() / 2);
-        const size_t chunkCount = size_t((listed + perChunk - 1) / perChunk);
-        options.threads->run(chunkCount, [&](size_t c) {
-            const qsizetype from = qsizetype(c) * perChunk;
-            const qsizetype to = std::min(listed, from + perChunk);
-            for (qsizetype r = from; r < to; ++r) {
-                prefetchObject(indices + r, indices + to);
-                places[r] = m_objects[indices[r]];
-            }
-        });
+        for (size_t c = 0; c < chunkCount; ++c) {
+            std::vector<T> &copied = walk.copies[walk.counted[c]][c];
+            places = std::move(copied.begin(), copied.end(), places);
+        }
         return result;
     }
     result.reserve(ranked.size());
@@ -860,5 +879,25 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
         const Index i = candidates[w];
         if (walk.masksPass || (masks[i] & walk.mask) == walk.mask)
             examine(i);
+    }
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::copyChunk(Walk &walk, size_t c, int go) const
+{
+    std::vector<T> &copies = walk.copies[go][c];
+    copies.clear();
+    const size_t from = c * walk.copyCandidates;
+    const size_t to = std::min(walk.listed.size(), from + walk.copyCandidates);
+    const Index *indices = walk.listed.data();
+    // Each object listed is counted once more, and its count lies beside it
+    // on the heap, in no order: ask for the handle a little ahead, and for
+    // the count behind it half as far.
+    constexpr size_t CountAhead = 8;
+    for (size_t r = from; r < to; ++r) {
+        if (to - r > 2 * CountAhead)
+            __builtin_prefetch(&m_objects[indices[r + 2 * CountAhead]]);
+        if (to - r > CountAhead)
+            QVAbbreviationSearchDetail::prefetchReferenceCount(m_objects[indices[r + CountAhead]]);
+        copies.push_back(m_objects[indices[r]]);
     }
 }
