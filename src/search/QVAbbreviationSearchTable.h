@@ -332,13 +332,23 @@ private:
     void scoreChunk(Walk &walk, size_t c, int go) const;
     // Copies one chunk of the objects to list for one go.
     void copyChunk(Walk &walk, size_t c, int go) const;
-    // Waits for the pool's threads to leave the last walk in parallel.
+    // Waits for the pool's threads to leave the walks in parallel.
     void settleWalk()
     {
-        if (m_walk && m_walk.use_count() > 1 && m_walkThreads)
-            m_walkThreads->settle();
+        for (const std::shared_ptr<Walk> &walk : m_walks) {
+            if (walk.use_count() > 1 && m_walkThreads) {
+                m_walkThreads->settle();
+                return;
+            }
+        }
     }
-    std::shared_ptr<Walk> m_walk;
+    // A walk that no thread holds any more, or a new one.
+    std::shared_ptr<Walk> takeWalk(QVSearchThreads *threads);
+    // The walks, with the room of their vectors, for the walks to come: a
+    // thread that has done its last chunk lets go of a walk a moment after
+    // the search has gone on, so the next walk mostly takes another.
+    static constexpr size_t KeptWalks = 3;
+    std::vector<std::shared_ptr<Walk>> m_walks;
     QVSearchThreads *m_walkThreads = nullptr;
     QVAbbreviationCandidates<Index> m_kept;
 };
@@ -500,8 +510,8 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
 {
     settleWalk();
-    // With the copies a late go may have left in it.
-    m_walk.reset();
+    // With the copies a late go may have left in them.
+    m_walks.clear();
     m_masks.clear();
     m_entries.clear();
     m_objects.clear();
@@ -611,17 +621,9 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // The walk's candidates are in the Walk (its `candidates`, or every
     // candidate); the kept ones go to the end of `kept`.
     auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
-    // A walk the pool's threads may still hold is left to them.
-    auto takeWalk = [this, &options]() -> Walk & {
-        if (m_walk && m_walk.use_count() == 1)
-            std::atomic_thread_fence(std::memory_order_acquire);
-        else
-            m_walk = std::make_shared<Walk>();
-        m_walkThreads = options.threads;
-        return *m_walk;
-    };
     // Kept out of line, so that the walk on this thread compiles as it would alone.
-    auto walkInParallel = [&](Walk &walk, std::vector<Index> &kept) __attribute__((noinline)) {
+    auto walkInParallel = [&](const std::shared_ptr<Walk> &held, std::vector<Index> &kept) __attribute__((noinline)) {
+        Walk &walk = *held;
         walk.chunkCandidates = size_t(options.threads->chunkCandidates());
         walk.characters = prepared.characters;
         walk.m = m;
@@ -643,12 +645,9 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         std::function<bool()> stop;
         if (options.breakCondition)
             stop = options.breakCondition;
-        Walk *held = m_walk.get();
         if (!options.threads->runRedoable(
-                chunkCount, [this, hold = m_walk](size_t c, int go) { scoreChunk(*hold, c, go); }, walk.counted, stop))
+                chunkCount, [this, held](size_t c, int go) { scoreChunk(*held, c, go); }, walk.counted, stop))
             return false;
-        Q_ASSERT(held == &walk);
-        (void)held;
         for (size_t c = 0; c < chunkCount; ++c) {
             const Chunk &chunk = walk.chunks[walk.counted[c]][c];
             for (const ChunkMatch &match : chunk.matches) {
@@ -672,14 +671,15 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     if (narrowed && parallel(m_kept.objects().size())) {
         // The kept candidates are walked from the Walk, and those this walk
         // keeps gathered in the room of the last walk's.
-        Walk &walk = takeWalk();
+        const std::shared_ptr<Walk> held = takeWalk(options.threads);
+        Walk &walk = *held;
         std::vector<Index> kept = std::move(walk.candidates);
         kept.clear();
         walk.candidates = m_kept.take();
         walk.everyCandidate = false;
         walk.masksPass = false;
         walk.count = walk.candidates.size();
-        if (!walkInParallel(walk, kept))
+        if (!walkInParallel(held, kept))
             return std::nullopt;
         const size_t count = kept.size();
         m_kept.begin(prepared);
@@ -706,11 +706,12 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         if (options.threads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
             // So many candidates that even a rare first letter passes
             // enough of them: the chunks test the masks too.
-            Walk &walk = takeWalk();
+            const std::shared_ptr<Walk> held = takeWalk(options.threads);
+            Walk &walk = *held;
             walk.everyCandidate = true;
             walk.masksPass = false;
             walk.count = candidates;
-            if (!walkInParallel(walk, matched))
+            if (!walkInParallel(held, matched))
                 return std::nullopt;
         } else {
             // First the candidates whose masks hold the abbreviation's, about
@@ -724,13 +725,14 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
                 passed += (masks[i] & prepared.mask) == prepared.mask;
             }
             if (parallel(passed)) {
-                Walk &walk = takeWalk();
+                const std::shared_ptr<Walk> held = takeWalk(options.threads);
+                Walk &walk = *held;
                 // The list moves to the Walk, which the threads may hold.
                 walk.candidates.swap(m_passing);
                 walk.everyCandidate = false;
                 walk.masksPass = true;
                 walk.count = passed;
-                if (!walkInParallel(walk, matched))
+                if (!walkInParallel(held, matched))
                     return std::nullopt;
             } else {
                 for (size_t p = 0; p < passed; ++p) {
@@ -780,7 +782,8 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         // waits about half as long as a score): the objects to list are
         // picked here, and each chunk of them copied into a list of its own
         // go, which this thread then moves into the result.
-        Walk &walk = takeWalk();
+        const std::shared_ptr<Walk> held = takeWalk(options.threads);
+        Walk &walk = *held;
         walk.listed.clear();
         walk.listed.reserve(size_t(ranked.size()));
         for (const Index i : std::as_const(ranked)) {
@@ -795,7 +798,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
                 copies.resize(chunkCount);
         }
         options.threads->runRedoable(
-            chunkCount, [this, hold = m_walk](size_t c, int go) { copyChunk(*hold, c, go); }, walk.counted);
+            chunkCount, [this, held](size_t c, int go) { copyChunk(*held, c, go); }, walk.counted);
         result.resize(qsizetype(listed));
         T *places = result.data();
         for (size_t c = 0; c < chunkCount; ++c) {
@@ -880,6 +883,23 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
         if (walk.masksPass || (masks[i] & walk.mask) == walk.mask)
             examine(i);
     }
+}
+
+template<typename T>
+std::shared_ptr<typename QVAbbreviationSearchTable<T>::Walk> QVAbbreviationSearchTable<T>::takeWalk(QVSearchThreads *threads)
+{
+    m_walkThreads = threads;
+    for (const std::shared_ptr<Walk> &walk : m_walks) {
+        if (walk.use_count() == 1) {
+            // What the threads wrote into it before they let go is seen here.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return walk;
+        }
+    }
+    // All are held: the oldest is left to the threads that hold it.
+    if (m_walks.size() == KeptWalks)
+        m_walks.erase(m_walks.begin());
+    return m_walks.emplace_back(std::make_shared<Walk>());
 }
 
 template<typename T> void QVAbbreviationSearchTable<T>::copyChunk(Walk &walk, size_t c, int go) const
