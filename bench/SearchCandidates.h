@@ -130,6 +130,82 @@ public:
         return true;
     }
 
+    // The same for every line from `begin` to `end` at once (each ended by a
+    // line feed), which it reads sixteen bytes at a time, looking for the
+    // line feeds, the bytes from 128 up and the abbreviation's characters in
+    // one pass. Calls kept(text, length, ascii) for each line that is not
+    // ASCII (ascii false) and each ASCII line that can match (ascii true),
+    // in order, and leaves out the others. Stops where fewer than sixteen
+    // bytes are left, and answers where the first line it did not finish
+    // starts, for the caller to go on from there line by line; where the
+    // screen lets every line through or no ASCII line, it answers `begin`
+    // at once.
+    template<typename Kept> const char *screenLines(const char *begin, const char *end, Kept &&kept) const
+    {
+#if defined(__SSE2__)
+        if (!m_screens || m_matchesNothing)
+            return begin;
+        const auto *bytes = reinterpret_cast<const quint8 *>(begin);
+        const size_t size = size_t(end - begin);
+        const size_t m = m_wanted.size();
+        const __m128i newline = _mm_set1_epi8('\n');
+        auto below = [](unsigned bit) { return (1u << bit) - 1; };
+        size_t lineStart = 0;
+        // Of the current line: the characters found, and whether a byte
+        // from 128 up was met.
+        size_t found = 0;
+        bool high = false;
+        __m128i first = _mm_set1_epi8(char(m_wanted[0].first));
+        __m128i second = _mm_set1_epi8(char(m_wanted[0].second));
+        for (size_t at = 0; at + 16 <= size; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+            unsigned newlines = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline)));
+            const unsigned highs = unsigned(_mm_movemask_epi8(block));
+            // Where the current line starts in this block, and where the
+            // next character is looked for.
+            unsigned lineFrom = 0, from = 0;
+            for (;;) {
+                const unsigned lineEnd = newlines ? unsigned(__builtin_ctz(newlines)) : 16;
+                while (found < m) {
+                    const unsigned hits = unsigned(_mm_movemask_epi8(
+                                              _mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second))))
+                        & ~below(from) & below(lineEnd);
+                    if (hits == 0)
+                        break;
+                    from = unsigned(__builtin_ctz(hits)) + 1;
+                    if (++found < m) {
+                        first = _mm_set1_epi8(char(m_wanted[found].first));
+                        second = _mm_set1_epi8(char(m_wanted[found].second));
+                    }
+                }
+                high = high || (highs & ~below(lineFrom) & below(lineEnd)) != 0;
+                if (lineEnd == 16)
+                    break;
+                const char *text = begin + lineStart;
+                const qsizetype length = qsizetype(at + lineEnd - lineStart);
+                if (high)
+                    kept(text, length, false);
+                else if (found == m)
+                    kept(text, length, true);
+                lineStart = at + lineEnd + 1;
+                if (found != 0) {
+                    first = _mm_set1_epi8(char(m_wanted[0].first));
+                    second = _mm_set1_epi8(char(m_wanted[0].second));
+                }
+                found = 0;
+                high = false;
+                lineFrom = from = lineEnd + 1;
+                newlines &= newlines - 1;
+            }
+        }
+        return begin + lineStart;
+#else
+        (void)end;
+        (void)kept;
+        return begin;
+#endif
+    }
+
 private:
     struct Wanted
     {
@@ -228,6 +304,14 @@ private:
     static void addLinesHere(const char *begin, const char *end, std::vector<SearchCandidate> &candidates,
                              std::deque<QByteArray> &converted, const SearchCandidateScreen *screen)
     {
+        if (screen) {
+            begin = screen->screenLines(begin, end, [&](const char *text, qsizetype length, bool ascii) {
+                if (ascii)
+                    candidates.push_back(screenedCandidate(text, length));
+                else
+                    candidates.push_back(candidate(text, length, converted));
+            });
+        }
         for (const char *line = begin; line < end;) {
             const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
             const char *lineEnd = newline ? newline : end;
@@ -240,18 +324,24 @@ private:
                              std::deque<QByteArray> &converted, const SearchCandidateScreen *screen)
     {
         if (screen && isAscii(text, length)) {
-            if (!screen->mayMatch(text, length))
-                return;
-            SearchCandidate &kept = candidates.emplace_back();
-            kept.text = text;
-            kept.textLength = quint32(length);
-            kept.characters = text;
-            kept.count = quint32(length);
-            kept.eightBit = true;
-            kept.mask = ~quint64(0);
+            if (screen->mayMatch(text, length))
+                candidates.push_back(screenedCandidate(text, length));
             return;
         }
         candidates.push_back(candidate(text, length, converted));
+    }
+
+    // An ASCII line that the screen let through.
+    static SearchCandidate screenedCandidate(const char *text, qsizetype length)
+    {
+        SearchCandidate kept;
+        kept.text = text;
+        kept.textLength = quint32(length);
+        kept.characters = text;
+        kept.count = quint32(length);
+        kept.eightBit = true;
+        kept.mask = ~quint64(0);
+        return kept;
     }
 
     // The candidate of one name, with its converted characters (when not

@@ -325,6 +325,38 @@ TEST(ZinnorFilter, ScreenTurnsAwayExactlyTheLinesThatScoreZero)
                 << text.toStdString() << " in \"" << line.toStdString() << "\"";
             (score != 0.0f ? letThrough : turnedAway) += 1;
         }
+
+        // All the lines at once, some of them not ASCII, give the lines that
+        // one by one are not ASCII or can match, in order.
+        QByteArray all;
+        QList<std::pair<QByteArray, bool>> expected;
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            const QByteArray line = l % 17 == 5 ? lines[l] + "\xC3\xA9" + lines[l] : lines[l];
+            all += line + '\n';
+            const bool ascii = !line.contains("\xC3");
+            if (!ascii || screen.mayMatch(line.constData(), line.size()))
+                expected.append({line, ascii});
+        }
+        all += "a final line without a line feed";
+        QList<std::pair<QByteArray, bool>> kept;
+        const char *rest = screen.screenLines(all.constData(), all.constData() + all.size(),
+                                              [&kept](const char *line, qsizetype length, bool ascii) {
+                                                  kept.append({QByteArray(line, length), ascii});
+                                              });
+        if (rest == all.constData() && kept.isEmpty()) {
+            // Only an abbreviation that no ASCII line can match is left to
+            // the lines one by one.
+            EXPECT_TRUE(std::none_of(expected.cbegin(), expected.cend(), [](const auto &line) { return line.second; }));
+            continue;
+        }
+        ASSERT_GT(rest, all.constData());
+        ASSERT_LE(all.constData() + all.size() - rest, 16 + qsizetype(strlen("a final line without a line feed")));
+        ASSERT_TRUE(rest == all.constData() || rest[-1] == '\n');
+        const QList<std::pair<QByteArray, bool>> finished = expected.mid(0, kept.size());
+        EXPECT_EQ(kept, finished) << all.toStdString();
+        // What is left starts at the line after the last one finished.
+        const qsizetype lineCount = std::count(all.constData(), rest, '\n');
+        EXPECT_GT(lineCount, lines.size() - 2);
     }
     EXPECT_GT(letThrough, 1000);
     EXPECT_GT(turnedAway, 1000);
