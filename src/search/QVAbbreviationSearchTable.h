@@ -24,9 +24,9 @@
 // be filled a few candidates at a time (beginFilling()) and then handed to
 // the table that searches (adopt()), so that a large fill need not hold up
 // the searches in between. Main thread only; a search with threads lets
-// them score and copy side by side, and one of them may still read the
-// arrays after the search has returned (see QVSearchThreads::runRedoable()):
-// filling, adopting, emptying and destroying the table wait for it.
+// them score side by side, and one of them may still read the arrays after
+// the search has returned (see QVSearchThreads::runRedoable()): filling,
+// adopting, emptying and destroying the table wait for it.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
@@ -322,16 +322,9 @@ private:
         // What each chunk found, for each go at it (see QVSearchThreads::runRedoable()).
         std::vector<Chunk> chunks[2];
         std::vector<quint8> counted;
-        // The indices of the objects to list, and the copies of each chunk
-        // of them, for each go, of copyCandidates objects each.
-        std::vector<Index> listed;
-        size_t copyCandidates = 0;
-        std::vector<std::vector<T>> copies[2];
     };
     // Scores one chunk of the walk for one go.
     void scoreChunk(Walk &walk, size_t c, int go) const;
-    // Copies one chunk of the objects to list for one go.
-    void copyChunk(Walk &walk, size_t c, int go) const;
     // Waits for the pool's threads to leave the walks in parallel.
     void settleWalk()
     {
@@ -510,7 +503,6 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
 {
     settleWalk();
-    // With the copies a late go may have left in them.
     m_walks.clear();
     m_masks.clear();
     m_entries.clear();
@@ -780,31 +772,28 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     if (options.threads && options.threads->pays(ranked.size() * 2)) {
         // Waiting for the counts of a long list is shared out too (a copy
         // waits about half as long as a score): the objects to list are
-        // picked here, and each chunk of them copied into a list of its own
-        // go, which this thread then moves into the result.
-        const std::shared_ptr<Walk> held = takeWalk(options.threads);
-        Walk &walk = *held;
-        walk.listed.clear();
-        walk.listed.reserve(size_t(ranked.size()));
-        for (const Index i : std::as_const(ranked)) {
-            if (firstOfKey(i))
-                walk.listed.push_back(i);
+        // picked here, and copied side by side. The copies go straight into
+        // the result, so a chunk cannot be done twice: this waits for the
+        // thread of each (copying into lists of each go's own and moving
+        // them into the result took twice as long).
+        Index *indices = ranked.data();
+        qsizetype listed = 0;
+        for (qsizetype r = 0; r < ranked.size(); ++r) {
+            if (firstOfKey(indices[r]))
+                indices[listed++] = indices[r];
         }
-        walk.copyCandidates = size_t(std::max<qsizetype>(1, options.threads->chunkCandidates() / 2));
-        const size_t listed = walk.listed.size();
-        const size_t chunkCount = (listed + walk.copyCandidates - 1) / walk.copyCandidates;
-        for (std::vector<std::vector<T>> &copies : walk.copies) {
-            if (copies.size() < chunkCount)
-                copies.resize(chunkCount);
-        }
-        options.threads->runRedoable(
-            chunkCount, [this, held](size_t c, int go) { copyChunk(*held, c, go); }, walk.counted);
-        result.resize(qsizetype(listed));
+        result.resize(listed);
         T *places = result.data();
-        for (size_t c = 0; c < chunkCount; ++c) {
-            std::vector<T> &copied = walk.copies[walk.counted[c]][c];
-            places = std::move(copied.begin(), copied.end(), places);
-        }
+        const qsizetype perChunk = std::max<qsizetype>(1, options.threads->chunkCandidates() / 2);
+        const size_t chunkCount = size_t((listed + perChunk - 1) / perChunk);
+        options.threads->run(chunkCount, [&](size_t c) {
+            const qsizetype from = qsizetype(c) * perChunk;
+            const qsizetype to = std::min(listed, from + perChunk);
+            for (qsizetype r = from; r < to; ++r) {
+                prefetchObject(indices + r, indices + to);
+                places[r] = m_objects[indices[r]];
+            }
+        });
         return result;
     }
     result.reserve(ranked.size());
@@ -902,22 +891,3 @@ std::shared_ptr<typename QVAbbreviationSearchTable<T>::Walk> QVAbbreviationSearc
     return m_walks.emplace_back(std::make_shared<Walk>());
 }
 
-template<typename T> void QVAbbreviationSearchTable<T>::copyChunk(Walk &walk, size_t c, int go) const
-{
-    std::vector<T> &copies = walk.copies[go][c];
-    copies.clear();
-    const size_t from = c * walk.copyCandidates;
-    const size_t to = std::min(walk.listed.size(), from + walk.copyCandidates);
-    const Index *indices = walk.listed.data();
-    // Each object listed is counted once more, and its count lies beside it
-    // on the heap, in no order: ask for the handle a little ahead, and for
-    // the count behind it half as far.
-    constexpr size_t CountAhead = 8;
-    for (size_t r = from; r < to; ++r) {
-        if (to - r > 2 * CountAhead)
-            __builtin_prefetch(&m_objects[indices[r + 2 * CountAhead]]);
-        if (to - r > CountAhead)
-            QVAbbreviationSearchDetail::prefetchReferenceCount(m_objects[indices[r + CountAhead]]);
-        copies.push_back(m_objects[indices[r]]);
-    }
-}
