@@ -77,12 +77,12 @@ std::shared_ptr<QVSearchThreads::Job> QVSearchThreads::start(size_t chunkCount)
     return job;
 }
 
-// Takes chunks until none is left (or, on the calling thread, `stop` says so
-// through job.stopped, which the caller sets).
-void QVSearchThreads::take(Job &job, bool onCaller)
+// A pool thread's part of a job: takes chunks until none is left or the
+// calling thread has stopped the job.
+void QVSearchThreads::take(Job &job)
 {
     for (;;) {
-        if (!onCaller && job.stopped.load())
+        if (job.stopped.load())
             return;
         const size_t chunk = job.next.fetch_add(1);
         if (chunk >= job.chunkCount)
@@ -270,7 +270,7 @@ void QVSearchThreads::serve()
         ++m_working;
         job->busy.fetch_add(1);
         lock.unlock();
-        take(*job, false);
+        take(*job);
         job->busy.fetch_sub(1);
         // What the job holds is let go of here, on this thread, before the
         // job counts as left: settle() promises it.

@@ -52,8 +52,8 @@ inline constexpr qsizetype QVParallelSearchChunkCandidates = 4096;
 // The most threads (the calling one included) a search uses.
 inline constexpr int QVSearchThreadsMaximum = 8;
 // When the calling thread does a chunk of a redoable run again: once its
-// thread has held it for this many times the calling thread's own mean time
-// per chunk (counted from when the last chunk was taken), and at least
+// thread has held it for this many times the mean time of the chunks done so
+// far (counted from when the last chunk was taken), and at least
 // QVSearchChunkLateMinimum. A chunk takes some 0.1-0.5 ms; a thread kept off
 // its processor comes back after several milliseconds on a busy machine.
 inline constexpr int QVSearchChunkLateFactor = 2;
@@ -115,7 +115,7 @@ private:
     struct Job;
     void serve();
     std::shared_ptr<Job> start(size_t chunkCount);
-    void take(Job &job, bool onCaller);
+    void take(Job &job);
 
     const int m_threadCount;
     const qsizetype m_minimumCandidates;
