@@ -13,7 +13,12 @@
 #include <QString>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct SearchCandidate
 {
@@ -37,6 +42,181 @@ struct SearchCandidate
 // defaults are never read, and zinnor-filter does without them.
 template<> inline constexpr bool QVAbbreviationSearchReadsUserDefaults<const SearchCandidate *> = false;
 
+// Tells of a line of ASCII text whether it can match one abbreviation: only
+// when the abbreviation's characters occur in it in order, each as one of the
+// ASCII characters that the score folds to it (a letter and its capital).
+// Any other line scores 0, so a list read for one abbreviation leaves it out
+// and never scores it. Each character is looked for sixteen bytes at a time.
+// Where no ASCII character folds to an abbreviation character, no ASCII line
+// can match; where more than two do (never, for the folding the score uses),
+// the screen lets every line through.
+class SearchCandidateScreen
+{
+public:
+    explicit SearchCandidateScreen(const QVPreparedAbbreviation &prepared)
+    {
+        // The score folds the ASCII characters as their short form says, and
+        // reads no more than the first 64 characters of the abbreviation.
+        quint8 ascii[128], folded[128];
+        for (int c = 0; c < 128; ++c)
+            ascii[c] = quint8(c);
+        quint64 wordStarts = 0;
+        for (int half = 0; half < 2; ++half) {
+            if (!QVAbbreviationShortItemForm(ascii + 64 * half, 64, true, prepared.scoreOptions, folded + 64 * half,
+                                             &wordStarts))
+                return;
+        }
+        const qsizetype m = std::min<qsizetype>(prepared.characters.size(), QVShortItemFormLength);
+        if (m == 0)
+            return;
+        for (qsizetype k = 0; k < m; ++k) {
+            const char16_t wanted = prepared.characters.at(k).unicode();
+            Wanted sources;
+            int count = 0;
+            for (int c = 0; c < 128; ++c) {
+                if (folded[c] != wanted)
+                    continue;
+                if (++count == 1)
+                    sources.first = sources.second = quint8(c);
+                else
+                    sources.second = quint8(c);
+            }
+            if (count > 2)
+                return;
+            if (count == 0) {
+                m_matchesNothing = true;
+                break;
+            }
+            m_wanted.push_back(sources);
+        }
+        m_screens = true;
+    }
+
+    // Whether the screen leaves out any line at all.
+    bool screens() const { return m_screens; }
+
+    // Whether the ASCII text can match the abbreviation.
+    bool mayMatch(const char *text, qsizetype length) const
+    {
+        if (!m_screens)
+            return true;
+        if (m_matchesNothing)
+            return false;
+        const auto *bytes = reinterpret_cast<const quint8 *>(text);
+        qsizetype i = 0;
+        for (const Wanted &wanted : m_wanted) {
+            qsizetype at = -1;
+#if defined(__SSE2__)
+            const __m128i first = _mm_set1_epi8(char(wanted.first));
+            const __m128i second = _mm_set1_epi8(char(wanted.second));
+            for (; i + 16 <= length; i += 16) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+                const unsigned hits = unsigned(
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second))));
+                if (hits != 0) {
+                    at = i + __builtin_ctz(hits);
+                    break;
+                }
+            }
+#endif
+            for (; at < 0 && i < length; ++i) {
+                if (bytes[i] == wanted.first || bytes[i] == wanted.second)
+                    at = i;
+            }
+            if (at < 0)
+                return false;
+            i = at + 1;
+        }
+        return true;
+    }
+
+    // The same for every line from `begin` to `end` at once (each ended by a
+    // line feed), which it reads sixteen bytes at a time, looking for the
+    // line feeds, the bytes from 128 up and the abbreviation's characters in
+    // one pass. Calls kept(text, length, ascii) for each line that is not
+    // ASCII (ascii false) and each ASCII line that can match (ascii true),
+    // in order, and leaves out the others. Stops where fewer than sixteen
+    // bytes are left, and answers where the first line it did not finish
+    // starts, for the caller to go on from there line by line; where the
+    // screen lets every line through or no ASCII line, it answers `begin`
+    // at once.
+    template<typename Kept> const char *screenLines(const char *begin, const char *end, Kept &&kept) const
+    {
+#if defined(__SSE2__)
+        if (!m_screens || m_matchesNothing)
+            return begin;
+        const auto *bytes = reinterpret_cast<const quint8 *>(begin);
+        const size_t size = size_t(end - begin);
+        const size_t m = m_wanted.size();
+        const __m128i newline = _mm_set1_epi8('\n');
+        auto below = [](unsigned bit) { return (1u << bit) - 1; };
+        size_t lineStart = 0;
+        // Of the current line: the characters found, and whether a byte
+        // from 128 up was met.
+        size_t found = 0;
+        bool high = false;
+        __m128i first = _mm_set1_epi8(char(m_wanted[0].first));
+        __m128i second = _mm_set1_epi8(char(m_wanted[0].second));
+        for (size_t at = 0; at + 16 <= size; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+            unsigned newlines = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline)));
+            const unsigned highs = unsigned(_mm_movemask_epi8(block));
+            // Where the current line starts in this block, and where the
+            // next character is looked for.
+            unsigned lineFrom = 0, from = 0;
+            for (;;) {
+                const unsigned lineEnd = newlines ? unsigned(__builtin_ctz(newlines)) : 16;
+                while (found < m) {
+                    const unsigned hits = unsigned(_mm_movemask_epi8(
+                                              _mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second))))
+                        & ~below(from) & below(lineEnd);
+                    if (hits == 0)
+                        break;
+                    from = unsigned(__builtin_ctz(hits)) + 1;
+                    if (++found < m) {
+                        first = _mm_set1_epi8(char(m_wanted[found].first));
+                        second = _mm_set1_epi8(char(m_wanted[found].second));
+                    }
+                }
+                high = high || (highs & ~below(lineFrom) & below(lineEnd)) != 0;
+                if (lineEnd == 16)
+                    break;
+                const char *text = begin + lineStart;
+                const qsizetype length = qsizetype(at + lineEnd - lineStart);
+                if (high)
+                    kept(text, length, false);
+                else if (found == m)
+                    kept(text, length, true);
+                lineStart = at + lineEnd + 1;
+                if (found != 0) {
+                    first = _mm_set1_epi8(char(m_wanted[0].first));
+                    second = _mm_set1_epi8(char(m_wanted[0].second));
+                }
+                found = 0;
+                high = false;
+                lineFrom = from = lineEnd + 1;
+                newlines &= newlines - 1;
+            }
+        }
+        return begin + lineStart;
+#else
+        (void)end;
+        (void)kept;
+        return begin;
+#endif
+    }
+
+private:
+    struct Wanted
+    {
+        quint8 first = 0;
+        quint8 second = 0;
+    };
+    std::vector<Wanted> m_wanted;
+    bool m_screens = false;
+    bool m_matchesNothing = false;
+};
+
 // Holds candidates and the converted characters of those that are not plain ASCII.
 class SearchCandidateList
 {
@@ -44,7 +224,13 @@ public:
     // The UTF-8 text (shorter than 2^31 bytes) must outlive the list. ASCII
     // text is its own search characters and is not copied; other text keeps
     // the precomposed form of its beginning, all the search looks at.
-    void add(const char *text, qsizetype length) { m_candidates.push_back(candidate(text, length, m_converted)); }
+    void add(const char *text, qsizetype length) { addCandidate(text, length, m_candidates, m_converted, screen()); }
+    // From now on, leaves out the ASCII lines that cannot match this
+    // abbreviation (see SearchCandidateScreen), and gives those it keeps a
+    // mask of every bit: they hold the abbreviation's characters in order,
+    // so their masks would hold its mask. For a list searched for this one
+    // abbreviation, with the results of the whole list.
+    void keepOnlyPossibleMatches(const QVPreparedAbbreviation &prepared) { m_screen.emplace(prepared); }
 
     // Adds every line of the text from `begin` to `end`, each ended by a line
     // feed except perhaps the last (a line feed at the very end starts no
@@ -54,7 +240,7 @@ public:
     void addLines(const char *begin, const char *end, QVSearchThreads *threads = nullptr)
     {
         if (!threads || threads->threadCount() < 2 || end - begin < ParallelLinesBytes) {
-            addLinesHere(begin, end, m_candidates, m_converted);
+            addLinesHere(begin, end, m_candidates, m_converted, screen());
             return;
         }
         std::vector<const char *> cuts{begin};
@@ -78,7 +264,7 @@ public:
         for (size_t p = 0; p < pieces.size(); ++p)
             pieces[p].candidates.reserve(size_t(cuts[p + 1] - cuts[p]) / 16 + 1);
         threads->run(pieces.size(), [&](size_t p) {
-            addLinesHere(cuts[p], cuts[p + 1], pieces[p].candidates, pieces[p].converted);
+            addLinesHere(cuts[p], cuts[p + 1], pieces[p].candidates, pieces[p].converted, screen());
         });
         size_t count = m_candidates.size();
         for (const Piece &piece : pieces)
@@ -114,15 +300,48 @@ private:
     static constexpr std::ptrdiff_t ParallelLinesBytes = 4 << 20;
     static constexpr std::ptrdiff_t LinesPieceBytes = 512 * 1024;
 
+    const SearchCandidateScreen *screen() const { return m_screen && m_screen->screens() ? &*m_screen : nullptr; }
     static void addLinesHere(const char *begin, const char *end, std::vector<SearchCandidate> &candidates,
-                             std::deque<QByteArray> &converted)
+                             std::deque<QByteArray> &converted, const SearchCandidateScreen *screen)
     {
+        if (screen) {
+            begin = screen->screenLines(begin, end, [&](const char *text, qsizetype length, bool ascii) {
+                if (ascii)
+                    candidates.push_back(screenedCandidate(text, length));
+                else
+                    candidates.push_back(candidate(text, length, converted));
+            });
+        }
         for (const char *line = begin; line < end;) {
             const char *newline = static_cast<const char *>(memchr(line, '\n', size_t(end - line)));
             const char *lineEnd = newline ? newline : end;
-            candidates.push_back(candidate(line, lineEnd - line, converted));
+            addCandidate(line, lineEnd - line, candidates, converted, screen);
             line = lineEnd + 1;
         }
+    }
+
+    static void addCandidate(const char *text, qsizetype length, std::vector<SearchCandidate> &candidates,
+                             std::deque<QByteArray> &converted, const SearchCandidateScreen *screen)
+    {
+        if (screen && isAscii(text, length)) {
+            if (screen->mayMatch(text, length))
+                candidates.push_back(screenedCandidate(text, length));
+            return;
+        }
+        candidates.push_back(candidate(text, length, converted));
+    }
+
+    // An ASCII line that the screen let through.
+    static SearchCandidate screenedCandidate(const char *text, qsizetype length)
+    {
+        SearchCandidate kept;
+        kept.text = text;
+        kept.textLength = quint32(length);
+        kept.characters = text;
+        kept.count = quint32(length);
+        kept.eightBit = true;
+        kept.mask = ~quint64(0);
+        return kept;
     }
 
     // The candidate of one name, with its converted characters (when not
@@ -167,6 +386,7 @@ private:
 
     std::vector<SearchCandidate> m_candidates;
     std::deque<QByteArray> m_converted;
+    std::optional<SearchCandidateScreen> m_screen;
 };
 
 // The filters of an item search over such candidates: characters and mask.

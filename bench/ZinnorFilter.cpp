@@ -207,7 +207,10 @@ int main(int argc, char **argv)
     if (!abbreviationArgument)
         return usage();
 
+    const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
     SearchCandidateList list;
+    // Lines that cannot match are not kept at all.
+    list.keepOnlyPossibleMatches(QVPreparedAbbreviation::prepare(abbreviation, false));
     QVSearchThreads &threads = scoringThreads();
     const Input input([&list, &threads](const char *begin, const char *end) {
         // The first run of lines is all of a file, or the first read of a
@@ -220,7 +223,6 @@ int main(int argc, char **argv)
         list.addLines(begin, end, &threads);
     });
 
-    const QString abbreviation = abbreviationString(QString::fromUtf8(abbreviationArgument));
     const QList<const SearchCandidate *> found = searchNames(list, abbreviation, limit, threads);
 
     // The weights are recomputed for the printed lines only: with base rating 1

@@ -23,13 +23,17 @@
 // whatever length it has. Filling the table forgets them. A table can also
 // be filled a few candidates at a time (beginFilling()) and then handed to
 // the table that searches (adopt()), so that a large fill need not hold up
-// the searches in between. Main thread only.
+// the searches in between. Main thread only; a search with threads lets
+// them score side by side, and one of them may still read the arrays after
+// the search has returned (see QVSearchThreads::runRedoable()): filling,
+// adopting, emptying and destroying the table wait for it.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
 
 #include <QHash>
 #include <QStringView>
+#include <atomic>
 #include <bitset>
 #include <limits>
 #include <memory>
@@ -94,6 +98,7 @@ public:
     };
 
     QVAbbreviationSearchTable() = default;
+    ~QVAbbreviationSearchTable() { settleWalk(); }
     QVAbbreviationSearchTable(const QVAbbreviationSearchTable &) = delete;
     QVAbbreviationSearchTable &operator=(const QVAbbreviationSearchTable &) = delete;
 
@@ -161,6 +166,11 @@ private:
     static constexpr int ShortClasses = 2;
     static constexpr qint32 NoGroup = -1;
     static constexpr Index NoIndex = std::numeric_limits<Index>::max();
+    // A walk over the whole table scores in parallel without a pass over
+    // the masks first when a quarter of the table would be worth the
+    // threads: a first letter passes a third to two thirds of the names, and
+    // the masks are then tested by the chunks, side by side.
+    static constexpr qsizetype EveryCandidateInChunksFraction = 4;
 
     struct Entry
     {
@@ -273,16 +283,66 @@ private:
     std::unique_ptr<Filling> m_filling;
     // Room for the candidates of a whole walk whose masks pass.
     std::vector<Index> m_passing;
-    // What each chunk of a walk in parallel found, kept for the next search;
-    // each on cache lines of its own, which only its thread writes.
+    // What each chunk of a walk in parallel found, on cache lines of its own,
+    // which only its thread writes.
     struct alignas(64) Chunk
     {
         std::vector<QVAbbreviationSearchDetail::ChunkMatch> matches;
         QVAbbreviationSearchDetail::RefusalBound bound;
         std::vector<Index> kept;
-        size_t gathered = 0;
     };
-    std::vector<Chunk> m_chunks;
+    // A walk in parallel: what its chunks read besides the table's arrays,
+    // and what they find. The pool's threads hold it while they work on it:
+    // a thread that is late with a chunk (the calling thread has done that
+    // chunk again) reads and writes only this and the table's arrays, which
+    // stay as they are until the table is filled again (settleWalk()). The
+    // next walk takes it over, with the room of its vectors, once no thread
+    // holds it any more, else starts a new one.
+    struct Walk
+    {
+        // The indices of the candidates walked; none: every candidate in
+        // order, whose masks the chunks test.
+        std::vector<Index> candidates;
+        bool everyCandidate = false;
+        bool masksPass = false;
+        size_t count = 0;
+        size_t chunkCandidates = 0;
+        QString characters;
+        qsizetype m = 0;
+        quint64 mask = 0;
+        unsigned scoreOptions = 0;
+        int lengthClass = 0;
+        bool shortForms = false;
+        bool usesPriority = false;
+        quint64 maxCount = 0;
+        int lowestOverflowBand = 0;
+        // The key hashes of the habit tables, when the tables are read.
+        bool readsHabits = false;
+        KeyHashes habitKeys;
+        // What each chunk found, for each go at it (see QVSearchThreads::runRedoable()).
+        std::vector<Chunk> chunks[2];
+        std::vector<quint8> counted;
+    };
+    // Scores one chunk of the walk for one go.
+    void scoreChunk(Walk &walk, size_t c, int go) const;
+    // Waits for the pool's threads to leave the walks in parallel.
+    void settleWalk()
+    {
+        for (const std::shared_ptr<Walk> &walk : m_walks) {
+            if (walk.use_count() > 1 && m_walkThreads) {
+                m_walkThreads->settle();
+                return;
+            }
+        }
+    }
+    // A walk that no thread holds any more, or a new one.
+    std::shared_ptr<Walk> takeWalk(QVSearchThreads *threads);
+    // The walks, with the room of their vectors, for the walks to come: a
+    // thread that has done its last chunk lets go of a walk a moment after
+    // the search has gone on, so the next walk mostly takes another.
+    static constexpr size_t KeptWalks = 3;
+    std::vector<std::shared_ptr<Walk>> m_walks;
+    QVSearchThreads *m_walkThreads = nullptr;
     QVAbbreviationCandidates<Index> m_kept;
 };
 
@@ -424,6 +484,8 @@ template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
 
 template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbreviationSearchTable &&filled)
 {
+    // A late go of the last walk may still read the objects.
+    settleWalk();
     std::vector<T> old = std::move(m_objects);
     clear();
     m_masks = std::move(filled.m_masks);
@@ -440,6 +502,8 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
 
 template<typename T> void QVAbbreviationSearchTable<T>::clear()
 {
+    settleWalk();
+    m_walks.clear();
     m_masks.clear();
     m_entries.clear();
     m_objects.clear();
@@ -541,64 +605,43 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         return true;
     };
 
-    // A large walk is scored in chunks side by side: each chunk notes its
-    // matches with their weights (or, where the habit tables may know the
-    // candidate, their scores) and the candidates it keeps, and this thread
-    // then ranks the matches chunk by chunk and gathers the kept candidates
-    // in the walk's order, as a walk on this thread alone would.
-    // `masksPass`: the walked candidates' masks are known to hold the
-    // abbreviation's. The kept candidates go to the front of `gatherInPlace`
-    // (the walked ones) when given, else to the end of `kept`.
+    // A large walk is scored in chunks side by side (see scoreChunk()): each
+    // chunk notes its matches with their weights (or, where the habit tables
+    // may know the candidate, their scores) and the candidates it keeps, and
+    // this thread then ranks the matches chunk by chunk and gathers the kept
+    // candidates in the walk's order, as a walk on this thread alone would.
+    // The walk's candidates are in the Walk (its `candidates`, or every
+    // candidate); the kept ones go to the end of `kept`.
+    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
     // Kept out of line, so that the walk on this thread compiles as it would alone.
-    auto walkInParallel = [&](const Index *walk, size_t count, bool masksPass, Index *gatherInPlace,
-                              std::vector<Index> &kept) __attribute__((noinline)) {
-        const size_t chunkCandidates = size_t(options.threads->chunkCandidates());
-        const size_t chunkCount = (count + chunkCandidates - 1) / chunkCandidates;
-        if (m_chunks.size() < chunkCount)
-            m_chunks.resize(chunkCount);
-        auto work = [&](size_t c) {
-            Chunk &chunk = m_chunks[c];
-            chunk.matches.clear();
-            chunk.kept.clear();
-            chunk.bound.reset(options.maxCount, prepared.lowestOverflowBand);
-            const size_t from = c * chunkCandidates;
-            const size_t to = std::min(count, from + chunkCandidates);
-            const Index *candidates = walk + from;
-            const size_t passed = to - from;
-            size_t gathered = 0;
-            for (size_t w = 0; w < passed; ++w) {
-                prefetchAhead(candidates + w, candidates + passed);
-                const Index i = candidates[w];
-                if (!masksPass && (masks[i] & prepared.mask) != prepared.mask)
-                    continue;
-                const Entry &entry = entries[i];
-                const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
-                if (score == 0.0f) {
-                    if (!(entry.counts[lengthClass] < entry.widest
-                          && contains(entry, characters, m, entry.widest, shortForms, prepared.scoreOptions)))
-                        continue;
-                } else if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF)) {
-                    chunk.matches.push_back(ChunkMatch{i, score, true});
-                } else {
-                    const float weight = QVAbbreviationRelevance(0, 0, -1, score, usesPriority ? entry.rating : 1.0f);
-                    if (!chunk.bound.drops(weight))
-                        chunk.matches.push_back(ChunkMatch{i, weight, false});
-                }
-                if (gatherInPlace)
-                    gatherInPlace[from + gathered++] = i;
-                else
-                    chunk.kept.push_back(i);
-            }
-            chunk.gathered = gathered;
-        };
+    auto walkInParallel = [&](const std::shared_ptr<Walk> &held, std::vector<Index> &kept) __attribute__((noinline)) {
+        Walk &walk = *held;
+        walk.chunkCandidates = size_t(options.threads->chunkCandidates());
+        walk.characters = prepared.characters;
+        walk.m = m;
+        walk.mask = prepared.mask;
+        walk.scoreOptions = prepared.scoreOptions;
+        walk.lengthClass = lengthClass;
+        walk.shortForms = shortForms;
+        walk.usesPriority = usesPriority;
+        walk.maxCount = options.maxCount;
+        walk.lowestOverflowBand = prepared.lowestOverflowBand;
+        walk.readsHabits = habitKeys != nullptr;
+        if (habitKeys)
+            walk.habitKeys = *habitKeys;
+        const size_t chunkCount = (walk.count + walk.chunkCandidates - 1) / walk.chunkCandidates;
+        for (std::vector<Chunk> &chunks : walk.chunks) {
+            if (chunks.size() < chunkCount)
+                chunks.resize(chunkCount);
+        }
         std::function<bool()> stop;
         if (options.breakCondition)
             stop = options.breakCondition;
-        if (!options.threads->run(chunkCount, work, stop))
+        if (!options.threads->runRedoable(
+                chunkCount, [this, held](size_t c, int go) { scoreChunk(*held, c, go); }, walk.counted, stop))
             return false;
-        size_t gathered = 0;
         for (size_t c = 0; c < chunkCount; ++c) {
-            const Chunk &chunk = m_chunks[c];
+            const Chunk &chunk = walk.chunks[walk.counted[c]][c];
             for (const ChunkMatch &match : chunk.matches) {
                 const Index i = Index(match.position);
                 if (match.finishesOnCaller)
@@ -607,73 +650,91 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
                 else
                     ranking.add(i, match.value);
             }
-            if (gatherInPlace) {
-                const Index *from = gatherInPlace + c * chunkCandidates;
-                std::copy(from, from + chunk.gathered, gatherInPlace + gathered);
-                gathered += chunk.gathered;
-            } else {
-                kept.insert(kept.end(), chunk.kept.begin(), chunk.kept.end());
-            }
+            kept.insert(kept.end(), chunk.kept.begin(), chunk.kept.end());
         }
-        if (gatherInPlace)
-            kept.resize(gathered);
         return true;
     };
-    auto parallel = [&](size_t count) { return options.threads && options.threads->pays(qsizetype(count)); };
 
     // An abbreviation that extends the last one at its end, compared with
     // the same folding, can only match candidates that contain that one in
     // order within the most characters they compare for any length: those
     // the last search kept, whatever lengths the two have.
     const bool narrowed = m_kept.extend(prepared);
-    if (narrowed) {
+    if (narrowed && parallel(m_kept.objects().size())) {
+        // The kept candidates are walked from the Walk, and those this walk
+        // keeps gathered in the room of the last walk's.
+        const std::shared_ptr<Walk> held = takeWalk(options.threads);
+        Walk &walk = *held;
+        std::vector<Index> kept = std::move(walk.candidates);
+        kept.clear();
+        walk.candidates = m_kept.take();
+        walk.everyCandidate = false;
+        walk.masksPass = false;
+        walk.count = walk.candidates.size();
+        if (!walkInParallel(held, kept))
+            return std::nullopt;
+        const size_t count = kept.size();
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(kept), count);
+    } else if (narrowed) {
         // The matches move to the front of the kept candidates, which keep
         // their room for the searches that follow.
         std::vector<Index> walked = m_kept.take();
-        if (parallel(walked.size())) {
-            if (!walkInParallel(walked.data(), walked.size(), false, walked.data(), walked))
+        size_t gathered = 0;
+        for (size_t w = 0; w < walked.size(); ++w) {
+            prefetchAhead(walked.data() + w, walked.data() + walked.size());
+            const Index i = walked[w];
+            if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
+                walked[gathered++] = i;
+            if (breaks())
                 return std::nullopt;
-            const size_t count = walked.size();
-            m_kept.begin(prepared);
-            m_kept.adopt(std::move(walked), count);
-        } else {
-            size_t gathered = 0;
-            for (size_t w = 0; w < walked.size(); ++w) {
-                prefetchAhead(walked.data() + w, walked.data() + walked.size());
-                const Index i = walked[w];
-                if ((masks[i] & prepared.mask) == prepared.mask && examine(i))
-                    walked[gathered++] = i;
-                if (breaks())
-                    return std::nullopt;
-            }
-            m_kept.begin(prepared);
-            m_kept.adopt(std::move(walked), gathered);
         }
+        m_kept.begin(prepared);
+        m_kept.adopt(std::move(walked), gathered);
     } else {
         std::vector<Index> matched = m_kept.take();
         matched.clear();
-        // First the candidates whose masks hold the abbreviation's, about
-        // half of them for a first letter, gathered without a branch that
-        // would guess wrong half the time; then those are scored.
         const Index candidates = Index(m_masks.size());
-        m_passing.resize(candidates);
-        Index *passing = m_passing.data();
-        size_t passed = 0;
-        for (Index i = 0; i < candidates; ++i) {
-            passing[passed] = i;
-            passed += (masks[i] & prepared.mask) == prepared.mask;
-        }
-        if (parallel(passed)) {
-            if (!walkInParallel(passing, passed, true, nullptr, matched))
+        if (options.threads && options.threads->pays(qsizetype(candidates) / EveryCandidateInChunksFraction)) {
+            // So many candidates that even a rare first letter passes
+            // enough of them: the chunks test the masks too.
+            const std::shared_ptr<Walk> held = takeWalk(options.threads);
+            Walk &walk = *held;
+            walk.everyCandidate = true;
+            walk.masksPass = false;
+            walk.count = candidates;
+            if (!walkInParallel(held, matched))
                 return std::nullopt;
         } else {
-            for (size_t p = 0; p < passed; ++p) {
-                prefetchAhead(passing + p, passing + passed);
-                const Index i = passing[p];
-                if (examine(i))
-                    matched.push_back(i);
-                if (breaks())
+            // First the candidates whose masks hold the abbreviation's, about
+            // half of them for a first letter, gathered without a branch that
+            // would guess wrong half the time; then those are scored.
+            m_passing.resize(candidates);
+            Index *passing = m_passing.data();
+            size_t passed = 0;
+            for (Index i = 0; i < candidates; ++i) {
+                passing[passed] = i;
+                passed += (masks[i] & prepared.mask) == prepared.mask;
+            }
+            if (parallel(passed)) {
+                const std::shared_ptr<Walk> held = takeWalk(options.threads);
+                Walk &walk = *held;
+                // The list moves to the Walk, which the threads may hold.
+                walk.candidates.swap(m_passing);
+                walk.everyCandidate = false;
+                walk.masksPass = true;
+                walk.count = passed;
+                if (!walkInParallel(held, matched))
                     return std::nullopt;
+            } else {
+                for (size_t p = 0; p < passed; ++p) {
+                    prefetchAhead(passing + p, passing + passed);
+                    const Index i = passing[p];
+                    if (examine(i))
+                        matched.push_back(i);
+                    if (breaks())
+                        return std::nullopt;
+                }
             }
         }
         const size_t count = matched.size();
@@ -681,7 +742,6 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         m_kept.adopt(std::move(matched), count);
     }
     m_kept.complete();
-
     QList<Index> ranked = ranking.results();
     if (++m_stamp == 0) {
         std::fill(m_groupStamps.begin(), m_groupStamps.end(), 0);
@@ -712,7 +772,10 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     if (options.threads && options.threads->pays(ranked.size() * 2)) {
         // Waiting for the counts of a long list is shared out too (a copy
         // waits about half as long as a score): the objects to list are
-        // picked here, and copied side by side.
+        // picked here, and copied side by side. The copies go straight into
+        // the result, so a chunk cannot be done twice: this waits for the
+        // thread of each (copying into lists of each go's own and moving
+        // them into the result took twice as long).
         Index *indices = ranked.data();
         qsizetype listed = 0;
         for (qsizetype r = 0; r < ranked.size(); ++r) {
@@ -744,3 +807,87 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     }
     return result;
 }
+
+template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, size_t c, int go) const
+{
+    using namespace QVAbbreviationSearchDetail;
+    Chunk &chunk = walk.chunks[go][c];
+    chunk.matches.clear();
+    chunk.kept.clear();
+    chunk.bound.reset(walk.maxCount, walk.lowestOverflowBand);
+    const quint64 *masks = m_masks.data();
+    const Entry *entries = m_entries.data();
+    const quint8 *folded = m_folded.data();
+    const auto *characters = reinterpret_cast<const char16_t *>(walk.characters.utf16());
+    const qsizetype m = walk.m;
+    const int lengthClass = walk.lengthClass;
+    const size_t from = c * walk.chunkCandidates;
+    const size_t to = std::min(walk.count, from + walk.chunkCandidates);
+    // Whether candidate i, whose mask holds the abbreviation's, is kept, and
+    // its match noted.
+    auto examine = [&](Index i) __attribute__((always_inline)) {
+        const Entry &entry = entries[i];
+        const float score = scoreOf(entry, characters, m, lengthClass, walk.shortForms, walk.scoreOptions);
+        if (score == 0.0f) {
+            if (!(entry.counts[lengthClass] < entry.widest
+                  && contains(entry, characters, m, entry.widest, walk.shortForms, walk.scoreOptions)))
+                return;
+        } else if (walk.readsHabits && walk.habitKeys.test(entry.keyHash & 0xFFFF)) {
+            chunk.matches.push_back(ChunkMatch{i, score, true});
+        } else {
+            const float weight = QVAbbreviationRelevance(0, 0, -1, score, walk.usesPriority ? entry.rating : 1.0f);
+            if (!chunk.bound.drops(weight))
+                chunk.matches.push_back(ChunkMatch{i, weight, false});
+        }
+        chunk.kept.push_back(i);
+    };
+    if (walk.everyCandidate) {
+        // In order: the processor fetches the masks and entries ahead by
+        // itself; the folded characters of a passing one are asked for.
+        constexpr Index FoldedAhead = 8;
+        for (Index i = Index(from); i < Index(to); ++i) {
+            if (i + FoldedAhead < to)
+                __builtin_prefetch(folded + entries[i + FoldedAhead].folded);
+            if ((masks[i] & walk.mask) == walk.mask)
+                examine(i);
+        }
+        return;
+    }
+    // The candidates walked lie apart in the table: ask for the mask and
+    // entry of the one WalkAhead places on, and for the folded characters of
+    // the one half as far, whose entry has arrived by then.
+    constexpr std::ptrdiff_t WalkAhead = 16;
+    const Index *candidates = walk.candidates.data() + from;
+    const std::ptrdiff_t passed = std::ptrdiff_t(to - from);
+    for (std::ptrdiff_t w = 0; w < passed; ++w) {
+        if (passed - w > WalkAhead) {
+            const Index far = candidates[w + WalkAhead];
+            __builtin_prefetch(masks + far);
+            __builtin_prefetch(entries + far);
+            __builtin_prefetch(reinterpret_cast<const char *>(entries + far + 1) - 1);
+        }
+        if (passed - w > WalkAhead / 2)
+            __builtin_prefetch(folded + entries[candidates[w + WalkAhead / 2]].folded);
+        const Index i = candidates[w];
+        if (walk.masksPass || (masks[i] & walk.mask) == walk.mask)
+            examine(i);
+    }
+}
+
+template<typename T>
+std::shared_ptr<typename QVAbbreviationSearchTable<T>::Walk> QVAbbreviationSearchTable<T>::takeWalk(QVSearchThreads *threads)
+{
+    m_walkThreads = threads;
+    for (const std::shared_ptr<Walk> &walk : m_walks) {
+        if (walk.use_count() == 1) {
+            // What the threads wrote into it before they let go is seen here.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return walk;
+        }
+    }
+    // All are held: the oldest is left to the threads that hold it.
+    if (m_walks.size() == KeptWalks)
+        m_walks.erase(m_walks.begin());
+    return m_walks.emplace_back(std::make_shared<Walk>());
+}
+

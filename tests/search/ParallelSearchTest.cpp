@@ -12,10 +12,14 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -204,8 +208,12 @@ TEST(ParallelSearch, SearchTableGivesTheResultOfOneThreadWithAnyNumberOfThreads)
     QVAbbreviationSearchTable<NameRef> serialTable;
     serialTable.assign(corpus.refs, readers);
     int compared = 0, longLists = 0;
-    for (const int threadCount : threadCounts) {
-        QVSearchThreads threads(threadCount, 0, testChunk);
+    // Each pool also once so that the calling thread does again every chunk
+    // still held when all are taken: both goes at a chunk then run at once.
+    for (const auto &[threadCount, lateAfter] :
+         {std::pair<int, std::optional<std::chrono::nanoseconds>>{1, std::nullopt}, {2, std::nullopt},
+          {8, std::nullopt}, {2, std::chrono::nanoseconds(0)}, {8, std::chrono::nanoseconds(0)}}) {
+        QVSearchThreads threads(threadCount, 0, testChunk, lateAfter);
         QVAbbreviationSearchTable<NameRef> table;
         table.assign(corpus.refs, readers);
         for (const Way way : {Way::Plain, Way::Rated}) {
@@ -219,8 +227,8 @@ TEST(ParallelSearch, SearchTableGivesTheResultOfOneThreadWithAnyNumberOfThreads)
                     const auto expected = serialTable.search(abbreviation, serial);
                     const auto found = table.search(abbreviation, parallel);
                     ASSERT_TRUE(expected && found);
-                    ASSERT_EQ(*found, *expected)
-                        << threadCount << " threads, limit " << maxCount << ", " << abbreviation.toStdString();
+                    ASSERT_EQ(*found, *expected) << threadCount << " threads, limit " << maxCount << ", "
+                                                 << abbreviation.toStdString() << (lateAfter ? ", redone" : "");
                     ++compared;
                     longLists += expected->size() > 1000;
                 }
@@ -323,4 +331,69 @@ TEST(ParallelSearch, SearchTableHandsTheNarrowedCandidatesBetweenThreadsAndOneTh
         }
     }
     EXPECT_LT(fewest, QVParallelSearchMinimumCandidates / 4);
+}
+
+// A thread that holds a chunk for long (as one the system keeps off its
+// processor does) does not hold up a redoable run: the calling thread does
+// that chunk again and its go counts. The late go finishes unseen, and
+// settle() waits for it.
+TEST(SearchThreads, RedoesTheChunkOfALateThreadWithoutWaitingForIt)
+{
+    QVSearchThreads threads(2);
+    constexpr size_t chunkCount = 6;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t held = chunkCount;
+    bool released = false;
+    std::atomic<bool> lateGoEnded{false};
+    std::vector<int> results[2];
+    results[0].assign(chunkCount, -1);
+    results[1].assign(chunkCount, -1);
+
+    std::vector<quint8> counted;
+    const bool done = threads.runRedoable(
+        chunkCount,
+        [&](size_t chunk, int go) {
+            if (std::this_thread::get_id() != caller) {
+                std::unique_lock lock(mutex);
+                if (held == chunkCount) {
+                    // The pool's thread keeps its first chunk until released.
+                    held = chunk;
+                    changed.notify_all();
+                    changed.wait(lock, [&] { return released; });
+                    results[size_t(go)][chunk] = int(chunk) * 10 + go;
+                    lateGoEnded = true;
+                    return;
+                }
+            } else if (go == 0) {
+                // The calling thread starts once the other holds a chunk.
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return held != chunkCount; });
+            }
+            results[size_t(go)][chunk] = int(chunk) * 10 + go;
+        },
+        counted);
+
+    ASSERT_TRUE(done);
+    ASSERT_LT(held, chunkCount);
+    EXPECT_FALSE(lateGoEnded);
+    ASSERT_EQ(counted.size(), chunkCount);
+    for (size_t chunk = 0; chunk < chunkCount; ++chunk) {
+        ASSERT_LE(counted[chunk], 1);
+        EXPECT_EQ(results[counted[chunk]][chunk], int(chunk) * 10 + counted[chunk]) << chunk;
+    }
+    EXPECT_EQ(counted[held], 1);
+
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    threads.settle();
+    EXPECT_TRUE(lateGoEnded);
+    // The pool goes on: the next run is whole.
+    std::atomic<int> ran{0};
+    EXPECT_TRUE(threads.run(chunkCount, [&](size_t) { ++ran; }));
+    EXPECT_EQ(ran, int(chunkCount));
 }

@@ -1,11 +1,13 @@
 // zinnor-filter as the program it is: started with arguments and names on its
 // standard input, its output, messages and exit status looked at.
 #include "QtPrinters.h"
+#include "SearchCandidates.h"
 #include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -281,6 +283,83 @@ TEST(ZinnorFilter, LoadsOnlyTheLibrariesOfASmallTool)
                                 "libplist"}) {
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded:\n" << loaded.toStdString();
     }
+}
+
+// The filter leaves out the ASCII lines its screen turns away, and must
+// turn away exactly those that score 0: over generated lines of every length
+// around the screen's 16-byte blocks, with capitals, digits and punctuation,
+// and abbreviations with capitals, punctuation, characters no ASCII line
+// holds, and more characters than the score reads.
+TEST(ZinnorFilter, ScreenTurnsAwayExactlyTheLinesThatScoreZero)
+{
+    QRandomGenerator random(51);
+    const QByteArray alphabet = "aAbBcCeEkKlLqQtTzZ019 ./-_~";
+    QList<QByteArray> lines;
+    for (int l = 0; l < 3000; ++l) {
+        QByteArray line;
+        const int length = l < 200 ? l % 70 : int(random.bounded(300));
+        for (int c = 0; c < length; ++c)
+            line += alphabet.at(random.bounded(int(alphabet.size())));
+        lines << line;
+    }
+    QStringList typed = {QStringLiteral("a"),  QStringLiteral("Ab"),  QStringLiteral("lqt"), QStringLiteral("e.1"),
+                         QStringLiteral("~-"), QStringLiteral("zzz"), QStringLiteral("é"),   QStringLiteral("aé"),
+                         QStringLiteral("ß"),  QStringLiteral("abc"), QString(70, QLatin1Char('a'))};
+    for (int t = 0; t < 40; ++t) {
+        QString word;
+        for (int c = 0, length = 1 + int(random.bounded(6)); c < length; ++c)
+            word += QLatin1Char(alphabet.at(random.bounded(int(alphabet.size()))));
+        typed << word;
+    }
+    int turnedAway = 0, letThrough = 0;
+    for (const QString &text : std::as_const(typed)) {
+        const QString abbreviation = abbreviationString(text);
+        const QVPreparedAbbreviation prepared = QVPreparedAbbreviation::prepare(abbreviation, false);
+        const SearchCandidateScreen screen(prepared);
+        ASSERT_TRUE(screen.screens()) << text.toStdString();
+        for (const QByteArray &line : std::as_const(lines)) {
+            const float score = QVAbbreviationMatchScore(reinterpret_cast<const char16_t *>(prepared.characters.utf16()),
+                                                         prepared.characters.size(), line.constData(), line.size(),
+                                                         true, prepared.scoreOptions);
+            ASSERT_EQ(screen.mayMatch(line.constData(), line.size()), score != 0.0f)
+                << text.toStdString() << " in \"" << line.toStdString() << "\"";
+            (score != 0.0f ? letThrough : turnedAway) += 1;
+        }
+
+        // All the lines at once, some of them not ASCII, give the lines that
+        // one by one are not ASCII or can match, in order.
+        QByteArray all;
+        QList<std::pair<QByteArray, bool>> expected;
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            const QByteArray line = l % 17 == 5 ? lines[l] + "\xC3\xA9" + lines[l] : lines[l];
+            all += line + '\n';
+            const bool ascii = !line.contains("\xC3");
+            if (!ascii || screen.mayMatch(line.constData(), line.size()))
+                expected.append({line, ascii});
+        }
+        all += "a final line without a line feed";
+        QList<std::pair<QByteArray, bool>> kept;
+        const char *rest = screen.screenLines(all.constData(), all.constData() + all.size(),
+                                              [&kept](const char *line, qsizetype length, bool ascii) {
+                                                  kept.append({QByteArray(line, length), ascii});
+                                              });
+        if (rest == all.constData() && kept.isEmpty()) {
+            // Only an abbreviation that no ASCII line can match is left to
+            // the lines one by one.
+            EXPECT_TRUE(std::none_of(expected.cbegin(), expected.cend(), [](const auto &line) { return line.second; }));
+            continue;
+        }
+        ASSERT_GT(rest, all.constData());
+        ASSERT_LE(all.constData() + all.size() - rest, 16 + qsizetype(strlen("a final line without a line feed")));
+        ASSERT_TRUE(rest == all.constData() || rest[-1] == '\n');
+        const QList<std::pair<QByteArray, bool>> finished = expected.mid(0, kept.size());
+        EXPECT_EQ(kept, finished) << all.toStdString();
+        // What is left starts at the line after the last one finished.
+        const qsizetype lineCount = std::count(all.constData(), rest, '\n');
+        EXPECT_GT(lineCount, lines.size() - 2);
+    }
+    EXPECT_GT(letThrough, 1000);
+    EXPECT_GT(turnedAway, 1000);
 }
 
 #endif

@@ -130,17 +130,30 @@ struct OneCharacterScores
     double lengthTerm[MaxItemLength + 1];
 };
 
+// The divisions of the final score of a short form, done once: the
+// reciprocal of the spread, and the length term by abbreviation and item
+// length, for the small values nearly every score has.
+constexpr qint64 TabledSpreads = 256;
+constexpr qsizetype TabledAbbreviationLength = 8;
+struct ShortFormTerms
+{
+    double inverseSpread[TabledSpreads];
+    double lengthTerm[TabledAbbreviationLength + 1][QVShortItemFormLength + 1];
+};
+
 // One table for each value of the diacritics option.
 struct ScoreTables
 {
     quint32 entry[2][QVSearchFoldingTableSize];
     EightBitSources eightBitSources[2][256];
     OneCharacterScores oneCharacter;
+    ShortFormTerms shortForm;
 };
 
 ScoreTables scoreTables;
 
 void buildOneCharacterScores(OneCharacterScores &scores);
+inline double lengthTerm(qsizetype m, qsizetype n);
 
 void buildScoreTables()
 {
@@ -187,6 +200,15 @@ void buildScoreTables()
         }
     }
     buildOneCharacterScores(scoreTables.oneCharacter);
+    ShortFormTerms &terms = scoreTables.shortForm;
+    terms.inverseSpread[0] = 0.0;
+    for (qint64 spread = 1; spread < TabledSpreads; ++spread)
+        terms.inverseSpread[spread] = 1.0 / double(spread);
+    for (qsizetype m = 1; m <= TabledAbbreviationLength; ++m) {
+        terms.lengthTerm[m][0] = 0.0;
+        for (qsizetype n = 1; n <= QVShortItemFormLength; ++n)
+            terms.lengthTerm[m][n] = lengthTerm(m, n);
+    }
 }
 
 // The tables are built on first use, by whichever thread scores first.
@@ -698,7 +720,13 @@ float shortItemScore(const char16_t *abbreviation, qsizetype m, const quint8 *fo
         spread += chosen - k;
         lowerBound = chosen + 1;
     }
-    return finalScore(weightSum, spread, m, n);
+    // finalScore(weightSum, spread, m, n), its divisions looked up where tabled.
+    const ShortFormTerms &terms = scoreTables.shortForm;
+    const qint64 bestSum = m < RunningAbbreviationLength ? (1 + WordStartBonus) * m : (m + WordStartBonus) * m;
+    const double inverseSpread = spread < TabledSpreads ? terms.inverseSpread[spread] : 1.0 / double(spread);
+    const float matched = float(inverseSpread + double(weightSum - 1));
+    const double length = m <= TabledAbbreviationLength ? terms.lengthTerm[m][n] : lengthTerm(m, n);
+    return finalScore(matched / float(bestSum), length);
 }
 
 } // namespace

@@ -423,6 +423,7 @@ public:
         m_lowestOverflowBand = lowestOverflowBand;
         m_best.clear();
         m_tracks = lowestOverflowBand > 0 && capacity > 0 && capacity <= LargestTrackedCapacity;
+        m_full = false;
     }
 
     // Whether a match of this weight, met now, is refused and lost; it is
@@ -431,6 +432,16 @@ public:
     {
         if (m_lowestOverflowBand == 0)
             return false;
+        // Inline for the commonest case of a long walk: the bound is full
+        // and the match no better than its lowest.
+        if (m_full && weight <= m_lowest && weight > 0.0f)
+            return QVPreparedAbbreviation::overflowBand(weight) < m_lowestOverflowBand;
+        return dropsOtherwise(weight);
+    }
+
+private:
+    [[gnu::noinline]] bool dropsOtherwise(float weight)
+    {
         bool refused;
         if (m_capacity == 0 || !(weight > 0.0f)) {
             refused = true;
@@ -448,15 +459,21 @@ public:
                 std::push_heap(m_best.begin(), m_best.end(), std::greater<float>());
             }
         }
+        if (m_tracks && m_best.size() == m_capacity) {
+            m_full = true;
+            m_lowest = m_best.front();
+        }
         return refused && QVPreparedAbbreviation::overflowBand(weight) < m_lowestOverflowBand;
     }
 
-private:
     // Beyond this a chunk keeps no bound (a caller's "every match").
     static constexpr quint64 LargestTrackedCapacity = 1024;
     quint64 m_capacity = 0;
     int m_lowestOverflowBand = 0;
     bool m_tracks = false;
+    // Whether the heap holds `capacity` weights, and then its lowest.
+    bool m_full = false;
+    float m_lowest = 0.0f;
     // The best weights met, a heap with the lowest in front.
     std::vector<float> m_best;
 };

@@ -5,6 +5,16 @@
 // found on the calling thread, chunk by chunk in the walk's order: the
 // results are those of a walk on one thread, item for item.
 //
+// The threads take the chunks one by one from a shared counter, so a thread
+// that starts late takes fewer. What no counter can help is a thread that
+// the system takes off its processor while it holds a chunk: on a busy
+// machine it can come back many milliseconds later, and a search that waits
+// for it waits as long. For work that may be done twice (each go writes
+// only its own results), runRedoable() does not wait: once every chunk is
+// taken, the calling thread does a chunk again whose thread is late, and the
+// first go to finish a chunk counts. The late thread finishes its go later,
+// unseen, and the caller keeps what that go reads alive until then.
+//
 // One search at a time uses a pool: a search started while another one runs
 // on it (from another thread) scores its chunks on its own thread. The
 // threads start with the first search that asks for them and sleep between
@@ -14,9 +24,12 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,6 +51,13 @@ inline constexpr qsizetype QVParallelSearchMinimumCandidates = 65536;
 inline constexpr qsizetype QVParallelSearchChunkCandidates = 4096;
 // The most threads (the calling one included) a search uses.
 inline constexpr int QVSearchThreadsMaximum = 8;
+// When the calling thread does a chunk of a redoable run again: once its
+// thread has held it for this many times the mean time of the chunks done so
+// far (counted from when the last chunk was taken), and at least
+// QVSearchChunkLateMinimum. A chunk takes some 0.1-0.5 ms; a thread kept off
+// its processor comes back after several milliseconds on a busy machine.
+inline constexpr int QVSearchChunkLateFactor = 2;
+inline constexpr std::chrono::microseconds QVSearchChunkLateMinimum{50};
 // -----------------------------------------------------------------------------
 
 class QVSearchThreads
@@ -47,8 +67,12 @@ public:
     // scores everything on the calling thread. A search walks in parallel
     // from `minimumCandidates` candidates on, in chunks of `chunkCandidates`
     // (at least 1).
+    // `lateAfter`, when given, replaces the time after which a held chunk
+    // counts as late (0: every chunk still held once all are taken is done
+    // again at once, as the tests ask).
     explicit QVSearchThreads(int threadCount, qsizetype minimumCandidates = QVParallelSearchMinimumCandidates,
-                             qsizetype chunkCandidates = QVParallelSearchChunkCandidates);
+                             qsizetype chunkCandidates = QVParallelSearchChunkCandidates,
+                             std::optional<std::chrono::nanoseconds> lateAfter = std::nullopt);
     ~QVSearchThreads();
     QVSearchThreads(const QVSearchThreads &) = delete;
     QVSearchThreads &operator=(const QVSearchThreads &) = delete;
@@ -72,26 +96,40 @@ public:
     // is started, and run() returns false when the started ones are done.
     bool run(size_t chunkCount, const std::function<void(size_t chunk)> &work, const std::function<bool()> &stop = {});
 
+    // The same for work that may be done twice: work(chunk, go) does the chunk
+    // for go 0 (the thread that took it) or go 1 (the calling thread, again,
+    // when that thread is late), each go writing only results of its own.
+    // Returns once every chunk has been done by one go, with `counted[chunk]`
+    // saying whose results count; a late go may still be under way, and the
+    // pool holds `work` (and what it holds) until it has returned. Whatever
+    // else the work reads must stay as it is until then: settle() waits for
+    // it. With `stop` as in run(), and no waiting for the started chunks when
+    // it answers true (the answer is then false and `counted` says nothing).
+    bool runRedoable(size_t chunkCount, std::function<void(size_t chunk, int go)> work,
+                     std::vector<quint8> &counted, const std::function<bool()> &stop = {});
+
+    // Waits until no thread of the pool works on a chunk of an earlier run.
+    void settle();
+
 private:
+    struct Job;
     void serve();
+    std::shared_ptr<Job> start(size_t chunkCount);
+    void take(Job &job);
 
     const int m_threadCount;
     const qsizetype m_minimumCandidates;
     const qsizetype m_chunkCandidates;
+    const std::optional<std::chrono::nanoseconds> m_lateAfter;
     std::vector<std::thread> m_threads;
     // Held by the search that uses the pool.
     std::mutex m_use;
-    // The current job, guarded by m_mutex.
+    // The current job and the threads that work on any, guarded by m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    const std::function<void(size_t)> *m_work = nullptr;
-    size_t m_chunkCount = 0;
-    quint64 m_job = 0;
-    // Whether threads may still join the job, and how many work on it.
-    bool m_open = false;
-    int m_busy = 0;
+    std::shared_ptr<Job> m_job;
+    quint64 m_jobNumber = 0;
+    int m_working = 0;
     bool m_quit = false;
-    std::atomic<size_t> m_nextChunk{0};
-    std::atomic<bool> m_stopped{false};
 };
