@@ -61,8 +61,10 @@ bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
     QHash<QString, qint64> emailDomains;
 
     const auto count = [&](const QVZRItem &item) {
-        const QString identifier = item.itemIdentifier().toString();
-        for (const QString &name : item.categoryNames(MaximumCategoryNames)) {
+        // Most items carry no category: their identifier is not spelled out.
+        const QStringList names = item.categoryNames(MaximumCategoryNames);
+        const QString identifier = names.isEmpty() ? QString() : item.itemIdentifier().toString();
+        for (const QString &name : names) {
             auto found = identifiersByName.find(name);
             if (found == identifiersByName.end()) {
                 namesInOrder.append(name);
