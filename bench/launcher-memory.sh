@@ -67,7 +67,8 @@ measure() {
     mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/run"
     chmod 700 "$home/run"
     log=$home/zinnor.log
-    env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    # As a user who has passed the welcome (its first-run choices would wait).
+    env -u DBUS_SESSION_BUS_ADDRESS ZINNOR_TEST_SKIP_WELCOME=1 HOME="$home" XDG_CONFIG_HOME="$home/.config" \
         XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" \
         $wrapper "$zinnor" >"$log" 2>&1 &
     pid=$!

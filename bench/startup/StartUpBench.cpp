@@ -146,6 +146,9 @@ public:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        // Started as a user who has passed the welcome, whose first-run
+        // choices would otherwise hold the start until answered.
+        environment.insert(QStringLiteral("ZINNOR_TEST_SKIP_WELCOME"), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setWorkingDirectory(m_home);

@@ -228,14 +228,18 @@ bool QVZRAppDelegate::runStartUp()
     // 12. URLs arrive through the single-instance hand-off from here on.
     if (!m_options.loadIndexBehindWindow) {
         loadIndex(initialConfiguration, didSkip);
+        installClipboardHistory();
         finishStartUp();
         return true;
     }
-    // The index and what needs it follow in passes of their own, so that a
-    // hot key pressed meanwhile is handled between them.
+    // The index, the clipboard history and the rest follow in passes of
+    // their own, so that a hot key pressed meanwhile is handled between them.
     QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
         loadIndex(initialConfiguration, didSkip);
-        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+        QTimer::singleShot(0, this, [this] {
+            installClipboardHistory();
+            QTimer::singleShot(0, this, [this] { finishStartUp(); });
+        });
     });
     return true;
 }
@@ -266,12 +270,16 @@ void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> 
     QVZRStartUpTimeline::mark(QStringLiteral("index configuration loaded"));
 }
 
-void QVZRAppDelegate::finishStartUp()
+void QVZRAppDelegate::installClipboardHistory()
 {
     // The clipboard history's stored entries stand for items of the
     // configuration's store: it comes after the configuration.
     if (m_options.installClipboardHistory)
         m_options.installClipboardHistory();
+}
+
+void QVZRAppDelegate::finishStartUp()
+{
     // 13. The activation hot key against the desktop's launcher keys.
     if (m_options.checkHotKeyConflict)
         m_options.checkHotKeyConflict();

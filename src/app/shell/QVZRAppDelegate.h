@@ -153,6 +153,7 @@ signals:
 private:
     bool zinnorAlreadyRunning();
     void loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
+    void installClipboardHistory();
     void finishStartUp();
     void noteFirstIndexingInTimeline();
     void loadInitialConfiguration();

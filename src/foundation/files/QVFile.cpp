@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -300,6 +301,29 @@ std::shared_ptr<QVFile> QVFile::fileWithPath(const QString &path)
     if (path.isEmpty())
         return nullptr;
     return std::make_shared<QVFile>(Key(), path);
+}
+
+bool QVFile::isPackageAtPath(const QString &path)
+{
+    // Absolute, without empty, "." or ".." components and no trailing "/":
+    // the name after the last "/" is the resolved path's name unless the
+    // path is a link itself.
+    const bool plain = path.startsWith(u'/') && path.size() > 1 && !path.endsWith(u'/')
+        && !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/./"))
+        && !path.contains(QLatin1String("/../")) && !path.endsWith(QLatin1String("/."))
+        && !path.endsWith(QLatin1String("/.."));
+    if (plain) {
+        struct stat status;
+        if (::lstat(encoded(path).constData(), &status) != 0) {
+            // Nothing there: nothing that a snapshot would find either.
+            if (errno == ENOENT)
+                return false;
+        } else if (!S_ISLNK(status.st_mode)) {
+            return S_ISDIR(status.st_mode) && isDirectoryBundle(path);
+        }
+    }
+    const std::shared_ptr<QVFile> file = fileWithPath(path);
+    return file && file->exists() && file->isPackage();
 }
 
 std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,

@@ -50,6 +50,12 @@ public:
     static std::shared_ptr<QVFile> fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
                                                        QStringView name, const QStringList *hiddenNames,
                                                        int folderDescriptor = -1, bool listedAsPlainFile = false);
+    // Whether the path names an existing package, as fileWithPath(path)
+    // would answer (exists() && isPackage()), but with one look-up where the
+    // path is absolute, plainly written and no symbolic link itself: its
+    // resolved form then ends in its own name, so nothing is resolved and
+    // nothing else of the snapshot is read. Other paths take the snapshot.
+    static bool isPackageAtPath(const QString &path);
     // The names listed in the ".hidden" file of a folder, or nothing when it
     // has none.
     static std::optional<QStringList> hiddenNamesInFolder(const QString &folder);

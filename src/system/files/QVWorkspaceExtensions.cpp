@@ -15,8 +15,7 @@ namespace {
 
 bool isPackage(const QString &path)
 {
-    const std::shared_ptr<QVFile> file = QVFile::fileWithPath(path);
-    return file && file->exists() && file->isPackage();
+    return QVFile::isPackageAtPath(path);
 }
 
 // One group: items of one folder, given by their names.

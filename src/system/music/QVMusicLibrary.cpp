@@ -16,6 +16,9 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 #include <QSet>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +54,37 @@ int mediaKindOfFile(const QMimeDatabase &types, const QString &path)
     if (name.startsWith(QLatin1String("video/")))
         return QVMusicMediaKindMusicVideo;
     return 0;
+}
+
+// A file's modification and birth times, in UTC, as QFileInfo gives them
+// after toUTC(): read with one statx() instead, as QFileInfo's conversions
+// to local time and back ask the time-zone file each time, which cost the
+// scan of a large library a third of its time. Nothing when statx() fails.
+struct FileTimes
+{
+    QDateTime modified;
+    // Invalid where the file system keeps none.
+    QDateTime birth;
+};
+
+std::optional<FileTimes> fileTimesOf(const QString &path)
+{
+    struct statx status = {};
+    if (statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME,
+              &status)
+            != 0
+        || !(status.stx_mask & STATX_MTIME))
+        return std::nullopt;
+    // Milliseconds, cut as QFileInfo cuts them.
+    const auto milliseconds = [](const struct statx_timestamp &time) {
+        return qint64(time.tv_sec) * 1000 + qint64(time.tv_nsec) / 1000000;
+    };
+    FileTimes times;
+    times.modified = QDateTime::fromMSecsSinceEpoch(milliseconds(status.stx_mtime), Qt::UTC);
+    const qint64 birth = (status.stx_mask & STATX_BTIME) ? milliseconds(status.stx_btime) : 0;
+    if (birth != 0)
+        times.birth = QDateTime::fromMSecsSinceEpoch(birth, Qt::UTC);
+    return times;
 }
 
 QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
@@ -223,7 +257,9 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         if (!kind)
             continue;
         const qint64 size = info.size();
-        const qint64 modified = info.lastModified().toUTC().toMSecsSinceEpoch();
+        const std::optional<FileTimes> times = fileTimesOf(path);
+        const QDateTime modifiedDate = times ? times->modified : info.lastModified().toUTC();
+        const qint64 modified = modifiedDate.toMSecsSinceEpoch();
         QVMusicTrackTags tags;
         const auto cached = m_tagCache.constFind(relative);
         if (cached != m_tagCache.constEnd() && cached->size == size && cached->modified == modified) {
@@ -257,8 +293,8 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         item->bitRate = tags.bitRate;
         item->rating = qMin<quint64>(tags.rating, 100);
         item->playCount = tags.playCount;
-        QDateTime added = info.birthTime().toUTC();
-        item->addedDate = added.isValid() ? added : info.lastModified().toUTC();
+        QDateTime added = times ? times->birth : info.birthTime().toUTC();
+        item->addedDate = added.isValid() ? added : modifiedDate;
         item->folderArtworkPath = folderArtworkIn(parent, folderPictures);
         m_mediaItems.append(std::move(item));
     }

@@ -85,6 +85,41 @@ TEST_F(FileTest, LinksAreResolvedForTheSnapshotButNotForTheirOwnTests)
     EXPECT_TRUE(broken->typeOfResolvedFile().isNull());
 }
 
+// The package test of one look-up answers as the snapshot does, for plain
+// paths and for those it hands on: links (to packages, named as packages,
+// dangling), paths written with "..", ".", "//" or a trailing "/", relative
+// and missing ones.
+TEST_F(FileTest, PackageTestAtAPathAnswersAsTheSnapshot)
+{
+    ASSERT_TRUE(QDir().mkpath(path("Plain")));
+    ASSERT_TRUE(QDir().mkpath(path("Tool.app")));
+    ASSERT_TRUE(writeFile(path("Bundle/Contents/Info.plist")));
+    ASSERT_TRUE(QDir().mkpath(path("Listed/Contents/Info.plist"))); // a folder, not a file
+    ASSERT_TRUE(writeFile(path("File.app")));
+    ASSERT_TRUE(QFile::link(path("Tool.app"), path("LinkToTool")));
+    ASSERT_TRUE(QFile::link(path("Plain"), path("Named.app")));
+    ASSERT_TRUE(QFile::link(path("Bundle"), path("LinkToBundle")));
+    ASSERT_TRUE(QFile::link(path("Gone.app"), path("Dangling.app")));
+    ASSERT_TRUE(QFile::link(root.path(), path("Up")));
+    const QStringList cases{
+        path("Plain"),           path("Tool.app"),        path("Bundle"),         path("Listed"),
+        path("File.app"),        path("LinkToTool"),      path("Named.app"),      path("LinkToBundle"),
+        path("Dangling.app"),    path("Missing.app"),     path("Up/Tool.app"),    path("Up/Named.app"),
+        path("Plain/../Tool.app"), path("./Tool.app"),    path("Tool.app/"),      root.path() + "//Bundle",
+        path("Plain/.."),        path("Tool.app/."),      QStringLiteral("Tool.app"), QStringLiteral("/"),
+        QString(),
+    };
+    int packages = 0;
+    for (const QString &candidate : cases) {
+        const std::shared_ptr<QVFile> file = QVFile::fileWithPath(candidate);
+        const bool expected = file && file->exists() && file->isPackage();
+        EXPECT_EQ(QVFile::isPackageAtPath(candidate), expected) << candidate.toStdString();
+        packages += expected;
+    }
+    // The table holds both answers.
+    EXPECT_GE(packages, 6);
+}
+
 TEST_F(FileTest, DotFilesAndHiddenPathsAreTestedOnThePathAsGiven)
 {
     struct

@@ -826,3 +826,44 @@ TEST_F(ScanPriority, OnlyAFirstScanReadsItsCacheAtTheLaunchersPriorityWalksYield
     ASSERT_TRUE(scanRule(listed));
     EXPECT_EQ(log.priorityOfLine(scanLine(listed)), Yielding);
 }
+
+// After a start, the rules whose cache answers their first scan are read
+// before others of their priority (which may walk a whole library), so the
+// cached index is whole soon; priorities still come first, and a rule
+// without a cache file on disk, or scanned since the start, keeps its place
+// in the queue.
+TEST_F(ScanPriority, AFirstScanItsCacheAnswersGoesAheadOfOthersOfItsPriority)
+{
+    // The first start: no cache yet, the queue's order.
+    const auto walked = folderRule();
+    const auto listedFirst = engineRule();
+    {
+        CompletionRecorder completions;
+        engine->scheduleIndexingForRule(listedFirst, QStringLiteral("test"));
+        engine->scheduleIndexingForRule(walked, QStringLiteral("test"));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{listedFirst, walked}));
+    }
+    // Scanned since the start: a rescan keeps its place too.
+    {
+        CompletionRecorder completions;
+        engine->scheduleIndexingForRule(listedFirst, QStringLiteral("test"));
+        engine->scheduleIndexingForRule(walked, QStringLiteral("test"));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{listedFirst, walked}));
+    }
+
+    // The next start: the same folder's rule reads the cache the first one
+    // wrote, ahead of the rule of its priority queued before it, behind the
+    // higher one queued after it.
+    const auto cached = folderRule();
+    const auto listed = engineRule();
+    const auto higher = engineRule(2);
+    CompletionRecorder completions;
+    engine->scheduleIndexingForRule(listed, QStringLiteral("test"));
+    engine->scheduleIndexingForRule(cached, QStringLiteral("test"));
+    engine->scheduleIndexingForRule(higher, QStringLiteral("test"));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(completions.rules, (QList<std::shared_ptr<QVZRIndexingRule>>{higher, cached, listed}));
+    EXPECT_EQ(itemPaths(cached), itemPaths(walked));
+}

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -213,6 +215,45 @@ TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
                                   .entryList({QStringLiteral("MusicTags.cache-disabled-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("cache/")) + aside.constFirst()), QByteArray("damaged"));
+}
+
+// The library reads a file's times without QFileInfo's conversions to
+// local time and back: the date added is still the birth time, else the
+// modification time, as QFileInfo gives them in UTC, to the millisecond,
+// whether the time falls in summer or winter, before 1970 or with a
+// fraction that rounds up.
+TEST_F(MusicLibraryTest, DateAddedIsTheFilesBirthElseItsModificationInUTC)
+{
+    const struct
+    {
+        const char *name;
+        timespec modified;
+    } files[] = {
+        {"/winter.wav", {1700000000, 123456789}},
+        {"/summer.wav", {1690000000, 999999999}},
+        {"/early.wav", {-86400 * 400, 500000000}},
+        {"/whole.wav", {946684800, 0}},
+    };
+    for (const auto &file : files) {
+        const QString path = music + QLatin1String(file.name);
+        ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(path, {.title = QLatin1String(file.name + 1)}));
+        const timespec times[2] = {file.modified, file.modified};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    for (int run = 0; run < 2; ++run) { // read, then answered from the tag cache
+        const auto made = library();
+        made->reloadData();
+        EXPECT_EQ(made->filesReadByLastReload(), run == 0 ? 4 : 0);
+        for (const auto &file : files) {
+            const QVMusicMediaItem *item = findTitle(*made, QLatin1String(file.name + 1));
+            ASSERT_TRUE(item) << file.name;
+            const QFileInfo info(music + QLatin1String(file.name));
+            const QDateTime birth = info.birthTime().toUTC();
+            const QDateTime expected = birth.isValid() ? birth : info.lastModified().toUTC();
+            EXPECT_EQ(item->addedDate, expected) << file.name;
+            EXPECT_EQ(item->addedDate.timeSpec(), Qt::UTC) << file.name;
+        }
+    }
 }
 
 TEST_F(MusicLibraryTest, FindsPlaylistsFoldersOfPlaylistsAndStreams)

@@ -12,6 +12,20 @@ namespace {
 // Room for the category names of one item.
 constexpr qsizetype MaximumCategoryNames = 8;
 
+// An item's identifier as its characters, for counting distinct items: it
+// equals and hashes as the string of its characters would, without the
+// string being joined on the heap for every item of the index.
+struct IdentifierCharacters
+{
+    QVZRItemIdentifier identifier;
+    bool operator==(const IdentifierCharacters &other) const { return identifier.hasSameCharacters(other.identifier); }
+};
+
+size_t qHash(const IdentifierCharacters &key, size_t seed = 0) noexcept
+{
+    return key.identifier.hashValue(seed);
+}
+
 // Keeps the domains counted at least twice: one item alone has no others of
 // its domain to offer.
 QHash<QString, qint64> sharedDomains(QHash<QString, qint64> counts)
@@ -56,13 +70,14 @@ QVZRCategoryScanner::QVZRCategoryScanner(const std::shared_ptr<QVZRCategoriesRul
 bool QVZRCategoryScanner::scan(const std::atomic<bool> *stop)
 {
     QList<QString> namesInOrder;
-    QHash<QString, QSet<QString>> identifiersByName;
+    QHash<QString, QSet<IdentifierCharacters>> identifiersByName;
     QHash<QString, qint64> URLDomains;
     QHash<QString, qint64> emailDomains;
 
     const auto count = [&](const QVZRItem &item) {
-        const QString identifier = item.itemIdentifier().toString();
-        for (const QString &name : item.categoryNames(MaximumCategoryNames)) {
+        const QStringList names = item.categoryNames(MaximumCategoryNames);
+        const IdentifierCharacters identifier{names.isEmpty() ? QVZRItemIdentifier() : item.itemIdentifier()};
+        for (const QString &name : names) {
             auto found = identifiersByName.find(name);
             if (found == identifiersByName.end()) {
                 namesInOrder.append(name);

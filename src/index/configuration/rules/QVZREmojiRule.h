@@ -60,7 +60,9 @@ public:
 
     // Which of the emoji take a skin tone: with the emoji font, those it
     // draws with tone 5 as one glyph that differs from the untoned glyph;
-    // without fonts, Unicode's emoji modifier bases.
+    // without fonts, Unicode's emoji modifier bases. The font's answers are
+    // kept for the run. Any thread: the emoji scanner asks on its thread, so
+    // that the merge on the main thread finds the answers known.
     static QSet<QString> skinToneSupportingEmoji(const QStringList &emoji);
 
     // Installs the finder of the enabled emoji rule for the items.

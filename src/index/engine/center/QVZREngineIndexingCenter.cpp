@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -90,6 +91,20 @@ QList<std::shared_ptr<QVZRIndexingRule>> rulesOfSet(const QVariant &value)
             rules.append(std::move(rule));
     }
     return rules;
+}
+
+// Whether the rule's next scan is its first since the start and may be
+// answered from a cache file that is there: a read at the speed of the disk,
+// where another first scan may walk a whole library.
+bool firstScanMayReadCache(const std::shared_ptr<QVZRIndexingRule> &rule)
+{
+    if (rule->lastIndexingRunTimestamp() != 0 || rule->updateIndexEachStartup())
+        return false;
+    const QString scannerClass = rule->indexScannerClass();
+    if (scannerClass.isEmpty())
+        return false;
+    const QString name = QVZRIndexScanner::scannerClassNamed(scannerClass)->cacheNameForIndexingRule(rule);
+    return !name.isEmpty() && QFileInfo::exists(QVZRIndexScannerBase::indexCacheFilePath(name));
 }
 
 } // namespace
@@ -224,13 +239,22 @@ bool QVZREngineIndexingCenter::isIndexingAnyRule() const
 void QVZREngineIndexingCenter::processNextRule()
 {
     if (!m_currentlyProcessedRule && !m_applicationIsTerminating) {
+        // The highest priority first, in the order queued; among rules of
+        // one priority, those whose cache answers their first scan go ahead
+        // of the others, so that the cached index is whole and searchable
+        // soon after a start while libraries without a cache are read.
         std::shared_ptr<QVZRIndexingRule> chosen;
         qint64 bestPriority = -1;
+        bool chosenReadsCache = false;
         for (const std::shared_ptr<QVZRIndexingRule> &rule : std::as_const(m_scheduledRules)) {
             const qint64 priority = rule->indexingPriority();
             if (priority > bestPriority) {
                 bestPriority = priority;
                 chosen = rule;
+                chosenReadsCache = firstScanMayReadCache(rule);
+            } else if (priority == bestPriority && !chosenReadsCache && firstScanMayReadCache(rule)) {
+                chosen = rule;
+                chosenReadsCache = true;
             }
         }
         if (chosen) {

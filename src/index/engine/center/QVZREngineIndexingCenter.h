@@ -1,5 +1,8 @@
 // The indexing centre: the one queue through which every indexing rule gets
 // its items. Rules ask for a scan with a reason; the centre queues them,
+// takes the highest priority first (among rules of one priority, a first scan
+// since launch that a cache file on disk may answer goes ahead of the others,
+// then the order queued), and
 // scans one rule at a time on a thread of its own with a fresh scanner of the
 // rule's scanner class, hands the result to the rule on the main thread,
 // keeps the progress window up to date and announces progress and completion

@@ -6,6 +6,7 @@
 #include "QVZREmojiCategory.h"
 #include "QVZREmojiDataSource.h"
 #include "QVZREmojiItem.h"
+#include "QVZREmojiRule.h"
 
 #include <QHash>
 
@@ -39,6 +40,16 @@ bool QVZREmojiScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     Q_UNUSED(stop)
     const std::unique_ptr<QVZREmojiDataSource> source = QVZREmojiDataSource::emojiDataSource();
     scanDataSource(*source);
+    // The emoji font is asked which emoji take a skin tone here, off the main
+    // thread: laying out toned emoji loads and decodes the font's colour
+    // glyphs, which took a fifth of a second. The rule's merge then finds
+    // every answer known and asks the font nothing.
+    QStringList emoji;
+    for (const std::shared_ptr<QVZRItem> &item : items()) {
+        if (std::dynamic_pointer_cast<QVZREmojiItem>(item))
+            emoji.append(item->resourceLocator());
+    }
+    QVZREmojiRule::skinToneSupportingEmoji(emoji);
     return true;
 }
 
