@@ -31,6 +31,11 @@ void QVZRClipboard::beginReadingHistory()
     QVZRClipboardHistoryStore::beginReadingCache();
 }
 
+void QVZRClipboard::whenHistoryRead(QObject *context, std::function<void()> then)
+{
+    QVZRClipboardHistoryStore::whenCacheReadDone(context, std::move(then));
+}
+
 void QVZRClipboard::installHistory()
 {
     auto store = std::make_shared<QVZRClipboardHistoryStore>();

@@ -9,14 +9,20 @@
 // The launcher begins reading the stored history on a pool thread before it
 // makes its window (beginReadingHistory()), and the installed history takes
 // what was read; whatever no history took is dropped before the program ends
-// (dropHistoryRead()).
+// (dropHistoryRead()). whenHistoryRead() calls back on the main thread once
+// the read is done, so that the start installs the history without waiting.
 #pragma once
+
+#include <functional>
+
+class QObject;
 
 class QVZRClipboard
 {
 public:
     static void registerClasses();
     static void beginReadingHistory();
+    static void whenHistoryRead(QObject *context, std::function<void()> then);
     static void installHistory();
     static void dropHistoryRead();
 

@@ -24,11 +24,15 @@
 #include "QVZRReriZazerRequirementsController.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QGuiApplication>
+#include <QPromise>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
-#include <future>
 #include <sys/stat.h>
 
 namespace {
@@ -356,9 +360,9 @@ struct CacheRead
 
 // The read begun by beginReadingCache(), until a store takes it (main
 // thread).
-std::future<CacheRead> &pendingCacheRead()
+QFuture<CacheRead> &pendingCacheRead()
 {
-    static std::future<CacheRead> pending;
+    static QFuture<CacheRead> pending;
     return pending;
 }
 
@@ -371,26 +375,48 @@ void QVZRClipboardHistoryStore::beginReadingCache()
     if (!defaults().boolForKey(QStringLiteral("ClipboardHistoryEnabled"))
         || !defaults().boolForKey(QStringLiteral("PersistentClipboardHistory")))
         return;
-    pendingCacheRead() = std::async(std::launch::async, [path = QVCacheManager::cacheFilePath(cacheName())] {
-        CacheRead read;
-        read.path = path;
-        read.stamp = FileStamp::of(path);
-        read.entries = storedEntries(path);
-        return read;
-    });
+    auto promise = std::make_shared<QPromise<CacheRead>>();
+    pendingCacheRead() = promise->future();
+    promise->start();
+    // Ahead of whatever else waits for a pool thread: the launcher's start
+    // waits for it.
+    QThreadPool::globalInstance()->start(
+        [promise, path = QVCacheManager::cacheFilePath(cacheName())] {
+            CacheRead read;
+            read.path = path;
+            read.stamp = FileStamp::of(path);
+            read.entries = storedEntries(path);
+            promise->addResult(std::move(read));
+            promise->finish();
+        },
+        QThread::HighestPriority);
 }
 
 void QVZRClipboardHistoryStore::dropCacheRead()
 {
-    if (pendingCacheRead().valid())
-        pendingCacheRead().get();
+    if (pendingCacheRead().isValid()) {
+        pendingCacheRead().waitForFinished();
+        pendingCacheRead() = QFuture<CacheRead>();
+    }
+}
+
+void QVZRClipboardHistoryStore::whenCacheReadDone(QObject *context, std::function<void()> then)
+{
+    QFuture<CacheRead> &pending = pendingCacheRead();
+    if (!pending.isValid() || pending.isFinished()) {
+        QTimer::singleShot(0, context, std::move(then));
+        return;
+    }
+    pending.then(context, [then = std::move(then)](const QFuture<CacheRead> &) { then(); });
 }
 
 void QVZRClipboardHistoryStore::readCache()
 {
     const QString path = QVCacheManager::cacheFilePath(cacheName());
-    if (pendingCacheRead().valid()) {
-        CacheRead read = pendingCacheRead().get();
+    if (pendingCacheRead().isValid()) {
+        pendingCacheRead().waitForFinished();
+        CacheRead read = pendingCacheRead().resultCount() > 0 ? pendingCacheRead().result() : CacheRead();
+        pendingCacheRead() = QFuture<CacheRead>();
         // Read before the file was replaced or moved aside (a damaged one):
         // what the file holds now counts.
         if (read.path == path && read.stamp == FileStamp::of(path)) {

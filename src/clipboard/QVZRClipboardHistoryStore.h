@@ -80,6 +80,10 @@ public:
     static void beginReadingCache();
     // Waits for a read begun and not taken, and drops it.
     static void dropCacheRead();
+    // Calls `then` on the context's thread, in a pass of the event loop of
+    // its own, once a read begun is done (soon when none is under way): a
+    // store made then takes the entries without waiting for them.
+    static void whenCacheReadDone(QObject *context, std::function<void()> then);
 
     // QVZRClipboardHistory.
     QList<std::shared_ptr<QVZRItem>> items() const override;

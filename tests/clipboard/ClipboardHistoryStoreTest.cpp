@@ -9,9 +9,12 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -590,4 +593,56 @@ TEST_F(ClipboardHistoryStore, AHistoryReadAheadIsTakenOnlyWhileItsFileIsTheOneRe
         EXPECT_EQ(loaded, test.expected);
         EXPECT_EQ(reads.load(), test.reads);
     }
+}
+
+// The launcher's start goes on while the history is read ahead and installs
+// it when told the read is done: the store made then takes what was read and
+// reads nothing itself. With no read under way the call still comes, in a
+// later pass of the event loop.
+TEST_F(ClipboardHistoryStore, TheReadAheadTellsWhenItIsDoneAndItsStoreReadsNothingMore)
+{
+    m_store.reset();
+    QVariantList history;
+    for (const QString &text : {QStringLiteral("one"), QStringLiteral("two")}) {
+        auto pasteboard = QVPasteboard::temporaryPasteboard();
+        pasteboard->setData(text.toUtf8(), QStringLiteral("text/plain"));
+        QVariantMap entry
+            = QVZRClipboardHistoryItem::itemWithPasteboard(*pasteboard, QStringLiteral("Editor"))->encoded();
+        entry.insert(QStringLiteral("timestamp"), m_now - double(history.size()));
+        history.append(entry);
+    }
+    ASSERT_TRUE(QVCacheManager::saveCache(history, QVZRClipboardHistoryStore::cacheName()));
+
+    // The read is held in its hook until the test lets it go on.
+    std::atomic<int> reads{0};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    QVCacheManager::setReadHookForTesting([&reads, released](const QString &path) {
+        if (path != cachePath())
+            return;
+        ++reads;
+        released.wait();
+    });
+    QVZRClipboardHistoryStore::beginReadingCache();
+    ASSERT_TRUE(QVTest::waitUntil([&reads] { return reads.load() > 0; }));
+    QObject context;
+    bool told = false;
+    QVZRClipboardHistoryStore::whenCacheReadDone(&context, [&told] { told = true; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(told) << "told before the read was done";
+    release.set_value();
+    ASSERT_TRUE(QVTest::waitUntil([&told] { return told; }));
+    store();
+    QVCacheManager::setReadHookForTesting(nullptr);
+    QStringList loaded;
+    for (const auto &entry : store().entries())
+        loaded.append(entry->pasteboardString());
+    EXPECT_EQ(loaded, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(reads.load(), 1);
+
+    // Nothing under way: told in a later pass, not from within the call.
+    told = false;
+    QVZRClipboardHistoryStore::whenCacheReadDone(&context, [&told] { told = true; });
+    EXPECT_FALSE(told);
+    EXPECT_TRUE(QVTest::waitUntil([&told] { return told; }));
 }

@@ -235,10 +235,19 @@ bool QVZRAppDelegate::runStartUp()
     // The index, the clipboard history and the rest follow in passes of
     // their own, so that a hot key pressed meanwhile is handled between them.
     QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
-        loadIndex(initialConfiguration, didSkip);
-        QTimer::singleShot(0, this, [this] {
-            installClipboardHistory();
-            QTimer::singleShot(0, this, [this] { finishStartUp(); });
+        installIndexingEngine();
+        QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
+            loadIndexConfiguration(initialConfiguration, didSkip);
+            // The stored history is read on a pool thread meanwhile: the
+            // main loop goes on until it is there.
+            const auto install = [this] {
+                installClipboardHistory();
+                QTimer::singleShot(0, this, [this] { finishStartUp(); });
+            };
+            if (m_options.whenClipboardHistoryReadable)
+                m_options.whenClipboardHistoryReadable(this, install);
+            else
+                QTimer::singleShot(0, this, install);
         });
     });
     return true;
@@ -246,11 +255,22 @@ bool QVZRAppDelegate::runStartUp()
 
 void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip)
 {
+    installIndexingEngine();
+    loadIndexConfiguration(initialConfiguration, didSkip);
+}
+
+void QVZRAppDelegate::installIndexingEngine()
+{
     // The indexing engine, then the index configuration, which hands it its
     // rules: their cached items arrive from the scans it starts.
     if (m_options.installIndexingEngine)
         m_options.installIndexingEngine();
     QVZRStartUpTimeline::mark(QStringLiteral("indexing engine installed"));
+}
+
+void QVZRAppDelegate::loadIndexConfiguration(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration,
+                                             bool didSkip)
+{
     const bool disableRules = QVZRDebugOptions::isSet(QVZRDebugOptions::DisableRules);
     if (disableRules)
         QVZRIndexingCenter::ignoreIndexingRequests(true);

@@ -68,6 +68,10 @@ public:
         std::function<void()> installWindowManager;
         // Starts the clipboard history (after the index configuration).
         std::function<void()> installClipboardHistory;
+        // Calls `then` on the context's thread, in a pass of its own, once
+        // what installClipboardHistory needs has been read off the main
+        // thread; none: in the next pass.
+        std::function<void(QObject *context, std::function<void()> then)> whenClipboardHistoryReadable;
         // The index configuration, the clipboard history and the rest of the
         // start-up follow the main window in passes of the event loop of
         // their own, so that the hot key shows the window while they load;
@@ -154,6 +158,8 @@ private:
     bool zinnorAlreadyRunning();
     void loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
     void installClipboardHistory();
+    void installIndexingEngine();
+    void loadIndexConfiguration(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
     void finishStartUp();
     void noteFirstIndexingInTimeline();
     void loadInitialConfiguration();

@@ -211,13 +211,16 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
         // store) and only in the instance that stays. The main window's
         // controller, made before it, answered the inert history's hot keys
         // until now: it answers this one's.
-        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loading"));
         QVZRClipboardHistory &inert = QVZRClipboardHistory::clipboardHistory();
         QVZRClipboardHistoryHotKeyResponder *responder = inert.hotKeyResponder();
         inert.setHotKeyResponder(nullptr);
         QVZRClipboard::installHistory();
         QVZRClipboardHistory::clipboardHistory().setHotKeyResponder(responder);
         QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loaded"));
+    };
+    options.whenClipboardHistoryReadable = [](QObject *context, std::function<void()> then) {
+        QVZRStartUpTimeline::mark(QStringLiteral("clipboard history loading"));
+        QVZRClipboard::whenHistoryRead(context, std::move(then));
     };
     options.checkHotKeyConflict = [] { QVZRHotkey::checkSpotlightHotKeyConflictForWindow(nullptr); };
     // The software update replaces the shell's inert manager. After it has

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -149,6 +150,49 @@ TEST_F(AppDelegate, WindowAndHotKeysComeFirstAndTheIndexFollowsBehindThem)
                                   QStringLiteral("clipboard history with the index"),
                                   QStringLiteral("conflict check with the index")}));
     EXPECT_TRUE(QVZRConfiguration::isConfigurationInitialized());
+    EXPECT_TRUE(delegate.isReadyToOpenFiles());
+}
+
+// The stored clipboard history is read off the main thread: the start goes
+// on through the index and installs the history only once it is told the
+// read is done, and finishes after it.
+TEST_F(AppDelegate, ClipboardHistoryIsInstalledOnceItsReadIsDoneWithoutHoldingTheStart)
+{
+    QVZRItemStore::setSharedStore(nullptr);
+    QVZRConfiguration::releaseSharedConfiguration();
+    QStringList steps;
+    options.loadIndexBehindWindow = true;
+    options.installWindowManager = [&] { steps.append(QStringLiteral("window")); };
+    options.installIndexingEngine = [&] { steps.append(QStringLiteral("engine")); };
+    options.installClipboardHistory = [&] { steps.append(QStringLiteral("clipboard history")); };
+    options.checkHotKeyConflict = [&] { steps.append(QStringLiteral("conflict check")); };
+    std::function<void()> readDone;
+    QPointer<QObject> readContext;
+    options.whenClipboardHistoryReadable = [&](QObject *context, std::function<void()> then) {
+        steps.append(QStringLiteral("clipboard history asked for"));
+        readContext = context;
+        readDone = std::move(then);
+    };
+    QVZRAppDelegate delegate(options);
+    bool finished = false;
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&finished] { finished = true; });
+
+    ASSERT_TRUE(delegate.runStartUp());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return bool(readDone); }, 10000));
+    // Asked for after the index configuration, which is there meanwhile.
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("window"), QStringLiteral("engine"),
+                                  QStringLiteral("clipboard history asked for")}));
+    EXPECT_TRUE(QVZRConfiguration::isConfigurationInitialized());
+    EXPECT_EQ(readContext.data(), &delegate);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(steps.contains(QStringLiteral("clipboard history")));
+
+    readDone();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return finished; }, 10000));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("window"), QStringLiteral("engine"),
+                                  QStringLiteral("clipboard history asked for"), QStringLiteral("clipboard history"),
+                                  QStringLiteral("conflict check")}));
     EXPECT_TRUE(delegate.isReadyToOpenFiles());
 }
 
