@@ -21,6 +21,7 @@
 #include "QVZRRegisteredObjects.h"
 #include "QVZRRuleItem.h"
 
+#include <QThreadPool>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -234,6 +235,15 @@ private:
         m_oldInvisible.clear();
         rule.m_invisibleItems = std::move(m_invisible);
         rule.m_visibleItems = std::move(m_visible);
+        // The scan's items that twins replaced, and the lookups, go away on a
+        // pool thread: tens of thousands of items would hold the main loop.
+        QThreadPool::globalInstance()->start(
+            [newItems = std::move(m_newItems), registered = std::move(m_registered),
+             twins = std::move(m_twins)]() mutable {
+                newItems.clear();
+                registered.reset();
+                twins.clear();
+            });
         rule.m_sortOrdering = 0;
         QVZRItemStore::noteIndexContentChanged();
         QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification, &rule);

@@ -270,7 +270,6 @@ void QVZREngineIndexingCenter::processNextRule()
 
 void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZRIndexingRule> &rule)
 {
-    QVZRIndexingProgressLog::writeForRule(*rule);
     const bool updating = std::dynamic_pointer_cast<QVZRCategoriesRule>(rule) != nullptr;
     setProgressTitle(
         localizedWithName(updating ? QStringLiteral("Updating %@") : QStringLiteral("Indexing %@"), rule->name()));
@@ -288,6 +287,7 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
             reportMissingScanner(scannerClass, rule->name());
     }
     if (!scanner) {
+        QVZRIndexingProgressLog::writeForRule(*rule);
         rule->takeItemsFromScanner(nullptr);
         done(nullptr);
         return;
@@ -296,7 +296,14 @@ void QVZREngineIndexingCenter::performIndexingForRule(const std::shared_ptr<QVZR
     if (!m_firstIndexingReported && !m_firstIndexingTimer.isValid())
         m_firstIndexingTimer.start();
     m_currentScanner = scanner;
-    m_scanThread = std::thread([this, scanner] { scan(scanner); });
+    // The crash guard is written on the scan's thread, before the scan: the
+    // file write (and its sync) does not hold the main loop. The result is
+    // handled, and the file removed, only after the thread has written it.
+    m_scanThread = std::thread([this, scanner, logPath = QVZRIndexingProgressLog::path(),
+                                log = QVZRIndexingProgressLog::dictionaryForRule(*rule)] {
+        QVZRIndexingProgressLog::write(logPath, log);
+        scan(scanner);
+    });
     setProgressValue(0);
     m_progressTimer.start();
 }
@@ -503,9 +510,10 @@ void QVZREngineIndexingCenter::setDetailsString(const QString &details)
 void QVZREngineIndexingCenter::applicationWillTerminate()
 {
     m_applicationIsTerminating = true;
-    QVZRIndexingProgressLog::remove();
     m_stopIndexing = true;
+    // After the scan's thread, which writes the crash guard as it begins.
     joinScanThread();
+    QVZRIndexingProgressLog::remove();
     // Windows go before the application object does.
     m_progressWindow.reset();
 }

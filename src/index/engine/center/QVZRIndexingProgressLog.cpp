@@ -37,7 +37,12 @@ QVariantMap dictionaryForRule(const QVZRIndexingRule &rule)
 
 void writeForRule(const QVZRIndexingRule &rule)
 {
-    QVPropertyList::writeFile(path(), dictionaryForRule(rule), QVPropertyList::Format::XML);
+    write(path(), dictionaryForRule(rule));
+}
+
+void write(const QString &path, const QVariantMap &dictionary)
+{
+    QVPropertyList::writeFile(path, dictionary, QVPropertyList::Format::XML);
 }
 
 QVariantMap read()

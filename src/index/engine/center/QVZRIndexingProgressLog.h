@@ -8,7 +8,8 @@
 // matches the file when the same dictionary built from it is equal, so two
 // rules match only when all their other stored properties are equal. Written
 // and deleted without error reporting: a failure only weakens the check.
-// The centre uses it on the main thread.
+// The centre builds the dictionary on the main thread and writes it on the
+// scan's thread before the scan begins (write()).
 #pragma once
 
 #include <QString>
@@ -23,6 +24,9 @@ QString path();
 // The dictionary that names the rule.
 QVariantMap dictionaryForRule(const QVZRIndexingRule &rule);
 void writeForRule(const QVZRIndexingRule &rule);
+// Writes a dictionary made by dictionaryForRule() at the path (path());
+// any thread.
+void write(const QString &path, const QVariantMap &dictionary);
 // The file's dictionary; empty when there is none or it is no dictionary.
 QVariantMap read();
 void remove();
