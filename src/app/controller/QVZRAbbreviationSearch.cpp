@@ -153,6 +153,9 @@ struct QVZRAbbreviationSearch::SearchState
     // into and the next item to read. The searches read `index` until the
     // new table is complete and still current, and then it takes its place.
     QVZRItemSearchTable filling;
+    // The index's enumerator while the fill still reads the items (in steps
+    // too: a large index takes longer than a frame to walk); null once read.
+    std::unique_ptr<QVZRItemEnumerator> fillingEnumerator;
     std::vector<ItemPointer> fillingItems;
     size_t fillingNext = 0;
     qint64 fillingOptions = -1;
@@ -457,14 +460,27 @@ void QVZRAbbreviationSearch::beginBackgroundFill(qint64 enumerationOptions)
     state.fillingOptions = enumerationOptions;
     state.fillingGeneration = state.generation;
     state.fillingContent = QVZRItemStore::indexContentGeneration();
-    std::unique_ptr<QVZRItemEnumerator> enumerator
-        = QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions);
-    for (const ItemPointer &item : QVZRItemsOfEnumerator(*enumerator))
-        state.fillingItems.push_back(item);
+    // The items are read in the steps, before the table is filled with them.
+    state.fillingEnumerator = QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions);
     state.fillingNext = 0;
-    state.filling.beginFilling(QVZRItemSearchTableReaders(), state.fillingItems.size());
     state.fillingActive = true;
     state.fillStep.start();
+}
+
+bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QElapsedTimer *clock)
+{
+    SearchState &state = *m_search;
+    if (!state.fillingEnumerator)
+        return true;
+    qsizetype read = 0;
+    for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
+        state.fillingItems.push_back(item);
+        if (clock && ++read % backgroundFillClockInterval == 0 && clock->elapsed() >= backgroundFillStepBudget)
+            return false;
+    }
+    state.fillingEnumerator.reset();
+    state.filling.beginFilling(QVZRItemSearchTableReaders(), state.fillingItems.size());
+    return true;
 }
 
 void QVZRAbbreviationSearch::continueBackgroundFill()
@@ -479,11 +495,16 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
         state.refill.start();
         return;
     }
+    QElapsedTimer clock;
+    clock.start();
+    // The index is read first; what is left of the step fills the table.
+    if (!readIndexForBackgroundFill(&clock)) {
+        state.fillStep.start();
+        return;
+    }
     const size_t count = state.fillingItems.size();
     // The handing over (and the old table's release) is a step of its own.
     if (state.fillingNext < count) {
-        QElapsedTimer clock;
-        clock.start();
         const size_t limit
             = state.fillStepLimit > 0 ? std::min(count, state.fillingNext + size_t(state.fillStepLimit)) : count;
         while (state.fillingNext < limit) {
@@ -527,6 +548,7 @@ void QVZRAbbreviationSearch::dropBackgroundFill()
     state.fillingActive = false;
     // Its room too, not only its items: handed to a table that goes at once.
     QVZRItemSearchTable().adopt(std::move(state.filling));
+    state.fillingEnumerator.reset();
     std::vector<ItemPointer>().swap(state.fillingItems);
     state.fillingNext = 0;
 }
@@ -538,6 +560,7 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
     // A fill under way that is still current is completed at once: the
     // same table as a fill from the start, in less time.
     if (backgroundFillIsCurrent(enumerationOptions)) {
+        readIndexForBackgroundFill(nullptr);
         while (state.fillingNext < state.fillingItems.size())
             state.filling.fillWith(std::move(state.fillingItems[state.fillingNext++]));
         finishBackgroundFill();

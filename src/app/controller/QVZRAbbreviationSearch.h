@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QElapsedTimer;
 class QVZRAbbreviationCollector;
 class QVZRMainWindowController;
 class QVZRTextInputHandler;
@@ -109,6 +110,9 @@ private:
     // dropped when the index changes meanwhile.
     void beginBackgroundFill(qint64 enumerationOptions);
     void continueBackgroundFill();
+    // Reads the index's items for the fill, within the step's time when a
+    // clock is given (whether all are read), else all of them.
+    bool readIndexForBackgroundFill(const QElapsedTimer *clock);
     bool backgroundFillIsCurrent(qint64 enumerationOptions) const;
     void finishBackgroundFill();
     void dropBackgroundFill();
