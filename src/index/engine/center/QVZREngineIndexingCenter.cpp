@@ -385,7 +385,9 @@ void QVZREngineIndexingCenter::continueMerge()
     // What the merge kept for its lookups goes in a pass of its own.
     QTimer::singleShot(0, this, [merge = std::shared_ptr<QVZRIndexingRule::SteppedMerge>(std::move(m_merge))] {});
     m_mergeTime += double(stepTimer.nsecsElapsed()) / 1e9;
-    finishScan(scanner, rule, m_mergeTime);
+    // The rule's observers, the listeners of its completion and the next
+    // scan's start follow in a pass of their own, not in the merge's last.
+    QTimer::singleShot(0, this, [this, scanner, rule, mergeTime = m_mergeTime] { finishScan(scanner, rule, mergeTime); });
 }
 
 void QVZREngineIndexingCenter::finishScan(const std::shared_ptr<QVZRIndexScannerBase> &scanner,
