@@ -62,23 +62,20 @@ public:
     // An identifier of an already interned prefix (internedString) and its
     // whole characters, which begin with the prefix and ":" — for a maker of
     // many identifiers with one prefix, which builds the characters at once.
-    QVZRItemIdentifier(const QString *internedPrefix, QString characters)
-        : m_lead(quintptr(internedPrefix))
-        , m_string(std::move(characters))
-    { }
+    QVZRItemIdentifier(const QString *internedPrefix, const QString &characters);
     // An identifier whose characters are the head's followed by the tail.
-    QVZRItemIdentifier(const Head &head, QString tail);
+    QVZRItemIdentifier(const Head &head, const QString &tail);
 
     QVZRItemIdentifier(const QVZRItemIdentifier &other);
     QVZRItemIdentifier(QVZRItemIdentifier &&other) noexcept
         : m_lead(std::exchange(other.m_lead, 0))
-        , m_string(std::move(other.m_string))
+        , m_rest(std::exchange(other.m_rest, nullptr))
     { }
     QVZRItemIdentifier &operator=(const QVZRItemIdentifier &other);
     QVZRItemIdentifier &operator=(QVZRItemIdentifier &&other) noexcept
     {
         std::swap(m_lead, other.m_lead);
-        m_string.swap(other.m_string);
+        std::swap(m_rest, other.m_rest);
         return *this;
     }
     ~QVZRItemIdentifier();
@@ -97,7 +94,7 @@ public:
     QString toString() const;
     operator QString() const { return toString(); }
 
-    qsizetype length() const { return headCharacters().size() + m_string.size(); }
+    qsizetype length() const { return headCharacters().size() + restSize(); }
     // Throws std::out_of_range for an index outside the characters.
     QChar characterAtIndex(qsizetype index) const;
     // Copies the characters of the range; throws std::out_of_range when the
@@ -130,6 +127,21 @@ public:
     static QVZRItemIdentifier initWithCoder(QVCoder &coder);
 
 private:
+    // The characters after the head (or all of them), shared by copies: a
+    // reference count, the count of characters and whether they are kept as
+    // one byte each (all below U+0100, as most file names are), then the
+    // characters. An index holds one per item; a QString would take three
+    // words in the item and two bytes a character.
+    struct Rest;
+    static Rest *makeRest(QStringView characters);
+    static void release(Rest *rest);
+    qsizetype restSize() const;
+    QChar restAt(qsizetype index) const;
+    // Writes the rest's characters as UTF-16 units.
+    void copyRest(char16_t *out) const;
+    QString restString() const;
+    bool restEquals(QStringView string) const;
+
     static constexpr quintptr HeadTag = 1;
     Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~HeadTag) : nullptr; }
     const QString *prefixObject() const;
@@ -138,8 +150,9 @@ private:
     // The interned prefix, or, with the low bit set, the shared head (which
     // knows the prefix); 0 for an empty identifier. One word in every item.
     quintptr m_lead = 0;
-    // The whole characters, or those after the head.
-    QString m_string;
+    // The whole characters, or those after the head; null for none (a
+    // null string).
+    Rest *m_rest = nullptr;
 };
 
 inline size_t qHash(const QVZRItemIdentifier &identifier, size_t seed = 0) noexcept
