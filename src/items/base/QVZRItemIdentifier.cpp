@@ -82,82 +82,52 @@ const QString &QVZRItemIdentifier::Head::characters() const
     return m_data ? m_data->characters : emptyString;
 }
 
-struct QVZRItemIdentifier::Rest
-{
-    std::atomic<int> references{1};
-    // The count of characters, in the low 31 bits; the top bit: one byte a
-    // character.
-    quint32 sizeAndWidth = 0;
-    static constexpr quint32 EightBit = 1u << 31;
-
-    qsizetype size() const { return qsizetype(sizeAndWidth & ~EightBit); }
-    bool eightBit() const { return sizeAndWidth & EightBit; }
-    const uchar *bytes() const { return reinterpret_cast<const uchar *>(this + 1); }
-    const char16_t *units() const { return reinterpret_cast<const char16_t *>(this + 1); }
-    char16_t at(qsizetype index) const { return eightBit() ? char16_t(bytes()[index]) : units()[index]; }
-};
-
-QVZRItemIdentifier::Rest *QVZRItemIdentifier::makeRest(QStringView characters)
+void QVZRItemIdentifier::setRest(QStringView characters)
 {
     const qsizetype size = characters.size();
-    if (quint64(size) >= Rest::EightBit)
-        throw std::length_error("QVZRItemIdentifier: too many characters");
     const bool eightBit = std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.unicode() < 0x100; });
-    const size_t bytes = sizeof(Rest) + size_t(size) * (eightBit ? 1 : sizeof(char16_t));
-    void *block = std::malloc(bytes);
-    if (!block)
-        throw std::bad_alloc();
-    Rest *rest = new (block) Rest;
-    rest->sizeAndWidth = quint32(size) | (eightBit ? Rest::EightBit : 0);
     if (eightBit) {
-        uchar *out = reinterpret_cast<uchar *>(rest + 1);
+        m_rest = QVSearchCharacterBuffer::uninitialized(size);
+        char *out = m_rest.data();
         for (qsizetype i = 0; i < size; ++i)
-            out[i] = uchar(characters[i].unicode());
-    } else if (size > 0) {
-        std::memcpy(rest + 1, characters.utf16(), size_t(size) * sizeof(char16_t));
+            out[i] = char(characters[i].unicode());
+    } else {
+        m_rest = QVSearchCharacterBuffer(characters.utf16(), size * qsizetype(sizeof(char16_t)));
     }
-    return rest;
+    m_lead |= RestTag | (eightBit ? EightBitTag : 0);
 }
 
-void QVZRItemIdentifier::release(Rest *rest)
+const QVSearchCharacterBuffer *QVZRItemIdentifier::eightBitRest() const
 {
-    if (rest && rest->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        rest->~Rest();
-        std::free(rest);
-    }
-}
-
-qsizetype QVZRItemIdentifier::restSize() const
-{
-    return m_rest ? m_rest->size() : 0;
+    return restIsEightBit() ? &m_rest : nullptr;
 }
 
 QChar QVZRItemIdentifier::restAt(qsizetype index) const
 {
-    return QChar(m_rest->at(index));
+    if (restIsEightBit())
+        return QChar(uchar(m_rest.data()[index]));
+    return QChar(reinterpret_cast<const char16_t *>(m_rest.data())[index]);
 }
 
 void QVZRItemIdentifier::copyRest(char16_t *out) const
 {
-    if (!m_rest)
-        return;
-    const qsizetype size = m_rest->size();
-    if (m_rest->eightBit()) {
-        const uchar *bytes = m_rest->bytes();
+    const qsizetype size = restSize();
+    if (restIsEightBit()) {
+        const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
         for (qsizetype i = 0; i < size; ++i)
             out[i] = bytes[i];
     } else {
-        std::memcpy(out, m_rest->units(), size_t(size) * sizeof(char16_t));
+        std::memcpy(out, m_rest.data(), size_t(size) * sizeof(char16_t));
     }
 }
 
 QString QVZRItemIdentifier::restString() const
 {
-    if (!m_rest)
+    if (!(m_lead & RestTag))
         return QString();
-    if (m_rest->eightBit())
-        return QString::fromLatin1(reinterpret_cast<const char *>(m_rest->bytes()), m_rest->size());
-    return QString(reinterpret_cast<const QChar *>(m_rest->units()), m_rest->size());
+    if (restIsEightBit())
+        return QString::fromLatin1(m_rest.data(), m_rest.size());
+    return QString(reinterpret_cast<const QChar *>(m_rest.data()), restSize());
 }
 
 bool QVZRItemIdentifier::restEquals(QStringView string) const
@@ -167,9 +137,9 @@ bool QVZRItemIdentifier::restEquals(QStringView string) const
         return false;
     if (size == 0)
         return true;
-    if (!m_rest->eightBit())
-        return std::memcmp(m_rest->units(), string.utf16(), size_t(size) * sizeof(char16_t)) == 0;
-    const uchar *bytes = m_rest->bytes();
+    if (!restIsEightBit())
+        return std::memcmp(m_rest.data(), string.utf16(), size_t(size) * sizeof(char16_t)) == 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
     for (qsizetype i = 0; i < size; ++i) {
         if (string[i].unicode() != bytes[i])
             return false;
@@ -180,32 +150,35 @@ bool QVZRItemIdentifier::restEquals(QStringView string) const
 QVZRItemIdentifier::QVZRItemIdentifier(const QString &prefix, const QString &suffix)
     : m_lead(quintptr(internedString(prefix)))
 {
-    m_rest = makeRest(suffix.isNull() ? QStringView(*prefixObject()) : QStringView(prefix + u':' + suffix));
+    const QString &characters = suffix.isNull() ? *prefixObject() : prefix + u':' + suffix;
+    if (!characters.isNull())
+        setRest(characters);
 }
 
 QVZRItemIdentifier::QVZRItemIdentifier(const QString *internedPrefix, const QString &characters)
     : m_lead(quintptr(internedPrefix))
-    , m_rest(characters.isNull() ? nullptr : makeRest(characters))
-{ }
+{
+    if (!characters.isNull())
+        setRest(characters);
+}
 
 QVZRItemIdentifier::QVZRItemIdentifier(const Head &head, const QString &tail)
-    : m_rest(tail.isNull() ? nullptr : makeRest(tail))
 {
+    static_assert(alignof(Head::Data) > TagMask && alignof(QString) > TagMask);
     if (Head::Data *data = head.m_data) {
-        static_assert(alignof(Head::Data) > HeadTag);
         data->references.fetch_add(1, std::memory_order_relaxed);
         m_lead = quintptr(data) | HeadTag;
     }
+    if (!tail.isNull())
+        setRest(tail);
 }
 
 QVZRItemIdentifier::QVZRItemIdentifier(const QVZRItemIdentifier &other)
     : m_lead(other.m_lead)
-    , m_rest(other.m_rest)
+    , m_rest(QVSearchCharacterBuffer::sharing(other.m_rest))
 {
     if (Head::Data *data = head())
         data->references.fetch_add(1, std::memory_order_relaxed);
-    if (m_rest)
-        m_rest->references.fetch_add(1, std::memory_order_relaxed);
 }
 
 QVZRItemIdentifier &QVZRItemIdentifier::operator=(const QVZRItemIdentifier &other)
@@ -218,14 +191,13 @@ QVZRItemIdentifier::~QVZRItemIdentifier()
 {
     if (Head::Data *data = head(); data && data->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete data;
-    release(m_rest);
 }
 
 const QString *QVZRItemIdentifier::prefixObject() const
 {
     if (Head::Data *data = head())
         return data->prefix;
-    return reinterpret_cast<const QString *>(m_lead);
+    return reinterpret_cast<const QString *>(m_lead & ~TagMask);
 }
 
 const QString &QVZRItemIdentifier::headCharacters() const
@@ -245,10 +217,10 @@ QString QVZRItemIdentifier::toString() const
     Head::Data *data = head();
     if (!data)
         return restString();
-    if (!m_rest)
+    if (!(m_lead & RestTag))
         return data->characters;
     const qsizetype headSize = data->characters.size();
-    QString joined(headSize + m_rest->size(), Qt::Uninitialized);
+    QString joined(headSize + restSize(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(joined.data());
     std::memcpy(out, data->characters.utf16(), size_t(headSize) * sizeof(char16_t));
     copyRest(out + headSize);
@@ -288,18 +260,16 @@ bool QVZRItemIdentifier::hasSameCharacters(const QVZRItemIdentifier &other) cons
     if (data == otherData) {
         // Equal characters are kept alike (one byte each exactly when all
         // fit), so the bytes compare.
-        if (m_rest == other.m_rest)
+        if (m_rest.sharesBytesWith(other.m_rest))
             return true;
         const qsizetype size = restSize();
         if (size != other.restSize())
             return false;
         if (size == 0)
             return true;
-        if (m_rest->eightBit() != other.m_rest->eightBit())
+        if (restIsEightBit() != other.restIsEightBit())
             return false;
-        return std::memcmp(m_rest + 1, other.m_rest + 1,
-                           size_t(size) * (m_rest->eightBit() ? 1 : sizeof(char16_t)))
-            == 0;
+        return std::memcmp(m_rest.data(), other.m_rest.data(), size_t(m_rest.size())) == 0;
     }
     if (length() != other.length())
         return false;
@@ -326,8 +296,8 @@ bool QVZRItemIdentifier::hasCharacters(QStringView string) const
 size_t QVZRItemIdentifier::hashValue(size_t seed) const
 {
     const Head::Data *data = head();
-    if (!data && m_rest && !m_rest->eightBit())
-        return qHash(QStringView(m_rest->units(), m_rest->size()), seed);
+    if (!data && !restIsEightBit())
+        return qHash(QStringView(reinterpret_cast<const char16_t *>(m_rest.data()), restSize()), seed);
     // Joined on the stack for the common lengths, left uninitialized.
     const qsizetype size = length();
     constexpr qsizetype StackSize = 512;

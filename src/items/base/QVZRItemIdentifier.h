@@ -22,6 +22,7 @@
 
 #include "QVKeyedArchive.h"
 #include "QVRange.h"
+#include "QVSearchCharacterBuffer.h"
 
 #include <QHash>
 #include <QString>
@@ -69,13 +70,13 @@ public:
     QVZRItemIdentifier(const QVZRItemIdentifier &other);
     QVZRItemIdentifier(QVZRItemIdentifier &&other) noexcept
         : m_lead(std::exchange(other.m_lead, 0))
-        , m_rest(std::exchange(other.m_rest, nullptr))
+        , m_rest(std::move(other.m_rest))
     { }
     QVZRItemIdentifier &operator=(const QVZRItemIdentifier &other);
     QVZRItemIdentifier &operator=(QVZRItemIdentifier &&other) noexcept
     {
         std::swap(m_lead, other.m_lead);
-        std::swap(m_rest, other.m_rest);
+        m_rest.swap(other.m_rest);
         return *this;
     }
     ~QVZRItemIdentifier();
@@ -87,14 +88,18 @@ public:
     const QString &prefix() const;
     // The resource locator part, a null string when there is none.
     QString suffix() const;
-    bool hasSuffix() const { return m_lead && length() > prefix().size(); }
-    bool isEmpty() const { return m_lead == 0; }
+    bool hasSuffix() const { return !isEmpty() && length() > prefix().size(); }
+    bool isEmpty() const { return (m_lead & ~TagMask) == 0; }
 
     // The characters: prefix, ":" and suffix, or the prefix alone.
     QString toString() const;
     operator QString() const { return toString(); }
 
     qsizetype length() const { return headCharacters().size() + restSize(); }
+    // The characters after the head (all of them without a head) when they
+    // are kept as one byte each, for an owner of equal bytes to share
+    // (QVSearchCharacterBuffer::sharing()); else null.
+    const QVSearchCharacterBuffer *eightBitRest() const;
     // Throws std::out_of_range for an index outside the characters.
     QChar characterAtIndex(qsizetype index) const;
     // Copies the characters of the range; throws std::out_of_range when the
@@ -127,32 +132,35 @@ public:
     static QVZRItemIdentifier initWithCoder(QVCoder &coder);
 
 private:
-    // The characters after the head (or all of them), shared by copies: a
-    // reference count, the count of characters and whether they are kept as
-    // one byte each (all below U+0100, as most file names are), then the
-    // characters. An index holds one per item; a QString would take three
-    // words in the item and two bytes a character.
-    struct Rest;
-    static Rest *makeRest(QStringView characters);
-    static void release(Rest *rest);
-    qsizetype restSize() const;
+    // The characters after the head (or all of them), shared by copies, as
+    // one byte each when all are below U+0100 (as most file names are), else
+    // as UTF-16 units. An index holds one per item; a QString would take
+    // three words in the item and two bytes a character.
+    void setRest(QStringView characters);
+    bool restIsEightBit() const { return m_lead & EightBitTag; }
+    qsizetype restSize() const { return restIsEightBit() ? m_rest.size() : m_rest.size() / 2; }
     QChar restAt(qsizetype index) const;
     // Writes the rest's characters as UTF-16 units.
     void copyRest(char16_t *out) const;
     QString restString() const;
     bool restEquals(QStringView string) const;
 
+    // The low bits of m_lead: a head, not a prefix; the rest is eight-bit;
+    // there is a rest (a null string has none).
     static constexpr quintptr HeadTag = 1;
-    Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~HeadTag) : nullptr; }
+    static constexpr quintptr EightBitTag = 2;
+    static constexpr quintptr RestTag = 4;
+    static constexpr quintptr TagMask = 7;
+    Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~TagMask) : nullptr; }
     const QString *prefixObject() const;
     const QString &headCharacters() const;
 
     // The interned prefix, or, with the low bit set, the shared head (which
-    // knows the prefix); 0 for an empty identifier. One word in every item.
+    // knows the prefix), and the rest's tags; 0 for an empty identifier.
+    // One word in every item.
     quintptr m_lead = 0;
-    // The whole characters, or those after the head; null for none (a
-    // null string).
-    Rest *m_rest = nullptr;
+    // The whole characters, or those after the head.
+    QVSearchCharacterBuffer m_rest;
 };
 
 inline size_t qHash(const QVZRItemIdentifier &identifier, size_t seed = 0) noexcept
