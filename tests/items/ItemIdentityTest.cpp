@@ -128,6 +128,9 @@ TEST(ItemIdentifier, AHeadAndATailReadCompareAndHashAsTheWholeCharacters)
         QStringLiteral("~/Documents/Report 2024.pdf"),
         QStringLiteral("/usr/share/applications/"),
         QStringLiteral("~/Grüße/\U0001F600 日本.txt"),
+        // Every character below U+0100 but not ASCII, and one just above.
+        QStringLiteral("~/Café/Ünïcödé ÿ.txt"),
+        QStringLiteral("~/Café/ÿ\u0100"),
         QStringLiteral("~/a/") + longName,
         QStringLiteral("@/share/zinnor/x"),
     };
@@ -152,6 +155,7 @@ TEST(ItemIdentifier, AHeadAndATailReadCompareAndHashAsTheWholeCharacters)
             EXPECT_TRUE(characters == split);
             EXPECT_EQ(qHash(split), qHash(characters));
             EXPECT_EQ(qHash(split, 7), qHash(characters, 7));
+            EXPECT_EQ(qHash(whole), qHash(characters));
             EXPECT_EQ(split.encodeWithCoder(), whole.encodeWithCoder());
             for (qsizetype i = std::max<qsizetype>(0, cut - 3); i < std::min(characters.size(), cut + 3); ++i)
                 EXPECT_EQ(split.characterAtIndex(i), characters.at(i));

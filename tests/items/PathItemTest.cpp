@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -346,4 +347,51 @@ TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
         EXPECT_EQ(fast->isEssentialApplication(), simple->isEssentialApplication()) << path.toStdString();
     }
     QVBundle::setMainBundle(nullptr);
+}
+
+TEST_F(PathItem, AWalksItemsSearchTheirNamesAsItemsMadePathByPath)
+{
+    // Items made through a walk keep their names' search characters in the
+    // block of their identifiers' names where the bytes are the same; what
+    // the search reads is the same either way.
+    const QString folder = QDir::homePath() + QStringLiteral("/Documents/");
+    struct Case
+    {
+        QString name;
+        bool sharesIdentifierBytes;
+    };
+    const Case cases[]{
+        {QStringLiteral("Report 2024.pdf"), true},
+        {QStringLiteral("café ÿ.txt"), true},
+        {QStringLiteral("folder"), true},
+        // Searched precomposed, kept decomposed in the identifier.
+        {QStringLiteral("e\u0301cole.txt"), false},
+        {QStringLiteral("日本 notes.txt"), false},
+        {QStringLiteral("line\nbreak"), false},
+        {QStringLiteral("\uFB01le.txt"), false},
+    };
+    QVZRPathItem::WalkContext context;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = folder + c.name;
+        auto fast = QVZRPathItem::pathItem(nullptr, path, QVFileTypePlainFile, nullptr, context);
+        const auto simple = QVZRPathItem::pathItem(nullptr, path, QVFileTypePlainFile, nullptr);
+        const QVSearchCharacterRun fastRun = fast->getSearchCharacters();
+        const QVSearchCharacterRun simpleRun = simple->getSearchCharacters();
+        ASSERT_EQ(fastRun.count, simpleRun.count);
+        ASSERT_EQ(fastRun.eightBit, simpleRun.eightBit);
+        const size_t bytes = size_t(fastRun.count) * (fastRun.eightBit ? 1 : 2);
+        EXPECT_EQ(std::memcmp(fastRun.characters, simpleRun.characters, bytes), 0);
+        EXPECT_EQ(fast->aasHash(), simple->aasHash());
+        EXPECT_EQ(fast->displayName(), simple->displayName());
+        EXPECT_EQ(fast->itemIdentifier(), simple->itemIdentifier());
+        const QVSearchCharacterBuffer *name = fast->itemIdentifier().eightBitRest();
+        EXPECT_EQ(name && name->data() == fastRun.characters, c.sharesIdentifierBytes);
+        // A copy of the identifier reads whole after the item is gone.
+        const QVZRItemIdentifier kept = fast->itemIdentifier();
+        const QString characters = kept.toString();
+        fast.reset();
+        EXPECT_EQ(kept.toString(), characters);
+        EXPECT_TRUE(kept == simple->itemIdentifier());
+    }
 }

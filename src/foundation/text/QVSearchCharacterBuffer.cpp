@@ -1,5 +1,6 @@
 #include "QVSearchCharacterBuffer.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -8,8 +9,14 @@
 
 namespace {
 
-// The count and the terminating zero unit come on top of the bytes.
-constexpr qsizetype Overhead = sizeof(quint32) + 2;
+// The reference count, the byte count and the terminating zero unit come on
+// top of the bytes.
+constexpr qsizetype Overhead = 2 * sizeof(quint32) + 2;
+
+std::atomic<quint32> &references(char *block)
+{
+    return *reinterpret_cast<std::atomic<quint32> *>(block);
+}
 
 char *allocateBlock(qsizetype byteCount)
 {
@@ -20,10 +27,11 @@ char *allocateBlock(qsizetype byteCount)
     auto *block = static_cast<char *>(std::malloc(size_t(byteCount + Overhead)));
     if (!block)
         throw std::bad_alloc();
+    new (block) std::atomic<quint32>(1);
     const auto size = quint32(byteCount);
-    std::memcpy(block, &size, sizeof size);
-    block[sizeof size + byteCount] = 0;
-    block[sizeof size + byteCount + 1] = 0;
+    std::memcpy(block + sizeof(quint32), &size, sizeof size);
+    block[2 * sizeof size + byteCount] = 0;
+    block[2 * sizeof size + byteCount + 1] = 0;
     return block;
 }
 
@@ -43,9 +51,25 @@ QVSearchCharacterBuffer QVSearchCharacterBuffer::uninitialized(qsizetype byteCou
     return buffer;
 }
 
+QVSearchCharacterBuffer QVSearchCharacterBuffer::sharing(const QVSearchCharacterBuffer &other)
+{
+    QVSearchCharacterBuffer buffer;
+    if (other.m_block) {
+        references(other.m_block).fetch_add(1, std::memory_order_relaxed);
+        buffer.m_block = other.m_block;
+    }
+    return buffer;
+}
+
+void QVSearchCharacterBuffer::release(char *block)
+{
+    if (block && references(block).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        std::free(block);
+}
+
 QVSearchCharacterBuffer::~QVSearchCharacterBuffer()
 {
-    std::free(m_block);
+    release(m_block);
 }
 
 QVSearchCharacterBuffer::QVSearchCharacterBuffer(const QVSearchCharacterBuffer &other)

@@ -1,7 +1,9 @@
 // The search characters of one item as the item keeps them: their bytes
 // (8-bit units or UTF-16 units, the item knows which) in one allocation of
-// exactly their size, behind a 32-bit byte count and followed by a zero
-// unit. It takes one pointer's room in the item.
+// exactly their size, behind a reference count and a 32-bit byte count and
+// followed by a zero unit. It takes one pointer's room in the item. Copies
+// are copies of the bytes; sharing() hands out the same block, for owners
+// of equal bytes (an item's name and its identifier's).
 //
 // An index holds one per item, a hundred thousand and more: a QByteArray
 // would add its header, a size and a capacity inside the item, and a block
@@ -25,6 +27,13 @@ public:
     // Room for byteCount bytes, zero-terminated, to be written through
     // data() before anyone reads them.
     static QVSearchCharacterBuffer uninitialized(qsizetype byteCount);
+    // A buffer of the other's block itself: neither may write to it any
+    // more. Safe between threads.
+    static QVSearchCharacterBuffer sharing(const QVSearchCharacterBuffer &other);
+    bool sharesBytesWith(const QVSearchCharacterBuffer &other) const
+    {
+        return m_block && m_block == other.m_block;
+    }
     ~QVSearchCharacterBuffer();
 
     QVSearchCharacterBuffer(const QVSearchCharacterBuffer &other);
@@ -36,11 +45,13 @@ public:
     QVSearchCharacterBuffer &operator=(QVSearchCharacterBuffer &&other) noexcept
     {
         if (this != &other) {
-            std::free(m_block);
+            release(m_block);
             m_block = std::exchange(other.m_block, nullptr);
         }
         return *this;
     }
+
+    void swap(QVSearchCharacterBuffer &other) noexcept { std::swap(m_block, other.m_block); }
 
     // The bytes; never null. Aligned for UTF-16 units.
     const char *data() const { return m_block ? m_block + HeaderSize : emptyBytes(); }
@@ -50,7 +61,7 @@ public:
         if (!m_block)
             return 0;
         quint32 size;
-        std::memcpy(&size, m_block, sizeof size);
+        std::memcpy(&size, m_block + SizeOffset, sizeof size);
         return size;
     }
     bool isEmpty() const { return size() == 0; }
@@ -59,10 +70,14 @@ public:
     QByteArray rawByteArray() const { return QByteArray::fromRawData(data(), size()); }
 
 private:
-    static constexpr qsizetype HeaderSize = sizeof(quint32);
+    // The reference count, then the byte count.
+    static constexpr qsizetype SizeOffset = sizeof(quint32);
+    static constexpr qsizetype HeaderSize = 2 * sizeof(quint32);
+    static void release(char *block);
     // Two zero bytes: an empty run of either width.
     static const char *emptyBytes() { return "\0"; }
 
-    // The count, the bytes, two zero bytes; null when there are no bytes.
+    // The references, the count, the bytes, two zero bytes; null when there
+    // are no bytes.
     char *m_block = nullptr;
 };

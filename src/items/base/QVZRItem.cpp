@@ -43,6 +43,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -540,8 +541,14 @@ void QVZRItem::initSearchCharacters() const
     }
 
     // Kept in a block of exactly their size: the index keeps one per item.
+    // A file's characters are mostly its name, which its identifier keeps
+    // after the folder's shared head: equal bytes share that block.
     QVSearchCharacterBuffer characters;
-    if (eightBit) {
+    const QVSearchCharacterBuffer *identifierBytes = eightBit ? m_identifier.eightBitRest() : nullptr;
+    if (identifierBytes && identifierBytes->size() == total
+        && std::equal(units, units + total, reinterpret_cast<const uchar *>(identifierBytes->data()))) {
+        characters = QVSearchCharacterBuffer::sharing(*identifierBytes);
+    } else if (eightBit) {
         characters = QVSearchCharacterBuffer::uninitialized(total);
         char *bytes = characters.data();
         for (qsizetype i = 0; i < total; ++i)

@@ -3,7 +3,9 @@
 #include <QMutex>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -80,24 +82,100 @@ const QString &QVZRItemIdentifier::Head::characters() const
     return m_data ? m_data->characters : emptyString;
 }
 
+void QVZRItemIdentifier::setRest(QStringView characters)
+{
+    const qsizetype size = characters.size();
+    const bool eightBit = std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.unicode() < 0x100; });
+    if (eightBit) {
+        m_rest = QVSearchCharacterBuffer::uninitialized(size);
+        char *out = m_rest.data();
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(characters[i].unicode());
+    } else {
+        m_rest = QVSearchCharacterBuffer(characters.utf16(), size * qsizetype(sizeof(char16_t)));
+    }
+    m_lead |= RestTag | (eightBit ? EightBitTag : 0);
+}
+
+const QVSearchCharacterBuffer *QVZRItemIdentifier::eightBitRest() const
+{
+    return restIsEightBit() ? &m_rest : nullptr;
+}
+
+QChar QVZRItemIdentifier::restAt(qsizetype index) const
+{
+    if (restIsEightBit())
+        return QChar(uchar(m_rest.data()[index]));
+    return QChar(reinterpret_cast<const char16_t *>(m_rest.data())[index]);
+}
+
+void QVZRItemIdentifier::copyRest(char16_t *out) const
+{
+    const qsizetype size = restSize();
+    if (restIsEightBit()) {
+        const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = bytes[i];
+    } else {
+        std::memcpy(out, m_rest.data(), size_t(size) * sizeof(char16_t));
+    }
+}
+
+QString QVZRItemIdentifier::restString() const
+{
+    if (!(m_lead & RestTag))
+        return QString();
+    if (restIsEightBit())
+        return QString::fromLatin1(m_rest.data(), m_rest.size());
+    return QString(reinterpret_cast<const QChar *>(m_rest.data()), restSize());
+}
+
+bool QVZRItemIdentifier::restEquals(QStringView string) const
+{
+    const qsizetype size = restSize();
+    if (string.size() != size)
+        return false;
+    if (size == 0)
+        return true;
+    if (!restIsEightBit())
+        return std::memcmp(m_rest.data(), string.utf16(), size_t(size) * sizeof(char16_t)) == 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        if (string[i].unicode() != bytes[i])
+            return false;
+    }
+    return true;
+}
+
 QVZRItemIdentifier::QVZRItemIdentifier(const QString &prefix, const QString &suffix)
     : m_lead(quintptr(internedString(prefix)))
-    , m_string(suffix.isNull() ? *prefixObject() : prefix + u':' + suffix)
-{ }
-
-QVZRItemIdentifier::QVZRItemIdentifier(const Head &head, QString tail)
-    : m_string(std::move(tail))
 {
+    const QString &characters = suffix.isNull() ? *prefixObject() : prefix + u':' + suffix;
+    if (!characters.isNull())
+        setRest(characters);
+}
+
+QVZRItemIdentifier::QVZRItemIdentifier(const QString *internedPrefix, const QString &characters)
+    : m_lead(quintptr(internedPrefix))
+{
+    if (!characters.isNull())
+        setRest(characters);
+}
+
+QVZRItemIdentifier::QVZRItemIdentifier(const Head &head, const QString &tail)
+{
+    static_assert(alignof(Head::Data) > TagMask && alignof(QString) > TagMask);
     if (Head::Data *data = head.m_data) {
-        static_assert(alignof(Head::Data) > HeadTag);
         data->references.fetch_add(1, std::memory_order_relaxed);
         m_lead = quintptr(data) | HeadTag;
     }
+    if (!tail.isNull())
+        setRest(tail);
 }
 
 QVZRItemIdentifier::QVZRItemIdentifier(const QVZRItemIdentifier &other)
     : m_lead(other.m_lead)
-    , m_string(other.m_string)
+    , m_rest(QVSearchCharacterBuffer::sharing(other.m_rest))
 {
     if (Head::Data *data = head())
         data->references.fetch_add(1, std::memory_order_relaxed);
@@ -119,7 +197,7 @@ const QString *QVZRItemIdentifier::prefixObject() const
 {
     if (Head::Data *data = head())
         return data->prefix;
-    return reinterpret_cast<const QString *>(m_lead);
+    return reinterpret_cast<const QString *>(m_lead & ~TagMask);
 }
 
 const QString &QVZRItemIdentifier::headCharacters() const
@@ -137,7 +215,16 @@ const QString &QVZRItemIdentifier::prefix() const
 QString QVZRItemIdentifier::toString() const
 {
     Head::Data *data = head();
-    return data ? data->characters + m_string : m_string;
+    if (!data)
+        return restString();
+    if (!(m_lead & RestTag))
+        return data->characters;
+    const qsizetype headSize = data->characters.size();
+    QString joined(headSize + restSize(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(joined.data());
+    std::memcpy(out, data->characters.utf16(), size_t(headSize) * sizeof(char16_t));
+    copyRest(out + headSize);
+    return joined;
 }
 
 QString QVZRItemIdentifier::suffix() const
@@ -154,7 +241,7 @@ QChar QVZRItemIdentifier::characterAtIndex(qsizetype index) const
     if (index < 0 || index >= length())
         throw std::out_of_range("-[QVZRItemIdentifier characterAtIndex:]: Range or index out of bounds");
     const QString &head = headCharacters();
-    return index < head.size() ? head.at(index) : m_string.at(index - head.size());
+    return index < head.size() ? head.at(index) : restAt(index - head.size());
 }
 
 void QVZRItemIdentifier::getCharacters(QChar *buffer, QVRange range) const
@@ -163,58 +250,64 @@ void QVZRItemIdentifier::getCharacters(QChar *buffer, QVRange range) const
         throw std::out_of_range("-[QVZRItemIdentifier getCharacters:range:]: Range or index out of bounds");
     const QString &head = headCharacters();
     for (qsizetype i = range.location; i < range.end(); ++i)
-        *buffer++ = i < head.size() ? head.at(i) : m_string.at(i - head.size());
+        *buffer++ = i < head.size() ? head.at(i) : restAt(i - head.size());
 }
 
 bool QVZRItemIdentifier::hasSameCharacters(const QVZRItemIdentifier &other) const
 {
     const Head::Data *data = head();
     const Head::Data *otherData = other.head();
-    if (data == otherData)
-        return m_string == other.m_string;
+    if (data == otherData) {
+        // Equal characters are kept alike (one byte each exactly when all
+        // fit), so the bytes compare.
+        if (m_rest.sharesBytesWith(other.m_rest))
+            return true;
+        const qsizetype size = restSize();
+        if (size != other.restSize())
+            return false;
+        if (size == 0)
+            return true;
+        if (restIsEightBit() != other.restIsEightBit())
+            return false;
+        return std::memcmp(m_rest.data(), other.m_rest.data(), size_t(m_rest.size())) == 0;
+    }
     if (length() != other.length())
         return false;
-    if (!otherData)
-        return hasCharacters(other.m_string);
-    if (!data)
-        return other.hasCharacters(m_string);
-    // Two heads: the shorter head, then the rest of both.
-    const QStringView head = data->characters;
-    const QStringView otherHead = otherData->characters;
-    const qsizetype common = std::min(head.size(), otherHead.size());
-    if (head.first(common) != otherHead.first(common))
-        return false;
-    if (head.size() > common) {
-        const QStringView rest = head.sliced(common);
-        return QStringView(other.m_string).first(rest.size()) == rest
-            && QStringView(other.m_string).sliced(rest.size()) == QStringView(m_string);
-    }
-    const QStringView otherRest = otherHead.sliced(common);
-    return QStringView(m_string).first(otherRest.size()) == otherRest
-        && QStringView(m_string).sliced(otherRest.size()) == QStringView(other.m_string);
+    // Different heads: one side joined (on the stack for the common
+    // lengths) and compared with the other.
+    const qsizetype size = other.length();
+    constexpr qsizetype StackSize = 512;
+    if (size > StackSize)
+        return hasCharacters(other.toString());
+    char16_t characters[StackSize];
+    const QString &otherHead = other.headCharacters();
+    std::memcpy(characters, otherHead.utf16(), size_t(otherHead.size()) * sizeof(char16_t));
+    other.copyRest(characters + otherHead.size());
+    return hasCharacters(QStringView(characters, size));
 }
 
 bool QVZRItemIdentifier::hasCharacters(QStringView string) const
 {
     const QString &head = headCharacters();
     return string.size() == length() && string.first(head.size()) == QStringView(head)
-        && string.sliced(head.size()) == QStringView(m_string);
+        && restEquals(string.sliced(head.size()));
 }
 
 size_t QVZRItemIdentifier::hashValue(size_t seed) const
 {
     const Head::Data *data = head();
-    if (!data)
-        return qHash(QStringView(m_string), seed);
+    if (!data && !restIsEightBit())
+        return qHash(QStringView(reinterpret_cast<const char16_t *>(m_rest.data()), restSize()), seed);
     // Joined on the stack for the common lengths, left uninitialized.
     const qsizetype size = length();
     constexpr qsizetype StackSize = 512;
     if (size > StackSize)
         return qHash(QStringView(toString()), seed);
     char16_t characters[StackSize];
-    const qsizetype headSize = data->characters.size();
-    std::memcpy(characters, data->characters.utf16(), size_t(headSize) * sizeof(char16_t));
-    std::memcpy(characters + headSize, m_string.utf16(), size_t(m_string.size()) * sizeof(char16_t));
+    const QString &head = headCharacters();
+    const qsizetype headSize = head.size();
+    std::memcpy(characters, head.utf16(), size_t(headSize) * sizeof(char16_t));
+    copyRest(characters + headSize);
     return qHash(QStringView(characters, size), seed);
 }
 

@@ -22,6 +22,7 @@
 
 #include "QVKeyedArchive.h"
 #include "QVRange.h"
+#include "QVSearchCharacterBuffer.h"
 
 #include <QHash>
 #include <QString>
@@ -62,23 +63,20 @@ public:
     // An identifier of an already interned prefix (internedString) and its
     // whole characters, which begin with the prefix and ":" — for a maker of
     // many identifiers with one prefix, which builds the characters at once.
-    QVZRItemIdentifier(const QString *internedPrefix, QString characters)
-        : m_lead(quintptr(internedPrefix))
-        , m_string(std::move(characters))
-    { }
+    QVZRItemIdentifier(const QString *internedPrefix, const QString &characters);
     // An identifier whose characters are the head's followed by the tail.
-    QVZRItemIdentifier(const Head &head, QString tail);
+    QVZRItemIdentifier(const Head &head, const QString &tail);
 
     QVZRItemIdentifier(const QVZRItemIdentifier &other);
     QVZRItemIdentifier(QVZRItemIdentifier &&other) noexcept
         : m_lead(std::exchange(other.m_lead, 0))
-        , m_string(std::move(other.m_string))
+        , m_rest(std::move(other.m_rest))
     { }
     QVZRItemIdentifier &operator=(const QVZRItemIdentifier &other);
     QVZRItemIdentifier &operator=(QVZRItemIdentifier &&other) noexcept
     {
         std::swap(m_lead, other.m_lead);
-        m_string.swap(other.m_string);
+        m_rest.swap(other.m_rest);
         return *this;
     }
     ~QVZRItemIdentifier();
@@ -90,14 +88,18 @@ public:
     const QString &prefix() const;
     // The resource locator part, a null string when there is none.
     QString suffix() const;
-    bool hasSuffix() const { return m_lead && length() > prefix().size(); }
-    bool isEmpty() const { return m_lead == 0; }
+    bool hasSuffix() const { return !isEmpty() && length() > prefix().size(); }
+    bool isEmpty() const { return (m_lead & ~TagMask) == 0; }
 
     // The characters: prefix, ":" and suffix, or the prefix alone.
     QString toString() const;
     operator QString() const { return toString(); }
 
-    qsizetype length() const { return headCharacters().size() + m_string.size(); }
+    qsizetype length() const { return headCharacters().size() + restSize(); }
+    // The characters after the head (all of them without a head) when they
+    // are kept as one byte each, for an owner of equal bytes to share
+    // (QVSearchCharacterBuffer::sharing()); else null.
+    const QVSearchCharacterBuffer *eightBitRest() const;
     // Throws std::out_of_range for an index outside the characters.
     QChar characterAtIndex(qsizetype index) const;
     // Copies the characters of the range; throws std::out_of_range when the
@@ -130,16 +132,35 @@ public:
     static QVZRItemIdentifier initWithCoder(QVCoder &coder);
 
 private:
+    // The characters after the head (or all of them), shared by copies, as
+    // one byte each when all are below U+0100 (as most file names are), else
+    // as UTF-16 units. An index holds one per item; a QString would take
+    // three words in the item and two bytes a character.
+    void setRest(QStringView characters);
+    bool restIsEightBit() const { return m_lead & EightBitTag; }
+    qsizetype restSize() const { return restIsEightBit() ? m_rest.size() : m_rest.size() / 2; }
+    QChar restAt(qsizetype index) const;
+    // Writes the rest's characters as UTF-16 units.
+    void copyRest(char16_t *out) const;
+    QString restString() const;
+    bool restEquals(QStringView string) const;
+
+    // The low bits of m_lead: a head, not a prefix; the rest is eight-bit;
+    // there is a rest (a null string has none).
     static constexpr quintptr HeadTag = 1;
-    Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~HeadTag) : nullptr; }
+    static constexpr quintptr EightBitTag = 2;
+    static constexpr quintptr RestTag = 4;
+    static constexpr quintptr TagMask = 7;
+    Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~TagMask) : nullptr; }
     const QString *prefixObject() const;
     const QString &headCharacters() const;
 
     // The interned prefix, or, with the low bit set, the shared head (which
-    // knows the prefix); 0 for an empty identifier. One word in every item.
+    // knows the prefix), and the rest's tags; 0 for an empty identifier.
+    // One word in every item.
     quintptr m_lead = 0;
     // The whole characters, or those after the head.
-    QString m_string;
+    QVSearchCharacterBuffer m_rest;
 };
 
 inline size_t qHash(const QVZRItemIdentifier &identifier, size_t seed = 0) noexcept

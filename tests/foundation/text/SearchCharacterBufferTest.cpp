@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -83,4 +84,23 @@ TEST(SearchCharacterBuffer, CopiesAreIndependentAndMovesLeaveTheSourceEmpty)
     copy = std::move(moved);
     EXPECT_EQ(bytesOf(copy), QByteArray("name"));
     EXPECT_EQ(moved.size(), 0);
+}
+
+TEST(SearchCharacterBuffer, SharingHandsOutTheSameBytesWhichOutliveEitherOwner)
+{
+    std::optional<QVSearchCharacterBuffer> original(std::in_place, "name", 4);
+    QVSearchCharacterBuffer shared = QVSearchCharacterBuffer::sharing(*original);
+    EXPECT_TRUE(shared.sharesBytesWith(*original));
+    EXPECT_EQ(shared.data(), original->data());
+    // A copy of a shared buffer is a copy of the bytes again.
+    const QVSearchCharacterBuffer copy = shared;
+    EXPECT_FALSE(copy.sharesBytesWith(shared));
+    original.reset();
+    EXPECT_EQ(bytesOf(shared), QByteArray("name"));
+    EXPECT_EQ(shared.data()[4], 0);
+    shared = QVSearchCharacterBuffer::sharing(shared);
+    EXPECT_EQ(bytesOf(shared), QByteArray("name"));
+    const QVSearchCharacterBuffer empty = QVSearchCharacterBuffer::sharing(QVSearchCharacterBuffer());
+    EXPECT_EQ(empty.size(), 0);
+    EXPECT_FALSE(empty.sharesBytesWith(QVSearchCharacterBuffer()));
 }
