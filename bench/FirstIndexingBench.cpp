@@ -14,7 +14,8 @@
 //    rule is rescanned without a change (goal: 16 ms), and the time that
 //    filling the search's table from the whole index takes.
 // Run by hand: build/bin/zinnor_first_indexing_bench [FILES];
-// `--index HOME cpu|steps` and `--scan HOME` run one child.
+// `--index HOME cpu|steps` and `--scan HOME` run one child; `--make HOME
+// [FILES]` only generates a home, to profile a child over it.
 #include "GeneratedHome.h"
 #include "QVZRConfiguration.h"
 #include "QVZREngineIndexingCenter.h"
@@ -231,6 +232,11 @@ int main(int argc, char **argv)
         return indexHome(qstrcmp(argv[3], "steps") == 0);
     if (argc == 3 && qstrcmp(argv[1], "--scan") == 0)
         return scanHome();
+    if (argc >= 3 && qstrcmp(argv[1], "--make") == 0) {
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        GeneratedHome::makeHome(QString::fromLocal8Bit(argv[2]), argc > 3 ? QByteArray(argv[3]).toInt() : DefaultFiles);
+        return 0;
+    }
 
     const int files = argc == 2 ? QByteArray(argv[1]).toInt() : DefaultFiles;
     QTemporaryDir temporary;

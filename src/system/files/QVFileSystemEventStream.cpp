@@ -585,10 +585,11 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
         forEachEntry(
             folder,
             [&](const QByteArray &name, bool isDir, bool isLink) {
-                const QByteArray path = childPath(folder, name);
+                // Most entries are files that need no path of their own.
                 if (isDir) {
+                    QByteArray path = childPath(folder, name);
                     if (folderWanted(path))
-                        folders.emplace_back(path, moved);
+                        folders.emplace_back(std::move(path), moved);
                     else if (moved)
                         removeSubtree(path);
                 } else if (m_lookingAtHistory && m_activeHistoryIncludesFiles) {
@@ -598,7 +599,7 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
                     if ((::fstatat(folderFd, name.constData(), &status, 0) == 0
                          || ::fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
                         && changedAfter(status, m_sinceWhen))
-                        m_changedSinceStart.append(path);
+                        m_changedSinceStart.append(childPath(folder, name));
                 }
                 if (reportContents) {
                     const quint32 type = isDir ? QVFileSystemEvent::ItemIsDir

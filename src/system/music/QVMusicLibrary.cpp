@@ -62,6 +62,7 @@ int mediaKindOfFile(const QMimeDatabase &types, const QString &path)
 // scan of a large library a third of its time. Nothing when statx() fails.
 struct FileTimes
 {
+    qint64 size = 0;
     QDateTime modified;
     // Invalid where the file system keeps none.
     QDateTime birth;
@@ -70,16 +71,17 @@ struct FileTimes
 std::optional<FileTimes> fileTimesOf(const QString &path)
 {
     struct statx status = {};
-    if (statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT, STATX_MTIME | STATX_BTIME,
-              &status)
+    if (statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT,
+              STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
             != 0
-        || !(status.stx_mask & STATX_MTIME))
+        || !(status.stx_mask & STATX_MTIME) || !(status.stx_mask & STATX_SIZE))
         return std::nullopt;
     // Milliseconds, cut as QFileInfo cuts them.
     const auto milliseconds = [](const struct statx_timestamp &time) {
         return qint64(time.tv_sec) * 1000 + qint64(time.tv_nsec) / 1000000;
     };
     FileTimes times;
+    times.size = qint64(status.stx_size);
     times.modified = QDateTime::fromMSecsSinceEpoch(milliseconds(status.stx_mtime), Qt::UTC);
     const qint64 birth = (status.stx_mask & STATX_BTIME) ? milliseconds(status.stx_btime) : 0;
     if (birth != 0)
@@ -256,15 +258,17 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         const int kind = mediaKindOfFile(types, path);
         if (!kind)
             continue;
-        const qint64 size = info.size();
         const std::optional<FileTimes> times = fileTimesOf(path);
+        const qint64 size = times ? times->size : info.size();
         const QDateTime modifiedDate = times ? times->modified : info.lastModified().toUTC();
         const qint64 modified = modifiedDate.toMSecsSinceEpoch();
         QVMusicTrackTags tags;
         const auto cached = m_tagCache.constFind(relative);
         if (cached != m_tagCache.constEnd() && cached->size == size && cached->modified == modified) {
             tags = cached->tags;
-        } else {
+        } else if (size > 0) {
+            // (An empty file holds no tags; TagLib would only say so after
+            // trying every format it knows on it.)
             ++m_filesRead;
             tags = QVReadMusicTrackTags(path).value_or(QVMusicTrackTags{});
         }

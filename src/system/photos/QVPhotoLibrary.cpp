@@ -12,6 +12,9 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +24,32 @@ QString dataHome()
 {
     const QString home = qEnvironmentVariable("XDG_DATA_HOME");
     return QDir::isAbsolutePath(home) ? home : QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+// A file's size and the local day of its modification, as QFileInfo's
+// lastModified().date() gives it. QDateTime asks the time-zone file again for
+// each conversion to local time, which cost the reading of a large folder a
+// fifth of its time; here the zone is read once (tzset() in the caller) and
+// each day comes from localtime_r(). Nothing when the file cannot be looked at.
+struct FileFacts
+{
+    qint64 size = 0;
+    QDate modifiedDay;
+};
+
+std::optional<FileFacts> factsOf(const QString &path)
+{
+    struct statx status = {};
+    if (statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT, STATX_SIZE | STATX_MTIME,
+              &status)
+            != 0
+        || !(status.stx_mask & STATX_SIZE) || !(status.stx_mask & STATX_MTIME))
+        return std::nullopt;
+    const time_t seconds = time_t(status.stx_mtime.tv_sec);
+    struct tm local = {};
+    if (!localtime_r(&seconds, &local))
+        return std::nullopt;
+    return FileFacts{qint64(status.stx_size), QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)};
 }
 
 } // namespace
@@ -151,16 +180,21 @@ QVPhotoLibraryContents readFolder(const QString &folder, const std::atomic<bool>
         files.append(path);
     }
     files.sort();
+    tzset();
     for (const QString &path : std::as_const(files)) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;
         const QFileInfo info(path);
-        const std::optional<QVPhotoMetadata> metadata = QVReadPhotoMetadata(path);
+        const std::optional<FileFacts> facts = factsOf(path);
+        // An empty file has no metadata to read.
+        const std::optional<QVPhotoMetadata> metadata
+            = facts && facts->size == 0 ? std::nullopt : QVReadPhotoMetadata(path);
         QString title = metadata ? metadata->title : QString();
         if (title.isEmpty())
             title = info.fileName();
         contents.photos.append({path, title});
         const QDate day = metadata && metadata->dateTimeOriginal.isValid() ? metadata->dateTimeOriginal.date()
+            : facts                                                         ? facts->modifiedDay
                                                                             : info.lastModified().date();
         days[day].append(path);
         const QString parent = info.absolutePath();

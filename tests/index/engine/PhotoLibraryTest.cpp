@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -156,6 +159,53 @@ TEST_F(PhotoTest, ThePicturesFolderGivesDayEventsAndFolderAlbums)
     EXPECT_EQ(firstDay, (QStringList{QStringLiteral("Garden"), QStringLiteral("Harbour")}));
     EXPECT_EQ(memberNames(named<QVZRPhotoEvent>(QVPhotoLibrary::eventNameForDate(QDate(2023, 7, 2)))),
               QStringList{QStringLiteral("b.jpg")});
+}
+
+// A photo without its own date is dated by the local day of its
+// modification, as QFileInfo gives it, in a zone whose day differs from
+// UTC's, across its summer time and before 1970; an empty file and a damaged
+// one alike.
+TEST_F(PhotoTest, APhotoWithoutItsOwnDateIsDatedByItsLocalModificationDay)
+{
+    struct Zone
+    {
+        QByteArray saved = qgetenv("TZ");
+        bool had = qEnvironmentVariableIsSet("TZ");
+        Zone() { qputenv("TZ", "Pacific/Auckland"); tzset(); }
+        ~Zone()
+        {
+            had ? qputenv("TZ", saved) : qunsetenv("TZ");
+            tzset();
+        }
+    } zone;
+    const struct
+    {
+        const char *name;
+        const char *content;
+        time_t modified;
+    } files[] = {
+        {"/late.jpg", "", 1700000000},     // 22:13 UTC, the next day in Auckland (summer)
+        {"/winter.jpg", "", 1690000000},   // July
+        {"/switch.jpg", "", 1680357600},   // the hour summer time ends
+        {"/year.jpg", "\xFF\xD8\xFF garbage", 946684799}, // 1999-12-31 23:59:59 UTC
+        {"/old.jpg", "", -86400 * 400},
+    };
+    for (const auto &file : files) {
+        const QString path = pictures + QLatin1String(file.name);
+        ASSERT_TRUE(QVTest::writeFile(path, file.content));
+        const timespec times[2] = {{file.modified, 0}, {file.modified, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+    const QVPhotoLibraryContents contents = QVPhotoLibrary::readFolder(pictures);
+    ASSERT_EQ(contents.photos.size(), qsizetype(std::size(files)));
+    for (const auto &file : files) {
+        const QString path = pictures + QLatin1String(file.name);
+        const QString day = QFileInfo(path).lastModified().date().toString(Qt::ISODate);
+        const auto event = std::find_if(contents.events.cbegin(), contents.events.cend(),
+                                        [&](const QVPhotoGroupRecord &record) { return record.identifier == day; });
+        ASSERT_NE(event, contents.events.cend()) << file.name << " " << day.toStdString();
+        EXPECT_TRUE(event->photoPaths.contains(path)) << file.name;
+    }
 }
 
 TEST_F(PhotoTest, OptionsLeavePhotosOutButKeepThemInTheirGroups)

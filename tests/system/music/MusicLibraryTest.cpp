@@ -217,6 +217,30 @@ TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("cache/")) + aside.constFirst()), QByteArray("damaged"));
 }
 
+// An empty file is a track without tags, and is not handed to TagLib; a
+// tagged file that was emptied loses its cached tags.
+TEST_F(MusicLibraryTest, AnEmptyFileIsATrackWithoutTags)
+{
+    const QString song = music + QStringLiteral("/a.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("First")}));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/b.flac"), QByteArray()));
+    const auto made = library();
+    made->reloadData();
+    ASSERT_EQ(made->allMediaItems().size(), 2);
+    EXPECT_EQ(made->filesReadByLastReload(), 1);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("First")));
+    EXPECT_TRUE(findTitle(*made, QString()));
+
+    QFile emptied(song);
+    ASSERT_TRUE(emptied.resize(0));
+    made->reloadData();
+    ASSERT_EQ(made->allMediaItems().size(), 2);
+    EXPECT_EQ(made->filesReadByLastReload(), 0);
+    EXPECT_FALSE(findTitle(*made, QStringLiteral("First")));
+    for (const QVMusicMediaItemPointer &item : made->allMediaItems())
+        EXPECT_TRUE(item->title.isEmpty()) << item->location.toLocalFile().toStdString();
+}
+
 // The library reads a file's times without QFileInfo's conversions to
 // local time and back: the date added is still the birth time, else the
 // modification time, as QFileInfo gives them in UTC, to the millisecond,

@@ -135,6 +135,11 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
     m_filter.root = observedPaths.first();
     m_filter.resolvedRoot = stringByResolvingSymlinksInPathUsingRealpath(m_filter.root);
     m_filter.libraryFolders = libraryFolderPaths();
+    m_filter.cleanRoot = QDir::cleanPath(m_filter.root);
+    m_filter.rootInLibraryFolder = std::any_of(
+        m_filter.libraryFolders.cbegin(), m_filter.libraryFolders.cend(), [this](const QString &folder) {
+            return isBelow(m_filter.root, folder) || isBelow(m_filter.resolvedRoot, folder);
+        });
     for (const QString &path : observedPaths) {
         m_filter.roots.append(QDir::cleanPath(path));
         const QString resolved = stringByResolvingSymlinksInPathUsingRealpath(path);
@@ -383,9 +388,9 @@ bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QStr
     // the rule's folder as given.
     QString relative;
     bool inRule = false;
-    for (const QString &root : {QDir::cleanPath(filter.root), filter.resolvedRoot}) {
-        if (!root.isEmpty() && isBelow(path, root)) {
-            relative = pathBelow(path, root);
+    for (const QString *root : {&filter.cleanRoot, &filter.resolvedRoot}) {
+        if (!root->isEmpty() && isBelow(path, *root)) {
+            relative = pathBelow(path, *root);
             inRule = true;
             break;
         }
@@ -394,14 +399,11 @@ bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QStr
         return true;
     if (filter.subfolderLevels >= 0 && relative.count(u'/') + 1 > filter.subfolderLevels)
         return false;
-    const auto inside = [](const QString &candidate, const QStringList &folders) {
-        return std::any_of(folders.cbegin(), folders.cend(),
-                           [&candidate](const QString &folder) { return isBelow(candidate, folder); });
-    };
-    if (!inside(filter.root, filter.libraryFolders) && !inside(filter.resolvedRoot, filter.libraryFolders)
-        && inside(path, filter.libraryFolders))
+    if (!filter.rootInLibraryFolder
+        && std::any_of(filter.libraryFolders.cbegin(), filter.libraryFolders.cend(),
+                       [&path](const QString &folder) { return isBelow(path, folder); }))
         return false;
-    const QString ruleRoot = QDir::cleanPath(filter.root);
+    const QString &ruleRoot = filter.cleanRoot;
     const QString rulePath = ruleRoot == QLatin1String("/") ? u'/' + relative : ruleRoot + u'/' + relative;
     if (!filter.skipQualifiers.isEmpty()
         && QVZRPathMatchesQualifiers(rulePath, rulePath.mid(rulePath.lastIndexOf(u'/') + 1), filter.skipQualifiers,

@@ -131,6 +131,10 @@ private:
         // its skip qualifiers, expanded.
         QString resolvedRoot;
         QStringList skipQualifiers;
+        // Worked out once, as they are asked for every folder of the tree:
+        // root cleaned, and whether the rule's folder lies in a library.
+        QString cleanRoot;
+        bool rootInLibraryFolder = false;
     };
 
     static bool folderIsObserved(const FilterSnapshot &filter, const QString &path);
