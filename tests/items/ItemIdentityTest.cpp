@@ -337,6 +337,16 @@ TEST_F(ItemIdentity, ItemsReachTheirConfigurationThroughTheirParentsElseTheShare
     EXPECT_THROW(makeItem(QStringLiteral("Free"))->isEnabled(), std::logic_error);
 }
 
+// The window can draw an item before the index configuration is loaded at
+// start-up: its name and search characters come without an alias then.
+TEST_F(ItemIdentity, AnItemDrawnBeforeTheConfigurationHasNoAlias)
+{
+    QVZRItemStore::setSharedStore(nullptr);
+    const auto item = makeItem(QStringLiteral("Report"));
+    EXPECT_EQ(item->aliasName(), QString());
+    EXPECT_EQ(item->displayName(), QStringLiteral("Report"));
+}
+
 TEST_F(ItemIdentity, ItemsAnswerTheStoreOfTheirParentsAndNoneWithoutParent)
 {
     const auto ruleStore = std::make_shared<FakeItemStore>();

@@ -452,6 +452,11 @@ QString QVZRItem::originalName() const
 
 QString QVZRItem::aliasName() const
 {
+    // An item can be drawn in the window before the index configuration is
+    // loaded at start-up: until then no item has an alias.
+    const std::shared_ptr<QVZRObject> parent = parentObject();
+    if ((!parent || !parent->configuration()) && !QVZRItemStore::hasSharedStore())
+        return QString();
     return configuration()->aliasNameForItem(*this);
 }
 
