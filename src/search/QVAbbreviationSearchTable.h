@@ -34,9 +34,12 @@
 #include <QHash>
 #include <QStringView>
 #include <atomic>
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 namespace QVAbbreviationSearchDetail {
 
@@ -172,31 +175,64 @@ private:
     // the masks are then tested by the chunks, side by side.
     static constexpr qsizetype EveryCandidateInChunksFraction = 4;
 
+    // Bits of Entry::flags. Bit c, for each length class c: the short form
+    // stands for class c (never for the classes past ShortClasses, whose bits
+    // stay clear).
+    static constexpr quint8 EightBit = 0x80;
+    // The counts do not all fit a byte: the count bytes hold where in
+    // m_wideCounts they are.
+    static constexpr quint8 WideCounts = 0x40;
+    static_assert(WideCounts >> LengthClasses != 0);
+    static constexpr size_t MaxWideCounts = size_t(1) << 24;
+    using WideCount = std::array<quint16, LengthClasses>;
+
+    // 40 bytes: a table holds one per indexed item.
     struct Entry
     {
         // The candidate's own characters, for the full score.
         const void *characters = nullptr;
         // Where its folded characters start in m_folded, or NoForm.
         quint32 folded = NoForm;
-        // Its characters compared for each length class, and the most of them.
-        quint16 counts[LengthClasses] = {};
-        quint16 widest = 0;
-        bool eightBit = false;
-        // Bit c: the short form stands for class c.
-        quint8 forms = 0;
         float rating = 1.0f;
         quint32 keyHash = 0;
+        // Its characters compared for each length class (see count()).
+        quint8 counts[LengthClasses] = {};
+        quint8 flags = 0;
         quint64 wordStarts[ShortClasses] = {};
     };
+
+    static_assert(sizeof(Entry) == 40);
+
+    // The characters the entry compares for a length class.
+    qsizetype count(const Entry &entry, int lengthClass) const
+    {
+        if (Q_UNLIKELY(entry.flags & WideCounts))
+            return m_wideCounts[wideIndex(entry)][size_t(lengthClass)];
+        return entry.counts[lengthClass];
+    }
+    // The most characters it compares for any length class.
+    qsizetype widest(const Entry &entry) const
+    {
+        if (Q_UNLIKELY(entry.flags & WideCounts)) {
+            const WideCount &wide = m_wideCounts[wideIndex(entry)];
+            return *std::max_element(wide.begin(), wide.end());
+        }
+        return std::max({entry.counts[0], entry.counts[1], entry.counts[2]});
+    }
+    static size_t wideIndex(const Entry &entry)
+    {
+        return size_t(entry.counts[0]) | size_t(entry.counts[1]) << 8 | size_t(entry.counts[2]) << 16;
+    }
+    static bool eightBit(const Entry &entry) { return entry.flags & EightBit; }
 
     float scoreOf(const Entry &entry, const char16_t *abbreviation, qsizetype m, int lengthClass, bool shortForms,
                   unsigned scoreOptions) const
     {
-        if (shortForms && (entry.forms >> lengthClass) & 1) {
+        if (shortForms && (entry.flags >> lengthClass) & 1) {
             return QVAbbreviationShortItemScore(abbreviation, m, m_folded.data() + entry.folded,
-                                                entry.counts[lengthClass], entry.wordStarts[lengthClass]);
+                                                count(entry, lengthClass), entry.wordStarts[lengthClass]);
         }
-        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, entry.counts[lengthClass], entry.eightBit,
+        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count(entry, lengthClass), eightBit(entry),
                                         scoreOptions);
     }
 
@@ -207,14 +243,16 @@ private:
     bool contains(const Entry &entry, const char16_t *abbreviation, qsizetype m, qsizetype count, bool shortForms,
                   unsigned scoreOptions) const
     {
-        if (shortForms && entry.folded != NoForm && count <= std::max(entry.counts[0], entry.counts[1])) {
+        if (shortForms && entry.folded != NoForm
+            && count <= std::max(this->count(entry, 0), this->count(entry, 1))) {
             const quint8 *folded = m_folded.data() + entry.folded;
             qsizetype matched = 0;
             for (qsizetype i = 0; i < count && matched < m; ++i)
                 matched += folded[i] == abbreviation[matched];
             return matched == m;
         }
-        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count, entry.eightBit, scoreOptions) != 0.0f;
+        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count, eightBit(entry), scoreOptions)
+            != 0.0f;
     }
 
     static quint32 keyHash(QStringView key)
@@ -237,6 +275,8 @@ private:
 
     std::vector<quint64> m_masks;
     std::vector<Entry> m_entries;
+    // The counts of the entries that compare more than 255 characters.
+    std::vector<WideCount> m_wideCounts;
     std::vector<T> m_objects;
     // The folded characters of every short form, followed by room that a
     // comparison of QVShortItemFormLength bytes may read.
@@ -397,33 +437,46 @@ template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candid
     const QVSearchCharacterRun run = provider.getSearchCharacters();
     Entry entry;
     entry.characters = run.characters;
-    entry.eightBit = run.eightBit;
+    if (run.eightBit)
+        entry.flags |= EightBit;
     static constexpr qsizetype representativeLengths[LengthClasses]
         = {1, QVZRExtensionSearchedFromLength, QVZRAllCharactersComparedFromLength};
+    WideCount counts;
     for (int c = 0; c < LengthClasses; ++c) {
         qsizetype count = run.count;
         provider.adjustSearchCharacterCount(count, representativeLengths[c]);
         // The score looks at no more than this many.
-        entry.counts[c] = quint16(std::clamp<qsizetype>(count, 0, QVScoredSearchCharacterCount));
+        counts[size_t(c)] = quint16(std::clamp<qsizetype>(count, 0, QVScoredSearchCharacterCount));
     }
-    entry.widest = *std::max_element(std::begin(entry.counts), std::end(entry.counts));
-    const qsizetype longest = std::max(entry.counts[0], entry.counts[1]);
+    if (*std::max_element(counts.begin(), counts.end()) <= std::numeric_limits<quint8>::max()) {
+        for (int c = 0; c < LengthClasses; ++c)
+            entry.counts[c] = quint8(counts[size_t(c)]);
+    } else {
+        const size_t wide = m_wideCounts.size();
+        if (wide >= MaxWideCounts)
+            throw std::length_error("too many long names for a search table");
+        m_wideCounts.push_back(counts);
+        entry.flags |= WideCounts;
+        for (int c = 0; c < LengthClasses; ++c)
+            entry.counts[c] = quint8(wide >> (8 * c));
+    }
+    const qsizetype longest = std::max(counts[0], counts[1]);
     if (longest > 0
         && QVAbbreviationShortItemForm(run.characters, longest, run.eightBit, QVAbbreviationMatchFoldsDiacritics, form,
                                        &wordStarts)) {
         entry.folded = quint32(m_folded.size());
         m_folded.insert(m_folded.end(), form, form + longest);
         for (int c = 0; c < ShortClasses; ++c) {
-            const qsizetype count = entry.counts[c];
+            const qsizetype count = counts[size_t(c)];
             quint8 ignored[QVShortItemFormLength];
             if (count == longest) {
                 entry.wordStarts[c] = wordStarts;
-                entry.forms |= quint8(1 << c);
+                entry.flags |= quint8(1 << c);
             } else if (count > 0
                        && QVAbbreviationShortItemForm(run.characters, count, run.eightBit,
                                                       QVAbbreviationMatchFoldsDiacritics, ignored,
                                                       &entry.wordStarts[c])) {
-                entry.forms |= quint8(1 << c);
+                entry.flags |= quint8(1 << c);
             }
         }
     }
@@ -490,6 +543,7 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
     clear();
     m_masks = std::move(filled.m_masks);
     m_entries = std::move(filled.m_entries);
+    m_wideCounts = std::move(filled.m_wideCounts);
     m_objects = std::move(filled.m_objects);
     m_folded = std::move(filled.m_folded);
     m_key = std::move(filled.m_key);
@@ -506,6 +560,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
     m_walks.clear();
     m_masks.clear();
     m_entries.clear();
+    m_wideCounts.clear();
     m_objects.clear();
     m_folded.clear();
     m_key = nullptr;
@@ -594,8 +649,9 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
         if (score == 0.0f) {
             // Kept for a longer abbreviation all the same when a longer one
             // compares more of its characters and they hold this one.
-            return entry.counts[lengthClass] < entry.widest
-                && contains(entry, characters, m, entry.widest, shortForms, prepared.scoreOptions);
+            const qsizetype most = widest(entry);
+            return count(entry, lengthClass) < most
+                && contains(entry, characters, m, most, shortForms, prepared.scoreOptions);
         }
         const float rating = usesPriority ? entry.rating : 1.0f;
         if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF))
@@ -829,8 +885,9 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
         const Entry &entry = entries[i];
         const float score = scoreOf(entry, characters, m, lengthClass, walk.shortForms, walk.scoreOptions);
         if (score == 0.0f) {
-            if (!(entry.counts[lengthClass] < entry.widest
-                  && contains(entry, characters, m, entry.widest, walk.shortForms, walk.scoreOptions)))
+            const qsizetype most = widest(entry);
+            if (!(count(entry, lengthClass) < most
+                  && contains(entry, characters, m, most, walk.shortForms, walk.scoreOptions)))
                 return;
         } else if (walk.readsHabits && walk.habitKeys.test(entry.keyHash & 0xFFFF)) {
             chunk.matches.push_back(ChunkMatch{i, score, true});

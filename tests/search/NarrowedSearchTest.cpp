@@ -428,6 +428,41 @@ TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
     EXPECT_GT(abandoned, 5);
 }
 
+TEST(SearchTable, NamesLongerThanTwoHundredFiftyFiveCharactersAreSearchedWhole)
+{
+    // A long abbreviation compares all of a name's characters; typed letter
+    // by letter, a long name is kept from the first letter on for the
+    // characters a longer abbreviation will compare.
+    Index index;
+    QRandomGenerator random(5);
+    for (int i = 0; i < 200; ++i)
+        index.add(generatedName(random));
+    const QString wordsFarOut = QStringLiteral(" quartz viewer report");
+    index.add(QString(300, QLatin1Char('x')) + wordsFarOut);
+    index.add(QString(256, QLatin1Char('x')) + wordsFarOut + QString(600, QLatin1Char('y')));
+    index.add(QString(200, QLatin1Char('x')) + wordsFarOut);
+    QVAbbreviationSearchTable<ItemRef> table;
+    table.assign(index.refs(), tableReaders());
+
+    const QString typed = QStringLiteral("quartzviewerreport");
+    for (qsizetype length = 1; length <= typed.size(); ++length) {
+        const QString abbreviation = abbreviationString(typed.left(length));
+        const auto options = itemOptions(64);
+        const auto fromTable = table.search(abbreviation, options);
+        const auto full = expectedFromTable(index, abbreviation, options);
+        ASSERT_TRUE(fromTable && full);
+        ASSERT_EQ(*fromTable, *full) << abbreviation.toStdString();
+        if (length == typed.size()) {
+            // All three, the two past 255 characters among them.
+            qsizetype far = 0;
+            for (ItemRef item : *fromTable)
+                far += item->name().size() > 255;
+            EXPECT_EQ(fromTable->size(), 3);
+            EXPECT_EQ(far, 2);
+        }
+    }
+}
+
 TEST(SearchTable, ListsTheFirstRankedOfEachKeyAndRatesByWhatItRead)
 {
     Index index;
