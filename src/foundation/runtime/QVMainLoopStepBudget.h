@@ -20,7 +20,7 @@
 namespace QVMainLoopStepBudget {
 
 // How long the steps of one pass hold the loop together, at most.
-constexpr int PassMilliseconds = 8;
+constexpr int PassMilliseconds = 5;
 
 // The deadline of a step that would run up to ownMilliseconds on its own;
 // expired when the steps before it in this pass used up the budget.
