@@ -35,6 +35,7 @@
 #include "QVAbbreviationMatcher.h"
 #include "QVFreeMemory.h"
 #include "QVLocalization.h"
+#include "QVMainLoopStepBudget.h"
 #include "QVNotificationCenter.h"
 #include "QVPasteboard.h"
 #include "QVPasteboardType.h"
@@ -103,7 +104,7 @@ constexpr int indexRefillDelay = 1000;
 // A step of the table's fill in the background ends after this long
 // (milliseconds), well within a frame, and looks at the clock every this
 // many candidates.
-constexpr qint64 backgroundFillStepBudget = 6;
+constexpr int backgroundFillStepBudget = 6;
 constexpr qsizetype backgroundFillClockInterval = 256;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
@@ -467,7 +468,7 @@ void QVZRAbbreviationSearch::beginBackgroundFill(qint64 enumerationOptions)
     state.fillStep.start();
 }
 
-bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QElapsedTimer *clock)
+bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QDeadlineTimer *deadline)
 {
     SearchState &state = *m_search;
     if (!state.fillingEnumerator)
@@ -475,7 +476,7 @@ bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QElapsedTimer *clo
     qsizetype read = 0;
     for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
         state.fillingItems.push_back(item);
-        if (clock && ++read % backgroundFillClockInterval == 0 && clock->elapsed() >= backgroundFillStepBudget)
+        if (deadline && ++read % backgroundFillClockInterval == 0 && deadline->hasExpired())
             return false;
     }
     state.fillingEnumerator.reset();
@@ -495,10 +496,15 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
         state.refill.start();
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
+    // Other steps of this pass of the loop may have used its time: then
+    // this one waits for the next pass.
+    const QDeadlineTimer deadline = QVMainLoopStepBudget::beginStep(backgroundFillStepBudget);
+    if (deadline.hasExpired()) {
+        state.fillStep.start();
+        return;
+    }
     // The index is read first; what is left of the step fills the table.
-    if (!readIndexForBackgroundFill(&clock)) {
+    if (!readIndexForBackgroundFill(&deadline)) {
         state.fillStep.start();
         return;
     }
@@ -511,7 +517,7 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
             const size_t to = std::min(limit, state.fillingNext + size_t(backgroundFillClockInterval));
             for (; state.fillingNext < to; ++state.fillingNext)
                 state.filling.fillWith(std::move(state.fillingItems[state.fillingNext]));
-            if (clock.elapsed() >= backgroundFillStepBudget)
+            if (deadline.hasExpired())
                 break;
         }
         state.fillStep.start();

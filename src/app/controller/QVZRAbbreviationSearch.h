@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-class QElapsedTimer;
+class QDeadlineTimer;
 class QVZRAbbreviationCollector;
 class QVZRMainWindowController;
 class QVZRTextInputHandler;
@@ -111,8 +111,8 @@ private:
     void beginBackgroundFill(qint64 enumerationOptions);
     void continueBackgroundFill();
     // Reads the index's items for the fill, within the step's time when a
-    // clock is given (whether all are read), else all of them.
-    bool readIndexForBackgroundFill(const QElapsedTimer *clock);
+    // deadline is given (whether all are read), else all of them.
+    bool readIndexForBackgroundFill(const QDeadlineTimer *deadline);
     bool backgroundFillIsCurrent(qint64 enumerationOptions) const;
     void finishBackgroundFill();
     void dropBackgroundFill();

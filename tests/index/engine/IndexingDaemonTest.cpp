@@ -209,7 +209,8 @@ TEST_F(IndexingDaemon, NeverScannedRuleGetsInitialIndexingThenObservation)
         QVZRIndexingCompletedNotification, queue.get(),
         {{QStringLiteral("indexingRule"), QVariant::fromValue(std::shared_ptr<QVZRIndexingRule>(rule))}});
     EXPECT_FALSE(daemonUnderTest->rulesPerformingInitialIndexing().contains(rule));
-    EXPECT_TRUE(rule->isObserved());
+    // The observation starts in a pass of the loop of its own.
+    EXPECT_TRUE(QVTest::waitUntil([&] { return rule->isObserved(); }));
     EXPECT_TRUE(daemonUnderTest->periodicRules().contains(rule));
 }
 

@@ -3,6 +3,7 @@
 #include "QVDelayedCall.h"
 #include "QVFreeMemory.h"
 #include "QVLocalization.h"
+#include "QVMainLoopStepBudget.h"
 #include "QVModalAlert.h"
 #include "QVNotificationCenter.h"
 #include "QVUserDefaults.h"
@@ -367,7 +368,9 @@ void QVZREngineIndexingCenter::continueMerge()
         m_scheduledRules.clear();
         m_scheduledOnUserRequestRules.clear();
     } else if (!m_stopIndexing) {
-        merged = m_merge->step(QDeadlineTimer(MergeStepMilliseconds));
+        // Other steps of this pass of the loop may have used its time.
+        const QDeadlineTimer deadline = QVMainLoopStepBudget::beginStep(MergeStepMilliseconds);
+        merged = !deadline.hasExpired() && m_merge->step(deadline);
         if (!merged) {
             m_mergeTime += double(stepTimer.nsecsElapsed()) / 1e9;
             QTimer::singleShot(0, this, [this] {

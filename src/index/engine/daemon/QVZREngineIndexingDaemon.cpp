@@ -200,8 +200,11 @@ void QVZREngineIndexingDaemon::ruleCompletedInitialIndexing(const QVNotification
 {
     const auto rule
         = notification.userInfo.value(QStringLiteral("indexingRule")).value<std::shared_ptr<QVZRIndexingRule>>();
+    // Starting a rule's observers can take a while (the running applications
+    // are listed for some): it gets a pass of the loop of its own rather
+    // than adding to the scan's completion.
     if (rule && m_rulesPerformingInitialIndexing.removeAll(rule) > 0)
-        checkRule(rule);
+        QTimer::singleShot(0, this, [this, rule] { checkRule(rule); });
 }
 
 void QVZREngineIndexingDaemon::indexingRulesDidChange(const QVNotification &notification)
