@@ -13,6 +13,15 @@ struct QVSearchThreads::Job
     std::function<void(size_t, int)> redoableWork;
     std::atomic<size_t> next{0};
     std::atomic<bool> stopped{false};
+
+    // Whether the job is stopped, asking `stop` (of the calling thread)
+    // while it is not yet.
+    bool askStop(const std::function<bool()> &stop)
+    {
+        if (stop && !stopped.load() && stop())
+            stopped.store(true);
+        return stopped.load();
+    }
     // The pool's threads in the job.
     std::atomic<int> busy{0};
     // Redoable work: the chunks done, each counted once, and per chunk 0
@@ -119,23 +128,9 @@ bool QVSearchThreads::run(size_t chunkCount, const std::function<void(size_t)> &
 
     const std::shared_ptr<Job> job = start(chunkCount);
     job->work = &work;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_threads.empty()) {
-            m_threads.reserve(size_t(m_threadCount - 1));
-            for (int t = 1; t < m_threadCount; ++t)
-                m_threads.emplace_back([this] { serve(); });
-        }
-        m_job = job;
-        ++m_jobNumber;
-    }
-    m_wake.notify_all();
+    publish(job);
     // The calling thread asks `stop` before every chunk it takes.
-    auto stops = [&] {
-        if (stop && !job->stopped.load() && stop())
-            job->stopped.store(true);
-        return job->stopped.load();
-    };
+    auto stops = [&] { return job->askStop(stop); };
     while (!stops()) {
         const size_t chunk = job->next.fetch_add(1);
         if (chunk >= chunkCount)
@@ -155,6 +150,22 @@ bool QVSearchThreads::run(size_t chunkCount, const std::function<void(size_t)> &
     return !job->stopped.load();
 }
 
+void QVSearchThreads::publish(const std::shared_ptr<Job> &job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // The pool's threads start with the first job that needs them.
+        if (m_threads.empty()) {
+            m_threads.reserve(size_t(m_threadCount - 1));
+            for (int t = 1; t < m_threadCount; ++t)
+                m_threads.emplace_back([this] { serve(); });
+        }
+        m_job = job;
+        ++m_jobNumber;
+    }
+    m_wake.notify_all();
+}
+
 bool QVSearchThreads::runRedoable(size_t chunkCount, std::function<void(size_t, int)> work,
                                   std::vector<quint8> &counted, const std::function<bool()> &stop)
 {
@@ -172,22 +183,8 @@ bool QVSearchThreads::runRedoable(size_t chunkCount, std::function<void(size_t, 
     const std::shared_ptr<Job> job = start(chunkCount);
     job->redoableWork = std::move(work);
     job->done = std::make_unique<std::atomic<quint8>[]>(chunkCount);
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_threads.empty()) {
-            m_threads.reserve(size_t(m_threadCount - 1));
-            for (int t = 1; t < m_threadCount; ++t)
-                m_threads.emplace_back([this] { serve(); });
-        }
-        m_job = job;
-        ++m_jobNumber;
-    }
-    m_wake.notify_all();
-    auto stops = [&] {
-        if (stop && !job->stopped.load() && stop())
-            job->stopped.store(true);
-        return job->stopped.load();
-    };
+    publish(job);
+    auto stops = [&] { return job->askStop(stop); };
     auto close = [&] {
         std::lock_guard lock(m_mutex);
         if (m_job == job)

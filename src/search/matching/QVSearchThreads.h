@@ -115,6 +115,8 @@ private:
     struct Job;
     void serve();
     std::shared_ptr<Job> start(size_t chunkCount);
+    // Hands the job to the pool's threads (starting them the first time).
+    void publish(const std::shared_ptr<Job> &job);
     void take(Job &job);
 
     const int m_threadCount;

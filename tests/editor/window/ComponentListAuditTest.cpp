@@ -34,9 +34,7 @@ class ComponentListAuditTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
+        m_folder = freshEditorHome();
     }
 
     QString addAction(const QString &folder, const QString &name, const QString &identifier = QString(),

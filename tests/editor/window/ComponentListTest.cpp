@@ -26,9 +26,7 @@ class ComponentListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
+        m_folder = freshEditorHome();
     }
 
     QString addAction(const QString &folder, const QString &name, const QVariantMap &extra = {})
@@ -257,8 +255,7 @@ TEST_F(ComponentListTest, FollowsBundlesChangedOnDisk)
     ASSERT_TRUE(QVTest::waitUntil([&controller] { return sidebarNames(*controller) == QStringList{"A"}; }));
     EXPECT_EQ(selectedName(*controller), QStringLiteral("A"));
     // A changed Info.plist is read again.
-    writeBundle(m_folder, QStringLiteral("A"),
-                minimalActionInfo(QStringLiteral("A"), QStringLiteral("org.example.Changed")));
+    writeAction(m_folder, QStringLiteral("A"), QStringLiteral("org.example.Changed"));
     EXPECT_TRUE(QVTest::waitUntil([&controller] {
         return controller->selectedComponent()->bundleIdentifier() == QStringLiteral("org.example.Changed");
     }));
@@ -267,9 +264,8 @@ TEST_F(ComponentListTest, FollowsBundlesChangedOnDisk)
 
 TEST_F(ComponentListTest, MyActionsMatchTheTemplatePrefixWhenNoneIsSet)
 {
-    writeBundle(
-        m_folder, QStringLiteral("Template"),
-        minimalActionInfo(QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template")));
+    writeAction(
+        m_folder, QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template"));
     addAction(m_folder, QStringLiteral("Other"));
     auto controller = loadedController();
     controller->setFilterCategory(QVZROrvelleWindowController::FilterMine);

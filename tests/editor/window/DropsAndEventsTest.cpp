@@ -87,13 +87,9 @@ class DropsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_builtIn = writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
-                                minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        m_builtIn = writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         m_files = QVTest::homePath() + QStringLiteral("/drops");
         QDir(m_files).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(m_files));
@@ -296,13 +292,9 @@ class FileEventsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_beta = writeBundle(m_folder, QStringLiteral("Beta"),
-                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        m_beta = writeAction(m_folder, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
         m_controller = loadedController();
         ASSERT_TRUE(m_controller->selectComponentWithBundlePath(m_alpha));
     }

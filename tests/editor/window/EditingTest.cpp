@@ -27,15 +27,10 @@ class EditingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_beta = writeBundle(m_folder, QStringLiteral("Beta"),
-                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
-        m_builtIn = writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
-                                minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        m_beta = writeAction(m_folder, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
+        m_builtIn = writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         m_controller = loadedController();
         m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
         m_controller->setShowsNonEditableComponents(true);

@@ -463,11 +463,8 @@ class EditorFieldsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         m_controller = loadedController();
         ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));
     }

@@ -32,9 +32,7 @@ class OperationsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
+        m_folder = freshEditorHome();
     }
 
     QString add(const QString &name)

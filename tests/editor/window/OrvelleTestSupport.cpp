@@ -98,4 +98,17 @@ QString selectedName(const QVZROrvelleWindowController &controller)
     return controller.selectedComponent() ? controller.selectedComponent()->bundleName() : QString();
 }
 
+QString freshEditorHome()
+{
+    makeResourceTree(true);
+    const QString folder = EditorTest::freshActionsFolder();
+    resetDefaults();
+    return folder;
+}
+
+QString writeAction(const QString &folder, const QString &name, const QString &identifier)
+{
+    return EditorTest::writeBundle(folder, name, EditorTest::minimalActionInfo(name, identifier));
+}
+
 } // namespace OrvelleTest

@@ -35,6 +35,11 @@ private:
 // "<home>/tree/bin/zinnor", a script that writes its arguments, one a line,
 // to "<home>/tree/zinnor-arguments". Made the main bundle.
 QString makeResourceTree(bool withZinnor);
+// The usual start of a test: the resource tree with Zinnor, an empty Actions
+// folder (its path) and no stored defaults.
+QString freshEditorHome();
+// A minimal action bundle "<name>.zraction" in the folder, with the identifier.
+QString writeAction(const QString &folder, const QString &name, const QString &identifier);
 QString builtInActionsFolder();
 QString fakeZinnorArgumentsPath();
 // Forgets Orvelle's stored defaults and the remembered locations.

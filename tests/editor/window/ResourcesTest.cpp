@@ -63,9 +63,7 @@ class ResourcesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
+        m_folder = freshEditorHome();
         QVariantMap info = minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("c.png"));
         m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"), info);
@@ -76,8 +74,7 @@ protected:
         writeImage(resources + QStringLiteral("/A.png"), Qt::blue);
         ASSERT_TRUE(writeBytes(resources + QStringLiteral("/b.txt"), "text"));
         ASSERT_TRUE(writeBytes(resources + QStringLiteral("/d.txt"), "more text"));
-        writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
-                    minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         m_controller = loadedController();
         m_controller->setShowsNonEditableComponents(true);
         ASSERT_TRUE(m_controller->selectComponentWithBundlePath(m_alpha));

@@ -47,14 +47,10 @@ class ScriptsTabTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
+        m_folder = freshEditorHome();
         QDir(QVTest::homePath() + QStringLiteral("/.local/share/Trash")).removeRecursively();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_builtIn = writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
-                                minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        m_builtIn = writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
         ASSERT_TRUE(QDir().mkpath(scripts()));
         ASSERT_TRUE(QDir().mkpath(m_builtIn + QStringLiteral("/Contents/Scripts")));
         ASSERT_TRUE(writeBytes(m_builtIn + QStringLiteral("/Contents/Scripts/default.js"), "// built in\n"));

@@ -35,15 +35,10 @@ class ValidationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_beta = writeBundle(m_folder, QStringLiteral("Beta"),
-                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
-        m_builtIn = writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
-                                minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        m_beta = writeAction(m_folder, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
+        m_builtIn = writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
     }
 
     std::unique_ptr<QVZROrvelleWindowController> controllerShowingAll()
@@ -359,8 +354,7 @@ TEST_F(ValidationTest, LocalizationsSheetListsEveryLanguageSortedByName)
 TEST_F(ValidationTest, EachFailedLanguageIsPresentedAndTheOthersStillTried)
 {
     // A file where the languages' folder belongs: no language can be added.
-    const QString blocked = writeBundle(m_folder, QStringLiteral("Blocked"),
-                                        minimalActionInfo(QStringLiteral("Blocked"), QStringLiteral("org.example.B")));
+    const QString blocked = writeAction(m_folder, QStringLiteral("Blocked"), QStringLiteral("org.example.B"));
     ASSERT_TRUE(writeBytes(blocked + QStringLiteral("/Contents/Resources"), "not a folder"));
     auto controller = controllerShowingAll();
     ASSERT_TRUE(controller->selectComponentInSidebar(blocked));
@@ -389,9 +383,8 @@ TEST_F(ValidationTest, BuiltInsLanguagesAreNotManaged)
 
 TEST_F(ValidationTest, IdentifierWarningExplainsItselfAndRecommendsAPrefix)
 {
-    const QString unset = writeBundle(
-        m_folder, QStringLiteral("Template"),
-        minimalActionInfo(QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template")));
+    const QString unset = writeAction(
+        m_folder, QStringLiteral("Template"), QStringLiteral("com.yourcompany.Zinnor.action.Template"));
     auto controller = controllerShowingAll();
     QWidget *window = controller->window();
     window->show();

@@ -75,11 +75,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_X11_DISPLAY();
-        makeResourceTree(true);
-        const QString folder = freshActionsFolder();
-        resetDefaults();
-        writeBundle(folder, QStringLiteral("Alpha"),
-                    minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        const QString folder = freshEditorHome();
+        writeAction(folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         m_controller = loadedController();
         m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
         QWidget *window = m_controller->window();

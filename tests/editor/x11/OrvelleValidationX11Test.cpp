@@ -46,13 +46,9 @@ class EditorValidationX11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        writeBundle(m_folder, QStringLiteral("Beta"),
-                    minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        writeAction(m_folder, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
         m_controller = loadedController();
         m_controller->setFilterCategory(QVZROrvelleWindowController::FilterAll);
         ASSERT_TRUE(m_controller->selectComponentInSidebar(m_alpha));

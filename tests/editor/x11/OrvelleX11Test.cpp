@@ -52,10 +52,8 @@ protected:
         writeBundle(m_resources + QStringLiteral("/Actions"), QStringLiteral("Built In"),
                     minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
         m_actions = home + QStringLiteral("/.local/share/Zinnor/Actions");
-        writeBundle(m_actions, QStringLiteral("Alpha"),
-                    minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        m_beta = writeBundle(m_actions, QStringLiteral("Beta"),
-                             minimalActionInfo(QStringLiteral("Beta"), QStringLiteral("org.example.Beta")));
+        writeAction(m_actions, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        m_beta = writeAction(m_actions, QStringLiteral("Beta"), QStringLiteral("org.example.Beta"));
         const QString runtime = home + QStringLiteral("/run");
         ASSERT_TRUE(QDir().mkpath(runtime));
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -127,15 +125,10 @@ class EditorWindowX11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
-        writeBundle(m_folder, QStringLiteral("beta"),
-                    minimalActionInfo(QStringLiteral("beta"), QStringLiteral("org.example.beta")));
-        writeBundle(builtInActionsFolder(), QStringLiteral("Built In"),
-                    minimalActionInfo(QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
+        writeAction(m_folder, QStringLiteral("beta"), QStringLiteral("org.example.beta"));
+        writeAction(builtInActionsFolder(), QStringLiteral("Built In"), QStringLiteral("org.zinnor.BuiltIn"));
     }
 
     QString m_folder;

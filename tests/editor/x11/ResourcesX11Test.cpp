@@ -27,11 +27,8 @@ class ResourcesX11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        makeResourceTree(true);
-        m_folder = freshActionsFolder();
-        resetDefaults();
-        m_alpha = writeBundle(m_folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_folder = freshEditorHome();
+        m_alpha = writeAction(m_folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         const QString resources = m_alpha + QStringLiteral("/Contents/Resources");
         ASSERT_TRUE(QDir().mkpath(resources));
         for (const char *name : {"a.png", "b.png", "c.png", "d.png"}) {

@@ -42,12 +42,9 @@ protected:
     void SetUp() override
     {
         REQUIRE_X11_DISPLAY();
-        makeResourceTree(true);
-        const QString folder = freshActionsFolder();
-        resetDefaults();
+        const QString folder = freshEditorHome();
         QDir(QVTest::homePath() + QStringLiteral("/.local/share/Trash")).removeRecursively();
-        m_alpha = writeBundle(folder, QStringLiteral("Alpha"),
-                              minimalActionInfo(QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha")));
+        m_alpha = writeAction(folder, QStringLiteral("Alpha"), QStringLiteral("org.example.Alpha"));
         ASSERT_TRUE(QDir().mkpath(script(QString())));
         ASSERT_TRUE(writeBytes(script(QStringLiteral("default.js")), "console.log('mine');\n"));
         m_controller = loadedController();
