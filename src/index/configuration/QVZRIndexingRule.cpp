@@ -128,8 +128,12 @@ public:
         , m_oldVisible(m_rule->m_visibleItems)
         , m_oldInvisible(m_rule->m_invisibleItems)
     {
-        if (!m_oldVisible.isEmpty() || !m_oldInvisible.isEmpty())
+        if (!m_oldVisible.isEmpty() || !m_oldInvisible.isEmpty()) {
+            // The rule's items and, at most, each new item (a parent met on
+            // the way): the steps never wait for the table to grow.
             m_registered.emplace();
+            m_registered->reserve(m_oldVisible.size() + m_oldInvisible.size() + m_newItems.size());
+        }
         m_twins.reserve(size_t(m_newItems.size()));
         m_built.reserve(size_t(m_newItems.size()));
         m_places.reserve(size_t(m_newItems.size()));

@@ -7,6 +7,7 @@
 
 #include "QVZRItem.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 class QVZRRegisteredObjects
@@ -21,6 +22,9 @@ public:
     std::shared_ptr<QVZRItem> enforcedMember(const std::shared_ptr<QVZRItem> &item);
     bool containsItem(const std::shared_ptr<QVZRItem> &item) const { return member(item) != nullptr; }
     qsizetype count() const { return qsizetype(m_items.size()); }
+    // Room for this many items at once: growing the table on the way rehashes
+    // every item registered so far in one go (tens of milliseconds at 100k).
+    void reserve(qsizetype count) { m_items.reserve(size_t(std::max<qsizetype>(0, count))); }
 
 private:
     std::unordered_set<std::shared_ptr<QVZRItem>, QVZRItemHash, QVZRItemEqual> m_items;
