@@ -190,28 +190,17 @@ int scanHome()
     return 0;
 }
 
-QProcessEnvironment environmentFor(const QString &home)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
-}
-
 // One child run in the home; its printed numbers.
 QList<double> child(const QString &home, const QStringList &arguments)
 {
     // What a run writes (configuration, caches) is removed, so that every
     // run is a first one.
-    for (const char *folder : {"/.config", "/.local", "/.cache"})
-        QDir(home + QLatin1String(folder)).removeRecursively();
+    GeneratedHome::forgetRuns(home);
+    QProcessEnvironment environment = GeneratedHome::environmentFor(home);
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess process;
-    process.setProcessEnvironment(environmentFor(home));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), arguments);
     process.waitForFinished(-1);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace GeneratedHome {
@@ -89,6 +90,27 @@ inline void makeHome(const QString &home, int files)
     // The home's own folders (5%): projects with sources a few levels down.
     for (int n = share(40) + share(25) + share(18) + share(3) + share(8) + share(1); n < files; ++n)
         tree.file(QStringLiteral("Projects/project-%1/src/module-%2/file-%3.cpp").arg(n % 20).arg(n % 7).arg(n));
+}
+
+// The environment of a program run as the home's user: its own home and XDG
+// folders, so that the run reads and writes nothing outside it.
+inline QProcessEnvironment environmentFor(const QString &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+    return environment;
+}
+
+// Removes what runs in the home wrote (configuration, caches), so that the
+// next run is a first one.
+inline void forgetRuns(const QString &home)
+{
+    for (const char *folder : {"/.config", "/.local", "/.cache"})
+        QDir(home + QLatin1String(folder)).removeRecursively();
 }
 
 } // namespace GeneratedHome

@@ -123,16 +123,9 @@ int main(int argc, char **argv)
         return 2;
     }
     // Every run a first one, with the factory configuration.
-    for (const char *folder : {"/.config", "/.local", "/.cache"})
-        QDir(home + QLatin1String(folder)).removeRecursively();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state"));
+    GeneratedHome::forgetRuns(home);
     QProcess child;
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(GeneratedHome::environmentFor(home));
     child.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
     child.waitForFinished(-1);
