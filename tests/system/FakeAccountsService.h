@@ -4,7 +4,7 @@
 // real service answers. Runs on a thread of its own.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,29 +14,18 @@
 #include <QHash>
 #include <QThread>
 
-class FakeAccountsService : public QDBusVirtualObject
+class FakeAccountsService : public FakeBusService
 {
 public:
     // The icon file of each known user ID (empty: a user without a picture).
     FakeAccountsService(PrivateBus &bus, QHash<qint64, QString> iconFiles)
-        : m_connection(bus.connect(QStringLiteral("fake-accounts")))
+        : FakeBusService(bus, QStringLiteral("fake-accounts"))
         , m_iconFiles(std::move(iconFiles))
     {
-        m_registered = m_connection.registerVirtualObject(kPath, this, QDBusConnection::SubPath)
-            && m_connection.registerService(QStringLiteral("org.freedesktop.Accounts"));
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(QStringLiteral("org.freedesktop.Accounts"), kPath, QDBusConnection::SubPath);
     }
-    ~FakeAccountsService() override
-    {
-        m_connection.unregisterObject(kPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
+    ~FakeAccountsService() override { stopServing(); }
 
-    bool isValid() const { return m_registered; }
-
-    QString introspect(const QString &) const override { return QString(); }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
         QDBusConnection bus = connection;
@@ -61,8 +50,5 @@ public:
 
 private:
     static inline const QString kPath = QStringLiteral("/org/freedesktop/Accounts");
-    QDBusConnection m_connection;
     QHash<qint64, QString> m_iconFiles;
-    QThread m_thread;
-    bool m_registered = false;
 };

@@ -9,7 +9,7 @@
 // under test are answered while the main thread waits.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -19,7 +19,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
-class FakeCalendarService : public QDBusVirtualObject
+class FakeCalendarService : public FakeBusService
 {
 public:
     static inline const QString kService = QStringLiteral("org.gnome.evolution.dataserver.Calendar8");
@@ -27,28 +27,12 @@ public:
     static inline const QString kFactoryPath = kRoot + QStringLiteral("/CalendarFactory");
 
     explicit FakeCalendarService(PrivateBus &bus, const QString &connectionName = QStringLiteral("fake-calendar"))
-        : m_connection(bus.connect(connectionName))
+        : FakeBusService(bus, connectionName)
     {
-        m_registered = m_connection.registerVirtualObject(kRoot, this, QDBusConnection::SubPath)
-                       && m_connection.registerService(kService);
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(kService, kRoot, QDBusConnection::SubPath);
     }
-    ~FakeCalendarService() override
-    {
-        m_connection.unregisterService(kService);
-        m_connection.unregisterObject(kRoot);
-        m_thread.quit();
-        m_thread.wait();
-    }
+    ~FakeCalendarService() override { stopServing(); }
 
-    bool isValid() const { return m_registered; }
-
-    QStringList calls() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_calls;
-    }
     // The objects given to CreateObjects and ModifyObjects, in order.
     QStringList objects() const
     {
@@ -56,7 +40,6 @@ public:
         return m_objects;
     }
 
-    QString introspect(const QString &) const override { return QString(); }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
         QDBusConnection bus = connection;
@@ -91,11 +74,6 @@ public:
     }
 
 private:
-    QDBusConnection m_connection;
-    QThread m_thread;
-    bool m_registered = false;
-    mutable QMutex m_mutex;
     QMap<QString, QString> m_sources;
-    QStringList m_calls;
     QStringList m_objects;
 };

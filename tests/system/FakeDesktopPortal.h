@@ -14,7 +14,7 @@
 // the accessors.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -50,7 +50,7 @@ inline const QDBusArgument &operator>>(const QDBusArgument &argument, FakePortal
     return argument;
 }
 
-class FakeDesktopPortal : public QDBusVirtualObject
+class FakeDesktopPortal : public FakeBusService
 {
 public:
     static inline const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -76,25 +76,16 @@ public:
     };
 
     explicit FakeDesktopPortal(PrivateBus &bus, const QString &connectionName = QStringLiteral("fake-portal"))
-        : m_connection(bus.connect(connectionName))
+        : FakeBusService(bus, connectionName)
     {
         qDBusRegisterMetaType<FakePortalShortcut>();
         qDBusRegisterMetaType<QList<FakePortalShortcut>>();
         // Registered first: the bus gives the object helpers of its own thread,
         // which move with it.
-        m_registered = m_connection.registerVirtualObject(kPath, this, QDBusConnection::SubPath)
-            && m_connection.registerService(kService);
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(kService, kPath, QDBusConnection::SubPath);
     }
-    ~FakeDesktopPortal() override
-    {
-        m_connection.unregisterObject(kPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
+    ~FakeDesktopPortal() override { stopServing(); }
 
-    bool isValid() const { return m_registered; }
     QDBusConnection &connection() { return m_connection; }
 
     void setBehaviour(const Behaviour &behaviour)
@@ -154,8 +145,6 @@ public:
         signal.setArguments({QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts)});
         m_connection.send(signal);
     }
-
-    QString introspect(const QString &) const override { return QString(); }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
@@ -234,10 +223,6 @@ public:
 private:
     static QString sender(const QDBusMessage &message) { return message.service().mid(1).replace(u'.', u'_'); }
 
-    QDBusConnection m_connection;
-    QThread m_thread;
-    bool m_registered = false;
-    mutable QMutex m_mutex;
     Behaviour m_behaviour;
     QList<FakePortalShortcut> m_bound;
     int m_bindCalls = 0;

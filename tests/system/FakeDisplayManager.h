@@ -5,7 +5,7 @@
 // by its string arguments, and runs on a thread of its own.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,37 +14,22 @@
 #include <QMutexLocker>
 #include <QThread>
 
-class FakeDisplayManager : public QDBusVirtualObject
+class FakeDisplayManager : public FakeBusService
 {
 public:
     enum class Kind { seat, transientDisplay };
     static inline const QString kSeatPath = QStringLiteral("/org/freedesktop/DisplayManager/Seat0");
 
     FakeDisplayManager(PrivateBus &bus, Kind kind, const QString &connectionName = QStringLiteral("fake-dm"))
-        : m_connection(bus.connect(connectionName))
+        : FakeBusService(bus, connectionName)
         , m_path(kind == Kind::seat ? kSeatPath : QStringLiteral("/org/gnome/DisplayManager/LocalDisplayFactory"))
     {
-        m_registered = m_connection.registerVirtualObject(m_path, this)
-            && m_connection.registerService(kind == Kind::seat ? QStringLiteral("org.freedesktop.DisplayManager")
-                                                               : QStringLiteral("org.gnome.DisplayManager"));
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(kind == Kind::seat ? QStringLiteral("org.freedesktop.DisplayManager")
+                                 : QStringLiteral("org.gnome.DisplayManager"),
+              m_path);
     }
-    ~FakeDisplayManager() override
-    {
-        m_connection.unregisterObject(m_path);
-        m_thread.quit();
-        m_thread.wait();
-    }
+    ~FakeDisplayManager() override { stopServing(); }
 
-    bool isValid() const { return m_registered; }
-    QStringList calls() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_calls;
-    }
-
-    QString introspect(const QString &) const override { return QString(); }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
         QDBusConnection bus = connection;
@@ -60,10 +45,5 @@ public:
     }
 
 private:
-    QDBusConnection m_connection;
     QString m_path;
-    QThread m_thread;
-    bool m_registered = false;
-    mutable QMutex m_mutex;
-    QStringList m_calls;
 };

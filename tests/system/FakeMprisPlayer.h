@@ -9,7 +9,7 @@
 // guarded by a lock; read it through the accessors.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -19,28 +19,18 @@
 #include <QMutexLocker>
 #include <QThread>
 
-class FakeMprisPlayer : public QDBusVirtualObject
+class FakeMprisPlayer : public FakeBusService
 {
 public:
     FakeMprisPlayer(PrivateBus &bus, const QString &name, const QString &desktopEntry,
                     QStringList schemes = {QStringLiteral("file"), QStringLiteral("http")})
-        : m_connection(bus.connect(QStringLiteral("fake-mpris-") + name))
+        : FakeBusService(bus, QStringLiteral("fake-mpris-") + name)
         , m_desktopEntry(desktopEntry)
         , m_schemes(std::move(schemes))
     {
-        m_registered = m_connection.registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), this)
-            && m_connection.registerService(QStringLiteral("org.mpris.MediaPlayer2.") + name);
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(QStringLiteral("org.mpris.MediaPlayer2.") + name, QStringLiteral("/org/mpris/MediaPlayer2"));
     }
-    ~FakeMprisPlayer() override
-    {
-        m_connection.unregisterObject(QStringLiteral("/org/mpris/MediaPlayer2"));
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool isValid() const { return m_registered; }
+    ~FakeMprisPlayer() override { stopServing(); }
 
     QStringList openedURIs() const
     {
@@ -52,8 +42,6 @@ public:
         QMutexLocker lock(&m_mutex);
         m_playing = url;
     }
-
-    QString introspect(const QString &) const override { return QString(); }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
@@ -85,12 +73,8 @@ public:
     }
 
 private:
-    QDBusConnection m_connection;
     QString m_desktopEntry;
     QStringList m_schemes;
-    bool m_registered = false;
-    mutable QMutex m_mutex;
     QStringList m_opened;
     QString m_playing;
-    QThread m_thread;
 };

@@ -10,7 +10,7 @@
 // under test are answered while the main thread waits.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -22,7 +22,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
-class FakeNetworkManager : public QDBusVirtualObject
+class FakeNetworkManager : public FakeBusService
 {
 public:
     static inline const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
@@ -38,24 +38,14 @@ public:
     };
 
     explicit FakeNetworkManager(PrivateBus &bus, const QString &connectionName = QStringLiteral("fake-nm"))
-        : m_connection(bus.connect(connectionName))
+        : FakeBusService(bus, connectionName)
     {
         qDBusRegisterMetaType<QVariantMap>();
         qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
         qDBusRegisterMetaType<QList<QDBusObjectPath>>();
-        m_registered = m_connection.registerVirtualObject(kPath, this, QDBusConnection::SubPath)
-            && m_connection.registerService(kService);
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(kService, kPath, QDBusConnection::SubPath);
     }
-    ~FakeNetworkManager() override
-    {
-        m_connection.unregisterObject(kPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool isValid() const { return m_registered; }
+    ~FakeNetworkManager() override { stopServing(); }
 
     // Adds a saved connection; its object path ("…/Settings/<n>").
     QString addConnection(const Connection &connection)
@@ -72,14 +62,6 @@ public:
         message << QVariant::fromValue(QDBusObjectPath(path));
         return m_connection.send(message);
     }
-
-    QStringList calls() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_calls;
-    }
-
-    QString introspect(const QString &) const override { return QString(); }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
@@ -134,10 +116,5 @@ public:
     }
 
 private:
-    QDBusConnection m_connection;
-    QThread m_thread;
-    bool m_registered = false;
-    mutable QMutex m_mutex;
     QMap<QString, Connection> m_connections;
-    QStringList m_calls;
 };

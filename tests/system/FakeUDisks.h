@@ -12,7 +12,7 @@
 // through the accessors.
 #pragma once
 
-#include "PrivateBus.h"
+#include "FakeBusService.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -25,7 +25,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
-class FakeUDisks : public QDBusVirtualObject
+class FakeUDisks : public FakeBusService
 {
 public:
     static inline const QString kService = QStringLiteral("org.freedesktop.UDisks2");
@@ -49,24 +49,14 @@ public:
     };
 
     explicit FakeUDisks(PrivateBus &bus, const QString &connectionName = QStringLiteral("fake-udisks"))
-        : m_connection(bus.connect(connectionName))
+        : FakeBusService(bus, connectionName)
     {
         qDBusRegisterMetaType<QByteArrayList>();
         qDBusRegisterMetaType<QVariantMap>();
         qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
-        m_registered = m_connection.registerVirtualObject(kPath, this, QDBusConnection::SubPath)
-            && m_connection.registerService(kService);
-        moveToThread(&m_thread);
-        m_thread.start();
+        serve(kService, kPath, QDBusConnection::SubPath);
     }
-    ~FakeUDisks() override
-    {
-        m_connection.unregisterObject(kPath);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool isValid() const { return m_registered; }
+    ~FakeUDisks() override { stopServing(); }
 
     // Object paths below /org/freedesktop/UDisks2 ("block_devices/sdb1",
     // "drives/Stick").
@@ -82,11 +72,6 @@ public:
     }
     static QString path(const QString &name) { return kPath + u'/' + name; }
 
-    QStringList calls() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_calls;
-    }
     // The calls other than asking for the objects.
     QStringList actions() const
     {
@@ -94,8 +79,6 @@ public:
         answer.removeAll(QStringLiteral("GetManagedObjects ") + kPath);
         return answer;
     }
-
-    QString introspect(const QString &) const override { return QString(); }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
@@ -168,11 +151,6 @@ private:
         return argument;
     }
 
-    QDBusConnection m_connection;
-    QThread m_thread;
-    bool m_registered = false;
-    mutable QMutex m_mutex;
     QMap<QString, Block> m_blocks;
     QMap<QString, Drive> m_drives;
-    QStringList m_calls;
 };
