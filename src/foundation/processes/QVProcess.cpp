@@ -94,13 +94,19 @@ QVProcessPtr makeProcess(const std::shared_ptr<QVRunningApplication> &applicatio
 
 // Replaces the table by one built from the source's list; an entry for a
 // process that still runs is taken over, so its object (and activation time)
-// survives.
+// survives. A list from a source that was replaced while it was made (a
+// refresh on another thread) is not stored.
 void refreshTable()
 {
     ProcessClassState &state = classState();
-    const QList<std::shared_ptr<QVRunningApplication>> applications = currentSource()->runningApplications();
+    const std::shared_ptr<QVRunningApplicationSource> source = currentSource();
+    const QList<std::shared_ptr<QVRunningApplication>> applications = source->runningApplications();
     QHash<pid_t, QVProcessPtr> replaced;
     state.tableLock.lockForWriting();
+    if (source != currentSource()) {
+        state.tableLock.unlock();
+        return;
+    }
     QHash<pid_t, QVProcessPtr> table;
     table.reserve(state.table.size());
     for (const auto &application : applications) {

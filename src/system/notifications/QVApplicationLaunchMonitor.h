@@ -9,14 +9,26 @@
 // time. An application counts once it runs with a bundle identifier; one
 // that runs when watching begins is not new.
 //
+// What runs when watching begins is listed at once, on the calling thread:
+// the watcher launches its application right after, and a listing made
+// later might already hold it. The timer's listings read every process's
+// files in /proc, so they run on a worker of the global thread pool, one at
+// a time (a tick that comes while one runs is skipped), and only their
+// result is compared and posted here. The worker holds nothing of the
+// monitor; a listing that ends after the watching stopped is dropped. The
+// application waits for the global pool's workers when it ends.
+//
 // Main thread only.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 #include <chrono>
+
+template<typename T> class QFutureWatcher;
 
 // The userInfo keys of the notifications about started and ended
 // applications (this monitor's and the running-applications poller's).
@@ -46,16 +58,43 @@ public:
     void endWatching();
     bool isWatching() const { return m_watchers > 0; }
 
-    // Lists the running applications now and posts the new ones (the timer
-    // calls it; tests call it to look at once).
+    // Starts a listing on a worker, unless one is running; the new
+    // applications are posted when it is back (the timer calls it).
+    void checkInBackground();
+    // Lists the running applications on the spot and posts the new ones; a
+    // listing still running on a worker is waited for and posted first
+    // (tests call it to look at once).
     void checkForLaunchedApplications();
+
+    // Whether a listing runs on a worker.
+    bool isListing() const { return m_listing != nullptr; }
+
+    // The running processes, each by process, start time and program, and
+    // the applications among them in the order listed.
+    struct Listing
+    {
+        struct Application
+        {
+            QString key;
+            QString bundleIdentifier;
+            QString bundlePath;
+            qint64 processIdentifier = 0;
+        };
+        QSet<QString> keys;
+        QList<Application> applications;
+    };
 
 private:
     QVApplicationLaunchMonitor();
-    // The applications running now, by process, start time and program.
-    static QSet<QString> runningApplications();
+    static Listing runningApplications();
+    void startListing();
+    void discardListing();
+    void listingDidFinish(QFutureWatcher<Listing> *listing);
+    void waitForListing();
+    void apply(const Listing &listing);
 
     QTimer m_timer;
     int m_watchers = 0;
     QSet<QString> m_known;
+    QFutureWatcher<Listing> *m_listing = nullptr; // a child of the monitor
 };

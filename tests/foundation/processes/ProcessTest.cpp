@@ -258,6 +258,30 @@ TEST_F(Process, LookUpsRefreshTheTableButFrontLookUpsDoNot)
     EXPECT_EQ(source->listings, before + 2);
 }
 
+// A list made while another thread replaces the source (a poll on a worker
+// when a test installs its own) belongs to no table: here the source is
+// replaced from inside its own listing.
+TEST_F(Process, AListOfAReplacedSourceIsNotStored)
+{
+    struct ReplacedWhileListing : FakeSource
+    {
+        QList<std::shared_ptr<QVRunningApplication>> runningApplications() override
+        {
+            QVProcess::setRunningApplicationSource(next);
+            return FakeSource::runningApplications();
+        }
+        std::shared_ptr<FakeSource> next;
+    };
+    auto replaced = std::make_shared<ReplacedWhileListing>();
+    replaced->add(AppA, QStringLiteral("/opt/Stale.app"), QStringLiteral("org.example.Stale"), QStringLiteral("Stale"));
+    replaced->next = source;
+    QVProcess::setRunningApplicationSource(replaced);
+    for (const QVProcessPtr &process : QVProcess::allProcesses())
+        EXPECT_NE(process->bundleIdentifier(), QStringLiteral("org.example.Stale"));
+    EXPECT_EQ(QVProcess::processWithPath(QStringLiteral("/opt/Alpha.app"))->pid(), AppA);
+    EXPECT_FALSE(QVProcess::processWithPath(QStringLiteral("/opt/Stale.app")));
+}
+
 TEST_F(Process, HideOthersHidesEveryOtherProcessWithoutActivatingThisOne)
 {
     // Zinnor itself (Self) is spared: it hides on its own.

@@ -341,6 +341,8 @@ TEST_F(FurtherObservers, PollerPostsLaunchesAndQuits)
     QVProcess::setRunningApplicationSource(source);
     QVZRRunningApplicationsPoller &poller = QVZRRunningApplicationsPoller::sharedPoller();
     poller.beginWatching();
+    // What runs then is listed on a worker: the source changes once it is back.
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !poller.isListing(); }));
     source->applications = {application(11, "org.example.B")};
     poller.poll();
     poller.endWatching();

@@ -4,6 +4,12 @@
 #include "FakeRunningApplications.h"
 #include "TestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,4 +85,76 @@ TEST_F(ApplicationLaunchMonitor, LooksOnItsOwnOnlyWhileSomeoneWatches)
     monitor().beginWatching();
     monitor().checkForLaunchedApplications();
     EXPECT_EQ(launched.size(), 1);
+}
+
+TEST_F(ApplicationLaunchMonitor, LookingOnTheSpotPostsTheListingOfTheTimerFirstAndOnce)
+{
+    monitor().beginWatching();
+    running.add(300006, QStringLiteral("/apps/org.test.Worker.desktop"), QStringLiteral("org.test.Worker"));
+    monitor().checkInBackground();
+    EXPECT_TRUE(monitor().isListing());
+    // Another tick while it lists starts nothing more.
+    monitor().checkInBackground();
+    running.add(300007, QStringLiteral("/apps/org.test.Spot.desktop"), QStringLiteral("org.test.Spot"));
+    monitor().checkForLaunchedApplications();
+    EXPECT_FALSE(monitor().isListing());
+    // The worker may have listed before or after the second start.
+    ASSERT_EQ(launched.size(), 2);
+    EXPECT_EQ(QSet<QString>(launched.begin(), launched.end()),
+              (QSet<QString>{QStringLiteral("org.test.Worker"), QStringLiteral("org.test.Spot")}));
+    // The worker's own word that it finished comes later and counts no more.
+    QThreadPool::globalInstance()->waitForDone();
+    QVTest::spinEventLoop();
+    EXPECT_EQ(launched.size(), 2);
+}
+
+TEST_F(ApplicationLaunchMonitor, AListingThatEndsAfterTheWatchingIsDropped)
+{
+    monitor().beginWatching();
+    running.add(300008, QStringLiteral("/apps/org.test.Dropped.desktop"), QStringLiteral("org.test.Dropped"));
+    monitor().checkInBackground();
+    monitor().endWatching();
+    EXPECT_FALSE(monitor().isListing());
+    QThreadPool::globalInstance()->waitForDone();
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(launched.isEmpty());
+}
+
+// A copy of the system's sleep program started as launched from a desktop
+// entry: the timer's listings, made on a worker, find it.
+TEST_F(ApplicationLaunchMonitor, SeesARealApplicationStart)
+{
+    QVProcess::setRunningApplicationSource(nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString entryPath = folder.filePath(QStringLiteral("org.test.MonitoredSleeper.desktop"));
+    ASSERT_TRUE(QVTest::writeFile(entryPath, "[Desktop Entry]\nType=Application\nName=Monitored Sleeper\nExec=x\n"));
+    const QString sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
+    const QString program = folder.filePath(QStringLiteral("zinnor-monitored-sleeper"));
+    ASSERT_TRUE(QFile::copy(sleep, program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    monitor().beginWatching();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entryPath);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 120"), program});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint64 pid = child.processId();
+    auto mine = [&] {
+        QList<QVariantMap> found;
+        for (const QVariantMap &userInfo : std::as_const(userInfos)) {
+            if (userInfo.value(QVApplicationPathKey) == entryPath)
+                found.append(userInfo);
+        }
+        return found;
+    };
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !mine().isEmpty(); }));
+    child.kill();
+    child.waitForFinished();
+    ASSERT_EQ(mine().size(), 1);
+    EXPECT_EQ(mine().first().value(QVApplicationBundleIdentifierKey), QStringLiteral("org.test.MonitoredSleeper"));
+    EXPECT_EQ(mine().first().value(QVApplicationProcessIdentifierKey), pid);
 }

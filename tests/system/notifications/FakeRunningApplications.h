@@ -7,15 +7,26 @@
 #include "QVRunningApplication.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QStringList>
 #include <algorithm>
 #include <memory>
 
+// The monitors list it on workers while the test changes it: the
+// applications are kept under a lock.
 class FakeRunningApplicationSource : public QVRunningApplicationSource
 {
 public:
-    QList<std::shared_ptr<QVRunningApplication>> runningApplications() override { return applications.values(); }
-    std::shared_ptr<QVRunningApplication> runningApplication(pid_t pid) override { return applications.value(pid); }
+    QList<std::shared_ptr<QVRunningApplication>> runningApplications() override
+    {
+        QMutexLocker locker(&mutex);
+        return applications.values();
+    }
+    std::shared_ptr<QVRunningApplication> runningApplication(pid_t pid) override
+    {
+        QMutexLocker locker(&mutex);
+        return applications.value(pid);
+    }
     pid_t frontProcessIdentifier() override { return 0; }
     pid_t nextToFrontProcessIdentifier() override { return 0; }
     bool activate(pid_t) override { return true; }
@@ -29,7 +40,8 @@ public:
     void terminate(pid_t) override { }
     void forceTerminate(pid_t) override { }
 
-    QHash<pid_t, std::shared_ptr<QVRunningApplication>> applications;
+    QMutex mutex;
+    QHash<pid_t, std::shared_ptr<QVRunningApplication>> applications; // guarded by mutex
     QList<pid_t> hidden;
 };
 
@@ -45,6 +57,7 @@ public:
     // starts running.
     void add(pid_t pid, const QString &bundlePath, const QString &identifier)
     {
+        QMutexLocker locker(&m_source->mutex);
         m_source->applications.insert(
             pid,
             std::make_shared<QVRunningApplication>(
@@ -52,7 +65,11 @@ public:
                                                  identifier, identifier},
                 false));
     }
-    void remove(pid_t pid) { m_source->applications.remove(pid); }
+    void remove(pid_t pid)
+    {
+        QMutexLocker locker(&m_source->mutex);
+        m_source->applications.remove(pid);
+    }
     const QList<pid_t> &hidden() const { return m_source->hidden; }
 
 private:

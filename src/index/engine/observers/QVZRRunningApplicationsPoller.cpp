@@ -3,6 +3,10 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
 QVZRRunningApplicationsPoller &QVZRRunningApplicationsPoller::sharedPoller()
 {
     static auto *poller = new QVZRRunningApplicationsPoller;
@@ -12,13 +16,18 @@ QVZRRunningApplicationsPoller &QVZRRunningApplicationsPoller::sharedPoller()
 QVZRRunningApplicationsPoller::QVZRRunningApplicationsPoller()
 {
     m_timer.setInterval(pollInterval);
-    connect(&m_timer, &QTimer::timeout, this, &QVZRRunningApplicationsPoller::poll);
+    connect(&m_timer, &QTimer::timeout, this, &QVZRRunningApplicationsPoller::pollInBackground);
 }
+
+// The running listing's watcher is a child and goes with the poller; the
+// worker then finishes a promise nobody watches.
+QVZRRunningApplicationsPoller::~QVZRRunningApplicationsPoller() = default;
 
 void QVZRRunningApplicationsPoller::beginWatching()
 {
     if (m_watchers++ == 0) {
-        m_running = runningApplications();
+        m_hasListed = false;
+        startListing();
         m_timer.start();
     }
 }
@@ -27,13 +36,15 @@ void QVZRRunningApplicationsPoller::endWatching()
 {
     if (m_watchers > 0 && --m_watchers == 0) {
         m_timer.stop();
+        discardListing();
         m_running.clear();
+        m_hasListed = false;
     }
 }
 
-QHash<qint64, QVZRRunningApplicationsPoller::Application> QVZRRunningApplicationsPoller::runningApplications()
+QVZRRunningApplicationsPoller::Applications QVZRRunningApplicationsPoller::runningApplications()
 {
-    QHash<qint64, Application> running;
+    Applications running;
     for (const QVProcessPtr &process : QVProcess::userProcesses()) {
         if (process && !process->bundleIdentifier().isEmpty())
             running.insert(qint64(process->pid()), {process->bundleIdentifier(), process->bundlePath()});
@@ -41,12 +52,75 @@ QHash<qint64, QVZRRunningApplicationsPoller::Application> QVZRRunningApplication
     return running;
 }
 
+void QVZRRunningApplicationsPoller::pollInBackground()
+{
+    if (isWatching() && !isListing())
+        startListing();
+}
+
 void QVZRRunningApplicationsPoller::poll()
 {
     if (!isWatching())
         return;
-    const QHash<qint64, Application> now = runningApplications();
-    const QHash<qint64, Application> before = std::exchange(m_running, now);
+    waitForListing();
+    // What was posted may have ended the watching.
+    if (isWatching())
+        apply(runningApplications());
+}
+
+void QVZRRunningApplicationsPoller::startListing()
+{
+    discardListing();
+    auto promise = std::make_shared<QPromise<Applications>>();
+    auto *listing = new QFutureWatcher<Applications>(this);
+    connect(listing, &QFutureWatcherBase::finished, this, [this, listing] { listingDidFinish(listing); });
+    promise->start();
+    listing->setFuture(promise->future());
+    m_listing = listing;
+    // The global pool, because the application waits for its workers before
+    // it ends, so no listing still reads what the program is tearing down.
+    QThreadPool::globalInstance()->start([promise] {
+        promise->addResult(runningApplications());
+        promise->finish();
+    });
+}
+
+void QVZRRunningApplicationsPoller::discardListing()
+{
+    if (!m_listing)
+        return;
+    m_listing->disconnect(this);
+    m_listing->deleteLater();
+    m_listing = nullptr;
+}
+
+void QVZRRunningApplicationsPoller::waitForListing()
+{
+    if (QFutureWatcher<Applications> *listing = m_listing) {
+        listing->waitForFinished();
+        listingDidFinish(listing);
+    }
+}
+
+void QVZRRunningApplicationsPoller::listingDidFinish(QFutureWatcher<Applications> *listing)
+{
+    // A watcher already taken (waitForListing) or discarded tells nothing.
+    if (listing != m_listing)
+        return;
+    // A promise dropped unrun (the pool ending) has no result.
+    const QFuture<Applications> future = listing->future();
+    discardListing();
+    if (future.resultCount() > 0)
+        apply(future.result());
+}
+
+void QVZRRunningApplicationsPoller::apply(const Applications &now)
+{
+    const Applications before = std::exchange(m_running, now);
+    if (!std::exchange(m_hasListed, true))
+        return;
+    // Observers may stop watching while they are told, which clears
+    // m_running: the loops go over the copies.
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         const auto current = now.constFind(it.key());
         if (current == now.cend() || current->bundleIdentifier != it->bundleIdentifier)

@@ -3,7 +3,19 @@
 // the application info cache, which forgets what it learned of an application
 // that quit. Nothing on this system announces either, so while at least one
 // observer watches, the poller lists the user's applications (QVProcess)
-// every pollInterval and posts the differences. Main thread only.
+// every pollInterval and posts the differences.
+//
+// Listing reads every process's files in /proc, which takes milliseconds
+// per hundred processes (and far more the first time, when each one is
+// described), so the timer's listing runs on a worker of the global thread
+// pool and only its result is compared and posted on the poller's thread.
+// One listing runs at a time: a tick that comes while one runs is skipped,
+// so nothing is compared twice or against a list older than the last one
+// compared. The worker holds nothing of the poller: a listing whose poller
+// is gone, or stopped watching meanwhile, is dropped when it ends. The
+// application waits for the global pool's workers when it ends.
+//
+// Made and used on one thread with an event loop (the main thread).
 #pragma once
 
 #include "QVApplicationLaunchMonitor.h"
@@ -13,6 +25,8 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+
+template<typename T> class QFutureWatcher;
 
 // Posted on the main thread with the shared poller as object; userInfo
 // QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle or desktop
@@ -25,31 +39,54 @@ class QVZRRunningApplicationsPoller : public QObject
 {
     Q_OBJECT
 public:
-    // A launch or a quit is seen at most this much later than it happened.
+    // A launch or a quit is seen at most this much later than it happened
+    // (plus the time one listing takes).
     static constexpr std::chrono::milliseconds pollInterval{2000};
 
     static QVZRRunningApplicationsPoller &sharedPoller();
 
-    // Counted; the first watcher notes what runs now (not a launch).
+    // The program uses the shared poller; tests make their own.
+    QVZRRunningApplicationsPoller();
+    ~QVZRRunningApplicationsPoller() override;
+
+    // Counted; the first watcher has what runs then listed (not a launch)
+    // in the background, and the timer starts.
     void beginWatching();
     void endWatching();
     bool isWatching() const { return m_watchers > 0; }
 
-    // Lists the applications now and posts what started and what ended (the
-    // timer calls it; tests call it to look at once).
+    // Starts a listing on a worker, unless one is running; what started and
+    // what ended is posted when it is back (the timer calls it).
+    void pollInBackground();
+    // Lists the applications on the spot and posts what started and what
+    // ended; a listing still running on a worker is waited for and posted
+    // first (for tests, and whoever has to know at once).
     void poll();
 
-private:
+    // Whether a listing runs on a worker.
+    bool isListing() const { return m_listing != nullptr; }
+
     struct Application
     {
         QString bundleIdentifier;
         QString path;
     };
-    QVZRRunningApplicationsPoller();
-    static QHash<qint64, Application> runningApplications();
+    using Applications = QHash<qint64, Application>;
+
+private:
+    static Applications runningApplications();
+    void startListing();
+    void discardListing();
+    // Takes the listing's result: the watcher's when it is the running one.
+    void listingDidFinish(QFutureWatcher<Applications> *listing);
+    void waitForListing();
+    void apply(const Applications &now);
     void post(const QString &name, qint64 pid, const Application &application);
 
     QTimer m_timer;
     int m_watchers = 0;
-    QHash<qint64, Application> m_running;
+    // Whether m_running holds a listing yet: the first one only notes what runs.
+    bool m_hasListed = false;
+    Applications m_running;
+    QFutureWatcher<Applications> *m_listing = nullptr; // a child of the poller
 };

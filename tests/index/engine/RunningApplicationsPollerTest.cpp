@@ -1,0 +1,302 @@
+// The running-applications poller: what it posts when the listing, made on a
+// worker, comes back; listings that overlap the next tick, a synchronous
+// poll while one runs, and a poller that goes while its listing runs. The
+// last test watches a real child process come and go.
+#include "QVNotificationCenter.h"
+#include "QVProcess.h"
+#include "QVRunningApplication.h"
+#include "QVZRRunningApplicationsPoller.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+// Applications the test decides, safe to list from a worker. A listing takes
+// its copy of the applications when it starts and, while the test holds the
+// gate, waits before it returns it: a listing that read /proc and is still
+// busy with the rest.
+class GatedSource : public QVRunningApplicationSource
+{
+public:
+    QList<std::shared_ptr<QVRunningApplication>> runningApplications() override
+    {
+        std::unique_lock lock(m_mutex);
+        const QList<std::shared_ptr<QVRunningApplication>> listed = m_applications.values();
+        ++m_started;
+        m_changed.wait(lock, [this] { return !m_held; });
+        ++m_finished;
+        return listed;
+    }
+    std::shared_ptr<QVRunningApplication> runningApplication(pid_t pid) override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_applications.value(pid);
+    }
+    pid_t frontProcessIdentifier() override { return 0; }
+    pid_t nextToFrontProcessIdentifier() override { return 0; }
+    bool activate(pid_t) override { return true; }
+    void hide(const QList<pid_t> &) override { }
+    void terminate(pid_t) override { }
+    void forceTerminate(pid_t) override { }
+
+    // identifier "" for a process without an application. Each start is a
+    // process of its own (its start time), also on a reused identifier.
+    void run(pid_t pid, const QString &identifier)
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_starts;
+        m_applications.insert(
+            pid,
+            std::make_shared<QVRunningApplication>(
+                QVRunningApplication::Properties{
+                    pid, m_starts, QStringLiteral("/usr/bin/app%1").arg(pid),
+                    identifier.isEmpty() ? QString() : QStringLiteral("/apps/%1.desktop").arg(identifier),
+                    identifier.isEmpty() ? QString() : identifier, identifier},
+                false));
+    }
+    void quit(pid_t pid)
+    {
+        std::lock_guard lock(m_mutex);
+        m_applications.remove(pid);
+    }
+    void hold()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+    int started()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_started;
+    }
+    int finished()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_finished;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QHash<pid_t, std::shared_ptr<QVRunningApplication>> m_applications;
+    bool m_held = false;
+    int m_started = 0;
+    int m_finished = 0;
+    quint64 m_starts = 0;
+};
+
+class RunningApplicationsPoller : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QVProcess::setRunningApplicationSource(source);
+        for (const QString &name : {QVZRApplicationDidLaunchNotification, QVZRApplicationDidTerminateNotification}) {
+            QVNotificationCenter::defaultCenter().addObserver(name, &context, [this](const QVNotification &n) {
+                if (n.object != watched)
+                    return;
+                const bool launch = n.name == QVZRApplicationDidLaunchNotification;
+                seen.append(QStringLiteral("%1 %2 %3 %4")
+                                .arg(launch ? u"launch" : u"quit",
+                                     n.userInfo.value(QVApplicationBundleIdentifierKey).toString(),
+                                     n.userInfo.value(QVApplicationPathKey).toString())
+                                .arg(n.userInfo.value(QVApplicationProcessIdentifierKey).toLongLong()));
+            });
+        }
+    }
+    void TearDown() override
+    {
+        source->release();
+        poller.reset();
+        QVNotificationCenter::defaultCenter().removeObserver(&context);
+        QVProcess::setRunningApplicationSource(nullptr);
+    }
+
+    // Starts watching and waits until what runs then is noted.
+    void beginWatching()
+    {
+        poller->beginWatching();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !poller->isListing(); }));
+    }
+    // One listing on a worker, as a tick of the timer makes, and its result.
+    void pollInBackground()
+    {
+        poller->pollInBackground();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !poller->isListing(); }));
+    }
+
+    std::shared_ptr<GatedSource> source = std::make_shared<GatedSource>();
+    std::unique_ptr<QVZRRunningApplicationsPoller> poller = std::make_unique<QVZRRunningApplicationsPoller>();
+    // The poller's address, also once it is gone.
+    const void *const watched = poller.get();
+    QObject context;
+    QStringList seen;
+};
+
+TEST_F(RunningApplicationsPoller, PostsWhatStartedAndWhatEndedOnce)
+{
+    struct Case
+    {
+        const char *what;
+        QList<std::pair<pid_t, QString>> before, after;
+        QStringList posted;
+    };
+    const QList<Case> cases = {
+        {"a launch", {}, {{11, "org.example.B"}}, {"launch org.example.B /apps/org.example.B.desktop 11"}},
+        {"a quit", {{10, "org.example.A"}}, {}, {"quit org.example.A /apps/org.example.A.desktop 10"}},
+        {"a process identifier taken by another application",
+         {{10, "org.example.A"}},
+         {{10, "org.example.B"}},
+         {"quit org.example.A /apps/org.example.A.desktop 10", "launch org.example.B /apps/org.example.B.desktop 10"}},
+        {"what ran already", {{10, "org.example.A"}}, {{10, "org.example.A"}}, {}},
+        {"processes without an application", {{12, ""}}, {{13, ""}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        source = std::make_shared<GatedSource>();
+        QVProcess::setRunningApplicationSource(source);
+        for (const auto &[pid, identifier] : c.before)
+            source->run(pid, identifier);
+        beginWatching();
+        for (const auto &[pid, identifier] : c.before)
+            source->quit(pid);
+        for (const auto &[pid, identifier] : c.after)
+            source->run(pid, identifier);
+        pollInBackground();
+        EXPECT_EQ(seen, c.posted);
+        // The next listing finds nothing new.
+        pollInBackground();
+        EXPECT_EQ(seen, c.posted);
+        poller->endWatching();
+        seen.clear();
+    }
+}
+
+TEST_F(RunningApplicationsPoller, TicksWhileAListingRunsStartNoOther)
+{
+    source->run(10, QStringLiteral("org.example.A"));
+    beginWatching();
+    EXPECT_EQ(source->started(), 1);
+
+    source->hold();
+    source->run(11, QStringLiteral("org.example.B"));
+    poller->pollInBackground(); // lists A and B, then waits
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    source->quit(10);
+    poller->pollInBackground();
+    poller->pollInBackground();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(source->started(), 2);
+    EXPECT_TRUE(poller->isListing());
+    EXPECT_TRUE(seen.isEmpty());
+
+    source->release();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !poller->isListing(); }));
+    EXPECT_EQ(seen, QStringList{"launch org.example.B /apps/org.example.B.desktop 11"});
+    // The quit that the held listing missed comes with the next one.
+    pollInBackground();
+    EXPECT_EQ(seen,
+              (QStringList{"launch org.example.B /apps/org.example.B.desktop 11",
+                           "quit org.example.A /apps/org.example.A.desktop 10"}));
+    EXPECT_EQ(source->started(), 3);
+}
+
+TEST_F(RunningApplicationsPoller, PollOnTheSpotPostsTheRunningListingFirst)
+{
+    source->run(10, QStringLiteral("org.example.A"));
+    beginWatching();
+    source->hold();
+    source->run(11, QStringLiteral("org.example.B"));
+    poller->pollInBackground();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    source->quit(10);
+    source->release();
+    poller->poll();
+    const QStringList expected{"launch org.example.B /apps/org.example.B.desktop 11",
+                               "quit org.example.A /apps/org.example.A.desktop 10"};
+    EXPECT_EQ(seen, expected);
+    // The worker's own word that it finished comes later and counts no more.
+    QVTest::spinEventLoop();
+    EXPECT_FALSE(poller->isListing());
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RunningApplicationsPoller, ListingOfAPollerThatStoppedOrWentIsDropped)
+{
+    source->run(10, QStringLiteral("org.example.A"));
+    beginWatching();
+    source->hold();
+    source->run(11, QStringLiteral("org.example.B"));
+    poller->pollInBackground();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    // Stopped while it lists: its result is not compared with anything.
+    poller->endWatching();
+    EXPECT_FALSE(poller->isListing());
+    source->release();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->finished() == 2; }));
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(seen.isEmpty());
+
+    // Gone while it lists: the worker ends on its own and nothing is posted.
+    source->hold();
+    poller->beginWatching();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 3; }));
+    poller.reset();
+    source->release();
+    ASSERT_TRUE(QVTest::waitUntil([&] { return source->finished() == 3; }));
+    QVTest::spinEventLoop();
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+// A copy of the system's sleep program started as launched from a desktop
+// entry, whose identifier then names it.
+TEST_F(RunningApplicationsPoller, TimerSeesARealApplicationStartAndQuit)
+{
+    QVProcess::setRunningApplicationSource(nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString entryPath = folder.filePath(QStringLiteral("org.example.PolledSleeper.desktop"));
+    ASSERT_TRUE(QVTest::writeFile(entryPath, "[Desktop Entry]\nType=Application\nName=Polled Sleeper\nExec=x\n"));
+    const QString sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
+    const QString program = folder.filePath(QStringLiteral("zinnor-polled-sleeper"));
+    ASSERT_TRUE(QFile::copy(sleep, program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    beginWatching();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entryPath);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 120"), program});
+    ASSERT_TRUE(child.waitForStarted());
+    const QString pid = QString::number(child.processId());
+    const QString launch = QStringLiteral("launch org.example.PolledSleeper %1 %2").arg(entryPath, pid);
+    const QString quit = QStringLiteral("quit org.example.PolledSleeper %1 %2").arg(entryPath, pid);
+    // Other tests' processes may come and go meanwhile.
+    auto mine = [&] { return seen.filter(entryPath); };
+    EXPECT_TRUE(QVTest::waitUntil([&] { return !mine().isEmpty(); })) << "no launch posted";
+    child.kill();
+    child.waitForFinished();
+    EXPECT_TRUE(QVTest::waitUntil([&] { return mine().size() >= 2; })) << "no quit posted";
+    EXPECT_EQ(mine(), (QStringList{launch, quit}));
+}
+
+} // namespace
