@@ -1,5 +1,6 @@
 #include "QVSUArchive.h"
 
+#include "QVArchiveEntryData.h"
 #include "QVArchiveEntryPath.h"
 #include "QVRegularFile.h"
 
@@ -166,25 +167,7 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         const int file = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0)
             return fail(error, QStringLiteral("Cannot write %1").arg(name));
-        const void *buffer = nullptr;
-        size_t length = 0;
-        la_int64_t offset = 0;
-        bool written = true;
-        for (;;) {
-            const int read = archive_read_data_block(reader.get(), &buffer, &length, &offset);
-            if (read == ARCHIVE_EOF)
-                break;
-            if (read < ARCHIVE_WARN || offset < 0 || offset > MaximumUnpackedBytes
-                || qint64(length) > MaximumUnpackedBytes - unpacked || (cancelled && cancelled->load())) {
-                written = false;
-                break;
-            }
-            unpacked += qint64(length);
-            if (::pwrite(file, buffer, length, offset) != ssize_t(length)) {
-                written = false;
-                break;
-            }
-        }
+        const bool written = QVWriteArchiveEntryData(reader.get(), file, MaximumUnpackedBytes, unpacked, cancelled);
         ::fchmod(file, mode);
         ::close(file);
         if (!written)

@@ -1,5 +1,6 @@
 #include "QVZRComponentArchive.h"
 
+#include "QVArchiveEntryData.h"
 #include "QVArchiveEntryPath.h"
 #include "QVRegularFile.h"
 
@@ -141,25 +142,7 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0)
             return finish(fail(error, QStringLiteral("Cannot write %1").arg(name)));
-        const void *buffer = nullptr;
-        size_t length = 0;
-        la_int64_t offset = 0;
-        bool written = true;
-        for (;;) {
-            const int read = archive_read_data_block(reader, &buffer, &length, &offset);
-            if (read == ARCHIVE_EOF)
-                break;
-            if (read < ARCHIVE_WARN || offset < 0 || offset > maxUnpackedBytes
-                || qint64(length) > maxUnpackedBytes - unpacked) {
-                written = false;
-                break;
-            }
-            unpacked += qint64(length);
-            if (::pwrite(file, buffer, length, offset) != ssize_t(length)) {
-                written = false;
-                break;
-            }
-        }
+        const bool written = QVWriteArchiveEntryData(reader, file, maxUnpackedBytes, unpacked);
         ::fchmod(file, mode);
         ::close(file);
         if (!written)
