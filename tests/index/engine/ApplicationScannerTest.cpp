@@ -254,3 +254,30 @@ TEST_F(ApplicationScanner, ADesktopEntryInAPlaceOutsideTheApplicationFoldersIsNo
 }
 
 } // namespace
+
+// The same applications come in the same order at every run, walked or read
+// from the cache: equally ranked results follow the index's order, and a
+// table's order changes with each process.
+TEST_F(ApplicationScanner, ApplicationsComeInTheOrderOfTheirPaths)
+{
+    QStringList written;
+    for (const char *id : {"org.example.Zither", "org.example.Alto", "org.example.Mandolin", "org.example.Banjo",
+                           "org.example.Kazoo", "org.example.Oboe", "org.example.Cello", "org.example.Tuba"}) {
+        entry(systemFolder, QString::fromLatin1(id));
+        written.append(systemFolder + u'/' + QString::fromLatin1(id) + QStringLiteral(".desktop"));
+    }
+    written.sort();
+    const auto inOrder = [](const QVZRIndexScannerBase &scanner) {
+        QStringList list;
+        for (const auto &item : scanner.items())
+            list.append(item->path());
+        return list;
+    };
+    auto rule = applicationsRule(false);
+    auto walked = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(walked->scanItems(nullptr, false, nullptr, nullptr));
+    EXPECT_EQ(inOrder(*walked), written);
+    auto cached = QVZRIndexScannerBase::make<QVZRApplicationScanner>(rule);
+    EXPECT_TRUE(cached->scanItems(nullptr, true, nullptr, nullptr));
+    EXPECT_EQ(inOrder(*cached), written);
+}

@@ -167,8 +167,12 @@ bool QVZRApplicationScanner::scanItems(QVZREngineIndexingCenter *center, bool us
     setDetails(center, localized(QStringLiteral("Processing application index")));
     QElapsedTimer timer;
     timer.start();
-    for (auto it = applications.cbegin(); it != applications.cend(); ++it)
-        addItem(QVZRPathItem::pathItem(indexingRule(), it.key(), QVFileTypeApplication, &it.value()));
+    // In the order of their paths, not the table's: the table's order changes
+    // from run to run, and with it the order of equally ranked results.
+    QStringList paths = applications.keys();
+    paths.sort();
+    for (const QString &path : std::as_const(paths))
+        addItem(QVZRPathItem::pathItem(indexingRule(), path, QVFileTypeApplication, &*applications.constFind(path)));
     if (QVZRDebugOptions::isOn()) {
         qCInfo(lcIndexEngine).noquote() << QStringLiteral("> did post-process application index: %1ms")
                                                .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 1);
