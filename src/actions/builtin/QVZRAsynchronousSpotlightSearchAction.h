@@ -2,7 +2,7 @@
 // that runs on every change of the typed text. It is made by class name
 // (stored habits and shortcuts may name it) but not listed by the action
 // scanner, which lists Search in Spotlight only. Without its text input
-// handler in this build, opening it beeps and logs which input it lacks.
+// handler registered, opening it beeps and logs which input it lacks.
 #pragma once
 
 #include "QVZRAction.h"
