@@ -74,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <iterator>
+#include <span>
 #include <ranges>
 
 namespace {
@@ -475,6 +476,10 @@ bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QDeadlineTimer *de
         return true;
     qsizetype read = 0;
     for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
+        // Characters not built yet are built here, on this thread: the
+        // table's fill may read the items on the search's threads.
+        if (item)
+            item->getSearchCharacters();
         state.fillingItems.push_back(item);
         if (deadline && ++read % backgroundFillClockInterval == 0 && deadline->hasExpired())
             return false;
@@ -563,28 +568,29 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
 {
     m_search->refill.stop();
     SearchState &state = *m_search;
-    // A fill under way that is still current is completed at once: the
-    // same table as a fill from the start, in less time.
-    if (backgroundFillIsCurrent(enumerationOptions)) {
-        readIndexForBackgroundFill(nullptr);
-        while (state.fillingNext < state.fillingItems.size())
-            state.filling.fillWith(std::move(state.fillingItems[state.fillingNext++]));
-        finishBackgroundFill();
+    if (!QVZRItemStore::hasSharedStore()) {
+        dropBackgroundFill();
+        state.index.assign(QVZRItemsOfEnumerator(*QVZREmptyItemEnumerator()), QVZRItemSearchTableReaders());
+        state.indexOptions = enumerationOptions;
+        state.indexGeneration = state.generation;
+        state.indexContent = QVZRItemStore::indexContentGeneration();
+        state.indexFilled = true;
         return;
     }
-    dropBackgroundFill();
-    state.indexOptions = enumerationOptions;
-    state.indexGeneration = state.generation;
-    // Taken before the walk: a change while it runs makes the next search
-    // fill the table again.
-    state.indexContent = QVZRItemStore::indexContentGeneration();
-    std::unique_ptr<QVZRItemEnumerator> enumerator = QVZRItemStore::hasSharedStore()
-        ? QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions)
-        : QVZREmptyItemEnumerator();
-    state.index.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
-    state.indexFilled = true;
-    // Reading the index made a key of every item on the way.
-    QVReleaseFreeMemory();
+    // A fill under way that is still current is completed at once: the
+    // same table as a fill from the start, in less time. Otherwise one
+    // begins, and is completed at once too.
+    if (!backgroundFillIsCurrent(enumerationOptions)) {
+        beginBackgroundFill(enumerationOptions);
+        state.fillStep.stop();
+    }
+    readIndexForBackgroundFill(nullptr);
+    // The keystroke waits for the rest of the table: its items are read on
+    // the search's threads side by side, and the old table's items are let
+    // go of in a step of their own afterwards.
+    state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext), &QVSearchThreads::shared());
+    state.fillingNext = state.fillingItems.size();
+    finishBackgroundFill();
 }
 
 std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string)
