@@ -643,8 +643,25 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     std::vector<FillChunk> chunks(chunkCount);
     const Readers &readers = m_filling->readers;
     const std::function<QString(const T &)> &key = m_key;
-    // First the candidates are read, chunk by chunk side by side.
-    threads->run(chunkCount, [&](size_t c) {
+    // First the candidates are read, chunk by chunk side by side. Meanwhile
+    // one more job makes the table's arrays as long as they can get: memory
+    // new to the process costs a fault per page the first time it is
+    // written, and the threads take those too. Its place among the chunks
+    // lets the threads that wake late take it.
+    const size_t first = m_entries.size();
+    const size_t growJob = chunkCount / 2;
+    threads->run(chunkCount + 1, [&](size_t job) {
+        if (job == growJob) {
+            m_entries.resize(first + count);
+            m_masks.resize(first + count);
+            m_objects.resize(first + count);
+            if (m_key) {
+                m_filling->duplicateHashes.resize(first + count);
+                m_groups.resize(first + count, NoGroup);
+            }
+            return;
+        }
+        const size_t c = job < growJob ? job : job - 1;
         FillChunk &chunk = chunks[c];
         const size_t from = c * chunkCandidates;
         const size_t to = std::min(count, from + chunkCandidates);
@@ -658,7 +675,6 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     });
     // Then each chunk's part of the table is known, and the chunks move
     // their entries, characters and objects there, side by side too.
-    const size_t first = m_entries.size();
     size_t entries = first;
     size_t folded = m_folded.size();
     size_t wide = m_wideCounts.size();
@@ -672,6 +688,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     }
     if (wide > MaxWideCounts)
         throw std::length_error("too many long names for a search table");
+    // Null candidates leave room at the end.
     m_entries.resize(entries);
     m_masks.resize(entries);
     m_objects.resize(entries);
@@ -679,7 +696,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> ca
     m_wideCounts.resize(wide);
     if (m_key) {
         m_filling->duplicateHashes.resize(entries);
-        m_groups.resize(entries, NoGroup);
+        m_groups.resize(entries);
     }
     threads->run(chunkCount, [&](size_t c) {
         FillChunk &chunk = chunks[c];
