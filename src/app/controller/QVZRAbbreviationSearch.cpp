@@ -219,6 +219,14 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
             stopWaitingForIndex();
             return;
         }
+        // The search reads the changed index into its table first, which
+        // holds the loop for a while: not in a pass whose steps have used
+        // their time already (nobody waits at a key for this one).
+        if (!indexTableIsCurrent(searchEnumerationOptions)
+            && QVMainLoopStepBudget::beginStep(backgroundFillStepBudget).hasExpired()) {
+            m_search->searchWhenIndexChanged.start();
+            return;
+        }
         m_search->unbreakable = true;
         pasteString(text, true);
         m_search->unbreakable = false;
@@ -568,6 +576,9 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
 {
     m_search->refill.stop();
     SearchState &state = *m_search;
+    // The fill takes this pass of the loop's time: the stepped work due in
+    // it after the fill waits for the next pass.
+    QVMainLoopStepBudget::beginStep(backgroundFillStepBudget);
     if (!QVZRItemStore::hasSharedStore()) {
         dropBackgroundFill();
         state.index.assign(QVZRItemsOfEnumerator(*QVZREmptyItemEnumerator()), QVZRItemSearchTableReaders());
