@@ -424,6 +424,13 @@ void QVZRAbbreviationSearch::searchAgainUnlessSuperseded(const QString &string, 
         SearchState &state = *m_search;
         if (state.searchCount != abandoned)
             return;
+        // A changed index is read into the table first, which holds the
+        // loop for a while: not in a pass whose steps have used their time
+        // already (the keystroke that gave way had its pass).
+        if (indexTableNeedsFill() && QVMainLoopStepBudget::beginStep(backgroundFillStepBudget).hasExpired()) {
+            searchAgainUnlessSuperseded(string, isAbbreviation);
+            return;
+        }
         state.unbreakable = true;
         pasteString(string, isAbbreviation);
         state.unbreakable = false;
@@ -438,6 +445,14 @@ bool QVZRAbbreviationSearch::indexTableIsCurrent(qint64 enumerationOptions)
     const SearchState &state = *m_search;
     return state.indexFilled && enumerationOptions == state.indexOptions && state.generation == state.indexGeneration
         && QVZRItemStore::indexContentGeneration() == state.indexContent;
+}
+
+bool QVZRAbbreviationSearch::indexTableNeedsFill()
+{
+    const std::shared_ptr<QVZRItemListManager> list = this->list();
+    if (list->isSubsearchInProgress())
+        return false;
+    return !indexTableIsCurrent(list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions);
 }
 
 void QVZRAbbreviationSearch::setIndexFillStepLimit(qsizetype candidates)
