@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <span>
 #include <malloc.h>
 
 namespace {
@@ -206,6 +207,40 @@ void FillSearchTable(benchmark::State &state)
     }
 }
 BENCHMARK(FillSearchTable)->Unit(benchmark::kMillisecond);
+
+// The fill a keystroke waits for when the index changed since the table was
+// filled: the index's items taken as they are, then read into the table by
+// the search's threads side by side (as many as the processors this runs on:
+// taskset chooses), then handed over. Reports the time to take the items
+// and the threads used; the time is the whole fill.
+void FillSearchTableInParallel(benchmark::State &state)
+{
+    Index &shared = index();
+    QVSearchThreads &threads = QVSearchThreads::shared();
+    QVZRItemSearchTable table;
+    double longestTake = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point taking = Clock::now();
+        std::vector<std::shared_ptr<QVZRItem>> items;
+        const auto enumerator = shared.configuration->indexEnumeratorWithOptions(QVZRIndexEnumerationSearch);
+        for (const std::shared_ptr<QVZRItem> &item : QVZRItemsOfEnumerator(*enumerator)) {
+            item->getSearchCharacters();
+            items.push_back(item);
+        }
+        longestTake = std::max(longestTake,
+                               std::chrono::duration<double, std::milli>(Clock::now() - taking).count());
+        QVZRItemSearchTable filling;
+        filling.beginFilling(QVZRItemSearchTableReaders(), items.size());
+        filling.fillWith(std::span(items), &threads);
+        filling.endFilling();
+        table.adopt(std::move(filling));
+        benchmark::DoNotOptimize(table.size());
+    }
+    state.counters["take_ms"] = benchmark::Counter(longestTake);
+    state.counters["threads"] = benchmark::Counter(double(threads.threadCount()));
+}
+BENCHMARK(FillSearchTableInParallel)->Unit(benchmark::kMillisecond);
 
 // The same fill as the window makes it in the background, a step per pass of
 // the event loop: the index's items taken as they are (one step), then read

@@ -23,7 +23,9 @@
 // whatever length it has. Filling the table forgets them. A table can also
 // be filled a few candidates at a time (beginFilling()) and then handed to
 // the table that searches (adopt()), so that a large fill need not hold up
-// the searches in between. Main thread only; a search with threads lets
+// the searches in between; the candidates of such a fill can also be read
+// by a pool's threads side by side (fillWith() of a span). Main thread only;
+// a search with threads lets
 // them score side by side, and one of them may still read the arrays after
 // the search has returned (see QVSearchThreads::runRedoable()): filling,
 // adopting, emptying and destroying the table wait for it.
@@ -39,7 +41,19 @@
 #include <bitset>
 #include <limits>
 #include <memory>
+#include <span>
 #include <stdexcept>
+
+// ---- Tunables: when a fill is read in parallel -------------------------------
+// Reading a candidate for the table (its characters folded, its rating, key
+// and duplicate key) takes some 0.3-0.9 µs, several times a score's time, so
+// the threads pay far earlier than for a search: from a few thousand
+// candidates, a couple of milliseconds of work.
+inline constexpr qsizetype QVParallelFillMinimumCandidates = 4096;
+// The candidates of one chunk of a parallel fill, about half a millisecond:
+// a thread kept off its processor holds up that much only.
+inline constexpr qsizetype QVParallelFillChunkCandidates = 1024;
+// -----------------------------------------------------------------------------
 
 namespace QVAbbreviationSearchDetail {
 
@@ -117,16 +131,19 @@ public:
     // ratings and keys are read as each is added; the table is not to be
     // searched until the fill has ended. assign() is these three at once.
     void beginFilling(Readers readers, size_t expectedCount = 0);
-    void fillWith(const T &candidate)
-    {
-        if (addEntry(candidate))
-            m_objects.push_back(candidate);
-    }
-    void fillWith(T &&candidate)
-    {
-        if (addEntry(candidate))
-            m_objects.push_back(std::move(candidate));
-    }
+    void fillWith(const T &candidate) { addEntry(candidate); }
+    void fillWith(T &&candidate) { addEntry(std::move(candidate)); }
+    // Adds the candidates of the span in their order, as fillWith() one by
+    // one would, and takes them out of it (each left as a moved-from T).
+    // With a pool of threads and enough candidates, the pool's threads read
+    // them in chunks side by side while this thread waits, and this thread
+    // then adds what each chunk read, in order: the table is the one the
+    // fill one by one makes. The threads read each candidate's characters,
+    // mask, count adjustments, rating, key and duplicate key: characters
+    // built lazily must have been built on this thread before (or be safe to
+    // build on any), and the readers must be safe to call on several threads
+    // at once.
+    void fillWith(std::span<T> candidates, QVSearchThreads *threads);
     void endFilling();
     // Takes the candidates of a filled table, which is left empty; this
     // table's kept candidates are forgotten, as by assign(). Answers this
@@ -153,9 +170,9 @@ public:
     std::optional<QList<T>> search(const QString &abbreviation, const QVAbbreviationSearchOptions<T> &options);
 
 private:
-    // Adds all but the object of a candidate while filling; whether it was
-    // added (null candidates are left out).
-    bool addEntry(const T &candidate);
+    // Adds a candidate while filling (copied or moved into the table);
+    // whether it was added (null candidates are left out).
+    template<typename Candidate> bool addEntry(Candidate &&candidate);
 
     // The abbreviation lengths between which a candidate compares the same
     // characters: 1–2, 3–8, 9 and more.
@@ -202,6 +219,40 @@ private:
     };
 
     static_assert(sizeof(Entry) == 40);
+
+    // What a fill reads of one candidate before it takes its place in the
+    // table: its entry (whose folded characters and wide counts lie in the
+    // reader's own arrays until then), its mask and, with a key, the hash
+    // of the duplicate key that makes candidates one.
+    struct ReadCandidate
+    {
+        Entry entry;
+        quint64 mask = 0;
+        quint32 duplicateHash = 0;
+    };
+    // Reads a non-null candidate, appending its folded characters to
+    // `folded` and its counts, when they do not fit the entry, to
+    // `wideCounts` (the entry says where in those). Reads nothing of the
+    // table: calls on several threads at once, each with arrays of its own,
+    // are safe when the readers are.
+    static void readCandidate(const T &candidate, const Readers &readers,
+                              const std::function<QString(const T &)> &key, std::vector<quint8> &folded,
+                              std::vector<WideCount> &wideCounts, ReadCandidate &read);
+    // Adds the entry of a read candidate whose folded characters and wide
+    // counts are the table's already, and whose object is the last one.
+    void placeEntry(const ReadCandidate &read);
+    // The duplicate key of candidate i, read again from its object: the fill
+    // keeps only the hashes and compares keys where they are equal.
+    QString duplicateKeyOf(Index i) const;
+    // Takes the key table's slot of candidate i's duplicate key when it is
+    // the first with it; otherwise answers the first.
+    Index placeKey(Index i);
+    // Gives candidate i the group of the first candidate with its duplicate
+    // key, if there is one.
+    void groupWithFirstOfKey(Index i);
+    // Places the keys of the first `placed` candidates again in a key table
+    // of this many slots.
+    void growKeySlots(size_t slotCount, Index placed);
 
     // The characters the entry compares for a length class.
     qsizetype count(const Entry &entry, int lengthClass) const
@@ -290,8 +341,8 @@ private:
     std::vector<quint32> m_groupStamps;
     quint32 m_stamp = 0;
     HabitKeys m_habitKeys;
-    // While a fill is under way: the candidates' duplicate keys and an open
-    // table of the first candidate of each by its hash.
+    // While a fill is under way: the hashes of the candidates' duplicate
+    // keys and an open table of the first candidate of each by its hash.
     struct KeySlot
     {
         quint32 hash = 0;
@@ -300,25 +351,13 @@ private:
     struct Filling
     {
         Readers readers;
-        std::vector<QString> keys;
         std::vector<quint32> duplicateHashes;
         std::vector<KeySlot> firstWithKey;
         size_t keySlotMask = 0;
         qint32 groups = 0;
-        // Takes the slot of candidate i's key when it is the first with it;
-        // otherwise answers the first.
-        Index placeKey(Index i)
-        {
-            const quint32 hash = duplicateHashes[i];
-            size_t slot = hash & keySlotMask;
-            for (; firstWithKey[slot].first != NoIndex; slot = (slot + 1) & keySlotMask) {
-                const KeySlot &other = firstWithKey[slot];
-                if (other.hash == hash && keys[other.first] == keys[i])
-                    return other.first == i ? NoIndex : other.first;
-            }
-            firstWithKey[slot] = KeySlot{hash, i};
-            return NoIndex;
-        }
+        // Asks the processor for the slot where a key of this hash is looked
+        // for first.
+        void prefetchSlot(quint32 hash) const { __builtin_prefetch(&firstWithKey[hash & keySlotMask]); }
     };
     std::unique_ptr<Filling> m_filling;
     // Room for the candidates of a whole walk whose masks pass.
@@ -417,7 +456,6 @@ template<typename T> void QVAbbreviationSearchTable<T>::beginFilling(Readers rea
         if (expectedCount > 0) {
             while (slotCount < expectedCount * 2)
                 slotCount *= 2;
-            filling.keys.reserve(expectedCount);
             filling.duplicateHashes.reserve(expectedCount);
         }
         filling.firstWithKey.assign(slotCount, KeySlot());
@@ -425,17 +463,18 @@ template<typename T> void QVAbbreviationSearchTable<T>::beginFilling(Readers rea
     }
 }
 
-template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candidate)
+template<typename T>
+void QVAbbreviationSearchTable<T>::readCandidate(const T &candidate, const Readers &readers,
+                                                 const std::function<QString(const T &)> &key,
+                                                 std::vector<quint8> &folded, std::vector<WideCount> &wideCounts,
+                                                 ReadCandidate &read)
 {
-    if (!candidate)
-        return false;
-    Filling &filling = *m_filling;
-    const Readers &readers = filling.readers;
     quint8 form[QVShortItemFormLength];
     quint64 wordStarts = 0;
     const auto &provider = *candidate;
     const QVSearchCharacterRun run = provider.getSearchCharacters();
-    Entry entry;
+    Entry &entry = read.entry;
+    entry = Entry();
     entry.characters = run.characters;
     if (run.eightBit)
         entry.flags |= EightBit;
@@ -452,10 +491,9 @@ template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candid
         for (int c = 0; c < LengthClasses; ++c)
             entry.counts[c] = quint8(counts[size_t(c)]);
     } else {
-        const size_t wide = m_wideCounts.size();
-        if (wide >= MaxWideCounts)
-            throw std::length_error("too many long names for a search table");
-        m_wideCounts.push_back(counts);
+        // Where in the reader's wide counts; the table's own may lie further.
+        const size_t wide = wideCounts.size();
+        wideCounts.push_back(counts);
         entry.flags |= WideCounts;
         for (int c = 0; c < LengthClasses; ++c)
             entry.counts[c] = quint8(wide >> (8 * c));
@@ -464,8 +502,8 @@ template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candid
     if (longest > 0
         && QVAbbreviationShortItemForm(run.characters, longest, run.eightBit, QVAbbreviationMatchFoldsDiacritics, form,
                                        &wordStarts)) {
-        entry.folded = quint32(m_folded.size());
-        m_folded.insert(m_folded.end(), form, form + longest);
+        entry.folded = quint32(folded.size());
+        folded.insert(folded.end(), form, form + longest);
         for (int c = 0; c < ShortClasses; ++c) {
             const qsizetype count = counts[size_t(c)];
             quint8 ignored[QVShortItemFormLength];
@@ -482,39 +520,232 @@ template<typename T> bool QVAbbreviationSearchTable<T>::addEntry(const T &candid
     }
     if (readers.rating)
         entry.rating = readers.rating(candidate);
-    if (m_key) {
-        QString key = m_key(candidate);
-        entry.keyHash = keyHash(key);
-        quint32 duplicateHash = entry.keyHash;
+    read.duplicateHash = 0;
+    if (key) {
+        const QString ownKey = key(candidate);
+        entry.keyHash = keyHash(ownKey);
+        read.duplicateHash = entry.keyHash;
         if (readers.duplicateKey) {
-            QString duplicate = readers.duplicateKey(candidate);
+            const QString duplicate = readers.duplicateKey(candidate);
             // Mostly the key itself, shared: no need to hash it again.
-            if (duplicate.constData() != key.constData() || duplicate.size() != key.size()) {
-                duplicateHash = keyHash(duplicate);
-                key = std::move(duplicate);
-            }
+            if (duplicate.constData() != ownKey.constData() || duplicate.size() != ownKey.size())
+                read.duplicateHash = keyHash(duplicate);
         }
-        filling.duplicateHashes.push_back(duplicateHash);
-        // Grows at half full (a range of unknown size).
-        if (filling.keys.size() * 2 >= filling.firstWithKey.size()) {
-            filling.firstWithKey.assign(filling.firstWithKey.size() * 2, KeySlot());
-            filling.keySlotMask = filling.firstWithKey.size() - 1;
-            for (Index i = 0; i < Index(filling.keys.size()); ++i)
-                filling.placeKey(i);
-        }
-        filling.keys.push_back(std::move(key));
-        m_entries.push_back(entry);
-        m_groups.push_back(NoGroup);
-        if (const Index first = filling.placeKey(Index(m_entries.size() - 1)); first != NoIndex) {
-            if (m_groups[first] == NoGroup)
-                m_groups[first] = filling.groups++;
-            m_groups.back() = m_groups[first];
-        }
-    } else {
-        m_entries.push_back(entry);
     }
-    m_masks.push_back(provider.aasHash());
+    read.mask = provider.aasHash();
+}
+
+template<typename T>
+template<typename Candidate>
+bool QVAbbreviationSearchTable<T>::addEntry(Candidate &&candidate)
+{
+    if (!candidate)
+        return false;
+    const size_t folded = m_folded.size();
+    const size_t wide = m_wideCounts.size();
+    ReadCandidate read;
+    readCandidate(candidate, m_filling->readers, m_key, m_folded, m_wideCounts, read);
+    if (m_wideCounts.size() > MaxWideCounts) {
+        m_folded.resize(folded);
+        m_wideCounts.resize(wide);
+        throw std::length_error("too many long names for a search table");
+    }
+    m_objects.push_back(std::forward<Candidate>(candidate));
+    placeEntry(read);
     return true;
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::placeEntry(const ReadCandidate &read)
+{
+    const Index i = Index(m_entries.size());
+    m_entries.push_back(read.entry);
+    m_masks.push_back(read.mask);
+    if (!m_key)
+        return;
+    Filling &filling = *m_filling;
+    // Grows at half full (a range of unknown size).
+    if (size_t(i) * 2 >= filling.firstWithKey.size())
+        growKeySlots(filling.firstWithKey.size() * 2, i);
+    filling.duplicateHashes.push_back(read.duplicateHash);
+    m_groups.push_back(NoGroup);
+    groupWithFirstOfKey(i);
+}
+
+template<typename T> QString QVAbbreviationSearchTable<T>::duplicateKeyOf(Index i) const
+{
+    const T &object = m_objects[i];
+    const Readers &readers = m_filling->readers;
+    return readers.duplicateKey ? readers.duplicateKey(object) : m_key(object);
+}
+
+template<typename T> typename QVAbbreviationSearchTable<T>::Index QVAbbreviationSearchTable<T>::placeKey(Index i)
+{
+    Filling &filling = *m_filling;
+    const quint32 hash = filling.duplicateHashes[i];
+    size_t slot = hash & filling.keySlotMask;
+    // Read when a slot of the same hash is met: mostly never.
+    std::optional<QString> key;
+    for (; filling.firstWithKey[slot].first != NoIndex; slot = (slot + 1) & filling.keySlotMask) {
+        const KeySlot &other = filling.firstWithKey[slot];
+        if (other.hash != hash)
+            continue;
+        if (other.first == i)
+            return NoIndex;
+        if (!key)
+            key = duplicateKeyOf(i);
+        if (duplicateKeyOf(other.first) == *key)
+            return other.first;
+    }
+    filling.firstWithKey[slot] = KeySlot{hash, i};
+    return NoIndex;
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::groupWithFirstOfKey(Index i)
+{
+    if (const Index first = placeKey(i); first != NoIndex) {
+        if (m_groups[first] == NoGroup)
+            m_groups[first] = m_filling->groups++;
+        m_groups[i] = m_groups[first];
+    }
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::growKeySlots(size_t slotCount, Index placed)
+{
+    Filling &filling = *m_filling;
+    filling.firstWithKey.assign(slotCount, KeySlot());
+    filling.keySlotMask = slotCount - 1;
+    for (Index i = 0; i < placed; ++i)
+        placeKey(i);
+}
+
+template<typename T> void QVAbbreviationSearchTable<T>::fillWith(std::span<T> candidates, QVSearchThreads *threads)
+{
+    const size_t count = candidates.size();
+    if (!threads || threads->threadCount() < 2 || qsizetype(count) < QVParallelFillMinimumCandidates) {
+        for (T &candidate : candidates)
+            fillWith(std::move(candidate));
+        return;
+    }
+    // What one chunk read, in the chunk's order (null candidates left out),
+    // with the folded characters and wide counts its entries point into, and
+    // where all that goes in the table.
+    struct FillChunk
+    {
+        std::vector<ReadCandidate> read;
+        std::vector<quint8> folded;
+        std::vector<WideCount> wideCounts;
+        size_t entryBase = 0;
+        size_t foldedBase = 0;
+        size_t wideBase = 0;
+    };
+    const size_t chunkCandidates = size_t(QVParallelFillChunkCandidates);
+    const size_t chunkCount = (count + chunkCandidates - 1) / chunkCandidates;
+    std::vector<FillChunk> chunks(chunkCount);
+    const Readers &readers = m_filling->readers;
+    const std::function<QString(const T &)> &key = m_key;
+    // First the candidates are read, chunk by chunk side by side. Meanwhile
+    // one more job makes the table's arrays as long as they can get: memory
+    // new to the process costs a fault per page the first time it is
+    // written, and the threads take those too. Its place among the chunks
+    // lets the threads that wake late take it.
+    const size_t first = m_entries.size();
+    const size_t growJob = chunkCount / 2;
+    threads->run(chunkCount + 1, [&](size_t job) {
+        if (job == growJob) {
+            m_entries.resize(first + count);
+            m_masks.resize(first + count);
+            m_objects.resize(first + count);
+            if (m_key) {
+                m_filling->duplicateHashes.resize(first + count);
+                m_groups.resize(first + count, NoGroup);
+            }
+            return;
+        }
+        const size_t c = job < growJob ? job : job - 1;
+        FillChunk &chunk = chunks[c];
+        const size_t from = c * chunkCandidates;
+        const size_t to = std::min(count, from + chunkCandidates);
+        chunk.read.reserve(to - from);
+        chunk.folded.reserve((to - from) * 16);
+        for (size_t i = from; i < to; ++i) {
+            if (!candidates[i])
+                continue;
+            readCandidate(candidates[i], readers, key, chunk.folded, chunk.wideCounts, chunk.read.emplace_back());
+        }
+    });
+    // Then each chunk's part of the table is known, and the chunks move
+    // their entries, characters and objects there, side by side too.
+    size_t entries = first;
+    size_t folded = m_folded.size();
+    size_t wide = m_wideCounts.size();
+    for (FillChunk &chunk : chunks) {
+        chunk.entryBase = entries;
+        chunk.foldedBase = folded;
+        chunk.wideBase = wide;
+        entries += chunk.read.size();
+        folded += chunk.folded.size();
+        wide += chunk.wideCounts.size();
+    }
+    if (wide > MaxWideCounts)
+        throw std::length_error("too many long names for a search table");
+    // Null candidates leave room at the end.
+    m_entries.resize(entries);
+    m_masks.resize(entries);
+    m_objects.resize(entries);
+    m_folded.resize(folded);
+    m_wideCounts.resize(wide);
+    if (m_key) {
+        m_filling->duplicateHashes.resize(entries);
+        m_groups.resize(entries);
+    }
+    threads->run(chunkCount, [&](size_t c) {
+        FillChunk &chunk = chunks[c];
+        std::copy(chunk.folded.begin(), chunk.folded.end(), m_folded.begin() + qsizetype(chunk.foldedBase));
+        std::copy(chunk.wideCounts.begin(), chunk.wideCounts.end(), m_wideCounts.begin() + qsizetype(chunk.wideBase));
+        for (size_t r = 0; r < chunk.read.size(); ++r) {
+            const ReadCandidate &read = chunk.read[r];
+            Entry &entry = m_entries[chunk.entryBase + r];
+            entry = read.entry;
+            if (entry.folded != NoForm)
+                entry.folded += quint32(chunk.foldedBase);
+            if (entry.flags & WideCounts) {
+                const size_t at = chunk.wideBase + wideIndex(entry);
+                for (int l = 0; l < LengthClasses; ++l)
+                    entry.counts[l] = quint8(at >> (8 * l));
+            }
+            m_masks[chunk.entryBase + r] = read.mask;
+            if (m_key)
+                m_filling->duplicateHashes[chunk.entryBase + r] = read.duplicateHash;
+        }
+        const size_t from = c * chunkCandidates;
+        const size_t to = std::min(count, from + chunkCandidates);
+        size_t at = chunk.entryBase;
+        for (size_t i = from; i < to; ++i) {
+            if (candidates[i])
+                m_objects[at++] = std::move(candidates[i]);
+        }
+        // Its room goes where it was taken.
+        chunk.read = {};
+        chunk.folded = {};
+        chunk.wideCounts = {};
+    });
+    if (!m_key)
+        return;
+    // Last the duplicate keys, in order: the first of each key takes its
+    // slot, and the later ones its group. Each key's slot lies anywhere in
+    // the key table, so it is asked for a few candidates ahead.
+    Filling &filling = *m_filling;
+    size_t slotCount = filling.firstWithKey.size();
+    while (entries * 2 >= slotCount)
+        slotCount *= 2;
+    if (slotCount != filling.firstWithKey.size())
+        growKeySlots(slotCount, Index(first));
+    constexpr size_t SlotAhead = 8;
+    for (size_t i = first; i < entries; ++i) {
+        if (i + SlotAhead < entries)
+            filling.prefetchSlot(filling.duplicateHashes[i + SlotAhead]);
+        groupWithFirstOfKey(Index(i));
+    }
 }
 
 template<typename T> void QVAbbreviationSearchTable<T>::endFilling()

@@ -18,24 +18,35 @@ inline QVZRItemSearchTable::Readers QVZRItemSearchTableReaders()
     // An identifier's characters are joined when asked for (a path item's
     // head and name). The table reads each candidate's key and then its
     // duplicate key, mostly the same characters: it is handed the key's
-    // string again, which it keeps once and hashes once.
+    // string again, which it keeps once and hashes once. The last key is
+    // each thread's own: a fill in parallel reads candidates on several
+    // threads at once, each reading a candidate's two keys one after the
+    // other.
     struct LastKey
     {
         const QVZRItem *item = nullptr;
         QString key;
+        static LastKey &ofThisThread()
+        {
+            thread_local LastKey last;
+            return last;
+        }
     };
-    auto last = std::make_shared<LastKey>();
     QVZRItemSearchTable::Readers readers;
     readers.rating = [](const std::shared_ptr<QVZRItem> &item) { return item->baseRatingAdjustment(); };
-    readers.key = [last](const std::shared_ptr<QVZRItem> &item) {
-        last->item = item.get();
-        last->key = item->itemIdentifier().toString();
-        return last->key;
+    readers.key = [](const std::shared_ptr<QVZRItem> &item) {
+        LastKey &last = LastKey::ofThisThread();
+        last.item = item.get();
+        last.key = item->itemIdentifier().toString();
+        return last.key;
     };
-    readers.duplicateKey = [last](const std::shared_ptr<QVZRItem> &item) {
+    readers.duplicateKey = [](const std::shared_ptr<QVZRItem> &item) {
+        LastKey &last = LastKey::ofThisThread();
         QString duplicate = item->duplicateKey();
-        if (last->item == item.get() && duplicate == last->key)
-            return std::exchange(last->key, QString());
+        if (last.item == item.get() && duplicate == last.key) {
+            last.item = nullptr;
+            return std::exchange(last.key, QString());
+        }
         return duplicate;
     };
     return readers;

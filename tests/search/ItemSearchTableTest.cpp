@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <span>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +193,62 @@ TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
         }
         EXPECT_GT(listed, 1000);
     }
+}
+
+// The window's readers on the search's threads: each thread pairs a
+// candidate's key with its own duplicate key, so a fill whose candidates
+// several threads read at once lists what a fill one by one lists. The
+// index: path items of many folders, equal identifiers and stand-ins.
+TEST(ItemSearchTable, FillReadInParallelListsWhatAFillOneByOneLists)
+{
+    const SharedStore store;
+    QRandomGenerator random(52);
+    const QStringList words{QStringLiteral("report"), QStringLiteral("Budget"), QStringLiteral("notes"),
+                            QStringLiteral("draft"),  QStringLiteral("Résumé"), QStringLiteral("plan")};
+    QVZRItemList items;
+    while (items.size() < QVParallelFillMinimumCandidates + 2000) {
+        const qsizetype n = items.size();
+        const QString path = QStringLiteral("/parallel/%1 %2/%3 %4.txt")
+                                 .arg(words[random.bounded(words.size())])
+                                 .arg(n % 23)
+                                 .arg(words[random.bounded(words.size())])
+                                 .arg(n);
+        const auto item = QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr);
+        items.append(item);
+        if (n % 5 == 0)
+            items.append(QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr));
+        if (n % 7 == 0) {
+            auto standIn = QVZRPathItem::pathItem<StandInItem>(nullptr, path + QStringLiteral(" alias"),
+                                                               QStringLiteral("txt"), nullptr);
+            standIn->standsFor = item->itemIdentifier().toString();
+            items.append(standIn);
+        }
+    }
+    QVZRItemSearchTable oneByOne;
+    oneByOne.assign(items, QVZRItemSearchTableReaders());
+    // The characters are built on this thread first, as the window does.
+    for (const std::shared_ptr<QVZRItem> &item : items)
+        item->getSearchCharacters();
+    QVSearchThreads threads(4);
+    std::vector<std::shared_ptr<QVZRItem>> taken(items.cbegin(), items.cend());
+    QVZRItemSearchTable table;
+    table.beginFilling(QVZRItemSearchTableReaders(), taken.size());
+    table.fillWith(std::span(taken), &threads);
+    table.endFilling();
+    ASSERT_EQ(table.objects(), oneByOne.objects());
+
+    const auto options = searchOptions();
+    int listed = 0;
+    for (const char *abbreviation : {"r", "re", "rep", "b", "bud", "nd", "res", "p", "pl1", "t", "x"}) {
+        oneByOne.forgetKeptCandidates();
+        table.forgetKeptCandidates();
+        const auto expected = oneByOne.search(QString::fromLatin1(abbreviation), options);
+        const auto found = table.search(QString::fromLatin1(abbreviation), options);
+        ASSERT_TRUE(expected && found);
+        EXPECT_EQ(*found, *expected) << abbreviation;
+        listed += int(found->size());
+    }
+    EXPECT_GT(listed, 1000);
 }
 
 // A list of results let go of after the next one is shown: one that nobody

@@ -19,7 +19,9 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -237,6 +239,89 @@ TEST(ParallelSearch, SearchTableGivesTheResultOfOneThreadWithAnyNumberOfThreads)
     }
     // The overflow makes long lists, which are copied in parallel too.
     EXPECT_GT(longLists, compared / 10);
+}
+
+// A table whose candidates the pool's threads read side by side lists what a
+// table filled one by one lists: the same candidates in the same order, the
+// same ranks, each duplicate once, the same habits found. The fill may begin
+// one by one and end in parallel (as a keystroke completes a fill begun in
+// the background). Among the candidates: gaps (null), names too long for an
+// entry's own counts, keys that candidates share, and duplicate keys of their
+// own that make two keys one.
+TEST(ParallelSearch, SearchTableReadInParallelListsWhatAFillOneByOneLists)
+{
+    const Corpus corpus(9000, 23);
+    const Habits habits(corpus);
+    std::deque<Name> longNames;
+    std::vector<NameRef> candidates;
+    for (size_t i = 0; i < corpus.refs.size(); ++i) {
+        candidates.push_back(corpus.refs[i]);
+        if (i % 211 == 0) {
+            // Of lengths far apart: an entry read with another's counts
+            // would miss the end or read past it.
+            longNames.emplace_back(QStringLiteral("Long %1 ").arg(i) + QString(260 + qsizetype(i * 37 % 700), u'x')
+                                       + QStringLiteral("sat"),
+                                   QStringLiteral("long:%1").arg(i), 1.2f);
+            candidates.push_back(&longNames.back());
+        }
+        if (i % 307 == 0)
+            candidates.push_back(nullptr);
+    }
+    QVAbbreviationSearchTable<NameRef>::Readers readers;
+    readers.rating = [](const NameRef &name) { return name->rating(); };
+    readers.key = [](const NameRef &name) { return name->key(); };
+    // Every thirteenth name stands for the one made before it.
+    std::unordered_map<NameRef, QString> standsFor;
+    for (size_t i = 13; i < corpus.refs.size(); i += 13)
+        standsFor.emplace(corpus.refs[i], corpus.refs[i - 1]->key());
+    readers.duplicateKey = [&standsFor](const NameRef &name) {
+        const auto found = standsFor.find(name);
+        return found != standsFor.end() ? found->second : name->key();
+    };
+    QVAbbreviationSearchTable<NameRef> serialTable;
+    serialTable.assign(candidates, readers);
+    ASSERT_GE(qsizetype(candidates.size()) - 100, QVParallelFillMinimumCandidates);
+
+    // Long abbreviations compare all of a long name's characters.
+    const QStringList typed = typedAbbreviations()
+        + QStringList{QStringLiteral("lo"), QStringLiteral("lon"), QStringLiteral("lxsat"),
+                      QStringLiteral("longxxxxxsat"), QStringLiteral("lg2xxxxxxxxxsat")};
+    int compared = 0, longFound = 0;
+    for (const int threadCount : threadCounts) {
+        for (const size_t oneByOne : {size_t(0), size_t(100)}) {
+            QVSearchThreads threads(threadCount, 0, testChunk);
+            std::vector<NameRef> rest(candidates.begin() + qsizetype(oneByOne), candidates.end());
+            QVAbbreviationSearchTable<NameRef> table;
+            table.beginFilling(readers, oneByOne ? 0 : candidates.size());
+            for (size_t i = 0; i < oneByOne; ++i)
+                table.fillWith(candidates[i]);
+            table.fillWith(std::span(rest), &threads);
+            table.endFilling();
+            ASSERT_EQ(table.objects(), serialTable.objects()) << threadCount << " threads";
+            for (const Way way : {Way::Plain, Way::Rated}) {
+                for (const quint64 maxCount : {quint64(0), quint64(10), quint64(64)}) {
+                    serialTable.forgetKeptCandidates();
+                    table.forgetKeptCandidates();
+                    for (const QString &abbreviation : typed) {
+                        const auto options = optionsOf(way, maxCount, habits);
+                        const auto expected = serialTable.search(abbreviation, options);
+                        const auto found = table.search(abbreviation, options);
+                        ASSERT_TRUE(expected && found);
+                        ASSERT_EQ(*found, *expected) << threadCount << " threads, " << oneByOne
+                                                     << " one by one, limit " << maxCount << ", "
+                                                     << abbreviation.toStdString();
+                        ++compared;
+                        longFound += int(std::count_if(found->cbegin(), found->cend(), [](NameRef name) {
+                            return name->name().startsWith(QLatin1String("Long"));
+                        }));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+    // The long names were searched, not only stored.
+    EXPECT_GT(longFound, 0);
 }
 
 // A break while the chunks are scored abandons the search, as on one thread,

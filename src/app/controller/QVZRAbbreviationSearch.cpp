@@ -74,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <iterator>
+#include <span>
 #include <ranges>
 
 namespace {
@@ -216,6 +217,14 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
         // have forgotten it meanwhile, after the retype delay).
         if (!isShowingWaitingText()) {
             stopWaitingForIndex();
+            return;
+        }
+        // The search reads the changed index into its table first, which
+        // holds the loop for a while: not in a pass whose steps have used
+        // their time already (nobody waits at a key for this one).
+        if (!indexTableIsCurrent(searchEnumerationOptions)
+            && QVMainLoopStepBudget::beginStep(backgroundFillStepBudget).hasExpired()) {
+            m_search->searchWhenIndexChanged.start();
             return;
         }
         m_search->unbreakable = true;
@@ -415,6 +424,13 @@ void QVZRAbbreviationSearch::searchAgainUnlessSuperseded(const QString &string, 
         SearchState &state = *m_search;
         if (state.searchCount != abandoned)
             return;
+        // A changed index is read into the table first, which holds the
+        // loop for a while: not in a pass whose steps have used their time
+        // already (the keystroke that gave way had its pass).
+        if (indexTableNeedsFill() && QVMainLoopStepBudget::beginStep(backgroundFillStepBudget).hasExpired()) {
+            searchAgainUnlessSuperseded(string, isAbbreviation);
+            return;
+        }
         state.unbreakable = true;
         pasteString(string, isAbbreviation);
         state.unbreakable = false;
@@ -429,6 +445,14 @@ bool QVZRAbbreviationSearch::indexTableIsCurrent(qint64 enumerationOptions)
     const SearchState &state = *m_search;
     return state.indexFilled && enumerationOptions == state.indexOptions && state.generation == state.indexGeneration
         && QVZRItemStore::indexContentGeneration() == state.indexContent;
+}
+
+bool QVZRAbbreviationSearch::indexTableNeedsFill()
+{
+    const std::shared_ptr<QVZRItemListManager> list = this->list();
+    if (list->isSubsearchInProgress())
+        return false;
+    return !indexTableIsCurrent(list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions);
 }
 
 void QVZRAbbreviationSearch::setIndexFillStepLimit(qsizetype candidates)
@@ -475,6 +499,10 @@ bool QVZRAbbreviationSearch::readIndexForBackgroundFill(const QDeadlineTimer *de
         return true;
     qsizetype read = 0;
     for (const ItemPointer &item : QVZRItemsOfEnumerator(*state.fillingEnumerator)) {
+        // Characters not built yet are built here, on this thread: the
+        // table's fill may read the items on the search's threads.
+        if (item)
+            item->getSearchCharacters();
         state.fillingItems.push_back(item);
         if (deadline && ++read % backgroundFillClockInterval == 0 && deadline->hasExpired())
             return false;
@@ -563,28 +591,32 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
 {
     m_search->refill.stop();
     SearchState &state = *m_search;
-    // A fill under way that is still current is completed at once: the
-    // same table as a fill from the start, in less time.
-    if (backgroundFillIsCurrent(enumerationOptions)) {
-        readIndexForBackgroundFill(nullptr);
-        while (state.fillingNext < state.fillingItems.size())
-            state.filling.fillWith(std::move(state.fillingItems[state.fillingNext++]));
-        finishBackgroundFill();
+    // The fill takes this pass of the loop's time: the stepped work due in
+    // it after the fill waits for the next pass.
+    QVMainLoopStepBudget::beginStep(backgroundFillStepBudget);
+    if (!QVZRItemStore::hasSharedStore()) {
+        dropBackgroundFill();
+        state.index.assign(QVZRItemsOfEnumerator(*QVZREmptyItemEnumerator()), QVZRItemSearchTableReaders());
+        state.indexOptions = enumerationOptions;
+        state.indexGeneration = state.generation;
+        state.indexContent = QVZRItemStore::indexContentGeneration();
+        state.indexFilled = true;
         return;
     }
-    dropBackgroundFill();
-    state.indexOptions = enumerationOptions;
-    state.indexGeneration = state.generation;
-    // Taken before the walk: a change while it runs makes the next search
-    // fill the table again.
-    state.indexContent = QVZRItemStore::indexContentGeneration();
-    std::unique_ptr<QVZRItemEnumerator> enumerator = QVZRItemStore::hasSharedStore()
-        ? QVZRItemStore::sharedStore()->indexEnumeratorWithOptions(enumerationOptions)
-        : QVZREmptyItemEnumerator();
-    state.index.assign(QVZRItemsOfEnumerator(*enumerator), QVZRItemSearchTableReaders());
-    state.indexFilled = true;
-    // Reading the index made a key of every item on the way.
-    QVReleaseFreeMemory();
+    // A fill under way that is still current is completed at once: the
+    // same table as a fill from the start, in less time. Otherwise one
+    // begins, and is completed at once too.
+    if (!backgroundFillIsCurrent(enumerationOptions)) {
+        beginBackgroundFill(enumerationOptions);
+        state.fillStep.stop();
+    }
+    readIndexForBackgroundFill(nullptr);
+    // The keystroke waits for the rest of the table: its items are read on
+    // the search's threads side by side, and the old table's items are let
+    // go of in a step of their own afterwards.
+    state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext), &QVSearchThreads::shared());
+    state.fillingNext = state.fillingItems.size();
+    finishBackgroundFill();
 }
 
 std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string)

@@ -105,6 +105,8 @@ private:
     // whether the table holds them as they are now.
     void fillIndexTable(qint64 enumerationOptions);
     bool indexTableIsCurrent(qint64 enumerationOptions);
+    // Whether a search of the index now would fill its table first.
+    bool indexTableNeedsFill();
     // The fill in the background: begun with the index's items as they are
     // now, continued a step per pass, handed to the search when complete;
     // dropped when the index changes meanwhile.

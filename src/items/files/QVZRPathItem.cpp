@@ -625,7 +625,10 @@ QStringList QVZRPathItem::categoryNames(qsizetype maxCount) const
 
 float QVZRPathItem::baseRatingAdjustment() const
 {
-    const QString type = itemType();
+    // The interned type itself: a copy would count its shared characters up
+    // and down, which the threads of a parallel fill would contend for.
+    static const QString none;
+    const QString &type = m_type ? *m_type : none;
     const bool essential = type == QVFileTypeApplication ? isEssentialApplication() : isEssentialFolder();
     return QVZRPathItemBaseRating(type, essential);
 }
