@@ -116,36 +116,43 @@ bool isFolder(const QByteArray &path)
 }
 
 // Calls visit(name, isFolder, isLink) for each entry of the folder, links not
-// followed; nothing when the folder cannot be read. opened(fd) is called
-// first with the open folder, whose entries visit may look at through it.
+// followed; nothing when the folder cannot be read. The name is valid during
+// the call only (copy it to keep it). opened(fd) is called first with the
+// open folder, whose entries visit may look at through it. The entries are
+// read straight from the kernel into one buffer: a stream sets up a watch on
+// thousands of folders, and the directory stream's own look at the folder
+// (a status and a flags call) would add a third to the calls of each.
 template<class Visit, class Opened = void (*)(int)>
 void forEachEntry(const QByteArray &folder, Visit &&visit, Opened &&opened = [](int) {})
 {
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd < 0)
         return;
-    DIR *entries = ::fdopendir(folderFd);
-    if (!entries) {
-        ::close(folderFd);
-        return;
-    }
     opened(folderFd);
-    while (const dirent *entry = ::readdir(entries)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        bool isDir = entry->d_type == DT_DIR;
-        bool isLink = entry->d_type == DT_LNK;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat status;
-            if (::fstatat(::dirfd(entries), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    alignas(struct dirent64) char buffer[32768];
+    while (true) {
+        const ssize_t filled = ::getdents64(folderFd, buffer, sizeof buffer);
+        if (filled <= 0)
+            break;
+        for (ssize_t offset = 0; offset < filled;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            isDir = S_ISDIR(status.st_mode);
-            isLink = S_ISLNK(status.st_mode);
+            bool isDir = entry->d_type == DT_DIR;
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat status;
+                if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                isDir = S_ISDIR(status.st_mode);
+                isLink = S_ISLNK(status.st_mode);
+            }
+            visit(QByteArray::fromRawData(name, qsizetype(std::strlen(name))), isDir, isLink);
         }
-        visit(QByteArray(name), isDir, isLink);
     }
-    ::closedir(entries);
+    ::close(folderFd);
 }
 
 // Whether the status says the entry changed after the moment, a wall-clock
