@@ -155,6 +155,11 @@ void forEachEntry(const QByteArray &folder, Visit &&visit, Opened &&opened = [](
     ::close(folderFd);
 }
 
+// How long before a walk's start a folder must have last changed for the
+// walk's listing of it to be taken as current, in microseconds: file systems
+// keep times of a coarse grain, and some clocks run apart.
+constexpr quint64 ListingTimeMargin = 2000000;
+
 // Whether the status says the entry changed after the moment, a wall-clock
 // count of microseconds since 1970: its content or its entries (modification
 // time) or its status (status-change time, which a rename also moves). The
@@ -314,6 +319,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     m_changedSinceStart.clear();
     const AddResult prepared = rearm(RearmMode::Preparing);
     m_lookingAtHistory = false;
+    m_folderListings.reset();
     if (prepared == AddResult::Refused) {
         // Nothing to watch at all: the stream is not made.
         m_inotify->detach(this);
@@ -582,11 +588,39 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
         // While the watches are first set, the open folder tells whether it
         // changed since the start point: its watch exists already, so what
         // changes later is reported as it happens.
+        bool historyLookedAt = false;
+        if (m_lookingAtHistory && m_folderListings && !moved && !reportContents && !m_activeHistoryIncludesFiles) {
+            if (const QList<QVFolderListings::Subfolder> *subfolders = m_folderListings->subfoldersOf(folder)) {
+                struct stat status;
+                if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+                    historyLookedAt = true;
+                    if (changedAfter(status, m_sinceWhen))
+                        m_changedSinceStart.append(folder);
+                    // Its entries have not changed since before the walk read
+                    // them (with a margin for file systems whose times are
+                    // coarse): the walk's listing is what a listing now gives.
+                    const quint64 listed = std::min(m_sinceWhen, m_folderListings->listedAfter());
+                    if (listed > ListingTimeMargin && !changedAfter(status, listed - ListingTimeMargin)) {
+                        for (const QVFolderListings::Subfolder &subfolder : *subfolders) {
+                            QByteArray path = childPath(folder, subfolder.name);
+                            struct stat entry;
+                            if (subfolder.kindUnknown
+                                && (::lstat(path.constData(), &entry) != 0 || !S_ISDIR(entry.st_mode)))
+                                continue;
+                            if (folderWanted(path))
+                                folders.emplace_back(std::move(path), moved);
+                        }
+                        continue;
+                    }
+                }
+            }
+        }
         int folderFd = -1;
         const auto opened = [&](int fd) {
             folderFd = fd;
             struct stat status;
-            if (m_lookingAtHistory && ::fstat(fd, &status) == 0 && changedAfter(status, m_sinceWhen))
+            if (m_lookingAtHistory && !historyLookedAt && ::fstat(fd, &status) == 0
+                && changedAfter(status, m_sinceWhen))
                 m_changedSinceStart.append(folder);
         };
         forEachEntry(

@@ -120,6 +120,7 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
                 QStringLiteral("LastTerminationTimestamp"));
             m_sinceDate = QVTimestamp(std::max(lastRun, lastTermination)).toDateTime();
         }
+        m_folderListings = rule->takeFolderListings();
         if (rule->className() == QVZRFolderContentsRule::staticClassName()) {
             m_filter.folderRule = true;
             const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
@@ -252,6 +253,10 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
         // What changed since the date is found while the watches are set:
         // the folders, and the files when a change of content counts.
         stream->setHistoryIncludesFiles(folder && m_modificationTriggersReindexing);
+        if (folder && m_folderListings && path == m_filter.resolvedRoot) {
+            stream->setFolderListings(m_folderListings);
+            m_folderListings.reset();
+        }
         if (folder) {
             // A copy of the filter: the stream may ask while this observer
             // is being released.

@@ -16,6 +16,7 @@
 #include "QVZRPathItem.h"
 #include "QVZRTypeCollection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
@@ -363,7 +364,10 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     if (stopped(stop))
         return true;
 
-    QVFileEnumerator enumerator(folder, depth, options);
+    // The folders' listings are kept for the rule's observers, which set
+    // their watches right after the first scan.
+    auto listings = std::make_shared<QVFolderListings>(quint64(QDateTime::currentMSecsSinceEpoch()) * 1000);
+    QVFileEnumerator enumerator(folder, depth, options, listings);
     QVZRPathItem::WalkContext itemContext;
     QVZRIndexCacheFile::Writer cache;
     qsizetype count = 0;
@@ -420,6 +424,8 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
 
     // A stopped scan keeps the cache of the last complete one.
     if (!stopped(stop)) {
+        if (!limitExceeded)
+            m_folderListings = std::move(listings);
         setDetails(center, localized(QStringLiteral("Writing Cache")));
         writeIndexCache(cache, cacheName(), limitExceeded ? QVZRIndexCacheFile::LimitExceeded : 0);
     }
