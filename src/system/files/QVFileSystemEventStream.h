@@ -80,7 +80,8 @@ public:
 
     using EventHandler = std::function<void(QVFileSystemEventStream &stream, const QVFileSystemEvent &event)>;
     // Whether a folder below the watched path gets a watch (with the folders
-    // inside it); asked with the folder's path on the stream's thread.
+    // inside it); asked with the folder's path on the stream's thread, only
+    // about entries that a listing or an event gave as folders (never links).
     using FolderFilter = std::function<bool(const QString &folderPath)>;
     // The call that adds an inotify watch (inotify_add_watch's signature and
     // error reporting); replaceable so that refused watches can be tried.

@@ -1,6 +1,7 @@
 #include "QVZRPathObserver.h"
 
 #include "QVDispatchQueue.h"
+#include "QVFile.h"
 #include "QVFileSystemEvent.h"
 #include "QVFileSystemEventStream.h"
 #include "QVPathExtensions.h"
@@ -260,8 +261,10 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
         if (folder) {
             // A copy of the filter: the stream may ask while this observer
             // is being released.
-            stream->setFolderFilter([filter = std::make_shared<const FilterSnapshot>(m_filter)](
-                                        const QString &candidate) { return folderIsObserved(*filter, candidate); });
+            stream->setFolderFilter(
+                [filter = std::make_shared<const FilterSnapshot>(m_filter)](const QString &candidate) {
+                    return folderIsObserved(*filter, candidate, true);
+                });
         }
         if (!stream->start())
             continue;
@@ -367,10 +370,10 @@ bool QVZRPathObserver::handleHistoricRescan(const QStringList &changedSinceStart
 
 bool QVZRPathObserver::shouldObserveFolder(const QString &path) const
 {
-    return folderIsObserved(m_filter, path);
+    return folderIsObserved(m_filter, path, false);
 }
 
-bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QString &path)
+bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QString &path, bool listedFolder)
 {
     // A folder on the way to an observed path is watched for it.
     QString below;
@@ -414,7 +417,10 @@ bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QStr
         && QVZRPathMatchesQualifiers(rulePath, rulePath.mid(rulePath.lastIndexOf(u'/') + 1), filter.skipQualifiers,
                                      nullptr))
         return false;
-    if (!filter.searchFilePackageContents && isFilePackageAtPath(path, false))
+    // The streams ask only about folders their listings or watches gave,
+    // never links: whether such a folder is a package takes one look-up.
+    if (!filter.searchFilePackageContents
+        && (listedFolder ? QVFile::isPackageFolderAtPath(path) : isFilePackageAtPath(path, false)))
         return false;
     return true;
 }

@@ -140,7 +140,8 @@ private:
         bool rootInLibraryFolder = false;
     };
 
-    static bool folderIsObserved(const FilterSnapshot &filter, const QString &path);
+    // listedFolder: the path is known to name a folder that is no link.
+    static bool folderIsObserved(const FilterSnapshot &filter, const QString &path, bool listedFolder);
 
     void startFileSystemEventStreamsInBackground();
     void invalidateInBackground();
