@@ -204,6 +204,10 @@ QVZRFileScanner::QVZRFileScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
     , m_settings(settingsOfRule(rule))
     , m_limit(QVUserDefaults::standardUserDefaults().integerForKey(FileIndexingLimitKey))
+    // Observers that run already have their watches: only a rule not yet
+    // observed wants what the walk read (and the listings of a large tree
+    // are not made, and freed, for nothing).
+    , m_keepFolderListings(rule && !rule->isObserved())
 {
 }
 
@@ -366,7 +370,9 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
 
     // The folders' listings are kept for the rule's observers, which set
     // their watches right after the first scan.
-    auto listings = std::make_shared<QVFolderListings>(quint64(QDateTime::currentMSecsSinceEpoch()) * 1000);
+    auto listings = m_keepFolderListings
+        ? std::make_shared<QVFolderListings>(quint64(QDateTime::currentMSecsSinceEpoch()) * 1000)
+        : nullptr;
     QVFileEnumerator enumerator(folder, depth, options, listings);
     QVZRPathItem::WalkContext itemContext;
     QVZRIndexCacheFile::Writer cache;

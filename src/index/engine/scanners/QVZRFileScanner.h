@@ -60,6 +60,7 @@ public:
 private:
     Settings m_settings;
     qint64 m_limit = 0;
+    bool m_keepFolderListings = false;
     std::shared_ptr<const QVFolderListings> m_folderListings;
 };
 
