@@ -75,11 +75,13 @@ QString xdgHome(const char *variable, const QString &fallback)
     return QDir::homePath() + u'/' + fallback;
 }
 
+// Asked several times for every folder a stream comes across: no string is
+// made for the answer.
 bool isBelow(const QString &path, const QString &root)
 {
     if (root == QLatin1String("/"))
         return path.startsWith(u'/');
-    return path == root || path.startsWith(root + u'/');
+    return path.startsWith(root) && (path.size() == root.size() || path.at(root.size()) == u'/');
 }
 
 // The part of a path below a folder that holds it ("" for the folder itself).
