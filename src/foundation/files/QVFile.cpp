@@ -326,6 +326,11 @@ bool QVFile::isPackageAtPath(const QString &path)
     return file && file->exists() && file->isPackage();
 }
 
+bool QVFile::isPackageFolderAtPath(const QString &path)
+{
+    return isDirectoryBundle(path);
+}
+
 std::shared_ptr<QVFile> QVFile::fileWithFolderEntry(const QString &path, const QString &resolvedFolder,
                                                     QStringView name, const QStringList *hiddenNames,
                                                     int folderDescriptor, bool listedAsPlainFile)

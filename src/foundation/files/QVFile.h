@@ -56,6 +56,10 @@ public:
     // resolved form then ends in its own name, so nothing is resolved and
     // nothing else of the snapshot is read. Other paths take the snapshot.
     static bool isPackageAtPath(const QString &path);
+    // The same for a path known to name a folder that is no symbolic link (a
+    // folder listing or a watch said so): nothing about the path itself is
+    // looked up, only what makes a folder a package.
+    static bool isPackageFolderAtPath(const QString &path);
     // The names listed in the ".hidden" file of a folder, or nothing when it
     // has none.
     static std::optional<QStringList> hiddenNamesInFolder(const QString &folder);

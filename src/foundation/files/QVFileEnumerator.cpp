@@ -29,7 +29,12 @@ QString joinedPath(const QString &folder, const QString &name)
 } // namespace
 
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options)
-    : QVFileEnumerator(path, depth, options, nullptr, 0, QString())
+    : QVFileEnumerator(path, depth, options, nullptr, 0, QString(), nullptr)
+{ }
+
+QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
+                                   std::shared_ptr<QVFolderListings> listings)
+    : QVFileEnumerator(path, depth, options, nullptr, 0, QString(), std::move(listings))
 { }
 
 QVFileEnumerator::~QVFileEnumerator()
@@ -46,10 +51,12 @@ void QVFileEnumerator::closeDirectory()
 }
 
 QVFileEnumerator::QVFileEnumerator(const QString &path, quint64 depth, unsigned options,
-                                   std::shared_ptr<QSet<QString>> resolvedPaths, int level, QString resolvedPath)
+                                   std::shared_ptr<QSet<QString>> resolvedPaths, int level, QString resolvedPath,
+                                   std::shared_ptr<QVFolderListings> listings)
     : m_directoryPath(path)
     , m_level(level)
     , m_resolvedPaths(std::move(resolvedPaths))
+    , m_listings(std::move(listings))
     , m_depth(depth)
     , m_options(options)
 {
@@ -112,6 +119,14 @@ void QVFileEnumerator::readContents()
             m_entries.append(Entry{m_names.size(), length, entry->d_type});
             m_names.append(name, length);
         }
+    }
+    if (m_listings) {
+        QList<QVFolderListings::Subfolder> subfolders;
+        for (const Entry &entry : std::as_const(m_entries)) {
+            if (entry.kind == DT_DIR || entry.kind == DT_UNKNOWN)
+                subfolders.append({m_names.mid(entry.offset, entry.length), entry.kind == DT_UNKNOWN});
+        }
+        m_listings->addListing(QVEncodeFileName(QDir::cleanPath(m_directoryPath)), std::move(subfolders));
     }
     if (m_level < MaximumOpenFolderLevels && !m_entries.isEmpty())
         m_directoryDescriptor = folder;
@@ -229,7 +244,7 @@ std::optional<std::shared_ptr<QVFile>> QVFileEnumerator::nextObject()
             if (enter) {
                 const quint64 childDepth = m_depth == UnlimitedDepth ? UnlimitedDepth : m_depth - 1;
                 m_childEnumerator.reset(new QVFileEnumerator(file->path(), childDepth, m_options, m_resolvedPaths,
-                                                             m_level + 1, std::move(childResolvedPath)));
+                                                             m_level + 1, std::move(childResolvedPath), m_listings));
                 m_lastEntered = true;
             }
         }

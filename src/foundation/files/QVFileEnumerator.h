@@ -15,6 +15,7 @@
 
 #include "QVEnumerator.h"
 #include "QVFile.h"
+#include "QVFolderListings.h"
 
 #include <QSet>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     // A walker over the folder at the path; depth is how many levels below it
     // may be entered (0: only its own entries).
     QVFileEnumerator(const QString &path, quint64 depth, unsigned options);
+    // The same, noting the subfolders of every folder the walk reads in the
+    // listings (which may be null).
+    QVFileEnumerator(const QString &path, quint64 depth, unsigned options, std::shared_ptr<QVFolderListings> listings);
     ~QVFileEnumerator() override;
     // Unlimited depth, no options.
     static std::shared_ptr<QVFileEnumerator> enumeratorAtPath(const QString &path);
@@ -62,7 +66,7 @@ public:
 
 private:
     QVFileEnumerator(const QString &path, quint64 depth, unsigned options, std::shared_ptr<QSet<QString>> resolvedPaths,
-                     int level, QString resolvedPath);
+                     int level, QString resolvedPath, std::shared_ptr<QVFolderListings> listings);
     void readContents();
     void closeDirectory();
     std::shared_ptr<QVFile> fileForEntry(const QString &path, QStringView name, quint8 kind);
@@ -94,6 +98,7 @@ private:
     int m_directoryDescriptor = -1;
     int m_level = 0; // how many walkers enclose this one
     std::shared_ptr<QSet<QString>> m_resolvedPaths; // shared by the whole walk; null unless following links
+    std::shared_ptr<QVFolderListings> m_listings; // shared by the whole walk; null: none kept
     qsizetype m_index = 0;
     quint64 m_depth = 0;
     unsigned m_options = 0;

@@ -18,6 +18,7 @@
 #include <QString>
 #include <memory>
 
+class QVFolderListings;
 class QVZRIndexingRule;
 class QVZRItem;
 
@@ -56,6 +57,10 @@ public:
     // The start of the scan (or the time of the cache it used), in seconds
     // since 1 January 2001 UTC.
     virtual double indexingStartTimestamp() const = 0;
+
+    // The subfolders of the folders the scan read, for the rule's observers
+    // to set their watches by; null for scanners that read no folders.
+    virtual std::shared_ptr<const QVFolderListings> folderListings() const { return nullptr; }
 
     // The class side of the named scanner class; the base answers for a name
     // nobody registered. Any thread.

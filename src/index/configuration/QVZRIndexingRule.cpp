@@ -2,6 +2,7 @@
 
 #include "QVCollectionExtensions.h"
 #include "QVDateHelpers.h"
+#include "QVFolderListings.h"
 #include "QVLocalization.h"
 #include "QVNotificationCenter.h"
 #include "QVPropertyList.h"
@@ -575,6 +576,8 @@ void QVZRIndexingRule::performIndexObservation(bool observe)
         return;
     if (observe) {
         m_indexObservers = indexObservers();
+        // What the observers did not take of the last scan is of no use now.
+        m_folderListings.reset();
     } else {
         for (const std::shared_ptr<QVZRIndexObserver> &observer : std::as_const(m_indexObservers))
             observer->invalidate();

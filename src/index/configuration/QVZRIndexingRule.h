@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 
+class QVFolderListings;
 class QVPasteboard;
 class QVZRConfiguration;
 class QVZRIndexObserver;
@@ -259,6 +260,10 @@ public:
     const QList<std::shared_ptr<QVZRIndexObserver>> &currentIndexObservers() const { return m_indexObservers; }
     // Makes the observers again when the rule is observed.
     void updateIndexObservers();
+    // What the last scan read of the folders, kept from the scan until the
+    // observers that start after it take it (main thread).
+    void setFolderListings(std::shared_ptr<const QVFolderListings> listings) { m_folderListings = std::move(listings); }
+    std::shared_ptr<const QVFolderListings> takeFolderListings() { return std::move(m_folderListings); }
     void updateIndexOnUserRequest();
     // Whether the rule may be scanned; shows the precondition error once.
     bool checkIndexUpdatePrecondition();
@@ -318,6 +323,7 @@ private:
 
     // Empty while the rule is not observed.
     QList<std::shared_ptr<QVZRIndexObserver>> m_indexObservers;
+    std::shared_ptr<const QVFolderListings> m_folderListings;
     std::shared_ptr<QVZRItem> m_ruleItem;
     QVZRItemList m_visibleItems;
     QVZRItemList m_invisibleItems;

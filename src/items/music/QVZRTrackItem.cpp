@@ -40,9 +40,25 @@ QString QVZRPersistentIDString(quint64 persistentID)
     return QStringLiteral("%1").arg(persistentID, 16, 16, QLatin1Char('0')).toUpper();
 }
 
+QVZRTrackItem::UntitledNames QVZRTrackItem::UntitledNames::localized()
+{
+    return {QVLocalizedString(QStringLiteral("Unknown Album")), QVLocalizedString(QStringLiteral("Untitled Podcast")),
+            QVLocalizedString(QStringLiteral("Unknown Artist"))};
+}
+
 std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                               QVMusicMediaItemPointer mediaItem,
                                                               bool prefixSongTitleWithArtistName)
+{
+    // The names are looked up only for a track that needs them.
+    const UntitledNames names = mediaItem->title.isEmpty() ? UntitledNames::localized() : UntitledNames();
+    return trackWithParent(parent, std::move(mediaItem), prefixSongTitleWithArtistName, names);
+}
+
+std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                              QVMusicMediaItemPointer mediaItem,
+                                                              bool prefixSongTitleWithArtistName,
+                                                              const UntitledNames &untitledNames)
 {
     QString name = mediaItem->title;
     if (prefixSongTitleWithArtistName)
@@ -55,11 +71,9 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
     if (mediaItem->title.isEmpty()) {
         QString albumTitle = mediaItem->albumTitle;
         if (albumTitle.isEmpty())
-            albumTitle = QVLocalizedString(mediaItem->mediaKind == QVMusicMediaKindPodcast
-                                               ? QStringLiteral("Untitled Podcast")
-                                               : QStringLiteral("Unknown Album"));
-        const QString artist
-            = mediaItem->artist.isEmpty() ? QVLocalizedString(QStringLiteral("Unknown Artist")) : mediaItem->artist;
+            albumTitle = mediaItem->mediaKind == QVMusicMediaKindPodcast ? untitledNames.untitledPodcast
+                                                                         : untitledNames.unknownAlbum;
+        const QString artist = mediaItem->artist.isEmpty() ? untitledNames.unknownArtist : mediaItem->artist;
         name = artist + QStringLiteral(": ") + albumTitle;
     }
     auto track = QVZRItem::create<QVZRTrackItem>(parent, locator);

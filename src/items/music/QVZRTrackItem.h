@@ -36,6 +36,19 @@ public:
     static std::shared_ptr<QVZRTrackItem> trackWithParent(const std::shared_ptr<QVZRObject> &parent,
                                                           QVMusicMediaItemPointer mediaItem,
                                                           bool prefixSongTitleWithArtistName);
+    // The names an untitled track is called by, localized: a scan looks
+    // them up once for all its tracks.
+    struct UntitledNames
+    {
+        QString unknownAlbum;
+        QString untitledPodcast;
+        QString unknownArtist;
+        static UntitledNames localized();
+    };
+    static std::shared_ptr<QVZRTrackItem> trackWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                          QVMusicMediaItemPointer mediaItem,
+                                                          bool prefixSongTitleWithArtistName,
+                                                          const UntitledNames &untitledNames);
     QVZRTrackItem() = default;
 
     static QString staticClassName() { return QStringLiteral("QVZRTrackItem"); }

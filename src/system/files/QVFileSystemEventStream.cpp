@@ -116,37 +116,49 @@ bool isFolder(const QByteArray &path)
 }
 
 // Calls visit(name, isFolder, isLink) for each entry of the folder, links not
-// followed; nothing when the folder cannot be read. opened(fd) is called
-// first with the open folder, whose entries visit may look at through it.
+// followed; nothing when the folder cannot be read. The name is valid during
+// the call only (copy it to keep it). opened(fd) is called first with the
+// open folder, whose entries visit may look at through it. The entries are
+// read straight from the kernel into one buffer: a stream sets up a watch on
+// thousands of folders, and the directory stream's own look at the folder
+// (a status and a flags call) would add a third to the calls of each.
 template<class Visit, class Opened = void (*)(int)>
 void forEachEntry(const QByteArray &folder, Visit &&visit, Opened &&opened = [](int) {})
 {
     const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folderFd < 0)
         return;
-    DIR *entries = ::fdopendir(folderFd);
-    if (!entries) {
-        ::close(folderFd);
-        return;
-    }
     opened(folderFd);
-    while (const dirent *entry = ::readdir(entries)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        bool isDir = entry->d_type == DT_DIR;
-        bool isLink = entry->d_type == DT_LNK;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat status;
-            if (::fstatat(::dirfd(entries), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    alignas(struct dirent64) char buffer[32768];
+    while (true) {
+        const ssize_t filled = ::getdents64(folderFd, buffer, sizeof buffer);
+        if (filled <= 0)
+            break;
+        for (ssize_t offset = 0; offset < filled;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            isDir = S_ISDIR(status.st_mode);
-            isLink = S_ISLNK(status.st_mode);
+            bool isDir = entry->d_type == DT_DIR;
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat status;
+                if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                isDir = S_ISDIR(status.st_mode);
+                isLink = S_ISLNK(status.st_mode);
+            }
+            visit(QByteArray::fromRawData(name, qsizetype(std::strlen(name))), isDir, isLink);
         }
-        visit(QByteArray(name), isDir, isLink);
     }
-    ::closedir(entries);
+    ::close(folderFd);
 }
+
+// How long before a walk's start a folder must have last changed for the
+// walk's listing of it to be taken as current, in microseconds: file systems
+// keep times of a coarse grain, and some clocks run apart.
+constexpr quint64 ListingTimeMargin = 2000000;
 
 // Whether the status says the entry changed after the moment, a wall-clock
 // count of microseconds since 1970: its content or its entries (modification
@@ -307,6 +319,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     m_changedSinceStart.clear();
     const AddResult prepared = rearm(RearmMode::Preparing);
     m_lookingAtHistory = false;
+    m_folderListings.reset();
     if (prepared == AddResult::Refused) {
         // Nothing to watch at all: the stream is not made.
         m_inotify->detach(this);
@@ -575,11 +588,39 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::watchTree(const QByt
         // While the watches are first set, the open folder tells whether it
         // changed since the start point: its watch exists already, so what
         // changes later is reported as it happens.
+        bool historyLookedAt = false;
+        if (m_lookingAtHistory && m_folderListings && !moved && !reportContents && !m_activeHistoryIncludesFiles) {
+            if (const QList<QVFolderListings::Subfolder> *subfolders = m_folderListings->subfoldersOf(folder)) {
+                struct stat status;
+                if (::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+                    historyLookedAt = true;
+                    if (changedAfter(status, m_sinceWhen))
+                        m_changedSinceStart.append(folder);
+                    // Its entries have not changed since before the walk read
+                    // them (with a margin for file systems whose times are
+                    // coarse): the walk's listing is what a listing now gives.
+                    const quint64 listed = std::min(m_sinceWhen, m_folderListings->listedAfter());
+                    if (listed > ListingTimeMargin && !changedAfter(status, listed - ListingTimeMargin)) {
+                        for (const QVFolderListings::Subfolder &subfolder : *subfolders) {
+                            QByteArray path = childPath(folder, subfolder.name);
+                            struct stat entry;
+                            if (subfolder.kindUnknown
+                                && (::lstat(path.constData(), &entry) != 0 || !S_ISDIR(entry.st_mode)))
+                                continue;
+                            if (folderWanted(path))
+                                folders.emplace_back(std::move(path), moved);
+                        }
+                        continue;
+                    }
+                }
+            }
+        }
         int folderFd = -1;
         const auto opened = [&](int fd) {
             folderFd = fd;
             struct stat status;
-            if (m_lookingAtHistory && ::fstat(fd, &status) == 0 && changedAfter(status, m_sinceWhen))
+            if (m_lookingAtHistory && !historyLookedAt && ::fstat(fd, &status) == 0
+                && changedAfter(status, m_sinceWhen))
                 m_changedSinceStart.append(folder);
         };
         forEachEntry(

@@ -50,6 +50,7 @@
 #pragma once
 
 #include "QVFileSystemEvent.h"
+#include "QVFolderListings.h"
 #include "QVInotifyInstance.h"
 
 #include <QByteArray>
@@ -79,7 +80,8 @@ public:
 
     using EventHandler = std::function<void(QVFileSystemEventStream &stream, const QVFileSystemEvent &event)>;
     // Whether a folder below the watched path gets a watch (with the folders
-    // inside it); asked with the folder's path on the stream's thread.
+    // inside it); asked with the folder's path on the stream's thread, only
+    // about entries that a listing or an event gave as folders (never links).
     using FolderFilter = std::function<bool(const QString &folderPath)>;
     // The call that adds an inotify watch (inotify_add_watch's signature and
     // error reporting); replaceable so that refused watches can be tried.
@@ -139,6 +141,13 @@ public:
     // files of the watched folders too, not only the folders (default off).
     bool historyIncludesFiles() const { return m_historyIncludesFiles; }
     void setHistoryIncludesFiles(bool include) { m_historyIncludesFiles = include; }
+    // What a walk of the tree read shortly before (a scan of the same
+    // folders), for a stream started from a past point that looks only at
+    // folders: while it sets its watches, a folder whose status says it has
+    // not changed since a little before both that point and the walk is not
+    // read again, its subfolders are taken from the walk's listing. Dropped
+    // once the stream is prepared.
+    void setFolderListings(std::shared_ptr<const QVFolderListings> listings) { m_folderListings = std::move(listings); }
     // Kept for callers; the kernel cannot tell who made a change, so this
     // process's own changes are reported like any other.
     bool ignoreOwnEvents() const { return m_ignoreOwnEvents; }
@@ -251,6 +260,7 @@ private:
     bool m_activeNoDefer = false;
     bool m_activeHistoryIncludesFiles = false;
     FolderFilter m_activeFolderFilter;
+    std::shared_ptr<const QVFolderListings> m_folderListings;
     qint64 m_activeLatencyMs = 0;
 
     std::weak_ptr<QVFileSystemEventStreamDelegate *> m_delegate;

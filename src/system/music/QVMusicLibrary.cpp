@@ -2,6 +2,7 @@
 
 #include "QVCacheManager.h"
 #include "QVDigest.h"
+#include "QVMimeTypesByName.h"
 #include "QVMusicPlaylistFile.h"
 #include "QVRegularFile.h"
 #include "QVSystemLogging.h"
@@ -13,7 +14,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QSet>
 #include <fcntl.h>
@@ -42,9 +42,9 @@ QDataStream &operator>>(QDataStream &stream, QVMusicTrackTags &tags)
 }
 
 // The kind of a file by its type; 0 for files that are no media.
-int mediaKindOfFile(const QMimeDatabase &types, const QString &path)
+int mediaKindOfFile(QVMimeTypesByName &types, const QString &path)
 {
-    const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QMimeType type = types.mimeTypeForFile(path);
     const QString name = type.name();
     if (name == QLatin1String("audio/x-m4b"))
         return QVMusicMediaKindAudiobook;
@@ -223,7 +223,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     m_filesRead = 0;
     m_mediaItems.clear();
     m_playlists.clear();
-    const QMimeDatabase types;
+    QVMimeTypesByName types;
     QHash<QString, QString> folderPictures;
     QHash<QString, CachedTags> seenTags;
     QStringList playlistFiles;

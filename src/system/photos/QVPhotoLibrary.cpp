@@ -1,5 +1,6 @@
 #include "QVPhotoLibrary.h"
 
+#include "QVMimeTypesByName.h"
 #include "QVPhotoMetadata.h"
 #include "QVSQLiteLegacyDatabase.h"
 #include "QVUserFolders.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <ctime>
 #include <fcntl.h>
@@ -165,7 +165,7 @@ std::optional<QVPhotoLibraryContents> readPhotoManagerDatabase(const QString &pa
 QVPhotoLibraryContents readFolder(const QString &folder, const std::atomic<bool> *stop)
 {
     QVPhotoLibraryContents contents;
-    const QMimeDatabase types;
+    QVMimeTypesByName types;
     QHash<QString, qsizetype> albumIndexes;
     QMap<QDate, QStringList> days;
     QDirIterator walk(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -175,7 +175,7 @@ QVPhotoLibraryContents readFolder(const QString &folder, const std::atomic<bool>
         const QString relative = path.mid(folder.size() + 1);
         if (relative.startsWith(QLatin1Char('.')) || relative.contains(QLatin1String("/.")))
             continue;
-        if (!types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(QLatin1String("image/")))
+        if (!types.mimeTypeForFile(path).name().startsWith(QLatin1String("image/")))
             continue;
         files.append(path);
     }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -224,4 +225,43 @@ TEST_F(FileEnumeratorTest, HandedOutFilesKnowWhatFilesMadeFromTheirPathsKnow)
     }
     EXPECT_GT(count, 27);
     EXPECT_TRUE(throughLink);
+}
+
+TEST_F(FileEnumeratorTest, WalkKeepsTheSubfoldersOfEachFolderItRead)
+{
+    const auto subfolders = [](const QVFolderListings &listings, const QString &folder) -> std::optional<QStringList> {
+        const QList<QVFolderListings::Subfolder> *found = listings.subfoldersOf(QFile::encodeName(folder));
+        if (!found)
+            return std::nullopt;
+        QStringList names;
+        for (const QVFolderListings::Subfolder &subfolder : *found)
+            names.append(QString::fromUtf8(subfolder.name) + (subfolder.kindUnknown ? "?" : ""));
+        names.sort();
+        return names;
+    };
+    struct Case
+    {
+        quint64 depth;
+        unsigned options;
+        qsizetype folders;
+    };
+    // Links and files are left out; a folder the walk does not enter (a
+    // package, one below the depth limit) has no listing.
+    for (const Case &c : {Case{QVFileEnumerator::UnlimitedDepth, 0u, 3}, Case{0, 0u, 1},
+                          Case{QVFileEnumerator::UnlimitedDepth, unsigned(QVFileEnumeratorEnterPackages), 5}}) {
+        SCOPED_TRACE(c.folders);
+        auto listings = std::make_shared<QVFolderListings>(42);
+        QVFileEnumerator walker(root.path(), c.depth, c.options, listings);
+        while (walker.nextObject()) { }
+        EXPECT_EQ(listings->listedAfter(), 42u);
+        EXPECT_EQ(listings->size(), c.folders);
+        EXPECT_EQ(subfolders(*listings, root.path()), (QStringList{"App.app", "sub"}));
+        if (c.depth == 0) {
+            EXPECT_FALSE(subfolders(*listings, path("sub")));
+            continue;
+        }
+        EXPECT_EQ(subfolders(*listings, path("sub")), QStringList{"deeper"});
+        EXPECT_EQ(subfolders(*listings, path("sub/deeper")), QStringList());
+        EXPECT_EQ(subfolders(*listings, path("App.app")).has_value(), c.folders == 5);
+    }
 }

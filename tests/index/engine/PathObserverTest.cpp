@@ -191,6 +191,8 @@ TEST_F(PathObserver, FolderRuleWatchesOnlyTheFoldersItIndexes)
     for (const char *folder : {"a/x/y", "a/.cache/z", "b", ".git/objects", "build/out", "pkg.app/Contents/MacOS"})
         ASSERT_TRUE(QDir(root).mkpath(QLatin1String(folder)));
     const auto in = [this](const char *relative) { return root + u'/' + QLatin1String(relative); };
+    // A package by its information file rather than its name.
+    ASSERT_TRUE(QVTest::writeFile(in("plugin/Contents/Info.plist"), "<plist version=\"1.0\"><dict/></plist>"));
     struct Case
     {
         qint64 levels;
@@ -204,7 +206,7 @@ TEST_F(PathObserver, FolderRuleWatchesOnlyTheFoldersItIndexes)
         {-1,
          true,
          {root, in("a"), in("a/x"), in("a/x/y"), in("b"), in("pkg.app"), in("pkg.app/Contents"),
-          in("pkg.app/Contents/MacOS")}},
+          in("pkg.app/Contents/MacOS"), in("plugin"), in("plugin/Contents")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.levels << (c.packages ? " with packages" : ""));
@@ -223,7 +225,7 @@ TEST_F(PathObserver, FolderRuleWatchesOnlyTheFoldersItIndexes)
     auto observer = started(enabledRule(), {root});
     EXPECT_EQ(observer->watchedFolders(),
               (QStringList{root, in("a"), in("a/x"), in("a/x/y"), in("b"), in("build"), in("build/out"), in("pkg.app"),
-                           in("pkg.app/Contents"), in("pkg.app/Contents/MacOS")}));
+                           in("pkg.app/Contents"), in("pkg.app/Contents/MacOS"), in("plugin"), in("plugin/Contents")}));
     observer->invalidate();
 }
 

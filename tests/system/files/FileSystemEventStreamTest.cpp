@@ -1,3 +1,4 @@
+#include "QVFileEnumerator.h"
 #include "QVFileSystemEvent.h"
 #include "QVFileSystemEventStream.h"
 #include "QVFileSystemEventStreamDelegate.h"
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -657,6 +659,51 @@ TEST_F(FileSystemEventStream, StreamSinceThePastNotesWhatChangedSinceWhileSettin
     now->setHistoryIncludesFiles(true);
     ASSERT_TRUE(now->prepare());
     EXPECT_TRUE(now->changedSinceStart().isEmpty());
+}
+
+TEST_F(FileSystemEventStream, FoldersUnchangedSinceAWalkAreTakenFromItsListingsAndChangedOnesReadAgain)
+{
+    for (const char *file : {"a/a1/f", "b/f", "c/c1/f", "g"})
+        ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(file))));
+    // The walk and the stream's start point lie a few seconds ahead, so that
+    // what was made above counts as older than both.
+    const QDateTime ahead = QDateTime::currentDateTimeUtc().addSecs(5);
+    const quint64 aheadMicroseconds = quint64(ahead.toMSecsSinceEpoch()) * 1000;
+    auto listings = std::make_shared<QVFolderListings>(aheadMicroseconds);
+    QVFileEnumerator walk(watched, QVFileEnumerator::UnlimitedDepth, 0, listings);
+    while (walk.nextObject()) { }
+    ASSERT_EQ(listings->size(), 6);
+
+    // After the walk: b gets a new folder (its times say so); a gets one
+    // too, but its times are set back to before the walk.
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("b/new"))));
+    const struct timespec later[2] = {{ahead.toSecsSinceEpoch() + 60, 0}, {ahead.toSecsSinceEpoch() + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(in(QStringLiteral("b"))).constData(), later, 0), 0);
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("a/unseen"))));
+
+    const auto prepared = [&](bool withListings) {
+        auto stream = recordingStream(watched, Stream::streamForPath(watched, ahead)->sinceWhen());
+        stream->setFolderFilter([](const QString &) { return true; });
+        if (withListings)
+            stream->setFolderListings(listings);
+        EXPECT_TRUE(stream->prepare());
+        return stream;
+    };
+    const auto read = prepared(false);
+    const auto fed = prepared(true);
+    // The changed folder is read again: its new folder is watched, and it
+    // counts as changed since the start point either way.
+    EXPECT_EQ(read->changedSinceStart(), QStringList{in(QStringLiteral("b"))});
+    EXPECT_EQ(fed->changedSinceStart(), QStringList{in(QStringLiteral("b"))});
+    const QStringList all{watched,      in("a"),      in("a/a1"),   in("a/unseen"),
+                          in("b"),      in("b/new"),  in("c"),      in("c/c1")};
+    EXPECT_EQ(read->watchedFolders(), all);
+    // A folder whose times say it is as the walk saw it is not read again:
+    // what the walk did not see there (which a real change would have
+    // dated) is not watched.
+    QStringList fromListings = all;
+    fromListings.removeAll(in("a/unseen"));
+    EXPECT_EQ(fed->watchedFolders(), fromListings);
 }
 
 TEST_F(FileSystemEventStream, DateIsItsOwnEventIdentifier)

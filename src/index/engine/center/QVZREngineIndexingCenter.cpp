@@ -346,6 +346,10 @@ void QVZREngineIndexingCenter::done(const std::shared_ptr<QVZRIndexScannerBase> 
         m_scheduledRules.clear();
         m_scheduledOnUserRequestRules.clear();
     } else if (scanner && !m_stopIndexing && scanner->status() != QVZRIndexScannerBase::Interrupted) {
+        // Observers that start after this scan set their watches by what it
+        // read; observers that run already have theirs.
+        if (!rule->isObserved())
+            rule->setFolderListings(scanner->folderListings());
         if (std::unique_ptr<QVZRIndexingRule::SteppedMerge> merge = rule->takeItemsFromScannerInSteps(scanner.get())) {
             m_merge = std::move(merge);
             m_mergeScanner = scanner;

@@ -1,6 +1,7 @@
 #include "QVZRPathObserver.h"
 
 #include "QVDispatchQueue.h"
+#include "QVFile.h"
 #include "QVFileSystemEvent.h"
 #include "QVFileSystemEventStream.h"
 #include "QVPathExtensions.h"
@@ -74,11 +75,13 @@ QString xdgHome(const char *variable, const QString &fallback)
     return QDir::homePath() + u'/' + fallback;
 }
 
+// Asked several times for every folder a stream comes across: no string is
+// made for the answer.
 bool isBelow(const QString &path, const QString &root)
 {
     if (root == QLatin1String("/"))
         return path.startsWith(u'/');
-    return path == root || path.startsWith(root + u'/');
+    return path.startsWith(root) && (path.size() == root.size() || path.at(root.size()) == u'/');
 }
 
 // The part of a path below a folder that holds it ("" for the folder itself).
@@ -120,6 +123,7 @@ QVZRPathObserver::QVZRPathObserver(const std::shared_ptr<QVZRIndexingRule> &rule
                 QStringLiteral("LastTerminationTimestamp"));
             m_sinceDate = QVTimestamp(std::max(lastRun, lastTermination)).toDateTime();
         }
+        m_folderListings = rule->takeFolderListings();
         if (rule->className() == QVZRFolderContentsRule::staticClassName()) {
             m_filter.folderRule = true;
             const QVariant levels = rule->valueForKey(QStringLiteral("subfolderLevels"));
@@ -252,11 +256,17 @@ void QVZRPathObserver::startFileSystemEventStreamsInBackground()
         // What changed since the date is found while the watches are set:
         // the folders, and the files when a change of content counts.
         stream->setHistoryIncludesFiles(folder && m_modificationTriggersReindexing);
+        if (folder && m_folderListings && path == m_filter.resolvedRoot) {
+            stream->setFolderListings(m_folderListings);
+            m_folderListings.reset();
+        }
         if (folder) {
             // A copy of the filter: the stream may ask while this observer
             // is being released.
-            stream->setFolderFilter([filter = std::make_shared<const FilterSnapshot>(m_filter)](
-                                        const QString &candidate) { return folderIsObserved(*filter, candidate); });
+            stream->setFolderFilter(
+                [filter = std::make_shared<const FilterSnapshot>(m_filter)](const QString &candidate) {
+                    return folderIsObserved(*filter, candidate, true);
+                });
         }
         if (!stream->start())
             continue;
@@ -362,10 +372,10 @@ bool QVZRPathObserver::handleHistoricRescan(const QStringList &changedSinceStart
 
 bool QVZRPathObserver::shouldObserveFolder(const QString &path) const
 {
-    return folderIsObserved(m_filter, path);
+    return folderIsObserved(m_filter, path, false);
 }
 
-bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QString &path)
+bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QString &path, bool listedFolder)
 {
     // A folder on the way to an observed path is watched for it.
     QString below;
@@ -409,7 +419,10 @@ bool QVZRPathObserver::folderIsObserved(const FilterSnapshot &filter, const QStr
         && QVZRPathMatchesQualifiers(rulePath, rulePath.mid(rulePath.lastIndexOf(u'/') + 1), filter.skipQualifiers,
                                      nullptr))
         return false;
-    if (!filter.searchFilePackageContents && isFilePackageAtPath(path, false))
+    // The streams ask only about folders their listings or watches gave,
+    // never links: whether such a folder is a package takes one look-up.
+    if (!filter.searchFilePackageContents
+        && (listedFolder ? QVFile::isPackageFolderAtPath(path) : isFilePackageAtPath(path, false)))
         return false;
     return true;
 }

@@ -26,7 +26,9 @@
 // event, and the observer then looks at what the stream found changed since
 // that date while it set its watches on the folders, the watched folder
 // first (an entry added, removed or renamed changes its folder); files count
-// too when a change of content counts. Nothing is walked a second time. The
+// too when a change of content counts. Nothing is walked a second time: a
+// folder rule's first stream after its scan even takes the subfolders of
+// each folder unchanged since the scan from what the scan read. The
 // first change its filter accepts gives the one update; so a rule whose
 // cache was read at launch learns what was added or removed while the
 // program was not running, and a rule whose folders did not change is not
@@ -44,6 +46,7 @@
 
 class QThread;
 class QVFileSystemEvent;
+class QVFolderListings;
 class QVFileSystemEventStream;
 
 class QVZRPathObserver : public QVZREngineIndexObserver
@@ -137,7 +140,8 @@ private:
         bool rootInLibraryFolder = false;
     };
 
-    static bool folderIsObserved(const FilterSnapshot &filter, const QString &path);
+    // listedFolder: the path is known to name a folder that is no link.
+    static bool folderIsObserved(const FilterSnapshot &filter, const QString &path, bool listedFolder);
 
     void startFileSystemEventStreamsInBackground();
     void invalidateInBackground();
@@ -158,4 +162,6 @@ private:
     QDateTime m_sinceDate; // invalid: no history
     FilterSnapshot m_filter;
     QVZRObserverClock::TimerPtr m_pendingUpdate;
+    // What the rule's scan read of its folder, for the first stream on it.
+    std::shared_ptr<const QVFolderListings> m_folderListings;
 };

@@ -16,6 +16,7 @@
 #include "QVZRPathItem.h"
 #include "QVZRTypeCollection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
@@ -203,6 +204,10 @@ QVZRFileScanner::QVZRFileScanner(std::shared_ptr<QVZRIndexingRule> rule)
     : QVZRIndexScannerBase(rule)
     , m_settings(settingsOfRule(rule))
     , m_limit(QVUserDefaults::standardUserDefaults().integerForKey(FileIndexingLimitKey))
+    // Observers that run already have their watches: only a rule not yet
+    // observed wants what the walk read (and the listings of a large tree
+    // are not made, and freed, for nothing).
+    , m_keepFolderListings(rule && !rule->isObserved())
 {
 }
 
@@ -363,7 +368,12 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
     if (stopped(stop))
         return true;
 
-    QVFileEnumerator enumerator(folder, depth, options);
+    // The folders' listings are kept for the rule's observers, which set
+    // their watches right after the first scan.
+    auto listings = m_keepFolderListings
+        ? std::make_shared<QVFolderListings>(quint64(QDateTime::currentMSecsSinceEpoch()) * 1000)
+        : nullptr;
+    QVFileEnumerator enumerator(folder, depth, options, listings);
     QVZRPathItem::WalkContext itemContext;
     QVZRIndexCacheFile::Writer cache;
     qsizetype count = 0;
@@ -420,6 +430,8 @@ bool QVZRFileScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCach
 
     // A stopped scan keeps the cache of the last complete one.
     if (!stopped(stop)) {
+        if (!limitExceeded)
+            m_folderListings = std::move(listings);
         setDetails(center, localized(QStringLiteral("Writing Cache")));
         writeIndexCache(cache, cacheName(), limitExceeded ? QVZRIndexCacheFile::LimitExceeded : 0);
     }

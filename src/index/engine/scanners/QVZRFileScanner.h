@@ -54,10 +54,14 @@ public:
 
     bool scanItems(QVZREngineIndexingCenter *center, bool usingCache, std::atomic<bool> *showDetails,
                    const std::atomic<bool> *stop) override;
+    // What a walk that went to its end read; null after a scan from the cache.
+    std::shared_ptr<const QVFolderListings> folderListings() const override { return m_folderListings; }
 
 private:
     Settings m_settings;
     qint64 m_limit = 0;
+    bool m_keepFolderListings = false;
+    std::shared_ptr<const QVFolderListings> m_folderListings;
 };
 
 // The qualifiers with "~" expanded and "./" turned into the folder; "//"

@@ -193,12 +193,14 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         list->incrementNumberOfItems();
     };
 
+    // Looked up once for the whole scan rather than for each untitled track.
+    const QVZRTrackItem::UntitledNames untitledNames = QVZRTrackItem::UntitledNames::localized();
     for (const QVMusicMediaItemPointer &record : mediaItems) {
         if (stopped())
             break;
         if (isSkippedKind(record->mediaKind))
             continue;
-        auto track = QVZRTrackItem::trackWithParent(rule, record, false);
+        auto track = QVZRTrackItem::trackWithParent(rule, record, false, untitledNames);
         tracks.append(track);
         if (record->hasPersistentID)
             tracksByID.insert(record->persistentID, track);
@@ -209,7 +211,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
 
         // Album.
         const bool untitled = record->albumTitle.isEmpty();
-        const QString title = untitled ? QVLocalizedString(QStringLiteral("Unknown Album")) : record->albumTitle;
+        const QString title = untitled ? untitledNames.unknownAlbum : record->albumTitle;
         const QString albumKey = QVZRPersistentIDString(untitled ? 0 : record->albumPersistentID);
         bool newAlbum = false;
         std::shared_ptr<QVZRAlbum> album;
@@ -374,8 +376,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         const std::shared_ptr<QVZRAlbum> album = albums.value(key);
         if (!album)
             continue;
-        album->setAlbumArtist(common && !differ ? common->originalName()
-                                                : QVLocalizedString(QStringLiteral("Unknown Artist")));
+        album->setAlbumArtist(common && !differ ? common->originalName() : untitledNames.unknownArtist);
     }
 
     // Playlists.
