@@ -108,10 +108,25 @@ QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
 
 } // namespace
 
+void QVMusicMediaItem::setLocation(const QUrl &url)
+{
+    // Kept as a path only where the path gives the same URL back (a file URL
+    // with a host, a query or a fragment does not).
+    if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QUrl::fromLocalFile(path) == url) {
+            setFilePath(path);
+            return;
+        }
+    }
+    m_filePath = QString();
+    m_location = url;
+}
+
 QImage QVMusicMediaItem::artwork(const QSize &size) const
 {
     if (isFile()) {
-        const QImage embedded = QVReadEmbeddedArtwork(location.toLocalFile(), size);
+        const QImage embedded = QVReadEmbeddedArtwork(filePath(), size);
         if (!embedded.isNull())
             return embedded;
     }
@@ -164,7 +179,8 @@ std::optional<quint64> QVMusicLibrary::persistentIDForPath(const QString &path) 
 
 void QVMusicLibrary::readTagCache()
 {
-    m_didReadTagCache = true;
+    m_holdsTagCache = true;
+    m_tagCache.clear();
     const QString path = tagCachePath();
     if (!QFileInfo::exists(path))
         return;
@@ -199,7 +215,7 @@ void QVMusicLibrary::readTagCache()
     qCWarning(lcSystem).noquote() << "Unreadable music tag cache moved aside to" << aside;
 }
 
-void QVMusicLibrary::writeTagCache() const
+bool QVMusicLibrary::writeTagCache() const
 {
     const QString path = tagCachePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -212,13 +228,17 @@ void QVMusicLibrary::writeTagCache() const
             stream << it.key() << it->size << it->modified << it->tags;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        qCWarning(lcSystem).noquote() << "Unable to write the music tag cache" << path << file.errorString();
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    qCWarning(lcSystem).noquote() << "Unable to write the music tag cache" << path << file.errorString();
+    return false;
 }
 
 void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
 {
-    if (!m_didReadTagCache)
+    // A table held from the last reload is one the file could not take.
+    const bool heldUnsavedTable = m_holdsTagCache;
+    if (!m_holdsTagCache)
         readTagCache();
     m_filesRead = 0;
     m_mediaItems.clear();
@@ -226,6 +246,19 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     const QMimeDatabase types;
     QHash<QString, QString> folderPictures;
     QHash<QString, CachedTags> seenTags;
+    // The album's and the artist's names and the like repeat from track to
+    // track: each distinct value is kept once, shared by every track (and
+    // cache entry) that carries it.
+    QSet<QString> sharedValues;
+    const auto share = [&sharedValues](QString &value) {
+        if (value.isEmpty())
+            return;
+        const auto known = sharedValues.constFind(value);
+        if (known != sharedValues.constEnd())
+            value = *known;
+        else
+            sharedValues.insert(value);
+    };
     QStringList playlistFiles;
     // Per folder: whether it holds anything but playlists.
     QSet<QString> foldersWithOtherFiles;
@@ -272,6 +305,8 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             ++m_filesRead;
             tags = QVReadMusicTrackTags(path).value_or(QVMusicTrackTags{});
         }
+        for (QString *value : {&tags.artist, &tags.album, &tags.albumArtist, &tags.genre, &tags.composer})
+            share(*value);
         seenTags.insert(relative, CachedTags{size, modified, tags});
 
         auto item = std::make_shared<QVMusicMediaItem>();
@@ -289,7 +324,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         item->mediaKind = kind;
         item->isVideo = kind == QVMusicMediaKindMusicVideo;
         item->locationType = QVMusicLocationFile;
-        item->location = QUrl::fromLocalFile(path);
+        item->setFilePath(path);
         item->totalTimeMilliseconds = tags.lengthMilliseconds;
         item->trackNumber = tags.trackNumber;
         item->discNumber = tags.discNumber;
@@ -361,7 +396,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
                 stream->persistentID = id;
                 stream->title = entry.toDisplayString();
                 stream->locationType = QVMusicLocationStream;
-                stream->location = entry;
+                stream->setLocation(entry);
                 m_mediaItems.append(std::move(stream));
                 knownIDs.insert(id, true);
             }
@@ -371,8 +406,14 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     }
 
     const bool stopped = stop && stop->load(std::memory_order_relaxed);
+    bool keepTable = heldUnsavedTable;
     if (!stopped && (m_filesRead > 0 || seenTags.size() != m_tagCache.size())) {
         m_tagCache = std::move(seenTags);
-        writeTagCache();
+        keepTable = !writeTagCache();
+    }
+    // The file holds the table: it is read again at the next reload.
+    if (!keepTable) {
+        m_tagCache = QHash<QString, CachedTags>();
+        m_holdsTagCache = false;
     }
 }

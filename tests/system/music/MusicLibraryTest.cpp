@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -138,6 +139,38 @@ TEST(MusicPlaylistFile, AppendsLinesAndKeepsTheRestByteForByte)
     EXPECT_EQ(readAll(xspf), QByteArray("<playlist/>"));
 }
 
+// A record keeps a file's location as its path: what it answers is what the
+// URL it was given answers, for every kind of URL.
+TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
+{
+    const QUrl urls[] = {
+        QUrl::fromLocalFile(QStringLiteral("/music/Ann/01 One.wav")),
+        QUrl::fromLocalFile(QStringLiteral("/music/100% #1 Café?.flac")),
+        QUrl(QStringLiteral("file:///music/a.wav#part")),
+        QUrl(QStringLiteral("file://server/share/a.wav")),
+        QUrl(QStringLiteral("file:")),
+        QUrl(QStringLiteral("http://radio.example/live?x=1")),
+        QUrl(),
+    };
+    for (const QUrl &url : urls) {
+        QVMusicMediaItem item;
+        item.setLocation(url);
+        EXPECT_EQ(item.location(), url) << url.toString().toStdString();
+        EXPECT_EQ(item.location().toString(QUrl::FullyEncoded), url.toString(QUrl::FullyEncoded))
+            << url.toString().toStdString();
+        EXPECT_EQ(item.isFile(), url.isLocalFile()) << url.toString().toStdString();
+        EXPECT_EQ(item.filePath(), url.toLocalFile()) << url.toString().toStdString();
+        EXPECT_EQ(item.hasLocation(), !url.isEmpty()) << url.toString().toStdString();
+    }
+    QVMusicMediaItem stream;
+    stream.setLocation(QUrl(QStringLiteral("http://radio.example/live")));
+    const QString path = QStringLiteral("/music/b c.wav");
+    stream.setFilePath(path); // a path replaces the URL
+    EXPECT_EQ(stream.location(), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(stream.isFile());
+    EXPECT_EQ(stream.filePath(), path);
+}
+
 class MusicLibraryTest : public ::testing::Test
 {
 protected:
@@ -217,6 +250,114 @@ TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("cache/")) + aside.constFirst()), QByteArray("damaged"));
 }
 
+// The tag table lives in its file between reloads: a reload of the same
+// library reads it again and still reads only the files that changed.
+TEST_F(MusicLibraryTest, TheTagTableStaysInItsFileBetweenReloads)
+{
+    const QString song = music + QStringLiteral("/a.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("First")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/b.wav"), {.title = QStringLiteral("Other")}));
+    const auto made = library();
+    const struct
+    {
+        const char *step;
+        std::function<bool()> change;
+        qsizetype filesRead;
+        const char *title;
+    } steps[] = {
+        {"first reload", [] { return true; }, 2, "First"},
+        {"nothing changed", [] { return true; }, 0, "First"},
+        {"one file changed",
+         [&] { return MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("Changed")}, 300); }, 1,
+         "Changed"},
+        {"nothing changed since", [] { return true; }, 0, "Changed"},
+    };
+    for (const auto &step : steps) {
+        ASSERT_TRUE(step.change()) << step.step;
+        made->reloadData();
+        EXPECT_EQ(made->filesReadByLastReload(), step.filesRead) << step.step;
+        EXPECT_EQ(made->tagCacheEntriesHeld(), 0) << step.step;
+        EXPECT_EQ(made->allMediaItems().size(), 2) << step.step;
+        EXPECT_TRUE(findTitle(*made, QLatin1String(step.title))) << step.step;
+    }
+}
+
+// A cache file that cannot be written: the table stays in memory, so that
+// rescans still read only the files that changed.
+TEST_F(MusicLibraryTest, AnUnwritableTagCacheKeepsItsTableInMemory)
+{
+    const QString song = music + QStringLiteral("/a.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("First")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/b.wav"), {.title = QStringLiteral("Other")}));
+    // A regular file where the cache's folder should be: no folder, no file
+    // (whoever runs the test).
+    const QString blocker = folder.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(QVTest::writeFile(blocker, "not a folder"));
+    QVError error;
+    const auto made = QVMusicLibrary::libraryWithFolder(music, &error);
+    ASSERT_TRUE(made);
+    made->setTagCachePath(blocker + QStringLiteral("/MusicTags.cache"));
+
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 2);
+    EXPECT_EQ(made->tagCacheEntriesHeld(), 2);
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 0);
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("Changed")}, 300));
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 1);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("Changed")));
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 0);
+    EXPECT_EQ(made->tagCacheEntriesHeld(), 2);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("Changed")));
+    EXPECT_TRUE(QFileInfo(blocker).isFile());
+}
+
+// The names tracks repeat (album, artists, genre, composer) are one string
+// per distinct value, whether read from the files or from the tag cache;
+// the values stay what the tags say.
+TEST_F(MusicLibraryTest, TracksOfOneAlbumShareTheirNames)
+{
+    const MusicTestTags days{.artist = QStringLiteral("Ann"), .album = QStringLiteral("Days"),
+                                    .albumArtist = QStringLiteral("Ann & Co"), .genre = QStringLiteral("Jazz"),
+                                    .composer = QStringLiteral("Bo")};
+    for (const char *title : {"One", "Two"}) {
+        MusicTestTags tags = days;
+        tags.title = QLatin1String(title);
+        ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Days/") + QLatin1String(title)
+                                                       + QStringLiteral(".wav"),
+                                                   tags));
+    }
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Other/x.wav"),
+                                               {.title = QStringLiteral("X"), .artist = QStringLiteral("Cy"),
+                                                .album = QStringLiteral("Nights"), .genre = QStringLiteral("Jazz")}));
+    for (int run = 0; run < 2; ++run) { // read, then answered from the tag cache
+        const auto made = library();
+        made->reloadData();
+        EXPECT_EQ(made->filesReadByLastReload(), run == 0 ? 3 : 0);
+        const QVMusicMediaItem *one = findTitle(*made, QStringLiteral("One"));
+        const QVMusicMediaItem *two = findTitle(*made, QStringLiteral("Two"));
+        const QVMusicMediaItem *x = findTitle(*made, QStringLiteral("X"));
+        ASSERT_TRUE(one && two && x);
+        const std::pair<const QString QVMusicMediaItem::*, QString> fields[] = {
+            {&QVMusicMediaItem::artist, days.artist},           {&QVMusicMediaItem::albumTitle, days.album},
+            {&QVMusicMediaItem::albumArtist, days.albumArtist}, {&QVMusicMediaItem::genre, days.genre},
+            {&QVMusicMediaItem::composer, days.composer},
+        };
+        for (const auto &[field, value] : fields) {
+            EXPECT_EQ(one->*field, value) << run << value.toStdString();
+            EXPECT_EQ(two->*field, value) << run << value.toStdString();
+            EXPECT_TRUE((one->*field).isSharedWith(two->*field)) << run << value.toStdString();
+        }
+        EXPECT_TRUE(x->genre.isSharedWith(one->genre)) << run;
+        EXPECT_EQ(x->albumTitle, QStringLiteral("Nights")) << run;
+        EXPECT_EQ(x->artist, QStringLiteral("Cy")) << run;
+        EXPECT_TRUE(x->composer.isEmpty()) << run;
+        EXPECT_NE(one->albumPersistentID, x->albumPersistentID) << run;
+    }
+}
+
 // An empty file is a track without tags, and is not handed to TagLib; a
 // tagged file that was emptied loses its cached tags.
 TEST_F(MusicLibraryTest, AnEmptyFileIsATrackWithoutTags)
@@ -238,7 +379,7 @@ TEST_F(MusicLibraryTest, AnEmptyFileIsATrackWithoutTags)
     EXPECT_EQ(made->filesReadByLastReload(), 0);
     EXPECT_FALSE(findTitle(*made, QStringLiteral("First")));
     for (const QVMusicMediaItemPointer &item : made->allMediaItems())
-        EXPECT_TRUE(item->title.isEmpty()) << item->location.toLocalFile().toStdString();
+        EXPECT_TRUE(item->title.isEmpty()) << item->filePath().toStdString();
 }
 
 // The library reads a file's times without QFileInfo's conversions to
@@ -310,7 +451,7 @@ TEST_F(MusicLibraryTest, FindsPlaylistsFoldersOfPlaylistsAndStreams)
     }
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->locationType, QVMusicLocationStream);
-    EXPECT_EQ(stream->location, QUrl(QStringLiteral("http://radio.example/live")));
+    EXPECT_EQ(stream->location(), QUrl(QStringLiteral("http://radio.example/live")));
 }
 
 TEST_F(MusicLibraryTest, AMissingFolderGivesNoLibrary)
