@@ -34,6 +34,7 @@
 
 #include <QHash>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 class QVMusicLibrary
@@ -74,13 +75,20 @@ public:
     // writes some tens of megabytes.
     static constexpr qint64 MaximumTagCacheSize = qint64(256) * 1024 * 1024;
 
-private:
+    // A file's tags as the cache keeps them, with the size and modification
+    // time (milliseconds since 1970) they were read at.
     struct CachedTags
     {
         qint64 size = 0;
         qint64 modified = 0;
         QVMusicTrackTags tags;
     };
+    // The table of a tag cache's bytes, by path below the music folder;
+    // nothing when the bytes are not a whole cache of this version (the fuzz
+    // target's entry).
+    static std::optional<QHash<QString, CachedTags>> parseTagCache(const QByteArray &data);
+
+private:
     void readTagCache();
     // Whether the file took the table.
     bool writeTagCache() const;

@@ -282,6 +282,49 @@ TEST_F(MusicLibraryTest, TheTagTableStaysInItsFileBetweenReloads)
     }
 }
 
+// The cache's reader takes back what its writer wrote, to the null strings
+// and the numbers; a cache cut anywhere short reads as none.
+TEST_F(MusicLibraryTest, TheTagCacheReadsBackWhatItWrote)
+{
+    const QString tagged = music + QStringLiteral("/Café/01 One.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(
+        tagged, {.title = QStringLiteral("Blue 100% Café"), .artist = QStringLiteral("Ann"),
+                 .album = QStringLiteral("Days"), .albumArtist = QStringLiteral("Ann & Co"),
+                 .genre = QStringLiteral("Jazz"), .composer = QStringLiteral("Bo"), .track = 7, .disc = 2,
+                 .popularimeter = 153},
+        1500));
+    const QString bare = music + QStringLiteral("/bare.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(bare, {}));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/empty.flac"), QByteArray()));
+    library()->reloadData();
+    const QByteArray bytes = readAll(folder.filePath(QStringLiteral("cache/MusicTags.cache")));
+    const auto entries = QVMusicLibrary::parseTagCache(bytes);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 3);
+    const struct
+    {
+        QString name;
+        QString path;
+    } files[] = {{QStringLiteral("Café/01 One.wav"), tagged}, {QStringLiteral("bare.wav"), bare}};
+    for (const auto &file : files) {
+        ASSERT_TRUE(entries->contains(file.name)) << file.name.toStdString();
+        const QVMusicLibrary::CachedTags &cached = entries->value(file.name);
+        const std::optional<QVMusicTrackTags> tags = QVReadMusicTrackTags(file.path);
+        ASSERT_TRUE(tags);
+        EXPECT_EQ(cached.tags, *tags) << file.name.toStdString();
+        const QString QVMusicTrackTags::*fields[] = {&QVMusicTrackTags::title, &QVMusicTrackTags::artist,
+                                                     &QVMusicTrackTags::album, &QVMusicTrackTags::albumArtist,
+                                                     &QVMusicTrackTags::genre, &QVMusicTrackTags::composer};
+        for (const auto field : fields)
+            EXPECT_EQ((cached.tags.*field).isNull(), ((*tags).*field).isNull()) << file.name.toStdString();
+        EXPECT_EQ(cached.size, QFileInfo(file.path).size()) << file.name.toStdString();
+        EXPECT_EQ(cached.modified, QFileInfo(file.path).lastModified().toMSecsSinceEpoch()) << file.name.toStdString();
+    }
+    EXPECT_EQ(entries->value(QStringLiteral("empty.flac")).tags, QVMusicTrackTags{});
+    for (qsizetype length = 0; length < bytes.size(); ++length)
+        ASSERT_FALSE(QVMusicLibrary::parseTagCache(bytes.first(length))) << length;
+}
+
 // A cache file that cannot be written: the table stays in memory, so that
 // rescans still read only the files that changed.
 TEST_F(MusicLibraryTest, AnUnwritableTagCacheKeepsItsTableInMemory)
