@@ -85,6 +85,14 @@ struct QVMusicMediaItem
     bool hasLocation() const { return m_filePath.isNull() ? !m_location.isEmpty() : !m_filePath.isEmpty(); }
     // The local file's path; empty for other locations.
     QString filePath() const { return m_filePath.isNull() ? m_location.toLocalFile() : m_filePath; }
+    // Whether location() == url, without making a URL unless the paths
+    // match (a search through every track for the one that plays).
+    bool isLocatedAt(const QUrl &url) const
+    {
+        if (m_filePath.isEmpty())
+            return location() == url;
+        return url.isLocalFile() && url.toLocalFile() == m_filePath && QUrl::fromLocalFile(m_filePath) == url;
+    }
     // The artwork, scaled to fit the size: the picture embedded in the file,
     // else the folder's picture; a null image when there is none. Reads the
     // file (main thread, when an icon is drawn).

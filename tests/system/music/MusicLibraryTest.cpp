@@ -161,6 +161,9 @@ TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
         EXPECT_EQ(item.isFile(), url.isLocalFile()) << url.toString().toStdString();
         EXPECT_EQ(item.filePath(), url.toLocalFile()) << url.toString().toStdString();
         EXPECT_EQ(item.hasLocation(), !url.isEmpty()) << url.toString().toStdString();
+        for (const QUrl &other : urls)
+            EXPECT_EQ(item.isLocatedAt(other), url == other) << url.toString().toStdString() << " at "
+                                                              << other.toString().toStdString();
     }
     QVMusicMediaItem stream;
     stream.setLocation(QUrl(QStringLiteral("http://radio.example/live")));
