@@ -3,7 +3,9 @@
 // tagged through TagLib) is read once with an empty tag cache (every file's
 // tags read) and once more with the cache the first read wrote (no file
 // opened), each in a fresh process as at a launch: wall time and the
-// process's peak resident memory.
+// process's peak resident memory; then rescanned once more in the same
+// process (the tag table read again from its file, as every rescan of the
+// running launcher does).
 // Run by hand: build/bin/zinnor_music_scan_bench [COUNT].
 #include "../tests/system/MusicTestFiles.h"
 #include "QVMusicLibrary.h"
@@ -58,6 +60,10 @@ int readOnce(const QString &music, const QString &cache)
                 static_cast<long long>(library->allMediaItems().size()),
                 static_cast<long long>(library->filesReadByLastReload()), static_cast<long long>(elapsed),
                 double(usage.ru_maxrss) / 1024.0);
+    timer.restart();
+    library->reloadData();
+    std::printf("  rescan in the same process: %lld files read, %lld ms\n",
+                static_cast<long long>(library->filesReadByLastReload()), static_cast<long long>(timer.elapsed()));
     return 0;
 }
 

@@ -67,7 +67,7 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
     if (mediaItem->hasPersistentID)
         locator = QVZRPersistentIDString(mediaItem->persistentID);
     else
-        qCWarning(lcItems).noquote() << "Track has no persistent ID:" << mediaItem->location.toString();
+        qCWarning(lcItems).noquote() << "Track has no persistent ID:" << mediaItem->location().toString();
     if (mediaItem->title.isEmpty()) {
         QString albumTitle = mediaItem->albumTitle;
         if (albumTitle.isEmpty())
@@ -124,7 +124,7 @@ quint64 QVZRTrackItem::trackType() const
     const int type = m_mediaItem->locationType;
     if (type >= 1 && type <= 3)
         return quint64(type);
-    return m_mediaItem->location.isLocalFile() ? 1 : 0;
+    return m_mediaItem->isFile() ? 1 : 0;
 }
 
 quint64 QVZRTrackItem::totalTime() const
@@ -156,7 +156,7 @@ bool QVZRTrackItem::isVideoTrack() const
 
 QUrl QVZRTrackItem::URL() const
 {
-    return m_mediaItem ? m_mediaItem->location : QUrl();
+    return m_mediaItem ? m_mediaItem->location() : QUrl();
 }
 
 bool QVZRTrackItem::isClassical() const
@@ -263,7 +263,7 @@ QStringList QVZRTrackItem::categoryNames(qsizetype maxCount) const
             names.append(QStringLiteral("DRM Protected Song"));
         if (m_mediaItem->playCount == 0)
             names.append(QStringLiteral("Unplayed Song"));
-        if (!m_mediaItem->location.isEmpty())
+        if (m_mediaItem->hasLocation())
             names.append(QStringLiteral("Downloaded Song"));
     }
     return names.mid(0, qMax<qsizetype>(0, maxCount));
@@ -506,8 +506,8 @@ QVZRItemList QVZRTrackItem::additionalInfoItems() const
         items.append(QVZRInfoItem::infoItemWithDate(record.lastPlayedDate, QVLocalizedString(QStringLiteral("Last Played"))));
     if (record.addedDate.isValid())
         items.append(QVZRInfoItem::infoItemWithDate(record.addedDate, QVLocalizedString(QStringLiteral("Added"))));
-    if (record.location.isLocalFile())
-        items.append(QVZRPathInfoItem::infoItemWithPath(record.location.toLocalFile(),
+    if (record.isFile())
+        items.append(QVZRPathInfoItem::infoItemWithPath(record.filePath(),
                                                         QVLocalizedString(QStringLiteral("Song File"))));
     return items;
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QtEndian>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -34,12 +35,75 @@ QDataStream &operator<<(QDataStream &stream, const QVMusicTrackTags &tags)
                   << tags.lengthMilliseconds << tags.rating << tags.playCount << tags.hasEmbeddedArtwork;
 }
 
-QDataStream &operator>>(QDataStream &stream, QVMusicTrackTags &tags)
+// Reads what QDataStream wrote (big-endian numbers, strings as a 32-bit
+// byte count, 0xFFFFFFFF for a null string, and UTF-16), straight from the
+// bytes: QDataStream's reads through a buffer device cost five times as
+// much, and each reload reads the whole cache. Past the end or on an odd
+// string length it fails and reads nothing more.
+class TagCacheReader
 {
-    return stream >> tags.title >> tags.artist >> tags.album >> tags.albumArtist >> tags.genre >> tags.composer
-        >> tags.trackNumber >> tags.discNumber >> tags.beatsPerMinute >> tags.bitRate >> tags.lengthMilliseconds
-        >> tags.rating >> tags.playCount >> tags.hasEmbeddedArtwork;
-}
+public:
+    explicit TagCacheReader(const QByteArray &data)
+        : m_next(data.constData())
+        , m_end(data.constData() + data.size())
+    {
+    }
+    bool isValid() const { return m_valid; }
+    bool atEnd() const { return m_next == m_end; }
+
+    template<class Integer> Integer integer()
+    {
+        if (!take(sizeof(Integer)))
+            return 0;
+        return qFromBigEndian<Integer>(m_next - sizeof(Integer));
+    }
+    bool boolean() { return integer<quint8>() != 0; }
+    QString string()
+    {
+        const quint32 bytes = integer<quint32>();
+        if (!m_valid || bytes == 0xFFFFFFFF)
+            return QString();
+        if (bytes % 2 != 0) {
+            fail();
+            return QString();
+        }
+        if (!take(bytes))
+            return QString();
+        if (bytes == 0)
+            return QString(QLatin1String(""));
+        QString string(qsizetype(bytes / 2), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_next - bytes, qsizetype(bytes / 2), string.data());
+        return string;
+    }
+    void read(QVMusicTrackTags &tags)
+    {
+        for (QString *value : {&tags.title, &tags.artist, &tags.album, &tags.albumArtist, &tags.genre, &tags.composer})
+            *value = string();
+        for (quint64 *value : {&tags.trackNumber, &tags.discNumber, &tags.beatsPerMinute, &tags.bitRate,
+                               &tags.lengthMilliseconds, &tags.rating, &tags.playCount})
+            *value = integer<quint64>();
+        tags.hasEmbeddedArtwork = boolean();
+    }
+
+private:
+    bool take(quint64 bytes)
+    {
+        if (!m_valid || quint64(m_end - m_next) < bytes) {
+            fail();
+            return false;
+        }
+        m_next += bytes;
+        return true;
+    }
+    void fail()
+    {
+        m_valid = false;
+        m_next = m_end;
+    }
+    const char *m_next;
+    const char *m_end;
+    bool m_valid = true;
+};
 
 // The kind of a file by its type; 0 for files that are no media.
 int mediaKindOfFile(QVMimeTypesByName &types, const QString &path)
@@ -108,10 +172,25 @@ QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
 
 } // namespace
 
+void QVMusicMediaItem::setLocation(const QUrl &url)
+{
+    // Kept as a path only where the path gives the same URL back (a file URL
+    // with a host, a query or a fragment does not).
+    if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QUrl::fromLocalFile(path) == url) {
+            setFilePath(path);
+            return;
+        }
+    }
+    m_filePath = QString();
+    m_location = url;
+}
+
 QImage QVMusicMediaItem::artwork(const QSize &size) const
 {
     if (isFile()) {
-        const QImage embedded = QVReadEmbeddedArtwork(location.toLocalFile(), size);
+        const QImage embedded = QVReadEmbeddedArtwork(filePath(), size);
         if (!embedded.isNull())
             return embedded;
     }
@@ -162,35 +241,45 @@ std::optional<quint64> QVMusicLibrary::persistentIDForPath(const QString &path) 
     return persistentIDForString(cleaned.mid(m_folder.size() + 1));
 }
 
+std::optional<QHash<QString, QVMusicLibrary::CachedTags>> QVMusicLibrary::parseTagCache(const QByteArray &data)
+{
+    TagCacheReader reader(data);
+    const quint32 magic = reader.integer<quint32>();
+    const quint32 version = reader.integer<quint32>();
+    const qint64 count = reader.integer<qint64>();
+    // The fewest bytes an entry takes (a name, two times, six strings, seven
+    // numbers and a flag): a count the size cannot hold is refused before
+    // room is made for it.
+    constexpr qint64 SmallestEntry = 4 + 8 + 8 + 6 * 4 + 7 * 8 + 1;
+    if (!reader.isValid() || magic != TagCacheMagic || version != TagCacheVersion || count < 0
+        || count > data.size() / SmallestEntry)
+        return std::nullopt;
+    QHash<QString, CachedTags> entries;
+    entries.reserve(qsizetype(count));
+    for (qint64 i = 0; i < count && reader.isValid(); ++i) {
+        QString file = reader.string();
+        CachedTags cached;
+        cached.size = reader.integer<qint64>();
+        cached.modified = reader.integer<qint64>();
+        reader.read(cached.tags);
+        entries.insert(std::move(file), std::move(cached));
+    }
+    if (!reader.isValid() || !reader.atEnd())
+        return std::nullopt;
+    return entries;
+}
+
 void QVMusicLibrary::readTagCache()
 {
-    m_didReadTagCache = true;
+    m_holdsTagCache = true;
+    m_tagCache.clear();
     const QString path = tagCachePath();
     if (!QFileInfo::exists(path))
         return;
     QVError error;
     const std::optional<QByteArray> data = QVReadRegularFile(path, MaximumTagCacheSize, &error);
-    bool good = false;
-    QHash<QString, CachedTags> entries;
-    if (data) {
-        QDataStream stream(*data);
-        stream.setVersion(QDataStream::Qt_6_4);
-        quint32 magic = 0;
-        quint32 version = 0;
-        qint64 count = -1;
-        stream >> magic >> version >> count;
-        if (magic == TagCacheMagic && version == TagCacheVersion && count >= 0 && count <= data->size()) {
-            for (qint64 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
-                QString file;
-                CachedTags cached;
-                stream >> file >> cached.size >> cached.modified >> cached.tags;
-                entries.insert(file, cached);
-            }
-            good = stream.status() == QDataStream::Ok && stream.atEnd();
-        }
-    }
-    if (good) {
-        m_tagCache = std::move(entries);
+    if (std::optional<QHash<QString, CachedTags>> entries = data ? parseTagCache(*data) : std::nullopt) {
+        m_tagCache = std::move(*entries);
         return;
     }
     const QString aside = path + QStringLiteral("-disabled-")
@@ -199,7 +288,7 @@ void QVMusicLibrary::readTagCache()
     qCWarning(lcSystem).noquote() << "Unreadable music tag cache moved aside to" << aside;
 }
 
-void QVMusicLibrary::writeTagCache() const
+bool QVMusicLibrary::writeTagCache() const
 {
     const QString path = tagCachePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -212,13 +301,17 @@ void QVMusicLibrary::writeTagCache() const
             stream << it.key() << it->size << it->modified << it->tags;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        qCWarning(lcSystem).noquote() << "Unable to write the music tag cache" << path << file.errorString();
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    qCWarning(lcSystem).noquote() << "Unable to write the music tag cache" << path << file.errorString();
+    return false;
 }
 
 void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
 {
-    if (!m_didReadTagCache)
+    // A table held from the last reload is one the file could not take.
+    const bool heldUnsavedTable = m_holdsTagCache;
+    if (!m_holdsTagCache)
         readTagCache();
     m_filesRead = 0;
     m_mediaItems.clear();
@@ -226,6 +319,19 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     QVMimeTypesByName types;
     QHash<QString, QString> folderPictures;
     QHash<QString, CachedTags> seenTags;
+    // The album's and the artist's names and the like repeat from track to
+    // track: each distinct value is kept once, shared by every track (and
+    // cache entry) that carries it.
+    QSet<QString> sharedValues;
+    const auto share = [&sharedValues](QString &value) {
+        if (value.isEmpty())
+            return;
+        const auto known = sharedValues.constFind(value);
+        if (known != sharedValues.constEnd())
+            value = *known;
+        else
+            sharedValues.insert(value);
+    };
     QStringList playlistFiles;
     // Per folder: whether it holds anything but playlists.
     QSet<QString> foldersWithOtherFiles;
@@ -272,6 +378,8 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             ++m_filesRead;
             tags = QVReadMusicTrackTags(path).value_or(QVMusicTrackTags{});
         }
+        for (QString *value : {&tags.artist, &tags.album, &tags.albumArtist, &tags.genre, &tags.composer})
+            share(*value);
         seenTags.insert(relative, CachedTags{size, modified, tags});
 
         auto item = std::make_shared<QVMusicMediaItem>();
@@ -289,7 +397,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         item->mediaKind = kind;
         item->isVideo = kind == QVMusicMediaKindMusicVideo;
         item->locationType = QVMusicLocationFile;
-        item->location = QUrl::fromLocalFile(path);
+        item->setFilePath(path);
         item->totalTimeMilliseconds = tags.lengthMilliseconds;
         item->trackNumber = tags.trackNumber;
         item->discNumber = tags.discNumber;
@@ -361,7 +469,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
                 stream->persistentID = id;
                 stream->title = entry.toDisplayString();
                 stream->locationType = QVMusicLocationStream;
-                stream->location = entry;
+                stream->setLocation(entry);
                 m_mediaItems.append(std::move(stream));
                 knownIDs.insert(id, true);
             }
@@ -371,8 +479,14 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     }
 
     const bool stopped = stop && stop->load(std::memory_order_relaxed);
+    bool keepTable = heldUnsavedTable;
     if (!stopped && (m_filesRead > 0 || seenTags.size() != m_tagCache.size())) {
         m_tagCache = std::move(seenTags);
-        writeTagCache();
+        keepTable = !writeTagCache();
+    }
+    // The file holds the table: it is read again at the next reload.
+    if (!keepTable) {
+        m_tagCache = QHash<QString, CachedTags>();
+        m_holdsTagCache = false;
     }
 }

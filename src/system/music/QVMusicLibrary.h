@@ -22,7 +22,10 @@
 // time in "MusicTags.cache" in the cache folder, written atomically after a
 // reload that read new tags, so that a rescan reads only changed files. A
 // cache that cannot be read is moved aside ("-disabled-<time>") and the
-// library reads every file again.
+// library reads every file again. Between reloads the table stays in the file
+// only (each reload reads it again, a few milliseconds for tens of thousands
+// of songs); only a table the file could not take is kept in memory, so that
+// an unwritable cache does not make every rescan read every file.
 #pragma once
 
 #include "QVError.h"
@@ -31,6 +34,8 @@
 
 #include <QHash>
 #include <atomic>
+#include <optional>
+#include <utility>
 
 class QVMusicLibrary
 {
@@ -50,8 +55,16 @@ public:
     void reloadData(const std::atomic<bool> *stop = nullptr);
     const QList<QVMusicMediaItemPointer> &allMediaItems() const { return m_mediaItems; }
     const QList<QVMusicPlaylist> &allPlaylists() const { return m_playlists; }
+    // The records of the last reload, handed over: the library holds none
+    // afterwards (until the next reload), so that they are kept only by what
+    // was made of them.
+    QList<QVMusicMediaItemPointer> takeMediaItems() { return std::exchange(m_mediaItems, {}); }
+    QList<QVMusicPlaylist> takePlaylists() { return std::exchange(m_playlists, {}); }
     // How many files the last reload read the tags of (not from the cache).
     qsizetype filesReadByLastReload() const { return m_filesRead; }
+    // How many files' tags the library holds in memory between reloads: none
+    // unless the cache file could not be written.
+    qsizetype tagCacheEntriesHeld() const { return m_tagCache.size(); }
 
     // The ID of a text (a path below the folder, a URL).
     static quint64 persistentIDForString(const QString &string);
@@ -62,21 +75,32 @@ public:
     // writes some tens of megabytes.
     static constexpr qint64 MaximumTagCacheSize = qint64(256) * 1024 * 1024;
 
-private:
+    // A file's tags as the cache keeps them, with the size and modification
+    // time (milliseconds since 1970) they were read at.
     struct CachedTags
     {
         qint64 size = 0;
         qint64 modified = 0;
         QVMusicTrackTags tags;
     };
+    // The table of a tag cache's bytes, by path below the music folder;
+    // nothing when the bytes are not a whole cache of this version (the fuzz
+    // target's entry).
+    static std::optional<QHash<QString, CachedTags>> parseTagCache(const QByteArray &data);
+
+private:
     void readTagCache();
-    void writeTagCache() const;
+    // Whether the file took the table.
+    bool writeTagCache() const;
 
     QString m_folder;
     QString m_tagCachePath;
     QList<QVMusicMediaItemPointer> m_mediaItems;
     QList<QVMusicPlaylist> m_playlists;
+    // The cache's table: read at the start of a reload, let go at its end
+    // once the file holds it.
     QHash<QString, CachedTags> m_tagCache;
-    bool m_didReadTagCache = false;
+    // Whether m_tagCache is the table to use (else the file is read).
+    bool m_holdsTagCache = false;
     qsizetype m_filesRead = 0;
 };

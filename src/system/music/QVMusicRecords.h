@@ -39,7 +39,6 @@ struct QVMusicMediaItem
     // The first 64 bits of the SHA-256 of the path below the music folder
     // (of the URL for a stream); hasPersistentID false for none.
     quint64 persistentID = 0;
-    bool hasPersistentID = true;
     QString title;
     QString artist;
     QString composer;
@@ -48,9 +47,6 @@ struct QVMusicMediaItem
     QString albumTitle;
     QString albumArtist;
     quint64 albumPersistentID = 0;
-    int mediaKind = QVMusicMediaKindSong;
-    int locationType = QVMusicLocationUnknown;
-    QUrl location;
     quint64 totalTimeMilliseconds = 0;
     quint64 trackNumber = 0;
     quint64 discNumber = 0;
@@ -58,22 +54,55 @@ struct QVMusicMediaItem
     quint64 bitRate = 0;
     // 0-100; computed ratings (derived from the album) never occur here.
     quint64 rating = 0;
-    bool ratingIsComputed = false;
     quint64 playCount = 0;
     QDateTime lastPlayedDate;
     QDateTime addedDate;
-    bool isVideo = false;
-    bool isPurchased = false;
-    bool isDRMProtected = false;
     // The picture beside the file ("cover.jpg", "folder.jpg"), null when none;
     // embedded artwork is read from the file when asked.
     QString folderArtworkPath;
+    // (The small fields side by side: 16 bytes less per record than with
+    // each in an 8-byte slot of its own.)
+    int mediaKind = QVMusicMediaKindSong;
+    int locationType = QVMusicLocationUnknown;
+    bool hasPersistentID = true;
+    bool ratingIsComputed = false;
+    bool isVideo = false;
+    bool isPurchased = false;
+    bool isDRMProtected = false;
 
-    bool isFile() const { return location.isLocalFile(); }
+    // Where the media lie: a file's URL, a stream's. A file's location is
+    // kept as its path (as a URL it would take some 200 bytes more per
+    // record) and made into its URL when asked.
+    QUrl location() const { return m_filePath.isNull() ? m_location : QUrl::fromLocalFile(m_filePath); }
+    void setLocation(const QUrl &url);
+    void setFilePath(const QString &path)
+    {
+        m_filePath = path;
+        m_location = QUrl();
+    }
+    bool isFile() const { return m_filePath.isNull() ? m_location.isLocalFile() : !m_filePath.isEmpty(); }
+    // Whether there is a location (a file's or a stream's).
+    bool hasLocation() const { return m_filePath.isNull() ? !m_location.isEmpty() : !m_filePath.isEmpty(); }
+    // The local file's path; empty for other locations.
+    QString filePath() const { return m_filePath.isNull() ? m_location.toLocalFile() : m_filePath; }
+    // Whether location() == url, without making a URL unless the paths
+    // match (a search through every track for the one that plays).
+    bool isLocatedAt(const QUrl &url) const
+    {
+        if (m_filePath.isEmpty())
+            return location() == url;
+        return url.isLocalFile() && url.toLocalFile() == m_filePath && QUrl::fromLocalFile(m_filePath) == url;
+    }
     // The artwork, scaled to fit the size: the picture embedded in the file,
     // else the folder's picture; a null image when there is none. Reads the
     // file (main thread, when an icon is drawn).
     QImage artwork(const QSize &size) const;
+
+private:
+    // A file's path (the location being its URL), else null and the location
+    // itself.
+    QString m_filePath;
+    QUrl m_location;
 };
 
 using QVMusicMediaItemPointer = std::shared_ptr<const QVMusicMediaItem>;

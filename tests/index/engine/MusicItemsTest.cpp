@@ -80,7 +80,7 @@ TEST_F(MusicTest, NamesKeepPercentSignsAndUntitledSongsTakeArtistAndAlbum)
 {
     auto record = std::make_shared<QVMusicMediaItem>();
     record->title = QStringLiteral("100% %@ Pure");
-    record->location = QUrl::fromLocalFile(QStringLiteral("/m/a.wav"));
+    record->setLocation(QUrl::fromLocalFile(QStringLiteral("/m/a.wav")));
     const auto prefixed = QVZRTrackItem::trackWithParent(rule, record, true);
     prefixed->setArtists(artists({group<QVZRArtist>(QStringLiteral("Ann")), group<QVZRArtist>(QStringLiteral("Bo"))}));
     EXPECT_EQ(prefixed->originalName(), QStringLiteral("Ann, Bo: 100% %@ Pure"));
@@ -232,7 +232,7 @@ TEST_F(MusicTest, TrackInformationListsPlaysTempoAndFile)
     record->title = QStringLiteral("x");
     record->playCount = 1;
     record->beatsPerMinute = 120;
-    record->location = QUrl::fromLocalFile(QStringLiteral("/m/x.wav"));
+    record->setLocation(QUrl::fromLocalFile(QStringLiteral("/m/x.wav")));
     const auto song = QVZRTrackItem::trackWithParent(rule, record, false);
     QStringList shown;
     for (const auto &item : song->additionalInfoItems())

@@ -39,7 +39,7 @@ inline QVMusicMediaItemPointer makeRecord(const TrackRecord &values)
     record->mediaKind = values.mediaKind;
     record->locationType = values.locationType;
     const QString path = values.path.isEmpty() ? QStringLiteral("/music/%1.wav").arg(values.id) : values.path;
-    record->location = values.locationType == QVMusicLocationFile ? QUrl::fromLocalFile(path) : QUrl(path);
+    record->setLocation(values.locationType == QVMusicLocationFile ? QUrl::fromLocalFile(path) : QUrl(path));
     return record;
 }
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -138,6 +139,41 @@ TEST(MusicPlaylistFile, AppendsLinesAndKeepsTheRestByteForByte)
     EXPECT_EQ(readAll(xspf), QByteArray("<playlist/>"));
 }
 
+// A record keeps a file's location as its path: what it answers is what the
+// URL it was given answers, for every kind of URL.
+TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
+{
+    const QUrl urls[] = {
+        QUrl::fromLocalFile(QStringLiteral("/music/Ann/01 One.wav")),
+        QUrl::fromLocalFile(QStringLiteral("/music/100% #1 Café?.flac")),
+        QUrl(QStringLiteral("file:///music/a.wav#part")),
+        QUrl(QStringLiteral("file://server/share/a.wav")),
+        QUrl(QStringLiteral("file:")),
+        QUrl(QStringLiteral("http://radio.example/live?x=1")),
+        QUrl(),
+    };
+    for (const QUrl &url : urls) {
+        QVMusicMediaItem item;
+        item.setLocation(url);
+        EXPECT_EQ(item.location(), url) << url.toString().toStdString();
+        EXPECT_EQ(item.location().toString(QUrl::FullyEncoded), url.toString(QUrl::FullyEncoded))
+            << url.toString().toStdString();
+        EXPECT_EQ(item.isFile(), url.isLocalFile()) << url.toString().toStdString();
+        EXPECT_EQ(item.filePath(), url.toLocalFile()) << url.toString().toStdString();
+        EXPECT_EQ(item.hasLocation(), !url.isEmpty()) << url.toString().toStdString();
+        for (const QUrl &other : urls)
+            EXPECT_EQ(item.isLocatedAt(other), url == other) << url.toString().toStdString() << " at "
+                                                              << other.toString().toStdString();
+    }
+    QVMusicMediaItem stream;
+    stream.setLocation(QUrl(QStringLiteral("http://radio.example/live")));
+    const QString path = QStringLiteral("/music/b c.wav");
+    stream.setFilePath(path); // a path replaces the URL
+    EXPECT_EQ(stream.location(), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(stream.isFile());
+    EXPECT_EQ(stream.filePath(), path);
+}
+
 class MusicLibraryTest : public ::testing::Test
 {
 protected:
@@ -217,6 +253,157 @@ TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("cache/")) + aside.constFirst()), QByteArray("damaged"));
 }
 
+// The tag table lives in its file between reloads: a reload of the same
+// library reads it again and still reads only the files that changed.
+TEST_F(MusicLibraryTest, TheTagTableStaysInItsFileBetweenReloads)
+{
+    const QString song = music + QStringLiteral("/a.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("First")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/b.wav"), {.title = QStringLiteral("Other")}));
+    const auto made = library();
+    const struct
+    {
+        const char *step;
+        std::function<bool()> change;
+        qsizetype filesRead;
+        const char *title;
+    } steps[] = {
+        {"first reload", [] { return true; }, 2, "First"},
+        {"nothing changed", [] { return true; }, 0, "First"},
+        {"one file changed",
+         [&] { return MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("Changed")}, 300); }, 1,
+         "Changed"},
+        {"nothing changed since", [] { return true; }, 0, "Changed"},
+    };
+    for (const auto &step : steps) {
+        ASSERT_TRUE(step.change()) << step.step;
+        made->reloadData();
+        EXPECT_EQ(made->filesReadByLastReload(), step.filesRead) << step.step;
+        EXPECT_EQ(made->tagCacheEntriesHeld(), 0) << step.step;
+        EXPECT_EQ(made->allMediaItems().size(), 2) << step.step;
+        EXPECT_TRUE(findTitle(*made, QLatin1String(step.title))) << step.step;
+    }
+}
+
+// The cache's reader takes back what its writer wrote, to the null strings
+// and the numbers; a cache cut anywhere short reads as none.
+TEST_F(MusicLibraryTest, TheTagCacheReadsBackWhatItWrote)
+{
+    const QString tagged = music + QStringLiteral("/Café/01 One.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(
+        tagged, {.title = QStringLiteral("Blue 100% Café"), .artist = QStringLiteral("Ann"),
+                 .album = QStringLiteral("Days"), .albumArtist = QStringLiteral("Ann & Co"),
+                 .genre = QStringLiteral("Jazz"), .composer = QStringLiteral("Bo"), .track = 7, .disc = 2,
+                 .popularimeter = 153},
+        1500));
+    const QString bare = music + QStringLiteral("/bare.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(bare, {}));
+    ASSERT_TRUE(QVTest::writeFile(music + QStringLiteral("/empty.flac"), QByteArray()));
+    library()->reloadData();
+    const QByteArray bytes = readAll(folder.filePath(QStringLiteral("cache/MusicTags.cache")));
+    const auto entries = QVMusicLibrary::parseTagCache(bytes);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 3);
+    const struct
+    {
+        QString name;
+        QString path;
+    } files[] = {{QStringLiteral("Café/01 One.wav"), tagged}, {QStringLiteral("bare.wav"), bare}};
+    for (const auto &file : files) {
+        ASSERT_TRUE(entries->contains(file.name)) << file.name.toStdString();
+        const QVMusicLibrary::CachedTags &cached = entries->value(file.name);
+        const std::optional<QVMusicTrackTags> tags = QVReadMusicTrackTags(file.path);
+        ASSERT_TRUE(tags);
+        EXPECT_EQ(cached.tags, *tags) << file.name.toStdString();
+        const QString QVMusicTrackTags::*fields[] = {&QVMusicTrackTags::title, &QVMusicTrackTags::artist,
+                                                     &QVMusicTrackTags::album, &QVMusicTrackTags::albumArtist,
+                                                     &QVMusicTrackTags::genre, &QVMusicTrackTags::composer};
+        for (const auto field : fields)
+            EXPECT_EQ((cached.tags.*field).isNull(), ((*tags).*field).isNull()) << file.name.toStdString();
+        EXPECT_EQ(cached.size, QFileInfo(file.path).size()) << file.name.toStdString();
+        EXPECT_EQ(cached.modified, QFileInfo(file.path).lastModified().toMSecsSinceEpoch()) << file.name.toStdString();
+    }
+    EXPECT_EQ(entries->value(QStringLiteral("empty.flac")).tags, QVMusicTrackTags{});
+    for (qsizetype length = 0; length < bytes.size(); ++length)
+        ASSERT_FALSE(QVMusicLibrary::parseTagCache(bytes.first(length))) << length;
+}
+
+// A cache file that cannot be written: the table stays in memory, so that
+// rescans still read only the files that changed.
+TEST_F(MusicLibraryTest, AnUnwritableTagCacheKeepsItsTableInMemory)
+{
+    const QString song = music + QStringLiteral("/a.wav");
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("First")}));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/b.wav"), {.title = QStringLiteral("Other")}));
+    // A regular file where the cache's folder should be: no folder, no file
+    // (whoever runs the test).
+    const QString blocker = folder.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(QVTest::writeFile(blocker, "not a folder"));
+    QVError error;
+    const auto made = QVMusicLibrary::libraryWithFolder(music, &error);
+    ASSERT_TRUE(made);
+    made->setTagCachePath(blocker + QStringLiteral("/MusicTags.cache"));
+
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 2);
+    EXPECT_EQ(made->tagCacheEntriesHeld(), 2);
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 0);
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(song, {.title = QStringLiteral("Changed")}, 300));
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 1);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("Changed")));
+    made->reloadData();
+    EXPECT_EQ(made->filesReadByLastReload(), 0);
+    EXPECT_EQ(made->tagCacheEntriesHeld(), 2);
+    EXPECT_TRUE(findTitle(*made, QStringLiteral("Changed")));
+    EXPECT_TRUE(QFileInfo(blocker).isFile());
+}
+
+// The names tracks repeat (album, artists, genre, composer) are one string
+// per distinct value, whether read from the files or from the tag cache;
+// the values stay what the tags say.
+TEST_F(MusicLibraryTest, TracksOfOneAlbumShareTheirNames)
+{
+    const MusicTestTags days{.artist = QStringLiteral("Ann"), .album = QStringLiteral("Days"),
+                                    .albumArtist = QStringLiteral("Ann & Co"), .genre = QStringLiteral("Jazz"),
+                                    .composer = QStringLiteral("Bo")};
+    for (const char *title : {"One", "Two"}) {
+        MusicTestTags tags = days;
+        tags.title = QLatin1String(title);
+        ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Days/") + QLatin1String(title)
+                                                       + QStringLiteral(".wav"),
+                                                   tags));
+    }
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Other/x.wav"),
+                                               {.title = QStringLiteral("X"), .artist = QStringLiteral("Cy"),
+                                                .album = QStringLiteral("Nights"), .genre = QStringLiteral("Jazz")}));
+    for (int run = 0; run < 2; ++run) { // read, then answered from the tag cache
+        const auto made = library();
+        made->reloadData();
+        EXPECT_EQ(made->filesReadByLastReload(), run == 0 ? 3 : 0);
+        const QVMusicMediaItem *one = findTitle(*made, QStringLiteral("One"));
+        const QVMusicMediaItem *two = findTitle(*made, QStringLiteral("Two"));
+        const QVMusicMediaItem *x = findTitle(*made, QStringLiteral("X"));
+        ASSERT_TRUE(one && two && x);
+        const std::pair<const QString QVMusicMediaItem::*, QString> fields[] = {
+            {&QVMusicMediaItem::artist, days.artist},           {&QVMusicMediaItem::albumTitle, days.album},
+            {&QVMusicMediaItem::albumArtist, days.albumArtist}, {&QVMusicMediaItem::genre, days.genre},
+            {&QVMusicMediaItem::composer, days.composer},
+        };
+        for (const auto &[field, value] : fields) {
+            EXPECT_EQ(one->*field, value) << run << value.toStdString();
+            EXPECT_EQ(two->*field, value) << run << value.toStdString();
+            EXPECT_TRUE((one->*field).isSharedWith(two->*field)) << run << value.toStdString();
+        }
+        EXPECT_TRUE(x->genre.isSharedWith(one->genre)) << run;
+        EXPECT_EQ(x->albumTitle, QStringLiteral("Nights")) << run;
+        EXPECT_EQ(x->artist, QStringLiteral("Cy")) << run;
+        EXPECT_TRUE(x->composer.isEmpty()) << run;
+        EXPECT_NE(one->albumPersistentID, x->albumPersistentID) << run;
+    }
+}
+
 // An empty file is a track without tags, and is not handed to TagLib; a
 // tagged file that was emptied loses its cached tags.
 TEST_F(MusicLibraryTest, AnEmptyFileIsATrackWithoutTags)
@@ -238,7 +425,7 @@ TEST_F(MusicLibraryTest, AnEmptyFileIsATrackWithoutTags)
     EXPECT_EQ(made->filesReadByLastReload(), 0);
     EXPECT_FALSE(findTitle(*made, QStringLiteral("First")));
     for (const QVMusicMediaItemPointer &item : made->allMediaItems())
-        EXPECT_TRUE(item->title.isEmpty()) << item->location.toLocalFile().toStdString();
+        EXPECT_TRUE(item->title.isEmpty()) << item->filePath().toStdString();
 }
 
 // The library reads a file's times without QFileInfo's conversions to
@@ -310,7 +497,7 @@ TEST_F(MusicLibraryTest, FindsPlaylistsFoldersOfPlaylistsAndStreams)
     }
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->locationType, QVMusicLocationStream);
-    EXPECT_EQ(stream->location, QUrl(QStringLiteral("http://radio.example/live")));
+    EXPECT_EQ(stream->location(), QUrl(QStringLiteral("http://radio.example/live")));
 }
 
 TEST_F(MusicLibraryTest, AMissingFolderGivesNoLibrary)

@@ -237,7 +237,8 @@ std::shared_ptr<QVZRTrackItem> QVZRMusicRule::currentTrackItem() const
     const std::unique_ptr<QVZRItemEnumerator> enumerator = self->indexEnumeratorWithOptions(2);
     while (std::optional<std::shared_ptr<QVZRItem>> item = enumerator->nextObject()) {
         const auto track = std::dynamic_pointer_cast<QVZRTrackItem>(*item);
-        if (track && !std::dynamic_pointer_cast<QVZRCurrentTrackItem>(track) && track->URL() == playing)
+        if (track && !std::dynamic_pointer_cast<QVZRCurrentTrackItem>(track) && track->mediaItem()
+            && track->mediaItem()->isLocatedAt(playing))
             return track->cloneAs<QVZRCurrentTrackItem>();
     }
     return nullptr;

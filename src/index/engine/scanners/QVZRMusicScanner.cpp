@@ -123,8 +123,10 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     details(stage(QStringLiteral("Reading Music Library")));
     enterBackgroundPriority();
     m_library->reloadData(stop);
-    const QList<QVMusicMediaItemPointer> &mediaItems = m_library->allMediaItems();
-    const QList<QVMusicPlaylist> &playlists = m_library->allPlaylists();
+    // Taken over: the tracks keep the records they show, the rest goes with
+    // this scan rather than staying in the library until the next one.
+    const QList<QVMusicMediaItemPointer> mediaItems = m_library->takeMediaItems();
+    const QList<QVMusicPlaylist> playlists = m_library->takePlaylists();
 
     const Options &options = m_options;
     const QVZRTrackPredicate predicate(options.bestOfListRating);
