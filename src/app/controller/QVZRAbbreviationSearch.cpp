@@ -184,6 +184,8 @@ struct QVZRAbbreviationSearch::SearchState
     bool waitsForIndex = false;
     QString waitingText;
     QTimer searchWhenIndexChanged;
+    // That search waits for the background fill of the changed index.
+    bool searchWhenFilled = false;
 };
 
 QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &controller)
@@ -219,12 +221,13 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
             stopWaitingForIndex();
             return;
         }
-        // The search reads the changed index into its table first, which
-        // holds the loop for a while: not in a pass whose steps have used
-        // their time already (nobody waits at a key for this one).
-        if (!indexTableIsCurrent(searchEnumerationOptions)
-            && QVMainLoopStepBudget::beginStep(backgroundFillStepBudget).hasExpired()) {
-            m_search->searchWhenIndexChanged.start();
+        // Nobody waits at a key for this one: the changed index is read into
+        // the table in the background, in steps that hold no pass of the loop
+        // for long, and the text is searched once the table is complete.
+        if (!indexTableIsCurrent(searchEnumerationOptions)) {
+            if (!backgroundFillIsCurrent(searchEnumerationOptions))
+                beginBackgroundFill(searchEnumerationOptions);
+            m_search->searchWhenFilled = true;
             return;
         }
         m_search->unbreakable = true;
@@ -316,6 +319,7 @@ void QVZRAbbreviationSearch::stopWaitingForIndex()
 {
     m_search->waitingText = QString();
     m_search->searchWhenIndexChanged.stop();
+    m_search->searchWhenFilled = false;
     m_controller.window().setPlaceholderTitle(QString());
 }
 
@@ -573,6 +577,8 @@ void QVZRAbbreviationSearch::finishBackgroundFill()
     dropBackgroundFill();
     // The old table is gone, and reading the index made a key of every item.
     QVReleaseFreeMemory();
+    if (std::exchange(state.searchWhenFilled, false) && !state.waitingText.isNull())
+        state.searchWhenIndexChanged.start();
 }
 
 void QVZRAbbreviationSearch::dropBackgroundFill()

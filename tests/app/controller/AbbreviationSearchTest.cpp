@@ -998,6 +998,36 @@ TEST_F(ArrivingIndex, TypedBeforeTheIndexArrivesSaysSoAndIsListedWhenItArrives)
     EXPECT_EQ(m_list->contents.size(), shown);
 }
 
+// Nobody waits at a key for the search of a waiting text: the arrived index
+// is read into the table in the background, a few items per pass of the
+// loop, and the text is searched once the table is complete.
+TEST_F(ArrivingIndex, TheWaitingTextIsSearchedOnceTheTableIsFilledInSteps)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    search.setWaitsForIndex(true);
+    index({QStringLiteral("Calendar"), QStringLiteral("Binder"), QStringLiteral("Cedar")});
+    m_list->contents.clear();
+    type(QStringLiteral("zyx"));
+    ASSERT_EQ(m_list->contents.size(), 1);
+    search.setIndexFillStepLimit(1);
+    int steps = 0;
+    bool listedDuringTheFill = false;
+    search.setIndexFillStepObserver([&] {
+        ++steps;
+        listedDuringTheFill = listedDuringTheFill || !m_list->contents.last().items.isEmpty();
+    });
+    m_collector.reset();
+    arrive({QStringLiteral("Alder"), QStringLiteral("Zyxwvut Marker.txt")}, true);
+    ASSERT_TRUE(QVTest::waitUntil([&] { return !m_list->contents.last().items.isEmpty(); }, 10000));
+    EXPECT_EQ(namesOf(m_list->contents.last().items), QStringList{QStringLiteral("Zyxwvut Marker.txt")});
+    // One item a step: the five items took five steps before the search.
+    EXPECT_GE(steps, 5);
+    EXPECT_FALSE(listedDuringTheFill);
+    EXPECT_FALSE(search.isFillingIndexTable());
+    EXPECT_TRUE(indexingTitle().isEmpty());
+    search.setIndexFillStepObserver({});
+}
+
 TEST_F(ArrivingIndex, NothingFoundAfterTheIndexArrivedIsNothingAsBefore)
 {
     struct Case
