@@ -21,7 +21,14 @@ void deallocate(void *block, std::size_t) noexcept
     ::operator delete(block);
 }
 
+void releaseEmptyPages() noexcept { }
+
 std::size_t pageCountForTesting()
+{
+    return 0;
+}
+
+std::size_t mappedBytes()
 {
     return 0;
 }
@@ -63,9 +70,10 @@ struct SizeClass
 {
     std::mutex mutex;
     Page *withRoom = nullptr;
-    // One empty page kept, so that a block made and freed again and again
-    // does not map and unmap a page each time.
-    Page *spare = nullptr;
+    // Pages whose blocks were all freed, kept for the blocks to come (their
+    // memory is mapped in already) until releaseEmptyPages(), as the general
+    // heap keeps what is freed until it is trimmed.
+    Page *empty = nullptr;
 };
 
 struct Pool
@@ -147,7 +155,13 @@ void *allocate(std::size_t size)
     std::lock_guard locker(sizeClass.mutex);
     Page *page = sizeClass.withRoom;
     if (!page) {
-        page = sizeClass.spare ? std::exchange(sizeClass.spare, nullptr) : mapPage(classIndex);
+        if (sizeClass.empty) {
+            page = sizeClass.empty;
+            sizeClass.empty = page->next;
+            page->next = nullptr;
+        } else {
+            page = mapPage(classIndex);
+        }
         link(sizeClass, page);
     }
     void *block;
@@ -174,7 +188,6 @@ void deallocate(void *block, std::size_t size) noexcept
     }
     auto *page = reinterpret_cast<Page *>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(PageSize - 1));
     SizeClass &sizeClass = pool().classes[page->classIndex];
-    Page *unmapped = nullptr;
     {
         std::lock_guard locker(sizeClass.mutex);
         auto *freed = static_cast<FreeBlock *>(block);
@@ -186,20 +199,36 @@ void deallocate(void *block, std::size_t size) noexcept
                 link(sizeClass, page);
             return;
         }
-        // Empty: kept as the spare, or given back.
         if (page->listed)
             unlink(sizeClass, page);
         page->freeBlocks = nullptr;
         page->unused = reinterpret_cast<char *>(page) + HeaderSize;
-        unmapped = std::exchange(sizeClass.spare, page);
+        page->next = sizeClass.empty;
+        sizeClass.empty = page;
     }
-    if (unmapped)
-        unmapPage(unmapped);
+}
+
+void releaseEmptyPages() noexcept
+{
+    for (SizeClass &sizeClass : pool().classes) {
+        Page *empty;
+        {
+            std::lock_guard locker(sizeClass.mutex);
+            empty = std::exchange(sizeClass.empty, nullptr);
+        }
+        while (empty)
+            unmapPage(std::exchange(empty, empty->next));
+    }
 }
 
 std::size_t pageCountForTesting()
 {
     return pool().pages.load(std::memory_order_relaxed);
+}
+
+std::size_t mappedBytes()
+{
+    return pageCountForTesting() * PageSize;
 }
 
 #endif

@@ -3,8 +3,9 @@
 // by side in pages of their own, without the general heap's header per block
 // or its 16-byte steps, and away from the short-lived allocations that the
 // scanners make between them, which would otherwise leave the pages of a
-// long-lived index half empty. A page whose blocks are all freed goes back to
-// the system.
+// long-lived index half empty. A page whose blocks are all freed is kept for
+// the blocks to come until releaseEmptyPages() gives it back to the system
+// (QVReleaseFreeMemory() does, with the general heap's free memory).
 //
 // Blocks of more than MaxBlockSize bytes come from the general heap, as do
 // all blocks in a build with sanitizers (which watch the general heap).
@@ -25,8 +26,12 @@ void *allocate(std::size_t size);
 // Frees a block of allocate(size): the same size must be given.
 void deallocate(void *block, std::size_t size) noexcept;
 
-// The pages that the pool holds now. For tests.
+// Gives the pages without blocks back to the system.
+void releaseEmptyPages() noexcept;
+
+// The pages that the pool holds now, and their bytes. For tests and benches.
 std::size_t pageCountForTesting();
+std::size_t mappedBytes();
 
 // An allocator of the pool, for std::allocate_shared (object and reference
 // counts in one block of the pool).

@@ -56,10 +56,11 @@ TEST(SmallBlockPool, BlocksOfEverySizeKeepTheirBytesApart)
         QVSmallBlockPool::deallocate(block.bytes, block.size);
 }
 
-// Freed blocks are made again before new pages are taken, and pages whose
-// blocks are all freed go back to the system (one empty page a size kept).
+// Freed blocks are made again before new pages are taken; pages whose
+// blocks are all freed serve the next blocks, until they are given back.
 TEST(SmallBlockPool, ReusesFreedBlocksAndGivesEmptyPagesBack)
 {
+    QVSmallBlockPool::releaseEmptyPages();
     const std::size_t before = QVSmallBlockPool::pageCountForTesting();
     std::vector<void *> blocks;
     for (int n = 0; n < 20000; ++n)
@@ -67,18 +68,25 @@ TEST(SmallBlockPool, ReusesFreedBlocksAndGivesEmptyPagesBack)
     const std::size_t grown = QVSmallBlockPool::pageCountForTesting();
 #if !defined(ZINNOR_SANITIZE)
     EXPECT_GE(grown, before + 20000 * 96 / (32 * 1024));
+    EXPECT_EQ(QVSmallBlockPool::mappedBytes(), grown * 32 * 1024);
 #endif
     void *freed = blocks[12345];
     QVSmallBlockPool::deallocate(freed, 96);
     void *again = QVSmallBlockPool::allocate(96);
 #if !defined(ZINNOR_SANITIZE)
     EXPECT_EQ(again, freed);
-    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), grown);
 #endif
     blocks[12345] = again;
     for (void *block : blocks)
         QVSmallBlockPool::deallocate(block, 96);
-    EXPECT_LE(QVSmallBlockPool::pageCountForTesting(), before + 1);
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), grown);
+    for (void *&block : blocks)
+        block = QVSmallBlockPool::allocate(96);
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), grown);
+    for (void *block : blocks)
+        QVSmallBlockPool::deallocate(block, 96);
+    QVSmallBlockPool::releaseEmptyPages();
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), before);
 }
 
 // Blocks made on one thread and freed on others, while those make their
@@ -87,6 +95,7 @@ TEST(SmallBlockPool, BlocksMoveBetweenThreads)
 {
     constexpr int Threads = 4;
     constexpr int PerThread = 5000;
+    QVSmallBlockPool::releaseEmptyPages();
     const std::size_t before = QVSmallBlockPool::pageCountForTesting();
     std::vector<std::vector<std::uint64_t *>> made(Threads);
     for (int t = 0; t < Threads; ++t) {
@@ -120,7 +129,8 @@ TEST(SmallBlockPool, BlocksMoveBetweenThreads)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(failures, std::vector<int>(Threads, 0));
-    EXPECT_LE(QVSmallBlockPool::pageCountForTesting(), before + 1);
+    QVSmallBlockPool::releaseEmptyPages();
+    EXPECT_LE(QVSmallBlockPool::pageCountForTesting(), before);
 }
 
 // Objects and their reference counts in one block, destroyed when the last
