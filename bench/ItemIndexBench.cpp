@@ -7,6 +7,7 @@
 // the index once into the search's table, and a search over that table.
 #include "QVAbbreviationMatcher.h"
 #include "QVZRItemSearchTable.h"
+#include "QVSmallBlockPool.h"
 #include "QVZRPathItem.h"
 #include "QVZRConfiguration.h"
 #include "QVZRIndexScanner.h"
@@ -60,7 +61,8 @@ struct Index
 
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    // With the pool's pages, where the items and their names lie.
+    return mallinfo2().uordblks + QVSmallBlockPool::mappedBytes();
 }
 
 // The interned type token of a file name: its extension when it is one of the

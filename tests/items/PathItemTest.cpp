@@ -395,3 +395,37 @@ TEST_F(PathItem, AWalksItemsSearchTheirNamesAsItemsMadePathByPath)
         EXPECT_TRUE(kept == simple->itemIdentifier());
     }
 }
+
+// Types are numbered for the items to keep; once the numbers run out, an
+// item keeps its type beside it and answers the same, through a walk's
+// context, a change of type in a rescan's merge (both ways) and its end.
+TEST_F(PathItem, KeepsItsTypeWhenTheTypeNumbersRunOut)
+{
+    const QString odd = QStringLiteral("zinnor-test-odd-type-a");
+    const QString odder = QStringLiteral("zinnor-test-odd-type-b");
+    const QString numbered = QStringLiteral("zinnor-test-odd-type-c");
+    const int saved = QVZRPathItem::setTypeNumberLimitForTesting(1);
+    auto restore = qScopeGuard([saved] { QVZRPathItem::setTypeNumberLimitForTesting(saved); });
+
+    const auto existing = item(QStringLiteral("/srv/a.odd"), odd);
+    EXPECT_EQ(existing->itemType(), odd);
+    QVZRPathItem::WalkContext context;
+    const auto walked = QVZRPathItem::pathItem(nullptr, QStringLiteral("/srv/b.odd"), odder, nullptr, context);
+    EXPECT_EQ(walked->itemType(), odder);
+    const auto folder = QVZRPathItem::pathItem(nullptr, QDir::homePath() + QStringLiteral("/Music"), QVFileTypeFolder,
+                                               nullptr, context);
+    EXPECT_EQ(folder->itemType(), QVFileTypeFolder);
+    EXPECT_TRUE(folder->isHomeFolder());
+
+    QVZRRegisteredObjects registered;
+    existing->mergeWithItem(walked, registered);
+    EXPECT_EQ(existing->itemType(), odder);
+    EXPECT_EQ(walked->itemType(), odder);
+
+    restore.dismiss();
+    QVZRPathItem::setTypeNumberLimitForTesting(saved);
+    const auto rescanned = item(QStringLiteral("/srv/a.odd"), numbered);
+    existing->mergeWithItem(rescanned, registered);
+    EXPECT_EQ(existing->itemType(), numbered);
+    EXPECT_EQ(item(QStringLiteral("/srv/c.odd"), odd)->itemType(), odd);
+}

@@ -1,5 +1,7 @@
 #include "QVFreeMemory.h"
 
+#include "QVSmallBlockPool.h"
+
 #include <QThreadPool>
 #include <atomic>
 
@@ -9,6 +11,7 @@
 
 void QVReleaseFreeMemoryNow()
 {
+    QVSmallBlockPool::releaseEmptyPages();
 #if defined(__GLIBC__)
     // Every arena, not only the main heap: threads allocate in their own.
     malloc_trim(0);

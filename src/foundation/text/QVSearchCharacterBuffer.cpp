@@ -1,5 +1,7 @@
 #include "QVSearchCharacterBuffer.h"
 
+#include "QVSmallBlockPool.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +26,9 @@ char *allocateBlock(qsizetype byteCount)
         return nullptr;
     if (quint64(byteCount) > quint64(std::numeric_limits<quint32>::max()) - Overhead)
         throw std::length_error("QVSearchCharacterBuffer: too many bytes");
-    auto *block = static_cast<char *>(std::malloc(size_t(byteCount + Overhead)));
-    if (!block)
-        throw std::bad_alloc();
+    // An index keeps a block per item: they come from the pool of small
+    // blocks, the longer ones from the general heap.
+    auto *block = static_cast<char *>(QVSmallBlockPool::allocate(size_t(byteCount + Overhead)));
     new (block) std::atomic<quint32>(1);
     const auto size = quint32(byteCount);
     std::memcpy(block + sizeof(quint32), &size, sizeof size);
@@ -63,8 +65,11 @@ QVSearchCharacterBuffer QVSearchCharacterBuffer::sharing(const QVSearchCharacter
 
 void QVSearchCharacterBuffer::release(char *block)
 {
-    if (block && references(block).fetch_sub(1, std::memory_order_acq_rel) == 1)
-        std::free(block);
+    if (block && references(block).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        quint32 size;
+        std::memcpy(&size, block + SizeOffset, sizeof size);
+        QVSmallBlockPool::deallocate(block, size_t(size) + Overhead);
+    }
 }
 
 QVSearchCharacterBuffer::~QVSearchCharacterBuffer()

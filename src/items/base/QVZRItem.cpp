@@ -352,7 +352,7 @@ bool QVZRItem::notePathsDidMove(const QString &oldPath, const QString &newPath)
 void QVZRItem::setParentObject(const std::shared_ptr<QVZRObject> &parent)
 {
     if (parentObject() != parent)
-        m_parent = parent;
+        m_parent = QVZRParentReference(parent);
 }
 
 void QVZRItem::invalidateParentObject()
@@ -601,6 +601,11 @@ void QVZRItem::noteSearchedPropertiesChanged() const
     // items being made change their properties all the time.
     if (m_associatedValues & SearchCharactersBuilt)
         QVZRItemStore::noteIndexContentChanged();
+}
+
+void QVZRItem::adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const
+{
+    QVZRSearchCharactersProvider::adjustSearchCharacterCountByDefault(count, abbreviationLength);
 }
 
 void QVZRItem::invalidateSearchCharacters()

@@ -23,9 +23,11 @@
 #include "QVOrderedDictionary.h"
 #include "QVRange.h"
 #include "QVSearchCharacterBuffer.h"
+#include "QVSmallBlockPool.h"
 #include "QVZRItemIdentifier.h"
 #include "QVZRLaunchOptions.h"
 #include "QVZRObject.h"
+#include "QVZRParentReference.h"
 #include "QVZRSearchCharactersProvider.h"
 
 #include <QByteArray>
@@ -56,7 +58,7 @@ using QVZRItemList = QList<std::shared_ptr<QVZRItem>>;
 // whether it drew.
 using QVZRIconDrawingHandler = std::function<bool(QPainter &painter, bool highlighted, const QRectF &rect)>;
 
-class QVZRItem : public QVZRObject, public QVZRSearchCharactersProvider
+class QVZRItem : public QVZRObject
 {
 public:
     // Makes an item of the class T with the constructor arguments, then gives it
@@ -67,7 +69,9 @@ public:
     static std::shared_ptr<T> create(const std::shared_ptr<QVZRObject> &parent, const QString &resourceLocator,
                                      Args &&...arguments)
     {
-        auto item = std::make_shared<T>(std::forward<Args>(arguments)...);
+        // Object and reference counts in one block of the pool of small
+        // blocks: an index holds hundreds of thousands of items.
+        auto item = std::allocate_shared<T>(QVSmallBlockPool::Allocator<T>(), std::forward<Args>(arguments)...);
         item->initWithParent(parent, resourceLocator);
         return item;
     }
@@ -198,9 +202,13 @@ public:
     virtual QString searchSuffix() const;
     // Builds the search characters when none are stored.
     virtual void initSearchCharacters() const;
+    // What the abbreviation search asks of an item (the members that
+    // QVZRSearchCharactersProvider declares; an item has them without the
+    // interface's second table pointer in every item).
+    //
     // The stored characters (built when needed), their count and width. The
     // search reads both of every candidate, so they are inline.
-    QVSearchCharacterRun getSearchCharacters() const final
+    QVSearchCharacterRun getSearchCharacters() const
     {
         if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
             initSearchCharacters();
@@ -209,12 +217,15 @@ public:
         return {m_searchCharacters.data(), eightBit ? size : size / 2, eightBit};
     }
     // The presence mask of the search characters (built when needed).
-    quint64 aasHash() const final
+    quint64 aasHash() const
     {
         if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
             initSearchCharacters();
         return m_aasHash;
     }
+    // How many of the characters an abbreviation of the length compares:
+    // QVZRSearchCharactersProvider's default unless a kind says otherwise.
+    virtual void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const;
     // The name shown for the item: the name part of the search characters, or
     // the name as given where precomposition changed it.
     virtual QString displayName() const;
@@ -642,8 +653,9 @@ private:
     mutable quint8 m_associatedValues = 0;
     mutable quint64 m_aasHash = 0;
     mutable QVSearchCharacterBuffer m_searchCharacters;
-    std::weak_ptr<QVZRObject> m_parent;
     QVZRItemIdentifier m_identifier;
+    // Last: a kind's own fields of up to four bytes fill the rest of its word.
+    QVZRParentReference m_parent;
 };
 
 // An item's identity for hash tables of shared items: equality by isEqual(),

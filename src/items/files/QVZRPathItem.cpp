@@ -30,6 +30,7 @@
 #include "QVWorkspace.h"
 #include "QVZRAppDocumentGroup.h"
 #include "QVZRAppInfoCache.h"
+#include "QVAssociatedObjects.h"
 #include "QVZRApplicationSupport.h"
 #include "QVZRBaseRatings.h"
 #include "QVZRCloudFolderDescriptions.h"
@@ -62,7 +63,10 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -105,6 +109,50 @@ QString expandTilde(const QString &path)
 const QString *internedType(const QString &type)
 {
     return QVZRItemIdentifier::internedString(QVFile::uniqueFileType(type));
+}
+
+// The numbers of the type tokens that path items keep instead of the
+// tokens' addresses. A number is given once and for good, like the interned
+// token; 0 stands for no type, and the last number for a token kept beside
+// the item (QVAssociatedObjects) once the numbers have run out: a home may
+// hold more odd file-name extensions than there are numbers.
+constexpr quint16 NoTypeNumber = 0;
+constexpr quint16 OverflowTypeNumber = 0xFFFF;
+const char overflowTypeKey = 0;
+
+// Read without a lock: a number is published before any item keeps it.
+std::array<std::atomic<const QString *>, OverflowTypeNumber> typeOfNumber{};
+
+struct TypeNumbers
+{
+    std::mutex mutex;
+    QHash<const QString *, quint16> numbers;
+    int next = NoTypeNumber + 1;
+    int limit = OverflowTypeNumber;
+};
+
+// Never destroyed: items may go after the program's other statics.
+TypeNumbers &typeNumbers()
+{
+    static TypeNumbers *const instance = new TypeNumbers;
+    return *instance;
+}
+
+quint16 numberOfType(const QString *token)
+{
+    if (!token)
+        return NoTypeNumber;
+    TypeNumbers &table = typeNumbers();
+    std::lock_guard locker(table.mutex);
+    const auto found = table.numbers.constFind(token);
+    if (found != table.numbers.cend())
+        return *found;
+    if (table.next >= table.limit)
+        return OverflowTypeNumber;
+    const quint16 number = quint16(table.next++);
+    typeOfNumber[number].store(token, std::memory_order_release);
+    table.numbers.insert(token, number);
+    return number;
 }
 
 // The main categories of desktop entries and the subcategory each stands for.
@@ -229,18 +277,19 @@ QVZRPathItem::WalkContext::WalkContext()
         m_treeLocator = stringByAbbreviatingWithTildeInPath(tree) + u'/';
 }
 
-const QString *QVZRPathItem::WalkContext::internedType(const QString &type)
+QVZRPathItem::WalkContext::Type QVZRPathItem::WalkContext::internedType(const QString &type)
 {
     // Files of one folder mostly share their type.
-    if (m_lastType && type == m_lastTypeKey)
+    if (m_lastType.token && type == m_lastTypeKey)
         return m_lastType;
-    const auto found = m_types.constFind(type);
-    const QString *interned = found != m_types.cend() ? *found : ::internedType(type);
-    if (found == m_types.cend())
-        m_types.insert(type, interned);
+    auto found = m_types.constFind(type);
+    if (found == m_types.cend()) {
+        const QString *token = ::internedType(type);
+        found = m_types.insert(type, {token, numberOfType(token)});
+    }
     m_lastTypeKey = type;
-    m_lastType = interned;
-    return interned;
+    m_lastType = *found;
+    return m_lastType;
 }
 
 QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &path) const
@@ -313,9 +362,10 @@ std::shared_ptr<QVZRPathItem> QVZRPathItem::pathItem(const std::shared_ptr<QVZRO
     const QString normalized = normalizedPath(path);
     if (!normalized.startsWith(u'/') || type.isNull())
         return pathItem(parent, normalized, type, appInfo);
-    auto item = std::make_shared<QVZRPathItem>();
+    auto item = std::allocate_shared<QVZRPathItem>(QVSmallBlockPool::Allocator<QVZRPathItem>());
     item->initWithParent(parent, context.identifierForPath(normalized));
-    item->m_type = context.internedType(type);
+    const WalkContext::Type interned = context.internedType(type);
+    item->setTypeToken(interned.token, interned.number);
     item->deriveFlags(normalized, context.m_home, appInfo);
     return item;
 }
@@ -430,13 +480,13 @@ void QVZRPathItem::pathDidChange(const QString &type, const QVZRPathItemAppInfo 
 {
     const QString itemPath = path();
     if (!type.isNull()) {
-        m_type = internedType(type);
+        setTypeToken(internedType(type));
     } else {
         const std::shared_ptr<QVFile> file = QVFile::fileWithPath(itemPath);
         const QString fileType = file ? file->typeOfResolvedFile() : QString();
-        m_type = internedType(fileType.isNull() ? QVFileTypeUnknown : fileType);
+        setTypeToken(internedType(fileType.isNull() ? QVFileTypeUnknown : fileType));
     }
-    deriveFlags(itemPath, *m_type == QVFileTypeFolder ? homeFolder() : QString(), appInfo);
+    deriveFlags(itemPath, *typeToken() == QVFileTypeFolder ? homeFolder() : QString(), appInfo);
     // The kind decides the item's base rating.
     noteSearchedPropertiesChanged();
 }
@@ -447,7 +497,8 @@ void QVZRPathItem::deriveFlags(const QString &itemPath, const QString &home, con
     m_isEssentialApplication = m_isAppStoreApplication = m_isScriptableApplication = false;
     m_isIOSApplication = m_isSafariWebApplication = false;
 
-    if (*m_type == QVFileTypeFolder) {
+    const QString &type = *typeToken();
+    if (type == QVFileTypeFolder) {
         const qsizetype slash = itemPath.lastIndexOf(u'/');
         if (slash < 0)
             return;
@@ -458,7 +509,7 @@ void QVZRPathItem::deriveFlags(const QString &itemPath, const QString &home, con
         } else {
             m_isHomeFolder = slash == home.size() && itemPath.startsWith(home);
         }
-    } else if (*m_type == QVFileTypeApplication) {
+    } else if (type == QVFileTypeApplication) {
         const QVZRPathItemAppInfo info = appInfo ? *appInfo : QVZRPathItemAppInfo(itemPath, QVariant());
         m_isEssentialApplication = info.isEssentialApplication();
         m_isAppStoreApplication = info.isAppStoreApplication();
@@ -470,27 +521,70 @@ void QVZRPathItem::deriveFlags(const QString &itemPath, const QString &home, con
 
 bool QVZRPathItem::isNonAppStoreApplication() const
 {
-    return m_type && *m_type == QVFileTypeApplication && !m_isAppStoreApplication;
+    const QString *type = typeToken();
+    return type && *type == QVFileTypeApplication && !m_isAppStoreApplication;
 }
 
 bool QVZRPathItem::isContainer() const
 {
-    return m_type && QVFileTypeIsContainer(*m_type);
+    const QString *type = typeToken();
+    return type && QVFileTypeIsContainer(*type);
 }
 
 bool QVZRPathItem::isAppleScript() const
 {
-    return m_type && QVFileTypeIsAppleScript(*m_type);
+    const QString *type = typeToken();
+    return type && QVFileTypeIsAppleScript(*type);
 }
 
 bool QVZRPathItem::isExecutable() const
 {
-    return m_type && *m_type == QVFileTypeExecutable;
+    const QString *type = typeToken();
+    return type && *type == QVFileTypeExecutable;
 }
 
 bool QVZRPathItem::isWorkflow() const
 {
-    return m_type && *m_type == QLatin1String("workflow");
+    const QString *type = typeToken();
+    return type && *type == QLatin1String("workflow");
+}
+
+// With the reference counts that allocate_shared puts before it, a path
+// item takes 88 bytes: the index holds one per file.
+static_assert(sizeof(void *) != 8 || sizeof(QVZRPathItem) <= 72);
+
+QVZRPathItem::~QVZRPathItem()
+{
+    if (m_typeNumber == OverflowTypeNumber)
+        QVAssociatedObjects::remove(this, &overflowTypeKey);
+}
+
+const QString *QVZRPathItem::typeToken() const
+{
+    if (m_typeNumber != OverflowTypeNumber) [[likely]]
+        return typeOfNumber[m_typeNumber].load(std::memory_order_acquire);
+    return QVAssociatedObjects::get<const QString *>(this, &overflowTypeKey);
+}
+
+void QVZRPathItem::setTypeToken(const QString *token)
+{
+    setTypeToken(token, numberOfType(token));
+}
+
+void QVZRPathItem::setTypeToken(const QString *token, quint16 number)
+{
+    if (number == OverflowTypeNumber)
+        QVAssociatedObjects::set(this, &overflowTypeKey, token);
+    else if (m_typeNumber == OverflowTypeNumber)
+        QVAssociatedObjects::remove(this, &overflowTypeKey);
+    m_typeNumber = number;
+}
+
+int QVZRPathItem::setTypeNumberLimitForTesting(int limit)
+{
+    TypeNumbers &table = typeNumbers();
+    std::lock_guard locker(table.mutex);
+    return std::exchange(table.limit, std::clamp(limit, 1, int(OverflowTypeNumber)));
 }
 
 // ---------------------------------------------------------------------------
@@ -515,7 +609,8 @@ QString QVZRPathItem::originalName() const
 
 QString QVZRPathItem::searchSuffix() const
 {
-    if (!m_type || *m_type != QVFileTypeApplication)
+    const QString *type = typeToken();
+    if (!type || *type != QVFileTypeApplication)
         return QString();
     const QString itemPath = path();
     if (itemPath.endsWith(QLatin1String(".desktop"))) {
@@ -766,7 +861,7 @@ void QVZRPathItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegi
     const QString newType = item->itemType();
     if (newType != itemType()) {
         invalidateSearchCharacters();
-        m_type = internedType(newType);
+        setTypeToken(internedType(newType));
     }
 }
 

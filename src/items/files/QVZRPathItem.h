@@ -24,6 +24,7 @@ public:
     // path given twice: as the locator and to the constructor — or, simpler,
     // through pathItem().
     QVZRPathItem() = default;
+    ~QVZRPathItem() override;
 
     // A path item of the class T with the parent, the path (a trailing "/"
     // dropped from a path of two or more characters) and the type token (null:
@@ -59,16 +60,22 @@ public:
 
     private:
         friend class QVZRPathItem;
-        const QString *internedType(const QString &type);
+        // An interned type token and its number (QVZRPathItem::m_typeNumber).
+        struct Type
+        {
+            const QString *token = nullptr;
+            quint16 number = 0;
+        };
+        Type internedType(const QString &type);
 
         const QString *m_prefix = nullptr;
         QString m_home;
         // The install tree as a locator begins ("~/…/" or "/…/"), or null
         // when "@" stands for nothing.
         QString m_treeLocator;
-        QHash<QString, const QString *> m_types;
+        QHash<QString, Type> m_types;
         QString m_lastTypeKey;
-        const QString *m_lastType = nullptr;
+        Type m_lastType;
         // The head of the identifiers of the last folder's files.
         mutable QVZRItemIdentifier::Head m_lastHead;
     };
@@ -104,6 +111,11 @@ public:
     static QString pathForResourceLocator(const QString &resourceLocator);
     // Whether the path's folder is the support folder's "Actions" folder.
     static bool isActionFolderPath(const QString &path);
+    // Gives type tokens new numbers only below the limit (at most the
+    // table's last number): the items of a type without one keep it beside
+    // them, as they do once the numbers run out. Answers the limit it
+    // replaces. For tests.
+    static int setTypeNumberLimitForTesting(int limit);
 
     QString itemIdentifierPrefix() const override { return QVZRPathItem::staticClassName(); }
     QVZRItemIdentifier createItemIdentifierForResourceLocator(const QString &resourceLocator) const override;
@@ -112,7 +124,11 @@ public:
     void setPath(const QString &path) override;
     QUrl URL() const override;
     bool isValid() const override;
-    QString itemType() const override { return m_type ? *m_type : QString(); }
+    QString itemType() const override
+    {
+        const QString *type = typeToken();
+        return type ? *type : QString();
+    }
     // The rule's feature key; without one, applications count as launching
     // applications, settings panes as settings, any other path as opening
     // documents.
@@ -246,8 +262,17 @@ private:
     static FileOperationActionsMaker &fileOperationActionsMaker();
 
 
-    // The interned type token (never freed).
-    const QString *m_type = nullptr;
+    // The interned type token (never freed): the one of m_typeNumber, or
+    // the one kept beside the item; null for none.
+    const QString *typeToken() const;
+    void setTypeToken(const QString *token);
+    void setTypeToken(const QString *token, quint16 number);
+
+    // The type token's number in the process's table of path item types
+    // (0: none; the table's last number: kept beside the item), and the
+    // flags: with the item's own fields they take four bytes, which fill the
+    // last word of the item. The index holds one path item per file.
+    quint16 m_typeNumber = 0;
     bool m_isHomeFolder : 1 = false;
     bool m_isRootFolder : 1 = false;
     bool m_isSharedFolder : 1 = false;

@@ -6,7 +6,7 @@ namespace {
 constexpr qsizetype CharactersComparedForShortAbbreviations = 48;
 } // namespace
 
-void QVZRSearchCharactersProvider::adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const
+void QVZRSearchCharactersProvider::adjustSearchCharacterCountByDefault(qsizetype &count, qsizetype abbreviationLength)
 {
     if (abbreviationLength < QVZRAllCharactersComparedFromLength && count > CharactersComparedForShortAbbreviations)
         count = CharactersComparedForShortAbbreviations;

@@ -25,7 +25,13 @@ public:
     // length. By default an abbreviation shorter than 9 characters looks only at
     // the first 48, which keeps the commonest searches short and out of the far
     // end of long names; kinds of items may override it.
-    virtual void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const;
+    virtual void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const
+    {
+        adjustSearchCharacterCountByDefault(count, abbreviationLength);
+    }
+    // That default, for candidates that answer the same questions without
+    // deriving from this interface (the items).
+    static void adjustSearchCharacterCountByDefault(qsizetype &count, qsizetype abbreviationLength);
 
 protected:
     QVZRSearchCharactersProvider() = default;

@@ -1,0 +1,173 @@
+#include "QVSmallBlockPool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Block
+{
+    unsigned char *bytes;
+    std::size_t size;
+};
+
+bool isAligned(const void *block)
+{
+    return reinterpret_cast<std::uintptr_t>(block) % 8 == 0;
+}
+
+} // namespace
+
+// Blocks of every size, many of each (more than one page holds), are
+// aligned, keep what is written to them until freed, and never overlap.
+TEST(SmallBlockPool, BlocksOfEverySizeKeepTheirBytesApart)
+{
+    std::vector<Block> blocks;
+    for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(9),
+                             std::size_t(33), std::size_t(88), std::size_t(255), QVSmallBlockPool::MaxBlockSize,
+                             QVSmallBlockPool::MaxBlockSize + 1, std::size_t(4000)}) {
+        for (int n = 0; n < 600; ++n) {
+            auto *bytes = static_cast<unsigned char *>(QVSmallBlockPool::allocate(size));
+            ASSERT_NE(bytes, nullptr);
+            EXPECT_TRUE(isAligned(bytes)) << size;
+            std::memset(bytes, int(blocks.size() % 251), size);
+            blocks.push_back({bytes, size});
+        }
+    }
+    std::map<std::uintptr_t, std::size_t> starts;
+    for (const Block &block : blocks)
+        starts[reinterpret_cast<std::uintptr_t>(block.bytes)] = std::max<std::size_t>(block.size, 1);
+    ASSERT_EQ(starts.size(), blocks.size());
+    for (auto it = starts.begin(); std::next(it) != starts.end(); ++it)
+        EXPECT_LE(it->first + it->second, std::next(it)->first);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block &block = blocks[i];
+        EXPECT_EQ(std::count(block.bytes, block.bytes + block.size, static_cast<unsigned char>(i % 251)),
+                  std::ptrdiff_t(block.size))
+            << "block " << i << " of " << block.size << " bytes";
+    }
+    for (const Block &block : blocks)
+        QVSmallBlockPool::deallocate(block.bytes, block.size);
+}
+
+// Freed blocks are made again before new pages are taken; pages whose
+// blocks are all freed serve the next blocks, until they are given back.
+TEST(SmallBlockPool, ReusesFreedBlocksAndGivesEmptyPagesBack)
+{
+    QVSmallBlockPool::releaseEmptyPages();
+    const std::size_t before = QVSmallBlockPool::pageCountForTesting();
+    std::vector<void *> blocks;
+    for (int n = 0; n < 20000; ++n)
+        blocks.push_back(QVSmallBlockPool::allocate(96));
+    const std::size_t grown = QVSmallBlockPool::pageCountForTesting();
+#if !defined(ZINNOR_SANITIZE)
+    EXPECT_GE(grown, before + 20000 * 96 / (32 * 1024));
+    EXPECT_EQ(QVSmallBlockPool::mappedBytes(), grown * 32 * 1024);
+#endif
+    void *freed = blocks[12345];
+    QVSmallBlockPool::deallocate(freed, 96);
+    void *again = QVSmallBlockPool::allocate(96);
+#if !defined(ZINNOR_SANITIZE)
+    EXPECT_EQ(again, freed);
+#endif
+    blocks[12345] = again;
+    for (void *block : blocks)
+        QVSmallBlockPool::deallocate(block, 96);
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), grown);
+    for (void *&block : blocks)
+        block = QVSmallBlockPool::allocate(96);
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), grown);
+    for (void *block : blocks)
+        QVSmallBlockPool::deallocate(block, 96);
+    QVSmallBlockPool::releaseEmptyPages();
+    EXPECT_EQ(QVSmallBlockPool::pageCountForTesting(), before);
+}
+
+// Blocks made on one thread and freed on others, while those make their
+// own: every block stays intact and the pages are given back at the end.
+TEST(SmallBlockPool, BlocksMoveBetweenThreads)
+{
+    constexpr int Threads = 4;
+    constexpr int PerThread = 5000;
+    QVSmallBlockPool::releaseEmptyPages();
+    const std::size_t before = QVSmallBlockPool::pageCountForTesting();
+    std::vector<std::vector<std::uint64_t *>> made(Threads);
+    for (int t = 0; t < Threads; ++t) {
+        for (int n = 0; n < PerThread; ++n) {
+            auto *block = static_cast<std::uint64_t *>(QVSmallBlockPool::allocate(40));
+            block[0] = std::uint64_t(t) << 32 | std::uint64_t(n);
+            made[std::size_t(t)].push_back(block);
+        }
+    }
+    std::vector<int> failures(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([t, &made, &failures] {
+            std::vector<std::uint64_t *> own;
+            for (int n = 0; n < PerThread; ++n) {
+                std::uint64_t *block = made[std::size_t(t)][std::size_t(n)];
+                if (block[0] != (std::uint64_t(t) << 32 | std::uint64_t(n)))
+                    ++failures[std::size_t(t)];
+                QVSmallBlockPool::deallocate(block, 40);
+                auto *mine = static_cast<std::uint64_t *>(QVSmallBlockPool::allocate(40));
+                mine[0] = ~(std::uint64_t(t) << 32 | std::uint64_t(n));
+                own.push_back(mine);
+            }
+            for (int n = 0; n < PerThread; ++n) {
+                if (own[std::size_t(n)][0] != ~(std::uint64_t(t) << 32 | std::uint64_t(n)))
+                    ++failures[std::size_t(t)];
+                QVSmallBlockPool::deallocate(own[std::size_t(n)], 40);
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(Threads, 0));
+    QVSmallBlockPool::releaseEmptyPages();
+    EXPECT_LE(QVSmallBlockPool::pageCountForTesting(), before);
+}
+
+// Objects and their reference counts in one block, destroyed when the last
+// reference goes; objects too big for the pool come from the general heap.
+TEST(SmallBlockPool, AllocatorServesSharedObjects)
+{
+    struct Counted
+    {
+        explicit Counted(int *alive)
+            : alive(alive)
+        {
+            ++*alive;
+        }
+        ~Counted() { --*alive; }
+        int *alive;
+        std::uint64_t payload[6] = {};
+    };
+    struct Large
+    {
+        char bytes[1000] = {};
+    };
+    int alive = 0;
+    {
+        std::vector<std::shared_ptr<Counted>> objects;
+        for (int n = 0; n < 1000; ++n) {
+            objects.push_back(std::allocate_shared<Counted>(QVSmallBlockPool::Allocator<Counted>(), &alive));
+            objects.back()->payload[5] = std::uint64_t(n);
+        }
+        EXPECT_EQ(alive, 1000);
+        std::weak_ptr<Counted> watched = objects[500];
+        objects.erase(objects.begin() + 500);
+        EXPECT_TRUE(watched.expired());
+        for (int n = 0; n < 999; ++n)
+            EXPECT_EQ(objects[std::size_t(n)]->payload[5], std::uint64_t(n < 500 ? n : n + 1));
+        auto large = std::allocate_shared<Large>(QVSmallBlockPool::Allocator<Large>());
+        large->bytes[999] = 'x';
+        EXPECT_EQ(large->bytes[999], 'x');
+    }
+    EXPECT_EQ(alive, 0);
+}
