@@ -723,7 +723,8 @@ float QVZRPathItem::baseRatingAdjustment() const
     // The interned type itself: a copy would count its shared characters up
     // and down, which the threads of a parallel fill would contend for.
     static const QString none;
-    const QString &type = m_type ? *m_type : none;
+    const QString *token = typeToken();
+    const QString &type = token ? *token : none;
     const bool essential = type == QVFileTypeApplication ? isEssentialApplication() : isEssentialFolder();
     return QVZRPathItemBaseRating(type, essential);
 }
