@@ -3,10 +3,6 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-
 namespace {
 
 // One process running one program: a process that replaces its program (a
@@ -61,70 +57,24 @@ void QVApplicationLaunchMonitor::endWatching()
     if (m_watchers == 0 || --m_watchers > 0)
         return;
     m_timer.stop();
-    discardListing();
+    m_listing.discard();
     m_known.clear();
 }
 
 void QVApplicationLaunchMonitor::checkInBackground()
 {
     if (isWatching() && !isListing())
-        startListing();
+        m_listing.start();
 }
 
 void QVApplicationLaunchMonitor::checkForLaunchedApplications()
 {
     if (!isWatching())
         return;
-    waitForListing();
+    m_listing.wait();
     // What was posted may have ended the watching.
     if (isWatching())
         apply(runningApplications());
-}
-
-void QVApplicationLaunchMonitor::startListing()
-{
-    discardListing();
-    auto promise = std::make_shared<QPromise<Listing>>();
-    auto *listing = new QFutureWatcher<Listing>(this);
-    connect(listing, &QFutureWatcherBase::finished, this, [this, listing] { listingDidFinish(listing); });
-    promise->start();
-    listing->setFuture(promise->future());
-    m_listing = listing;
-    // The global pool, because the application waits for its workers before
-    // it ends, so no listing still reads what the program is tearing down.
-    QThreadPool::globalInstance()->start([promise] {
-        promise->addResult(runningApplications());
-        promise->finish();
-    });
-}
-
-void QVApplicationLaunchMonitor::discardListing()
-{
-    if (!m_listing)
-        return;
-    m_listing->disconnect(this);
-    m_listing->deleteLater();
-    m_listing = nullptr;
-}
-
-void QVApplicationLaunchMonitor::waitForListing()
-{
-    if (QFutureWatcher<Listing> *listing = m_listing) {
-        listing->waitForFinished();
-        listingDidFinish(listing);
-    }
-}
-
-void QVApplicationLaunchMonitor::listingDidFinish(QFutureWatcher<Listing> *listing)
-{
-    // A watcher already taken (waitForListing) or discarded tells nothing.
-    if (listing != m_listing)
-        return;
-    // A promise dropped unrun (the pool ending) has no result.
-    const QFuture<Listing> future = listing->future();
-    discardListing();
-    if (future.resultCount() > 0)
-        apply(future.result());
 }
 
 void QVApplicationLaunchMonitor::apply(const Listing &listing)

@@ -21,6 +21,8 @@
 // Main thread only.
 #pragma once
 
+#include "QVBackgroundWork.h"
+
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -28,7 +30,6 @@
 #include <QTimer>
 #include <chrono>
 
-template<typename T> class QFutureWatcher;
 
 // The userInfo keys of the notifications about started and ended
 // applications (this monitor's and the running-applications poller's).
@@ -67,7 +68,7 @@ public:
     void checkForLaunchedApplications();
 
     // Whether a listing runs on a worker.
-    bool isListing() const { return m_listing != nullptr; }
+    bool isListing() const { return m_listing.isRunning(); }
 
     // The running processes, each by process, start time and program, and
     // the applications among them in the order listed.
@@ -87,14 +88,10 @@ public:
 private:
     QVApplicationLaunchMonitor();
     static Listing runningApplications();
-    void startListing();
-    void discardListing();
-    void listingDidFinish(QFutureWatcher<Listing> *listing);
-    void waitForListing();
     void apply(const Listing &listing);
 
     QTimer m_timer;
     int m_watchers = 0;
     QSet<QString> m_known;
-    QFutureWatcher<Listing> *m_listing = nullptr; // a child of the monitor
+    QVBackgroundWork<Listing> m_listing{this, &runningApplications, [this](const Listing &listing) { apply(listing); }};
 };

@@ -3,10 +3,6 @@
 #include "QVNotificationCenter.h"
 #include "QVProcess.h"
 
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-
 QVZRRunningApplicationsPoller &QVZRRunningApplicationsPoller::sharedPoller()
 {
     static auto *poller = new QVZRRunningApplicationsPoller;
@@ -27,7 +23,7 @@ void QVZRRunningApplicationsPoller::beginWatching()
 {
     if (m_watchers++ == 0) {
         m_hasListed = false;
-        startListing();
+        m_listing.start();
         m_timer.start();
     }
 }
@@ -36,7 +32,7 @@ void QVZRRunningApplicationsPoller::endWatching()
 {
     if (m_watchers > 0 && --m_watchers == 0) {
         m_timer.stop();
-        discardListing();
+        m_listing.discard();
         m_running.clear();
         m_hasListed = false;
     }
@@ -55,63 +51,17 @@ QVZRRunningApplicationsPoller::Applications QVZRRunningApplicationsPoller::runni
 void QVZRRunningApplicationsPoller::pollInBackground()
 {
     if (isWatching() && !isListing())
-        startListing();
+        m_listing.start();
 }
 
 void QVZRRunningApplicationsPoller::poll()
 {
     if (!isWatching())
         return;
-    waitForListing();
+    m_listing.wait();
     // What was posted may have ended the watching.
     if (isWatching())
         apply(runningApplications());
-}
-
-void QVZRRunningApplicationsPoller::startListing()
-{
-    discardListing();
-    auto promise = std::make_shared<QPromise<Applications>>();
-    auto *listing = new QFutureWatcher<Applications>(this);
-    connect(listing, &QFutureWatcherBase::finished, this, [this, listing] { listingDidFinish(listing); });
-    promise->start();
-    listing->setFuture(promise->future());
-    m_listing = listing;
-    // The global pool, because the application waits for its workers before
-    // it ends, so no listing still reads what the program is tearing down.
-    QThreadPool::globalInstance()->start([promise] {
-        promise->addResult(runningApplications());
-        promise->finish();
-    });
-}
-
-void QVZRRunningApplicationsPoller::discardListing()
-{
-    if (!m_listing)
-        return;
-    m_listing->disconnect(this);
-    m_listing->deleteLater();
-    m_listing = nullptr;
-}
-
-void QVZRRunningApplicationsPoller::waitForListing()
-{
-    if (QFutureWatcher<Applications> *listing = m_listing) {
-        listing->waitForFinished();
-        listingDidFinish(listing);
-    }
-}
-
-void QVZRRunningApplicationsPoller::listingDidFinish(QFutureWatcher<Applications> *listing)
-{
-    // A watcher already taken (waitForListing) or discarded tells nothing.
-    if (listing != m_listing)
-        return;
-    // A promise dropped unrun (the pool ending) has no result.
-    const QFuture<Applications> future = listing->future();
-    discardListing();
-    if (future.resultCount() > 0)
-        apply(future.result());
 }
 
 void QVZRRunningApplicationsPoller::apply(const Applications &now)

@@ -19,14 +19,13 @@
 #pragma once
 
 #include "QVApplicationLaunchMonitor.h"
+#include "QVBackgroundWork.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <chrono>
-
-template<typename T> class QFutureWatcher;
 
 // Posted on the main thread with the shared poller as object; userInfo
 // QVApplicationBundleIdentifierKey, QVApplicationPathKey (the bundle or desktop
@@ -64,7 +63,7 @@ public:
     void poll();
 
     // Whether a listing runs on a worker.
-    bool isListing() const { return m_listing != nullptr; }
+    bool isListing() const { return m_listing.isRunning(); }
 
     struct Application
     {
@@ -75,11 +74,6 @@ public:
 
 private:
     static Applications runningApplications();
-    void startListing();
-    void discardListing();
-    // Takes the listing's result: the watcher's when it is the running one.
-    void listingDidFinish(QFutureWatcher<Applications> *listing);
-    void waitForListing();
     void apply(const Applications &now);
     void post(const QString &name, qint64 pid, const Application &application);
 
@@ -88,5 +82,5 @@ private:
     // Whether m_running holds a listing yet: the first one only notes what runs.
     bool m_hasListed = false;
     Applications m_running;
-    QFutureWatcher<Applications> *m_listing = nullptr; // a child of the poller
+    QVBackgroundWork<Applications> m_listing{this, &runningApplications, [this](const Applications &now) { apply(now); }};
 };
