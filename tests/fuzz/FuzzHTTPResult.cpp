@@ -5,13 +5,17 @@
 #include "FuzzSupport.h"
 #include "QVZRJavaScriptHTTP.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 
 int fuzzHTTPResult(const uint8_t *data, size_t size)
 {
-    // Made once and kept to the end of the process: an engine destroyed
-    // after the application object would outlive what it needs.
-    static QJSEngine *const engine = new QJSEngine;
+    // Made once and let go while the application object still stands: an
+    // engine destroyed after it would outlive what it needs.
+    static QJSEngine *const engine = [] {
+        qAddPostRoutine([] { delete engine; });
+        return new QJSEngine;
+    }();
     static int runs = 0;
     const QByteArray input = QVFuzz::bytes(data, size);
     const qsizetype lineEnd = input.indexOf('\n');
