@@ -288,14 +288,20 @@ TEST(ParallelSearch, SearchTableReadInParallelListsWhatAFillOneByOneLists)
                       QStringLiteral("longxxxxxsat"), QStringLiteral("lg2xxxxxxxxxsat")};
     int compared = 0, longFound = 0;
     for (const int threadCount : threadCounts) {
-        for (const size_t oneByOne : {size_t(0), size_t(100)}) {
+        // The rest in one part, or in two that each fill in parallel (as a
+        // background fill does when a waiting text needs its table soon).
+        for (const auto &[oneByOne, parts] : {std::pair{size_t(0), size_t(1)}, std::pair{size_t(100), size_t(1)},
+                                              std::pair{size_t(0), size_t(2)}, std::pair{size_t(100), size_t(2)}}) {
             QVSearchThreads threads(threadCount, 0, testChunk);
             std::vector<NameRef> rest(candidates.begin() + qsizetype(oneByOne), candidates.end());
             QVAbbreviationSearchTable<NameRef> table;
             table.beginFilling(readers, oneByOne ? 0 : candidates.size());
             for (size_t i = 0; i < oneByOne; ++i)
                 table.fillWith(candidates[i]);
-            table.fillWith(std::span(rest), &threads);
+            const size_t part = (rest.size() + parts - 1) / parts;
+            ASSERT_TRUE(parts == 1 || qsizetype(rest.size() - part) >= QVParallelFillMinimumCandidates);
+            for (size_t from = 0; from < rest.size(); from += part)
+                table.fillWith(std::span(rest).subspan(from, std::min(part, rest.size() - from)), &threads);
             table.endFilling();
             ASSERT_EQ(table.objects(), serialTable.objects()) << threadCount << " threads";
             for (const Way way : {Way::Plain, Way::Rated}) {
@@ -308,7 +314,7 @@ TEST(ParallelSearch, SearchTableReadInParallelListsWhatAFillOneByOneLists)
                         const auto found = table.search(abbreviation, options);
                         ASSERT_TRUE(expected && found);
                         ASSERT_EQ(*found, *expected) << threadCount << " threads, " << oneByOne
-                                                     << " one by one, limit " << maxCount << ", "
+                                                     << " one by one, " << parts << " parts, limit " << maxCount << ", "
                                                      << abbreviation.toStdString();
                         ++compared;
                         longFound += int(std::count_if(found->cbegin(), found->cend(), [](NameRef name) {

@@ -107,6 +107,9 @@ constexpr int indexRefillDelay = 1000;
 // many candidates.
 constexpr int backgroundFillStepBudget = 6;
 constexpr qsizetype backgroundFillClockInterval = 256;
+// The items a step of the background fill reads on the search's threads when
+// a waiting text needs the table (a few milliseconds with a few threads).
+constexpr qsizetype waitedFillSlice = 16384;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
@@ -542,6 +545,17 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
     }
     const size_t count = state.fillingItems.size();
     // The handing over (and the old table's release) is a step of its own.
+    if (state.fillingNext < count && state.searchWhenFilled && state.fillStepLimit == 0) {
+        // A waiting text is searched when the table is complete: a slice of
+        // it is read on the search's threads side by side, a few
+        // milliseconds a step.
+        const size_t to = std::min(count, state.fillingNext + size_t(waitedFillSlice));
+        state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext, to - state.fillingNext),
+                               &QVSearchThreads::shared());
+        state.fillingNext = to;
+        state.fillStep.start();
+        return;
+    }
     if (state.fillingNext < count) {
         const size_t limit
             = state.fillStepLimit > 0 ? std::min(count, state.fillingNext + size_t(state.fillStepLimit)) : count;
