@@ -17,6 +17,7 @@
 // `--index HOME cpu|steps` and `--scan HOME` run one child; `--make HOME
 // [FILES]` only generates a home, to profile a child over it.
 #include "GeneratedHome.h"
+#include "MainLoopWatch.h"
 #include "QVZRConfiguration.h"
 #include "QVZREngineIndexingCenter.h"
 #include "QVZRFileScanner.h"
@@ -62,41 +63,6 @@ double medianOf(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The longest gap between ticks of a 1 ms timer while it runs.
-class StepWatch
-{
-public:
-    StepWatch()
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_ticker.start(1);
-    }
-    double stopMilliseconds()
-    {
-        m_ticker.stop();
-        return double(m_longest) / 1e6;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 // Runs the event loop until no scan is queued or running and the process
 // has used next to no processor time for a while, looking every 100 ms.
 void waitUntilQuiet()
@@ -130,7 +96,7 @@ void waitUntilQuiet()
 // main-loop steps of it and of a rescan of its largest rule.
 int indexHome(bool steps)
 {
-    StepWatch watch;
+    MainLoopWatch watch;
     const double before = processorSeconds();
     QElapsedTimer wall;
     wall.start();

@@ -8,6 +8,7 @@
 //  - a first scan answered from a 100k-entry index cache against one from
 //    the source, and the cache file's bytes per item.
 // Run by hand: build/bin/zinnor_indexing_bench
+#include "MainLoopWatch.h"
 #include "QVZRCacheManager.h"
 #include "QVZRConfiguration.h"
 #include "QVZRDebugOptions.h"
@@ -100,30 +101,18 @@ public:
 // ticks of a 1 ms timer while it ran, in milliseconds.
 double longestStallDuringScan(QVZREngineIndexingCenter &center, const std::shared_ptr<BenchRule> &rule)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticker.start(1);
+    MainLoopWatch watch;
+    watch.start();
     center.scheduleIndexingForRule(rule, QStringLiteral("bench"));
     while (center.isIndexingAnyRule())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The merge is the last thing a scan does: the tick after it tells how
     // long it held the loop.
-    const qint64 mergeEnded = clock.nsecsElapsed();
-    while (last < mergeEnded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ticker.stop();
+    watch.waitForTheNextTick();
+    const double longest = watch.stopMilliseconds();
     std::printf("  (scan and merge of %lld items took %.1f ms)\n", static_cast<long long>(rule->items().size()),
-                double(clock.nsecsElapsed()) / 1e6);
-    return double(longest) / 1e6;
+                watch.elapsedMilliseconds());
+    return longest;
 }
 
 // Milliseconds the rule takes to merge the scanner's result.

@@ -8,6 +8,7 @@
 //    when every tick listed there: median and longest of 20, and one listing
 //    right after as many new processes started (each is described once).
 // Run by hand: build/bin/zinnor_running_applications_poll_bench [processes]
+#include "MainLoopWatch.h"
 #include "QVProcess.h"
 #include "QVZRRunningApplicationsPoller.h"
 
@@ -47,31 +48,6 @@ void stopSleepers(const std::vector<pid_t> &pids)
         ::waitpid(pid, nullptr, 0);
 }
 
-// Runs the event loop until done() holds; the longest gap between ticks of a
-// 1 ms timer meanwhile, in milliseconds.
-template<typename Done> double longestStallUntil(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticker.start(1);
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    // One more tick tells how long the last step held the loop.
-    const qint64 ended = clock.nsecsElapsed();
-    while (last < ended)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return double(longest) / 1e6;
-}
-
 double milliseconds(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -90,7 +66,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     poller.beginWatching();
-    const double beginStall = longestStallUntil([&] { return !poller.isListing(); });
+    const double beginStall = MainLoopWatch::longestStepUntil([&] { return !poller.isListing(); });
     std::printf("start watching (first listing, on the worker): %.1f ms; longest main-loop stall %.1f ms\n",
                 milliseconds(clock), beginStall);
 
@@ -100,7 +76,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < Rounds; ++round) {
         clock.restart();
         poller.pollInBackground();
-        longestStall = std::max(longestStall, longestStallUntil([&] { return !poller.isListing(); }));
+        longestStall = std::max(longestStall, MainLoopWatch::longestStepUntil([&] { return !poller.isListing(); }));
         listings.push_back(milliseconds(clock));
     }
     std::sort(listings.begin(), listings.end());
@@ -125,7 +101,7 @@ int main(int argc, char **argv)
     std::vector<pid_t> moreNewcomers = startSleepers(processCount);
     clock.restart();
     poller.pollInBackground();
-    const double newcomersStall = longestStallUntil([&] { return !poller.isListing(); });
+    const double newcomersStall = MainLoopWatch::longestStepUntil([&] { return !poller.isListing(); });
     std::printf("listing on the worker after %zu processes started: %.1f ms; longest main-loop stall %.1f ms\n",
                 moreNewcomers.size(), milliseconds(clock), newcomersStall);
 

@@ -107,23 +107,21 @@ TEST(ItemSearchTable, ListsWhatPlainKeyReadersListForPathItemsAndTheirStandIns)
     EXPECT_GT(listedTwins, 100);
 }
 
-// A table filled a few candidates at a time and then handed over lists what
-// a table filled at once lists, whether the count was known beforehand or
-// not (the key table grows on the way); until it is handed over, the table
-// that searches lists its old candidates, and afterwards nothing it kept
-// from them narrows a search. The index: path items with equal identifiers,
-// stand-ins and gaps (null candidates).
-TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
+// An index of path items in many folders: a fifth of them twice (equal
+// identifiers), every seventh with a stand-in, and a gap (a null candidate)
+// every `gapEvery` names when asked; `names` names, or at least `count`
+// candidates.
+static QVZRItemList generatedIndex(const QString &root, quint32 seed, int folders, int names, qsizetype count,
+                                   int gapEvery)
 {
-    const SharedStore store;
-    QRandomGenerator random(51);
+    QRandomGenerator random(seed);
     const QStringList words{QStringLiteral("report"), QStringLiteral("Budget"), QStringLiteral("notes"),
                             QStringLiteral("draft"),  QStringLiteral("Résumé"), QStringLiteral("plan")};
     QVZRItemList items;
-    for (int n = 0; n < 1500; ++n) {
-        const QString path = QStringLiteral("/fill/%1 %2/%3 %4.txt")
-                                 .arg(words[random.bounded(words.size())])
-                                 .arg(n % 17)
+    for (int n = 0; n < names || items.size() < count; ++n) {
+        const QString path = QStringLiteral("/%1/%2 %3/%4 %5.txt")
+                                 .arg(root, words[random.bounded(words.size())])
+                                 .arg(n % folders)
                                  .arg(words[random.bounded(words.size())])
                                  .arg(n);
         const auto item = QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr);
@@ -136,9 +134,22 @@ TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
             standIn->standsFor = item->itemIdentifier().toString();
             items.append(standIn);
         }
-        if (n % 97 == 0)
+        if (gapEvery > 0 && n % gapEvery == 0)
             items.append(nullptr);
     }
+    return items;
+}
+
+// A table filled a few candidates at a time and then handed over lists what
+// a table filled at once lists, whether the count was known beforehand or
+// not (the key table grows on the way); until it is handed over, the table
+// that searches lists its old candidates, and afterwards nothing it kept
+// from them narrows a search. The index: path items with equal identifiers,
+// stand-ins and gaps (null candidates).
+TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
+{
+    const SharedStore store;
+    QVZRItemList items = generatedIndex(QStringLiteral("fill"), 51, 17, 1500, 0, 97);
     const QVZRItemList old = items.mid(0, 40);
 
     const auto options = searchOptions();
@@ -202,28 +213,8 @@ TEST(ItemSearchTable, FillInStepsListsWhatAFillAtOnceLists)
 TEST(ItemSearchTable, FillReadInParallelListsWhatAFillOneByOneLists)
 {
     const SharedStore store;
-    QRandomGenerator random(52);
-    const QStringList words{QStringLiteral("report"), QStringLiteral("Budget"), QStringLiteral("notes"),
-                            QStringLiteral("draft"),  QStringLiteral("Résumé"), QStringLiteral("plan")};
-    QVZRItemList items;
-    while (items.size() < QVParallelFillMinimumCandidates + 2000) {
-        const qsizetype n = items.size();
-        const QString path = QStringLiteral("/parallel/%1 %2/%3 %4.txt")
-                                 .arg(words[random.bounded(words.size())])
-                                 .arg(n % 23)
-                                 .arg(words[random.bounded(words.size())])
-                                 .arg(n);
-        const auto item = QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr);
-        items.append(item);
-        if (n % 5 == 0)
-            items.append(QVZRPathItem::pathItem(nullptr, path, QStringLiteral("txt"), nullptr));
-        if (n % 7 == 0) {
-            auto standIn = QVZRPathItem::pathItem<StandInItem>(nullptr, path + QStringLiteral(" alias"),
-                                                               QStringLiteral("txt"), nullptr);
-            standIn->standsFor = item->itemIdentifier().toString();
-            items.append(standIn);
-        }
-    }
+    const QVZRItemList items
+        = generatedIndex(QStringLiteral("parallel"), 52, 23, 0, QVParallelFillMinimumCandidates + 2000, 0);
     QVZRItemSearchTable oneByOne;
     oneByOne.assign(items, QVZRItemSearchTableReaders());
     // The characters are built on this thread first, as the window does.

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
@@ -350,6 +351,42 @@ void limitAddressSpaceGrowth(quint64 bytes)
     const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(bytes);
     const struct rlimit bound = {limit, limit};
     setrlimit(RLIMIT_AS, &bound);
+}
+
+LaunchedApplication::LaunchedApplication(const QString &identifier)
+    : m_identifier(identifier)
+{ }
+
+LaunchedApplication::~LaunchedApplication()
+{
+    stop();
+}
+
+void LaunchedApplication::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+bool LaunchedApplication::start()
+{
+    if (!m_folder.isValid())
+        return false;
+    m_entryPath = m_folder.filePath(m_identifier + QStringLiteral(".desktop"));
+    if (!writeFile(m_entryPath, "[Desktop Entry]\nType=Application\nName=" + m_identifier.toUtf8() + "\nExec=x\n"))
+        return false;
+    const QString sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
+    const QString program = m_folder.filePath(QStringLiteral("zinnor-launched-") + m_identifier);
+    if (!QFile::copy(sleep, program) || !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), m_entryPath);
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 120"), program});
+    return m_process.waitForStarted();
 }
 
 } // namespace QVTest

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -16,8 +17,6 @@
 #include <sys/types.h>
 #include <thread>
 #include <vector>
-
-class QTemporaryDir;
 
 namespace QVTest {
 
@@ -147,5 +146,28 @@ private:
 // Lets the address space of this process grow by at most the bytes, so that
 // an endless read ends it soon (for death tests, in their child process).
 void limitAddressSpaceGrowth(quint64 bytes);
+
+// A copy of the system's sleep program started as if launched from a desktop
+// entry of its own (GIO_LAUNCHED_DESKTOP_FILE, ..._PID), whose name (say
+// "org.example.Sleeper") is then the application's identifier: an
+// application the process list finds. Killed when it goes.
+class LaunchedApplication
+{
+public:
+    explicit LaunchedApplication(const QString &identifier);
+    ~LaunchedApplication();
+    // Makes the entry and the program and starts it; false when it could not.
+    bool start();
+    // Kills it and waits for its end.
+    void stop();
+    QString entryPath() const { return m_entryPath; }
+    qint64 processIdentifier() const { return m_process.processId(); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_identifier;
+    QString m_entryPath;
+    QProcess m_process;
+};
 
 } // namespace QVTest

@@ -142,6 +142,19 @@ protected:
         ASSERT_TRUE(QVTest::waitUntil([&] { return !poller->isListing(); }));
     }
 
+    // A listing of A and B on a worker that waits, once A ran from the
+    // start of the watching.
+    void holdAListingOfAAndB()
+    {
+        source->run(10, QStringLiteral("org.example.A"));
+        beginWatching();
+        ASSERT_EQ(source->started(), 1);
+        source->hold();
+        source->run(11, QStringLiteral("org.example.B"));
+        poller->pollInBackground();
+        ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    }
+
     std::shared_ptr<GatedSource> source = std::make_shared<GatedSource>();
     std::unique_ptr<QVZRRunningApplicationsPoller> poller = std::make_unique<QVZRRunningApplicationsPoller>();
     // The poller's address, also once it is gone.
@@ -191,14 +204,7 @@ TEST_F(RunningApplicationsPoller, PostsWhatStartedAndWhatEndedOnce)
 
 TEST_F(RunningApplicationsPoller, TicksWhileAListingRunsStartNoOther)
 {
-    source->run(10, QStringLiteral("org.example.A"));
-    beginWatching();
-    EXPECT_EQ(source->started(), 1);
-
-    source->hold();
-    source->run(11, QStringLiteral("org.example.B"));
-    poller->pollInBackground(); // lists A and B, then waits
-    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    holdAListingOfAAndB();
     source->quit(10);
     poller->pollInBackground();
     poller->pollInBackground();
@@ -220,12 +226,7 @@ TEST_F(RunningApplicationsPoller, TicksWhileAListingRunsStartNoOther)
 
 TEST_F(RunningApplicationsPoller, PollOnTheSpotPostsTheRunningListingFirst)
 {
-    source->run(10, QStringLiteral("org.example.A"));
-    beginWatching();
-    source->hold();
-    source->run(11, QStringLiteral("org.example.B"));
-    poller->pollInBackground();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    holdAListingOfAAndB();
     source->quit(10);
     source->release();
     poller->poll();
@@ -240,12 +241,7 @@ TEST_F(RunningApplicationsPoller, PollOnTheSpotPostsTheRunningListingFirst)
 
 TEST_F(RunningApplicationsPoller, ListingOfAPollerThatStoppedOrWentIsDropped)
 {
-    source->run(10, QStringLiteral("org.example.A"));
-    beginWatching();
-    source->hold();
-    source->run(11, QStringLiteral("org.example.B"));
-    poller->pollInBackground();
-    ASSERT_TRUE(QVTest::waitUntil([&] { return source->started() == 2; }));
+    holdAListingOfAAndB();
     // Stopped while it lists: its result is not compared with anything.
     poller->endWatching();
     EXPECT_FALSE(poller->isListing());
@@ -270,31 +266,17 @@ TEST_F(RunningApplicationsPoller, ListingOfAPollerThatStoppedOrWentIsDropped)
 TEST_F(RunningApplicationsPoller, TimerSeesARealApplicationStartAndQuit)
 {
     QVProcess::setRunningApplicationSource(nullptr);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString entryPath = folder.filePath(QStringLiteral("org.example.PolledSleeper.desktop"));
-    ASSERT_TRUE(QVTest::writeFile(entryPath, "[Desktop Entry]\nType=Application\nName=Polled Sleeper\nExec=x\n"));
-    const QString sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
-    const QString program = folder.filePath(QStringLiteral("zinnor-polled-sleeper"));
-    ASSERT_TRUE(QFile::copy(sleep, program));
-    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-
     beginWatching();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entryPath);
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 120"), program});
-    ASSERT_TRUE(child.waitForStarted());
-    const QString pid = QString::number(child.processId());
+    QVTest::LaunchedApplication child(QStringLiteral("org.example.PolledSleeper"));
+    ASSERT_TRUE(child.start());
+    const QString entryPath = child.entryPath();
+    const QString pid = QString::number(child.processIdentifier());
     const QString launch = QStringLiteral("launch org.example.PolledSleeper %1 %2").arg(entryPath, pid);
     const QString quit = QStringLiteral("quit org.example.PolledSleeper %1 %2").arg(entryPath, pid);
     // Other tests' processes may come and go meanwhile.
     auto mine = [&] { return seen.filter(entryPath); };
     EXPECT_TRUE(QVTest::waitUntil([&] { return !mine().isEmpty(); })) << "no launch posted";
-    child.kill();
-    child.waitForFinished();
+    child.stop();
     EXPECT_TRUE(QVTest::waitUntil([&] { return mine().size() >= 2; })) << "no quit posted";
     EXPECT_EQ(mine(), (QStringList{launch, quit}));
 }

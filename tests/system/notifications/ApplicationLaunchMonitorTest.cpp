@@ -125,24 +125,11 @@ TEST_F(ApplicationLaunchMonitor, AListingThatEndsAfterTheWatchingIsDropped)
 TEST_F(ApplicationLaunchMonitor, SeesARealApplicationStart)
 {
     QVProcess::setRunningApplicationSource(nullptr);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString entryPath = folder.filePath(QStringLiteral("org.test.MonitoredSleeper.desktop"));
-    ASSERT_TRUE(QVTest::writeFile(entryPath, "[Desktop Entry]\nType=Application\nName=Monitored Sleeper\nExec=x\n"));
-    const QString sleep = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
-    const QString program = folder.filePath(QStringLiteral("zinnor-monitored-sleeper"));
-    ASSERT_TRUE(QFile::copy(sleep, program));
-    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-
     monitor().beginWatching();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE"), entryPath);
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("GIO_LAUNCHED_DESKTOP_FILE_PID=$$ exec \"$0\" 120"), program});
-    ASSERT_TRUE(child.waitForStarted());
-    const qint64 pid = child.processId();
+    QVTest::LaunchedApplication child(QStringLiteral("org.test.MonitoredSleeper"));
+    ASSERT_TRUE(child.start());
+    const QString entryPath = child.entryPath();
+    const qint64 pid = child.processIdentifier();
     auto mine = [&] {
         QList<QVariantMap> found;
         for (const QVariantMap &userInfo : std::as_const(userInfos)) {
@@ -152,8 +139,7 @@ TEST_F(ApplicationLaunchMonitor, SeesARealApplicationStart)
         return found;
     };
     EXPECT_TRUE(QVTest::waitUntil([&] { return !mine().isEmpty(); }));
-    child.kill();
-    child.waitForFinished();
+    child.stop();
     ASSERT_EQ(mine().size(), 1);
     EXPECT_EQ(mine().first().value(QVApplicationBundleIdentifierKey), QStringLiteral("org.test.MonitoredSleeper"));
     EXPECT_EQ(mine().first().value(QVApplicationProcessIdentifierKey), pid);
