@@ -15,7 +15,7 @@ QVZRRunningApplicationsPoller::QVZRRunningApplicationsPoller()
     connect(&m_timer, &QTimer::timeout, this, &QVZRRunningApplicationsPoller::pollInBackground);
 }
 
-// The running listing's watcher is a child and goes with the poller; the
+// A running listing is dropped with the poller (QVBackgroundWork): the
 // worker then finishes a promise nobody watches.
 QVZRRunningApplicationsPoller::~QVZRRunningApplicationsPoller() = default;
 
