@@ -1,14 +1,15 @@
 // What the first indexing of a home costs the launcher, against what its
-// file scanner alone costs: a generated home of 100k files and an empty one
+// scanners alone cost: a generated home of 100k files and an empty one
 // are indexed by the engine as the application runs it (the factory rules,
 // their scans on the centre's thread, the merges, the observers' first look
 // at what changed since the scans, the categories), each in a fresh process
-// until the process falls quiet, and the folder rules' scanners walk the same
-// home alone. Printed, medians of three runs each:
+// until the process falls quiet, and the scanners read the same home alone
+// (HomeScanners.h). Printed, medians of three runs each:
 //  - the processor time (user and system, every thread) of the first
-//    indexing of each home, and of the file scanners alone; the goal is
-//    that the 100k home costs at most 1.5 times the scanners' time plus
-//    what the empty home costs (the fixed start cost);
+//    indexing of each home, and of the scanners alone (the folder rules'
+//    file scanners, and with the music and photo libraries' scanners); the
+//    goal is that the 100k home costs at most 1.5 times the scanners' own
+//    time plus what the empty home costs (the fixed start cost);
 //  - the longest step of the main event loop (the largest gap between ticks
 //    of a 1 ms timer) while the home is first indexed, and while its largest
 //    rule is rescanned without a change (goal: 16 ms), and the time that
@@ -17,6 +18,7 @@
 // `--index HOME cpu|steps` and `--scan HOME` run one child; `--make HOME
 // [FILES]` only generates a home, to profile a child over it.
 #include "GeneratedHome.h"
+#include "HomeScanners.h"
 #include "MainLoopWatch.h"
 #include "QVZRConfiguration.h"
 #include "QVZREngineIndexingCenter.h"
@@ -36,7 +38,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -49,13 +50,7 @@ constexpr int Rounds = 3;
 double quietShare = 0.005;
 constexpr int QuietWindowMs = 1000;
 
-double processorSeconds()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using HomeScanners::processorSeconds;
 
 double medianOf(std::vector<double> values)
 {
@@ -137,22 +132,13 @@ int indexHome(bool steps)
     return 0;
 }
 
-// The file scanners of the home's folder rules alone: processor seconds.
+// The scanners that read the home, alone: processor seconds and items of
+// the file scanners, then of the library scanners.
 int scanHome()
 {
-    const auto configuration = QVZRConfiguration::create();
-    QVZRItemStore::setSharedStore(configuration);
-    const double before = processorSeconds();
-    qsizetype items = 0;
-    for (const auto &rule : configuration->indexingRules()) {
-        if (!std::dynamic_pointer_cast<QVZRFolderContentsRule>(rule))
-            continue;
-        const auto scanner = QVZRIndexScannerBase::make<QVZRFileScanner>(rule);
-        scanner->scanItems(nullptr, false, nullptr, nullptr);
-        items += scanner->items().size();
-    }
-    std::printf("%.3f %lld\n", processorSeconds() - before, qlonglong(items));
-    QVZRItemStore::setSharedStore(nullptr);
+    const HomeScanners::Scans scans = HomeScanners::scan();
+    std::printf("%.3f %lld %.3f %lld\n", scans.fileSeconds, qlonglong(scans.fileItems), scans.librarySeconds,
+                qlonglong(scans.libraryItems));
     return 0;
 }
 
@@ -203,8 +189,8 @@ int main(int argc, char **argv)
     // A warm file-system cache for every run.
     child(full, {QStringLiteral("--scan"), full});
 
-    std::vector<double> fullCpu, fullWall, emptyCpu, scanCpu, firstSteps, rescanSteps, fills;
-    qsizetype items = 0, scanned = 0, rescanned = 0;
+    std::vector<double> fullCpu, fullWall, emptyCpu, scanCpu, allScansCpu, firstSteps, rescanSteps, fills;
+    qsizetype items = 0, scanned = 0, libraryScanned = 0, rescanned = 0;
     for (int round = 0; round < Rounds; ++round) {
         const QList<double> indexed = child(full, {QStringLiteral("--index"), full, QStringLiteral("cpu")});
         fullCpu.push_back(indexed.value(0));
@@ -214,6 +200,8 @@ int main(int argc, char **argv)
         const QList<double> scan = child(full, {QStringLiteral("--scan"), full});
         scanCpu.push_back(scan.value(0));
         scanned = qsizetype(scan.value(1));
+        allScansCpu.push_back(scan.value(0) + scan.value(2));
+        libraryScanned = qsizetype(scan.value(3));
         const QList<double> steps = child(full, {QStringLiteral("--index"), full, QStringLiteral("steps")});
         firstSteps.push_back(steps.value(0));
         rescanSteps.push_back(steps.value(1));
@@ -222,14 +210,19 @@ int main(int argc, char **argv)
     }
     const double fixed = medianOf(emptyCpu);
     const double scanner = medianOf(scanCpu);
+    const double allScanners = medianOf(allScansCpu);
     const double indexing = medianOf(fullCpu);
-    std::printf("A home of %d files (%lld items indexed, %lld by the folder rules' scanners), medians of %d:\n", files,
-                qlonglong(items), qlonglong(scanned), Rounds);
+    std::printf("A home of %d files (%lld items indexed, %lld by the folder rules' scanners, %lld by the music and "
+                "photo libraries'), medians of %d:\n",
+                files, qlonglong(items), qlonglong(scanned), qlonglong(libraryScanned), Rounds);
     std::printf("  first indexing          processor %7.0f ms (wall %.0f ms)\n", indexing * 1000,
                 medianOf(fullWall) * 1000);
     std::printf("  empty home (fixed cost) processor %7.0f ms\n", fixed * 1000);
     std::printf("  file scanners alone     processor %7.0f ms\n", scanner * 1000);
-    std::printf("  first indexing - fixed = %.2fx the scanners (goal <= 1.5x)\n", (indexing - fixed) / scanner);
+    std::printf("  every scanner alone     processor %7.0f ms (the file scanners and the libraries')\n",
+                allScanners * 1000);
+    std::printf("  first indexing - fixed = %.2fx every scanner's own (goal <= 1.5x), %.2fx the file scanners'\n",
+                (indexing - fixed) / allScanners, (indexing - fixed) / scanner);
     std::printf("  longest main-loop step: first indexing %.1f ms, rescan of %lld items %.1f ms (goal <= 16 ms)\n",
                 medianOf(firstSteps), qlonglong(rescanned), medianOf(rescanSteps));
     std::printf("  filling the search's table from the index: %.1f ms\n", medianOf(fills));

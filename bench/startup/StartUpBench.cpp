@@ -4,7 +4,7 @@
 //  - an empty home: the fixed start cost (CPU until the first indexing is
 //    done) and the resident size once the index has settled;
 //  - the 100k home started cold: the CPU of the first indexing against the
-//    file scanner's own CPU over the same folder rules (measured in a child
+//    scanners' own CPU over the same rules (HomeScanners.h, in a child
 //    process of this bench), and the longest main-loop step meanwhile;
 //  - the 100k home started again with the cache of the cold run (RUNS
 //    times, medians): the hot key pressed from the start on until it shows
@@ -14,7 +14,9 @@
 //    resident size after the load, and the longest main-loop step while the
 //    cached index loads and while a rule is rescanned (a file added);
 //  - bytes per item: the resident size of the 100k home less the empty
-//    home's, over the difference in items.
+//    home's, over the difference in items; cold after the first indexing,
+//    cached after the same start with the window shown and a search typed in
+//    both homes.
 // Times "after start" count from the moment the program is started; the
 // launcher's own timeline (its debug log, "start-up: STEP at MS ms", from
 // main()) is printed beside them.
@@ -22,6 +24,7 @@
 // Run by hand, on an X display of its own: bench/startup/measure.sh starts
 // Xvfb and this program (build/bin/zinnor_startup_bench --help).
 #include "GeneratedHome.h"
+#include "HomeScanners.h"
 #include "QVCacheManager.h"
 #include "QVPasteboard.h"
 #include "QVPropertyList.h"
@@ -61,14 +64,6 @@ constexpr char HotKey[] = "super+space";
 // Generous limits: a loaded machine may take seconds.
 constexpr int StartTimeoutMs = 60000;
 constexpr int IndexingTimeoutMs = 600000;
-
-double cpuMillisecondsOfSelf()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
 
 // The process's CPU time (user and system) in milliseconds, from /proc.
 double cpuMillisecondsOf(qint64 pid)
@@ -276,23 +271,14 @@ int writeClipboardHistory(int count)
     return 0;
 }
 
-// Child: the file scanner alone over the folder rules of a new configuration
-// (HOME set to the home): its items and CPU milliseconds.
-int scanFolderRules()
+// Child: the scanners that read the home, alone, over the rules of a new
+// configuration (HOME set to the home): the file scanners' items and CPU
+// milliseconds, then the music and photo libraries' scanners'.
+int scanHome()
 {
-    const auto configuration = QVZRConfiguration::create();
-    QVZRItemStore::setSharedStore(configuration);
-    qint64 items = 0;
-    const double before = cpuMillisecondsOfSelf();
-    for (const auto &rule : configuration->indexingRules()) {
-        if (!std::dynamic_pointer_cast<QVZRFolderContentsRule>(rule))
-            continue;
-        const auto scanner = QVZRIndexScannerBase::make<QVZRFileScanner>(rule);
-        scanner->scanItems(nullptr, false, nullptr, nullptr);
-        items += scanner->items().size();
-    }
-    std::printf("%lld %.1f\n", qlonglong(items), cpuMillisecondsOfSelf() - before);
-    QVZRItemStore::setSharedStore(nullptr);
+    const HomeScanners::Scans scans = HomeScanners::scan();
+    std::printf("%lld %.1f %lld %.1f\n", qlonglong(scans.fileItems), scans.fileSeconds * 1000,
+                qlonglong(scans.libraryItems), scans.librarySeconds * 1000);
     return 0;
 }
 
@@ -348,8 +334,9 @@ struct CachedFigures
     qint64 residentKilobytes = -1;
 };
 
-// A start with the cache of an earlier run.
-CachedFigures cachedRun(const QString &program, const QString &home, bool verbose)
+// A start with the cache of an earlier run; with `rescan`, a file is then
+// added to the home's Documents and the rescan of its rule watched.
+CachedFigures cachedRun(const QString &program, const QString &home, bool rescan, bool verbose)
 {
     CachedFigures figures;
     Launcher launcher(program, home);
@@ -394,12 +381,14 @@ CachedFigures cachedRun(const QString &program, const QString &home, bool verbos
     }
     figures.longestStepLoading = launcher.longestStepOfSession(1, IndexingTimeoutMs);
     figures.residentKilobytes = residentKilobytesOf(launcher.pid());
-    // A new file in Documents: its rule is scanned again.
-    QFile added(home + QStringLiteral("/Documents/Added while running.txt"));
-    added.open(QIODevice::WriteOnly);
-    added.close();
-    figures.longestStepRescan = launcher.longestStepOfSession(2, IndexingTimeoutMs);
-    QFile::remove(added.fileName());
+    if (rescan) {
+        // A new file in Documents: its rule is scanned again.
+        QFile added(home + QStringLiteral("/Documents/Added while running.txt"));
+        added.open(QIODevice::WriteOnly);
+        added.close();
+        figures.longestStepRescan = launcher.longestStepOfSession(2, IndexingTimeoutMs);
+        QFile::remove(added.fileName());
+    }
     launcher.quit();
     launcher.poll();
     if (verbose)
@@ -428,8 +417,8 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--write-clipboard-history"))
         return writeClipboardHistory(arguments.value(1).toInt());
-    if (arguments.value(0) == QLatin1String("--scan-folder-rules"))
-        return scanFolderRules();
+    if (arguments.value(0) == QLatin1String("--scan-home"))
+        return scanHome();
 
     int files = DefaultFiles;
     int runs = DefaultRuns;
@@ -486,17 +475,19 @@ int main(int argc, char **argv)
                 double(timer.elapsed()) / 1000);
 
     // The file scanner alone; the first walk warms the file-system cache.
-    runChild(fullHome, {QStringLiteral("--scan-folder-rules")});
-    const QList<QByteArray> scan = runChild(fullHome, {QStringLiteral("--scan-folder-rules")}).trimmed().split(' ');
+    runChild(fullHome, {QStringLiteral("--scan-home")});
+    const QList<QByteArray> scan = runChild(fullHome, {QStringLiteral("--scan-home")}).trimmed().split(' ');
     const qint64 scannedItems = scan.value(0).toLongLong();
     const double scannerCpu = scan.value(1).toDouble();
+    const qint64 libraryItems = scan.value(2).toLongLong();
+    const double libraryCpu = scan.value(3).toDouble();
 
     const ColdFigures empty = coldRun(program, emptyHome, verbose);
     const ColdFigures cold = coldRun(program, fullHome, verbose);
 
     std::vector<CachedFigures> cached;
     for (int run = 0; run < runs; ++run) {
-        cached.push_back(cachedRun(program, fullHome, verbose));
+        cached.push_back(cachedRun(program, fullHome, true, verbose));
         const CachedFigures &last = cached.back();
         std::printf("cached run %d: hot key live %s, window drawn %s (hot keys registered %s), searchable %s "
                     "(outside %s), clipboard load %s, longest step loading %s, rescan %s, RSS %lld KB\n",
@@ -507,6 +498,10 @@ int main(int argc, char **argv)
                     qlonglong(last.residentKilobytes));
         std::fflush(stdout);
     }
+    // The empty home started again the same way (the window shown, the
+    // abbreviation typed), so that what the window and a search hold cancels
+    // out of the cached resident size.
+    const CachedFigures emptyCached = cachedRun(program, emptyHome, false, verbose);
     const auto medianOf = [&cached](double CachedFigures::*field) {
         std::vector<double> values;
         for (const CachedFigures &run : cached)
@@ -518,9 +513,9 @@ int main(int argc, char **argv)
         residents.push_back(double(run.residentKilobytes));
     const double cachedResident = median(residents);
     const qint64 itemDelta = cold.items - empty.items;
-    const auto bytesPerItem = [&](double kilobytes) {
-        return itemDelta > 0 && kilobytes > 0 && empty.residentKilobytes > 0
-            ? (kilobytes - double(empty.residentKilobytes)) * 1024.0 / double(itemDelta)
+    const auto bytesPerItem = [&](double kilobytes, double emptyKilobytes) {
+        return itemDelta > 0 && kilobytes > 0 && emptyKilobytes > 0
+            ? (kilobytes - emptyKilobytes) * 1024.0 / double(itemDelta)
             : -1.0;
     };
 
@@ -543,19 +538,25 @@ int main(int argc, char **argv)
     std::printf("  launcher CPU until done              %s (done %s after main; empty home %s)\n",
                 qPrintable(figure(cold.cpuAtFirstIndexing, "ms")), qPrintable(figure(cold.firstIndexingDone, "ms")),
                 qPrintable(figure(empty.cpuAtFirstIndexing, "ms")));
-    std::printf("  file scanner alone                   %s for %lld items of the folder rules\n",
+    std::printf("  file scanners alone                  %s for %lld items of the folder rules\n",
                 qPrintable(figure(scannerCpu, "ms")), qlonglong(scannedItems));
-    if (scannerCpu > 0 && cold.cpuAtFirstIndexing > 0 && empty.cpuAtFirstIndexing > 0)
-        std::printf("  launcher less empty home / scanner   %.2f\n",
-                    (cold.cpuAtFirstIndexing - empty.cpuAtFirstIndexing) / scannerCpu);
+    std::printf("  music and photo scanners alone       %s for %lld items of the libraries\n",
+                qPrintable(figure(libraryCpu, "ms")), qlonglong(libraryItems));
+    if (scannerCpu > 0 && cold.cpuAtFirstIndexing > 0 && empty.cpuAtFirstIndexing > 0) {
+        const double launcher = cold.cpuAtFirstIndexing - empty.cpuAtFirstIndexing;
+        std::printf("  launcher less empty home / scanners  %.2f (every scanner's own), %.2f (file scanners')\n",
+                    launcher / (scannerCpu + std::max(0.0, libraryCpu)), launcher / scannerCpu);
+    }
     std::printf("  longest main-loop step               %s\n", qPrintable(figure(cold.longestStep, "ms")));
     std::printf("memory:\n");
     std::printf("  items                                %lld (empty home %lld)\n", qlonglong(cold.items),
                 qlonglong(empty.items));
-    std::printf("  RSS empty home / cold / cached       %lld / %lld / %.0f KB\n", qlonglong(empty.residentKilobytes),
-                qlonglong(cold.residentKilobytes), cachedResident);
+    std::printf("  RSS empty home cold / cached         %lld / %lld KB\n", qlonglong(empty.residentKilobytes),
+                qlonglong(emptyCached.residentKilobytes));
+    std::printf("  RSS 100k home cold / cached          %lld / %.0f KB\n", qlonglong(cold.residentKilobytes),
+                cachedResident);
     std::printf("  bytes per item, cold / cached        %s / %s\n",
-                qPrintable(figure(bytesPerItem(double(cold.residentKilobytes)), "B")),
-                qPrintable(figure(bytesPerItem(cachedResident), "B")));
+                qPrintable(figure(bytesPerItem(double(cold.residentKilobytes), double(empty.residentKilobytes)), "B")),
+                qPrintable(figure(bytesPerItem(cachedResident, double(emptyCached.residentKilobytes)), "B")));
     return 0;
 }
