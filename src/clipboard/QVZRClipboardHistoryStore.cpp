@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -292,14 +293,17 @@ using Entries = QList<std::shared_ptr<QVZRClipboardHistoryItem>>;
 // entries load in linear time. Any thread.
 Entries storedEntries(const QString &path)
 {
-    const QVariant cache = QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantList);
+    // The decoded file is held by this list alone, and each stored entry is
+    // let go of once its item is made: the items then take the room of the
+    // entries before them instead of lying scattered among the whole
+    // decoded file, whose pages could not be given back afterwards.
+    QVariantList values = QVCacheManager::cacheWithContentsOfFile(path, QMetaType::QVariantList).toList();
     Entries entries;
     QMultiHash<size_t, qsizetype> byFingerprint;
     QMultiHash<size_t, qsizetype> bySnapshot;
-    const QVariantList values = cache.toList();
     entries.reserve(values.size());
-    for (const QVariant &value : values) {
-        std::shared_ptr<QVZRClipboardHistoryItem> entry = QVZRClipboardHistoryItem::decoded(value);
+    for (QVariant &value : values) {
+        std::shared_ptr<QVZRClipboardHistoryItem> entry = QVZRClipboardHistoryItem::decoded(std::exchange(value, {}));
         if (!entry)
             continue;
         const bool hasFingerprint = !entry->fingerprint().isEmpty();
