@@ -183,15 +183,15 @@ void QVInotifyInstance::detach(Client *client)
 {
     std::lock_guard lock(m_mutex);
     m_clients.remove(client);
-    const QSet<int> held = m_held.take(client);
-    for (const int wd : held) {
-        const auto found = m_holders.find(wd);
-        if (found == m_holders.end())
-            continue;
-        erase_if(*found, [client](const Holder &holder) { return holder.client == client; });
-        if (found->empty()) {
-            m_holders.erase(found);
-            inotify_rm_watch(m_fd, wd);
+    // A stream goes rarely (when its rule changes or at the end): a walk over
+    // every descriptor costs less than a list of each client's descriptors
+    // kept all along.
+    for (auto found = m_holders.begin(); found != m_holders.end();) {
+        if (found->remove(client) && found->isEmpty()) {
+            inotify_rm_watch(m_fd, found.key());
+            found = m_holders.erase(found);
+        } else {
+            ++found;
         }
     }
 }
@@ -205,13 +205,10 @@ int QVInotifyInstance::addWatch(Client *client, const char *path, quint32 mask, 
     if (wd < 0)
         return wd;
     Holders &holders = m_holders[wd];
-    const auto holder
-        = std::find_if(holders.begin(), holders.end(), [client](const Holder &held) { return held.client == client; });
-    if (holder != holders.end())
+    if (Holder *holder = holders.find(client))
         holder->mask |= mask & IN_ALL_EVENTS;
     else
-        holders.push_back({client, mask & IN_ALL_EVENTS});
-    m_held[client].insert(wd);
+        holders.add({client, mask & IN_ALL_EVENTS});
     return wd;
 }
 
@@ -219,17 +216,70 @@ void QVInotifyInstance::release(Client *client, int wd)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_holders.find(wd);
-    if (found == m_holders.end())
+    if (found == m_holders.end() || !found->remove(client))
         return;
-    const auto erased = erase_if(*found, [client](const Holder &holder) { return holder.client == client; });
-    if (erased == 0)
-        return;
-    if (const auto held = m_held.find(client); held != m_held.end())
-        held->remove(wd);
-    if (found->empty()) {
+    if (found->isEmpty()) {
         m_holders.erase(found);
         inotify_rm_watch(m_fd, wd);
     }
+}
+
+QVInotifyInstance::Holder *QVInotifyInstance::Holders::find(const Client *client)
+{
+    if (m_first.client == client)
+        return client ? &m_first : nullptr;
+    if (m_more) {
+        for (Holder &holder : *m_more) {
+            if (holder.client == client)
+                return &holder;
+        }
+    }
+    return nullptr;
+}
+
+void QVInotifyInstance::Holders::add(Holder holder)
+{
+    if (!m_first.client) {
+        m_first = holder;
+        return;
+    }
+    if (!m_more)
+        m_more = std::make_unique<std::vector<Holder>>();
+    m_more->push_back(holder);
+}
+
+bool QVInotifyInstance::Holders::remove(const Client *client)
+{
+    if (!client)
+        return false;
+    if (m_first.client == client) {
+        // The next in order takes the first place.
+        if (m_more && !m_more->empty()) {
+            m_first = m_more->front();
+            m_more->erase(m_more->begin());
+            if (m_more->empty())
+                m_more.reset();
+        } else {
+            m_first = Holder{nullptr, 0};
+        }
+        return true;
+    }
+    if (!m_more)
+        return false;
+    const auto erased = std::erase_if(*m_more, [client](const Holder &holder) { return holder.client == client; });
+    if (m_more->empty())
+        m_more.reset();
+    return erased > 0;
+}
+
+QVarLengthArray<QVInotifyInstance::Holder, 2> QVInotifyInstance::Holders::list() const
+{
+    QVarLengthArray<Holder, 2> holders;
+    if (m_first.client)
+        holders.push_back(m_first);
+    if (m_more)
+        holders.append(m_more->data(), qsizetype(m_more->size()));
+    return holders;
 }
 
 void QVInotifyInstance::readEvents()
@@ -277,14 +327,10 @@ void QVInotifyInstance::readEvents()
             if (found == m_holders.end())
                 continue; // let go of since the kernel queued the event
             // A copy: a client handling the event adds and releases watches.
-            const Holders holders = *found;
+            const QVarLengthArray<Holder, 2> holders = found->list();
             if (header.mask & IN_IGNORED) {
                 // The kernel dropped the watch; nobody holds it any more.
                 m_holders.erase(found);
-                for (const Holder &holder : holders) {
-                    if (const auto held = m_held.find(holder.client); held != m_held.end())
-                        held->remove(header.wd);
-                }
             }
             for (const Holder &holder : holders) {
                 if (!(header.mask & (IN_IGNORED | IN_UNMOUNT)) && !(header.mask & holder.mask))

@@ -35,6 +35,7 @@
 #include <QVarLengthArray>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QObject;
 class QSocketNotifier;
@@ -111,11 +112,41 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_readBuffer;
 
+    // The holders of one watch descriptor, in the order they came: nearly
+    // always one stream, kept in place (a watched home has tens of thousands
+    // of folders), the others in a list of their own.
+    class Holders
+    {
+    public:
+        Holders() = default;
+        Holders(const Holders &other)
+            : m_first(other.m_first)
+            , m_more(other.m_more ? std::make_unique<std::vector<Holder>>(*other.m_more) : nullptr)
+        { }
+        Holders(Holders &&) noexcept = default;
+        Holders &operator=(Holders other) noexcept
+        {
+            m_first = other.m_first;
+            m_more = std::move(other.m_more);
+            return *this;
+        }
+
+        bool isEmpty() const { return !m_first.client; }
+        // The client's holder, or null.
+        Holder *find(const Client *client);
+        void add(Holder holder);
+        // Whether the client held the descriptor.
+        bool remove(const Client *client);
+        // A copy of the holders, for handing out an event while its
+        // receivers add and release watches.
+        QVarLengthArray<Holder, 2> list() const;
+
+    private:
+        Holder m_first{nullptr, 0};
+        std::unique_ptr<std::vector<Holder>> m_more;
+    };
+
     std::recursive_mutex m_mutex;
     QSet<Client *> m_clients;
-    // Holders of each watch descriptor (nearly always one or two, kept in
-    // place); the descriptors each client holds.
-    using Holders = QVarLengthArray<Holder, 2>;
     QHash<int, Holders> m_holders;
-    QHash<Client *, QSet<int>> m_held;
 };

@@ -147,4 +147,43 @@ TEST_F(InotifyInstance, DetachedClientIsHandedNothingAndLetsGoOfItsWatches)
     EXPECT_EQ(inotify_rm_watch(instance->fd(), wd), -1);
 }
 
+// Three streams hold one folder and let go of it in every order: after each
+// release the others are still handed its events, the one that let go
+// nothing, and the kernel's watch goes with the last.
+TEST_F(InotifyInstance, HoldersLetGoInAnyOrder)
+{
+    RecordingClient third;
+    instance->attach(&third);
+    const std::vector<std::vector<int>> orders{{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    int file = 0;
+    for (const std::vector<int> &order : orders) {
+        RecordingClient *clients[] = {&first, &second, &third};
+        int wd = -1;
+        for (RecordingClient *client : clients) {
+            const int held = instance->addWatch(client, path, IN_CREATE);
+            ASSERT_GE(held, 0);
+            if (wd >= 0)
+                ASSERT_EQ(held, wd);
+            wd = held;
+        }
+        std::vector<bool> holding{true, true, true};
+        for (const int leaving : order) {
+            instance->release(clients[leaving], wd);
+            holding[size_t(leaving)] = false;
+            for (RecordingClient *client : clients)
+                client->events.clear();
+            const QByteArray name = "file " + QByteArray::number(++file);
+            ASSERT_TRUE(QVTest::writeFile(QFile::decodeName(path + '/' + name)));
+            instance->readEvents();
+            for (int n = 0; n < 3; ++n) {
+                SCOPED_TRACE(testing::Message() << "order " << order[0] << order[1] << order[2] << ", client " << n);
+                EXPECT_EQ(clients[n]->received(IN_CREATE, name), bool(holding[size_t(n)]));
+            }
+        }
+        // Nobody holds it: the kernel's watch is gone.
+        EXPECT_EQ(inotify_rm_watch(instance->fd(), wd), -1);
+    }
+    instance->detach(&third);
+}
+
 } // namespace
