@@ -202,8 +202,15 @@ private:
     static_assert(WideCounts >> LengthClasses != 0);
     static constexpr size_t MaxWideCounts = size_t(1) << 24;
     using WideCount = std::array<quint16, LengthClasses>;
+    // Bit ShortLastNoWordStart << c, for each short class c: the class
+    // compares fewer characters than the longest short form, and its last
+    // one starts a word there only because of the character after it, which
+    // the class does not see (see wordStartsOf()).
+    static constexpr quint8 ShortLastNoWordStart = 0x10;
+    static_assert(ShortLastNoWordStart >= 1 << LengthClasses
+                  && (ShortLastNoWordStart << (ShortClasses - 1)) < WideCounts);
 
-    // 40 bytes: a table holds one per indexed item.
+    // 32 bytes: a table holds one per indexed item.
     struct Entry
     {
         // The candidate's own characters, for the full score.
@@ -215,10 +222,12 @@ private:
         // Its characters compared for each length class (see count()).
         quint8 counts[LengthClasses] = {};
         quint8 flags = 0;
-        quint64 wordStarts[ShortClasses] = {};
+        // The word starts of the longest short form, as bits; the shorter
+        // classes' are the bits below their counts (see wordStartsOf()).
+        quint64 wordStarts = 0;
     };
 
-    static_assert(sizeof(Entry) == 40);
+    static_assert(sizeof(Entry) == 32);
 
     // What a fill reads of one candidate before it takes its place in the
     // table: its entry (whose folded characters and wide counts lie in the
@@ -275,13 +284,23 @@ private:
         return size_t(entry.counts[0]) | size_t(entry.counts[1]) << 8 | size_t(entry.counts[2]) << 16;
     }
     static bool eightBit(const Entry &entry) { return entry.flags & EightBit; }
+    // The word starts of a short class's form of `count` characters: those of
+    // the longest form below the count, less the last when its flag says so.
+    static quint64 wordStartsOf(const Entry &entry, int lengthClass, qsizetype count)
+    {
+        quint64 starts = entry.wordStarts & (count >= 64 ? ~0ull : (1ull << count) - 1);
+        if (entry.flags & (ShortLastNoWordStart << lengthClass))
+            starts &= ~(1ull << (count - 1));
+        return starts;
+    }
 
     float scoreOf(const Entry &entry, const char16_t *abbreviation, qsizetype m, int lengthClass, bool shortForms,
                   unsigned scoreOptions) const
     {
         if (shortForms && (entry.flags >> lengthClass) & 1) {
-            return QVAbbreviationShortItemScore(abbreviation, m, m_folded.data() + entry.folded,
-                                                count(entry, lengthClass), entry.wordStarts[lengthClass]);
+            const qsizetype n = count(entry, lengthClass);
+            return QVAbbreviationShortItemScore(abbreviation, m, m_folded.data() + entry.folded, n,
+                                                wordStartsOf(entry, lengthClass, n));
         }
         return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count(entry, lengthClass), eightBit(entry),
                                         scoreOptions);
@@ -504,17 +523,26 @@ void QVAbbreviationSearchTable<T>::readCandidate(const T &candidate, const Reade
                                        &wordStarts)) {
         entry.folded = quint32(folded.size());
         folded.insert(folded.end(), form, form + longest);
+        entry.wordStarts = wordStarts;
         for (int c = 0; c < ShortClasses; ++c) {
             const qsizetype count = counts[size_t(c)];
             quint8 ignored[QVShortItemFormLength];
+            quint64 own = 0;
             if (count == longest) {
-                entry.wordStarts[c] = wordStarts;
                 entry.flags |= quint8(1 << c);
             } else if (count > 0
                        && QVAbbreviationShortItemForm(run.characters, count, run.eightBit,
-                                                      QVAbbreviationMatchFoldsDiacritics, ignored,
-                                                      &entry.wordStarts[c])) {
-                entry.flags |= quint8(1 << c);
+                                                      QVAbbreviationMatchFoldsDiacritics, ignored, &own)) {
+                // A word start can depend on the next character (the last
+                // capital before a lower-case one), which a shorter form
+                // lacks: only its last start may differ from the longest's.
+                const quint64 below = (1ull << count) - 1;
+                if (own == (wordStarts & below))
+                    entry.flags |= quint8(1 << c);
+                else if (own == (wordStarts & below & ~(1ull << (count - 1))))
+                    entry.flags |= quint8(1 << c) | quint8(ShortLastNoWordStart << c);
+                // Otherwise the class goes without a short form: the full
+                // score reads the characters themselves.
             }
         }
     }

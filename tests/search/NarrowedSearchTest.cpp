@@ -23,7 +23,9 @@ namespace {
 class CountingItem : public QVZRSearchCharactersProvider
 {
 public:
-    explicit CountingItem(const QString &name)
+    // shortCount: the characters abbreviations shorter than 3 compare, when
+    // not those before the extension.
+    explicit CountingItem(const QString &name, qsizetype shortCount = -1)
         : m_name(name)
     {
         const QString normalized = precomposedPrefix(name).characters;
@@ -34,6 +36,8 @@ public:
         m_count = normalized.size();
         const qsizetype dot = normalized.lastIndexOf(u'.');
         m_extensionLength = dot > 0 && normalized.size() - dot <= 6 ? normalized.size() - dot : 0;
+        if (shortCount >= 0)
+            m_extensionLength = m_count - shortCount;
         m_mask = QVSearchCharacterMask(m_characters.constData(), m_count, m_eightBit);
     }
     QVSearchCharacterRun getSearchCharacters() const override
@@ -88,9 +92,9 @@ QString generatedName(QRandomGenerator &random)
 class Index
 {
 public:
-    void add(const QString &name)
+    void add(const QString &name, qsizetype shortCount = -1)
     {
-        m_storage.push_back(std::make_unique<CountingItem>(name));
+        m_storage.push_back(std::make_unique<CountingItem>(name, shortCount));
         m_refs.push_back(m_storage.back().get());
     }
     void removeAt(size_t index) { m_refs.erase(m_refs.begin() + qsizetype(index)); }
@@ -426,6 +430,33 @@ TEST(SearchTable, GivesWhatTheFullSearchGivesOverTypedSequences)
     EXPECT_GT(matched, 250);
     EXPECT_GT(duplicatesLeftOut, 100);
     EXPECT_GT(abandoned, 5);
+}
+
+// A capital starts a word when a lower-case letter follows it: where the
+// characters short abbreviations compare end between the two, the capital
+// starts no word for them, though it does for longer ones.
+TEST(SearchTable, ACapitalCutOffFromItsWordScoresAsTheFullSearchScoresIt)
+{
+    Index index;
+    // Each pair: the same letters, the second's last compared capital
+    // followed by a lower-case letter, the first's not; equal lengths, so
+    // that their ratings are equal too.
+    const std::pair<const char *, qsizetype> names[] = {
+        {"XMLrEader", 4}, {"XMLReader", 4}, {"abcdEFGHi", 6}, {"abcdEFGhi", 6},
+        {"getHTMLtEXT", 8}, {"getHTMLText", 8}, {"Notes", -1}, {"Report.pdf", -1},
+    };
+    for (const auto &[name, shortCount] : names)
+        index.add(QString::fromLatin1(name), shortCount);
+    QVAbbreviationSearchTable<ItemRef> table;
+    table.assign(index.refs(), tableReaders());
+    for (const char *typed : {"r", "xr", "xm", "f", "ef", "df", "t", "ht", "gt", "lt", "n", "rp", "xmlr", "efgh"}) {
+        const QString abbreviation = abbreviationString(QString::fromLatin1(typed));
+        const auto options = itemOptions(64);
+        const auto fromTable = table.search(abbreviation, options);
+        const auto full = expectedFromTable(index, abbreviation, options);
+        ASSERT_TRUE(fromTable && full);
+        EXPECT_EQ(*fromTable, *full) << typed;
+    }
 }
 
 TEST(SearchTable, NamesLongerThanTwoHundredFiftyFiveCharactersAreSearchedWhole)
