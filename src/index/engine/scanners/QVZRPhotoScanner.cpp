@@ -49,10 +49,11 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     const std::shared_ptr<QVZRObject> rule = indexingRule();
     details(QStringLiteral("Indexing Photos"));
     QHash<QString, std::shared_ptr<QVZRPhotoItem>> photosByPath;
+    QVZRPhotoItem::FolderHeads folderHeads;
     for (const QVPhotoRecord &record : contents->photos) {
         if (stopped())
             return true;
-        auto photo = QVZRItem::create<QVZRPhotoItem>(rule, record.path, record.title, record.path);
+        auto photo = QVZRPhotoItem::photoWithParent(rule, record.path, record.title, folderHeads);
         if (m_includePhotos)
             addItem(photo);
         photosByPath.insert(record.path, photo);
