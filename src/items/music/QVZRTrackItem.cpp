@@ -3,6 +3,7 @@
 #include "QVFont.h"
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
+#include "QVSmallBlockPool.h"
 #include "QVStringFormat.h"
 #include "QVZRAlbum.h"
 #include "QVZRBaseRatings.h"
@@ -69,14 +70,24 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
     else
         qCWarning(lcItems).noquote() << "Track has no persistent ID:" << mediaItem->location().toString();
     if (mediaItem->title.isEmpty()) {
-        QString albumTitle = mediaItem->albumTitle;
+        QString albumTitle = mediaItem->albumTitle();
         if (albumTitle.isEmpty())
             albumTitle = mediaItem->mediaKind == QVMusicMediaKindPodcast ? untitledNames.untitledPodcast
                                                                          : untitledNames.unknownAlbum;
-        const QString artist = mediaItem->artist.isEmpty() ? untitledNames.unknownArtist : mediaItem->artist;
+        const QString artist = mediaItem->artist().isEmpty() ? untitledNames.unknownArtist : mediaItem->artist();
         name = artist + QStringLiteral(": ") + albumTitle;
+        if (const auto made = untitledNames.madeNames.constFind(name); made != untitledNames.madeNames.constEnd())
+            name = *made;
+        else
+            untitledNames.madeNames.insert(name);
     }
-    auto track = QVZRItem::create<QVZRTrackItem>(parent, locator);
+    // The identifiers share their head, the prefix and ":", each keeping
+    // only its sixteen digits.
+    static const QVZRItemIdentifier::Head head(QVZRItemIdentifier::internedString(staticClassName()),
+                                               staticClassName() + u':');
+    auto track = std::allocate_shared<QVZRTrackItem>(QVSmallBlockPool::Allocator<QVZRTrackItem>());
+    track->initWithParent(parent, locator.isNull() ? QVZRItemIdentifier(staticClassName(), locator)
+                                                   : QVZRItemIdentifier(head, locator));
     track->setName(name);
     track->initTrack(std::move(mediaItem));
     return track;

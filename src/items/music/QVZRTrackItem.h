@@ -37,12 +37,14 @@ public:
                                                           QVMusicMediaItemPointer mediaItem,
                                                           bool prefixSongTitleWithArtistName);
     // The names an untitled track is called by, localized: a scan looks
-    // them up once for all its tracks.
+    // them up once for all its tracks, whose untitled names ("Artist:
+    // Album") are then one string per distinct name.
     struct UntitledNames
     {
         QString unknownAlbum;
         QString untitledPodcast;
         QString unknownArtist;
+        mutable QSet<QString> madeNames;
         static UntitledNames localized();
     };
     static std::shared_ptr<QVZRTrackItem> trackWithParent(const std::shared_ptr<QVZRObject> &parent,

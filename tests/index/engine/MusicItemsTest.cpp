@@ -87,7 +87,7 @@ TEST_F(MusicTest, NamesKeepPercentSignsAndUntitledSongsTakeArtistAndAlbum)
     EXPECT_EQ(track({.id = 3, .title = QStringLiteral("50% off")})->originalName(), QStringLiteral("50% off"));
 
     auto untitled = std::make_shared<QVMusicMediaItem>();
-    untitled->artist = QStringLiteral("Ann");
+    untitled->setArtist(QStringLiteral("Ann"));
     EXPECT_EQ(QVZRTrackItem::trackWithParent(rule, untitled, false)->originalName(), QStringLiteral("Ann: Unknown Album"));
     auto podcast = std::make_shared<QVMusicMediaItem>();
     podcast->mediaKind = QVMusicMediaKindPodcast;

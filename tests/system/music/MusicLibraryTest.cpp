@@ -218,9 +218,9 @@ TEST_F(MusicLibraryTest, MakesRecordsWithStableIDsKindsAndAlbums)
     EXPECT_EQ(one->persistentID, QVMusicLibrary::persistentIDForString(QStringLiteral("Ann/Days/01.wav")));
     EXPECT_EQ(one->mediaKind, QVMusicMediaKindSong);
     EXPECT_EQ(one->locationType, QVMusicLocationFile);
-    EXPECT_NE(one->albumPersistentID, 0u);
-    EXPECT_EQ(one->albumPersistentID, two->albumPersistentID);
-    EXPECT_EQ(loose->albumPersistentID, 0u); // the unknown album
+    EXPECT_NE(one->albumPersistentID(), 0u);
+    EXPECT_EQ(one->albumPersistentID(), two->albumPersistentID());
+    EXPECT_EQ(loose->albumPersistentID(), 0u); // the unknown album
 }
 
 TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
@@ -386,21 +386,21 @@ TEST_F(MusicLibraryTest, TracksOfOneAlbumShareTheirNames)
         const QVMusicMediaItem *two = findTitle(*made, QStringLiteral("Two"));
         const QVMusicMediaItem *x = findTitle(*made, QStringLiteral("X"));
         ASSERT_TRUE(one && two && x);
-        const std::pair<const QString QVMusicMediaItem::*, QString> fields[] = {
+        const std::pair<const QString &(QVMusicMediaItem::*)() const, QString> fields[] = {
             {&QVMusicMediaItem::artist, days.artist},           {&QVMusicMediaItem::albumTitle, days.album},
             {&QVMusicMediaItem::albumArtist, days.albumArtist}, {&QVMusicMediaItem::genre, days.genre},
             {&QVMusicMediaItem::composer, days.composer},
         };
         for (const auto &[field, value] : fields) {
-            EXPECT_EQ(one->*field, value) << run << value.toStdString();
-            EXPECT_EQ(two->*field, value) << run << value.toStdString();
-            EXPECT_TRUE((one->*field).isSharedWith(two->*field)) << run << value.toStdString();
+            EXPECT_EQ((one->*field)(), value) << run << value.toStdString();
+            EXPECT_EQ((two->*field)(), value) << run << value.toStdString();
+            EXPECT_TRUE((one->*field)().isSharedWith((two->*field)())) << run << value.toStdString();
         }
-        EXPECT_TRUE(x->genre.isSharedWith(one->genre)) << run;
-        EXPECT_EQ(x->albumTitle, QStringLiteral("Nights")) << run;
-        EXPECT_EQ(x->artist, QStringLiteral("Cy")) << run;
-        EXPECT_TRUE(x->composer.isEmpty()) << run;
-        EXPECT_NE(one->albumPersistentID, x->albumPersistentID) << run;
+        EXPECT_TRUE(x->genre().isSharedWith(one->genre())) << run;
+        EXPECT_EQ(x->albumTitle(), QStringLiteral("Nights")) << run;
+        EXPECT_EQ(x->artist(), QStringLiteral("Cy")) << run;
+        EXPECT_TRUE(x->composer().isEmpty()) << run;
+        EXPECT_NE(one->albumPersistentID(), x->albumPersistentID()) << run;
     }
 }
 

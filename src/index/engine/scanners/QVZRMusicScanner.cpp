@@ -212,9 +212,9 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
             continue;
 
         // Album.
-        const bool untitled = record->albumTitle.isEmpty();
-        const QString title = untitled ? untitledNames.unknownAlbum : record->albumTitle;
-        const QString albumKey = QVZRPersistentIDString(untitled ? 0 : record->albumPersistentID);
+        const bool untitled = record->albumTitle().isEmpty();
+        const QString title = untitled ? untitledNames.unknownAlbum : record->albumTitle();
+        const QString albumKey = QVZRPersistentIDString(untitled ? 0 : record->albumPersistentID());
         bool newAlbum = false;
         std::shared_ptr<QVZRAlbum> album;
         if (untitled) {
@@ -237,7 +237,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
             if (sameTitle.size() > 1)
                 ambiguousTitles.insert(title);
         }
-        const QString albumArtist = record->albumArtist;
+        const QString albumArtist = record->albumArtist();
         if (albumArtist.isEmpty() || albumArtist == QLatin1String("Various Artists")) {
             if (!tracksWithoutAlbumArtist.contains(albumKey))
                 albumKeysWithoutArtist.append(albumKey);
@@ -248,11 +248,11 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         track->setAlbum(album);
 
         // Genre.
-        track->setGenre(groupFor(genres, record->genre.trimmed(), record->genre.trimmed(), options.includeGenres,
+        track->setGenre(groupFor(genres, record->genre().trimmed(), record->genre().trimmed(), options.includeGenres,
                                  static_cast<QVZRGenre *>(nullptr), nullptr));
 
         // Artists: one list object per distinct list of artist groups.
-        const QString artistName = record->artist.trimmed();
+        const QString artistName = record->artist().trimmed();
         if (!artistName.isEmpty()) {
             QVZRSharedArtistList list = artistListsByName.value(artistName);
             if (list) {
@@ -275,7 +275,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         }
 
         // Composer.
-        track->setComposer(groupFor(composers, record->composer.trimmed(), record->composer.trimmed(),
+        track->setComposer(groupFor(composers, record->composer().trimmed(), record->composer().trimmed(),
                                     options.includeComposers, static_cast<QVZRComposer *>(nullptr), nullptr));
 
         // Best-of lists.
