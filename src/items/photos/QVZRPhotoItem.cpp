@@ -35,9 +35,32 @@ std::shared_ptr<QVZRPhotoItem> QVZRPhotoItem::photoWithParent(const std::shared_
                                                               const QString &path, const QString &name,
                                                               FolderHeads &heads)
 {
-    auto photo = std::allocate_shared<QVZRPhotoItem>(QVSmallBlockPool::Allocator<QVZRPhotoItem>(), name);
+    // Called by its file name, it answers the identifier's.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const bool namedByFile = !name.isEmpty() && slash >= 0 && QStringView(path).sliced(slash + 1) == name;
+    auto photo = std::allocate_shared<QVZRPhotoItem>(QVSmallBlockPool::Allocator<QVZRPhotoItem>(),
+                                                     namedByFile ? QString() : name);
     photo->initWithParent(parent, heads.identifierForPath(path));
     return photo;
+}
+
+QString QVZRPhotoItem::originalName() const
+{
+    const QString &name = storedName();
+    if (!name.isNull())
+        return name;
+    const QString path = imagePath();
+    return path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+void QVZRPhotoItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects)
+{
+    const auto *twin = dynamic_cast<const QVZRPhotoItem *>(item.get());
+    if (twin && storedName().isNull() && twin->storedName().isNull() && twin->itemIdentifier() == itemIdentifier()) {
+        QVZRItem::mergeWithItem(item, registeredObjects);
+        return;
+    }
+    QVZRNamedItem::mergeWithItem(item, registeredObjects);
 }
 
 QString QVZRPhotoItem::iconName(bool highlighted) const

@@ -5,8 +5,9 @@
 //
 // The path is kept once, in the identifier: the photos of one folder share
 // its head (the prefix and the folder's path), each keeping only its file
-// name, whose bytes its search characters share when the photo is called by
-// it. A library holds tens of thousands of photos.
+// name. A photo called by its file name (one without a title of its own)
+// keeps no name besides: it answers the identifier's, whose bytes its search
+// characters share. A library holds tens of thousands of photos.
 #pragma once
 
 #include "QVZRNamedItem.h"
@@ -44,6 +45,11 @@ public:
 
     // The image's path: the resource locator.
     QString imagePath() const { return resourceLocator(); }
+    // The stored name, else the image's file name.
+    QString originalName() const override;
+    // A twin of the same image called by its file name as well leaves the
+    // name and the search characters as they are.
+    void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
     QString iconName(bool highlighted) const override;
     QString inspectorDetailsLabel() const override;
     // The folder that holds the image.

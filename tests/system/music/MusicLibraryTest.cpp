@@ -149,6 +149,7 @@ TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
         QUrl(QStringLiteral("file:///music/a.wav#part")),
         QUrl(QStringLiteral("file://server/share/a.wav")),
         QUrl(QStringLiteral("file:")),
+        QUrl::fromLocalFile(QStringLiteral("/top.wav")),
         QUrl(QStringLiteral("http://radio.example/live?x=1")),
         QUrl(),
     };
@@ -172,6 +173,48 @@ TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
     EXPECT_EQ(stream.location(), QUrl::fromLocalFile(path));
     EXPECT_TRUE(stream.isFile());
     EXPECT_EQ(stream.filePath(), path);
+}
+
+// Records share the values their album repeats and their folder's path;
+// a record given a value or a folder of its own answers it, and the others
+// keep theirs.
+TEST(MusicMediaItem, RecordsSharingValuesAnswerTheirOwnOnceOneChanges)
+{
+    QVMusicMediaItem::SharedValues values;
+    values.artist = QStringLiteral("Ann");
+    values.albumTitle = QStringLiteral("Days");
+    values.albumPersistentID = 0xFFFFFFFFFFFFFFFF;
+    values.folder = QStringLiteral("/music/Ann");
+    const QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues> block(
+        new QVMusicMediaItem::SharedValues(values));
+    QVMusicMediaItem one;
+    QVMusicMediaItem two;
+    one.setSharedValues(block);
+    two.setSharedValues(block);
+    one.setFilePath(QStringLiteral("/music/Ann/01 One.wav"));
+    two.setFilePath(QStringLiteral("/music/Ann/02 Two.wav"));
+    EXPECT_EQ(&one.sharedValues(), &two.sharedValues()); // a file of the shared folder keeps sharing
+    EXPECT_EQ(one.filePath(), QStringLiteral("/music/Ann/01 One.wav"));
+    EXPECT_EQ(two.location(), QUrl::fromLocalFile(QStringLiteral("/music/Ann/02 Two.wav")));
+    EXPECT_TRUE(two.isLocatedAt(QUrl::fromLocalFile(QStringLiteral("/music/Ann/02 Two.wav"))));
+    EXPECT_FALSE(two.isLocatedAt(QUrl::fromLocalFile(QStringLiteral("/music/Ann/01 One.wav"))));
+    EXPECT_FALSE(two.isLocatedAt(QUrl::fromLocalFile(QStringLiteral("/music/Ann/02 Two.wa"))));
+
+    two.setArtist(QStringLiteral("Bo"));
+    EXPECT_EQ(one.artist(), QStringLiteral("Ann"));
+    EXPECT_EQ(two.artist(), QStringLiteral("Bo"));
+    EXPECT_EQ(two.albumTitle(), QStringLiteral("Days"));
+    EXPECT_EQ(two.albumPersistentID(), quint64(0xFFFFFFFFFFFFFFFF));
+    EXPECT_EQ(two.filePath(), QStringLiteral("/music/Ann/02 Two.wav"));
+
+    one.setFilePath(QStringLiteral("/elsewhere/03 Three.wav"));
+    EXPECT_EQ(one.filePath(), QStringLiteral("/elsewhere/03 Three.wav"));
+    EXPECT_EQ(one.artist(), QStringLiteral("Ann"));
+    EXPECT_EQ(block->folder, QStringLiteral("/music/Ann"));
+    EXPECT_EQ(two.filePath(), QStringLiteral("/music/Ann/02 Two.wav"));
+    one.setFilePath(QStringLiteral("relative.wav"));
+    EXPECT_EQ(one.filePath(), QStringLiteral("relative.wav"));
+    EXPECT_TRUE(one.isFile());
 }
 
 class MusicLibraryTest : public ::testing::Test
@@ -401,6 +444,11 @@ TEST_F(MusicLibraryTest, TracksOfOneAlbumShareTheirNames)
         EXPECT_EQ(x->artist(), QStringLiteral("Cy")) << run;
         EXPECT_TRUE(x->composer().isEmpty()) << run;
         EXPECT_NE(one->albumPersistentID(), x->albumPersistentID()) << run;
+        // One block for the album's folder; each keeps its own path.
+        EXPECT_EQ(&one->sharedValues(), &two->sharedValues()) << run;
+        EXPECT_EQ(one->filePath(), music + QStringLiteral("/Days/One.wav")) << run;
+        EXPECT_EQ(two->filePath(), music + QStringLiteral("/Days/Two.wav")) << run;
+        EXPECT_EQ(x->filePath(), music + QStringLiteral("/Other/x.wav")) << run;
     }
 }
 
