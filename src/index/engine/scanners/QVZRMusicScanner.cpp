@@ -148,6 +148,9 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     QStringList albumKeysWithoutArtist;
     QHash<QString, QVZRSharedArtistList> artistListsByName;
     QHash<QList<const void *>, QVZRSharedArtistList> distinctArtistLists;
+    // The tracks of an album with the same artists, composer and genre keep
+    // one block of these links.
+    QVZRTrackItem::LinksTable linksTable;
     GroupTable<QVZRBestOfList> genreBestOf, composerBestOf, artistBestOf;
     auto lovedTracks = QVZRItem::create<QVZRLovedTracks>(rule, QString(), QVLocalizedString(QStringLiteral("Loved Songs")));
     lovedTracks->setInvisible(!options.includeBestOfLists);
@@ -300,6 +303,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
             for (const std::shared_ptr<QVZRTrackGroup> &group : primary)
                 group->setInvisible(false);
         }
+        track->shareLinks(linksTable);
     }
 
     if (lovedTracks->numberOfItems())
