@@ -18,6 +18,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -205,7 +206,8 @@ void QVMusicMediaItem::setLocation(const QUrl &url)
             return;
         }
     }
-    m_fileName = QString();
+    m_isFilePath = false;
+    m_fileName = QVSearchCharacterBuffer();
     m_location = url;
 }
 
@@ -217,30 +219,54 @@ void QVMusicMediaItem::setFilePath(const QString &path)
     // the record values of its own.
     if (sharedValues().folder != folder || sharedValues().folder.isNull() != folder.isNull())
         mutableSharedValues().folder = folder.isNull() ? QString() : folder.toString();
-    m_fileName = slash < 0 ? path : path.sliced(slash);
-    if (m_fileName.isNull())
-        m_fileName = QString(QLatin1String(""));
+    const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).sliced(slash);
+    m_fileNameIsEightBit = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (m_fileNameIsEightBit) {
+        m_fileName = QVSearchCharacterBuffer::uninitialized(name.size());
+        char *bytes = m_fileName.data();
+        for (qsizetype i = 0; i < name.size(); ++i)
+            bytes[i] = char(name[i].unicode());
+    } else {
+        m_fileName = QVSearchCharacterBuffer(name.utf16(), name.size() * qsizetype(sizeof(char16_t)));
+    }
+    m_isFilePath = true;
     m_location = QUrl();
+}
+
+bool QVMusicMediaItem::fileNameEquals(QStringView name) const
+{
+    if (!m_fileNameIsEightBit)
+        return name == QStringView(reinterpret_cast<const char16_t *>(m_fileName.data()),
+                                   m_fileName.size() / qsizetype(sizeof(char16_t)));
+    if (name.size() != m_fileName.size())
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(m_fileName.data());
+    return std::equal(name.cbegin(), name.cend(), bytes, [](QChar c, uchar byte) { return c.unicode() == byte; });
+}
+
+QString QVMusicMediaItem::fileName() const
+{
+    if (m_fileNameIsEightBit)
+        return QString::fromLatin1(m_fileName.data(), m_fileName.size());
+    return QString(reinterpret_cast<const QChar *>(m_fileName.data()), m_fileName.size() / qsizetype(sizeof(char16_t)));
 }
 
 QString QVMusicMediaItem::filePath() const
 {
-    if (m_fileName.isNull())
+    if (!m_isFilePath)
         return m_location.toLocalFile();
-    const QString &folder = sharedValues().folder;
-    return folder.isEmpty() ? m_fileName : folder + m_fileName;
+    return sharedValues().folder + fileName();
 }
 
 bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
 {
-    if (m_fileName.isNull() || filePathIsEmpty())
+    if (!m_isFilePath || filePathIsEmpty())
         return location() == url;
     if (!url.isLocalFile())
         return false;
     const QString local = url.toLocalFile();
     const QString &folder = sharedValues().folder;
-    if (local.size() != folder.size() + m_fileName.size() || !local.startsWith(folder)
-        || QStringView(local).sliced(folder.size()) != m_fileName)
+    if (!local.startsWith(folder) || !fileNameEquals(QStringView(local).sliced(folder.size())))
         return false;
     return QUrl::fromLocalFile(local) == url;
 }

@@ -8,6 +8,8 @@
 // the track item of that scan and read from any thread.
 #pragma once
 
+#include "QVSearchCharacterBuffer.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -87,6 +89,14 @@ struct QVMusicMediaItem
     bool isPurchased = false;
     bool isDRMProtected = false;
 
+private:
+    // Whether the location is a file's path (m_fileName), and whether that
+    // file name's characters are kept as one byte each.
+    bool m_isFilePath = false;
+    bool m_fileNameIsEightBit = false;
+
+public:
+
     // The shared values, one by one. Setting one gives the record values of
     // its own (the others as they were).
     const QString &artist() const { return sharedValues().artist; }
@@ -112,12 +122,12 @@ struct QVMusicMediaItem
     // kept as its path (as a URL it would take some 200 bytes more per
     // record) and made into its URL when asked; the path's folder is one of
     // the shared values, so that the records of a folder keep it once.
-    QUrl location() const { return m_fileName.isNull() ? m_location : QUrl::fromLocalFile(filePath()); }
+    QUrl location() const { return !m_isFilePath ? m_location : QUrl::fromLocalFile(filePath()); }
     void setLocation(const QUrl &url);
     void setFilePath(const QString &path);
-    bool isFile() const { return m_fileName.isNull() ? m_location.isLocalFile() : !filePathIsEmpty(); }
+    bool isFile() const { return !m_isFilePath ? m_location.isLocalFile() : !filePathIsEmpty(); }
     // Whether there is a location (a file's or a stream's).
-    bool hasLocation() const { return m_fileName.isNull() ? !m_location.isEmpty() : !filePathIsEmpty(); }
+    bool hasLocation() const { return !m_isFilePath ? !m_location.isEmpty() : !filePathIsEmpty(); }
     // The local file's path; empty for other locations.
     QString filePath() const;
     // Whether location() == url, without making a URL unless the paths
@@ -131,12 +141,16 @@ struct QVMusicMediaItem
 private:
     SharedValues &mutableSharedValues();
     bool filePathIsEmpty() const { return m_fileName.isEmpty() && sharedValues().folder.isEmpty(); }
+    // The file name's characters as they are kept; whether they are those.
+    QString fileName() const;
+    bool fileNameEquals(QStringView name) const;
 
     QExplicitlySharedDataPointer<SharedValues> m_shared;
     // A file's path after its folder (from its last "/" on, the whole path
-    // when it has none; the location being its URL), else null and the
-    // location itself.
-    QString m_fileName;
+    // when it has none; the location being its URL), else the location
+    // itself: as one byte a character when all are below U+0100 (as file
+    // names mostly are), else as UTF-16 units, in a block of their size.
+    QVSearchCharacterBuffer m_fileName;
     QUrl m_location;
 };
 

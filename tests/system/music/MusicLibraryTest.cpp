@@ -150,6 +150,9 @@ TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
         QUrl(QStringLiteral("file://server/share/a.wav")),
         QUrl(QStringLiteral("file:")),
         QUrl::fromLocalFile(QStringLiteral("/top.wav")),
+        QUrl::fromLocalFile(QStringLiteral("/music/Ωmega/♪ Song.flac")),
+        QUrl::fromLocalFile(QStringLiteral("/music/Ωmega/♫ Song.flac")),
+        QUrl::fromLocalFile(QStringLiteral("/music/Ωmega/ÿ Song.flac")),
         QUrl(QStringLiteral("http://radio.example/live?x=1")),
         QUrl(),
     };
