@@ -66,7 +66,9 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         for (const QVPhotoGroupRecord &record : groups) {
             if (stopped())
                 return;
+            // (Room for them all at once: a group keeps the list as it is.)
             QVZRItemList members;
+            members.reserve(record.photoPaths.size());
             for (const QString &path : record.photoPaths) {
                 if (const std::shared_ptr<QVZRPhotoItem> photo = photosByPath.value(path))
                     members.append(photo);
