@@ -91,12 +91,12 @@ struct QVMusicMediaItem
 
 private:
     // Whether the location is a file's path (m_fileName), and whether that
-    // file name's characters are kept as one byte each.
+    // file name's characters are kept as one byte each. (Here, in the word
+    // the small fields above leave.)
     bool m_isFilePath = false;
     bool m_fileNameIsEightBit = false;
 
 public:
-
     // The shared values, one by one. Setting one gives the record values of
     // its own (the others as they were).
     const QString &artist() const { return sharedValues().artist; }
