@@ -3,6 +3,7 @@
 #include "QVFont.h"
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
+#include "QVSmallBlockPool.h"
 #include "QVStringFormat.h"
 #include "QVZRAlbum.h"
 #include "QVZRBaseRatings.h"
@@ -69,14 +70,24 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
     else
         qCWarning(lcItems).noquote() << "Track has no persistent ID:" << mediaItem->location().toString();
     if (mediaItem->title.isEmpty()) {
-        QString albumTitle = mediaItem->albumTitle;
+        QString albumTitle = mediaItem->albumTitle();
         if (albumTitle.isEmpty())
             albumTitle = mediaItem->mediaKind == QVMusicMediaKindPodcast ? untitledNames.untitledPodcast
                                                                          : untitledNames.unknownAlbum;
-        const QString artist = mediaItem->artist.isEmpty() ? untitledNames.unknownArtist : mediaItem->artist;
+        const QString artist = mediaItem->artist().isEmpty() ? untitledNames.unknownArtist : mediaItem->artist();
         name = artist + QStringLiteral(": ") + albumTitle;
+        if (const auto made = untitledNames.madeNames.constFind(name); made != untitledNames.madeNames.constEnd())
+            name = *made;
+        else
+            untitledNames.madeNames.insert(name);
     }
-    auto track = QVZRItem::create<QVZRTrackItem>(parent, locator);
+    // The identifiers share their head, the prefix and ":", each keeping
+    // only its sixteen digits.
+    static const QVZRItemIdentifier::Head head(QVZRItemIdentifier::internedString(staticClassName()),
+                                               staticClassName() + u':');
+    auto track = std::allocate_shared<QVZRTrackItem>(QVSmallBlockPool::Allocator<QVZRTrackItem>());
+    track->initWithParent(parent, locator.isNull() ? QVZRItemIdentifier(staticClassName(), locator)
+                                                   : QVZRItemIdentifier(head, locator));
     track->setName(name);
     track->initTrack(std::move(mediaItem));
     return track;
@@ -92,10 +103,51 @@ void QVZRTrackItem::copyInto(QVZRTrackItem &copy) const
     copy.initWithParent(parentObject(), itemIdentifier());
     copy.setName(storedName());
     copy.m_mediaItem = m_mediaItem;
-    copy.m_album = m_album;
-    copy.m_artists = m_artists;
-    copy.m_composer = m_composer;
-    copy.m_genre = m_genre;
+    copy.m_links = m_links;
+}
+
+const QVZRTrackItem::Links &QVZRTrackItem::links() const
+{
+    static const Links none;
+    return m_links ? *m_links : none;
+}
+
+QVZRTrackItem::Links &QVZRTrackItem::mutableLinks()
+{
+    if (!m_links)
+        m_links = new Links;
+    else
+        m_links.detach();
+    return *m_links;
+}
+
+void QVZRTrackItem::shareLinks(LinksTable &table)
+{
+    if (!m_links)
+        return;
+    QExplicitlySharedDataPointer<Links> &shared = table[*m_links];
+    if (shared)
+        m_links = shared;
+    else
+        shared = m_links;
+}
+
+void QVZRTrackItem::setAlbum(std::shared_ptr<QVZRAlbum> album)
+{
+    if (links().album != album)
+        mutableLinks().album = std::move(album);
+}
+
+void QVZRTrackItem::setArtists(QVZRSharedArtistList artists)
+{
+    if (links().artists != artists)
+        mutableLinks().artists = std::move(artists);
+}
+
+void QVZRTrackItem::setComposer(std::shared_ptr<QVZRComposer> composer)
+{
+    if (links().composer != composer)
+        mutableLinks().composer = std::move(composer);
 }
 
 std::shared_ptr<QVZRTrackItem> QVZRTrackItem::albumTrackItem() const
@@ -114,7 +166,8 @@ const QSet<QString> &QVZRTrackItem::classicalGenreNames()
 
 void QVZRTrackItem::setGenre(std::shared_ptr<QVZRGenre> genre)
 {
-    m_genre = std::move(genre);
+    if (links().genre != genre)
+        mutableLinks().genre = std::move(genre);
 }
 
 quint64 QVZRTrackItem::trackType() const
@@ -161,16 +214,16 @@ QUrl QVZRTrackItem::URL() const
 
 bool QVZRTrackItem::isClassical() const
 {
-    return m_genre && classicalGenreNames().contains(m_genre->resourceLocator());
+    return links().genre && classicalGenreNames().contains(links().genre->resourceLocator());
 }
 
 QList<std::shared_ptr<QVZRTrackGroup>> QVZRTrackItem::primaryArtists() const
 {
-    if (isClassical() && m_composer)
-        return {m_composer};
+    if (isClassical() && links().composer)
+        return {links().composer};
     QList<std::shared_ptr<QVZRTrackGroup>> artists;
-    if (m_artists) {
-        for (const std::shared_ptr<QVZRArtist> &artist : *m_artists)
+    if (links().artists) {
+        for (const std::shared_ptr<QVZRArtist> &artist : *links().artists)
             artists.append(artist);
     }
     return artists;
@@ -196,17 +249,17 @@ QString QVZRTrackItem::artistOrAlbumName() const
     const QString artists = combinedArtistName();
     if (!artists.isNull())
         return artists;
-    return m_album ? m_album->originalName() : QString();
+    return links().album ? links().album->originalName() : QString();
 }
 
 QString QVZRTrackItem::artistAndAlbumName() const
 {
     const QString artists = combinedArtistName();
     if (artists.isNull())
-        return m_album ? m_album->originalName() : QString();
-    if (!m_album)
+        return links().album ? links().album->originalName() : QString();
+    if (!links().album)
         return artists;
-    return artists + QStringLiteral(" (%1)").arg(m_album->originalName());
+    return artists + QStringLiteral(" (%1)").arg(links().album->originalName());
 }
 
 QString QVZRTrackItem::duration(bool spoken) const
@@ -277,8 +330,8 @@ float QVZRTrackItem::baseRatingAdjustment() const
 QString QVZRTrackItem::originalName() const
 {
     const QString &name = storedName();
-    if (name.startsWith(ArtistPlaceholder) && m_artists && !m_artists->isEmpty())
-        return joinedNames(*m_artists) + name.mid(2);
+    if (name.startsWith(ArtistPlaceholder) && links().artists && !links().artists->isEmpty())
+        return joinedNames(*links().artists) + name.mid(2);
     return name;
 }
 
@@ -305,8 +358,8 @@ QString QVZRTrackItem::inspectorDetailsString() const
 QVOrderedDictionary<QString, QVariant> QVZRTrackItem::labeledProperties() const
 {
     QVOrderedDictionary<QString, QVariant> properties = QVZRNamedItem::labeledProperties();
-    if (m_album)
-        properties.setObject(m_album->originalName(), QVLocalizedString(QStringLiteral("Album")));
+    if (links().album)
+        properties.setObject(links().album->originalName(), QVLocalizedString(QStringLiteral("Album")));
     const QString artists = combinedArtistName();
     if (!artists.isNull())
         properties.setObject(artists, QVLocalizedString(QStringLiteral("Artist")));
@@ -322,31 +375,38 @@ void QVZRTrackItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRReg
 {
     QVZRNamedItem::mergeWithItem(item, registeredObjects);
     const auto twin = std::dynamic_pointer_cast<QVZRTrackItem>(item);
-    const QVZRTrackItem &source = twin ? *twin : *this;
+    const Links &source = twin ? twin->links() : links();
     auto registered = [&registeredObjects](const auto &group) {
         using Group = typename std::decay_t<decltype(group)>::element_type;
         return std::static_pointer_cast<Group>(registeredObjects.enforcedMember(group));
     };
-    if (source.m_album) {
-        auto album = registered(source.m_album);
-        if (album != m_album)
-            m_album = album;
-    } else {
-        m_album = nullptr;
-    }
+    Links merged;
+    if (source.album)
+        merged.album = registered(source.album);
     // Equal artist lists end up as one shared object: every member replaced
-    // by its registered equal, the first such list kept for the others.
-    if (source.m_artists && !source.m_artists->isEmpty()) {
+    // by its registered equal, the list kept where it holds those already.
+    if (source.artists && !source.artists->isEmpty()) {
         QVZRArtistList artists;
-        for (const std::shared_ptr<QVZRArtist> &artist : *source.m_artists)
+        for (const std::shared_ptr<QVZRArtist> &artist : *source.artists)
             artists.append(registered(artist));
-        if (!m_artists || *m_artists != artists)
-            m_artists = std::make_shared<const QVZRArtistList>(std::move(artists));
-    } else {
-        m_artists = nullptr;
+        if (*source.artists == artists)
+            merged.artists = source.artists;
+        else if (links().artists && *links().artists == artists)
+            merged.artists = links().artists;
+        else
+            merged.artists = std::make_shared<const QVZRArtistList>(std::move(artists));
     }
-    m_composer = source.m_composer ? registered(source.m_composer) : nullptr;
-    m_genre = source.m_genre ? registered(source.m_genre) : nullptr;
+    if (source.composer)
+        merged.composer = registered(source.composer);
+    if (source.genre)
+        merged.genre = registered(source.genre);
+    // The block kept where it holds these links already (the twin's is
+    // shared with the other tracks of its scan).
+    if (twin && twin->m_links && *twin->m_links == merged)
+        m_links = twin->m_links;
+    else if (links() != merged)
+        m_links = merged == Links() ? QExplicitlySharedDataPointer<Links>()
+                                    : QExplicitlySharedDataPointer<Links>(new Links(merged));
     if (twin)
         m_mediaItem = twin->m_mediaItem;
 }
@@ -390,8 +450,9 @@ QString QVZRTrackItem::subtitleForDisplayContext(const QVZRDisplayContext *conte
                 auto other = std::dynamic_pointer_cast<QVZRTrackItem>(member);
                 if (!other || other->itemIdentifier() == itemIdentifier())
                     continue;
-                const bool sameArtists = other->m_artists == m_artists
-                    || (other->m_artists && m_artists && *other->m_artists == *m_artists);
+                const QVZRSharedArtistList &otherArtists = other->links().artists;
+                const bool sameArtists = otherArtists == links().artists
+                    || (otherArtists && links().artists && *otherArtists == *links().artists);
                 if (sameArtists)
                     return artistAndAlbumName();
             }
@@ -461,23 +522,23 @@ QVZRItemList QVZRTrackItem::children(quint64 browseOptions, std::shared_ptr<QVZR
     QVZRItemList children;
     if (const auto sameName = identicallyNamedTracks(); sameName && sameName->numberOfItems() >= 1)
         children.append(sameName);
-    if (m_album)
-        children.append(m_album);
-    if (m_artists) {
-        for (const std::shared_ptr<QVZRArtist> &artist : *m_artists)
+    if (links().album)
+        children.append(links().album);
+    if (links().artists) {
+        for (const std::shared_ptr<QVZRArtist> &artist : *links().artists)
             children.append(artist);
     }
-    if (m_genre)
-        children.append(m_genre);
-    if (m_composer)
-        children.append(m_composer);
+    if (links().genre)
+        children.append(links().genre);
+    if (links().composer)
+        children.append(links().composer);
     return children;
 }
 
 std::shared_ptr<QVZRItem> QVZRTrackItem::parentItem() const
 {
-    if (m_album)
-        return m_album;
+    if (links().album)
+        return links().album;
     return QVZRNamedItem::parentItem();
 }
 

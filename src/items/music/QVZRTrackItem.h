@@ -15,6 +15,9 @@
 #include "QVMusicRecords.h"
 #include "QVZRNamedItem.h"
 
+#include <QHash>
+#include <QSharedData>
+
 class QVZRAlbum;
 class QVZRArtist;
 class QVZRComposer;
@@ -37,12 +40,14 @@ public:
                                                           QVMusicMediaItemPointer mediaItem,
                                                           bool prefixSongTitleWithArtistName);
     // The names an untitled track is called by, localized: a scan looks
-    // them up once for all its tracks.
+    // them up once for all its tracks, whose untitled names ("Artist:
+    // Album") are then one string per distinct name.
     struct UntitledNames
     {
         QString unknownAlbum;
         QString untitledPodcast;
         QString unknownArtist;
+        mutable QSet<QString> madeNames;
         static UntitledNames localized();
     };
     static std::shared_ptr<QVZRTrackItem> trackWithParent(const std::shared_ptr<QVZRObject> &parent,
@@ -57,14 +62,39 @@ public:
 
     // Links, set by the scanner and the merge.
     const QVMusicMediaItemPointer &mediaItem() const { return m_mediaItem; }
-    std::shared_ptr<QVZRAlbum> album() const { return m_album; }
-    void setAlbum(std::shared_ptr<QVZRAlbum> album) { m_album = std::move(album); }
+    // The groups the track belongs to, in one block that the tracks of one
+    // album with the same artists, composer and genre share (shareLinks()).
+    struct Links : QSharedData
+    {
+        std::shared_ptr<QVZRAlbum> album;
+        QVZRSharedArtistList artists;
+        std::shared_ptr<QVZRComposer> composer;
+        std::shared_ptr<QVZRGenre> genre;
+        bool operator==(const Links &other) const
+        {
+            return album == other.album && artists == other.artists && composer == other.composer
+                && genre == other.genre;
+        }
+        friend size_t qHash(const Links &links, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, static_cast<const void *>(links.album.get()),
+                              static_cast<const void *>(links.artists.get()),
+                              static_cast<const void *>(links.composer.get()),
+                              static_cast<const void *>(links.genre.get()));
+        }
+    };
+    using LinksTable = QHash<Links, QExplicitlySharedDataPointer<Links>>;
+    // Takes the table's block of links equal to the track's, or enters the
+    // track's own (the tracks of a scan share them).
+    void shareLinks(LinksTable &table);
+    std::shared_ptr<QVZRAlbum> album() const { return links().album; }
+    void setAlbum(std::shared_ptr<QVZRAlbum> album);
     // The artists; tracks of the same artists share one list object.
-    const QVZRSharedArtistList &artists() const { return m_artists; }
-    void setArtists(QVZRSharedArtistList artists) { m_artists = std::move(artists); }
-    std::shared_ptr<QVZRComposer> composer() const { return m_composer; }
-    void setComposer(std::shared_ptr<QVZRComposer> composer) { m_composer = std::move(composer); }
-    std::shared_ptr<QVZRGenre> genre() const { return m_genre; }
+    const QVZRSharedArtistList &artists() const { return links().artists; }
+    void setArtists(QVZRSharedArtistList artists);
+    std::shared_ptr<QVZRComposer> composer() const { return links().composer; }
+    void setComposer(std::shared_ptr<QVZRComposer> composer);
+    std::shared_ptr<QVZRGenre> genre() const { return links().genre; }
     void setGenre(std::shared_ptr<QVZRGenre> genre);
 
     // A copy of the track as another track class, sharing record and links.
@@ -159,11 +189,12 @@ protected:
     void copyInto(QVZRTrackItem &copy) const;
 
 private:
+    const Links &links() const;
+    // The track's own block (copied from a shared one first).
+    Links &mutableLinks();
+
     QVMusicMediaItemPointer m_mediaItem;
-    std::shared_ptr<QVZRAlbum> m_album;
-    QVZRSharedArtistList m_artists;
-    std::shared_ptr<QVZRComposer> m_composer;
-    std::shared_ptr<QVZRGenre> m_genre;
+    QExplicitlySharedDataPointer<Links> m_links;
 };
 
 // A track listed inside its album: "02/07 - Song" on multi-disc albums,

@@ -3,14 +3,64 @@
 #include "QVFileBrowserServices.h"
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
+#include "QVSmallBlockPool.h"
 #include "QVWorkspace.h"
 
 #include <QFileInfo>
 
-QVZRPhotoItem::QVZRPhotoItem(const QString &name, QString imagePath)
+QVZRPhotoItem::QVZRPhotoItem(const QString &name)
     : QVZRNamedItem(name)
-    , m_imagePath(std::move(imagePath))
 {
+}
+
+QVZRItemIdentifier QVZRPhotoItem::FolderHeads::identifierForPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QVZRItemIdentifier(staticClassName(), path);
+    const QStringView folder = QStringView(path).first(slash + 1);
+    if (m_lastHead.isNull() || folder != m_lastFolder) {
+        m_lastFolder = folder.toString();
+        QVZRItemIdentifier::Head &head = m_heads[m_lastFolder];
+        if (head.isNull()) {
+            const QString *prefix = QVZRItemIdentifier::internedString(staticClassName());
+            head = QVZRItemIdentifier::Head(prefix, *prefix + u':' + m_lastFolder);
+        }
+        m_lastHead = head;
+    }
+    return QVZRItemIdentifier(m_lastHead, path.sliced(slash + 1));
+}
+
+std::shared_ptr<QVZRPhotoItem> QVZRPhotoItem::photoWithParent(const std::shared_ptr<QVZRObject> &parent,
+                                                              const QString &path, const QString &name,
+                                                              FolderHeads &heads)
+{
+    // Called by its file name, it answers the identifier's.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const bool namedByFile = !name.isEmpty() && slash >= 0 && QStringView(path).sliced(slash + 1) == name;
+    auto photo = std::allocate_shared<QVZRPhotoItem>(QVSmallBlockPool::Allocator<QVZRPhotoItem>(),
+                                                     namedByFile ? QString() : name);
+    photo->initWithParent(parent, heads.identifierForPath(path));
+    return photo;
+}
+
+QString QVZRPhotoItem::originalName() const
+{
+    const QString &name = storedName();
+    if (!name.isNull())
+        return name;
+    const QString path = imagePath();
+    return path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+void QVZRPhotoItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects)
+{
+    const auto *twin = dynamic_cast<const QVZRPhotoItem *>(item.get());
+    if (twin && storedName().isNull() && twin->storedName().isNull() && twin->itemIdentifier() == itemIdentifier()) {
+        QVZRItem::mergeWithItem(item, registeredObjects);
+        return;
+    }
+    QVZRNamedItem::mergeWithItem(item, registeredObjects);
 }
 
 QString QVZRPhotoItem::iconName(bool highlighted) const
@@ -26,23 +76,23 @@ QString QVZRPhotoItem::inspectorDetailsLabel() const
 
 QString QVZRPhotoItem::inspectorDetailsString() const
 {
-    return localizedFilePath(QFileInfo(m_imagePath).absolutePath());
+    return localizedFilePath(QFileInfo(imagePath()).absolutePath());
 }
 
 bool QVZRPhotoItem::isValid() const
 {
-    return QFileInfo::exists(m_imagePath);
+    return QFileInfo::exists(imagePath());
 }
 
 QUrl QVZRPhotoItem::URL() const
 {
-    return QUrl::fromLocalFile(m_imagePath);
+    return QUrl::fromLocalFile(imagePath());
 }
 
 std::shared_ptr<QVZRItem> QVZRPhotoItem::sendToArgumentForTargetApplication(const QString &applicationPath) const
 {
     Q_UNUSED(applicationPath)
-    return QVZRItem::itemWithPath(m_imagePath, QString());
+    return QVZRItem::itemWithPath(imagePath(), QString());
 }
 
 QVZRActionResponse QVZRPhotoItem::openInDisplayContext(const QVZRDisplayContext *context,
@@ -51,9 +101,9 @@ QVZRActionResponse QVZRPhotoItem::openInDisplayContext(const QVZRDisplayContext 
 {
     if (argument)
         return QVZRActionResponseFailed;
-    if (const std::shared_ptr<QVZRItem> file = QVZRItem::itemWithPath(m_imagePath, QString()))
+    if (const std::shared_ptr<QVZRItem> file = QVZRItem::itemWithPath(imagePath(), QString()))
         return file->openInDisplayContext(context, nullptr, options, items);
-    return QVWorkspace::sharedWorkspace().openFile(m_imagePath).isNull() ? QVZRActionResponseFailed
+    return QVWorkspace::sharedWorkspace().openFile(imagePath()).isNull() ? QVZRActionResponseFailed
                                                                           : QVZRActionResponseDone;
 }
 

@@ -5,6 +5,7 @@
 #include "QVMimeTypesByName.h"
 #include "QVMusicPlaylistFile.h"
 #include "QVRegularFile.h"
+#include "QVSmallBlockPool.h"
 #include "QVSystemLogging.h"
 #include "QVUserFolders.h"
 
@@ -17,6 +18,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -172,6 +174,27 @@ QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
 
 } // namespace
 
+size_t qHash(const QVMusicMediaItem::SharedValues &values, size_t seed) noexcept
+{
+    return qHashMulti(seed, values.artist, values.composer, values.genre, values.albumTitle, values.albumArtist,
+                      values.albumPersistentID, values.folderArtworkPath, values.folder);
+}
+
+const QVMusicMediaItem::SharedValues &QVMusicMediaItem::sharedValues() const
+{
+    static const SharedValues none;
+    return m_shared ? *m_shared : none;
+}
+
+QVMusicMediaItem::SharedValues &QVMusicMediaItem::mutableSharedValues()
+{
+    if (!m_shared)
+        m_shared = new SharedValues;
+    else
+        m_shared.detach();
+    return *m_shared;
+}
+
 void QVMusicMediaItem::setLocation(const QUrl &url)
 {
     // Kept as a path only where the path gives the same URL back (a file URL
@@ -183,8 +206,69 @@ void QVMusicMediaItem::setLocation(const QUrl &url)
             return;
         }
     }
-    m_filePath = QString();
+    m_isFilePath = false;
+    m_fileName = QVSearchCharacterBuffer();
     m_location = url;
+}
+
+void QVMusicMediaItem::setFilePath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView folder = slash < 0 ? QStringView() : QStringView(path).first(slash);
+    // Records of one folder keep its path once: only another folder gives
+    // the record values of its own.
+    if (sharedValues().folder != folder || sharedValues().folder.isNull() != folder.isNull())
+        mutableSharedValues().folder = folder.isNull() ? QString() : folder.toString();
+    const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).sliced(slash);
+    m_fileNameIsEightBit = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (m_fileNameIsEightBit) {
+        m_fileName = QVSearchCharacterBuffer::uninitialized(name.size());
+        char *bytes = m_fileName.data();
+        for (qsizetype i = 0; i < name.size(); ++i)
+            bytes[i] = char(name[i].unicode());
+    } else {
+        m_fileName = QVSearchCharacterBuffer(name.utf16(), name.size() * qsizetype(sizeof(char16_t)));
+    }
+    m_isFilePath = true;
+    m_location = QUrl();
+}
+
+bool QVMusicMediaItem::fileNameEquals(QStringView name) const
+{
+    if (!m_fileNameIsEightBit)
+        return name == QStringView(reinterpret_cast<const char16_t *>(m_fileName.data()),
+                                   m_fileName.size() / qsizetype(sizeof(char16_t)));
+    if (name.size() != m_fileName.size())
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(m_fileName.data());
+    return std::equal(name.cbegin(), name.cend(), bytes, [](QChar c, uchar byte) { return c.unicode() == byte; });
+}
+
+QString QVMusicMediaItem::fileName() const
+{
+    if (m_fileNameIsEightBit)
+        return QString::fromLatin1(m_fileName.data(), m_fileName.size());
+    return QString(reinterpret_cast<const QChar *>(m_fileName.data()), m_fileName.size() / qsizetype(sizeof(char16_t)));
+}
+
+QString QVMusicMediaItem::filePath() const
+{
+    if (!m_isFilePath)
+        return m_location.toLocalFile();
+    return sharedValues().folder + fileName();
+}
+
+bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
+{
+    if (!m_isFilePath || filePathIsEmpty())
+        return location() == url;
+    if (!url.isLocalFile())
+        return false;
+    const QString local = url.toLocalFile();
+    const QString &folder = sharedValues().folder;
+    if (!local.startsWith(folder) || !fileNameEquals(QStringView(local).sliced(folder.size())))
+        return false;
+    return QUrl::fromLocalFile(local) == url;
 }
 
 QImage QVMusicMediaItem::artwork(const QSize &size) const
@@ -194,9 +278,10 @@ QImage QVMusicMediaItem::artwork(const QSize &size) const
         if (!embedded.isNull())
             return embedded;
     }
-    if (folderArtworkPath.isEmpty())
+    const QString &picture = folderArtworkPath();
+    if (picture.isEmpty())
         return {};
-    const std::optional<QByteArray> data = QVReadRegularFile(folderArtworkPath, MaximumArtworkFileSize);
+    const std::optional<QByteArray> data = QVReadRegularFile(picture, MaximumArtworkFileSize);
     return data ? QVDecodeArtwork(*data, size) : QImage();
 }
 
@@ -332,6 +417,19 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         else
             sharedValues.insert(value);
     };
+    // The tracks of one album in one folder share one block of the values
+    // they repeat.
+    QHash<QVMusicMediaItem::SharedValues, QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues>> sharedBlocks;
+    QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues> lastBlock;
+    const auto shareValues = [&sharedBlocks, &lastBlock](const QVMusicMediaItem::SharedValues &values) {
+        if (lastBlock && *lastBlock == values)
+            return lastBlock;
+        QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues> &block = sharedBlocks[values];
+        if (!block)
+            block = new QVMusicMediaItem::SharedValues(values);
+        lastBlock = block;
+        return block;
+    };
     QStringList playlistFiles;
     // Per folder: whether it holds anything but playlists.
     QSet<QString> foldersWithOtherFiles;
@@ -382,18 +480,22 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             share(*value);
         seenTags.insert(relative, CachedTags{size, modified, tags});
 
-        auto item = std::make_shared<QVMusicMediaItem>();
+        auto item = std::allocate_shared<QVMusicMediaItem>(QVSmallBlockPool::Allocator<QVMusicMediaItem>());
         item->persistentID = persistentIDForString(relative);
         item->title = tags.title;
-        item->artist = tags.artist;
-        item->composer = tags.composer;
-        item->genre = tags.genre;
-        item->albumTitle = tags.album;
-        item->albumArtist = tags.albumArtist;
+        QVMusicMediaItem::SharedValues values;
+        values.artist = tags.artist;
+        values.composer = tags.composer;
+        values.genre = tags.genre;
+        values.albumTitle = tags.album;
+        values.albumArtist = tags.albumArtist;
         if (!tags.album.isEmpty()) {
             const QString owner = tags.albumArtist.isEmpty() ? parent.mid(m_folder.size()) : tags.albumArtist;
-            item->albumPersistentID = persistentIDForString(owner + QLatin1Char('\n') + tags.album);
+            values.albumPersistentID = persistentIDForString(owner + QLatin1Char('\n') + tags.album);
         }
+        values.folderArtworkPath = folderArtworkIn(parent, folderPictures);
+        values.folder = parent;
+        item->setSharedValues(shareValues(values));
         item->mediaKind = kind;
         item->isVideo = kind == QVMusicMediaKindMusicVideo;
         item->locationType = QVMusicLocationFile;
@@ -407,7 +509,6 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
         item->playCount = tags.playCount;
         QDateTime added = times ? times->birth : info.birthTime().toUTC();
         item->addedDate = added.isValid() ? added : modifiedDate;
-        item->folderArtworkPath = folderArtworkIn(parent, folderPictures);
         m_mediaItems.append(std::move(item));
     }
 
@@ -465,7 +566,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             const QString urlString = entry.toString(QUrl::FullyEncoded);
             const quint64 id = persistentIDForString(urlString);
             if (!knownIDs.contains(id)) {
-                auto stream = std::make_shared<QVMusicMediaItem>();
+                auto stream = std::allocate_shared<QVMusicMediaItem>(QVSmallBlockPool::Allocator<QVMusicMediaItem>());
                 stream->persistentID = id;
                 stream->title = entry.toDisplayString();
                 stream->locationType = QVMusicLocationStream;

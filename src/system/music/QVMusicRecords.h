@@ -8,9 +8,12 @@
 // the track item of that scan and read from any thread.
 #pragma once
 
+#include "QVSearchCharacterBuffer.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QSharedData>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -36,74 +39,122 @@ enum QVMusicLocationType : int {
 
 struct QVMusicMediaItem
 {
+    // The values that the tracks of one album in one folder repeat: kept
+    // once, shared by their records (a library holds tens of thousands of
+    // records, and each would otherwise carry eight strings of its own).
+    struct SharedValues : QSharedData
+    {
+        QString artist;
+        QString composer;
+        QString genre;
+        QString albumTitle;
+        QString albumArtist;
+        // The album's key, 0 for the unknown album.
+        quint64 albumPersistentID = 0;
+        // The picture beside the file ("cover.jpg", "folder.jpg"), null when
+        // none; embedded artwork is read from the file when asked.
+        QString folderArtworkPath;
+        // A file's folder: its path up to its last "/".
+        QString folder;
+
+        bool operator==(const SharedValues &other) const
+        {
+            return artist == other.artist && composer == other.composer && genre == other.genre
+                && albumTitle == other.albumTitle && albumArtist == other.albumArtist
+                && albumPersistentID == other.albumPersistentID && folderArtworkPath == other.folderArtworkPath
+                && folder == other.folder;
+        }
+    };
+
     // The first 64 bits of the SHA-256 of the path below the music folder
     // (of the URL for a stream); hasPersistentID false for none.
     quint64 persistentID = 0;
     QString title;
-    QString artist;
-    QString composer;
-    QString genre;
-    // The album: its title, album artist and key (0 for the unknown album).
-    QString albumTitle;
-    QString albumArtist;
-    quint64 albumPersistentID = 0;
     quint64 totalTimeMilliseconds = 0;
     quint64 trackNumber = 0;
     quint64 discNumber = 0;
     quint64 beatsPerMinute = 0;
     quint64 bitRate = 0;
-    // 0-100; computed ratings (derived from the album) never occur here.
-    quint64 rating = 0;
     quint64 playCount = 0;
     QDateTime lastPlayedDate;
     QDateTime addedDate;
-    // The picture beside the file ("cover.jpg", "folder.jpg"), null when none;
-    // embedded artwork is read from the file when asked.
-    QString folderArtworkPath;
-    // (The small fields side by side: 16 bytes less per record than with
-    // each in an 8-byte slot of its own.)
+    // (The small fields side by side rather than each in an 8-byte slot.)
     int mediaKind = QVMusicMediaKindSong;
     int locationType = QVMusicLocationUnknown;
+    // 0-100; computed ratings (derived from the album) never occur here.
+    quint8 rating = 0;
     bool hasPersistentID = true;
     bool ratingIsComputed = false;
     bool isVideo = false;
     bool isPurchased = false;
     bool isDRMProtected = false;
 
+private:
+    // Whether the location is a file's path (m_fileName), and whether that
+    // file name's characters are kept as one byte each. (Here, in the word
+    // the small fields above leave.)
+    bool m_isFilePath = false;
+    bool m_fileNameIsEightBit = false;
+
+public:
+    // The shared values, one by one. Setting one gives the record values of
+    // its own (the others as they were).
+    const QString &artist() const { return sharedValues().artist; }
+    const QString &composer() const { return sharedValues().composer; }
+    const QString &genre() const { return sharedValues().genre; }
+    // The album: its title, album artist and key (0 for the unknown album).
+    const QString &albumTitle() const { return sharedValues().albumTitle; }
+    const QString &albumArtist() const { return sharedValues().albumArtist; }
+    quint64 albumPersistentID() const { return sharedValues().albumPersistentID; }
+    const QString &folderArtworkPath() const { return sharedValues().folderArtworkPath; }
+    void setArtist(const QString &value) { mutableSharedValues().artist = value; }
+    void setComposer(const QString &value) { mutableSharedValues().composer = value; }
+    void setGenre(const QString &value) { mutableSharedValues().genre = value; }
+    void setAlbumTitle(const QString &value) { mutableSharedValues().albumTitle = value; }
+    void setAlbumArtist(const QString &value) { mutableSharedValues().albumArtist = value; }
+    void setAlbumPersistentID(quint64 value) { mutableSharedValues().albumPersistentID = value; }
+    void setFolderArtworkPath(const QString &value) { mutableSharedValues().folderArtworkPath = value; }
+    // All of them at once: a block that other records hold too.
+    const SharedValues &sharedValues() const;
+    void setSharedValues(QExplicitlySharedDataPointer<SharedValues> values) { m_shared = std::move(values); }
+
     // Where the media lie: a file's URL, a stream's. A file's location is
     // kept as its path (as a URL it would take some 200 bytes more per
-    // record) and made into its URL when asked.
-    QUrl location() const { return m_filePath.isNull() ? m_location : QUrl::fromLocalFile(m_filePath); }
+    // record) and made into its URL when asked; the path's folder is one of
+    // the shared values, so that the records of a folder keep it once.
+    QUrl location() const { return !m_isFilePath ? m_location : QUrl::fromLocalFile(filePath()); }
     void setLocation(const QUrl &url);
-    void setFilePath(const QString &path)
-    {
-        m_filePath = path;
-        m_location = QUrl();
-    }
-    bool isFile() const { return m_filePath.isNull() ? m_location.isLocalFile() : !m_filePath.isEmpty(); }
+    void setFilePath(const QString &path);
+    bool isFile() const { return !m_isFilePath ? m_location.isLocalFile() : !filePathIsEmpty(); }
     // Whether there is a location (a file's or a stream's).
-    bool hasLocation() const { return m_filePath.isNull() ? !m_location.isEmpty() : !m_filePath.isEmpty(); }
+    bool hasLocation() const { return !m_isFilePath ? !m_location.isEmpty() : !filePathIsEmpty(); }
     // The local file's path; empty for other locations.
-    QString filePath() const { return m_filePath.isNull() ? m_location.toLocalFile() : m_filePath; }
+    QString filePath() const;
     // Whether location() == url, without making a URL unless the paths
     // match (a search through every track for the one that plays).
-    bool isLocatedAt(const QUrl &url) const
-    {
-        if (m_filePath.isEmpty())
-            return location() == url;
-        return url.isLocalFile() && url.toLocalFile() == m_filePath && QUrl::fromLocalFile(m_filePath) == url;
-    }
+    bool isLocatedAt(const QUrl &url) const;
     // The artwork, scaled to fit the size: the picture embedded in the file,
     // else the folder's picture; a null image when there is none. Reads the
     // file (main thread, when an icon is drawn).
     QImage artwork(const QSize &size) const;
 
 private:
-    // A file's path (the location being its URL), else null and the location
-    // itself.
-    QString m_filePath;
+    SharedValues &mutableSharedValues();
+    bool filePathIsEmpty() const { return m_fileName.isEmpty() && sharedValues().folder.isEmpty(); }
+    // The file name's characters as they are kept; whether they are those.
+    QString fileName() const;
+    bool fileNameEquals(QStringView name) const;
+
+    QExplicitlySharedDataPointer<SharedValues> m_shared;
+    // A file's path after its folder (from its last "/" on, the whole path
+    // when it has none; the location being its URL), else the location
+    // itself: as one byte a character when all are below U+0100 (as file
+    // names mostly are), else as UTF-16 units, in a block of their size.
+    QVSearchCharacterBuffer m_fileName;
     QUrl m_location;
 };
+
+size_t qHash(const QVMusicMediaItem::SharedValues &values, size_t seed = 0) noexcept;
 
 using QVMusicMediaItemPointer = std::shared_ptr<const QVMusicMediaItem>;
 

@@ -87,12 +87,35 @@ TEST_F(MusicTest, NamesKeepPercentSignsAndUntitledSongsTakeArtistAndAlbum)
     EXPECT_EQ(track({.id = 3, .title = QStringLiteral("50% off")})->originalName(), QStringLiteral("50% off"));
 
     auto untitled = std::make_shared<QVMusicMediaItem>();
-    untitled->artist = QStringLiteral("Ann");
+    untitled->setArtist(QStringLiteral("Ann"));
     EXPECT_EQ(QVZRTrackItem::trackWithParent(rule, untitled, false)->originalName(), QStringLiteral("Ann: Unknown Album"));
     auto podcast = std::make_shared<QVMusicMediaItem>();
     podcast->mediaKind = QVMusicMediaKindPodcast;
     EXPECT_EQ(QVZRTrackItem::trackWithParent(rule, podcast, false)->originalName(),
               QStringLiteral("Unknown Artist: Untitled Podcast"));
+}
+
+// The untitled tracks of one scan called alike share one name string; each
+// answers its own.
+TEST_F(MusicTest, UntitledTracksOfAScanShareEqualNames)
+{
+    const QVZRTrackItem::UntitledNames names = QVZRTrackItem::UntitledNames::localized();
+    auto untitled = [&](quint64 id, const QString &artist) {
+        auto record = std::make_shared<QVMusicMediaItem>();
+        record->persistentID = id;
+        record->setArtist(artist);
+        return QVZRTrackItem::trackWithParent(rule, record, false, names);
+    };
+    const auto first = untitled(1, QStringLiteral("Ann"));
+    const auto other = untitled(2, QStringLiteral("Bo"));
+    const auto second = untitled(3, QStringLiteral("Ann"));
+    EXPECT_EQ(first->originalName(), QStringLiteral("Ann: Unknown Album"));
+    EXPECT_EQ(other->originalName(), QStringLiteral("Bo: Unknown Album"));
+    EXPECT_EQ(second->originalName(), QStringLiteral("Ann: Unknown Album"));
+    EXPECT_TRUE(first->storedName().isSharedWith(second->storedName()));
+    EXPECT_EQ(first->persistentID(), QStringLiteral("0000000000000001"));
+    EXPECT_EQ(second->itemIdentifier().toString(), QStringLiteral("QVZRTrackItem:0000000000000003"));
+    EXPECT_NE(first->itemIdentifier(), second->itemIdentifier());
 }
 
 TEST_F(MusicTest, ClassicalSongsAreFoundByTheirComposer)

@@ -122,6 +122,60 @@ TEST_F(MusicTest, RescanKeepsTheItemObjects)
     EXPECT_EQ(after->album(), named<QVZRAlbum>(QStringLiteral("Al")));
 }
 
+// Tracks of one album, artists, composer and genre share their links; a
+// rescan that changes some of them changes their groups alone, and each
+// track answers the groups the index holds.
+TEST_F(MusicTest, ARescanChangesTheGroupsOfTheChangedTracksAlone)
+{
+    const MusicTestTags days{.artist = QStringLiteral("Ann"), .album = QStringLiteral("Days"),
+                             .genre = QStringLiteral("Jazz"), .composer = QStringLiteral("Cy")};
+    const char *const titles[] = {"One", "Two", "Three", "Four"};
+    for (const char *title : titles) {
+        MusicTestTags tags = days;
+        tags.title = QLatin1String(title);
+        writeSong(music + QStringLiteral("/Days/") + QLatin1String(title) + QStringLiteral(".wav"), tags);
+    }
+    ASSERT_TRUE(scanFolder());
+    QList<std::shared_ptr<QVZRTrackItem>> tracks;
+    for (const char *title : titles)
+        tracks.append(named<QVZRTrackItem>(QLatin1String(title)));
+    ASSERT_FALSE(tracks.contains(nullptr));
+
+    // (Another length: the tag cache sees a changed file.) Two keeps its
+    // album and genre but takes another artist and no composer; Four moves
+    // to groups all new.
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Days/Two.wav"),
+                                               {.title = QStringLiteral("Two"), .artist = QStringLiteral("Bo"),
+                                                .album = QStringLiteral("Days"), .genre = QStringLiteral("Jazz")},
+                                               300));
+    ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + QStringLiteral("/Days/Four.wav"),
+                                               {.title = QStringLiteral("Four"), .artist = QStringLiteral("Eve"),
+                                                .album = QStringLiteral("Nights"), .genre = QStringLiteral("Rock")},
+                                               300));
+    ASSERT_TRUE(scanFolder());
+    for (int n = 0; n < tracks.size(); ++n)
+        EXPECT_EQ(named<QVZRTrackItem>(QLatin1String(titles[n])), tracks.at(n)) << titles[n];
+    const auto expectGroups = [&](const std::shared_ptr<QVZRTrackItem> &track, const char *album, const char *artist,
+                                  const char *genre, const char *composer) {
+        const QString title = track->originalName();
+        ASSERT_TRUE(track->album()) << qPrintable(title);
+        EXPECT_EQ(track->album(), named<QVZRAlbum>(QLatin1String(album))) << qPrintable(title);
+        ASSERT_TRUE(track->artists() && track->artists()->size() == 1) << qPrintable(title);
+        EXPECT_EQ(track->artists()->constFirst(), named<QVZRArtist>(QLatin1String(artist))) << qPrintable(title);
+        EXPECT_EQ(track->genre(), named<QVZRGenre>(QLatin1String(genre))) << qPrintable(title);
+        if (composer)
+            EXPECT_EQ(track->composer(), named<QVZRComposer>(QLatin1String(composer))) << qPrintable(title);
+        else
+            EXPECT_FALSE(track->composer()) << qPrintable(title);
+    };
+    expectGroups(tracks.at(0), "Days", "Ann", "Jazz", "Cy");
+    expectGroups(tracks.at(1), "Days", "Bo", "Jazz", nullptr);
+    expectGroups(tracks.at(2), "Days", "Ann", "Jazz", "Cy");
+    expectGroups(tracks.at(3), "Nights", "Eve", "Rock", nullptr);
+    EXPECT_EQ(tracks.at(0)->artists(), tracks.at(2)->artists());
+    EXPECT_EQ(named<QVZRAlbum>(QStringLiteral("Days"))->numberOfItems(), 3u);
+}
+
 TEST_F(MusicTest, WithoutAMusicFolderTheScanFails)
 {
     rule->setMusicFolderForTesting(folder.filePath(QStringLiteral("none")));

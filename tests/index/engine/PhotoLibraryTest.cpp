@@ -254,6 +254,56 @@ TEST_F(PhotoTest, PhotosOpenInTheirViewerAndAMovedOneIsInvalid)
     EXPECT_EQ(photo->displayName(), QStringLiteral("Harbour"));
 }
 
+// A photo keeps its path once: the item, its album and its event answer the
+// same path; photos of one name in two folders stay apart; a photo called by
+// its file name answers that name, before and after a rescan.
+TEST_F(PhotoTest, APhotoAnswersItsOwnPathAndNameEverywhere)
+{
+    const struct
+    {
+        const char *file;
+        const char *title;
+        const char *name;
+    } photos[] = {
+        {"/Trip/a.jpg", "Harbour", "Harbour"},
+        {"/Trip/b.jpg", "", "b.jpg"},
+        {"/Trip/Ωmega.jpg", "", "Ωmega.jpg"},
+        {"/Other/b.jpg", "", "b.jpg"},
+        {"/Other/c.jpg", "c.jpg", "c.jpg"},
+        {"/top.jpg", "", "top.jpg"},
+    };
+    for (const auto &photo : photos)
+        ASSERT_TRUE(writePhoto(pictures + QString::fromUtf8(photo.file), QString::fromUtf8(photo.title),
+                               QStringLiteral("2023:07:01 10:00:00")));
+    for (int scan = 0; scan < 2; ++scan) {
+        scanLibrary();
+        const QList<std::shared_ptr<QVZRPhotoItem>> items = itemsOf<QVZRPhotoItem>();
+        ASSERT_EQ(items.size(), qsizetype(std::size(photos))) << scan;
+        const auto event = named<QVZRPhotoEvent>(QVPhotoLibrary::eventNameForDate(QDate(2023, 7, 1)));
+        ASSERT_TRUE(event) << scan;
+        for (const auto &photo : photos) {
+            const QString path = pictures + QString::fromUtf8(photo.file);
+            const auto found = std::find_if(items.cbegin(), items.cend(),
+                                            [&](const auto &item) { return item->imagePath() == path; });
+            ASSERT_NE(found, items.cend()) << photo.file << " " << scan;
+            const std::shared_ptr<QVZRPhotoItem> &item = *found;
+            EXPECT_EQ(item->originalName(), QString::fromUtf8(photo.name)) << photo.file;
+            EXPECT_EQ(item->resourceLocator(), path) << photo.file;
+            EXPECT_EQ(item->itemIdentifier().toString(), QStringLiteral("QVZRPhotoItem:") + path) << photo.file;
+            EXPECT_EQ(item->URL(), QUrl::fromLocalFile(path)) << photo.file;
+            EXPECT_TRUE(item->isValid()) << photo.file;
+            EXPECT_EQ(std::count(items.cbegin(), items.cend(), item), 1) << photo.file;
+            EXPECT_TRUE(event->items().contains(item)) << photo.file;
+            const QString folder = QFileInfo(path).absolutePath();
+            if (folder != pictures) {
+                const auto album = named<QVZRPhotoAlbum>(QFileInfo(folder).fileName());
+                ASSERT_TRUE(album) << photo.file;
+                EXPECT_TRUE(album->items().contains(item)) << photo.file;
+            }
+        }
+    }
+}
+
 TEST_F(PhotoTest, WithoutALibraryTheRuleIsNotOffered)
 {
     QDir(pictures).removeRecursively();

@@ -149,6 +149,10 @@ TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
         QUrl(QStringLiteral("file:///music/a.wav#part")),
         QUrl(QStringLiteral("file://server/share/a.wav")),
         QUrl(QStringLiteral("file:")),
+        QUrl::fromLocalFile(QStringLiteral("/top.wav")),
+        QUrl::fromLocalFile(QStringLiteral("/music/Ωmega/♪ Song.flac")),
+        QUrl::fromLocalFile(QStringLiteral("/music/Ωmega/♫ Song.flac")),
+        QUrl::fromLocalFile(QStringLiteral("/music/Ωmega/ÿ Song.flac")),
         QUrl(QStringLiteral("http://radio.example/live?x=1")),
         QUrl(),
     };
@@ -172,6 +176,48 @@ TEST(MusicMediaItem, AnswersTheLocationItWasGiven)
     EXPECT_EQ(stream.location(), QUrl::fromLocalFile(path));
     EXPECT_TRUE(stream.isFile());
     EXPECT_EQ(stream.filePath(), path);
+}
+
+// Records share the values their album repeats and their folder's path;
+// a record given a value or a folder of its own answers it, and the others
+// keep theirs.
+TEST(MusicMediaItem, RecordsSharingValuesAnswerTheirOwnOnceOneChanges)
+{
+    QVMusicMediaItem::SharedValues values;
+    values.artist = QStringLiteral("Ann");
+    values.albumTitle = QStringLiteral("Days");
+    values.albumPersistentID = 0xFFFFFFFFFFFFFFFF;
+    values.folder = QStringLiteral("/music/Ann");
+    const QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues> block(
+        new QVMusicMediaItem::SharedValues(values));
+    QVMusicMediaItem one;
+    QVMusicMediaItem two;
+    one.setSharedValues(block);
+    two.setSharedValues(block);
+    one.setFilePath(QStringLiteral("/music/Ann/01 One.wav"));
+    two.setFilePath(QStringLiteral("/music/Ann/02 Two.wav"));
+    EXPECT_EQ(&one.sharedValues(), &two.sharedValues()); // a file of the shared folder keeps sharing
+    EXPECT_EQ(one.filePath(), QStringLiteral("/music/Ann/01 One.wav"));
+    EXPECT_EQ(two.location(), QUrl::fromLocalFile(QStringLiteral("/music/Ann/02 Two.wav")));
+    EXPECT_TRUE(two.isLocatedAt(QUrl::fromLocalFile(QStringLiteral("/music/Ann/02 Two.wav"))));
+    EXPECT_FALSE(two.isLocatedAt(QUrl::fromLocalFile(QStringLiteral("/music/Ann/01 One.wav"))));
+    EXPECT_FALSE(two.isLocatedAt(QUrl::fromLocalFile(QStringLiteral("/music/Ann/02 Two.wa"))));
+
+    two.setArtist(QStringLiteral("Bo"));
+    EXPECT_EQ(one.artist(), QStringLiteral("Ann"));
+    EXPECT_EQ(two.artist(), QStringLiteral("Bo"));
+    EXPECT_EQ(two.albumTitle(), QStringLiteral("Days"));
+    EXPECT_EQ(two.albumPersistentID(), quint64(0xFFFFFFFFFFFFFFFF));
+    EXPECT_EQ(two.filePath(), QStringLiteral("/music/Ann/02 Two.wav"));
+
+    one.setFilePath(QStringLiteral("/elsewhere/03 Three.wav"));
+    EXPECT_EQ(one.filePath(), QStringLiteral("/elsewhere/03 Three.wav"));
+    EXPECT_EQ(one.artist(), QStringLiteral("Ann"));
+    EXPECT_EQ(block->folder, QStringLiteral("/music/Ann"));
+    EXPECT_EQ(two.filePath(), QStringLiteral("/music/Ann/02 Two.wav"));
+    one.setFilePath(QStringLiteral("relative.wav"));
+    EXPECT_EQ(one.filePath(), QStringLiteral("relative.wav"));
+    EXPECT_TRUE(one.isFile());
 }
 
 class MusicLibraryTest : public ::testing::Test
@@ -218,9 +264,9 @@ TEST_F(MusicLibraryTest, MakesRecordsWithStableIDsKindsAndAlbums)
     EXPECT_EQ(one->persistentID, QVMusicLibrary::persistentIDForString(QStringLiteral("Ann/Days/01.wav")));
     EXPECT_EQ(one->mediaKind, QVMusicMediaKindSong);
     EXPECT_EQ(one->locationType, QVMusicLocationFile);
-    EXPECT_NE(one->albumPersistentID, 0u);
-    EXPECT_EQ(one->albumPersistentID, two->albumPersistentID);
-    EXPECT_EQ(loose->albumPersistentID, 0u); // the unknown album
+    EXPECT_NE(one->albumPersistentID(), 0u);
+    EXPECT_EQ(one->albumPersistentID(), two->albumPersistentID());
+    EXPECT_EQ(loose->albumPersistentID(), 0u); // the unknown album
 }
 
 TEST_F(MusicLibraryTest, RescanReadsOnlyChangedFilesAndSurvivesABadCache)
@@ -386,21 +432,26 @@ TEST_F(MusicLibraryTest, TracksOfOneAlbumShareTheirNames)
         const QVMusicMediaItem *two = findTitle(*made, QStringLiteral("Two"));
         const QVMusicMediaItem *x = findTitle(*made, QStringLiteral("X"));
         ASSERT_TRUE(one && two && x);
-        const std::pair<const QString QVMusicMediaItem::*, QString> fields[] = {
+        const std::pair<const QString &(QVMusicMediaItem::*)() const, QString> fields[] = {
             {&QVMusicMediaItem::artist, days.artist},           {&QVMusicMediaItem::albumTitle, days.album},
             {&QVMusicMediaItem::albumArtist, days.albumArtist}, {&QVMusicMediaItem::genre, days.genre},
             {&QVMusicMediaItem::composer, days.composer},
         };
         for (const auto &[field, value] : fields) {
-            EXPECT_EQ(one->*field, value) << run << value.toStdString();
-            EXPECT_EQ(two->*field, value) << run << value.toStdString();
-            EXPECT_TRUE((one->*field).isSharedWith(two->*field)) << run << value.toStdString();
+            EXPECT_EQ((one->*field)(), value) << run << value.toStdString();
+            EXPECT_EQ((two->*field)(), value) << run << value.toStdString();
+            EXPECT_TRUE((one->*field)().isSharedWith((two->*field)())) << run << value.toStdString();
         }
-        EXPECT_TRUE(x->genre.isSharedWith(one->genre)) << run;
-        EXPECT_EQ(x->albumTitle, QStringLiteral("Nights")) << run;
-        EXPECT_EQ(x->artist, QStringLiteral("Cy")) << run;
-        EXPECT_TRUE(x->composer.isEmpty()) << run;
-        EXPECT_NE(one->albumPersistentID, x->albumPersistentID) << run;
+        EXPECT_TRUE(x->genre().isSharedWith(one->genre())) << run;
+        EXPECT_EQ(x->albumTitle(), QStringLiteral("Nights")) << run;
+        EXPECT_EQ(x->artist(), QStringLiteral("Cy")) << run;
+        EXPECT_TRUE(x->composer().isEmpty()) << run;
+        EXPECT_NE(one->albumPersistentID(), x->albumPersistentID()) << run;
+        // One block for the album's folder; each keeps its own path.
+        EXPECT_EQ(&one->sharedValues(), &two->sharedValues()) << run;
+        EXPECT_EQ(one->filePath(), music + QStringLiteral("/Days/One.wav")) << run;
+        EXPECT_EQ(two->filePath(), music + QStringLiteral("/Days/Two.wav")) << run;
+        EXPECT_EQ(x->filePath(), music + QStringLiteral("/Other/x.wav")) << run;
     }
 }
 

@@ -148,6 +148,9 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     QStringList albumKeysWithoutArtist;
     QHash<QString, QVZRSharedArtistList> artistListsByName;
     QHash<QList<const void *>, QVZRSharedArtistList> distinctArtistLists;
+    // The tracks of an album with the same artists, composer and genre keep
+    // one block of these links.
+    QVZRTrackItem::LinksTable linksTable;
     GroupTable<QVZRBestOfList> genreBestOf, composerBestOf, artistBestOf;
     auto lovedTracks = QVZRItem::create<QVZRLovedTracks>(rule, QString(), QVLocalizedString(QStringLiteral("Loved Songs")));
     lovedTracks->setInvisible(!options.includeBestOfLists);
@@ -212,9 +215,9 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
             continue;
 
         // Album.
-        const bool untitled = record->albumTitle.isEmpty();
-        const QString title = untitled ? untitledNames.unknownAlbum : record->albumTitle;
-        const QString albumKey = QVZRPersistentIDString(untitled ? 0 : record->albumPersistentID);
+        const bool untitled = record->albumTitle().isEmpty();
+        const QString title = untitled ? untitledNames.unknownAlbum : record->albumTitle();
+        const QString albumKey = QVZRPersistentIDString(untitled ? 0 : record->albumPersistentID());
         bool newAlbum = false;
         std::shared_ptr<QVZRAlbum> album;
         if (untitled) {
@@ -237,7 +240,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
             if (sameTitle.size() > 1)
                 ambiguousTitles.insert(title);
         }
-        const QString albumArtist = record->albumArtist;
+        const QString albumArtist = record->albumArtist();
         if (albumArtist.isEmpty() || albumArtist == QLatin1String("Various Artists")) {
             if (!tracksWithoutAlbumArtist.contains(albumKey))
                 albumKeysWithoutArtist.append(albumKey);
@@ -248,11 +251,11 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         track->setAlbum(album);
 
         // Genre.
-        track->setGenre(groupFor(genres, record->genre.trimmed(), record->genre.trimmed(), options.includeGenres,
+        track->setGenre(groupFor(genres, record->genre().trimmed(), record->genre().trimmed(), options.includeGenres,
                                  static_cast<QVZRGenre *>(nullptr), nullptr));
 
         // Artists: one list object per distinct list of artist groups.
-        const QString artistName = record->artist.trimmed();
+        const QString artistName = record->artist().trimmed();
         if (!artistName.isEmpty()) {
             QVZRSharedArtistList list = artistListsByName.value(artistName);
             if (list) {
@@ -275,7 +278,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         }
 
         // Composer.
-        track->setComposer(groupFor(composers, record->composer.trimmed(), record->composer.trimmed(),
+        track->setComposer(groupFor(composers, record->composer().trimmed(), record->composer().trimmed(),
                                     options.includeComposers, static_cast<QVZRComposer *>(nullptr), nullptr));
 
         // Best-of lists.
@@ -300,6 +303,7 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
             for (const std::shared_ptr<QVZRTrackGroup> &group : primary)
                 group->setInvisible(false);
         }
+        track->shareLinks(linksTable);
     }
 
     if (lovedTracks->numberOfItems())

@@ -49,10 +49,11 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     const std::shared_ptr<QVZRObject> rule = indexingRule();
     details(QStringLiteral("Indexing Photos"));
     QHash<QString, std::shared_ptr<QVZRPhotoItem>> photosByPath;
+    QVZRPhotoItem::FolderHeads folderHeads;
     for (const QVPhotoRecord &record : contents->photos) {
         if (stopped())
             return true;
-        auto photo = QVZRItem::create<QVZRPhotoItem>(rule, record.path, record.title, record.path);
+        auto photo = QVZRPhotoItem::photoWithParent(rule, record.path, record.title, folderHeads);
         if (m_includePhotos)
             addItem(photo);
         photosByPath.insert(record.path, photo);
@@ -65,7 +66,9 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         for (const QVPhotoGroupRecord &record : groups) {
             if (stopped())
                 return;
+            // (Room for them all at once: a group keeps the list as it is.)
             QVZRItemList members;
+            members.reserve(record.photoPaths.size());
             for (const QString &path : record.photoPaths) {
                 if (const std::shared_ptr<QVZRPhotoItem> photo = photosByPath.value(path))
                     members.append(photo);
