@@ -50,7 +50,6 @@ constexpr int Rounds = 3;
 double quietShare = 0.005;
 constexpr int QuietWindowMs = 1000;
 
-using HomeScanners::processorSeconds;
 
 double medianOf(std::vector<double> values)
 {

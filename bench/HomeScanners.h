@@ -6,6 +6,7 @@
 // watches, categories, the search's characters.
 #pragma once
 
+#include "ProcessorTime.h"
 #include "QVMusicLibrary.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -17,18 +18,8 @@
 #include "QVZRPhotoRule.h"
 
 #include <QFile>
-#include <sys/resource.h>
 
 namespace HomeScanners {
-
-// Processor seconds of this process (user and system, every thread).
-inline double processorSeconds()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Scans
 {

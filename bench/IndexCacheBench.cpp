@@ -10,6 +10,7 @@
 // stands for the home folder), `--read HOME/Dokumente HOME` reads that cache
 // once, as each fresh process does.
 #include "BenchFolderRule.h"
+#include "ProcessorTime.h"
 #include "QVRegularFile.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,14 +60,6 @@ double medianOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-double processorSeconds()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 struct Run

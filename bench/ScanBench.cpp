@@ -10,6 +10,7 @@
 // tree, `--scan DIR ROUNDS` only scans one, for a profiler.
 #include "ProcessMemory.h"
 #include "BenchFolderRule.h"
+#include "ProcessorTime.h"
 #include "QVFileEnumerator.h"
 #include "QVZRConfiguration.h"
 #include "QVZRFileScanner.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -50,17 +50,6 @@ double medianOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The processor time (user and system) of this process or of its finished
-// children: beside the wall time, a figure that other work on a busy machine
-// disturbs less.
-double processorSeconds(int who)
-{
-    struct rusage usage;
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The wall time, and the processor time of the shell, find and wc.
