@@ -9,6 +9,14 @@
 #include <malloc.h>
 #endif
 
+void QVSetUpGeneralHeap()
+{
+#if defined(__GLIBC__)
+    // Setting the limit also turns off the allocator's raising of it.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 void QVReleaseFreeMemoryNow()
 {
     QVSmallBlockPool::releaseEmptyPages();

@@ -19,3 +19,13 @@ void QVReleaseFreeMemory();
 
 // The same, done before it returns (for tests and benchmarks).
 void QVReleaseFreeMemoryNow();
+
+// Sets the general heap up for a long-running process that indexes: blocks
+// of a megabyte and more come from the system and go back to it when freed.
+// Left alone, the allocator raises that limit to the largest such block
+// freed so far, and from then on the large short-lived tables of an indexing
+// (a walk's folder listings, a library's tag table, a scan's item list) come
+// from the indexing thread's heap, where the few long-lived blocks made
+// between them keep their pages from ever being given back. To be called at
+// the start of main(), before any thread runs.
+void QVSetUpGeneralHeap();
