@@ -2,6 +2,7 @@
 
 #include "QVSmallBlockPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,37 @@ QVSearchCharacterBuffer QVSearchCharacterBuffer::uninitialized(qsizetype byteCou
     QVSearchCharacterBuffer buffer;
     buffer.m_block = allocateBlock(byteCount);
     return buffer;
+}
+
+QVSearchCharacterBuffer QVSearchCharacterBuffer::compactText(QStringView text, bool *eightBit)
+{
+    *eightBit = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    if (!*eightBit)
+        return QVSearchCharacterBuffer(text.utf16(), text.size() * qsizetype(sizeof(char16_t)));
+    QVSearchCharacterBuffer buffer = uninitialized(text.size());
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char(text[i].unicode());
+    return buffer;
+}
+
+QString QVSearchCharacterBuffer::text(bool eightBit) const
+{
+    if (eightBit)
+        return QString::fromLatin1(data(), size());
+    return QString(reinterpret_cast<const QChar *>(data()), size() / qsizetype(sizeof(char16_t)));
+}
+
+bool QVSearchCharacterBuffer::textEquals(QStringView text, bool eightBit) const
+{
+    if (!eightBit) {
+        return text.size() * qsizetype(sizeof(char16_t)) == size()
+            && std::memcmp(data(), text.utf16(), size_t(size())) == 0;
+    }
+    if (text.size() != size())
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(data());
+    return std::equal(text.cbegin(), text.cend(), bytes, [](QChar c, uchar byte) { return c.unicode() == byte; });
 }
 
 QVSearchCharacterBuffer QVSearchCharacterBuffer::sharing(const QVSearchCharacterBuffer &other)

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +67,13 @@ public:
         return size;
     }
     bool isEmpty() const { return size() == 0; }
+    // A text kept as compactly as its characters allow: one byte each when
+    // all lie below U+0100 (as most names do), else its UTF-16 units.
+    // `eightBit` tells which; the reading calls below take it back.
+    static QVSearchCharacterBuffer compactText(QStringView text, bool *eightBit);
+    QString text(bool eightBit) const;
+    bool textEquals(QStringView text, bool eightBit) const;
+
     // The bytes as a byte array that does not copy them: valid while the
     // buffer is unchanged.
     QByteArray rawByteArray() const { return QByteArray::fromRawData(data(), size()); }

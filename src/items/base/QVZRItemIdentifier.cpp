@@ -84,16 +84,8 @@ const QString &QVZRItemIdentifier::Head::characters() const
 
 void QVZRItemIdentifier::setRest(QStringView characters)
 {
-    const qsizetype size = characters.size();
-    const bool eightBit = std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.unicode() < 0x100; });
-    if (eightBit) {
-        m_rest = QVSearchCharacterBuffer::uninitialized(size);
-        char *out = m_rest.data();
-        for (qsizetype i = 0; i < size; ++i)
-            out[i] = char(characters[i].unicode());
-    } else {
-        m_rest = QVSearchCharacterBuffer(characters.utf16(), size * qsizetype(sizeof(char16_t)));
-    }
+    bool eightBit = false;
+    m_rest = QVSearchCharacterBuffer::compactText(characters, &eightBit);
     m_lead |= RestTag | (eightBit ? EightBitTag : 0);
 }
 
@@ -125,26 +117,12 @@ QString QVZRItemIdentifier::restString() const
 {
     if (!(m_lead & RestTag))
         return QString();
-    if (restIsEightBit())
-        return QString::fromLatin1(m_rest.data(), m_rest.size());
-    return QString(reinterpret_cast<const QChar *>(m_rest.data()), restSize());
+    return m_rest.text(restIsEightBit());
 }
 
 bool QVZRItemIdentifier::restEquals(QStringView string) const
 {
-    const qsizetype size = restSize();
-    if (string.size() != size)
-        return false;
-    if (size == 0)
-        return true;
-    if (!restIsEightBit())
-        return std::memcmp(m_rest.data(), string.utf16(), size_t(size) * sizeof(char16_t)) == 0;
-    const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
-    for (qsizetype i = 0; i < size; ++i) {
-        if (string[i].unicode() != bytes[i])
-            return false;
-    }
-    return true;
+    return m_rest.textEquals(string, restIsEightBit());
 }
 
 QVZRItemIdentifier::QVZRItemIdentifier(const QString &prefix, const QString &suffix)

@@ -220,42 +220,16 @@ void QVMusicMediaItem::setFilePath(const QString &path)
     if (sharedValues().folder != folder || sharedValues().folder.isNull() != folder.isNull())
         mutableSharedValues().folder = folder.isNull() ? QString() : folder.toString();
     const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).sliced(slash);
-    m_fileNameIsEightBit = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
-    if (m_fileNameIsEightBit) {
-        m_fileName = QVSearchCharacterBuffer::uninitialized(name.size());
-        char *bytes = m_fileName.data();
-        for (qsizetype i = 0; i < name.size(); ++i)
-            bytes[i] = char(name[i].unicode());
-    } else {
-        m_fileName = QVSearchCharacterBuffer(name.utf16(), name.size() * qsizetype(sizeof(char16_t)));
-    }
+    m_fileName = QVSearchCharacterBuffer::compactText(name, &m_fileNameIsEightBit);
     m_isFilePath = true;
     m_location = QUrl();
-}
-
-bool QVMusicMediaItem::fileNameEquals(QStringView name) const
-{
-    if (!m_fileNameIsEightBit)
-        return name == QStringView(reinterpret_cast<const char16_t *>(m_fileName.data()),
-                                   m_fileName.size() / qsizetype(sizeof(char16_t)));
-    if (name.size() != m_fileName.size())
-        return false;
-    const auto *bytes = reinterpret_cast<const uchar *>(m_fileName.data());
-    return std::equal(name.cbegin(), name.cend(), bytes, [](QChar c, uchar byte) { return c.unicode() == byte; });
-}
-
-QString QVMusicMediaItem::fileName() const
-{
-    if (m_fileNameIsEightBit)
-        return QString::fromLatin1(m_fileName.data(), m_fileName.size());
-    return QString(reinterpret_cast<const QChar *>(m_fileName.data()), m_fileName.size() / qsizetype(sizeof(char16_t)));
 }
 
 QString QVMusicMediaItem::filePath() const
 {
     if (!m_isFilePath)
         return m_location.toLocalFile();
-    return sharedValues().folder + fileName();
+    return sharedValues().folder + m_fileName.text(m_fileNameIsEightBit);
 }
 
 bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
@@ -266,7 +240,7 @@ bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
         return false;
     const QString local = url.toLocalFile();
     const QString &folder = sharedValues().folder;
-    if (!local.startsWith(folder) || !fileNameEquals(QStringView(local).sliced(folder.size())))
+    if (!local.startsWith(folder) || !m_fileName.textEquals(QStringView(local).sliced(folder.size()), m_fileNameIsEightBit))
         return false;
     return QUrl::fromLocalFile(local) == url;
 }

@@ -141,9 +141,6 @@ public:
 private:
     SharedValues &mutableSharedValues();
     bool filePathIsEmpty() const { return m_fileName.isEmpty() && sharedValues().folder.isEmpty(); }
-    // The file name's characters as they are kept; whether they are those.
-    QString fileName() const;
-    bool fileNameEquals(QStringView name) const;
 
     QExplicitlySharedDataPointer<SharedValues> m_shared;
     // A file's path after its folder (from its last "/" on, the whole path
