@@ -16,7 +16,8 @@
 //  - bytes per item: the resident size of the 100k home less the empty
 //    home's, over the difference in items; cold after the first indexing,
 //    cached after the same start with the window shown and a search typed in
-//    both homes.
+//    both homes; and both again once the launcher has gone idle (the
+//    search's table filled, what the scans left released).
 // Times "after start" count from the moment the program is started; the
 // launcher's own timeline (its debug log, "start-up: STEP at MS ms", from
 // main()) is printed beside them.
@@ -28,6 +29,7 @@
 #include "QVCacheManager.h"
 #include "QVPasteboard.h"
 #include "QVPropertyList.h"
+#include <QThread>
 #include "QVZRClipboardHistoryItem.h"
 #include "QVZRClipboardHistoryStore.h"
 #include "QVZRConfiguration.h"
@@ -89,6 +91,32 @@ qint64 residentKilobytesOf(qint64 pid)
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The resident size once the launcher has gone idle: its processor time has
+// not moved for a second (what it does after an indexing, such as filling the
+// search's table and releasing what the scans left, is over). -1 when it is
+// still busy after the timeout.
+qint64 residentKilobytesWhenIdle(qint64 pid, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double lastCpu = cpuMillisecondsOf(pid);
+    QElapsedTimer still;
+    still.start();
+    while (clock.elapsed() < timeoutMs) {
+        QThread::msleep(100);
+        const double cpu = cpuMillisecondsOf(pid);
+        if (cpu < 0)
+            return -1;
+        if (cpu - lastCpu > 5) {
+            lastCpu = cpu;
+            still.restart();
+        } else if (still.elapsed() >= 1000) {
+            return residentKilobytesOf(pid);
+        }
     }
     return -1;
 }
@@ -299,6 +327,7 @@ struct ColdFigures
     double firstIndexingDone = -1;
     double longestStep = -1;
     qint64 residentKilobytes = -1;
+    qint64 residentIdleKilobytes = -1;
     qint64 items = -1;
 };
 
@@ -313,6 +342,7 @@ ColdFigures coldRun(const QString &program, const QString &home, bool verbose)
     figures.cpuAtFirstIndexing = cpuMillisecondsOf(launcher.pid());
     figures.longestStep = launcher.longestStepOfSession(1, IndexingTimeoutMs);
     figures.residentKilobytes = residentKilobytesOf(launcher.pid());
+    figures.residentIdleKilobytes = residentKilobytesWhenIdle(launcher.pid());
     figures.items = itemsOfFirstIndexing(launcher.log());
     launcher.quit();
     launcher.poll();
@@ -332,6 +362,7 @@ struct CachedFigures
     double longestStepLoading = -1;
     double longestStepRescan = -1;
     qint64 residentKilobytes = -1;
+    qint64 residentIdleKilobytes = -1;
 };
 
 // A start with the cache of an earlier run; with `rescan`, a file is then
@@ -381,6 +412,7 @@ CachedFigures cachedRun(const QString &program, const QString &home, bool rescan
     }
     figures.longestStepLoading = launcher.longestStepOfSession(1, IndexingTimeoutMs);
     figures.residentKilobytes = residentKilobytesOf(launcher.pid());
+    figures.residentIdleKilobytes = residentKilobytesWhenIdle(launcher.pid());
     if (rescan) {
         // A new file in Documents: its rule is scanned again.
         QFile added(home + QStringLiteral("/Documents/Added while running.txt"));
@@ -509,9 +541,13 @@ int main(int argc, char **argv)
         return median(values);
     };
     std::vector<double> residents;
-    for (const CachedFigures &run : cached)
+    std::vector<double> idleResidents;
+    for (const CachedFigures &run : cached) {
         residents.push_back(double(run.residentKilobytes));
+        idleResidents.push_back(double(run.residentIdleKilobytes));
+    }
     const double cachedResident = median(residents);
+    const double cachedIdleResident = median(idleResidents);
     const qint64 itemDelta = cold.items - empty.items;
     const auto bytesPerItem = [&](double kilobytes, double emptyKilobytes) {
         return itemDelta > 0 && kilobytes > 0 && emptyKilobytes > 0
@@ -558,5 +594,12 @@ int main(int argc, char **argv)
     std::printf("  bytes per item, cold / cached        %s / %s\n",
                 qPrintable(figure(bytesPerItem(double(cold.residentKilobytes), double(empty.residentKilobytes)), "B")),
                 qPrintable(figure(bytesPerItem(cachedResident, double(emptyCached.residentKilobytes)), "B")));
+    std::printf("  once idle: RSS empty home cold / cached %lld / %lld KB, 100k home %lld / %.0f KB\n",
+                qlonglong(empty.residentIdleKilobytes), qlonglong(emptyCached.residentIdleKilobytes),
+                qlonglong(cold.residentIdleKilobytes), cachedIdleResident);
+    std::printf("  bytes per item once idle, cold / cached %s / %s\n",
+                qPrintable(figure(bytesPerItem(double(cold.residentIdleKilobytes),
+                                               double(empty.residentIdleKilobytes)), "B")),
+                qPrintable(figure(bytesPerItem(cachedIdleResident, double(emptyCached.residentIdleKilobytes)), "B")));
     return 0;
 }
