@@ -14,6 +14,7 @@ void QVSetUpGeneralHeap()
 #if defined(__GLIBC__)
     // Setting the limit also turns off the allocator's raising of it.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

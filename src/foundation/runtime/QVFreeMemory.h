@@ -26,6 +26,12 @@ void QVReleaseFreeMemoryNow();
 // freed so far, and from then on the large short-lived tables of an indexing
 // (a walk's folder listings, a library's tag table, a scan's item list) come
 // from the indexing thread's heap, where the few long-lived blocks made
-// between them keep their pages from ever being given back. To be called at
-// the start of main(), before any thread runs.
+// between them keep their pages from ever being given back.
+// The threads other than the main one also share one heap between them,
+// instead of a heap each: the scans, the observers and the search's helpers
+// each leave a few long-lived blocks among their temporaries, and every such
+// heap would keep its own partly used pages (about 30 bytes per indexed item
+// on a home of 150,000 items). The main thread keeps a heap of its own, so
+// the window never waits on an indexing thread's allocations. To be called
+// at the start of main(), before any thread runs.
 void QVSetUpGeneralHeap();
