@@ -24,7 +24,7 @@ QVZRItemIdentifier QVZRPhotoItem::FolderHeads::identifierForPath(const QString &
         QVZRItemIdentifier::Head &head = m_heads[m_lastFolder];
         if (head.isNull()) {
             const QString *prefix = QVZRItemIdentifier::internedString(staticClassName());
-            head = QVZRItemIdentifier::Head(prefix, *prefix + u':' + m_lastFolder);
+            head = QVZRItemIdentifier::Head(prefix, m_lastFolder);
         }
         m_lastHead = head;
     }
