@@ -11,6 +11,10 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct StringHash
@@ -73,8 +77,8 @@ struct QVZRItemIdentifier::Head::Data
     void retain() { references.fetch_add(1, std::memory_order_relaxed); }
     static void release(Data *data);
 
-    // The locator beginning's characters from `from` on, as UTF-16 units.
-    void copyLocator(char16_t *out, qsizetype from = 0) const;
+    // The locator beginning's characters as UTF-16 units; returns the end.
+    char16_t *copyLocator(char16_t *out) const;
     QChar at(qsizetype index) const;
     // Whether the characters from the locator beginning's `from` on, as
     // many as the view has, are the view's.
@@ -86,6 +90,49 @@ namespace {
 bool allBelow256(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+// Latin-1 bytes as UTF-16 units: what every joining of an identifier's
+// characters does, for a head and a file name of some ten to forty
+// characters each. Where the processor has the means, in runs of sixteen,
+// eight and four, the last run overlapping the one before.
+inline void widen(char16_t *out, const uchar *in, qsizetype count)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    if (count >= 8) {
+        qsizetype i = 0;
+        for (; i + 16 <= count; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        }
+        const auto eight = [&](qsizetype at) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
+        };
+        if (i + 8 <= count) {
+            eight(i);
+            i += 8;
+        }
+        if (i < count)
+            eight(count - 8);
+        return;
+    }
+    if (count >= 4) {
+        const auto four = [&](qsizetype at) {
+            quint32 word;
+            std::memcpy(&word, in + at, sizeof word);
+            const __m128i bytes = _mm_cvtsi32_si128(int(word));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
+        };
+        four(0);
+        four(count - 4);
+        return;
+    }
+#endif
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = in[i];
 }
 
 void writeEightBit(char *out, QStringView text)
@@ -126,16 +173,14 @@ void QVZRItemIdentifier::Head::Data::release(Data *data)
     }
 }
 
-void QVZRItemIdentifier::Head::Data::copyLocator(char16_t *out, qsizetype from) const
+char16_t *QVZRItemIdentifier::Head::Data::copyLocator(char16_t *out) const
 {
     const qsizetype length = locatorLength();
-    if (isEightBit()) {
-        const uchar *in = latin1();
-        for (qsizetype i = from; i < length; ++i)
-            *out++ = in[i];
-    } else {
-        std::memcpy(out, utf16() + from, size_t(length - from) * sizeof(char16_t));
-    }
+    if (isEightBit())
+        widen(out, latin1(), length);
+    else
+        std::memcpy(out, utf16(), size_t(length) * sizeof(char16_t));
+    return out + length;
 }
 
 QChar QVZRItemIdentifier::Head::Data::at(qsizetype index) const
@@ -209,16 +254,14 @@ QChar QVZRItemIdentifier::restAt(qsizetype index) const
     return QChar(reinterpret_cast<const char16_t *>(m_rest.data())[index]);
 }
 
-void QVZRItemIdentifier::copyRest(char16_t *out) const
+char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
 {
     const qsizetype size = restSize();
-    if (restIsEightBit()) {
-        const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
-        for (qsizetype i = 0; i < size; ++i)
-            out[i] = bytes[i];
-    } else {
+    if (restIsEightBit())
+        widen(out, reinterpret_cast<const uchar *>(m_rest.data()), size);
+    else
         std::memcpy(out, m_rest.data(), size_t(size) * sizeof(char16_t));
-    }
+    return out + size;
 }
 
 QString QVZRItemIdentifier::restString() const
@@ -291,21 +334,20 @@ qsizetype QVZRItemIdentifier::headSize() const
     return data ? data->size() : 0;
 }
 
-void QVZRItemIdentifier::copyHead(char16_t *out) const
+char16_t *QVZRItemIdentifier::copyHead(char16_t *out) const
 {
     const Head::Data *data = head();
     if (!data)
-        return;
+        return out;
     const qsizetype prefixSize = data->prefix->size();
     std::memcpy(out, data->prefix->utf16(), size_t(prefixSize) * sizeof(char16_t));
     out[prefixSize] = u':';
-    data->copyLocator(out + prefixSize + 1);
+    return data->copyLocator(out + prefixSize + 1);
 }
 
 void QVZRItemIdentifier::copyCharacters(char16_t *out) const
 {
-    copyHead(out);
-    copyRest(out + headSize());
+    copyRest(copyHead(out));
 }
 
 const QString &QVZRItemIdentifier::prefix() const
@@ -316,9 +358,10 @@ const QString &QVZRItemIdentifier::prefix() const
 
 QString QVZRItemIdentifier::toString() const
 {
-    if (!head())
+    const Head::Data *data = head();
+    if (!data)
         return restString();
-    QString joined(length(), Qt::Uninitialized);
+    QString joined(data->size() + restSize(), Qt::Uninitialized);
     copyCharacters(reinterpret_cast<char16_t *>(joined.data()));
     return joined;
 }
@@ -330,9 +373,7 @@ QString QVZRItemIdentifier::suffix() const
     if (const Head::Data *data = head()) {
         // The locator's beginning, then the rest.
         QString suffix(data->locatorLength() + restSize(), Qt::Uninitialized);
-        auto *out = reinterpret_cast<char16_t *>(suffix.data());
-        data->copyLocator(out);
-        copyRest(out + data->locatorLength());
+        copyRest(data->copyLocator(reinterpret_cast<char16_t *>(suffix.data())));
         return suffix.isNull() ? QStringLiteral("") : suffix;
     }
     const QString suffix = toString().sliced(prefix().size() + 1);

@@ -158,8 +158,8 @@ private:
     bool restIsEightBit() const { return m_lead & EightBitTag; }
     qsizetype restSize() const { return restIsEightBit() ? m_rest.size() : m_rest.size() / 2; }
     QChar restAt(qsizetype index) const;
-    // Writes the rest's characters as UTF-16 units.
-    void copyRest(char16_t *out) const;
+    // Writes the rest's characters as UTF-16 units; returns their end.
+    char16_t *copyRest(char16_t *out) const;
     QString restString() const;
     bool restEquals(QStringView string) const;
 
@@ -171,9 +171,10 @@ private:
     static constexpr quintptr TagMask = 7;
     Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~TagMask) : nullptr; }
     const QString *prefixObject() const;
-    // The head's characters: their count, and written as UTF-16 units.
+    // The head's characters: their count, and written as UTF-16 units
+    // (returns their end).
     qsizetype headSize() const;
-    void copyHead(char16_t *out) const;
+    char16_t *copyHead(char16_t *out) const;
     // All the characters, written as UTF-16 units.
     void copyCharacters(char16_t *out) const;
 
