@@ -45,9 +45,9 @@ public:
     {
     public:
         Head() = default;
-        // A head of an interned prefix (internedString): its characters are
-        // the prefix, ":" and the locator's beginning, given whole or in two
-        // parts that follow each other.
+        // A head of an interned prefix (internedString, not null): its
+        // characters are the prefix, ":" and the locator's beginning, given
+        // whole or in two parts that follow each other.
         Head(const QString *internedPrefix, QStringView locatorHead, QStringView locatorHeadEnd = QStringView());
         Head(const Head &other);
         Head &operator=(const Head &other);
