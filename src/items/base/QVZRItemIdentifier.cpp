@@ -96,7 +96,7 @@ bool allBelow256(QStringView text)
 // characters does, for a head and a file name of some ten to forty
 // characters each. Where the processor has the means, in runs of sixteen,
 // eight and four, the last run overlapping the one before.
-inline void widen(char16_t *out, const uchar *in, qsizetype count)
+Q_ALWAYS_INLINE void widen(char16_t *out, const uchar *in, qsizetype count)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -173,7 +173,7 @@ void QVZRItemIdentifier::Head::Data::release(Data *data)
     }
 }
 
-char16_t *QVZRItemIdentifier::Head::Data::copyLocator(char16_t *out) const
+inline char16_t *QVZRItemIdentifier::Head::Data::copyLocator(char16_t *out) const
 {
     const qsizetype length = locatorLength();
     if (isEightBit())
@@ -254,7 +254,7 @@ QChar QVZRItemIdentifier::restAt(qsizetype index) const
     return QChar(reinterpret_cast<const char16_t *>(m_rest.data())[index]);
 }
 
-char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
+inline char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
 {
     const qsizetype size = restSize();
     if (restIsEightBit())
@@ -334,7 +334,7 @@ qsizetype QVZRItemIdentifier::headSize() const
     return data ? data->size() : 0;
 }
 
-char16_t *QVZRItemIdentifier::copyHead(char16_t *out) const
+inline char16_t *QVZRItemIdentifier::copyHead(char16_t *out) const
 {
     const Head::Data *data = head();
     if (!data)
