@@ -16,6 +16,7 @@
 #include "SearchCandidates.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -327,6 +328,57 @@ void SearchTable(benchmark::State &state)
     state.counters["results"] = benchmark::Counter(double(results));
 }
 BENCHMARK(SearchTable)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// What a folder's shared identifier head costs: the files of 27,000
+// folders (a generated home's count) are identified through a walk's
+// context, one file a folder, so that each identifier has a head of its
+// own; the same names in one folder, sharing one head, are the reference.
+// Reports the heap bytes each head adds, and the time to identify them.
+void FolderHeads(benchmark::State &state)
+{
+    constexpr int FolderCount = 27000;
+    const QString home = QDir::homePath();
+    std::vector<QString> ownFolders;
+    std::vector<QString> oneFolder;
+    ownFolders.reserve(FolderCount);
+    oneFolder.reserve(FolderCount);
+    for (int n = 0; n < FolderCount; ++n) {
+        const QString name = QStringLiteral("/notes %1.txt").arg(n % 10);
+        const QString folder = QStringLiteral("/Documents/Reports/%1/%2").arg(2000 + n % 25).arg(n / 25);
+        ownFolders.push_back(home + folder + name);
+        oneFolder.push_back(home + QStringLiteral("/Documents/Reports/2019/0") + name);
+    }
+    const auto identify = [](const std::vector<QString> &paths) {
+        QVZRPathItem::WalkContext context;
+        std::vector<QVZRItemIdentifier> identifiers;
+        identifiers.reserve(paths.size());
+        for (const QString &path : paths)
+            identifiers.push_back(context.identifierForPath(path));
+        return identifiers;
+    };
+    double bytesPerHead = 0;
+    std::vector<QVZRItemIdentifier> shared;
+    std::vector<QVZRItemIdentifier> own;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shared = {};
+        own = {};
+        malloc_trim(0);
+        QVSmallBlockPool::releaseEmptyPages();
+        size_t before = heapInUse();
+        shared = identify(oneFolder);
+        const size_t sharedBytes = heapInUse() - before;
+        before = heapInUse();
+        state.ResumeTiming();
+        own = identify(ownFolders);
+        state.PauseTiming();
+        const size_t ownBytes = heapInUse() - before;
+        bytesPerHead = (double(ownBytes) - double(sharedBytes)) / FolderCount;
+        state.ResumeTiming();
+    }
+    state.counters["bytes/head"] = benchmark::Counter(bytesPerHead);
+}
+BENCHMARK(FolderHeads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -141,7 +142,8 @@ TEST(ItemIdentifier, AHeadAndATailReadCompareAndHashAsTheWholeCharacters)
             if (cut > 40 && cut < characters.size() - 40)
                 cut = characters.size() - 40;
             SCOPED_TRACE(QStringLiteral("%1 cut at %2").arg(characters.left(60)).arg(cut).toStdString());
-            const QVZRItemIdentifier::Head head(prefix, characters.first(cut));
+            const qsizetype locatorStart = prefix->size() + 1;
+            const QVZRItemIdentifier::Head head(prefix, characters.sliced(locatorStart, cut - locatorStart));
             const QVZRItemIdentifier split(head, characters.sliced(cut));
             EXPECT_EQ(split.toString(), characters);
             EXPECT_EQ(split.length(), characters.size());
@@ -170,13 +172,18 @@ TEST(ItemIdentifier, AHeadAndATailReadCompareAndHashAsTheWholeCharacters)
             // Another cut of the same characters, and characters that differ
             // in the head, in the tail or in length.
             const qsizetype otherCut = cut == prefix->size() + 1 ? characters.size() : prefix->size() + 1;
-            const QVZRItemIdentifier::Head otherHead(prefix, characters.first(otherCut));
+            const QVZRItemIdentifier::Head otherHead(prefix, characters.sliced(locatorStart, otherCut - locatorStart));
             EXPECT_TRUE(split == QVZRItemIdentifier(otherHead, characters.sliced(otherCut)));
             QString changed = characters;
             changed[cut - 1] = u'#';
             EXPECT_FALSE(split == QVZRItemIdentifier(prefix, changed));
-            const QVZRItemIdentifier::Head changedHead(prefix, changed.first(otherCut));
-            EXPECT_FALSE(split == QVZRItemIdentifier(changedHead, changed.sliced(otherCut)));
+            // A head always ends in the prefix's colon: its change is in the
+            // locator.
+            QString changedLocator = characters;
+            changedLocator[std::max(cut - 1, locatorStart)] = u'#';
+            const QVZRItemIdentifier::Head changedHead(prefix,
+                                                       changedLocator.sliced(locatorStart, otherCut - locatorStart));
+            EXPECT_FALSE(split == QVZRItemIdentifier(changedHead, changedLocator.sliced(otherCut)));
             EXPECT_FALSE(split == QVZRItemIdentifier(head, characters.sliced(cut) + u'x'));
             EXPECT_FALSE(split == characters.chopped(1));
         }
@@ -188,7 +195,7 @@ TEST(ItemIdentifier, CopiesKeepTheSharedHeadAfterItsMakerIsGone)
     const QString *prefix = QVZRItemIdentifier::internedString(QStringLiteral("HeadTest"));
     std::vector<QVZRItemIdentifier> identifiers;
     {
-        const QVZRItemIdentifier::Head head(prefix, QStringLiteral("HeadTest:~/folder/"));
+        const QVZRItemIdentifier::Head head(prefix, u"~/folder/");
         for (int n = 0; n < 3; ++n)
             identifiers.emplace_back(head, QStringLiteral("file %1").arg(n));
     }
@@ -203,6 +210,55 @@ TEST(ItemIdentifier, CopiesKeepTheSharedHeadAfterItsMakerIsGone)
     assigned = moved;
     EXPECT_TRUE(assigned == moved);
     EXPECT_TRUE(QVZRItemIdentifier::Head().isNull());
+}
+
+// Threads make, copy and drop identifiers of one head at once while the head
+// itself is let go of by its maker: a count of its users that lost one would
+// free the head under them, and its block would go to the next head of its
+// size, which the threads also make. Every identifier reads right while
+// made, and those kept after the threads are done.
+TEST(ItemIdentifier, AHeadSharedByThreadsStaysWholeForAllItsIdentifiers)
+{
+    const QString *prefix = QVZRItemIdentifier::internedString(QStringLiteral("HeadThreads"));
+    std::optional<QVZRItemIdentifier::Head> head(std::in_place, prefix, u"~/shared/Grüße/");
+    const QString tail = QStringLiteral("file.txt");
+    const QString expected = QStringLiteral("HeadThreads:~/shared/Grüße/file.txt");
+    constexpr int ThreadCount = 4;
+    constexpr int Rounds = 100000;
+    std::vector<std::vector<QVZRItemIdentifier>> kept(ThreadCount);
+    std::atomic<bool> start{false};
+    std::atomic<int> misread{0};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < ThreadCount; ++t) {
+        threads.emplace_back(QThread::create([&, t, own = *head] {
+            while (!start.load())
+                QThread::yieldCurrentThread();
+            for (int n = 0; n < Rounds; ++n) {
+                const QVZRItemIdentifier::Head copy = own;
+                QVZRItemIdentifier made(copy, tail);
+                const QVZRItemIdentifier copied = made;
+                const QVZRItemIdentifier::Head other(prefix, u"~/shared/Other/");
+                const QVZRItemIdentifier dropped(other, tail);
+                if (!(copied == expected))
+                    misread.fetch_add(1);
+                if (n % 10000 == 0)
+                    kept[size_t(t)].push_back(std::move(made));
+            }
+        }));
+        threads.back()->start();
+    }
+    start = true;
+    head.reset();
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
+    EXPECT_EQ(misread.load(), 0);
+    for (const std::vector<QVZRItemIdentifier> &identifiers : kept) {
+        ASSERT_EQ(identifiers.size(), size_t(Rounds / 10000));
+        for (const QVZRItemIdentifier &identifier : identifiers) {
+            EXPECT_EQ(identifier.toString(), expected);
+            EXPECT_EQ(qHash(identifier), qHash(expected));
+        }
+    }
 }
 
 TEST_F(ItemIdentity, IdentifierIsTheClassPrefixAndTheLocator)

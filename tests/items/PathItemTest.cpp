@@ -287,6 +287,60 @@ TEST_F(PathItem, AWalkContextMakesTheItemsOfPathsAndTypesThatTheSimpleFactoryMak
     QVBundle::setMainBundle(nullptr);
 }
 
+TEST_F(PathItem, AWalksFolderHeadServesExactlyTheFilesOfItsFolder)
+{
+    // Files of folders one after the other, each folder as long as the one
+    // before and differing in one character: ASCII, Latin-1, beyond it, and
+    // "%" (U+0025) against "ĥ" (U+0125), whose low byte it shares. Every
+    // identifier reads, compares and hashes as the plain identifier of its
+    // locator.
+    const QString home = QDir::homePath();
+    const QStringList folders{home + QStringLiteral("/Docs/"),   home + QStringLiteral("/Café/"),
+                              home + QStringLiteral("/a%/"),     home + QStringLiteral("/aĥ/"),
+                              home + QStringLiteral("/a%/"),     home + QStringLiteral("/Ωmega/ÿ/"),
+                              QStringLiteral("/srv/Ω/"),         QStringLiteral("/srv/\U0001F600/"),
+                              QStringLiteral("/srv/\U0001F601/"), QStringLiteral("/srv/ab/")};
+    const QStringList names{QStringLiteral("a.txt"), QStringLiteral("Grüße.pdf"), QStringLiteral("Ω.txt"),
+                            QStringLiteral("\U0001F600")};
+    QVZRPathItem::WalkContext context;
+    std::vector<QVZRItemIdentifier> made;
+    QStringList expected;
+    for (const QString &folder : folders) {
+        for (const QString &name : names) {
+            const QString path = folder + name;
+            const QString locator = path.startsWith(home + u'/') ? u'~' + path.sliced(home.size()) : path;
+            const QVZRItemIdentifier plain(QStringLiteral("QVZRPathItem"), locator);
+            const QString characters = plain.toString();
+            const QVZRItemIdentifier identifier = context.identifierForPath(path);
+            SCOPED_TRACE(characters.toStdString());
+            EXPECT_EQ(identifier.toString(), characters);
+            EXPECT_EQ(identifier.suffix(), locator);
+            EXPECT_EQ(&identifier.prefix(), &plain.prefix());
+            EXPECT_TRUE(identifier == plain);
+            EXPECT_TRUE(plain == identifier);
+            EXPECT_TRUE(identifier == characters);
+            EXPECT_TRUE(characters == identifier);
+            EXPECT_EQ(qHash(identifier), qHash(characters));
+            EXPECT_EQ(qHash(identifier, 11), qHash(characters, 11));
+            ASSERT_EQ(identifier.length(), characters.size());
+            QString read(characters.size(), Qt::Uninitialized);
+            identifier.getCharacters(read.data(), {0, characters.size()});
+            EXPECT_EQ(read, characters);
+            for (qsizetype i = 0; i < characters.size(); ++i)
+                EXPECT_EQ(identifier.characterAtIndex(i), characters.at(i)) << i;
+            made.push_back(identifier);
+            expected.append(characters);
+        }
+    }
+    // Equal exactly when the characters are: the folder met twice, and no
+    // other.
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        for (qsizetype j = 0; j < expected.size(); ++j)
+            EXPECT_EQ(made[size_t(i)] == made[size_t(j)], expected[i] == expected[j])
+                << expected[i].toStdString() << " vs " << expected[j].toStdString();
+    }
+}
+
 TEST_F(PathItem, AWalkContextMakesTheItemsTheirPathsMake)
 {
     // Home folders below, at and beside the install tree, and the root;

@@ -1,5 +1,7 @@
 #include "QVZRItemIdentifier.h"
 
+#include "QVSmallBlockPool.h"
+
 #include <QMutex>
 #include <algorithm>
 #include <atomic>
@@ -8,6 +10,10 @@
 #include <new>
 #include <stdexcept>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -41,22 +47,169 @@ const QString *QVZRItemIdentifier::internedString(const QString &string)
     return &*table.strings.insert(string).first;
 }
 
+// The block of a head: the count of the identifiers and copies that share
+// it, the locator beginning's length and width, the interned prefix, then
+// the locator beginning's characters (neither the prefix nor the ":", which
+// the prefix answers for).
 struct QVZRItemIdentifier::Head::Data
 {
-    std::atomic<int> references{1};
-    const QString *prefix = nullptr;
-    QString characters;
+    std::atomic<quint32> references;
+    // The length in characters, and in the top bit whether they are kept
+    // one byte each.
+    quint32 lengthAndWidth;
+    const QString *prefix;
+
+    static constexpr quint32 EightBitFlag = 0x80000000u;
+    static constexpr qsizetype MaxLength = 0x7fffffff / 2;
+
+    qsizetype locatorLength() const { return qsizetype(lengthAndWidth & ~EightBitFlag); }
+    bool isEightBit() const { return lengthAndWidth & EightBitFlag; }
+    qsizetype byteCount() const { return locatorLength() * (isEightBit() ? 1 : 2); }
+    static size_t blockSize(qsizetype byteCount) { return sizeof(Data) + size_t(byteCount); }
+    const char *bytes() const { return reinterpret_cast<const char *>(this + 1); }
+    char *bytes() { return reinterpret_cast<char *>(this + 1); }
+    const uchar *latin1() const { return reinterpret_cast<const uchar *>(bytes()); }
+    const char16_t *utf16() const { return reinterpret_cast<const char16_t *>(bytes()); }
+    // The prefix, ":" and the locator's beginning.
+    qsizetype size() const { return prefix->size() + 1 + locatorLength(); }
+
+    static Data *make(const QString *prefix, QStringView first, QStringView second);
+    void retain() { references.fetch_add(1, std::memory_order_relaxed); }
+    static void release(Data *data);
+
+    // The locator beginning's characters as UTF-16 units; returns the end.
+    char16_t *copyLocator(char16_t *out) const;
+    QChar at(qsizetype index) const;
+    // Whether the characters from the locator beginning's `from` on, as
+    // many as the view has, are the view's.
+    bool locatorEquals(qsizetype from, QStringView text) const;
 };
 
-QVZRItemIdentifier::Head::Head(const QString *internedPrefix, QString characters)
-    : m_data(new Data{{1}, internedPrefix, std::move(characters)})
+namespace {
+
+bool allBelow256(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+// Latin-1 bytes as UTF-16 units: what every joining of an identifier's
+// characters does, for a head and a file name of some ten to forty
+// characters each. Where the processor has the means, in runs of sixteen,
+// eight and four, the last run overlapping the one before.
+Q_ALWAYS_INLINE void widen(char16_t *out, const uchar *in, qsizetype count)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    if (count >= 8) {
+        qsizetype i = 0;
+        for (; i + 16 <= count; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        }
+        const auto eight = [&](qsizetype at) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
+        };
+        if (i + 8 <= count) {
+            eight(i);
+            i += 8;
+        }
+        if (i < count)
+            eight(count - 8);
+        return;
+    }
+    if (count >= 4) {
+        const auto four = [&](qsizetype at) {
+            quint32 word;
+            std::memcpy(&word, in + at, sizeof word);
+            const __m128i bytes = _mm_cvtsi32_si128(int(word));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
+        };
+        four(0);
+        four(count - 4);
+        return;
+    }
+#endif
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = in[i];
+}
+
+void writeEightBit(char *out, QStringView text)
+{
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+}
+
+} // namespace
+
+QVZRItemIdentifier::Head::Data *QVZRItemIdentifier::Head::Data::make(const QString *prefix, QStringView first,
+                                                                     QStringView second)
+{
+    const qsizetype length = first.size() + second.size();
+    if (length > MaxLength)
+        throw std::length_error("QVZRItemIdentifier::Head: locator too long");
+    const bool eightBit = allBelow256(first) && allBelow256(second);
+    const qsizetype byteCount = eightBit ? length : 2 * length;
+    static_assert(alignof(Data) <= 8, "the small-block pool aligns to 8 bytes");
+    void *block = QVSmallBlockPool::allocate(blockSize(byteCount));
+    auto *data = new (block) Data{{1}, quint32(length) | (eightBit ? EightBitFlag : 0), prefix};
+    if (eightBit) {
+        writeEightBit(data->bytes(), first);
+        writeEightBit(data->bytes() + first.size(), second);
+    } else {
+        std::memcpy(data->bytes(), first.utf16(), size_t(first.size()) * sizeof(char16_t));
+        std::memcpy(data->bytes() + 2 * first.size(), second.utf16(), size_t(second.size()) * sizeof(char16_t));
+    }
+    return data;
+}
+
+void QVZRItemIdentifier::Head::Data::release(Data *data)
+{
+    if (data && data->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const size_t size = blockSize(data->byteCount());
+        data->~Data();
+        QVSmallBlockPool::deallocate(data, size);
+    }
+}
+
+inline char16_t *QVZRItemIdentifier::Head::Data::copyLocator(char16_t *out) const
+{
+    const qsizetype length = locatorLength();
+    if (isEightBit())
+        widen(out, latin1(), length);
+    else
+        std::memcpy(out, utf16(), size_t(length) * sizeof(char16_t));
+    return out + length;
+}
+
+QChar QVZRItemIdentifier::Head::Data::at(qsizetype index) const
+{
+    const qsizetype prefixSize = prefix->size();
+    if (index < prefixSize)
+        return prefix->at(index);
+    if (index == prefixSize)
+        return QChar(u':');
+    index -= prefixSize + 1;
+    return isEightBit() ? QChar(latin1()[index]) : QChar(utf16()[index]);
+}
+
+bool QVZRItemIdentifier::Head::Data::locatorEquals(qsizetype from, QStringView text) const
+{
+    if (isEightBit())
+        return text == QLatin1StringView(bytes() + from, text.size());
+    return text == QStringView(utf16() + from, text.size());
+}
+
+QVZRItemIdentifier::Head::Head(const QString *internedPrefix, QStringView locatorHead, QStringView locatorHeadEnd)
+    : m_data(Data::make(internedPrefix, locatorHead, locatorHeadEnd))
 { }
 
 QVZRItemIdentifier::Head::Head(const Head &other)
     : m_data(other.m_data)
 {
     if (m_data)
-        m_data->references.fetch_add(1, std::memory_order_relaxed);
+        m_data->retain();
 }
 
 QVZRItemIdentifier::Head &QVZRItemIdentifier::Head::operator=(const Head &other)
@@ -68,8 +221,7 @@ QVZRItemIdentifier::Head &QVZRItemIdentifier::Head::operator=(const Head &other)
 
 QVZRItemIdentifier::Head::~Head()
 {
-    if (m_data && m_data->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete m_data;
+    Data::release(m_data);
 }
 
 const QString *QVZRItemIdentifier::Head::prefix() const
@@ -77,9 +229,10 @@ const QString *QVZRItemIdentifier::Head::prefix() const
     return m_data ? m_data->prefix : nullptr;
 }
 
-const QString &QVZRItemIdentifier::Head::characters() const
+bool QVZRItemIdentifier::Head::hasLocatorHead(QStringView first, QStringView second) const
 {
-    return m_data ? m_data->characters : emptyString;
+    return m_data && m_data->locatorLength() == first.size() + second.size() && m_data->locatorEquals(0, first)
+        && m_data->locatorEquals(first.size(), second);
 }
 
 void QVZRItemIdentifier::setRest(QStringView characters)
@@ -101,16 +254,14 @@ QChar QVZRItemIdentifier::restAt(qsizetype index) const
     return QChar(reinterpret_cast<const char16_t *>(m_rest.data())[index]);
 }
 
-void QVZRItemIdentifier::copyRest(char16_t *out) const
+inline char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
 {
     const qsizetype size = restSize();
-    if (restIsEightBit()) {
-        const auto *bytes = reinterpret_cast<const uchar *>(m_rest.data());
-        for (qsizetype i = 0; i < size; ++i)
-            out[i] = bytes[i];
-    } else {
+    if (restIsEightBit())
+        widen(out, reinterpret_cast<const uchar *>(m_rest.data()), size);
+    else
         std::memcpy(out, m_rest.data(), size_t(size) * sizeof(char16_t));
-    }
+    return out + size;
 }
 
 QString QVZRItemIdentifier::restString() const
@@ -144,7 +295,7 @@ QVZRItemIdentifier::QVZRItemIdentifier(const Head &head, const QString &tail)
 {
     static_assert(alignof(Head::Data) > TagMask && alignof(QString) > TagMask);
     if (Head::Data *data = head.m_data) {
-        data->references.fetch_add(1, std::memory_order_relaxed);
+        data->retain();
         m_lead = quintptr(data) | HeadTag;
     }
     if (!tail.isNull())
@@ -156,7 +307,7 @@ QVZRItemIdentifier::QVZRItemIdentifier(const QVZRItemIdentifier &other)
     , m_rest(QVSearchCharacterBuffer::sharing(other.m_rest))
 {
     if (Head::Data *data = head())
-        data->references.fetch_add(1, std::memory_order_relaxed);
+        data->retain();
 }
 
 QVZRItemIdentifier &QVZRItemIdentifier::operator=(const QVZRItemIdentifier &other)
@@ -167,8 +318,7 @@ QVZRItemIdentifier &QVZRItemIdentifier::operator=(const QVZRItemIdentifier &othe
 
 QVZRItemIdentifier::~QVZRItemIdentifier()
 {
-    if (Head::Data *data = head(); data && data->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete data;
+    Head::Data::release(head());
 }
 
 const QString *QVZRItemIdentifier::prefixObject() const
@@ -178,10 +328,26 @@ const QString *QVZRItemIdentifier::prefixObject() const
     return reinterpret_cast<const QString *>(m_lead & ~TagMask);
 }
 
-const QString &QVZRItemIdentifier::headCharacters() const
+qsizetype QVZRItemIdentifier::headSize() const
 {
-    Head::Data *data = head();
-    return data ? data->characters : emptyString;
+    const Head::Data *data = head();
+    return data ? data->size() : 0;
+}
+
+inline char16_t *QVZRItemIdentifier::copyHead(char16_t *out) const
+{
+    const Head::Data *data = head();
+    if (!data)
+        return out;
+    const qsizetype prefixSize = data->prefix->size();
+    std::memcpy(out, data->prefix->utf16(), size_t(prefixSize) * sizeof(char16_t));
+    out[prefixSize] = u':';
+    return data->copyLocator(out + prefixSize + 1);
+}
+
+void QVZRItemIdentifier::copyCharacters(char16_t *out) const
+{
+    copyRest(copyHead(out));
 }
 
 const QString &QVZRItemIdentifier::prefix() const
@@ -192,16 +358,11 @@ const QString &QVZRItemIdentifier::prefix() const
 
 QString QVZRItemIdentifier::toString() const
 {
-    Head::Data *data = head();
+    const Head::Data *data = head();
     if (!data)
         return restString();
-    if (!(m_lead & RestTag))
-        return data->characters;
-    const qsizetype headSize = data->characters.size();
-    QString joined(headSize + restSize(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(joined.data());
-    std::memcpy(out, data->characters.utf16(), size_t(headSize) * sizeof(char16_t));
-    copyRest(out + headSize);
+    QString joined(data->size() + restSize(), Qt::Uninitialized);
+    copyCharacters(reinterpret_cast<char16_t *>(joined.data()));
     return joined;
 }
 
@@ -209,6 +370,12 @@ QString QVZRItemIdentifier::suffix() const
 {
     if (!hasSuffix())
         return QString();
+    if (const Head::Data *data = head()) {
+        // The locator's beginning, then the rest.
+        QString suffix(data->locatorLength() + restSize(), Qt::Uninitialized);
+        copyRest(data->copyLocator(reinterpret_cast<char16_t *>(suffix.data())));
+        return suffix.isNull() ? QStringLiteral("") : suffix;
+    }
     const QString suffix = toString().sliced(prefix().size() + 1);
     // An empty locator is a locator all the same, unlike a missing one.
     return suffix.isNull() ? QStringLiteral("") : suffix;
@@ -218,17 +385,17 @@ QChar QVZRItemIdentifier::characterAtIndex(qsizetype index) const
 {
     if (index < 0 || index >= length())
         throw std::out_of_range("-[QVZRItemIdentifier characterAtIndex:]: Range or index out of bounds");
-    const QString &head = headCharacters();
-    return index < head.size() ? head.at(index) : restAt(index - head.size());
+    const qsizetype size = headSize();
+    return index < size ? head()->at(index) : restAt(index - size);
 }
 
 void QVZRItemIdentifier::getCharacters(QChar *buffer, QVRange range) const
 {
     if (range.location < 0 || range.length < 0 || range.end() > length())
         throw std::out_of_range("-[QVZRItemIdentifier getCharacters:range:]: Range or index out of bounds");
-    const QString &head = headCharacters();
+    const qsizetype size = headSize();
     for (qsizetype i = range.location; i < range.end(); ++i)
-        *buffer++ = i < head.size() ? head.at(i) : restAt(i - head.size());
+        *buffer++ = i < size ? head()->at(i) : restAt(i - size);
 }
 
 bool QVZRItemIdentifier::hasSameCharacters(const QVZRItemIdentifier &other) const
@@ -258,17 +425,23 @@ bool QVZRItemIdentifier::hasSameCharacters(const QVZRItemIdentifier &other) cons
     if (size > StackSize)
         return hasCharacters(other.toString());
     char16_t characters[StackSize];
-    const QString &otherHead = other.headCharacters();
-    std::memcpy(characters, otherHead.utf16(), size_t(otherHead.size()) * sizeof(char16_t));
-    other.copyRest(characters + otherHead.size());
+    other.copyCharacters(characters);
     return hasCharacters(QStringView(characters, size));
 }
 
 bool QVZRItemIdentifier::hasCharacters(QStringView string) const
 {
-    const QString &head = headCharacters();
-    return string.size() == length() && string.first(head.size()) == QStringView(head)
-        && restEquals(string.sliced(head.size()));
+    if (string.size() != length())
+        return false;
+    const Head::Data *data = head();
+    if (!data)
+        return restEquals(string);
+    const QString &prefix = *data->prefix;
+    const qsizetype prefixSize = prefix.size();
+    const qsizetype size = data->size();
+    return string.first(prefixSize) == QStringView(prefix) && string.at(prefixSize) == u':'
+        && data->locatorEquals(0, string.sliced(prefixSize + 1, data->locatorLength()))
+        && restEquals(string.sliced(size));
 }
 
 size_t QVZRItemIdentifier::hashValue(size_t seed) const
@@ -282,10 +455,7 @@ size_t QVZRItemIdentifier::hashValue(size_t seed) const
     if (size > StackSize)
         return qHash(QStringView(toString()), seed);
     char16_t characters[StackSize];
-    const QString &head = headCharacters();
-    const qsizetype headSize = head.size();
-    std::memcpy(characters, head.utf16(), size_t(headSize) * sizeof(char16_t));
-    copyRest(characters + headSize);
+    copyCharacters(characters);
     return qHash(QStringView(characters, size), seed);
 }
 

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVariantMap>
+#include <utility>
 
 class QVZRItemIdentifier
 {
@@ -35,20 +36,37 @@ public:
     // The characters that identifiers of one maker begin with, shared by
     // them: the prefix, ":" and the common beginning of their locators.
     // Immutable; copies share it. Safe to share between threads.
+    //
+    // An index holds one per folder of files, tens of thousands: a head is
+    // one small block of the reference count, the interned prefix and the
+    // locator's beginning alone (the prefix is not kept again), one byte a
+    // character when all lie below U+0100, else UTF-16 units.
     class Head
     {
     public:
         Head() = default;
-        // A head of an interned prefix (internedString); its characters
-        // begin with the prefix and ":".
-        Head(const QString *internedPrefix, QString characters);
+        // A head of an interned prefix (internedString, not null): its
+        // characters are the prefix, ":" and the locator's beginning, given
+        // whole or in two parts that follow each other.
+        Head(const QString *internedPrefix, QStringView locatorHead, QStringView locatorHeadEnd = QStringView());
         Head(const Head &other);
         Head &operator=(const Head &other);
+        Head(Head &&other) noexcept
+            : m_data(std::exchange(other.m_data, nullptr))
+        { }
+        Head &operator=(Head &&other) noexcept
+        {
+            std::swap(m_data, other.m_data);
+            return *this;
+        }
         ~Head();
         bool isNull() const { return m_data == nullptr; }
-        // The interned prefix (null for a null head) and all the characters.
+        // The interned prefix (null for a null head).
         const QString *prefix() const;
-        const QString &characters() const;
+        // Whether the locator's beginning is the two parts one after the
+        // other (the second may be left out), compared where they lie: a
+        // maker asks it of its last head for each identifier it makes.
+        bool hasLocatorHead(QStringView first, QStringView second = QStringView()) const;
 
     private:
         friend class QVZRItemIdentifier;
@@ -95,7 +113,7 @@ public:
     QString toString() const;
     operator QString() const { return toString(); }
 
-    qsizetype length() const { return headCharacters().size() + restSize(); }
+    qsizetype length() const { return headSize() + restSize(); }
     // The characters after the head (all of them without a head) when they
     // are kept as one byte each, for an owner of equal bytes to share
     // (QVSearchCharacterBuffer::sharing()); else null.
@@ -140,8 +158,8 @@ private:
     bool restIsEightBit() const { return m_lead & EightBitTag; }
     qsizetype restSize() const { return restIsEightBit() ? m_rest.size() : m_rest.size() / 2; }
     QChar restAt(qsizetype index) const;
-    // Writes the rest's characters as UTF-16 units.
-    void copyRest(char16_t *out) const;
+    // Writes the rest's characters as UTF-16 units; returns their end.
+    char16_t *copyRest(char16_t *out) const;
     QString restString() const;
     bool restEquals(QStringView string) const;
 
@@ -153,7 +171,12 @@ private:
     static constexpr quintptr TagMask = 7;
     Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~TagMask) : nullptr; }
     const QString *prefixObject() const;
-    const QString &headCharacters() const;
+    // The head's characters: their count, and written as UTF-16 units
+    // (returns their end).
+    qsizetype headSize() const;
+    char16_t *copyHead(char16_t *out) const;
+    // All the characters, written as UTF-16 units.
+    void copyCharacters(char16_t *out) const;
 
     // The interned prefix, or, with the low bit set, the shared head (which
     // knows the prefix), and the rest's tags; 0 for an empty identifier.

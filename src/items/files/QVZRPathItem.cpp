@@ -232,18 +232,11 @@ QVZRItemIdentifier identifierWithSharedHead(const QString &prefix, const QString
     };
     thread_local RecentHeads recent;
     for (const QVZRItemIdentifier::Head &head : recent.heads) {
-        const QString &characters = head.characters();
-        if (head.prefix() == interned && characters.size() == interned->size() + 1 + folder.size()
-            && QStringView(characters).sliced(interned->size() + 1) == folder)
+        if (head.prefix() == interned && head.hasLocatorHead(folder))
             return QVZRItemIdentifier(head, locator.sliced(slash + 1));
     }
     QVZRItemIdentifier::Head &head = recent.heads[recent.next++ % recent.heads.size()];
-    QString characters;
-    characters.reserve(interned->size() + 1 + folder.size());
-    characters += *interned;
-    characters += u':';
-    characters += folder;
-    head = QVZRItemIdentifier::Head(interned, std::move(characters));
+    head = QVZRItemIdentifier::Head(interned, folder);
     return QVZRItemIdentifier(head, locator.sliced(slash + 1));
 }
 
@@ -332,13 +325,8 @@ QVZRItemIdentifier QVZRPathItem::WalkContext::identifierForPath(const QString &p
     };
     if (folder.isEmpty())
         return QVZRItemIdentifier(m_prefix, join({*m_prefix, u":", lead, rest}));
-    const QString &head = m_lastHead.characters();
-    const qsizetype headLead = m_prefix->size() + 1;
-    const bool sameFolder = !m_lastHead.isNull() && head.size() == headLead + lead.size() + folder.size()
-        && QStringView(head).sliced(headLead, lead.size()) == lead
-        && QStringView(head).sliced(headLead + lead.size()) == folder;
-    if (!sameFolder)
-        m_lastHead = QVZRItemIdentifier::Head(m_prefix, join({*m_prefix, u":", lead, folder}));
+    if (!m_lastHead.hasLocatorHead(lead, folder))
+        m_lastHead = QVZRItemIdentifier::Head(m_prefix, lead, folder);
     return QVZRItemIdentifier(m_lastHead, name.toString());
 }
 

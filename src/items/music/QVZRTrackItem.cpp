@@ -84,7 +84,7 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
     // The identifiers share their head, the prefix and ":", each keeping
     // only its sixteen digits.
     static const QVZRItemIdentifier::Head head(QVZRItemIdentifier::internedString(staticClassName()),
-                                               staticClassName() + u':');
+                                               QStringView());
     auto track = std::allocate_shared<QVZRTrackItem>(QVSmallBlockPool::Allocator<QVZRTrackItem>());
     track->initWithParent(parent, locator.isNull() ? QVZRItemIdentifier(staticClassName(), locator)
                                                    : QVZRItemIdentifier(head, locator));

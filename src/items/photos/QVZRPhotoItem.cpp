@@ -19,12 +19,11 @@ QVZRItemIdentifier QVZRPhotoItem::FolderHeads::identifierForPath(const QString &
     if (slash < 0)
         return QVZRItemIdentifier(staticClassName(), path);
     const QStringView folder = QStringView(path).first(slash + 1);
-    if (m_lastHead.isNull() || folder != m_lastFolder) {
-        m_lastFolder = folder.toString();
-        QVZRItemIdentifier::Head &head = m_heads[m_lastFolder];
+    if (!m_lastHead.hasLocatorHead(folder)) {
+        QVZRItemIdentifier::Head &head = m_heads[folder.toString()];
         if (head.isNull()) {
             const QString *prefix = QVZRItemIdentifier::internedString(staticClassName());
-            head = QVZRItemIdentifier::Head(prefix, *prefix + u':' + m_lastFolder);
+            head = QVZRItemIdentifier::Head(prefix, folder);
         }
         m_lastHead = head;
     }

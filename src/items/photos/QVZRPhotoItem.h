@@ -30,7 +30,7 @@ public:
 
     private:
         QHash<QString, QVZRItemIdentifier::Head> m_heads;
-        QString m_lastFolder;
+        // The head of the last photo's folder.
         QVZRItemIdentifier::Head m_lastHead;
     };
     // The photo of the image at the (absolute) path, called by the name.
