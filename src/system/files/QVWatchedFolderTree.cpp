@@ -118,6 +118,7 @@ void QVWatchedFolderTree::reset(const QByteArray &topPath)
     m_names = {};
     m_deadNameBytes = 0;
     m_watchCount = 0;
+    m_lastParent = NoNode;
     m_byWatch.clear();
     m_byName.clear();
 }
@@ -174,19 +175,30 @@ QVWatchedFolderTree::Node QVWatchedFolderTree::find(QByteArrayView path, bool ma
     }
     if (rest.isEmpty() || rest.endsWith('/') || rest.contains("//"))
         return NoNode;
+    const auto childOf = [&](Node parent, QByteArrayView name) {
+        const Node child = findChild(parent, name);
+        return child == NoNode && make ? makeChild(parent, name) : child;
+    };
+    // Paths come in runs below one folder (the folders of one listing, the
+    // events of one folder): its folder is remembered.
+    if (const qsizetype last = rest.lastIndexOf('/'); last >= 0 && m_lastParent != NoNode) {
+        const QByteArrayView parentPath = path.first(path.size() - rest.size() + last);
+        if (parentPath == QByteArrayView(m_lastParentPath.data(), qsizetype(m_lastParentPath.size())))
+            return childOf(m_lastParent, rest.sliced(last + 1));
+    }
     Node node = TopNode;
     while (true) {
         const qsizetype slash = rest.indexOf('/');
-        const QByteArrayView name = slash < 0 ? rest : rest.first(slash);
-        Node child = findChild(node, name);
-        if (child == NoNode) {
-            if (!make)
-                return NoNode;
-            child = makeChild(node, name);
+        if (slash < 0) {
+            if (node != TopNode) {
+                m_lastParent = node;
+                m_lastParentPath.assign(path.data(), size_t(path.size() - rest.size() - 1));
+            }
+            return childOf(node, rest);
         }
-        if (slash < 0)
-            return child;
-        node = child;
+        node = childOf(node, rest.first(slash));
+        if (node == NoNode)
+            return NoNode;
         rest = rest.sliced(slash + 1);
     }
 }
@@ -253,6 +265,7 @@ void QVWatchedFolderTree::unlink(Node node)
 
 void QVWatchedFolderTree::freeSubtree(Node node, std::vector<int> &removed)
 {
+    m_lastParent = NoNode;
     const auto byName = [this](Node other) { return childHashOf(other); };
     const auto byWatch = [this](Node other) { return watchHashOf(other); };
     std::vector<Node> below;
@@ -293,6 +306,7 @@ void QVWatchedFolderTree::freeSubtree(Node node, std::vector<int> &removed)
 void QVWatchedFolderTree::prune(Node node)
 {
     while (node != TopNode && m_entries[node].wd < 0 && m_entries[node].firstChild == NoNode) {
+        m_lastParent = NoNode;
         const Node parent = m_entries[node].parent;
         m_byName.erase(node, childHashOf(node), [this](Node other) { return childHashOf(other); });
         unlink(node);
@@ -442,6 +456,7 @@ void QVWatchedFolderTree::move(QByteArrayView from, QByteArrayView to, std::vect
         return;
     }
     const QByteArrayView name = to.sliced(slash + 1);
+    m_lastParent = NoNode;
     const auto byName = [this](Node other) { return childHashOf(other); };
     const Node oldParent = m_entries[node].parent;
     m_byName.erase(node, childHashOf(node), byName);

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <string>
 #include <vector>
 
 class QVWatchedFolderTree
@@ -130,6 +131,9 @@ private:
     std::vector<char> m_names;
     size_t m_deadNameBytes = 0;
     size_t m_watchCount = 0;
+    // The folder of the last path found below a folder, and its path.
+    mutable Node m_lastParent = NoNode;
+    mutable std::string m_lastParentPath;
     Index m_byWatch;
     Index m_byName;
 };
