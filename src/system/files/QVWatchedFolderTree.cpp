@@ -173,7 +173,7 @@ QVWatchedFolderTree::Node QVWatchedFolderTree::find(QByteArrayView path, bool ma
             return NoNode;
         rest = path.sliced(top + 1);
     }
-    if (rest.isEmpty() || rest.endsWith('/') || rest.contains("//"))
+    if (rest.isEmpty() || rest.startsWith('/') || rest.endsWith('/') || rest.contains("//"))
         return NoNode;
     const auto childOf = [&](Node parent, QByteArrayView name) {
         const Node child = findChild(parent, name);
