@@ -321,7 +321,6 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     const AddResult prepared = rearm(RearmMode::Preparing);
     m_lookingAtHistory = false;
     m_folderListings.reset();
-    m_tree.squeeze();
     if (prepared == AddResult::Refused) {
         // Nothing to watch at all: the stream is not made.
         m_inotify->detach(this);
@@ -817,6 +816,8 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::rearm(RearmMode mode
         if (rootKind() == kind && existingAncestorCount() == ancestors)
             break;
     }
+    // A walk of the whole tree may leave room to spare in its tables.
+    m_tree.squeeze();
     return result;
 }
 
