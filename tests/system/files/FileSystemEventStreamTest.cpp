@@ -499,11 +499,13 @@ TEST_F(FileSystemEventStream, FolderMovedOutTakesItsOwnFoldersAndNoSiblingWhoseN
     // Folders made once the watches are set sit among the others.
     ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("a/b/new"))));
     ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("a/b c/new"))));
-    ASSERT_TRUE(waitFor(in(QStringLiteral("a/b/new")), Event::ItemCreated | Event::ItemIsDir)) << qPrintable(describe());
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a/b/new")), Event::ItemCreated | Event::ItemIsDir))
+        << qPrintable(describe());
     ASSERT_TRUE(waitFor(in(QStringLiteral("a/b c/new")), Event::ItemCreated | Event::ItemIsDir))
         << qPrintable(describe());
-    EXPECT_EQ(stream->watchedFolders(), (QStringList{watched, in("a"), in("a/b"), in("a/b c"), in("a/b c/new"),
-                                                     in("a/b-"), in("a/b/c"), in("a/b/new"), in("a/bc")}));
+    EXPECT_EQ(stream->watchedFolders(),
+              (QStringList{watched, in("a"), in("a/b"), in("a/b c"), in("a/b c/new"), in("a/b-"), in("a/b/c"),
+                           in("a/b/new"), in("a/bc")}));
 
     ASSERT_TRUE(QDir().rename(in(QStringLiteral("a/b")), outside + QStringLiteral("/b")));
     ASSERT_TRUE(waitFor(in(QStringLiteral("a/b")), Event::ItemRenamed | Event::ItemIsDir)) << qPrintable(describe());
