@@ -424,11 +424,11 @@ void QVFileSystemEventStream::releaseWatch(int wd)
 
 void QVFileSystemEventStream::inotifyEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name)
 {
-    // Copies: handling the event changes the tables.
+    // IN_IGNORED: the kernel dropped the watch (the folder is gone or
+    // unmounted). Copies: handling the event changes the tables.
     if (const auto outer = m_outerWatchesByWd.constFind(wd); outer != m_outerWatchesByWd.cend()) {
         const OuterWatch watch = *outer;
         if (mask & IN_IGNORED) {
-            // The kernel dropped the watch (the folder is gone or unmounted).
             forgetWatch(wd);
             rearm(RearmMode::Reporting);
             return;
