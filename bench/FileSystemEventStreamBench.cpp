@@ -154,7 +154,7 @@ size_t heapOfStartedStream(const std::shared_ptr<QVFileSystemEventStream> &strea
 // The time to set the watches on the home, and the heap the started stream
 // holds per folder: its tables and its share of the thread's inotify
 // instance, less the instance's own buffers (what a stream on an empty
-// folder holds).
+// folder holds); and what a second stream on the same folders adds.
 void StartStreamOnHomeTree(benchmark::State &state)
 {
     const qint64 watchLimit = kernelSetting("/proc/sys/fs/inotify/max_user_watches");
@@ -174,10 +174,14 @@ void StartStreamOnHomeTree(benchmark::State &state)
     const size_t fixedCost = heapOfStartedStream(QVFileSystemEventStream::streamForPath(empty.path()), started);
     int watches = 0;
     double bytesPerFolder = 0;
+    double secondStreamBytesPerFolder = 0;
     {
         const auto stream = QVFileSystemEventStream::streamForPath(tree);
         bytesPerFolder = (double(heapOfStartedStream(stream, started)) - double(fixedCost)) / HomeFolderCount;
         watches = stream->watchCount();
+        // A second stream on the same folders, as two rules that overlap.
+        const auto second = QVFileSystemEventStream::streamForPath(tree);
+        secondStreamBytesPerFolder = double(heapOfStartedStream(second, started)) / HomeFolderCount;
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -203,6 +207,7 @@ void StartStreamOnHomeTree(benchmark::State &state)
     state.counters["folders"] = HomeFolderCount;
     state.counters["watches"] = watches;
     state.counters["bytes_per_folder"] = bytesPerFolder;
+    state.counters["second_stream_bytes_per_folder"] = secondStreamBytesPerFolder;
 }
 BENCHMARK(StartStreamOnHomeTree)->Unit(benchmark::kMillisecond);
 

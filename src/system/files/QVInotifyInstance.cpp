@@ -187,12 +187,15 @@ void QVInotifyInstance::detach(Client *client)
     // every descriptor costs less than a list of each client's descriptors
     // kept all along.
     std::vector<int> held;
-    m_holders.forEach([&](const Slot &slot) {
+    const auto collect = [&](const Slot &slot) {
         if (slot.holder == client)
             held.push_back(slot.wd);
-    });
+    };
+    m_holders.forEach(collect);
+    m_secondHolders.forEach(collect);
     for (auto more = m_moreHolders.cbegin(); more != m_moreHolders.cend(); ++more) {
-        if (std::any_of(more->cbegin(), more->cend(), [client](const Holder &holder) { return holder.client == client; }))
+        if (std::any_of(more->cbegin(), more->cend(),
+                        [client](const Holder &holder) { return holder.client == client; }))
             held.push_back(more.key());
     }
     for (const int wd : held) {
@@ -204,6 +207,7 @@ void QVInotifyInstance::detach(Client *client)
     }
     // What a stream of many folders leaves behind is given back.
     m_holders.squeeze();
+    m_secondHolders.squeeze();
 }
 
 int QVInotifyInstance::addWatch(Client *client, const char *path, quint32 mask, AddWatchFunction function)
@@ -220,6 +224,9 @@ int QVInotifyInstance::addWatch(Client *client, const char *path, quint32 mask, 
     } else if (!slot.holder) {
         slot.holder = client;
         slot.mask = mask & IN_ALL_EVENTS;
+    } else if (Slot &second = m_secondHolders.add(wd); !second.holder) {
+        second.holder = client;
+        second.mask = mask & IN_ALL_EVENTS;
     } else {
         m_moreHolders[wd].push_back({client, mask & IN_ALL_EVENTS});
     }
@@ -240,12 +247,15 @@ void QVInotifyInstance::release(Client *client, int wd)
 
 quint32 *QVInotifyInstance::maskOf(Slot &slot, const Client *client)
 {
-    if (!client)
+    if (!client || !slot.holder)
         return nullptr;
     if (slot.holder == client)
         return &slot.mask;
-    if (!slot.holder)
+    Slot *second = m_secondHolders.find(slot.wd);
+    if (!second)
         return nullptr;
+    if (second->holder == client)
+        return &second->mask;
     const auto more = m_moreHolders.find(slot.wd);
     if (more == m_moreHolders.end())
         return nullptr;
@@ -260,21 +270,34 @@ bool QVInotifyInstance::removeHolder(Slot &slot, const Client *client)
 {
     if (!client || !slot.holder)
         return false;
-    const auto more = m_moreHolders.find(slot.wd);
-    if (slot.holder == client) {
-        // The next in order takes the first place.
-        if (more != m_moreHolders.end()) {
-            slot.holder = more->front().client;
-            slot.mask = more->front().mask;
-            more->erase(more->begin());
-            if (more->empty())
-                m_moreHolders.erase(more);
-        } else {
-            slot.holder = nullptr;
-            slot.mask = 0;
+    // The holders after the one that goes move up a place, in order.
+    Slot *second = m_secondHolders.find(slot.wd);
+    const auto secondGoes = [this, second] {
+        const auto more = m_moreHolders.find(second->wd);
+        if (more == m_moreHolders.end()) {
+            m_secondHolders.erase(second);
+            return;
         }
+        second->holder = more->front().client;
+        second->mask = more->front().mask;
+        more->erase(more->begin());
+        if (more->empty())
+            m_moreHolders.erase(more);
+    };
+    if (slot.holder == client) {
+        slot.holder = second ? second->holder : nullptr;
+        slot.mask = second ? second->mask : 0;
+        if (second)
+            secondGoes();
         return true;
     }
+    if (!second)
+        return false;
+    if (second->holder == client) {
+        secondGoes();
+        return true;
+    }
+    const auto more = m_moreHolders.find(slot.wd);
     if (more == m_moreHolders.end())
         return false;
     const auto erased = std::erase_if(*more, [client](const Holder &holder) { return holder.client == client; });
@@ -286,8 +309,11 @@ bool QVInotifyInstance::removeHolder(Slot &slot, const Client *client)
 QVarLengthArray<QVInotifyInstance::Holder, 2> QVInotifyInstance::holdersOf(const Slot &slot) const
 {
     QVarLengthArray<Holder, 2> holders;
-    if (slot.holder)
-        holders.push_back({slot.holder, slot.mask});
+    if (!slot.holder)
+        return holders;
+    holders.push_back({slot.holder, slot.mask});
+    if (const Slot *second = m_secondHolders.find(slot.wd))
+        holders.push_back({second->holder, second->mask});
     if (const auto more = m_moreHolders.constFind(slot.wd); more != m_moreHolders.cend())
         holders.append(more->data(), qsizetype(more->size()));
     return holders;
@@ -341,6 +367,8 @@ void QVInotifyInstance::readEvents()
             const QVarLengthArray<Holder, 2> holders = holdersOf(*slot);
             if (header.mask & IN_IGNORED) {
                 // The kernel dropped the watch; nobody holds it any more.
+                if (Slot *second = m_secondHolders.find(header.wd))
+                    m_secondHolders.erase(second);
                 m_moreHolders.remove(header.wd);
                 m_holders.erase(slot);
             }

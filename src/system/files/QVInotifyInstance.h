@@ -115,9 +115,9 @@ private:
     QByteArray m_readBuffer;
 
     // The watch descriptors and their holders, in the order they came: a
-    // watched home has tens of thousands of folders, nearly all held by one
-    // stream, so a descriptor's slot keeps its first holder in place and the
-    // few others are kept apart.
+    // watched home has tens of thousands of folders, held by one stream or by
+    // two whose rules overlap, so the first and second holders are kept in
+    // slots of their own and only the few others in lists.
     using Table = QVWatchDescriptorTable<Client>;
     using Slot = Table::Slot;
     // What the client asked of the slot's descriptor; null when it holds
@@ -133,5 +133,6 @@ private:
     std::recursive_mutex m_mutex;
     QSet<Client *> m_clients;
     Table m_holders;
+    Table m_secondHolders;
     QHash<int, std::vector<Holder>> m_moreHolders;
 };

@@ -25,19 +25,20 @@ public:
     size_t capacity() const { return m_slots.size(); }
 
     // The descriptor's slot, or null.
-    Slot *find(int wd)
+    const Slot *find(int wd) const
     {
         if (m_slots.empty() || wd < 0)
             return nullptr;
         const size_t mask = m_slots.size() - 1;
         for (size_t index = slotOf(wd);; index = (index + 1) & mask) {
-            Slot &slot = m_slots[index];
+            const Slot &slot = m_slots[index];
             if (slot.wd == wd)
                 return &slot;
             if (slot.wd < 0)
                 return nullptr;
         }
     }
+    Slot *find(int wd) { return const_cast<Slot *>(std::as_const(*this).find(wd)); }
 
     // The descriptor's slot, made empty of holder and mask when it is new.
     // Other slots may move: pointers to them are stale afterwards.
