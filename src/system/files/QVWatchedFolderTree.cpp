@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -173,7 +174,18 @@ QVWatchedFolderTree::Node QVWatchedFolderTree::find(QByteArrayView path, bool ma
             return NoNode;
         rest = path.sliced(top + 1);
     }
-    if (rest.isEmpty() || rest.startsWith('/') || rest.endsWith('/') || rest.contains("//"))
+    // Every name on the way is there: no slash first, last or twice.
+    qsizetype last = -1;
+    for (const char *at = rest.data(), *end = at + rest.size();;) {
+        const auto *slash = static_cast<const char *>(std::memchr(at, '/', size_t(end - at)));
+        if (!slash)
+            break;
+        if (slash == at)
+            return NoNode;
+        last = qsizetype(slash - rest.data());
+        at = slash + 1;
+    }
+    if (rest.isEmpty() || last == rest.size() - 1)
         return NoNode;
     const auto childOf = [&](Node parent, QByteArrayView name) {
         const Node child = findChild(parent, name);
@@ -181,14 +193,15 @@ QVWatchedFolderTree::Node QVWatchedFolderTree::find(QByteArrayView path, bool ma
     };
     // Paths come in runs below one folder (the folders of one listing, the
     // events of one folder): its folder is remembered.
-    if (const qsizetype last = rest.lastIndexOf('/'); last >= 0 && m_lastParent != NoNode) {
+    if (last >= 0 && m_lastParent != NoNode) {
         const QByteArrayView parentPath = path.first(path.size() - rest.size() + last);
         if (parentPath == QByteArrayView(m_lastParentPath.data(), qsizetype(m_lastParentPath.size())))
             return childOf(m_lastParent, rest.sliced(last + 1));
     }
     Node node = TopNode;
     while (true) {
-        const qsizetype slash = rest.indexOf('/');
+        const auto *found = static_cast<const char *>(std::memchr(rest.data(), '/', size_t(rest.size())));
+        const qsizetype slash = found ? qsizetype(found - rest.data()) : -1;
         if (slash < 0) {
             if (node != TopNode) {
                 m_lastParent = node;
@@ -376,11 +389,13 @@ bool QVWatchedFolderTree::insert(QByteArrayView path, int wd, int *displaced)
         *displaced = -1;
     if (wd < 0)
         return false;
-    if (const Node here = find(path); here != NoNode && m_entries[here].wd == wd)
-        return true;
-    // Held elsewhere: it moves here. Let go of first, as that may free the
-    // folders on the way here that hold nothing else.
-    forgetWatch(wd);
+    if (const Node holder = findWatch(wd); holder != NoNode) {
+        if (pathOf(holder) == path)
+            return true;
+        // Held elsewhere: it moves here. Let go of first, as that may free
+        // the folders on the way here that hold nothing else.
+        forgetWatch(wd);
+    }
     const Node node = find(path, true);
     if (node == NoNode)
         return false;
@@ -504,9 +519,4 @@ void QVWatchedFolderTree::squeeze()
     m_entries.shrink_to_fit();
     m_byWatch.squeeze([this](Node other) { return watchHashOf(other); });
     m_byName.squeeze([this](Node other) { return childHashOf(other); });
-}
-
-size_t QVWatchedFolderTree::memoryUse() const
-{
-    return m_entries.capacity() * sizeof(Entry) + m_names.capacity() + m_byWatch.memoryUse() + m_byName.memoryUse();
 }

@@ -27,7 +27,6 @@ public:
 
     // Forgets every folder; the tree's top folder is at the path.
     void reset(const QByteArray &topPath);
-    const QByteArray &topPath() const { return m_topPath; }
 
     // The number of watches held.
     int watchCount() const { return int(m_watchCount); }
@@ -37,9 +36,9 @@ public:
     // The path of the folder holding the watch; empty when none does.
     QByteArray pathOfWatch(int wd) const;
 
-    // Gives the folder at the path the watch, which no other folder holds.
-    // The watch that folder held before, or -1. False (nothing changes) when
-    // the path is not the top folder or below it.
+    // Gives the folder at the path the watch (a folder that held it lets it
+    // go); displaced: the watch the folder held before, or -1. False
+    // (nothing changes) when the path is not the top folder or below it.
     bool insert(QByteArrayView path, int wd, int *displaced = nullptr);
     // The folder holding the watch holds it no more; the folders below it
     // keep theirs.
@@ -53,15 +52,13 @@ public:
     // is removed, its watches appended to displaced too.
     void move(QByteArrayView from, QByteArrayView to, std::vector<int> &displaced);
 
-    // Every watch and the path of its folder, unordered.
+    // The paths of the folders that hold a watch, and the watches, unordered.
     QList<QByteArray> watchedPaths() const;
     std::vector<int> watches() const;
 
     // Gives back what the tables hold beyond their use (after a walk that
     // set many watches at once).
     void squeeze();
-    // The bytes held by the tables.
-    size_t memoryUse() const;
 
 private:
     using Node = quint32;
@@ -89,7 +86,6 @@ private:
         template<class HashOf> void erase(Node node, size_t hash, HashOf &&hashOf);
         void clear();
         template<class HashOf> void squeeze(HashOf &&hashOf);
-        size_t memoryUse() const { return m_slots.capacity() * sizeof(Node); }
 
     private:
         size_t slotOf(size_t hash) const { return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> m_shift); }
