@@ -1,7 +1,9 @@
 // What file-system event streams cost: starting a stream on a tree of 10,000
-// folders (each folder gets its watch), and handing over 10,000 files created
-// in a watched folder at latency 0, timed from the first creation until the
-// last file has been delivered. The stream of the second runs on a thread of
+// folders (each folder gets its watch); starting one on a tree shaped like a
+// home (20,420 folders four deep under names of ordinary length), with the
+// heap a started stream holds per watched folder; and handing over 10,000
+// files created in a watched folder at latency 0, timed from the first
+// creation until the last file has been delivered. The stream of the second runs on a thread of
 // its own, as the indexing engine's streams run on its observation thread,
 // while this thread makes the files.
 //
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -98,6 +101,115 @@ void StartStreamOnFolderTree(benchmark::State &state)
     state.counters["folders"] = FolderCount;
 }
 BENCHMARK(StartStreamOnFolderTree)->Unit(benchmark::kMillisecond);
+
+// A home's shape: 20 top folders of 20 projects of 50 sections each.
+constexpr int HomeTopFolders = 20;
+constexpr int HomeProjects = 20;
+constexpr int HomeSections = 50;
+constexpr int HomeFolderCount
+    = 1 + HomeTopFolders + HomeTopFolders * HomeProjects + HomeTopFolders * HomeProjects * HomeSections;
+
+QString homeTree()
+{
+    static QTemporaryDir folder;
+    static const QString root = [] {
+        if (!folder.isValid())
+            return QString();
+        const QString path = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/home");
+        for (int top = 0; top < HomeTopFolders; ++top) {
+            for (int project = 0; project < HomeProjects; ++project) {
+                for (int section = 0; section < HomeSections; ++section) {
+                    if (!QDir().mkpath(QStringLiteral("%1/Documents %2/project-alpha-%3/chapter-%4")
+                                           .arg(path)
+                                           .arg(top, 2, 10, QLatin1Char('0'))
+                                           .arg(project, 3, 10, QLatin1Char('0'))
+                                           .arg(section, 4, 10, QLatin1Char('0'))))
+                        return QString();
+                }
+            }
+        }
+        return path;
+    }();
+    return root;
+}
+
+size_t heapInUse()
+{
+    // Blocks above the mapping threshold are counted apart.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The heap a started stream holds, with the thread's inotify instance that
+// it makes.
+size_t heapOfStartedStream(const std::shared_ptr<QVFileSystemEventStream> &stream, bool &started)
+{
+    malloc_trim(0);
+    const size_t before = heapInUse();
+    started = stream->start();
+    stream->flushSync();
+    return heapInUse() - before;
+}
+
+// The time to set the watches on the home, and the heap the started stream
+// holds per folder: its tables and its share of the thread's inotify
+// instance, less the instance's own buffers (what a stream on an empty
+// folder holds); and what a second stream on the same folders adds.
+void StartStreamOnHomeTree(benchmark::State &state)
+{
+    const qint64 watchLimit = kernelSetting("/proc/sys/fs/inotify/max_user_watches");
+    if (watchLimit >= 0 && watchLimit <= HomeFolderCount) {
+        state.SkipWithError(("fs.inotify.max_user_watches is " + std::to_string(watchLimit) + ", below the "
+                             + std::to_string(HomeFolderCount + 1) + " watches the tree needs")
+                                .c_str());
+        return;
+    }
+    const QString tree = homeTree();
+    if (tree.isEmpty()) {
+        state.SkipWithError("cannot make the folder tree");
+        return;
+    }
+    QTemporaryDir empty;
+    bool started = false;
+    const size_t fixedCost = heapOfStartedStream(QVFileSystemEventStream::streamForPath(empty.path()), started);
+    int watches = 0;
+    double bytesPerFolder = 0;
+    double secondStreamBytesPerFolder = 0;
+    {
+        const auto stream = QVFileSystemEventStream::streamForPath(tree);
+        bytesPerFolder = (double(heapOfStartedStream(stream, started)) - double(fixedCost)) / HomeFolderCount;
+        watches = stream->watchCount();
+        // A second stream on the same folders, as two rules that overlap.
+        const auto second = QVFileSystemEventStream::streamForPath(tree);
+        secondStreamBytesPerFolder = double(heapOfStartedStream(second, started)) / HomeFolderCount;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stream = QVFileSystemEventStream::streamForPath(tree);
+        stream->setLatency(0);
+        bool refused = false;
+        stream->setEventHandler([&refused](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+            refused = refused || (event.flags() & QVFileSystemEvent::UserDropped);
+        });
+        state.ResumeTiming();
+        started = stream->start();
+        state.PauseTiming();
+        stream->flushSync();
+        stream.reset();
+        if (!started || refused) {
+            state.SkipWithError(started ? "a folder refused its watch (fs.inotify.max_user_watches is shared by "
+                                          "every program of the user)"
+                                        : "the stream did not start");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["folders"] = HomeFolderCount;
+    state.counters["watches"] = watches;
+    state.counters["bytes_per_folder"] = bytesPerFolder;
+    state.counters["second_stream_bytes_per_folder"] = secondStreamBytesPerFolder;
+}
+BENCHMARK(StartStreamOnHomeTree)->Unit(benchmark::kMillisecond);
 
 void DeliverNewFiles(benchmark::State &state)
 {

@@ -305,6 +305,7 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
     m_inotify->attach(this);
     m_root = QVEncodeFileName(path);
     m_ancestors = ancestorsOf(m_root);
+    m_tree.reset(m_root);
     m_activeFileEvents = m_includeFileEvents;
     m_activeWatchRoot = m_watchRoot;
     m_activeNoDefer = m_noDefer;
@@ -324,8 +325,8 @@ bool QVFileSystemEventStream::prepareForStartingOnThread(QThread *thread)
         // Nothing to watch at all: the stream is not made.
         m_inotify->detach(this);
         m_inotify.reset();
-        m_watches.clear();
-        m_treeWatches.clear();
+        m_tree.reset({});
+        m_outerWatchesByWd.clear();
         m_outerWatches.clear();
         m_heldSpecialFlags = 0;
         m_loggedRefusal = false;
@@ -423,35 +424,41 @@ void QVFileSystemEventStream::releaseWatch(int wd)
 
 void QVFileSystemEventStream::inotifyEvent(int wd, quint32 mask, quint32 cookie, const QByteArray &name)
 {
-    const auto found = m_watches.constFind(wd);
-    if (found == m_watches.cend())
-        return;
-    const Watch watch = *found; // a copy: handling the event changes the table
-    if (mask & IN_IGNORED) {
-        // The kernel dropped the watch (the folder is gone or unmounted).
-        forgetWatch(wd);
-        if (watch.outer)
+    // IN_IGNORED: the kernel dropped the watch (the folder is gone or
+    // unmounted). Copies: handling the event changes the tables.
+    if (const auto outer = m_outerWatchesByWd.constFind(wd); outer != m_outerWatchesByWd.cend()) {
+        const OuterWatch watch = *outer;
+        if (mask & IN_IGNORED) {
+            forgetWatch(wd);
             rearm(RearmMode::Reporting);
-        else if (watch.path == m_root)
+            return;
+        }
+        handleOuterEvent(watch, mask, name);
+        return;
+    }
+    const QByteArray folder = m_tree.pathOfWatch(wd);
+    if (folder.isEmpty())
+        return;
+    if (mask & IN_IGNORED) {
+        forgetWatch(wd);
+        if (folder == m_root)
             rootGone(0);
         return;
     }
-    if (watch.outer)
-        handleOuterEvent(watch, mask, name);
-    else
-        handleTreeEvent(watch, mask, cookie, name);
+    handleTreeEvent(folder, mask, cookie, name);
 }
 
-void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, quint32 cookie, const QByteArray &name)
+void QVFileSystemEventStream::handleTreeEvent(const QByteArray &folder, quint32 mask, quint32 cookie,
+                                              const QByteArray &name)
 {
     if (mask & IN_UNMOUNT) {
-        recordSpecial(watch.path, QVFileSystemEvent::Unmount);
+        recordSpecial(folder, QVFileSystemEvent::Unmount);
         return;
     }
     if (name.isEmpty()) {
         // The folder itself. Below the watched folder the parent's watch
         // reports the same change, so only the watched folder speaks here.
-        if (watch.path != m_root)
+        if (folder != m_root)
             return;
         if (mask & (IN_DELETE_SELF | IN_MOVE_SELF))
             rootGone((mask & IN_MOVE_SELF ? QVFileSystemEvent::ItemRenamed : QVFileSystemEvent::ItemRemoved)
@@ -461,8 +468,8 @@ void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, 
         return;
     }
 
-    const QByteArray path = childPath(watch.path, name);
-    recordItem(watch.path, name, changeFlags(mask) | entryTypeFlag(mask, path));
+    const QByteArray path = childPath(folder, name);
+    recordItem(folder, name, changeFlags(mask) | entryTypeFlag(mask, path));
     if (!(mask & IN_ISDIR))
         return;
     const auto watchNewFolder = [&] {
@@ -473,7 +480,7 @@ void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, 
         m_movedFolders.insert(cookie, path);
     } else if (mask & IN_MOVED_TO) {
         const QByteArray from = m_movedFolders.take(cookie);
-        if (!from.isEmpty() && m_treeWatches.contains(from)) {
+        if (!from.isEmpty() && m_tree.watchAt(from) >= 0) {
             moveSubtree(from, path);
             // What the filter lets in may differ at the new place.
             if (m_activeFolderFilter)
@@ -483,13 +490,13 @@ void QVFileSystemEventStream::handleTreeEvent(const Watch &watch, quint32 mask, 
         }
     } else if (mask & IN_CREATE) {
         watchNewFolder();
-    } else if ((mask & IN_ATTRIB) && !m_treeWatches.contains(path)) {
+    } else if ((mask & IN_ATTRIB) && m_tree.watchAt(path) < 0) {
         // A folder that refused its watch may have become readable.
         watchNewFolder();
     }
 }
 
-void QVFileSystemEventStream::handleOuterEvent(const Watch &watch, quint32 mask, const QByteArray &name)
+void QVFileSystemEventStream::handleOuterEvent(const OuterWatch &watch, quint32 mask, const QByteArray &name)
 {
     if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
         // A folder on the way to the watched path moved or went away: the
@@ -537,13 +544,18 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::addTreeWatch(const Q
         m_lastAddError = errno;
         return m_lastAddError == ENOENT || m_lastAddError == ENOTDIR ? AddResult::Gone : AddResult::Refused;
     }
-    const auto known = m_watches.constFind(wd);
-    if (known == m_watches.cend()) {
-        m_watches.insert(wd, Watch{path});
-        m_treeWatches[path] = wd;
+    if (m_outerWatchesByWd.contains(wd))
+        return AddResult::AlreadyWatched;
+    const QByteArray known = m_tree.pathOfWatch(wd);
+    if (known.isEmpty()) {
+        int displaced = -1;
+        m_tree.insert(path, wd, &displaced);
+        // A watch left at this path from a folder that is no longer there.
+        if (displaced >= 0)
+            releaseWatch(displaced);
         return AddResult::Watched;
     }
-    if (known->path == path || known->outer)
+    if (known == path)
         return AddResult::AlreadyWatched;
     // Known under another path: either that path still reaches the same
     // folder (a bind mount; it stays watched once, where it was first seen,
@@ -551,10 +563,10 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::addTreeWatch(const Q
     // being seen (it went before the watch on its new parent existed).
     struct stat here;
     struct stat there;
-    if (::lstat(path.constData(), &here) == 0 && ::lstat(known->path.constData(), &there) == 0
+    if (::lstat(path.constData(), &here) == 0 && ::lstat(known.constData(), &there) == 0
         && here.st_dev == there.st_dev && here.st_ino == there.st_ino)
         return AddResult::AlreadyWatched;
-    moveSubtree(known->path, path);
+    moveSubtree(known, path);
     return AddResult::Moved;
 }
 
@@ -671,7 +683,7 @@ void QVFileSystemEventStream::conformSubtree(const QByteArray &top)
     while (!folders.empty()) {
         const QByteArray folder = std::move(folders.back());
         folders.pop_back();
-        if (!m_treeWatches.contains(folder)) {
+        if (m_tree.watchAt(folder) < 0) {
             const AddResult result = addTreeWatch(folder);
             if (result == AddResult::Refused)
                 refused(folder, m_lastAddError);
@@ -702,71 +714,47 @@ QStringList QVFileSystemEventStream::changedSinceStart() const
 QStringList QVFileSystemEventStream::watchedFolders() const
 {
     QStringList folders;
-    folders.reserve(qsizetype(m_treeWatches.size()));
-    for (const auto &[folder, wd] : m_treeWatches)
+    const QList<QByteArray> paths = m_tree.watchedPaths();
+    folders.reserve(paths.size());
+    for (const QByteArray &folder : paths)
         folders.append(QVDecodeFileName(folder));
     folders.sort();
     return folders;
 }
 
-std::vector<std::pair<QByteArray, int>> QVFileSystemEventStream::takeSubtree(const QByteArray &path)
-{
-    // The folder, then everything under "path/": sorted byte-wise, "path/…"
-    // lies between "path/" and "path0" ('0' follows '/').
-    std::vector<std::pair<QByteArray, int>> taken;
-    if (const auto exact = m_treeWatches.find(path); exact != m_treeWatches.end()) {
-        taken.emplace_back(*exact);
-        m_treeWatches.erase(exact);
-    }
-    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
-    QByteArray end = prefix;
-    end.back() = char('/' + 1);
-    const auto first = m_treeWatches.lower_bound(prefix);
-    const auto last = m_treeWatches.lower_bound(end);
-    for (auto it = first; it != last; ++it)
-        taken.emplace_back(*it);
-    m_treeWatches.erase(first, last);
-    for (const auto &[folder, wd] : taken)
-        m_watches.remove(wd);
-    return taken;
-}
-
 void QVFileSystemEventStream::removeSubtree(const QByteArray &path)
 {
-    for (const auto &[folder, wd] : takeSubtree(path))
+    std::vector<int> removed;
+    m_tree.removeSubtree(path, removed);
+    for (const int wd : removed)
         releaseWatch(wd);
 }
 
 void QVFileSystemEventStream::moveSubtree(const QByteArray &from, const QByteArray &to)
 {
-    for (const auto &[folder, wd] : takeSubtree(from)) {
-        const QByteArray moved = to + folder.sliced(from.size());
-        m_treeWatches[moved] = wd;
-        m_watches.insert(wd, Watch{moved});
-    }
+    // What was watched at the new place is not there any more.
+    std::vector<int> displaced;
+    m_tree.move(from, to, displaced);
+    for (const int wd : displaced)
+        releaseWatch(wd);
 }
 
 void QVFileSystemEventStream::forgetWatch(int wd)
 {
-    const auto found = m_watches.find(wd);
-    if (found == m_watches.end())
+    if (const auto outer = m_outerWatchesByWd.find(wd); outer != m_outerWatchesByWd.end()) {
+        if (m_outerWatches.value(outer->path, -1) == wd)
+            m_outerWatches.remove(outer->path);
+        m_outerWatchesByWd.erase(outer);
         return;
-    if (found->outer) {
-        if (m_outerWatches.value(found->path, -1) == wd)
-            m_outerWatches.remove(found->path);
-    } else if (const auto tree = m_treeWatches.find(found->path); tree != m_treeWatches.end() && tree->second == wd) {
-        m_treeWatches.erase(tree);
     }
-    m_watches.erase(found);
+    m_tree.forgetWatch(wd);
 }
 
 void QVFileSystemEventStream::dropTree()
 {
-    for (const auto &[folder, wd] : m_treeWatches) {
+    for (const int wd : m_tree.watches())
         releaseWatch(wd);
-        m_watches.remove(wd);
-    }
-    m_treeWatches.clear();
+    m_tree.reset(m_root);
     m_movedFolders.clear();
 }
 
@@ -801,7 +789,7 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::rearm(RearmMode mode
     AddResult result = AddResult::Watched;
     for (int attempt = 0; attempt < MaximumRearmAttempts; ++attempt) {
         const RootKind kind = rootKind();
-        if (kind == RootKind::Directory && !m_treeWatches.contains(m_root)) {
+        if (kind == RootKind::Directory && m_tree.watchAt(m_root) < 0) {
             if (mode == RearmMode::Reporting) {
                 recordItem(m_root, {}, QVFileSystemEvent::ItemCreated | QVFileSystemEvent::ItemIsDir);
                 if (m_activeWatchRoot)
@@ -828,6 +816,8 @@ QVFileSystemEventStream::AddResult QVFileSystemEventStream::rearm(RearmMode mode
         if (rootKind() == kind && existingAncestorCount() == ancestors)
             break;
     }
+    // A walk of the whole tree may leave room to spare in its tables.
+    m_tree.squeeze();
     return result;
 }
 
@@ -838,13 +828,13 @@ void QVFileSystemEventStream::updateOuterWatches(int existingAncestors)
         wanted.insert(m_ancestors.at(i), AncestorMask);
     // Without a watched folder at the path, the deepest folder that exists
     // on the way waits for the next component.
-    if (existingAncestors > 0 && !m_treeWatches.contains(m_root))
+    if (existingAncestors > 0 && m_tree.watchAt(m_root) < 0)
         wanted.insert(m_ancestors.at(existingAncestors - 1), AnchorMask);
 
     for (auto it = m_outerWatches.begin(); it != m_outerWatches.end();) {
-        if (wanted.value(it.key()) != m_watches.value(it.value()).mask) {
+        if (wanted.value(it.key()) != m_outerWatchesByWd.value(it.value()).mask) {
             releaseWatch(it.value());
-            m_watches.remove(it.value());
+            m_outerWatchesByWd.remove(it.value());
             it = m_outerWatches.erase(it);
         } else {
             ++it;
@@ -856,9 +846,9 @@ void QVFileSystemEventStream::updateOuterWatches(int existingAncestors)
         // A folder above the path that cannot be watched costs only the
         // noticing of moves above the path; nothing is dropped below it.
         const int wd = addWatch(it.key(), it.value());
-        if (wd < 0 || m_watches.contains(wd))
+        if (wd < 0 || m_outerWatchesByWd.contains(wd) || m_tree.holdsWatch(wd))
             continue;
-        m_watches.insert(wd, Watch{it.key(), true, it.value()});
+        m_outerWatchesByWd.insert(wd, OuterWatch{it.key(), it.value()});
         m_outerWatches.insert(it.key(), wd);
     }
 }

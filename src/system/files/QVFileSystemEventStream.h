@@ -52,6 +52,7 @@
 #include "QVFileSystemEvent.h"
 #include "QVFolderListings.h"
 #include "QVInotifyInstance.h"
+#include "QVWatchedFolderTree.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -62,7 +63,6 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -175,7 +175,7 @@ public:
     quint64 lastEventID() const { return m_lastEventID; }
     // The inotify watches the stream holds: the folders of its tree and those
     // above the path (0 before it is prepared). On the stream's thread.
-    int watchCount() const { return int(m_watches.size()); }
+    int watchCount() const { return m_tree.watchCount() + int(m_outerWatchesByWd.size()); }
     // The folders of the tree that have a watch, sorted. On the stream's
     // thread.
     QStringList watchedFolders() const;
@@ -184,11 +184,11 @@ public:
     void setAddWatchFunction(AddWatchFunction function);
 
 private:
-    struct Watch
+    // The watch of a folder above the watched path.
+    struct OuterWatch
     {
         QByteArray path;
-        bool outer = false; // a folder above the watched path
-        quint32 mask = 0; // what was asked for (outer watches only)
+        quint32 mask = 0; // what was asked for
     };
     struct PendingEvent
     {
@@ -214,14 +214,13 @@ private:
     void inotifyReadEnded() override;
     int addWatch(const QByteArray &path, quint32 mask);
     void releaseWatch(int wd);
-    void handleTreeEvent(const Watch &watch, quint32 mask, quint32 cookie, const QByteArray &name);
-    void handleOuterEvent(const Watch &watch, quint32 mask, const QByteArray &name);
+    void handleTreeEvent(const QByteArray &folder, quint32 mask, quint32 cookie, const QByteArray &name);
+    void handleOuterEvent(const OuterWatch &watch, quint32 mask, const QByteArray &name);
     void resolveUnmatchedMoves();
     AddResult addTreeWatch(const QByteArray &path);
     AddResult watchTree(const QByteArray &top, bool reportContents);
     bool folderWanted(const QByteArray &path) const;
     void conformSubtree(const QByteArray &top);
-    std::vector<std::pair<QByteArray, int>> takeSubtree(const QByteArray &path);
     void removeSubtree(const QByteArray &path);
     void moveSubtree(const QByteArray &from, const QByteArray &to);
     void forgetWatch(int wd);
@@ -284,9 +283,9 @@ private:
     QByteArray m_root;
     QList<QByteArray> m_ancestors; // "/" down to the root's parent
     RootKind m_rootKind = RootKind::Missing;
-    QHash<int, Watch> m_watches;
-    // Folders of the tree by path, sorted so that a subtree is a range.
-    std::map<QByteArray, int> m_treeWatches;
+    // The folders of the tree with a watch.
+    QVWatchedFolderTree m_tree;
+    QHash<int, OuterWatch> m_outerWatchesByWd;
     QHash<QByteArray, int> m_outerWatches;
     // Folders moved away within the current read, by cookie, until their
     // arrival is seen (a move within the tree) or not (a move out of it).

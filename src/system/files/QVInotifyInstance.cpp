@@ -186,14 +186,28 @@ void QVInotifyInstance::detach(Client *client)
     // A stream goes rarely (when its rule changes or at the end): a walk over
     // every descriptor costs less than a list of each client's descriptors
     // kept all along.
-    for (auto found = m_holders.begin(); found != m_holders.end();) {
-        if (found->remove(client) && found->isEmpty()) {
-            inotify_rm_watch(m_fd, found.key());
-            found = m_holders.erase(found);
-        } else {
-            ++found;
+    std::vector<int> held;
+    const auto collect = [&](const Slot &slot) {
+        if (slot.holder == client)
+            held.push_back(slot.wd);
+    };
+    m_holders.forEach(collect);
+    m_secondHolders.forEach(collect);
+    for (auto more = m_moreHolders.cbegin(); more != m_moreHolders.cend(); ++more) {
+        if (std::any_of(more->cbegin(), more->cend(),
+                        [client](const Holder &holder) { return holder.client == client; }))
+            held.push_back(more.key());
+    }
+    for (const int wd : held) {
+        Slot *slot = m_holders.find(wd);
+        if (slot && removeHolder(*slot, client) && !slot->holder) {
+            inotify_rm_watch(m_fd, wd);
+            m_holders.erase(slot);
         }
     }
+    // What a stream of many folders leaves behind is given back.
+    m_holders.squeeze();
+    m_secondHolders.squeeze();
 }
 
 int QVInotifyInstance::addWatch(Client *client, const char *path, quint32 mask, AddWatchFunction function)
@@ -204,81 +218,104 @@ int QVInotifyInstance::addWatch(Client *client, const char *path, quint32 mask, 
     const int wd = (function ? function : systemAddWatch)(m_fd, path, mask | IN_MASK_ADD);
     if (wd < 0)
         return wd;
-    Holders &holders = m_holders[wd];
-    if (Holder *holder = holders.find(client))
-        holder->mask |= mask & IN_ALL_EVENTS;
-    else
-        holders.add({client, mask & IN_ALL_EVENTS});
+    Slot &slot = m_holders.add(wd);
+    if (quint32 *held = maskOf(slot, client)) {
+        *held |= mask & IN_ALL_EVENTS;
+    } else if (!slot.holder) {
+        slot.holder = client;
+        slot.mask = mask & IN_ALL_EVENTS;
+    } else if (Slot &second = m_secondHolders.add(wd); !second.holder) {
+        second.holder = client;
+        second.mask = mask & IN_ALL_EVENTS;
+    } else {
+        m_moreHolders[wd].push_back({client, mask & IN_ALL_EVENTS});
+    }
     return wd;
 }
 
 void QVInotifyInstance::release(Client *client, int wd)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_holders.find(wd);
-    if (found == m_holders.end() || !found->remove(client))
+    Slot *slot = m_holders.find(wd);
+    if (!slot || !removeHolder(*slot, client))
         return;
-    if (found->isEmpty()) {
-        m_holders.erase(found);
+    if (!slot->holder) {
+        m_holders.erase(slot);
         inotify_rm_watch(m_fd, wd);
     }
 }
 
-QVInotifyInstance::Holder *QVInotifyInstance::Holders::find(const Client *client)
+quint32 *QVInotifyInstance::maskOf(Slot &slot, const Client *client)
 {
-    if (m_first.client == client)
-        return client ? &m_first : nullptr;
-    if (m_more) {
-        for (Holder &holder : *m_more) {
-            if (holder.client == client)
-                return &holder;
-        }
+    if (!client || !slot.holder)
+        return nullptr;
+    if (slot.holder == client)
+        return &slot.mask;
+    Slot *second = m_secondHolders.find(slot.wd);
+    if (!second)
+        return nullptr;
+    if (second->holder == client)
+        return &second->mask;
+    const auto more = m_moreHolders.find(slot.wd);
+    if (more == m_moreHolders.end())
+        return nullptr;
+    for (Holder &holder : *more) {
+        if (holder.client == client)
+            return &holder.mask;
     }
     return nullptr;
 }
 
-void QVInotifyInstance::Holders::add(Holder holder)
+bool QVInotifyInstance::removeHolder(Slot &slot, const Client *client)
 {
-    if (!m_first.client) {
-        m_first = holder;
-        return;
-    }
-    if (!m_more)
-        m_more = std::make_unique<std::vector<Holder>>();
-    m_more->push_back(holder);
-}
-
-bool QVInotifyInstance::Holders::remove(const Client *client)
-{
-    if (!client)
+    if (!client || !slot.holder)
         return false;
-    if (m_first.client == client) {
-        // The next in order takes the first place.
-        if (m_more && !m_more->empty()) {
-            m_first = m_more->front();
-            m_more->erase(m_more->begin());
-            if (m_more->empty())
-                m_more.reset();
-        } else {
-            m_first = Holder{nullptr, 0};
+    // The holders after the one that goes move up a place, in order.
+    Slot *second = m_secondHolders.find(slot.wd);
+    const auto secondGoes = [this, second] {
+        const auto more = m_moreHolders.find(second->wd);
+        if (more == m_moreHolders.end()) {
+            m_secondHolders.erase(second);
+            return;
         }
+        second->holder = more->front().client;
+        second->mask = more->front().mask;
+        more->erase(more->begin());
+        if (more->empty())
+            m_moreHolders.erase(more);
+    };
+    if (slot.holder == client) {
+        slot.holder = second ? second->holder : nullptr;
+        slot.mask = second ? second->mask : 0;
+        if (second)
+            secondGoes();
         return true;
     }
-    if (!m_more)
+    if (!second)
         return false;
-    const auto erased = std::erase_if(*m_more, [client](const Holder &holder) { return holder.client == client; });
-    if (m_more->empty())
-        m_more.reset();
+    if (second->holder == client) {
+        secondGoes();
+        return true;
+    }
+    const auto more = m_moreHolders.find(slot.wd);
+    if (more == m_moreHolders.end())
+        return false;
+    const auto erased = std::erase_if(*more, [client](const Holder &holder) { return holder.client == client; });
+    if (more->empty())
+        m_moreHolders.erase(more);
     return erased > 0;
 }
 
-QVarLengthArray<QVInotifyInstance::Holder, 2> QVInotifyInstance::Holders::list() const
+QVarLengthArray<QVInotifyInstance::Holder, 2> QVInotifyInstance::holdersOf(const Slot &slot) const
 {
     QVarLengthArray<Holder, 2> holders;
-    if (m_first.client)
-        holders.push_back(m_first);
-    if (m_more)
-        holders.append(m_more->data(), qsizetype(m_more->size()));
+    if (!slot.holder)
+        return holders;
+    holders.push_back({slot.holder, slot.mask});
+    if (const Slot *second = m_secondHolders.find(slot.wd))
+        holders.push_back({second->holder, second->mask});
+    if (const auto more = m_moreHolders.constFind(slot.wd); more != m_moreHolders.cend())
+        holders.append(more->data(), qsizetype(more->size()));
     return holders;
 }
 
@@ -323,14 +360,17 @@ void QVInotifyInstance::readEvents()
                 }
                 continue;
             }
-            const auto found = m_holders.find(header.wd);
-            if (found == m_holders.end())
+            Slot *const slot = m_holders.find(header.wd);
+            if (!slot)
                 continue; // let go of since the kernel queued the event
             // A copy: a client handling the event adds and releases watches.
-            const QVarLengthArray<Holder, 2> holders = found->list();
+            const QVarLengthArray<Holder, 2> holders = holdersOf(*slot);
             if (header.mask & IN_IGNORED) {
                 // The kernel dropped the watch; nobody holds it any more.
-                m_holders.erase(found);
+                if (Slot *second = m_secondHolders.find(header.wd))
+                    m_secondHolders.erase(second);
+                m_moreHolders.remove(header.wd);
+                m_holders.erase(slot);
             }
             for (const Holder &holder : holders) {
                 if (!(header.mask & (IN_IGNORED | IN_UNMOUNT)) && !(header.mask & holder.mask))

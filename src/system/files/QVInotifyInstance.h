@@ -29,6 +29,8 @@
 // thread gets a new one.
 #pragma once
 
+#include "QVWatchDescriptorTable.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -112,41 +114,25 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_readBuffer;
 
-    // The holders of one watch descriptor, in the order they came: nearly
-    // always one stream, kept in place (a watched home has tens of thousands
-    // of folders), the others in a list of their own.
-    class Holders
-    {
-    public:
-        Holders() = default;
-        Holders(const Holders &other)
-            : m_first(other.m_first)
-            , m_more(other.m_more ? std::make_unique<std::vector<Holder>>(*other.m_more) : nullptr)
-        { }
-        Holders(Holders &&) noexcept = default;
-        Holders &operator=(Holders other) noexcept
-        {
-            m_first = other.m_first;
-            m_more = std::move(other.m_more);
-            return *this;
-        }
-
-        bool isEmpty() const { return !m_first.client; }
-        // The client's holder, or null.
-        Holder *find(const Client *client);
-        void add(Holder holder);
-        // Whether the client held the descriptor.
-        bool remove(const Client *client);
-        // A copy of the holders, for handing out an event while its
-        // receivers add and release watches.
-        QVarLengthArray<Holder, 2> list() const;
-
-    private:
-        Holder m_first{nullptr, 0};
-        std::unique_ptr<std::vector<Holder>> m_more;
-    };
+    // The watch descriptors and their holders, in the order they came: a
+    // watched home has tens of thousands of folders, held by one stream or by
+    // two whose rules overlap, so the first and second holders are kept in
+    // slots of their own and only the few others in lists.
+    using Table = QVWatchDescriptorTable<Client>;
+    using Slot = Table::Slot;
+    // What the client asked of the slot's descriptor; null when it holds
+    // none.
+    quint32 *maskOf(Slot &slot, const Client *client);
+    // Whether the client held the descriptor; the next holder in order
+    // takes its place.
+    bool removeHolder(Slot &slot, const Client *client);
+    // A copy of the holders, for handing out an event while its receivers
+    // add and release watches.
+    QVarLengthArray<Holder, 2> holdersOf(const Slot &slot) const;
 
     std::recursive_mutex m_mutex;
     QSet<Client *> m_clients;
-    QHash<int, Holders> m_holders;
+    Table m_holders;
+    Table m_secondHolders;
+    QHash<int, std::vector<Holder>> m_moreHolders;
 };

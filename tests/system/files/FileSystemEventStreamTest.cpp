@@ -489,6 +489,42 @@ TEST_F(FileSystemEventStream, FolderMovedWithinTheTreeIsReportedAtItsNewPlace)
     EXPECT_FALSE(find(in(QStringLiteral("before/inner/late"))));
 }
 
+TEST_F(FileSystemEventStream, FolderMovedOutTakesItsOwnFoldersAndNoSiblingWhoseNameItBegins)
+{
+    for (const char *folder : {"a/b/c", "a/b c", "a/bc", "a/b-"})
+        ASSERT_TRUE(QDir().mkpath(in(QLatin1String(folder))));
+    auto stream = recordingStream(watched);
+    ASSERT_TRUE(stream->start());
+    const int above = stream->watchCount() - 7;
+    // Folders made once the watches are set sit among the others.
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("a/b/new"))));
+    ASSERT_TRUE(QDir().mkpath(in(QStringLiteral("a/b c/new"))));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a/b/new")), Event::ItemCreated | Event::ItemIsDir))
+        << qPrintable(describe());
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a/b c/new")), Event::ItemCreated | Event::ItemIsDir))
+        << qPrintable(describe());
+    EXPECT_EQ(stream->watchedFolders(),
+              (QStringList{watched, in("a"), in("a/b"), in("a/b c"), in("a/b c/new"), in("a/b-"), in("a/b/c"),
+                           in("a/b/new"), in("a/bc")}));
+
+    ASSERT_TRUE(QDir().rename(in(QStringLiteral("a/b")), outside + QStringLiteral("/b")));
+    ASSERT_TRUE(waitFor(in(QStringLiteral("a/b")), Event::ItemRenamed | Event::ItemIsDir)) << qPrintable(describe());
+    EXPECT_EQ(stream->watchedFolders(),
+              (QStringList{watched, in("a"), in("a/b c"), in("a/b c/new"), in("a/b-"), in("a/bc")}));
+    EXPECT_EQ(stream->watchCount(), above + 6);
+
+    // What changes in the folders moved out is not reported; the siblings
+    // still report theirs.
+    ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/b/new/late")));
+    ASSERT_TRUE(QVTest::writeFile(outside + QStringLiteral("/b/c/late")));
+    for (const char *file : {"a/b c/new/seen", "a/b c/seen", "a/bc/seen", "a/b-/seen"}) {
+        ASSERT_TRUE(QVTest::writeFile(in(QLatin1String(file))));
+        EXPECT_TRUE(waitFor(in(QLatin1String(file)), Event::ItemCreated)) << file << qPrintable(describe());
+    }
+    for (const Delivered &event : snapshot())
+        EXPECT_FALSE(event.path.endsWith(QStringLiteral("/late"))) << qPrintable(event.path);
+}
+
 TEST_F(FileSystemEventStream, FolderFilterLeavesFoldersAndWhatIsInsideThemUnwatched)
 {
     // Down to one level below the watched folder, hidden folders left out.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <vector>
@@ -184,6 +185,59 @@ TEST_F(InotifyInstance, HoldersLetGoInAnyOrder)
         EXPECT_EQ(inotify_rm_watch(instance->fd(), wd), -1);
     }
     instance->detach(&third);
+}
+
+// Hundreds of folders, half of them held by both clients, let go of in an
+// order that mixes them: each event reaches exactly the clients that hold
+// its folder, and a folder nobody holds loses its kernel watch.
+TEST_F(InotifyInstance, ManyFoldersReachTheirHoldersWhileOthersAreLetGo)
+{
+    constexpr int Count = 400;
+    std::vector<QByteArray> folders;
+    std::vector<int> wds;
+    for (int i = 0; i < Count; ++i) {
+        folders.push_back(path + "/f" + QByteArray::number(i));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folders.back())));
+        wds.push_back(instance->addWatch(&first, folders.back(), IN_CREATE));
+        ASSERT_GE(wds.back(), 0);
+        if (i % 2 == 0)
+            ASSERT_EQ(instance->addWatch(&second, folders.back(), IN_CREATE), wds.back());
+    }
+    const auto firstHolds = [](int i) { return i % 3 != 0; };
+    const auto secondHolds = [](int i) { return i % 2 == 0 && i % 4 != 0; };
+    for (int i = Count - 1; i >= 0; --i) {
+        if (!firstHolds(i))
+            instance->release(&first, wds[size_t(i)]);
+        if (i % 4 == 0)
+            instance->release(&second, wds[size_t(i)]);
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        first.events.clear();
+        second.events.clear();
+        for (int i = 0; i < Count; ++i)
+            ASSERT_TRUE(
+                QVTest::writeFile(QFile::decodeName(folders[size_t(i)] + "/file " + QByteArray::number(round))));
+        instance->readEvents();
+        const QByteArray name = "file " + QByteArray::number(round);
+        for (int i = 0; i < Count; ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", folder " << i);
+            const bool firstGot = std::any_of(first.events.begin(), first.events.end(), [&](const auto &event) {
+                return event.wd == wds[size_t(i)] && event.name == name;
+            });
+            const bool secondGot = std::any_of(second.events.begin(), second.events.end(), [&](const auto &event) {
+                return event.wd == wds[size_t(i)] && event.name == name;
+            });
+            EXPECT_EQ(firstGot, round == 0 && firstHolds(i));
+            EXPECT_EQ(secondGot, secondHolds(i));
+        }
+        // Then the first goes with all it holds.
+        instance->detach(&first);
+    }
+    for (int i = 0; i < Count; ++i) {
+        if (!secondHolds(i))
+            EXPECT_EQ(inotify_rm_watch(instance->fd(), wds[size_t(i)]), -1) << i;
+    }
 }
 
 } // namespace
