@@ -283,3 +283,8 @@ private:
     bool m_isSafariWebApplication : 1 = false;
     mutable quint8 m_filenameExtensionLength : 5 = 0;
 };
+
+// One path item per indexed file: its own fields stay within the base's last
+// word, so that it takes no larger pool block than a bare item.
+static_assert(sizeof(QVZRPathItem) == sizeof(QVZRItem),
+              "QVZRPathItem's own fields outgrew the base's last word: every file takes a larger pool block");
