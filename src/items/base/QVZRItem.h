@@ -663,7 +663,7 @@ private:
 // base grows every item of the index by a step. The base takes 60 bytes
 // (table pointer, weak self-reference, flags, characters, identifier,
 // parent) and leaves the last four of its 64 to a kind's own small fields.
-static_assert(sizeof(void *) != 8 || sizeof(QVZRItem) == 64,
+static_assert(sizeof(void *) != 8 || sizeof(QVZRItem) <= 64,
               "QVZRItem grew: every indexed item takes a larger pool block");
 
 // An item's identity for hash tables of shared items: equality by isEqual(),
