@@ -2,6 +2,7 @@
 #include "QVSearchCharacters.h"
 
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
 
 using ItemSearchCharacters = ItemTest;
@@ -137,6 +138,46 @@ TEST_F(ItemSearchCharacters, MaskIsThePresenceMaskOfTheStoredCharacters)
     const QVSearchCharacterRun run = item->getSearchCharacters();
     EXPECT_EQ(item->aasHash(), QVSearchCharacterMask(run));
     EXPECT_NE(item->aasHash(), 0u);
+}
+
+// The mask is the search's first test of every candidate: one left from the
+// item's former characters would hide it from searches for its new name.
+TEST_F(ItemSearchCharacters, MaskFollowsTheCharactersThroughEveryChange)
+{
+    const auto item = makeItem(QStringLiteral("Before"));
+    const QString identifier = item->itemIdentifier().toString();
+    const auto maskOf = [](const QString &text) { return QVSearchCharacterMask(text.utf16(), text.size(), false); };
+    ASSERT_EQ(item->aasHash(), maskOf(QStringLiteral("Before")));
+    struct Case
+    {
+        const char *label;
+        std::function<void()> change;
+        QString characters;
+    } cases[] = {
+        {"renamed", [&] { item->setName(QStringLiteral("Quiz 42")); }, QStringLiteral("Quiz 42")},
+        {"wider characters", [&] { item->setName(QStringLiteral("Ωmega jam")); }, QStringLiteral("Ωmega jam")},
+        {"aliased", [&] { item->setAliasName(QStringLiteral("Vortex")); }, QStringLiteral("Vortex")},
+        {"alias removed", [&] { item->setAliasName(QString()); }, QStringLiteral("Ωmega jam")},
+        {"shortcut added",
+         [&] {
+             habits->shortcuts.insert(identifier, QStringLiteral("kw"));
+             item->invalidateSearchCharacters();
+         },
+         QStringLiteral("kw Ωmega jam")},
+        {"emptied",
+         [&] {
+             habits->shortcuts.clear();
+             item->setName(QStringLiteral(""));
+         },
+         QString()},
+        {"named again", [&] { item->setName(QStringLiteral("Before")); }, QStringLiteral("Before")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        c.change();
+        ASSERT_EQ(storedCharacters(*item), c.characters);
+        EXPECT_EQ(item->aasHash(), maskOf(c.characters));
+    }
 }
 
 TEST_F(ItemSearchCharacters, ShortAbbreviationsCompareAtMost48Characters)

@@ -61,9 +61,10 @@ const std::shared_ptr<QVZRItem> *QVZRIndexingRuleEnumerator::nextObjectPointer()
             }
             // Items lie apart on the heap, and reading each one's flags waits
             // for memory: ask for the ones a little ahead while this one is
-            // looked at. The third line holds the first fields of a kind of
-            // item, where a path item keeps the extension length that shortens
-            // its characters for the search.
+            // looked at. An item need not start at a line's start: the lines
+            // after the first hold the rest of it, a kind's own fields among
+            // them (a path item's extension length, which shortens its
+            // characters for the search).
             if (m_next + PrefetchDistance < m_items.size()) {
                 const char *ahead = reinterpret_cast<const char *>(m_items.at(m_next + PrefetchDistance).get());
                 __builtin_prefetch(ahead);

@@ -589,9 +589,6 @@ void QVZRItem::setSearchCharacters(QVSearchCharacterBuffer characters, bool eigh
 {
     m_searchCharacters = std::move(characters);
     m_flags = eightBit ? (m_flags | EightBitFlag) : (m_flags & ~quint32(EightBitFlag));
-    const qsizetype size = m_searchCharacters.size();
-    const qsizetype count = eightBit ? size : size / 2;
-    m_aasHash = count == 0 ? 0 : QVSearchCharacterMask(m_searchCharacters.data(), count, eightBit);
     m_associatedValues |= SearchCharactersBuilt;
 }
 
@@ -612,7 +609,6 @@ void QVZRItem::invalidateSearchCharacters()
 {
     noteSearchedPropertiesChanged();
     m_searchCharacters = QVSearchCharacterBuffer();
-    m_aasHash = 0;
     m_flags &= ~quint32(EightBitFlag);
     m_associatedValues &= ~quint8(SearchCharactersBuilt);
     if (m_associatedValues & HasStoredDisplayName)

@@ -216,13 +216,11 @@ public:
         const qsizetype size = m_searchCharacters.size();
         return {m_searchCharacters.data(), eightBit ? size : size / 2, eightBit};
     }
-    // The presence mask of the search characters (built when needed).
-    quint64 aasHash() const
-    {
-        if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
-            initSearchCharacters();
-        return m_aasHash;
-    }
+    // The presence mask of the search characters (built when needed),
+    // computed from them at each call: the search's table keeps its own copy
+    // of every item's mask, taken once when it is filled, so the item keeps
+    // none.
+    quint64 aasHash() const { return QVSearchCharacterMask(getSearchCharacters()); }
     // How many of the characters an abbreviation of the length compares:
     // QVZRSearchCharactersProvider's default unless a kind says otherwise.
     virtual void adjustSearchCharacterCount(qsizetype &count, qsizetype abbreviationLength) const;
@@ -606,7 +604,7 @@ protected:
     // would give.
     void initWithParent(const std::shared_ptr<QVZRObject> &parent, QVZRItemIdentifier identifier);
 
-    // Stores built search characters and computes their mask.
+    // Stores built search characters and their width.
     void setSearchCharacters(QVSearchCharacterBuffer characters, bool eightBit) const;
     // Whether the search characters are built (a kind that derives facts
     // from them knows when to derive them again).
@@ -641,9 +639,12 @@ private:
     void setStoredDisplayName(const QString &displayName) const;
 
     // What the search reads of every item comes first, next to the object's
-    // header and reference counts: the flags (enabled, invisible, width) and
-    // the presence mask share one cache line with them, and the characters
-    // follow; only candidates that pass the mask reach the characters.
+    // header and reference counts: the flags (enabled, invisible, width)
+    // share one cache line with them, and the characters follow.
+    //
+    // The fields are packed so that the common kinds land in the smaller
+    // blocks of the pool of small blocks (see the size checks below the
+    // class): an index holds one item per file.
     //
     // Enabled (bit 0), enabled flag is valid (1), invisible (2), eight-bit (3),
     // display-name location (4-17), display-name length (18-31).
@@ -651,12 +652,19 @@ private:
     // The reload generation the enabled flag was read in.
     mutable quint16 m_enabledGeneration = 0;
     mutable quint8 m_associatedValues = 0;
-    mutable quint64 m_aasHash = 0;
     mutable QVSearchCharacterBuffer m_searchCharacters;
     QVZRItemIdentifier m_identifier;
     // Last: a kind's own fields of up to four bytes fill the rest of its word.
     QVZRParentReference m_parent;
 };
+
+// Every indexed item is one block of the pool of small blocks, object and
+// reference counts together, in steps of 8 bytes: a field that grows the
+// base grows every item of the index by a step. The base takes 60 bytes
+// (table pointer, weak self-reference, flags, characters, identifier,
+// parent) and leaves the last four of its 64 to a kind's own small fields.
+static_assert(sizeof(void *) != 8 || sizeof(QVZRItem) <= 64,
+              "QVZRItem grew: every indexed item takes a larger pool block");
 
 // An item's identity for hash tables of shared items: equality by isEqual(),
 // hashed by hash().

@@ -28,3 +28,8 @@ public:
 private:
     QString m_name;
 };
+
+// The base of photos, tracks and many other kinds held by the ten thousand:
+// the bare item and the name.
+static_assert(sizeof(void *) != 8 || sizeof(QVZRNamedItem) <= 88,
+              "QVZRNamedItem grew: its kinds take larger pool blocks");

@@ -537,10 +537,6 @@ bool QVZRPathItem::isWorkflow() const
     return type && *type == QLatin1String("workflow");
 }
 
-// With the reference counts that allocate_shared puts before it, a path
-// item takes 88 bytes: the index holds one per file.
-static_assert(sizeof(void *) != 8 || sizeof(QVZRPathItem) <= 72);
-
 QVZRPathItem::~QVZRPathItem()
 {
     if (m_typeNumber == OverflowTypeNumber)

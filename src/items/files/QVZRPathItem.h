@@ -283,3 +283,9 @@ private:
     bool m_isSafariWebApplication : 1 = false;
     mutable quint8 m_filenameExtensionLength : 5 = 0;
 };
+
+// One path item per indexed file: its own fields stay within the base's last
+// word, so that with the reference counts that allocate_shared puts before
+// it, it takes an 80-byte block, no larger than a bare item's.
+static_assert(sizeof(void *) != 8 || sizeof(QVZRPathItem) == sizeof(QVZRItem),
+              "QVZRPathItem's own fields outgrew the base's last word: every file takes a larger pool block");

@@ -197,6 +197,10 @@ private:
     QExplicitlySharedDataPointer<Links> m_links;
 };
 
+// One per track of the library: the named item, the record and the links.
+static_assert(sizeof(void *) != 8 || sizeof(QVZRTrackItem) <= 112,
+              "QVZRTrackItem grew: every track takes a larger pool block");
+
 // A track listed inside its album: "02/07 - Song" on multi-disc albums,
 // "07 - Song" on others.
 class QVZRAlbumTrackItem : public QVZRTrackItem

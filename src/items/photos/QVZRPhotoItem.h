@@ -66,3 +66,8 @@ public:
     QString revealActionName() const override;
     QString shiftRevealActionName() const override;
 };
+
+// The path lives in the identifier and the name mostly in the search
+// characters: a photo keeps nothing beyond the named item.
+static_assert(sizeof(QVZRPhotoItem) == sizeof(QVZRNamedItem),
+              "QVZRPhotoItem grew: every photo takes a larger pool block");

@@ -329,12 +329,12 @@ concept ContiguousWalk = std::contiguous_iterator<Iterator> && std::sized_sentin
 // The objects pointed to lie apart on the heap, and a search that reads one
 // after the other mostly waits for memory: for each object's mask and count,
 // then for its characters. While one candidate is scored, the object
-// PrefetchDistance ahead is asked for: its first three cache lines hold what
-// the search reads of an item, a path item's extension length included. In a
-// narrowed walk nearly every candidate passes its mask and is scored, so the
-// characters of the object half as far ahead, which has arrived by then, are
-// asked for too; in a full walk most candidates fail on their mask, and
-// fetching their characters would only crowd the cache.
+// PrefetchDistance ahead is asked for: the cache lines it spans (it need not
+// start at a line's start) hold what the search reads of an item, a path
+// item's extension length included. An item's mask is computed from its
+// characters, which every candidate's mask therefore reads: the characters
+// of the object half as far ahead, which has arrived by then, are asked for
+// too.
 constexpr std::ptrdiff_t PrefetchDistance = 16;
 
 // Candidates that can ask the processor to fetch their characters early.
@@ -342,10 +342,10 @@ template<typename T>
 concept PrefetchesSearchCharacters = requires(const T &object) { (*object).prefetchSearchCharacters(); };
 
 template<typename Iterator, typename Sentinel>
-void prefetchAhead(const Iterator &position, const Sentinel &end, bool characters)
+void prefetchAhead(const Iterator &position, const Sentinel &end)
 {
     using Pointee = std::remove_cvref_t<decltype(*std::declval<std::iter_value_t<Iterator>>())>;
-    constexpr size_t lines = std::min<size_t>(3, (sizeof(Pointee) + 63) / 64);
+    constexpr size_t lines = std::min<size_t>(3, (sizeof(Pointee) + 63) / 64 + 1);
     const std::ptrdiff_t left = end - position;
     const auto *objects = std::to_address(position);
     if (left > PrefetchDistance) {
@@ -361,7 +361,7 @@ void prefetchAhead(const Iterator &position, const Sentinel &end, bool character
             __builtin_prefetch(ahead + 64 * line);
     }
     if constexpr (PrefetchesSearchCharacters<std::iter_value_t<Iterator>>) {
-        if (characters && left > PrefetchDistance / 2) {
+        if (left > PrefetchDistance / 2) {
             if (const auto &object = objects[PrefetchDistance / 2])
                 (*object).prefetchSearchCharacters();
         }
@@ -704,7 +704,7 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
                 for (std::ptrdiff_t offset = from; offset < to; ++offset) {
                     if constexpr (ContiguousWalk<Iterator, Sentinel> && QVPointsToSearchCharactersProvider<T>) {
                         if (readsProviders)
-                            prefetchAhead(first + offset, first + to, false);
+                            prefetchAhead(first + offset, first + to);
                     }
                     decltype(auto) object = *(first + offset);
                     const T &candidate = object;
@@ -745,7 +745,7 @@ QVAbbreviationSearchDetail::search(Iterator &position, const Sentinel &end, cons
     for (; position != end;) {
         if constexpr (ContiguousWalk<Iterator, Sentinel> && QVPointsToSearchCharactersProvider<T>) {
             if (readsProviders)
-                prefetchAhead(position, end, walked != nullptr);
+                prefetchAhead(position, end);
         }
         decltype(auto) object = *position;
         const T &candidate = object;

@@ -18,7 +18,7 @@ public:
     // invalidated. The run stays valid while the item and its name are unchanged.
     virtual QVSearchCharacterRun getSearchCharacters() const = 0;
 
-    // QVSearchCharacterMask of the search characters, computed whenever they are set.
+    // QVSearchCharacterMask of the search characters.
     virtual quint64 aasHash() const = 0;
 
     // Shortens the number of characters compared for an abbreviation of the given
