@@ -65,15 +65,24 @@ QString folderTree()
     return root;
 }
 
-void StartStreamOnFolderTree(benchmark::State &state)
+// Whether the kernel lets a user watch a tree of this many folders; skips
+// the benchmark when not.
+bool watchesAllowed(benchmark::State &state, qint64 folders)
 {
     const qint64 watchLimit = kernelSetting("/proc/sys/fs/inotify/max_user_watches");
-    if (watchLimit >= 0 && watchLimit <= FolderCount) {
+    if (watchLimit >= 0 && watchLimit <= folders) {
         state.SkipWithError(("fs.inotify.max_user_watches is " + std::to_string(watchLimit) + ", below the "
-                             + std::to_string(FolderCount + 1) + " watches the tree needs")
+                             + std::to_string(folders + 1) + " watches the tree needs")
                                 .c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void StartStreamOnFolderTree(benchmark::State &state)
+{
+    if (!watchesAllowed(state, FolderCount))
+        return;
     const QString tree = folderTree();
     if (tree.isEmpty()) {
         state.SkipWithError("cannot make the folder tree");
@@ -157,13 +166,8 @@ size_t heapOfStartedStream(const std::shared_ptr<QVFileSystemEventStream> &strea
 // folder holds); and what a second stream on the same folders adds.
 void StartStreamOnHomeTree(benchmark::State &state)
 {
-    const qint64 watchLimit = kernelSetting("/proc/sys/fs/inotify/max_user_watches");
-    if (watchLimit >= 0 && watchLimit <= HomeFolderCount) {
-        state.SkipWithError(("fs.inotify.max_user_watches is " + std::to_string(watchLimit) + ", below the "
-                             + std::to_string(HomeFolderCount + 1) + " watches the tree needs")
-                                .c_str());
+    if (!watchesAllowed(state, HomeFolderCount))
         return;
-    }
     const QString tree = homeTree();
     if (tree.isEmpty()) {
         state.SkipWithError("cannot make the folder tree");
