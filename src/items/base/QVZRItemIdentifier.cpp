@@ -158,8 +158,11 @@ QVZRItemIdentifier::Head::Data *QVZRItemIdentifier::Head::Data::make(const QStri
         writeEightBit(data->bytes(), first);
         writeEightBit(data->bytes() + first.size(), second);
     } else {
-        std::memcpy(data->bytes(), first.utf16(), size_t(first.size()) * sizeof(char16_t));
-        std::memcpy(data->bytes() + 2 * first.size(), second.utf16(), size_t(second.size()) * sizeof(char16_t));
+        // An empty part may have no characters at all (a null view).
+        if (!first.isEmpty())
+            std::memcpy(data->bytes(), first.utf16(), size_t(first.size()) * sizeof(char16_t));
+        if (!second.isEmpty())
+            std::memcpy(data->bytes() + 2 * first.size(), second.utf16(), size_t(second.size()) * sizeof(char16_t));
     }
     return data;
 }
@@ -259,7 +262,7 @@ inline char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
     const qsizetype size = restSize();
     if (restIsEightBit())
         widen(out, reinterpret_cast<const uchar *>(m_rest.data()), size);
-    else
+    else if (size > 0)
         std::memcpy(out, m_rest.data(), size_t(size) * sizeof(char16_t));
     return out + size;
 }
