@@ -5,10 +5,12 @@
 // opened), each in a fresh process as at a launch: wall time and the
 // process's peak resident memory; then rescanned once more in the same
 // process (the tag table read again from its file, as every rescan of the
-// running launcher does).
+// running launcher does). Each read also tells the small-block pool's bytes
+// per entry (the records and their file names).
 // Run by hand: build/bin/zinnor_music_scan_bench [COUNT].
 #include "../tests/system/MusicTestFiles.h"
 #include "QVMusicLibrary.h"
+#include "QVSmallBlockPool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,6 +62,11 @@ int readOnce(const QString &music, const QString &cache)
                 static_cast<long long>(library->allMediaItems().size()),
                 static_cast<long long>(library->filesReadByLastReload()), static_cast<long long>(elapsed),
                 double(usage.ru_maxrss) / 1024.0);
+    // The records and their file names lie in the small-block pool: its
+    // pages over the entries are what a record costs.
+    const qsizetype entries = qMax<qsizetype>(1, library->allMediaItems().size());
+    std::printf("  small-block pool: %zu bytes, %.1f bytes per entry\n", QVSmallBlockPool::mappedBytes(),
+                double(QVSmallBlockPool::mappedBytes()) / double(entries));
     timer.restart();
     library->reloadData();
     std::printf("  rescan in the same process: %lld files read, %lld ms\n",

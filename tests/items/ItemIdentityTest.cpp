@@ -190,6 +190,86 @@ TEST(ItemIdentifier, AHeadAndATailReadCompareAndHashAsTheWholeCharacters)
     }
 }
 
+// A tail of exactly sixteen upper-case hexadecimal digits is kept in the
+// identifier itself (no block of bytes to share); it reads, compares, hashes
+// and archives as its characters, as every other tail does, and copies and
+// moves between the two forms keep each identifier's characters.
+TEST(ItemIdentifier, SixteenUpperCaseHexDigitsReadAsTheirCharacters)
+{
+    const QString *prefix = QVZRItemIdentifier::internedString(QStringLiteral("DigitsTest"));
+    const QVZRItemIdentifier::Head head(prefix, u"");
+    const struct
+    {
+        QString tail;
+        bool compact;
+    } cases[] = {
+        {QStringLiteral("65F6B57F327DABBA"), true},
+        {QStringLiteral("0000000000000000"), true},
+        {QStringLiteral("000000000000001A"), true},
+        {QStringLiteral("FFFFFFFFFFFFFFFF"), true},
+        {QStringLiteral("65f6b57f327dabba"), false},
+        {QStringLiteral("65F6B57F327DaBBA"), false},
+        {QStringLiteral("65F6B57F327DABB"), false},
+        {QStringLiteral("65F6B57F327DABBA0"), false},
+        {QStringLiteral("65F6B57F327DABBG"), false},
+        {QStringLiteral("65F6B57F327DAB:A"), false},
+    };
+    std::vector<QVZRItemIdentifier> made;
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.tail.toStdString());
+        const QString characters = QStringLiteral("DigitsTest:") + one.tail;
+        const QVZRItemIdentifier split(head, one.tail);
+        const QVZRItemIdentifier whole(prefix, characters);
+        // (Made whole, the rest is all the characters: never the digits alone.)
+        EXPECT_EQ(split.eightBitRest() == nullptr, one.compact);
+        EXPECT_NE(whole.eightBitRest(), nullptr);
+        for (const QVZRItemIdentifier *identifier : {&split, &whole}) {
+            EXPECT_EQ(identifier->toString(), characters);
+            EXPECT_EQ(identifier->length(), characters.size());
+            EXPECT_EQ(identifier->suffix(), one.tail);
+            EXPECT_TRUE(*identifier == characters);
+            EXPECT_EQ(qHash(*identifier, 7), qHash(characters, 7));
+            QChar buffer[40];
+            identifier->getCharacters(buffer, {3, characters.size() - 3});
+            EXPECT_EQ(QString(buffer, characters.size() - 3), characters.sliced(3));
+            EXPECT_EQ(identifier->characterAtIndex(characters.size() - 1), characters.back());
+            QVCoder coder(identifier->encodeWithCoder());
+            EXPECT_EQ(coder.decodeStringForKey(QStringLiteral("NS.string")), characters);
+            EXPECT_TRUE(QVZRItemIdentifier::initWithCoder(coder) == *identifier);
+        }
+        EXPECT_TRUE(split == whole);
+        EXPECT_TRUE(whole == split);
+        // The same digits in another case, or one digit changed, differ.
+        if (one.tail != one.tail.toLower())
+            EXPECT_FALSE(split == QVZRItemIdentifier(head, one.tail.toLower()));
+        QString changed = one.tail;
+        changed[changed.size() - 1] = changed.back() == u'0' ? u'1' : u'0';
+        EXPECT_FALSE(split == QVZRItemIdentifier(head, changed));
+        EXPECT_FALSE(split == QVZRItemIdentifier(prefix, QStringLiteral("DigitsTest:") + changed));
+        made.push_back(split);
+    }
+    // Moves and swaps across the two forms.
+    std::reverse(made.begin(), made.end());
+    for (std::size_t i = 0; i + 1 < made.size(); ++i)
+        std::swap(made[i], made[i + 1]);
+    std::vector<QVZRItemIdentifier> moved;
+    for (QVZRItemIdentifier &identifier : made)
+        moved.push_back(std::move(identifier));
+    std::rotate(moved.begin(), moved.begin() + 1, moved.end());
+    QStringList tails;
+    for (const QVZRItemIdentifier &identifier : moved)
+        tails.append(identifier.suffix());
+    QStringList expected;
+    for (const auto &one : cases)
+        expected.append(one.tail);
+    std::reverse(expected.begin(), expected.end());
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(tails, expected);
+    for (const QVZRItemIdentifier &identifier : made)
+        EXPECT_TRUE(identifier.isEmpty());
+}
+
 TEST(ItemIdentifier, CopiesKeepTheSharedHeadAfterItsMakerIsGone)
 {
     const QString *prefix = QVZRItemIdentifier::internedString(QStringLiteral("HeadTest"));

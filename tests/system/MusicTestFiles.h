@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QtEndian>
 #include <taglib/popularimeterframe.h>
@@ -24,6 +25,9 @@ struct MusicTestTags
     int disc = 0;
     // The POPM byte (0-255); -1 for no frame.
     int popularimeter = -1;
+    // More properties by TagLib's names ("BPM", "FMPS_PLAYCOUNT"), their
+    // texts as they stand.
+    QList<std::pair<const char *, QString>> properties;
 };
 
 namespace MusicTestFiles {
@@ -87,6 +91,8 @@ inline bool writeTaggedWAV(const QString &path, const MusicTestTags &tags, int m
         set("TRACKNUMBER", QString::number(tags.track));
     if (tags.disc)
         set("DISCNUMBER", QString::number(tags.disc));
+    for (const auto &[key, value] : tags.properties)
+        set(key, value);
     tag->setProperties(properties);
     if (tags.popularimeter >= 0) {
         auto *frame = new TagLib::ID3v2::PopularimeterFrame();

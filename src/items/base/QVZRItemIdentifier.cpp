@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -238,8 +239,45 @@ bool QVZRItemIdentifier::Head::hasLocatorHead(QStringView first, QStringView sec
         && m_data->locatorEquals(first.size(), second);
 }
 
+namespace {
+
+constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
+
+// The number that sixteen upper-case hexadecimal digits spell; nothing for
+// any other characters (lower case among them, which would not read back).
+std::optional<quint64> digitsValue(QStringView characters)
+{
+    if (characters.size() != 16)
+        return std::nullopt;
+    quint64 value = 0;
+    for (const QChar character : characters) {
+        const char16_t unit = character.unicode();
+        quint64 digit;
+        if (unit >= u'0' && unit <= u'9')
+            digit = unit - u'0';
+        else if (unit >= u'A' && unit <= u'F')
+            digit = unit - u'A' + 10;
+        else
+            return std::nullopt;
+        value = value << 4 | digit;
+    }
+    return value;
+}
+
+char16_t digitAt(quint64 value, qsizetype index)
+{
+    return HexDigits[(value >> (4 * (15 - index))) & 0xF];
+}
+
+} // namespace
+
 void QVZRItemIdentifier::setRest(QStringView characters)
 {
+    if (const std::optional<quint64> value = digitsValue(characters)) {
+        m_digits = *value;
+        m_lead |= DigitsTag;
+        return;
+    }
     bool eightBit = false;
     m_rest = QVSearchCharacterBuffer::compactText(characters, &eightBit);
     m_lead |= RestTag | (eightBit ? EightBitTag : 0);
@@ -250,8 +288,28 @@ const QVSearchCharacterBuffer *QVZRItemIdentifier::eightBitRest() const
     return restIsEightBit() ? &m_rest : nullptr;
 }
 
+void QVZRItemIdentifier::swapRests(QVZRItemIdentifier &other) noexcept
+{
+    const bool digits = restIsDigits();
+    const bool otherDigits = other.restIsDigits();
+    if (!digits && !otherDigits) {
+        m_rest.swap(other.m_rest);
+    } else if (digits && otherDigits) {
+        std::swap(m_digits, other.m_digits);
+    } else {
+        QVZRItemIdentifier &withDigits = digits ? *this : other;
+        QVZRItemIdentifier &withBlock = digits ? other : *this;
+        const quint64 value = withDigits.m_digits;
+        new (&withDigits.m_rest) QVSearchCharacterBuffer(std::move(withBlock.m_rest));
+        withBlock.m_rest.~QVSearchCharacterBuffer();
+        withBlock.m_digits = value;
+    }
+}
+
 QChar QVZRItemIdentifier::restAt(qsizetype index) const
 {
+    if (restIsDigits())
+        return QChar(digitAt(m_digits, index));
     if (restIsEightBit())
         return QChar(uchar(m_rest.data()[index]));
     return QChar(reinterpret_cast<const char16_t *>(m_rest.data())[index]);
@@ -260,7 +318,10 @@ QChar QVZRItemIdentifier::restAt(qsizetype index) const
 inline char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
 {
     const qsizetype size = restSize();
-    if (restIsEightBit())
+    if (restIsDigits()) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = digitAt(m_digits, i);
+    } else if (restIsEightBit())
         widen(out, reinterpret_cast<const uchar *>(m_rest.data()), size);
     else if (size > 0)
         std::memcpy(out, m_rest.data(), size_t(size) * sizeof(char16_t));
@@ -269,6 +330,11 @@ inline char16_t *QVZRItemIdentifier::copyRest(char16_t *out) const
 
 QString QVZRItemIdentifier::restString() const
 {
+    if (restIsDigits()) {
+        QString digits(DigitCount, Qt::Uninitialized);
+        copyRest(reinterpret_cast<char16_t *>(digits.data()));
+        return digits;
+    }
     if (!(m_lead & RestTag))
         return QString();
     return m_rest.text(restIsEightBit());
@@ -276,6 +342,10 @@ QString QVZRItemIdentifier::restString() const
 
 bool QVZRItemIdentifier::restEquals(QStringView string) const
 {
+    if (restIsDigits()) {
+        const std::optional<quint64> value = digitsValue(string);
+        return value && *value == m_digits;
+    }
     return m_rest.textEquals(string, restIsEightBit());
 }
 
@@ -307,8 +377,11 @@ QVZRItemIdentifier::QVZRItemIdentifier(const Head &head, const QString &tail)
 
 QVZRItemIdentifier::QVZRItemIdentifier(const QVZRItemIdentifier &other)
     : m_lead(other.m_lead)
-    , m_rest(QVSearchCharacterBuffer::sharing(other.m_rest))
 {
+    if (restIsDigits())
+        m_digits = other.m_digits;
+    else
+        m_rest = QVSearchCharacterBuffer::sharing(other.m_rest);
     if (Head::Data *data = head())
         data->retain();
 }
@@ -321,6 +394,8 @@ QVZRItemIdentifier &QVZRItemIdentifier::operator=(const QVZRItemIdentifier &othe
 
 QVZRItemIdentifier::~QVZRItemIdentifier()
 {
+    if (!restIsDigits())
+        m_rest.~QVSearchCharacterBuffer();
     Head::Data::release(head());
 }
 
@@ -405,6 +480,10 @@ bool QVZRItemIdentifier::hasSameCharacters(const QVZRItemIdentifier &other) cons
 {
     const Head::Data *data = head();
     const Head::Data *otherData = other.head();
+    if (data == otherData && (restIsDigits() || other.restIsDigits())) {
+        // Digits are kept as digits whenever the characters are such digits.
+        return restIsDigits() && other.restIsDigits() && m_digits == other.m_digits;
+    }
     if (data == otherData) {
         // Equal characters are kept alike (one byte each exactly when all
         // fit), so the bytes compare.
@@ -450,7 +529,7 @@ bool QVZRItemIdentifier::hasCharacters(QStringView string) const
 size_t QVZRItemIdentifier::hashValue(size_t seed) const
 {
     const Head::Data *data = head();
-    if (!data && !restIsEightBit())
+    if (!data && !restIsEightBit() && !restIsDigits())
         return qHash(QStringView(reinterpret_cast<const char16_t *>(m_rest.data()), restSize()), seed);
     // Joined on the stack for the common lengths, left uninitialized.
     const qsizetype size = length();

@@ -18,6 +18,11 @@
 // them one shared head, so that each keeps only the rest of its characters.
 // An index holds an identifier per item; the head would otherwise be most
 // of it. toString() joins the two parts when asked.
+//
+// A rest of exactly sixteen upper-case hexadecimal digits (a track's
+// persistent ID after its shared head) is kept as the number they spell, in
+// the identifier itself rather than in a block of its own; it reads, compares
+// and hashes as its characters all the same.
 #pragma once
 
 #include "QVKeyedArchive.h"
@@ -87,14 +92,15 @@ public:
 
     QVZRItemIdentifier(const QVZRItemIdentifier &other);
     QVZRItemIdentifier(QVZRItemIdentifier &&other) noexcept
-        : m_lead(std::exchange(other.m_lead, 0))
-        , m_rest(std::move(other.m_rest))
-    { }
+    {
+        swapRests(other);
+        m_lead = std::exchange(other.m_lead, 0);
+    }
     QVZRItemIdentifier &operator=(const QVZRItemIdentifier &other);
     QVZRItemIdentifier &operator=(QVZRItemIdentifier &&other) noexcept
     {
+        swapRests(other);
         std::swap(m_lead, other.m_lead);
-        m_rest.swap(other.m_rest);
         return *this;
     }
     ~QVZRItemIdentifier();
@@ -155,8 +161,15 @@ private:
     // as UTF-16 units. An index holds one per item; a QString would take
     // three words in the item and two bytes a character.
     void setRest(QStringView characters);
-    bool restIsEightBit() const { return m_lead & EightBitTag; }
-    qsizetype restSize() const { return restIsEightBit() ? m_rest.size() : m_rest.size() / 2; }
+    bool restIsEightBit() const { return (m_lead & (EightBitTag | RestTag)) == (EightBitTag | RestTag); }
+    bool restIsDigits() const { return (m_lead & (EightBitTag | RestTag)) == DigitsTag; }
+    qsizetype restSize() const
+    {
+        return restIsDigits() ? DigitCount : restIsEightBit() ? m_rest.size() : m_rest.size() / 2;
+    }
+    // Swaps the rests (the tags in m_lead not yet): what each holds, a block
+    // or digits, goes with it.
+    void swapRests(QVZRItemIdentifier &other) noexcept;
     QChar restAt(qsizetype index) const;
     // Writes the rest's characters as UTF-16 units; returns their end.
     char16_t *copyRest(char16_t *out) const;
@@ -164,11 +177,14 @@ private:
     bool restEquals(QStringView string) const;
 
     // The low bits of m_lead: a head, not a prefix; the rest is eight-bit;
-    // there is a rest (a null string has none).
+    // there is a rest (a null string has none). The eight-bit tag without
+    // the rest's: the rest is digits (m_digits).
     static constexpr quintptr HeadTag = 1;
     static constexpr quintptr EightBitTag = 2;
     static constexpr quintptr RestTag = 4;
+    static constexpr quintptr DigitsTag = EightBitTag;
     static constexpr quintptr TagMask = 7;
+    static constexpr qsizetype DigitCount = 16;
     Head::Data *head() const { return (m_lead & HeadTag) ? reinterpret_cast<Head::Data *>(m_lead & ~TagMask) : nullptr; }
     const QString *prefixObject() const;
     // The head's characters: their count, and written as UTF-16 units
@@ -182,8 +198,13 @@ private:
     // knows the prefix), and the rest's tags; 0 for an empty identifier.
     // One word in every item.
     quintptr m_lead = 0;
-    // The whole characters, or those after the head.
-    QVSearchCharacterBuffer m_rest;
+    union {
+        // The whole characters, or those after the head.
+        QVSearchCharacterBuffer m_rest{};
+        // Or the number that a rest of sixteen upper-case hexadecimal digits
+        // spells.
+        quint64 m_digits;
+    };
 };
 
 inline size_t qHash(const QVZRItemIdentifier &identifier, size_t seed = 0) noexcept

@@ -182,17 +182,17 @@ quint64 QVZRTrackItem::trackType() const
 
 quint64 QVZRTrackItem::totalTime() const
 {
-    return m_mediaItem ? m_mediaItem->totalTimeMilliseconds / 1000 : 0;
+    return m_mediaItem ? quint64(m_mediaItem->totalTimeMilliseconds) / 1000 : 0;
 }
 
 quint64 QVZRTrackItem::discNumber() const
 {
-    return m_mediaItem ? m_mediaItem->discNumber : 0;
+    return m_mediaItem ? quint64(m_mediaItem->discNumber) : 0;
 }
 
 quint64 QVZRTrackItem::trackNumber() const
 {
-    return m_mediaItem ? m_mediaItem->trackNumber : 0;
+    return m_mediaItem ? quint64(m_mediaItem->trackNumber) : 0;
 }
 
 quint64 QVZRTrackItem::rating() const
@@ -554,14 +554,14 @@ QVZRItemList QVZRTrackItem::additionalInfoItems() const
     else if (record.playCount == 1)
         plays = QVLocalizedString(QStringLiteral("Played once"));
     else
-        plays = QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu times played")), {record.playCount});
+        plays = QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu times played")), {quint64(record.playCount)});
     items.append(QVZRInfoItem::infoItemWithString(plays, QVLocalizedString(QStringLiteral("Play Count"))));
     if (record.beatsPerMinute)
-        items.append(QVZRInfoItem::infoItemWithString(QStringLiteral("%1 BPM").arg(record.beatsPerMinute),
+        items.append(QVZRInfoItem::infoItemWithString(QStringLiteral("%1 BPM").arg(quint64(record.beatsPerMinute)),
                                                       QVLocalizedString(QStringLiteral("Tempo"))));
     if (record.bitRate)
         items.append(QVZRInfoItem::infoItemWithString(
-            QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu kbps")), {record.bitRate}),
+            QVStringWithFormat(QVLocalizedString(QStringLiteral("%lu kbps")), {quint64(record.bitRate)}),
             QVLocalizedString(QStringLiteral("Bitrate"))));
     if (record.lastPlayedDate.isValid())
         items.append(QVZRInfoItem::infoItemWithDate(record.lastPlayedDate, QVLocalizedString(QStringLiteral("Last Played"))));

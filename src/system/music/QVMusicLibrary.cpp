@@ -220,7 +220,9 @@ void QVMusicMediaItem::setFilePath(const QString &path)
     if (sharedValues().folder != folder || sharedValues().folder.isNull() != folder.isNull())
         mutableSharedValues().folder = folder.isNull() ? QString() : folder.toString();
     const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).sliced(slash);
-    m_fileName = QVSearchCharacterBuffer::compactText(name, &m_fileNameIsEightBit);
+    bool eightBit = false;
+    m_fileName = QVSearchCharacterBuffer::compactText(name, &eightBit);
+    m_fileNameIsEightBit = eightBit;
     m_isFilePath = true;
     m_location = QUrl();
 }

@@ -37,6 +37,28 @@ enum QVMusicLocationType : int {
     QVMusicLocationRemote = 3,
 };
 
+// A number of a record (a length in milliseconds, a track's or disc's
+// number, a tempo, a bit rate, a count of plays) kept in 32 bits: tags hold
+// far smaller values, and a library holds tens of thousands of records. A
+// larger value (a broken or hostile tag) is kept as the largest 32-bit value
+// rather than cut to its low bits, so that it still reads as very large.
+// It reads as the quint64 that the tags hold.
+class QVMusicRecordNumber
+{
+public:
+    static constexpr quint32 Largest = 0xFFFFFFFF;
+
+    constexpr QVMusicRecordNumber() = default;
+    constexpr QVMusicRecordNumber(quint64 value)
+        : m_value(value > Largest ? Largest : quint32(value))
+    {
+    }
+    constexpr operator quint64() const { return m_value; }
+
+private:
+    quint32 m_value = 0;
+};
+
 struct QVMusicMediaItem
 {
     // The values that the tracks of one album in one folder repeat: kept
@@ -70,31 +92,31 @@ struct QVMusicMediaItem
     // (of the URL for a stream); hasPersistentID false for none.
     quint64 persistentID = 0;
     QString title;
-    quint64 totalTimeMilliseconds = 0;
-    quint64 trackNumber = 0;
-    quint64 discNumber = 0;
-    quint64 beatsPerMinute = 0;
-    quint64 bitRate = 0;
-    quint64 playCount = 0;
+    QVMusicRecordNumber totalTimeMilliseconds;
+    QVMusicRecordNumber trackNumber;
+    QVMusicRecordNumber discNumber;
+    QVMusicRecordNumber beatsPerMinute;
+    QVMusicRecordNumber bitRate;
+    QVMusicRecordNumber playCount;
     QDateTime lastPlayedDate;
     QDateTime addedDate;
-    // (The small fields side by side rather than each in an 8-byte slot.)
-    int mediaKind = QVMusicMediaKindSong;
-    int locationType = QVMusicLocationUnknown;
+    // (The small fields side by side in one word: the kinds are QVMusicMediaKind
+    // and QVMusicLocationType, small numbers both; the flags a bit each.)
+    quint8 mediaKind = QVMusicMediaKindSong;
+    quint8 locationType = QVMusicLocationUnknown;
     // 0-100; computed ratings (derived from the album) never occur here.
     quint8 rating = 0;
-    bool hasPersistentID = true;
-    bool ratingIsComputed = false;
-    bool isVideo = false;
-    bool isPurchased = false;
-    bool isDRMProtected = false;
+    bool hasPersistentID : 1 = true;
+    bool ratingIsComputed : 1 = false;
+    bool isVideo : 1 = false;
+    bool isPurchased : 1 = false;
+    bool isDRMProtected : 1 = false;
 
 private:
     // Whether the location is a file's path (m_fileName), and whether that
-    // file name's characters are kept as one byte each. (Here, in the word
-    // the small fields above leave.)
-    bool m_isFilePath = false;
-    bool m_fileNameIsEightBit = false;
+    // file name's characters are kept as one byte each.
+    bool m_isFilePath : 1 = false;
+    bool m_fileNameIsEightBit : 1 = false;
 
 public:
     // The shared values, one by one. Setting one gives the record values of
@@ -150,6 +172,11 @@ private:
     QVSearchCharacterBuffer m_fileName;
     QUrl m_location;
 };
+
+// A record with the reference counts of its shared pointer fills a block of
+// 120 bytes of the small-block pool; one per track of the library.
+static_assert(sizeof(void *) != 8 || sizeof(QVMusicMediaItem) <= 104,
+              "a music record grew: every track of the library carries it");
 
 size_t qHash(const QVMusicMediaItem::SharedValues &values, size_t seed = 0) noexcept;
 

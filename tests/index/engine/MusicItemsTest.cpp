@@ -265,4 +265,37 @@ TEST_F(MusicTest, TrackInformationListsPlaysTempoAndFile)
     EXPECT_EQ(shown.at(1), QStringLiteral("120 BPM"));
 }
 
+// The plays, tempo and bit rate read as the numbers they are up to the
+// largest 32-bit value; a larger one (a broken tag) shows as that largest.
+TEST_F(MusicTest, TrackInformationShowsNumbersAsTheyAreUpToThirtyTwoBits)
+{
+    const struct
+    {
+        quint64 given;
+        QStringList shown;
+    } cases[] = {
+        {0, {QStringLiteral("Never played")}},
+        {1, {QStringLiteral("Played once"), QStringLiteral("1 BPM"), QStringLiteral("1 kbps")}},
+        {320, {QStringLiteral("320 times played"), QStringLiteral("320 BPM"), QStringLiteral("320 kbps")}},
+        {0xFFFFFFFF,
+         {QStringLiteral("4294967295 times played"), QStringLiteral("4294967295 BPM"), QStringLiteral("4294967295 kbps")}},
+        {quint64(1) << 32,
+         {QStringLiteral("4294967295 times played"), QStringLiteral("4294967295 BPM"), QStringLiteral("4294967295 kbps")}},
+        {~quint64(0),
+         {QStringLiteral("4294967295 times played"), QStringLiteral("4294967295 BPM"), QStringLiteral("4294967295 kbps")}},
+    };
+    for (const auto &number : cases) {
+        auto record = std::make_shared<QVMusicMediaItem>();
+        record->title = QStringLiteral("x");
+        record->playCount = number.given;
+        record->beatsPerMinute = number.given;
+        record->bitRate = number.given;
+        const auto song = QVZRTrackItem::trackWithParent(rule, record, false);
+        QStringList shown;
+        for (const auto &item : song->additionalInfoItems())
+            shown.append(item->displayName());
+        EXPECT_EQ(shown, number.shown) << number.given;
+    }
+}
+
 } // namespace

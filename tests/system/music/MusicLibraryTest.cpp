@@ -374,6 +374,48 @@ TEST_F(MusicLibraryTest, TheTagCacheReadsBackWhatItWrote)
         ASSERT_FALSE(QVMusicLibrary::parseTagCache(bytes.first(length))) << length;
 }
 
+// A number that does not fit a record's 32 bits (a broken or hostile tag)
+// reads as the largest 32-bit value, not as its low bits; the tag cache keeps
+// the tag's own value, and every value that fits is kept as it is.
+TEST_F(MusicLibraryTest, ANumberTooLargeForARecordReadsAsTheLargestItKeeps)
+{
+    const struct
+    {
+        const char *text;
+        quint64 tagged;
+        quint64 kept;
+    } cases[] = {
+        {"120", 120, 120},
+        {"4294967295", 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {"4294967296", quint64(1) << 32, 0xFFFFFFFFu},
+        {"4294967297", (quint64(1) << 32) + 1, 0xFFFFFFFFu},
+        {"18446744073709551615", ~quint64(0), 0xFFFFFFFFu},
+    };
+    for (const auto &number : cases) {
+        const QString text = QString::fromLatin1(number.text);
+        ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(
+            music + QLatin1Char('/') + text + QStringLiteral(".wav"),
+            {.title = text,
+             .properties = {{"BPM", text}, {"DISCNUMBER", text}, {"FMPS_PLAYCOUNT", text}}}));
+    }
+    const auto made = library();
+    made->reloadData();
+    const auto cached = QVMusicLibrary::parseTagCache(readAll(folder.filePath(QStringLiteral("cache/MusicTags.cache"))));
+    ASSERT_TRUE(cached);
+    for (const auto &number : cases) {
+        const QString text = QString::fromLatin1(number.text);
+        const QVMusicMediaItem *record = findTitle(*made, text);
+        ASSERT_TRUE(record) << number.text;
+        EXPECT_EQ(quint64(record->beatsPerMinute), number.kept) << number.text;
+        EXPECT_EQ(quint64(record->discNumber), number.kept) << number.text;
+        EXPECT_EQ(quint64(record->playCount), number.kept) << number.text;
+        const QVMusicTrackTags tags = cached->value(text + QStringLiteral(".wav")).tags;
+        EXPECT_EQ(tags.beatsPerMinute, number.tagged) << number.text;
+        EXPECT_EQ(tags.discNumber, number.tagged) << number.text;
+        EXPECT_EQ(tags.playCount, number.tagged) << number.text;
+    }
+}
+
 // A cache file that cannot be written: the table stays in memory, so that
 // rescans still read only the files that changed.
 TEST_F(MusicLibraryTest, AnUnwritableTagCacheKeepsItsTableInMemory)
