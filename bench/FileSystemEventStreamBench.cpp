@@ -79,6 +79,33 @@ bool watchesAllowed(benchmark::State &state, qint64 folders)
     return true;
 }
 
+// One round: a stream started on the tree, then stopped. The state's timing
+// runs on entry (with timeMaking false, it is paused, and runs only around
+// the start) and is paused on return. False, the benchmark skipped, when the
+// stream did not start or a folder refused its watch.
+bool startStreamOnce(benchmark::State &state, const QString &tree, bool timeMaking)
+{
+    auto stream = QVFileSystemEventStream::streamForPath(tree);
+    stream->setLatency(0);
+    bool refused = false;
+    stream->setEventHandler([&refused](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
+        refused = refused || (event.flags() & QVFileSystemEvent::UserDropped);
+    });
+    if (!timeMaking)
+        state.ResumeTiming();
+    const bool started = stream->start();
+    state.PauseTiming();
+    stream->flushSync();
+    stream.reset();
+    if (!started || refused) {
+        state.SkipWithError(started ? "a folder refused its watch (fs.inotify.max_user_watches is shared by "
+                                      "every program of the user)"
+                                    : "the stream did not start");
+        return false;
+    }
+    return true;
+}
+
 void StartStreamOnFolderTree(benchmark::State &state)
 {
     if (!watchesAllowed(state, FolderCount))
@@ -89,22 +116,8 @@ void StartStreamOnFolderTree(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        auto stream = QVFileSystemEventStream::streamForPath(tree);
-        stream->setLatency(0);
-        bool refused = false;
-        stream->setEventHandler([&refused](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
-            refused = refused || (event.flags() & QVFileSystemEvent::UserDropped);
-        });
-        const bool started = stream->start();
-        state.PauseTiming();
-        stream->flushSync();
-        stream.reset();
-        if (!started || refused) {
-            state.SkipWithError(started ? "a folder refused its watch (fs.inotify.max_user_watches is shared by "
-                                          "every program of the user)"
-                                        : "the stream did not start");
+        if (!startStreamOnce(state, tree, true))
             break;
-        }
         state.ResumeTiming();
     }
     state.counters["folders"] = FolderCount;
@@ -189,23 +202,8 @@ void StartStreamOnHomeTree(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto stream = QVFileSystemEventStream::streamForPath(tree);
-        stream->setLatency(0);
-        bool refused = false;
-        stream->setEventHandler([&refused](QVFileSystemEventStream &, const QVFileSystemEvent &event) {
-            refused = refused || (event.flags() & QVFileSystemEvent::UserDropped);
-        });
-        state.ResumeTiming();
-        started = stream->start();
-        state.PauseTiming();
-        stream->flushSync();
-        stream.reset();
-        if (!started || refused) {
-            state.SkipWithError(started ? "a folder refused its watch (fs.inotify.max_user_watches is shared by "
-                                          "every program of the user)"
-                                        : "the stream did not start");
+        if (!startStreamOnce(state, tree, false))
             break;
-        }
         state.ResumeTiming();
     }
     state.counters["folders"] = HomeFolderCount;
