@@ -187,7 +187,7 @@ TEST(MusicMediaItem, RecordsSharingValuesAnswerTheirOwnOnceOneChanges)
     values.artist = QStringLiteral("Ann");
     values.albumTitle = QStringLiteral("Days");
     values.albumPersistentID = 0xFFFFFFFFFFFFFFFF;
-    values.folder = QStringLiteral("/music/Ann");
+    values.folder = QVMusicCompactPath(u"/music/Ann");
     const QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues> block(
         new QVMusicMediaItem::SharedValues(values));
     QVMusicMediaItem one;
@@ -213,7 +213,7 @@ TEST(MusicMediaItem, RecordsSharingValuesAnswerTheirOwnOnceOneChanges)
     one.setFilePath(QStringLiteral("/elsewhere/03 Three.wav"));
     EXPECT_EQ(one.filePath(), QStringLiteral("/elsewhere/03 Three.wav"));
     EXPECT_EQ(one.artist(), QStringLiteral("Ann"));
-    EXPECT_EQ(block->folder, QStringLiteral("/music/Ann"));
+    EXPECT_EQ(block->folder.toString(), QStringLiteral("/music/Ann"));
     EXPECT_EQ(two.filePath(), QStringLiteral("/music/Ann/02 Two.wav"));
     one.setFilePath(QStringLiteral("relative.wav"));
     EXPECT_EQ(one.filePath(), QStringLiteral("relative.wav"));
