@@ -249,7 +249,8 @@ bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
         return false;
     const QString local = url.toLocalFile();
     const QVMusicCompactPath &folder = sharedValues().folder;
-    if (!folder.isPrefixOf(local) || !m_fileName.textEquals(QStringView(local).sliced(folder.size()), m_fileNameIsEightBit))
+    if (!folder.isPrefixOf(local)
+        || !m_fileName.textEquals(QStringView(local).sliced(folder.size()), m_fileNameIsEightBit))
         return false;
     return QUrl::fromLocalFile(local) == url;
 }

@@ -147,7 +147,10 @@ public:
     void setAlbumTitle(const QString &value) { mutableSharedValues().albumTitle = value; }
     void setAlbumArtist(const QString &value) { mutableSharedValues().albumArtist = value; }
     void setAlbumPersistentID(quint64 value) { mutableSharedValues().albumPersistentID = value; }
-    void setFolderArtworkPath(const QString &value) { mutableSharedValues().folderArtworkPath = QVMusicCompactPath(value); }
+    void setFolderArtworkPath(const QString &value)
+    {
+        mutableSharedValues().folderArtworkPath = QVMusicCompactPath(value);
+    }
     // All of them at once: a block that other records hold too.
     const SharedValues &sharedValues() const;
     void setSharedValues(QExplicitlySharedDataPointer<SharedValues> values) { m_shared = std::move(values); }
