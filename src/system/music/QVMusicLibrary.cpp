@@ -155,7 +155,15 @@ std::optional<FileTimes> fileTimesOf(const QString &path)
     return times;
 }
 
-QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
+// A folder's path and its picture's, made once per folder for the records
+// of its files to share.
+struct FolderPaths
+{
+    QVMusicCompactPath folder;
+    QVMusicCompactPath artwork;
+};
+
+const FolderPaths &folderPathsOf(const QString &folder, QHash<QString, FolderPaths> &known)
 {
     const auto found = known.constFind(folder);
     if (found != known.constEnd())
@@ -168,8 +176,7 @@ QString folderArtworkIn(const QString &folder, QHash<QString, QString> &known)
             break;
         }
     }
-    known.insert(folder, picture);
-    return picture;
+    return *known.insert(folder, FolderPaths{QVMusicCompactPath(folder), QVMusicCompactPath(picture)});
 }
 
 } // namespace
@@ -217,8 +224,8 @@ void QVMusicMediaItem::setFilePath(const QString &path)
     const QStringView folder = slash < 0 ? QStringView() : QStringView(path).first(slash);
     // Records of one folder keep its path once: only another folder gives
     // the record values of its own.
-    if (sharedValues().folder != folder || sharedValues().folder.isNull() != folder.isNull())
-        mutableSharedValues().folder = folder.isNull() ? QString() : folder.toString();
+    if (!sharedValues().folder.equals(folder))
+        mutableSharedValues().folder = QVMusicCompactPath(folder);
     const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).sliced(slash);
     bool eightBit = false;
     m_fileName = QVSearchCharacterBuffer::compactText(name, &eightBit);
@@ -231,7 +238,7 @@ QString QVMusicMediaItem::filePath() const
 {
     if (!m_isFilePath)
         return m_location.toLocalFile();
-    return sharedValues().folder + m_fileName.text(m_fileNameIsEightBit);
+    return sharedValues().folder.toString() + m_fileName.text(m_fileNameIsEightBit);
 }
 
 bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
@@ -241,8 +248,9 @@ bool QVMusicMediaItem::isLocatedAt(const QUrl &url) const
     if (!url.isLocalFile())
         return false;
     const QString local = url.toLocalFile();
-    const QString &folder = sharedValues().folder;
-    if (!local.startsWith(folder) || !m_fileName.textEquals(QStringView(local).sliced(folder.size()), m_fileNameIsEightBit))
+    const QVMusicCompactPath &folder = sharedValues().folder;
+    if (!folder.isPrefixOf(local)
+        || !m_fileName.textEquals(QStringView(local).sliced(folder.size()), m_fileNameIsEightBit))
         return false;
     return QUrl::fromLocalFile(local) == url;
 }
@@ -254,7 +262,7 @@ QImage QVMusicMediaItem::artwork(const QSize &size) const
         if (!embedded.isNull())
             return embedded;
     }
-    const QString &picture = folderArtworkPath();
+    const QString picture = folderArtworkPath();
     if (picture.isEmpty())
         return {};
     const std::optional<QByteArray> data = QVReadRegularFile(picture, MaximumArtworkFileSize);
@@ -378,7 +386,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
     m_mediaItems.clear();
     m_playlists.clear();
     QVMimeTypesByName types;
-    QHash<QString, QString> folderPictures;
+    QHash<QString, FolderPaths> folderPaths;
     QHash<QString, CachedTags> seenTags;
     // The album's and the artist's names and the like repeat from track to
     // track: each distinct value is kept once, shared by every track (and
@@ -469,8 +477,9 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             const QString owner = tags.albumArtist.isEmpty() ? parent.mid(m_folder.size()) : tags.albumArtist;
             values.albumPersistentID = persistentIDForString(owner + QLatin1Char('\n') + tags.album);
         }
-        values.folderArtworkPath = folderArtworkIn(parent, folderPictures);
-        values.folder = parent;
+        const FolderPaths &paths = folderPathsOf(parent, folderPaths);
+        values.folderArtworkPath = paths.artwork;
+        values.folder = paths.folder;
         item->setSharedValues(shareValues(values));
         item->mediaKind = kind;
         item->isVideo = kind == QVMusicMediaKindMusicVideo;

@@ -8,7 +8,9 @@
 // the track item of that scan and read from any thread.
 #pragma once
 
+#include "QVMusicCompactPath.h"
 #include "QVSearchCharacterBuffer.h"
+#include "QVSmallBlockPool.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -17,6 +19,7 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+#include <cstddef>
 #include <memory>
 
 // The library's media kinds (the numbering of the other platform's library
@@ -64,6 +67,9 @@ struct QVMusicMediaItem
     // The values that the tracks of one album in one folder repeat: kept
     // once, shared by their records (a library holds tens of thousands of
     // records, and each would otherwise carry eight strings of its own).
+    // The blocks live as long as the index, one per album folder: they come
+    // from the small-block pool (copies made to detach one too), away from
+    // the short-lived blocks of the scan that makes them.
     struct SharedValues : QSharedData
     {
         QString artist;
@@ -75,9 +81,15 @@ struct QVMusicMediaItem
         quint64 albumPersistentID = 0;
         // The picture beside the file ("cover.jpg", "folder.jpg"), null when
         // none; embedded artwork is read from the file when asked.
-        QString folderArtworkPath;
+        QVMusicCompactPath folderArtworkPath;
         // A file's folder: its path up to its last "/".
-        QString folder;
+        QVMusicCompactPath folder;
+
+        static void *operator new(std::size_t size) { return QVSmallBlockPool::allocate(size); }
+        static void operator delete(void *block, std::size_t size) noexcept
+        {
+            QVSmallBlockPool::deallocate(block, size);
+        }
 
         bool operator==(const SharedValues &other) const
         {
@@ -128,14 +140,17 @@ public:
     const QString &albumTitle() const { return sharedValues().albumTitle; }
     const QString &albumArtist() const { return sharedValues().albumArtist; }
     quint64 albumPersistentID() const { return sharedValues().albumPersistentID; }
-    const QString &folderArtworkPath() const { return sharedValues().folderArtworkPath; }
+    QString folderArtworkPath() const { return sharedValues().folderArtworkPath.toString(); }
     void setArtist(const QString &value) { mutableSharedValues().artist = value; }
     void setComposer(const QString &value) { mutableSharedValues().composer = value; }
     void setGenre(const QString &value) { mutableSharedValues().genre = value; }
     void setAlbumTitle(const QString &value) { mutableSharedValues().albumTitle = value; }
     void setAlbumArtist(const QString &value) { mutableSharedValues().albumArtist = value; }
     void setAlbumPersistentID(quint64 value) { mutableSharedValues().albumPersistentID = value; }
-    void setFolderArtworkPath(const QString &value) { mutableSharedValues().folderArtworkPath = value; }
+    void setFolderArtworkPath(const QString &value)
+    {
+        mutableSharedValues().folderArtworkPath = QVMusicCompactPath(value);
+    }
     // All of them at once: a block that other records hold too.
     const SharedValues &sharedValues() const;
     void setSharedValues(QExplicitlySharedDataPointer<SharedValues> values) { m_shared = std::move(values); }
@@ -172,6 +187,11 @@ private:
     QVSearchCharacterBuffer m_fileName;
     QUrl m_location;
 };
+
+// Every album folder of the library keeps one; the pool serves blocks of up
+// to QVSmallBlockPool::MaxBlockSize bytes.
+static_assert(sizeof(QVMusicMediaItem::SharedValues) <= QVSmallBlockPool::MaxBlockSize,
+              "the shared values outgrew the small-block pool");
 
 // A record with the reference counts of its shared pointer fills a block of
 // 120 bytes of the small-block pool; one per track of the library.

@@ -5,16 +5,20 @@
 #include "QVMusicPlayer.h"
 #include "QVMusicPlaylistFile.h"
 #include "QVMusicTrackTags.h"
+#include "QVSmallBlockPool.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -187,7 +191,7 @@ TEST(MusicMediaItem, RecordsSharingValuesAnswerTheirOwnOnceOneChanges)
     values.artist = QStringLiteral("Ann");
     values.albumTitle = QStringLiteral("Days");
     values.albumPersistentID = 0xFFFFFFFFFFFFFFFF;
-    values.folder = QStringLiteral("/music/Ann");
+    values.folder = QVMusicCompactPath(u"/music/Ann");
     const QExplicitlySharedDataPointer<QVMusicMediaItem::SharedValues> block(
         new QVMusicMediaItem::SharedValues(values));
     QVMusicMediaItem one;
@@ -213,11 +217,79 @@ TEST(MusicMediaItem, RecordsSharingValuesAnswerTheirOwnOnceOneChanges)
     one.setFilePath(QStringLiteral("/elsewhere/03 Three.wav"));
     EXPECT_EQ(one.filePath(), QStringLiteral("/elsewhere/03 Three.wav"));
     EXPECT_EQ(one.artist(), QStringLiteral("Ann"));
-    EXPECT_EQ(block->folder, QStringLiteral("/music/Ann"));
+    EXPECT_EQ(block->folder.toString(), QStringLiteral("/music/Ann"));
     EXPECT_EQ(two.filePath(), QStringLiteral("/music/Ann/02 Two.wav"));
     one.setFilePath(QStringLiteral("relative.wav"));
     EXPECT_EQ(one.filePath(), QStringLiteral("relative.wav"));
     EXPECT_TRUE(one.isFile());
+}
+
+// A folder's picture is null when there is none, and an empty path stays
+// an empty one; the folder's path is null for a file path without one.
+TEST(MusicMediaItem, KeepsNullAndEmptyPathsApart)
+{
+    const struct
+    {
+        QString picture;
+        QString filePath;
+    } cases[] = {
+        {QString(), QStringLiteral("relative.wav")},
+        {QLatin1String(""), QStringLiteral("/top.wav")},
+        {QStringLiteral("/music/Ωmega/cover.jpg"), QStringLiteral("/music/Ωmega/a.wav")},
+        {QStringLiteral("/music/Été/cover.jpg"), QStringLiteral("/music/Été/🎵.wav")},
+    };
+    for (const auto &testCase : cases) {
+        QVMusicMediaItem item;
+        item.setFolderArtworkPath(testCase.picture);
+        item.setFilePath(testCase.filePath);
+        const QString picture = item.folderArtworkPath();
+        EXPECT_EQ(picture, testCase.picture) << testCase.filePath.toStdString();
+        EXPECT_EQ(picture.isNull(), testCase.picture.isNull()) << testCase.filePath.toStdString();
+        EXPECT_EQ(item.filePath(), testCase.filePath) << testCase.filePath.toStdString();
+        EXPECT_EQ(item.sharedValues().folder.isNull(), !testCase.filePath.contains(u'/'))
+            << testCase.filePath.toStdString();
+    }
+}
+
+// The values an album folder's tracks share are blocks of the small-block
+// pool, and so are the copies that records given values of their own make;
+// a copy keeps sharing the folder's path with the block it came from.
+TEST(MusicMediaItem, SharedValuesComeFromTheSmallBlockPool)
+{
+#if defined(ZINNOR_SANITIZE)
+    GTEST_SKIP() << "a build with sanitizers takes every block from the general heap";
+#else
+    using SharedValues = QVMusicMediaItem::SharedValues;
+    QExplicitlySharedDataPointer<SharedValues> block(new SharedValues);
+    block->artist = QStringLiteral("Ann");
+    block->folder = QVMusicCompactPath(u"/music/Ωmega");
+    block->folderArtworkPath = QVMusicCompactPath(u"/music/Ωmega/cover.jpg");
+    // Enough blocks to fill several pages of the pool.
+    constexpr int Count = 2000;
+    QVSmallBlockPool::releaseEmptyPages();
+    const std::size_t before = QVSmallBlockPool::mappedBytes();
+    {
+        std::vector<QVMusicMediaItem> records(Count);
+        for (int i = 0; i < Count; ++i) {
+            records[i].setSharedValues(block);
+            records[i].setArtist(QString::number(i));
+        }
+        // (Less the room that pages of the pool had left before.)
+        EXPECT_GE(QVSmallBlockPool::mappedBytes(), before + Count * sizeof(SharedValues) / 2);
+        EXPECT_EQ(block->ref.loadRelaxed(), 1);
+        EXPECT_EQ(block->artist, QStringLiteral("Ann"));
+        for (int i = 0; i < Count; i += 499) {
+            const SharedValues &own = records[i].sharedValues();
+            EXPECT_NE(&own, block.data()) << i;
+            EXPECT_EQ(own.artist, QString::number(i));
+            EXPECT_TRUE(own.folder.sharesCharactersWith(block->folder)) << i;
+            EXPECT_EQ(records[i].folderArtworkPath(), QStringLiteral("/music/Ωmega/cover.jpg")) << i;
+        }
+    }
+    // Freed into the pool: its pages empty again.
+    QVSmallBlockPool::releaseEmptyPages();
+    EXPECT_LE(QVSmallBlockPool::mappedBytes(), before);
+#endif
 }
 
 class MusicLibraryTest : public ::testing::Test
@@ -494,6 +566,76 @@ TEST_F(MusicLibraryTest, TracksOfOneAlbumShareTheirNames)
         EXPECT_EQ(one->filePath(), music + QStringLiteral("/Days/One.wav")) << run;
         EXPECT_EQ(two->filePath(), music + QStringLiteral("/Days/Two.wav")) << run;
         EXPECT_EQ(x->filePath(), music + QStringLiteral("/Other/x.wav")) << run;
+    }
+}
+
+// Each record reads back its own file's path, URL and folder picture,
+// whatever characters the folder's path holds; the tracks of one folder
+// share one block of values, those of another folder with the same tags
+// (and a path of the same length) do not.
+TEST_F(MusicLibraryTest, RecordsReadBackTheirFoldersWhateverTheirCharacters)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const struct
+    {
+        QString file; // below the music folder
+        bool picture;
+    } cases[] = {
+        {QStringLiteral("/Ann/Days/01.wav"), false},
+        {QStringLiteral("/Ann/Days/02.wav"), false},
+        {QStringLiteral("/Bob/Days/01.wav"), true},
+        {QStringLiteral("/Café/Été/a.wav"), true},
+        {QStringLiteral("/Ωmega/Λ/a.wav"), true},
+        {QStringLiteral("/🎵 Mix/a.wav"), false},
+        {QStringLiteral("/root.wav"), false},
+    };
+    const MusicTestTags tags{.artist = QStringLiteral("Ann"), .album = QStringLiteral("Days"),
+                             .albumArtist = QStringLiteral("Ann & Co")};
+    for (const auto &testCase : cases) {
+        ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(music + testCase.file, tags));
+        const QString folderPath = QFileInfo(music + testCase.file).absolutePath();
+        if (testCase.picture)
+            ASSERT_TRUE(QVTest::writeFile(folderPath + QStringLiteral("/cover.jpg"), png));
+    }
+    for (int run = 0; run < 2; ++run) { // read, then answered from the tag cache
+        const auto made = library();
+        made->reloadData();
+        ASSERT_EQ(made->allMediaItems().size(), std::size(cases));
+        std::vector<const QVMusicMediaItem *> records;
+        for (const auto &testCase : cases) {
+            const QString path = music + testCase.file;
+            const std::optional<quint64> id = made->persistentIDForPath(path);
+            ASSERT_TRUE(id);
+            const QVMusicMediaItem *record = nullptr;
+            for (const QVMusicMediaItemPointer &item : made->allMediaItems())
+                record = item->persistentID == *id ? item.get() : record;
+            ASSERT_TRUE(record) << path.toStdString();
+            records.push_back(record);
+            const std::string trace = std::to_string(run) + " " + path.toStdString();
+            EXPECT_EQ(record->filePath(), path) << trace;
+            EXPECT_EQ(record->location(), QUrl::fromLocalFile(path)) << trace;
+            EXPECT_EQ(record->artist(), tags.artist) << trace;
+            const QString picture = QFileInfo(path).absolutePath() + QStringLiteral("/cover.jpg");
+            EXPECT_EQ(record->folderArtworkPath(), testCase.picture ? picture : QString()) << trace;
+            EXPECT_EQ(record->folderArtworkPath().isNull(), !testCase.picture) << trace;
+            EXPECT_EQ(record->artwork(QSize(8, 8)).isNull(), !testCase.picture) << trace;
+        }
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            for (std::size_t j = 0; j < records.size(); ++j) {
+                const QUrl url = QUrl::fromLocalFile(music + cases[j].file);
+                EXPECT_EQ(records[i]->isLocatedAt(url), i == j) << run << " " << i << " at " << j;
+                const bool sameFolder = QFileInfo(cases[i].file).path() == QFileInfo(cases[j].file).path();
+                EXPECT_EQ(&records[i]->sharedValues() == &records[j]->sharedValues(), sameFolder)
+                    << run << " " << i << " with " << j;
+            }
+        }
     }
 }
 
