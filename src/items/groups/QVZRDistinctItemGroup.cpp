@@ -7,6 +7,17 @@ QVZRDistinctItemGroup::QVZRDistinctItemGroup(const QString &name, QVZRItemList i
     , m_items(std::move(items))
 { }
 
+void QVZRDistinctItemGroup::moveItemsToFreshBlock()
+{
+    if (m_items.isEmpty())
+        return;
+    QVZRItemList fresh;
+    fresh.reserve(m_items.size());
+    for (std::shared_ptr<QVZRItem> &member : m_items)
+        fresh.append(std::move(member));
+    m_items = std::move(fresh);
+}
+
 void QVZRDistinctItemGroup::mergeWithItem(const std::shared_ptr<QVZRItem> &item,
                                           QVZRRegisteredObjects &registeredObjects)
 {

@@ -26,6 +26,12 @@ public:
     // unchanged group keeps its array.
     void mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects) override;
 
+    // Copies the members into a block of their own, made now, and lets go of
+    // the old one (the group's members and their order stay). A scanner whose
+    // lists were made among many short-lived blocks calls it once those are
+    // gone, so that the lists do not each keep a page of the heap alive.
+    void moveItemsToFreshBlock();
+
 private:
     QVZRItemList m_items;
 };

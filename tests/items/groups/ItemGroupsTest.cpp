@@ -128,6 +128,32 @@ TEST_F(ItemGroups, LazyGroupTakesTheCountOfItsRescannedTwin)
     EXPECT_EQ(group->numberOfItems(), 7u);
 }
 
+TEST_F(ItemGroups, MembersMovedToAFreshBlockStayTheSameItemsInOrder)
+{
+    const QVZRItemList members{makeItem(QStringLiteral("First")), makeItem(QStringLiteral("Second")),
+                               makeItem(QStringLiteral("Third"))};
+    // An empty group, one whose array another list shares, one it holds alone.
+    const auto empty = QVZRItem::create<QVZRDistinctItemGroup>(nullptr, QStringLiteral("e"), QStringLiteral("E"));
+    empty->moveItemsToFreshBlock();
+    EXPECT_EQ(empty->numberOfItems(), 0u);
+
+    const QVZRItemList outside = members;
+    const auto shared = QVZRItem::create<QVZRDistinctItemGroup>(nullptr, QStringLiteral("s"), QStringLiteral("S"),
+                                                                outside);
+    shared->moveItemsToFreshBlock();
+    EXPECT_EQ(shared->items(), members);
+    EXPECT_EQ(outside, members) << "a list sharing the old array keeps its items";
+
+    const auto alone = QVZRItem::create<QVZRDistinctItemGroup>(nullptr, QStringLiteral("a"), QStringLiteral("A"),
+                                                               QVZRItemList(members.cbegin(), members.cend()));
+    const auto *before = alone->items().constData();
+    alone->moveItemsToFreshBlock();
+    EXPECT_NE(alone->items().constData(), before);
+    EXPECT_EQ(alone->items(), members);
+    for (const std::shared_ptr<QVZRItem> &member : members)
+        EXPECT_EQ(member.use_count(), 3) << "the array members and outside share, and each group's own: no more";
+}
+
 TEST_F(ItemGroups, EqualRescannedMembersKeepTheArrayNewOnesReplaceIt)
 {
     const auto first = makeItem(QStringLiteral("First"));

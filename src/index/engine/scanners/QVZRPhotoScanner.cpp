@@ -39,7 +39,7 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     details(QStringLiteral("Reading Photo Library"));
     enterBackgroundPriority();
     QVError error;
-    const std::optional<QVPhotoLibraryContents> contents = QVPhotoLibrary::read(stop, &error);
+    std::optional<QVPhotoLibraryContents> contents = QVPhotoLibrary::read(stop, &error);
     if (!contents) {
         if (!source.isNull())
             qCWarning(lcIndexEngine).noquote()
@@ -60,6 +60,7 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
         if (showDetails && showDetails->exchange(false) && center)
             center->setDetailsString(record.title);
     }
+    std::vector<std::shared_ptr<QVZRDistinctItemGroup>> groupsMade;
     auto addGroups = [&](const QList<QVPhotoGroupRecord> &groups, auto *typeTag, const QString &stage) {
         using Group = std::remove_pointer_t<decltype(typeTag)>;
         details(stage);
@@ -74,12 +75,22 @@ bool QVZRPhotoScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
                     members.append(photo);
             }
             const QString locator = record.identifier.isEmpty() ? record.name : record.identifier;
-            addItem(QVZRItem::create<Group>(rule, locator, record.name, members));
+            auto group = QVZRItem::create<Group>(rule, locator, record.name, members);
+            addItem(group);
+            groupsMade.push_back(std::move(group));
         }
     };
     if (m_includeAlbums)
         addGroups(contents->albums, static_cast<QVZRPhotoAlbum *>(nullptr), QStringLiteral("Indexing Albums"));
     if (m_includeEvents)
         addGroups(contents->events, static_cast<QVZRPhotoEvent *>(nullptr), QStringLiteral("Indexing Events"));
+    // The groups' lists were made among the library's records, which are
+    // let go of now: each list alone would then keep a page of the heap in
+    // memory for as long as the index lives. Copied once the records are
+    // gone, they lie side by side in the room the records leave.
+    contents.reset();
+    photosByPath = {};
+    for (const std::shared_ptr<QVZRDistinctItemGroup> &group : groupsMade)
+        group->moveItemsToFreshBlock();
     return true;
 }
