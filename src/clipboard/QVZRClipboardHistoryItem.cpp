@@ -377,7 +377,7 @@ QVariantMap QVZRClipboardHistoryItem::encoded() const
 {
     QVariantMap map;
     map.insert(QStringLiteral("identifier"), resourceLocator());
-    map.insert(QStringLiteral("name"), storedName().isNull() ? QStringLiteral("") : storedName());
+    map.insert(QStringLiteral("name"), storedNameIsNull() ? QStringLiteral("") : storedName());
     map.insert(QStringLiteral("snapshot"), encodedSnapshot(m_snapshot));
     if (!m_fingerprint.isEmpty())
         map.insert(QStringLiteral("fingerprint"), m_fingerprint);

@@ -547,12 +547,13 @@ void QVZRItem::initSearchCharacters() const
 
     // Kept in a block of exactly their size: the index keeps one per item.
     // A file's characters are mostly its name, which its identifier keeps
-    // after the folder's shared head: equal bytes share that block.
+    // after the folder's shared head, and a named item's its stored name:
+    // equal bytes share that block.
     QVSearchCharacterBuffer characters;
-    const QVSearchCharacterBuffer *identifierBytes = eightBit ? m_identifier.eightBitRest() : nullptr;
-    if (identifierBytes && identifierBytes->size() == total
-        && std::equal(units, units + total, reinterpret_cast<const uchar *>(identifierBytes->data()))) {
-        characters = QVSearchCharacterBuffer::sharing(*identifierBytes);
+    const QVSearchCharacterBuffer *keptBytes = eightBit ? sharableSearchCharacterBytes() : nullptr;
+    if (keptBytes && keptBytes->size() == total
+        && std::equal(units, units + total, reinterpret_cast<const uchar *>(keptBytes->data()))) {
+        characters = QVSearchCharacterBuffer::sharing(*keptBytes);
     } else if (eightBit) {
         characters = QVSearchCharacterBuffer::uninitialized(total);
         char *bytes = characters.data();

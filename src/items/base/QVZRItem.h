@@ -609,6 +609,14 @@ protected:
     // Whether the search characters are built (a kind that derives facts
     // from them knows when to derive them again).
     bool hasSearchCharacters() const { return m_associatedValues & SearchCharactersBuilt; }
+    // Eight-bit bytes that the item keeps anyway and that its search
+    // characters share when they are the same bytes (instead of a copy of
+    // their own): the identifier's rest after its shared head, null when
+    // it has none.
+    virtual const QVSearchCharacterBuffer *sharableSearchCharacterBytes() const
+    {
+        return m_identifier.eightBitRest();
+    }
 
 private:
     enum Flag : quint32 {

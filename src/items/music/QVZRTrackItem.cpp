@@ -52,7 +52,7 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
                                                               bool prefixSongTitleWithArtistName)
 {
     // The names are looked up only for a track that needs them.
-    const UntitledNames names = mediaItem->title.isEmpty() ? UntitledNames::localized() : UntitledNames();
+    const UntitledNames names = mediaItem->titleIsEmpty() ? UntitledNames::localized() : UntitledNames();
     return trackWithParent(parent, std::move(mediaItem), prefixSongTitleWithArtistName, names);
 }
 
@@ -61,26 +61,11 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
                                                               bool prefixSongTitleWithArtistName,
                                                               const UntitledNames &untitledNames)
 {
-    QString name = mediaItem->title;
-    if (prefixSongTitleWithArtistName)
-        name = ArtistPlaceholder + name;
     QString locator;
     if (mediaItem->hasPersistentID)
         locator = QVZRPersistentIDString(mediaItem->persistentID);
     else
         qCWarning(lcItems).noquote() << "Track has no persistent ID:" << mediaItem->location().toString();
-    if (mediaItem->title.isEmpty()) {
-        QString albumTitle = mediaItem->albumTitle();
-        if (albumTitle.isEmpty())
-            albumTitle = mediaItem->mediaKind == QVMusicMediaKindPodcast ? untitledNames.untitledPodcast
-                                                                         : untitledNames.unknownAlbum;
-        const QString artist = mediaItem->artist().isEmpty() ? untitledNames.unknownArtist : mediaItem->artist();
-        name = artist + QStringLiteral(": ") + albumTitle;
-        if (const auto made = untitledNames.madeNames.constFind(name); made != untitledNames.madeNames.constEnd())
-            name = *made;
-        else
-            untitledNames.madeNames.insert(name);
-    }
     // The identifiers share their head, the prefix and ":", each keeping
     // only its sixteen digits.
     static const QVZRItemIdentifier::Head head(QVZRItemIdentifier::internedString(staticClassName()),
@@ -88,7 +73,27 @@ std::shared_ptr<QVZRTrackItem> QVZRTrackItem::trackWithParent(const std::shared_
     auto track = std::allocate_shared<QVZRTrackItem>(QVSmallBlockPool::Allocator<QVZRTrackItem>());
     track->initWithParent(parent, locator.isNull() ? QVZRItemIdentifier(staticClassName(), locator)
                                                    : QVZRItemIdentifier(head, locator));
-    track->setName(name);
+    if (mediaItem->titleIsEmpty()) {
+        QString albumTitle = mediaItem->albumTitle();
+        if (albumTitle.isEmpty())
+            albumTitle = mediaItem->mediaKind == QVMusicMediaKindPodcast ? untitledNames.untitledPodcast
+                                                                         : untitledNames.unknownAlbum;
+        const QString artist = mediaItem->artist().isEmpty() ? untitledNames.unknownArtist : mediaItem->artist();
+        const QString name = artist + QStringLiteral(": ") + albumTitle;
+        // The tracks called alike share one block of the name.
+        auto made = untitledNames.madeNames.constFind(name);
+        if (made == untitledNames.madeNames.constEnd()) {
+            UntitledNames::Name compact;
+            compact.bytes = QVSearchCharacterBuffer::compactText(name, &compact.eightBit);
+            made = untitledNames.madeNames.insert(name, std::move(compact));
+        }
+        track->setCompactName(made->bytes, made->eightBit);
+    } else if (prefixSongTitleWithArtistName) {
+        track->setName(ArtistPlaceholder + mediaItem->title());
+    } else {
+        // Called by its title, the track keeps the record's block of it.
+        track->setCompactName(mediaItem->titleBytes(), mediaItem->titleIsEightBit());
+    }
     track->initTrack(std::move(mediaItem));
     return track;
 }
@@ -101,7 +106,10 @@ void QVZRTrackItem::initTrack(QVMusicMediaItemPointer mediaItem)
 void QVZRTrackItem::copyInto(QVZRTrackItem &copy) const
 {
     copy.initWithParent(parentObject(), itemIdentifier());
-    copy.setName(storedName());
+    if (storedNameIsNull())
+        copy.setName(QString());
+    else
+        copy.setCompactName(storedNameBytes(), storedNameIsEightBit());
     copy.m_mediaItem = m_mediaItem;
     copy.m_links = m_links;
 }

@@ -41,13 +41,18 @@ public:
                                                           bool prefixSongTitleWithArtistName);
     // The names an untitled track is called by, localized: a scan looks
     // them up once for all its tracks, whose untitled names ("Artist:
-    // Album") are then one string per distinct name.
+    // Album") are then one block per distinct name.
     struct UntitledNames
     {
         QString unknownAlbum;
         QString untitledPodcast;
         QString unknownArtist;
-        mutable QSet<QString> madeNames;
+        struct Name
+        {
+            QVSearchCharacterBuffer bytes;
+            bool eightBit = true;
+        };
+        mutable QHash<QString, Name> madeNames;
         static UntitledNames localized();
     };
     static std::shared_ptr<QVZRTrackItem> trackWithParent(const std::shared_ptr<QVZRObject> &parent,
@@ -198,7 +203,7 @@ private:
 };
 
 // One per track of the library: the named item, the record and the links.
-static_assert(sizeof(void *) != 8 || sizeof(QVZRTrackItem) <= 112,
+static_assert(sizeof(void *) != 8 || sizeof(QVZRTrackItem) <= 96,
               "QVZRTrackItem grew: every track takes a larger pool block");
 
 // A track listed inside its album: "02/07 - Song" on multi-disc albums,

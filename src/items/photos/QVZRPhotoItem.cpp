@@ -45,9 +45,8 @@ std::shared_ptr<QVZRPhotoItem> QVZRPhotoItem::photoWithParent(const std::shared_
 
 QString QVZRPhotoItem::originalName() const
 {
-    const QString &name = storedName();
-    if (!name.isNull())
-        return name;
+    if (!storedNameIsNull())
+        return storedName();
     const QString path = imagePath();
     return path.sliced(path.lastIndexOf(u'/') + 1);
 }
@@ -55,7 +54,7 @@ QString QVZRPhotoItem::originalName() const
 void QVZRPhotoItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRRegisteredObjects &registeredObjects)
 {
     const auto *twin = dynamic_cast<const QVZRPhotoItem *>(item.get());
-    if (twin && storedName().isNull() && twin->storedName().isNull() && twin->itemIdentifier() == itemIdentifier()) {
+    if (twin && storedNameIsNull() && twin->storedNameIsNull() && twin->itemIdentifier() == itemIdentifier()) {
         QVZRItem::mergeWithItem(item, registeredObjects);
         return;
     }

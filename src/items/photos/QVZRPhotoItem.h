@@ -67,7 +67,8 @@ public:
     QString shiftRevealActionName() const override;
 };
 
-// The path lives in the identifier and the name mostly in the search
-// characters: a photo keeps nothing beyond the named item.
+// The path lives in the identifier, and the name (when it is not the file's)
+// in a block that the search characters share: a photo keeps nothing beyond
+// the named item.
 static_assert(sizeof(QVZRPhotoItem) == sizeof(QVZRNamedItem),
               "QVZRPhotoItem grew: every photo takes a larger pool block");

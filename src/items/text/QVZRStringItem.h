@@ -33,7 +33,7 @@ public:
     QString categoryName() const override { return QStringLiteral("Text"); }
 
     // The text.
-    const QString &string() const { return storedName(); }
+    QString string() const { return storedName(); }
 
     QString pasteboardString() const override { return string(); }
 

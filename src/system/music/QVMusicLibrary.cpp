@@ -269,6 +269,13 @@ QImage QVMusicMediaItem::artwork(const QSize &size) const
     return data ? QVDecodeArtwork(*data, size) : QImage();
 }
 
+void QVMusicMediaItem::setTitle(QStringView title)
+{
+    bool eightBit = true;
+    m_title = QVSearchCharacterBuffer::compactText(title, &eightBit);
+    m_titleIsEightBit = eightBit;
+}
+
 std::shared_ptr<QVMusicLibrary> QVMusicLibrary::libraryWithFolder(const QString &folder, QVError *error)
 {
     const QString path = folder.isEmpty() ? QVUserFolders::path(QVUserFolders::Folder::Music) : folder;
@@ -466,7 +473,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
 
         auto item = std::allocate_shared<QVMusicMediaItem>(QVSmallBlockPool::Allocator<QVMusicMediaItem>());
         item->persistentID = persistentIDForString(relative);
-        item->title = tags.title;
+        item->setTitle(tags.title);
         QVMusicMediaItem::SharedValues values;
         values.artist = tags.artist;
         values.composer = tags.composer;
@@ -553,7 +560,7 @@ void QVMusicLibrary::reloadData(const std::atomic<bool> *stop)
             if (!knownIDs.contains(id)) {
                 auto stream = std::allocate_shared<QVMusicMediaItem>(QVSmallBlockPool::Allocator<QVMusicMediaItem>());
                 stream->persistentID = id;
-                stream->title = entry.toDisplayString();
+                stream->setTitle(entry.toDisplayString());
                 stream->locationType = QVMusicLocationStream;
                 stream->setLocation(entry);
                 m_mediaItems.append(std::move(stream));

@@ -103,7 +103,6 @@ struct QVMusicMediaItem
     // The first 64 bits of the SHA-256 of the path below the music folder
     // (of the URL for a stream); hasPersistentID false for none.
     quint64 persistentID = 0;
-    QString title;
     QVMusicRecordNumber totalTimeMilliseconds;
     QVMusicRecordNumber trackNumber;
     QVMusicRecordNumber discNumber;
@@ -129,8 +128,20 @@ private:
     // file name's characters are kept as one byte each.
     bool m_isFilePath : 1 = false;
     bool m_fileNameIsEightBit : 1 = false;
+    // Whether the title's characters are kept as one byte each (m_title).
+    bool m_titleIsEightBit : 1 = true;
 
 public:
+    // The title of the entry's tags (a stream's: its URL as shown), null
+    // when it has none.
+    QString title() const { return m_title.isEmpty() ? QString() : m_title.text(m_titleIsEightBit); }
+    bool titleIsEmpty() const { return m_title.isEmpty(); }
+    void setTitle(QStringView title);
+    // The title's characters as kept (QVSearchCharacterBuffer::compactText()):
+    // a track called by the title shares them.
+    const QVSearchCharacterBuffer &titleBytes() const { return m_title; }
+    bool titleIsEightBit() const { return m_titleIsEightBit; }
+
     // The shared values, one by one. Setting one gives the record values of
     // its own (the others as they were).
     const QString &artist() const { return sharedValues().artist; }
@@ -180,6 +191,9 @@ private:
     bool filePathIsEmpty() const { return m_fileName.isEmpty() && sharedValues().folder.isEmpty(); }
 
     QExplicitlySharedDataPointer<SharedValues> m_shared;
+    // The title, as one byte a character when all are below U+0100, else as
+    // UTF-16 units, in a block of its size.
+    QVSearchCharacterBuffer m_title;
     // A file's path after its folder (from its last "/" on, the whole path
     // when it has none; the location being its URL), else the location
     // itself: as one byte a character when all are below U+0100 (as file
@@ -194,8 +208,8 @@ static_assert(sizeof(QVMusicMediaItem::SharedValues) <= QVSmallBlockPool::MaxBlo
               "the shared values outgrew the small-block pool");
 
 // A record with the reference counts of its shared pointer fills a block of
-// 120 bytes of the small-block pool; one per track of the library.
-static_assert(sizeof(void *) != 8 || sizeof(QVMusicMediaItem) <= 104,
+// 104 bytes of the small-block pool; one per track of the library.
+static_assert(sizeof(void *) != 8 || sizeof(QVMusicMediaItem) <= 88,
               "a music record grew: every track of the library carries it");
 
 size_t qHash(const QVMusicMediaItem::SharedValues &values, size_t seed = 0) noexcept;

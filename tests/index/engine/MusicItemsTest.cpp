@@ -79,7 +79,7 @@ TEST_F(MusicTest, AlbumTracksAreNumberedByDiscOnlyOnMultiDiscAlbums)
 TEST_F(MusicTest, NamesKeepPercentSignsAndUntitledSongsTakeArtistAndAlbum)
 {
     auto record = std::make_shared<QVMusicMediaItem>();
-    record->title = QStringLiteral("100% %@ Pure");
+    record->setTitle(QStringLiteral("100% %@ Pure"));
     record->setLocation(QUrl::fromLocalFile(QStringLiteral("/m/a.wav")));
     const auto prefixed = QVZRTrackItem::trackWithParent(rule, record, true);
     prefixed->setArtists(artists({group<QVZRArtist>(QStringLiteral("Ann")), group<QVZRArtist>(QStringLiteral("Bo"))}));
@@ -95,7 +95,7 @@ TEST_F(MusicTest, NamesKeepPercentSignsAndUntitledSongsTakeArtistAndAlbum)
               QStringLiteral("Unknown Artist: Untitled Podcast"));
 }
 
-// The untitled tracks of one scan called alike share one name string; each
+// The untitled tracks of one scan called alike share one block of the name; each
 // answers its own.
 TEST_F(MusicTest, UntitledTracksOfAScanShareEqualNames)
 {
@@ -112,10 +112,49 @@ TEST_F(MusicTest, UntitledTracksOfAScanShareEqualNames)
     EXPECT_EQ(first->originalName(), QStringLiteral("Ann: Unknown Album"));
     EXPECT_EQ(other->originalName(), QStringLiteral("Bo: Unknown Album"));
     EXPECT_EQ(second->originalName(), QStringLiteral("Ann: Unknown Album"));
-    EXPECT_TRUE(first->storedName().isSharedWith(second->storedName()));
+    EXPECT_TRUE(first->storedNameBytes().sharesBytesWith(second->storedNameBytes()));
     EXPECT_EQ(first->persistentID(), QStringLiteral("0000000000000001"));
     EXPECT_EQ(second->itemIdentifier().toString(), QStringLiteral("QVZRTrackItem:0000000000000003"));
     EXPECT_NE(first->itemIdentifier(), second->itemIdentifier());
+}
+
+// A track called by its record's title keeps the record's block of the
+// title, and so do its copies; a name made of more than the title is a block
+// of its own. Each reads as the name it stands for.
+TEST_F(MusicTest, ATrackCalledByItsTitleSharesTheRecordsBlock)
+{
+    const struct
+    {
+        const char *what;
+        QString title;
+        bool artistsLead;
+        QString name;
+        bool shared;
+    } cases[] = {
+        {"a title", QStringLiteral("Sonata"), false, QStringLiteral("Sonata"), true},
+        {"a Latin-1 title", QStringLiteral("Café ÿ"), false, QStringLiteral("Café ÿ"), true},
+        {"a wide title", QStringLiteral("Ωmega 😀"), false, QStringLiteral("Ωmega 😀"), true},
+        {"a long title", QString(300, u'é'), false, QString(300, u'é'), true},
+        {"led by the artists", QStringLiteral("Sonata"), true, QStringLiteral("Ann: Sonata"), false},
+        {"untitled", QString(), false, QStringLiteral("Ann: Unknown Album"), false},
+    };
+    quint64 id = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = std::make_shared<QVMusicMediaItem>();
+        record->persistentID = ++id;
+        record->setTitle(c.title);
+        record->setArtist(QStringLiteral("Ann"));
+        const auto made = QVZRTrackItem::trackWithParent(rule, record, c.artistsLead);
+        if (c.artistsLead)
+            made->setArtists(artists({group<QVZRArtist>(QStringLiteral("Ann"))}));
+        EXPECT_EQ(made->originalName(), c.name);
+        EXPECT_EQ(made->storedNameBytes().sharesBytesWith(record->titleBytes()), c.shared);
+        EXPECT_EQ(made->displayName(), c.name);
+        const auto copy = made->cloneAs<QVZRCurrentTrackItem>();
+        EXPECT_EQ(copy->originalName(), c.name);
+        EXPECT_TRUE(copy->storedNameBytes().sharesBytesWith(made->storedNameBytes()));
+    }
 }
 
 TEST_F(MusicTest, ClassicalSongsAreFoundByTheirComposer)
@@ -252,7 +291,7 @@ TEST_F(MusicTest, ThresholdOptionsAndTheirMigration)
 TEST_F(MusicTest, TrackInformationListsPlaysTempoAndFile)
 {
     auto record = std::make_shared<QVMusicMediaItem>();
-    record->title = QStringLiteral("x");
+    record->setTitle(QStringLiteral("x"));
     record->playCount = 1;
     record->beatsPerMinute = 120;
     record->setLocation(QUrl::fromLocalFile(QStringLiteral("/m/x.wav")));
@@ -286,7 +325,7 @@ TEST_F(MusicTest, TrackInformationShowsNumbersAsTheyAreUpToThirtyTwoBits)
     };
     for (const auto &number : cases) {
         auto record = std::make_shared<QVMusicMediaItem>();
-        record->title = QStringLiteral("x");
+        record->setTitle(QStringLiteral("x"));
         record->playCount = number.given;
         record->beatsPerMinute = number.given;
         record->bitRate = number.given;

@@ -31,7 +31,7 @@ inline QVMusicMediaItemPointer makeRecord(const TrackRecord &values)
 {
     auto record = std::make_shared<QVMusicMediaItem>();
     record->persistentID = values.id;
-    record->title = values.title;
+    record->setTitle(values.title);
     record->discNumber = values.disc;
     record->trackNumber = values.track;
     record->rating = values.rating;

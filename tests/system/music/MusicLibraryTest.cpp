@@ -31,7 +31,7 @@ QByteArray readAll(const QString &path)
 const QVMusicMediaItem *findTitle(const QVMusicLibrary &library, const QString &title)
 {
     for (const QVMusicMediaItemPointer &item : library.allMediaItems()) {
-        if (item->title == title)
+        if (item->title() == title)
             return item.get();
     }
     return nullptr;
@@ -292,6 +292,38 @@ TEST(MusicMediaItem, SharedValuesComeFromTheSmallBlockPool)
 #endif
 }
 
+// A record keeps its title as it was given: one byte a character while all
+// lie below U+0100, else UTF-16 units; no title and an empty one read as none.
+TEST(MusicMediaItem, KeepsItsTitleAsGiven)
+{
+    const struct
+    {
+        const char *what;
+        QString title;
+        bool eightBit;
+    } cases[] = {
+        {"none", QString(), true},
+        {"empty", QStringLiteral(""), true},
+        {"ASCII", QStringLiteral("Sonata"), true},
+        {"Latin-1", QStringLiteral("Café ÿ"), true},
+        {"beyond Latin-1", QStringLiteral("Ωmega"), false},
+        {"emoji", QStringLiteral("Song 😀"), false},
+        {"a lone surrogate", QStringLiteral("a") + QChar(0xDC00), false},
+        {"300 characters", QString(300, u'ÿ'), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QVMusicMediaItem record;
+        record.setTitle(QStringLiteral("Before"));
+        record.setTitle(c.title);
+        EXPECT_EQ(record.title(), c.title);
+        EXPECT_EQ(record.title().size(), c.title.size());
+        EXPECT_EQ(record.titleIsEmpty(), c.title.isEmpty());
+        EXPECT_EQ(record.titleIsEightBit(), c.eightBit);
+        EXPECT_EQ(record.titleBytes().size(), c.eightBit ? c.title.size() : 2 * c.title.size());
+    }
+}
+
 class MusicLibraryTest : public ::testing::Test
 {
 protected:
@@ -444,6 +476,30 @@ TEST_F(MusicLibraryTest, TheTagCacheReadsBackWhatItWrote)
     EXPECT_EQ(entries->value(QStringLiteral("empty.flac")).tags, QVMusicTrackTags{});
     for (qsizetype length = 0; length < bytes.size(); ++length)
         ASSERT_FALSE(QVMusicLibrary::parseTagCache(bytes.first(length))) << length;
+}
+
+// The records' titles are the files' titles, read from the files or from the
+// tag cache alike, whatever their characters.
+TEST_F(MusicLibraryTest, RecordTitlesAreTheSameFromTheFilesAndFromTheTagCache)
+{
+    const QString titles[] = {QStringLiteral("Plain"), QStringLiteral("Blue 100% Café ÿ"), QStringLiteral("Ωmega"),
+                              QStringLiteral("Song 😀"), QString(280, u'é') + QStringLiteral("Ω")};
+    const qsizetype count = std::size(titles);
+    QHash<QString, QString> expected;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString path = music + QStringLiteral("/%1.wav").arg(i);
+        ASSERT_TRUE(MusicTestFiles::writeTaggedWAV(path, {.title = titles[i]}));
+        expected.insert(path, titles[i]);
+    }
+    for (const bool fromCache : {false, true}) {
+        SCOPED_TRACE(fromCache ? "from the cache" : "from the files");
+        const auto made = library();
+        made->reloadData();
+        EXPECT_EQ(made->filesReadByLastReload(), fromCache ? 0 : count);
+        ASSERT_EQ(made->allMediaItems().size(), count);
+        for (const QVMusicMediaItemPointer &item : made->allMediaItems())
+            EXPECT_EQ(item->title(), expected.value(item->filePath())) << item->filePath().toStdString();
+    }
 }
 
 // A number that does not fit a record's 32 bits (a broken or hostile tag)
@@ -660,7 +716,7 @@ TEST_F(MusicLibraryTest, AnEmptyFileIsATrackWithoutTags)
     EXPECT_EQ(made->filesReadByLastReload(), 0);
     EXPECT_FALSE(findTitle(*made, QStringLiteral("First")));
     for (const QVMusicMediaItemPointer &item : made->allMediaItems())
-        EXPECT_TRUE(item->title.isEmpty()) << item->filePath().toStdString();
+        EXPECT_TRUE(item->title().isEmpty()) << item->filePath().toStdString();
 }
 
 // The library reads a file's times without QFileInfo's conversions to

@@ -309,11 +309,20 @@ bool QVZRMusicScanner::scanItems(QVZREngineIndexingCenter *center, bool usingCac
     if (lovedTracks->numberOfItems())
         addItem(lovedTracks);
 
-    // Songs of one name, a bracketed suffix aside.
-    QList<std::shared_ptr<QVZRTrackItem>> byName = tracks;
-    std::stable_sort(byName.begin(), byName.end(), [](const auto &a, const auto &b) {
-        return a->originalName().compare(b->originalName(), Qt::CaseInsensitive) < 0;
+    // Songs of one name, a bracketed suffix aside. Each name is made once
+    // (tracks keep their names compactly, not as strings).
+    QList<std::pair<QString, std::shared_ptr<QVZRTrackItem>>> named;
+    named.reserve(tracks.size());
+    for (const std::shared_ptr<QVZRTrackItem> &track : std::as_const(tracks))
+        named.append({track->originalName(), track});
+    std::stable_sort(named.begin(), named.end(), [](const auto &a, const auto &b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
+    QList<std::shared_ptr<QVZRTrackItem>> byName;
+    byName.reserve(named.size());
+    for (auto &entry : named)
+        byName.append(std::move(entry.second));
+    named.clear();
     QString runName;
     std::shared_ptr<QVZRIdenticallyNamedTracks> runGroup;
     qsizetype runLength = 0;
