@@ -126,3 +126,12 @@ protected:
     std::shared_ptr<FakeItemStore> store;
     std::shared_ptr<FakeHabits> habits;
 };
+
+// The stored characters as text, read the way the matcher reads them.
+inline QString storedCharacters(const QVZRItem &item)
+{
+    const QVSearchCharacterRun run = item.getSearchCharacters();
+    if (run.eightBit)
+        return QString::fromLatin1(static_cast<const char *>(run.characters), run.count);
+    return QString::fromUtf16(static_cast<const char16_t *>(run.characters), run.count);
+}

@@ -9,15 +9,6 @@ using ItemSearchCharacters = ItemTest;
 
 namespace {
 
-// The stored characters as text, read the way the matcher reads them.
-QString storedCharacters(const QVZRItem &item)
-{
-    const QVSearchCharacterRun run = item.getSearchCharacters();
-    if (run.eightBit)
-        return QString::fromLatin1(static_cast<const char *>(run.characters), run.count);
-    return QString::fromUtf16(static_cast<const char16_t *>(run.characters), run.count);
-}
-
 } // namespace
 
 TEST_F(ItemSearchCharacters, JoinShortcutPrefixNameAndSuffix)
