@@ -5,6 +5,7 @@
 #include "QVFileBrowserServices.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
+#include "QVMainLoopStepBudget.h"
 #include "QVRelaunch.h"
 #include "QVSUDriver.h"
 #include "QVSUSoftwareUpdateManager.h"
@@ -105,6 +106,9 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     QVZRThemeLookup::setSharedLookup(std::make_shared<QVZRInstalledThemeLookup>());
     QVZRApplication app(argc, argv);
     QVZRStartUpTimeline::mark(QStringLiteral("application object made"));
+    // The work done in steps while the index loads keeps within each pass of
+    // the loop what the window's own work (drawing, a keystroke's search) left.
+    QVMainLoopStepBudget::followPasses();
     // The libraries' alerts appear as alerts from now on. On a platform
     // without a screen nobody could answer them: they stay logged and unconfirmed.
     const QString platform = QGuiApplication::platformName();

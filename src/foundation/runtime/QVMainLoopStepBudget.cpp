@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,9 +14,11 @@ struct PassState
     // The dispatcher whose passes are followed (it may be replaced, as tests
     // make and destroy applications).
     QPointer<QAbstractEventDispatcher> dispatcher;
-    // Whether a step began in this pass, and when the pass's budget ends.
+    // Whether the pass began (its first event, or a step when no event was
+    // seen), when its budget ends, and whether a step began in it.
     bool inPass = false;
     QDeadlineTimer passEnd;
+    bool stepBegan = false;
 };
 
 PassState &state()
@@ -24,8 +27,37 @@ PassState &state()
     return pass;
 }
 
-// A new pass begins whenever the loop is about to wait or has woken.
-void followPasses()
+void beginPass()
+{
+    PassState &pass = state();
+    pass.inPass = true;
+    pass.passEnd = QDeadlineTimer(QVMainLoopStepBudget::PassMilliseconds, Qt::PreciseTimer);
+    pass.stepBegan = false;
+}
+
+// Begins the pass at the first event the loop delivers in it, whatever the
+// event (a timer, a posted call, a window's), so that all the pass's work
+// counts.
+class PassStart : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!state().inPass)
+            beginPass();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// A pass ends whenever the loop is about to wait or has woken (the event
+// loop tells of the one before it polls and of the other after it has
+// delivered what was due), and the next begins with its first event.
+void QVMainLoopStepBudget::followPasses()
 {
     PassState &pass = state();
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
@@ -38,9 +70,9 @@ void followPasses()
     const auto endPass = [] { state().inPass = false; };
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, endPass);
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, endPass);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(new PassStart(dispatcher));
 }
-
-} // namespace
 
 QDeadlineTimer QVMainLoopStepBudget::beginStep(int ownMilliseconds)
 {
@@ -49,10 +81,11 @@ QDeadlineTimer QVMainLoopStepBudget::beginStep(int ownMilliseconds)
     // Without a loop to follow, every step is a pass of its own.
     if (!pass.dispatcher)
         return QDeadlineTimer(ownMilliseconds, Qt::PreciseTimer);
+    if (!pass.inPass)
+        beginPass();
     const QDeadlineTimer now = QDeadlineTimer::current(Qt::PreciseTimer);
-    if (!pass.inPass) {
-        pass.inPass = true;
-        pass.passEnd = now + PassMilliseconds;
-    }
-    return std::min(now + ownMilliseconds, pass.passEnd);
+    QDeadlineTimer end = pass.passEnd;
+    if (!std::exchange(pass.stepBegan, true))
+        end = std::max(end, now + FirstStepMinimumMilliseconds);
+    return std::min(now + ownMilliseconds, end);
 }
