@@ -22,7 +22,9 @@
 // on several threads at once: a candidate's getSearchCharacters() must then
 // only read what the fill had it build. A candidate that offers
 // builtSearchCharacters() is read through that instead, which never builds
-// them (characters dropped since the fill count as none). It also narrows: the candidates that contain one abbreviation in
+// them (characters dropped since the fill count as none).
+//
+// The table also narrows: the candidates that contain one abbreviation in
 // order within the most characters they compare for any abbreviation length
 // are kept, and the next search for an abbreviation that extends it at its
 // end (with the same folding) walks only those: nothing else can match it,
@@ -294,7 +296,7 @@ private:
     QVSearchCharacterRun charactersOf(Index i) const
     {
         const auto &provider = *m_objects[i];
-        if constexpr (requires { { provider.builtSearchCharacters() } -> std::convertible_to<QVSearchCharacterRun>; })
+        if constexpr (requires { provider.builtSearchCharacters(); })
             return provider.builtSearchCharacters();
         else
             return provider.getSearchCharacters();
