@@ -302,8 +302,11 @@ private:
             return provider.getSearchCharacters();
     }
     // The full score of candidate i's first `count` characters: no more than
-    // it has now, should they have changed after all.
-    float fullScore(Index i, const char16_t *abbreviation, qsizetype m, qsizetype count, unsigned scoreOptions) const
+    // it has now, should they have changed after all. Out of line, and the
+    // score of a short form inline, so that the walks, which mostly score
+    // short forms, stay as small as they were.
+    __attribute__((noinline)) float fullScore(Index i, const char16_t *abbreviation, qsizetype m, qsizetype count,
+                                              unsigned scoreOptions) const
     {
         const QVSearchCharacterRun run = charactersOf(i);
         return QVAbbreviationMatchScore(abbreviation, m, run.characters, std::min(count, run.count), run.eightBit,
@@ -320,8 +323,8 @@ private:
     }
 
     // The score of candidate i, whose entry this is.
-    float scoreOf(Index i, const Entry &entry, const char16_t *abbreviation, qsizetype m, int lengthClass,
-                  bool shortForms, unsigned scoreOptions) const
+    __attribute__((always_inline)) float scoreOf(Index i, const Entry &entry, const char16_t *abbreviation, qsizetype m,
+                                                 int lengthClass, bool shortForms, unsigned scoreOptions) const
     {
         if (shortForms && (entry.flags >> lengthClass) & 1) {
             const qsizetype n = count(entry, lengthClass);
