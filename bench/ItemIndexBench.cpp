@@ -4,7 +4,8 @@
 // are built, the time to take the scan, and the time to walk the whole index
 // as the abbreviation search does (options 21) with and without matching
 // abbreviations of 1, 2, 3 and 6 characters; and the window's way: reading
-// the index once into the search's table, and a search over that table.
+// the index once into the search's table, and a search over that table
+// (also for ten characters, for which no short form holds the names).
 #include "QVAbbreviationMatcher.h"
 #include "QVZRItemSearchTable.h"
 #include "QVSmallBlockPool.h"
@@ -327,7 +328,7 @@ void SearchTable(benchmark::State &state)
     }
     state.counters["results"] = benchmark::Counter(double(results));
 }
-BENCHMARK(SearchTable)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchTable)->ArgName("chars")->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // What a folder's shared identifier head costs: the files of 27,000
 // folders (a generated home's count) are identified through a walk's

@@ -452,10 +452,13 @@ inline std::vector<QByteArray> generateNames(int count, quint32 seed = 7)
 }
 
 // The abbreviations the benchmarks search for, by length: one per length
-// from common ("s") to rare ("docset").
+// from common ("s") to rare ("docset"), and one of ten characters, for
+// which every candidate whose mask passes is scored from its own characters.
 inline QString abbreviationOfLength(int length)
 {
     switch (length) {
+    case 10:
+        return QStringLiteral("systemsets");
     case 1:
         return QStringLiteral("s");
     case 2:

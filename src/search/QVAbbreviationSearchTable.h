@@ -10,13 +10,21 @@
 // that pass. Most names are short 8-bit text; for them the score works on
 // the folded bytes and the word starts found when the table was filled
 // (QVAbbreviationShortItemScore), and every other candidate is scored from
-// its own characters as before. The results are exactly those of
-// objectsForAbbreviation() over the same candidates in the same order with
-// the same options.
+// its own characters as before, read from the candidate again (the table
+// keeps no pointer to them: a word per item that few searches need). The
+// results are exactly those of objectsForAbbreviation() over the same
+// candidates in the same order with the same options.
 //
 // What is read once is taken to stay as it was: the owner fills the table
 // again whenever the candidates, their characters, ratings or keys can have
-// changed. It also narrows: the candidates that contain one abbreviation in
+// changed. The candidates are handles (moving one keeps what it points to),
+// and a search reads the characters of those it scores in full from them,
+// on several threads at once: a candidate's getSearchCharacters() must then
+// only read what the fill had it build. A candidate that offers
+// builtSearchCharacters() is read through that instead, which never builds
+// them (characters dropped since the fill count as none).
+//
+// The table also narrows: the candidates that contain one abbreviation in
 // order within the most characters they compare for any abbreviation length
 // are kept, and the next search for an abbreviation that extends it at its
 // end (with the same folding) walks only those: nothing else can match it,
@@ -25,10 +33,10 @@
 // the table that searches (adopt()), so that a large fill need not hold up
 // the searches in between; the candidates of such a fill can also be read
 // by a pool's threads side by side (fillWith() of a span). Main thread only;
-// a search with threads lets
-// them score side by side, and one of them may still read the arrays after
-// the search has returned (see QVSearchThreads::runRedoable()): filling,
-// adopting, emptying and destroying the table wait for it.
+// a search with threads lets them score side by side, and one of them may
+// still read the arrays and the candidates after the search has returned
+// (see QVSearchThreads::runRedoable()): filling, adopting, emptying and
+// destroying the table wait for it.
 #pragma once
 
 #include "QVAbbreviationMatcher.h"
@@ -195,7 +203,6 @@ private:
     // Bits of Entry::flags. Bit c, for each length class c: the short form
     // stands for class c (never for the classes past ShortClasses, whose bits
     // stay clear).
-    static constexpr quint8 EightBit = 0x80;
     // The counts do not all fit a byte: the count bytes hold where in
     // m_wideCounts they are.
     static constexpr quint8 WideCounts = 0x40;
@@ -210,11 +217,11 @@ private:
     static_assert(ShortLastNoWordStart >= 1 << LengthClasses
                   && (ShortLastNoWordStart << (ShortClasses - 1)) < WideCounts);
 
-    // 32 bytes: a table holds one per indexed item.
+    // 24 bytes: a table holds one per indexed item. The candidate's own
+    // characters, for the full score, are read from its object (see
+    // charactersOf()).
     struct Entry
     {
-        // The candidate's own characters, for the full score.
-        const void *characters = nullptr;
         // Where its folded characters start in m_folded, or NoForm.
         quint32 folded = NoForm;
         float rating = 1.0f;
@@ -227,7 +234,7 @@ private:
         quint64 wordStarts = 0;
     };
 
-    static_assert(sizeof(Entry) == 32);
+    static_assert(sizeof(Entry) == 24);
 
     // What a fill reads of one candidate before it takes its place in the
     // table: its entry (whose folded characters and wide counts lie in the
@@ -283,7 +290,28 @@ private:
     {
         return size_t(entry.counts[0]) | size_t(entry.counts[1]) << 8 | size_t(entry.counts[2]) << 16;
     }
-    static bool eightBit(const Entry &entry) { return entry.flags & EightBit; }
+    // The characters of candidate i, from its object: those the fill read,
+    // since the owner fills the table again when they can change. Read on
+    // a search's threads, so never built here (see the class comment).
+    QVSearchCharacterRun charactersOf(Index i) const
+    {
+        const auto &provider = *m_objects[i];
+        if constexpr (requires { provider.builtSearchCharacters(); })
+            return provider.builtSearchCharacters();
+        else
+            return provider.getSearchCharacters();
+    }
+    // The full score of candidate i's first `count` characters: no more than
+    // it has now, should they have changed after all. Out of line, and the
+    // score of a short form inline, so that the walks, which mostly score
+    // short forms, stay as small as they were.
+    __attribute__((noinline)) float fullScore(Index i, const char16_t *abbreviation, qsizetype m, qsizetype count,
+                                              unsigned scoreOptions) const
+    {
+        const QVSearchCharacterRun run = charactersOf(i);
+        return QVAbbreviationMatchScore(abbreviation, m, run.characters, std::min(count, run.count), run.eightBit,
+                                        scoreOptions);
+    }
     // The word starts of a short class's form of `count` characters: those of
     // the longest form below the count, less the last when its flag says so.
     static quint64 wordStartsOf(const Entry &entry, int lengthClass, qsizetype count)
@@ -294,24 +322,25 @@ private:
         return starts;
     }
 
-    float scoreOf(const Entry &entry, const char16_t *abbreviation, qsizetype m, int lengthClass, bool shortForms,
-                  unsigned scoreOptions) const
+    // The score of candidate i, whose entry this is.
+    __attribute__((always_inline)) float scoreOf(Index i, const Entry &entry, const char16_t *abbreviation, qsizetype m,
+                                                 int lengthClass, bool shortForms, unsigned scoreOptions) const
     {
         if (shortForms && (entry.flags >> lengthClass) & 1) {
             const qsizetype n = count(entry, lengthClass);
             return QVAbbreviationShortItemScore(abbreviation, m, m_folded.data() + entry.folded, n,
                                                 wordStartsOf(entry, lengthClass, n));
         }
-        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count(entry, lengthClass), eightBit(entry),
-                                        scoreOptions);
+        return fullScore(i, abbreviation, m, count(entry, lengthClass), scoreOptions);
     }
 
     // The string hash of a fixed seed (the same in every run) with its bits
     // stirred, for tables indexed by its low bits.
-    // Whether the abbreviation occurs in order within the entry's first
-    // `count` characters, from its folded characters where they reach that far.
-    bool contains(const Entry &entry, const char16_t *abbreviation, qsizetype m, qsizetype count, bool shortForms,
-                  unsigned scoreOptions) const
+    // Whether the abbreviation occurs in order within the first `count`
+    // characters of candidate i, whose entry this is, from its folded
+    // characters where they reach that far.
+    bool contains(Index i, const Entry &entry, const char16_t *abbreviation, qsizetype m, qsizetype count,
+                  bool shortForms, unsigned scoreOptions) const
     {
         if (shortForms && entry.folded != NoForm
             && count <= std::max(this->count(entry, 0), this->count(entry, 1))) {
@@ -321,8 +350,7 @@ private:
                 matched += folded[i] == abbreviation[matched];
             return matched == m;
         }
-        return QVAbbreviationMatchScore(abbreviation, m, entry.characters, count, eightBit(entry), scoreOptions)
-            != 0.0f;
+        return fullScore(i, abbreviation, m, count, scoreOptions) != 0.0f;
     }
 
     static quint32 keyHash(QStringView key)
@@ -392,8 +420,9 @@ private:
     // A walk in parallel: what its chunks read besides the table's arrays,
     // and what they find. The pool's threads hold it while they work on it:
     // a thread that is late with a chunk (the calling thread has done that
-    // chunk again) reads and writes only this and the table's arrays, which
-    // stay as they are until the table is filled again (settleWalk()). The
+    // chunk again) reads and writes only this and the table's arrays, and
+    // reads the characters of the candidates it scores in full, which stay
+    // as they are until the table is filled again (settleWalk()). The
     // next walk takes it over, with the room of its vectors, once no thread
     // holds it any more, else starts a new one.
     struct Walk
@@ -494,9 +523,6 @@ void QVAbbreviationSearchTable<T>::readCandidate(const T &candidate, const Reade
     const QVSearchCharacterRun run = provider.getSearchCharacters();
     Entry &entry = read.entry;
     entry = Entry();
-    entry.characters = run.characters;
-    if (run.eightBit)
-        entry.flags |= EightBit;
     static constexpr qsizetype representativeLengths[LengthClasses]
         = {1, QVZRExtensionSearchedFromLength, QVZRAllCharactersComparedFromLength};
     WideCount counts;
@@ -904,13 +930,13 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // order within the most characters it compares for any length.
     auto examine = [&](Index i) {
         const Entry &entry = entries[i];
-        const float score = scoreOf(entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
+        const float score = scoreOf(i, entry, characters, m, lengthClass, shortForms, prepared.scoreOptions);
         if (score == 0.0f) {
             // Kept for a longer abbreviation all the same when a longer one
             // compares more of its characters and they hold this one.
             const qsizetype most = widest(entry);
             return count(entry, lengthClass) < most
-                && contains(entry, characters, m, most, shortForms, prepared.scoreOptions);
+                && contains(i, entry, characters, m, most, shortForms, prepared.scoreOptions);
         }
         const float rating = usesPriority ? entry.rating : 1.0f;
         if (habitKeys && habitKeys->test(entry.keyHash & 0xFFFF))
@@ -1142,11 +1168,11 @@ template<typename T> void QVAbbreviationSearchTable<T>::scoreChunk(Walk &walk, s
     // its match noted.
     auto examine = [&](Index i) __attribute__((always_inline)) {
         const Entry &entry = entries[i];
-        const float score = scoreOf(entry, characters, m, lengthClass, walk.shortForms, walk.scoreOptions);
+        const float score = scoreOf(i, entry, characters, m, lengthClass, walk.shortForms, walk.scoreOptions);
         if (score == 0.0f) {
             const qsizetype most = widest(entry);
             if (!(count(entry, lengthClass) < most
-                  && contains(entry, characters, m, most, walk.shortForms, walk.scoreOptions)))
+                  && contains(i, entry, characters, m, most, walk.shortForms, walk.scoreOptions)))
                 return;
         } else if (walk.readsHabits && walk.habitKeys.test(entry.keyHash & 0xFFFF)) {
             chunk.matches.push_back(ChunkMatch{i, score, true});

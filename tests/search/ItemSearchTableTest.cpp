@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <span>
 #include <gtest/gtest.h>
 
@@ -280,5 +282,107 @@ TEST(ItemSearchTable, ReleasedResultsLetGoOnlyOfAListNobodyElseHolds)
             }
             EXPECT_EQ(shown.size(), sharedElsewhere ? count : 0);
         }
+    }
+}
+
+// Where no short form holds an item's name, the table scores it from the
+// item's own characters: names longer than a short form (64 characters),
+// names with characters it cannot fold (CJK), every name for an abbreviation
+// of nine characters or more, and every name for one with a diacritic. Typed
+// letter by letter (each search narrowed by the last), on one thread and on
+// several, the table lists what the search over the items lists.
+TEST(ItemSearchTable, NamesWithoutAShortFormListWhatTheSearchOverTheItemsLists)
+{
+    const SharedStore store;
+    QRandomGenerator random(53);
+    const QStringList words{QStringLiteral("Quarterly"), QStringLiteral("budget"),  QStringLiteral("report"),
+                            QStringLiteral("資料"),      QStringLiteral("notes"),   QStringLiteral("写真"),
+                            QStringLiteral("Résumé"),    QStringLiteral("draft"),   QStringLiteral("offices"),
+                            QStringLiteral("中文"),      QStringLiteral("Partner"), QStringLiteral("regional")};
+    QVZRItemList items;
+    qsizetype longNames = 0, wideNames = 0, plainNames = 0;
+    for (int n = 0; n < 600; ++n) {
+        QString name;
+        for (int w = 1 + int(random.bounded(14)); w > 0; --w)
+            name += words[random.bounded(words.size())] + QLatin1Char(' ');
+        name += QString::number(n);
+        const bool wide = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x3000; });
+        longNames += name.size() > 64;
+        wideNames += wide;
+        plainNames += name.size() <= 64 && !wide;
+        items.append(
+            QVZRPathItem::pathItem(nullptr, QStringLiteral("/short/%1.txt").arg(name), QStringLiteral("txt"), nullptr));
+    }
+    // Both kinds are there in numbers, and short 8-bit names beside them.
+    ASSERT_GT(longNames, 150);
+    ASSERT_GT(wideNames, 150);
+    ASSERT_GT(plainNames, 30);
+
+    QVZRItemSearchTable serial;
+    serial.assign(items, QVZRItemSearchTableReaders());
+    QVZRItemSearchTable parallel;
+    parallel.assign(items, QVZRItemSearchTableReaders());
+    // A chunk of a few candidates and no patience: the threads score most
+    // walks side by side, and late chunks are done again.
+    QVSearchThreads threads(4, 0, 5, std::chrono::nanoseconds(0));
+    auto options = searchOptions();
+    auto threaded = options;
+    threaded.threads = &threads;
+    int listed = 0, listedLong = 0, listedWide = 0;
+    for (const char *typed : {"quarterlybudgetreportoffices", "資料draftnotes", "rdraftregional中文", "résuménotes",
+                              "budgetpartner写真offices", "oooooooooo"}) {
+        const QString whole = abbreviationString(QString::fromUtf8(typed));
+        for (qsizetype length = 1; length <= whole.size(); ++length) {
+            const QString abbreviation = whole.left(length);
+            SCOPED_TRACE(abbreviation.toStdString());
+            const auto expected = objectsForAbbreviation(items, abbreviation, options);
+            const auto found = serial.search(abbreviation, options);
+            const auto foundOnThreads = parallel.search(abbreviation, threaded);
+            ASSERT_TRUE(expected && found && foundOnThreads);
+            ASSERT_EQ(*found, *expected);
+            ASSERT_EQ(*foundOnThreads, *expected);
+            if (length >= 9) {
+                listed += int(found->size());
+                for (const std::shared_ptr<QVZRItem> &item : *found) {
+                    listedLong += item->displayName().size() > 64;
+                    listedWide += item->builtSearchCharacters().eightBit ? 0 : 1;
+                }
+            }
+        }
+    }
+    // The long abbreviations found names of both kinds.
+    EXPECT_GT(listed, 50);
+    EXPECT_GT(listedLong, 10);
+    EXPECT_GT(listedWide, 10);
+}
+
+// A search reads the characters of the items it scores in full on several
+// threads at once, and never builds them: an item that built its characters
+// there would write to itself from each. One whose characters were dropped
+// after the fill (the owner fills again before it searches; this one does
+// not) is left without them.
+TEST(ItemSearchTable, SearchesNeverBuildAnItemsCharacters)
+{
+    const SharedStore store;
+    QVZRItemList items;
+    for (int n = 0; n < 40; ++n)
+        items.append(QVZRPathItem::pathItem(nullptr, QStringLiteral("/drop/Quarterly report %1 写真.txt").arg(n),
+                                            QStringLiteral("txt"), nullptr));
+    QVZRItemSearchTable table;
+    table.assign(items, QVZRItemSearchTableReaders());
+    QVSearchThreads threads(4, 0, 3);
+    auto options = searchOptions();
+    options.threads = &threads;
+    for (qsizetype n = 0; n < items.size(); n += 2)
+        items.at(n)->invalidateSearchCharacters();
+    for (const char *abbreviation : {"qr", "quarterlyreport", "report写真"}) {
+        SCOPED_TRACE(abbreviation);
+        table.forgetKeptCandidates();
+        const auto found = table.search(QString::fromUtf8(abbreviation), options);
+        ASSERT_TRUE(found);
+        // Those that kept their characters are found.
+        EXPECT_GE(found->size(), items.size() / 2);
+        for (qsizetype n = 0; n < items.size(); n += 2)
+            EXPECT_EQ(items.at(n)->builtSearchCharacters().characters, nullptr) << n;
     }
 }

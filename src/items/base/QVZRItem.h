@@ -216,6 +216,17 @@ public:
         const qsizetype size = m_searchCharacters.size();
         return {m_searchCharacters.data(), eightBit ? size : size / 2, eightBit};
     }
+    // The stored characters as getSearchCharacters() answers them, or none
+    // (no characters) when they are not built: never builds them, so that
+    // readers on other threads (a search's) never write to the item.
+    QVSearchCharacterRun builtSearchCharacters() const
+    {
+        if (!(m_associatedValues & SearchCharactersBuilt)) [[unlikely]]
+            return {};
+        const bool eightBit = m_flags & EightBitFlag;
+        const qsizetype size = m_searchCharacters.size();
+        return {m_searchCharacters.data(), eightBit ? size : size / 2, eightBit};
+    }
     // The presence mask of the search characters (built when needed),
     // computed from them at each call: the search's table keeps its own copy
     // of every item's mask, taken once when it is filled, so the item keeps
