@@ -163,6 +163,17 @@ public:
     // Forgets the candidates kept from the last search: the next one walks
     // the whole table.
     void forgetKeptCandidates() { m_kept.clear(); }
+    // Lets go of the room the searches keep between keystrokes (the walks'
+    // vectors, the list of candidates whose masks passed), several bytes an
+    // item that a launcher waiting for its hot key does not need; the
+    // candidates kept for the next keystroke stay. The next search makes
+    // the room again.
+    void releaseSearchRoom()
+    {
+        settleWalk();
+        m_walks.clear();
+        std::vector<Index>().swap(m_passing);
+    }
 
     qsizetype size() const { return qsizetype(m_objects.size()); }
     bool isEmpty() const { return m_objects.empty(); }

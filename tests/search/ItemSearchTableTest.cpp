@@ -244,6 +244,40 @@ TEST(ItemSearchTable, FillReadInParallelListsWhatAFillOneByOneLists)
     EXPECT_GT(listed, 1000);
 }
 
+// The room a table keeps for its searches, let go of between keystrokes
+// (right after a search on several threads, whose last chunks may still be
+// scored): the next keystrokes list what a table that kept it lists.
+TEST(ItemSearchTable, SearchesAfterTheirRoomIsLetGoListWhatTheyListedBefore)
+{
+    const SharedStore store;
+    const QVZRItemList items
+        = generatedIndex(QStringLiteral("room"), 53, 23, 0, QVParallelFillMinimumCandidates + 2000, 0);
+    for (const std::shared_ptr<QVZRItem> &item : items)
+        item->getSearchCharacters();
+    QVSearchThreads threads(4);
+    QVZRItemSearchTable kept;
+    kept.assign(items, QVZRItemSearchTableReaders());
+    QVZRItemSearchTable released;
+    released.assign(items, QVZRItemSearchTableReaders());
+    auto options = searchOptions();
+    options.threads = &threads;
+    int listed = 0;
+    for (const QStringList &typed : {QStringList{"r", "re", "rep", "repo"}, QStringList{"b", "bu", "bud", "nd"},
+                                     QStringList{"p", "pl", "pl1", "x"}}) {
+        kept.forgetKeptCandidates();
+        released.forgetKeptCandidates();
+        for (const QString &abbreviation : typed) {
+            const auto expected = kept.search(abbreviation, options);
+            const auto found = released.search(abbreviation, options);
+            released.releaseSearchRoom();
+            ASSERT_TRUE(expected && found);
+            EXPECT_EQ(*found, *expected) << qPrintable(abbreviation);
+            listed += int(found->size());
+        }
+    }
+    EXPECT_GT(listed, 1000);
+}
+
 // A list of results let go of after the next one is shown: one that nobody
 // else holds loses every object, and those it alone held are destroyed; one
 // still shown elsewhere stays whole, long (with counts asked for ahead) or

@@ -107,6 +107,9 @@ constexpr int indexRefillDelay = 1000;
 // many candidates.
 constexpr int backgroundFillStepBudget = 6;
 constexpr qsizetype backgroundFillClockInterval = 256;
+// The table's room for searches is let go of this long after the last
+// search (milliseconds): longer than a pause between keystrokes.
+constexpr int searchRoomReleaseDelay = 500;
 // The items a step of the background fill reads on the search's threads when
 // a waiting text needs the table (a few milliseconds with a few threads).
 constexpr qsizetype waitedFillSlice = 16384;
@@ -170,6 +173,8 @@ struct QVZRAbbreviationSearch::SearchState
     qsizetype fillStepLimit = 0;
     std::function<void()> fillStepObserver;
     QTimer fillStep;
+    // Lets go of the table's room for searches a moment after the last one.
+    QTimer releaseSearchRoom;
     Candidates preferredSubsearchItems;
     Candidates otherSubsearchItems;
     ItemList subsearchItems;
@@ -254,6 +259,12 @@ QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &control
     m_search->fillStep.setSingleShot(true);
     m_search->fillStep.setInterval(0);
     connect(&m_search->fillStep, &QTimer::timeout, this, [this] { continueBackgroundFill(); });
+    m_search->releaseSearchRoom.setSingleShot(true);
+    m_search->releaseSearchRoom.setInterval(searchRoomReleaseDelay);
+    connect(&m_search->releaseSearchRoom, &QTimer::timeout, this, [this] {
+        m_search->index.releaseSearchRoom();
+        QVReleaseFreeMemory();
+    });
 }
 
 QVZRAbbreviationSearch::~QVZRAbbreviationSearch()
@@ -716,6 +727,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
         // Each identifier once: the table lists duplicates (one item from
         // two rules) once already.
         found = state.index.search(abbreviation, options);
+        state.releaseSearchRoom.start();
         if (!found)
             return std::nullopt;
         unique = false;
