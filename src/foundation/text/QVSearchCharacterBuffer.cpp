@@ -73,6 +73,15 @@ QString QVSearchCharacterBuffer::text(bool eightBit) const
     return QString(reinterpret_cast<const QChar *>(data()), size() / qsizetype(sizeof(char16_t)));
 }
 
+QString QVSearchCharacterBuffer::textOrNull(bool eightBit, bool isNull) const
+{
+    if (isNull)
+        return QString();
+    if (isEmpty())
+        return QStringLiteral("");
+    return text(eightBit);
+}
+
 bool QVSearchCharacterBuffer::textEquals(QStringView text, bool eightBit) const
 {
     if (!eightBit) {

@@ -72,6 +72,9 @@ public:
     // `eightBit` tells which; the reading calls below take it back.
     static QVSearchCharacterBuffer compactText(QStringView text, bool *eightBit);
     QString text(bool eightBit) const;
+    // The same for a text that may be null (its owner keeps that apart): a
+    // null string for a null text, an empty one for an empty text.
+    QString textOrNull(bool eightBit, bool isNull) const;
     bool textEquals(QStringView text, bool eightBit) const;
 
     // The bytes as a byte array that does not copy them: valid while the

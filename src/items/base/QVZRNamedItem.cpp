@@ -1,7 +1,5 @@
 #include "QVZRNamedItem.h"
 
-#include <cstring>
-
 QVZRNamedItem::QVZRNamedItem(const QString &name)
 {
     bool eightBit = true;
@@ -11,11 +9,7 @@ QVZRNamedItem::QVZRNamedItem(const QString &name)
 
 QString QVZRNamedItem::storedName() const
 {
-    if (m_nameFlags & NameIsNull)
-        return QString();
-    if (m_name.isEmpty())
-        return QStringLiteral("");
-    return m_name.text(m_nameFlags & NameIsEightBit);
+    return m_name.textOrNull(m_nameFlags & NameIsEightBit, m_nameFlags & NameIsNull);
 }
 
 QString QVZRNamedItem::originalName() const
@@ -38,6 +32,13 @@ void QVZRNamedItem::setCompactName(const QVSearchCharacterBuffer &bytes, bool ei
     invalidateSearchCharacters();
 }
 
+void QVZRNamedItem::setNameSharing(const QVZRNamedItem &other)
+{
+    m_name = QVSearchCharacterBuffer::sharing(other.m_name);
+    m_nameFlags = other.m_nameFlags;
+    invalidateSearchCharacters();
+}
+
 const QVSearchCharacterBuffer *QVZRNamedItem::sharableSearchCharacterBytes() const
 {
     if ((m_nameFlags & NameIsEightBit) && !m_name.isEmpty())
@@ -47,10 +48,8 @@ const QVSearchCharacterBuffer *QVZRNamedItem::sharableSearchCharacterBytes() con
 
 bool QVZRNamedItem::storedNameEquals(const QVZRNamedItem &other) const
 {
-    if ((m_nameFlags & NameIsEightBit) == (other.m_nameFlags & NameIsEightBit)) {
-        return m_name.size() == other.m_name.size()
-            && std::memcmp(m_name.data(), other.m_name.data(), size_t(m_name.size())) == 0;
-    }
+    if ((m_nameFlags & NameIsEightBit) == (other.m_nameFlags & NameIsEightBit))
+        return m_name.rawByteArray() == other.m_name.rawByteArray();
     // Names are kept one byte a character whenever they can be, so that
     // names of different widths differ; unless one is empty.
     return m_name.isEmpty() && other.m_name.isEmpty();
@@ -63,15 +62,10 @@ void QVZRNamedItem::mergeWithItem(const std::shared_ptr<QVZRItem> &item, QVZRReg
         return;
     const auto *named = dynamic_cast<const QVZRNamedItem *>(item.get());
     if (!named) {
-        invalidateSearchCharacters();
-        m_name = QVSearchCharacterBuffer();
-        m_nameFlags = NameIsNull | NameIsEightBit;
+        QVZRNamedItem::setName(QString());
         return;
     }
-    if (named->storedNameIsNull() || !storedNameEquals(*named)) {
-        invalidateSearchCharacters();
-        // The rescan's item goes away: its block is taken, not copied.
-        m_name = QVSearchCharacterBuffer::sharing(named->m_name);
-        m_nameFlags = named->m_nameFlags;
-    }
+    // The rescan's item goes away: its block is taken, not copied.
+    if (named->storedNameIsNull() || !storedNameEquals(*named))
+        setNameSharing(*named);
 }

@@ -21,6 +21,9 @@ public:
     // Stores a name kept compactly already (QVSearchCharacterBuffer::
     // compactText()), sharing its block, and drops the search characters.
     void setCompactName(const QVSearchCharacterBuffer &bytes, bool eightBit);
+    // Stores the other item's name as it is (null included), sharing its
+    // block, and drops the search characters.
+    void setNameSharing(const QVZRNamedItem &other);
     // The stored name as it is, whatever originalName() of a kind answers:
     // null when the item was given none, empty when given an empty one.
     QString storedName() const;

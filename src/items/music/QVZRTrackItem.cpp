@@ -106,10 +106,7 @@ void QVZRTrackItem::initTrack(QVMusicMediaItemPointer mediaItem)
 void QVZRTrackItem::copyInto(QVZRTrackItem &copy) const
 {
     copy.initWithParent(parentObject(), itemIdentifier());
-    if (storedNameIsNull())
-        copy.setName(QString());
-    else
-        copy.setCompactName(storedNameBytes(), storedNameIsEightBit());
+    copy.setNameSharing(*this);
     copy.m_mediaItem = m_mediaItem;
     copy.m_links = m_links;
 }

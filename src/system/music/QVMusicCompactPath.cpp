@@ -10,9 +10,5 @@ QVMusicCompactPath::QVMusicCompactPath(QStringView path)
 
 QString QVMusicCompactPath::toString() const
 {
-    if (m_null)
-        return QString();
-    if (m_characters.isEmpty())
-        return QString(QLatin1String(""));
-    return m_characters.text(m_eightBit);
+    return m_characters.textOrNull(m_eightBit, m_null);
 }
