@@ -56,14 +56,24 @@ QVSearchCharacterBuffer QVSearchCharacterBuffer::uninitialized(qsizetype byteCou
 
 QVSearchCharacterBuffer QVSearchCharacterBuffer::compactText(QStringView text, bool *eightBit)
 {
-    *eightBit = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    *eightBit = fitsEightBit(text);
     if (!*eightBit)
         return QVSearchCharacterBuffer(text.utf16(), text.size() * qsizetype(sizeof(char16_t)));
     QVSearchCharacterBuffer buffer = uninitialized(text.size());
-    char *out = buffer.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = char(text[i].unicode());
+    if (!text.isEmpty())
+        writeEightBit(buffer.data(), text);
     return buffer;
+}
+
+bool QVSearchCharacterBuffer::fitsEightBit(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+void QVSearchCharacterBuffer::writeEightBit(char *out, QStringView text)
+{
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
 }
 
 QString QVSearchCharacterBuffer::text(bool eightBit) const

@@ -71,6 +71,11 @@ public:
     // all lie below U+0100 (as most names do), else its UTF-16 units.
     // `eightBit` tells which; the reading calls below take it back.
     static QVSearchCharacterBuffer compactText(QStringView text, bool *eightBit);
+    // Whether every character of the text lies below U+0100, and its
+    // characters written one byte each (for a block of one's own made of
+    // several texts).
+    static bool fitsEightBit(QStringView text);
+    static void writeEightBit(char *out, QStringView text);
     QString text(bool eightBit) const;
     // The same for a text that may be null (its owner keeps that apart): a
     // null string for a null text, an empty one for an empty text.

@@ -88,11 +88,6 @@ struct QVZRItemIdentifier::Head::Data
 
 namespace {
 
-bool allBelow256(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
-}
-
 // Latin-1 bytes as UTF-16 units: what every joining of an identifier's
 // characters does, for a head and a file name of some ten to forty
 // characters each. Where the processor has the means, in runs of sixteen,
@@ -136,12 +131,6 @@ Q_ALWAYS_INLINE void widen(char16_t *out, const uchar *in, qsizetype count)
         out[i] = in[i];
 }
 
-void writeEightBit(char *out, QStringView text)
-{
-    for (const QChar c : text)
-        *out++ = char(c.unicode());
-}
-
 } // namespace
 
 QVZRItemIdentifier::Head::Data *QVZRItemIdentifier::Head::Data::make(const QString *prefix, QStringView first,
@@ -150,14 +139,15 @@ QVZRItemIdentifier::Head::Data *QVZRItemIdentifier::Head::Data::make(const QStri
     const qsizetype length = first.size() + second.size();
     if (length > MaxLength)
         throw std::length_error("QVZRItemIdentifier::Head: locator too long");
-    const bool eightBit = allBelow256(first) && allBelow256(second);
+    const bool eightBit
+        = QVSearchCharacterBuffer::fitsEightBit(first) && QVSearchCharacterBuffer::fitsEightBit(second);
     const qsizetype byteCount = eightBit ? length : 2 * length;
     static_assert(alignof(Data) <= 8, "the small-block pool aligns to 8 bytes");
     void *block = QVSmallBlockPool::allocate(blockSize(byteCount));
     auto *data = new (block) Data{{1}, quint32(length) | (eightBit ? EightBitFlag : 0), prefix};
     if (eightBit) {
-        writeEightBit(data->bytes(), first);
-        writeEightBit(data->bytes() + first.size(), second);
+        QVSearchCharacterBuffer::writeEightBit(data->bytes(), first);
+        QVSearchCharacterBuffer::writeEightBit(data->bytes() + first.size(), second);
     } else {
         // An empty part may have no characters at all (a null view).
         if (!first.isEmpty())
