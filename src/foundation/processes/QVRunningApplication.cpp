@@ -7,8 +7,6 @@
 #include "QVEWMHWindowManager.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -16,7 +14,13 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -36,19 +40,36 @@ namespace {
 // ---------------------------------------------------------------------------
 // Reading /proc
 
+// A file of /proc, whole. Listing every process reads a few of these per
+// process on each refresh, so this stays with plain system calls.
 QByteArray readProcFile(pid_t pid, const char *name)
 {
-    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    char path[64];
+    if (std::snprintf(path, sizeof path, "/proc/%d/%s", int(pid), name) >= int(sizeof path))
         return {};
-    return file.readAll();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray data;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            break;
+        data.append(buffer, length);
+    }
+    ::close(fd);
+    return data;
 }
 
 QString executablePathOf(pid_t pid)
 {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/%d/exe", int(pid));
     char buffer[4096];
-    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
-    const ssize_t length = readlink(link.constData(), buffer, sizeof buffer);
+    const ssize_t length = readlink(link, buffer, sizeof buffer);
     if (length <= 0 || size_t(length) >= sizeof buffer)
         return {};
     return QString::fromUtf8(buffer, length);
@@ -71,9 +92,18 @@ quint64 startTimeOf(pid_t pid)
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return 0;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // fields[0] is field 3 (the state), so field 22 is fields[19].
-    return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
+    // Past ") " comes field 3 (the state); field 22 follows 19 spaces on.
+    qsizetype at = close + 2;
+    for (int field = 3; field < 22; ++field) {
+        at = stat.indexOf(' ', at);
+        if (at < 0)
+            return 0;
+        ++at;
+    }
+    quint64 value = 0;
+    for (; at < stat.size() && stat.at(at) >= '0' && stat.at(at) <= '9'; ++at)
+        value = value * 10 + quint64(stat.at(at) - '0');
+    return value;
 }
 
 // A process that is just replacing its program shows the new executable a
@@ -103,16 +133,23 @@ QHash<QByteArray, QByteArray> environmentOf(pid_t pid, std::initializer_list<QBy
 QList<pid_t> processIdentifiersOfUser(uid_t user)
 {
     QList<pid_t> pids;
-    QDir proc(QStringLiteral("/proc"));
-    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isNumber = false;
-        const pid_t pid = pid_t(name.toInt(&isNumber));
-        if (!isNumber || pid <= 0)
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return pids;
+    while (const dirent *entry = ::readdir(proc)) {
+        const char *name = entry->d_name;
+        pid_t pid = 0;
+        const char *c = name;
+        for (; *c >= '0' && *c <= '9' && pid < (std::numeric_limits<pid_t>::max() - 9) / 10; ++c)
+            pid = pid * 10 + (*c - '0');
+        if (*c != '\0' || c == name || pid <= 0)
             continue;
         struct stat info;
-        if (::stat(QByteArray("/proc/" + name.toLatin1()).constData(), &info) == 0 && info.st_uid == user)
+        if (::fstatat(::dirfd(proc), name, &info, 0) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user)
             pids.append(pid);
     }
+    ::closedir(proc);
+    std::sort(pids.begin(), pids.end());
     return pids;
 }
 

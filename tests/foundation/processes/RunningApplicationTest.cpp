@@ -244,3 +244,26 @@ TEST_F(RunningApplications, TerminatedChildIsNoLongerRunning)
 }
 
 } // namespace
+
+// The start time tells a process from a later one with its identifier; the
+// command name in /proc/<pid>/stat may hold spaces and parentheses that look
+// like the fields after it.
+TEST_F(RunningApplications, StartTimeIsReadPastACommandNameOfSpacesAndParentheses)
+{
+    const QString program = folder.filePath(QStringLiteral("a) 1 2 (b) 3"));
+    ASSERT_TRUE(installSleeper(program));
+    Child child(program);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child.pid()));
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).simplified().split(' ');
+    ASSERT_GT(fields.size(), 19);
+    const quint64 expected = fields.at(19).toULongLong();
+    ASSERT_GT(expected, 0u);
+
+    const auto listed = findIn(source->runningApplications(), child.pid());
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->startTime(), expected);
+    EXPECT_EQ(listed->executablePath(), program);
+    EXPECT_EQ(source->runningApplication(child.pid()), listed) << "the same process is the same value";
+}
