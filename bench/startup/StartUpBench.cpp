@@ -52,6 +52,9 @@
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -62,7 +65,13 @@ constexpr int DefaultClipboardEntries = 10000;
 // this order.
 constexpr char KnownFile[] = "Documents/Area 3/Client 3/Zyxwvut Marker.txt";
 constexpr char KnownAbbreviation[] = "zyxwvut";
-constexpr char HotKey[] = "super+space";
+// The hot key: Super and space.
+constexpr xcb_keysym_t HotKeyModifier = 0xffeb; // Super_L
+constexpr xcb_keysym_t HotKeyKey = 0x0020; // space
+// How long a press may go unanswered before the hot key is pressed again: a
+// live hot key shows the window well within it, even behind a step of the
+// launcher's main loop.
+constexpr int HotKeyResponseMs = 25;
 // Generous limits: a loaded machine may take seconds.
 constexpr int StartTimeoutMs = 60000;
 constexpr int IndexingTimeoutMs = 600000;
@@ -147,6 +156,103 @@ QString figure(double value, const char *unit)
     return value < 0 ? QStringLiteral("n/a") : QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(unit));
 }
 
+// The bench's own connection to the display. The hot key is pressed through
+// the XTEST extension and the launcher's windows are looked up directly, so a
+// try costs well under a millisecond: a tool started for each press and each
+// look costs tens of milliseconds on a busy machine, and that time would be
+// counted in the hot key's figure.
+class Display
+{
+public:
+    Display()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_symbols = xcb_key_symbols_alloc(m_connection);
+        m_modifier = keycodeOf(HotKeyModifier);
+        m_key = keycodeOf(HotKeyKey);
+        const char name[] = "_NET_WM_PID";
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr)) {
+            m_pidAtom = reply->atom;
+            std::free(reply);
+        }
+    }
+    ~Display()
+    {
+        if (m_symbols)
+            xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    Display(const Display &) = delete;
+    Display &operator=(const Display &) = delete;
+
+    bool isUsable() const
+    {
+        return !xcb_connection_has_error(m_connection) && m_modifier && m_key && m_pidAtom != XCB_ATOM_NONE;
+    }
+
+    // Presses and releases the hot key; returns once the display has taken
+    // the events.
+    void pressHotKey()
+    {
+        const std::pair<uint8_t, xcb_keycode_t> events[] = {
+            {XCB_KEY_PRESS, m_modifier}, {XCB_KEY_PRESS, m_key},
+            {XCB_KEY_RELEASE, m_key}, {XCB_KEY_RELEASE, m_modifier}};
+        for (const auto &[type, code] : events)
+            xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    // Whether a top-level window of the process is mapped and viewable.
+    bool hasVisibleWindowOf(qint64 pid)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        std::vector<xcb_get_window_attributes_cookie_t> attributes;
+        std::vector<xcb_get_property_cookie_t> pids;
+        for (int n = 0; n < count; ++n) {
+            attributes.push_back(xcb_get_window_attributes(m_connection, children[n]));
+            pids.push_back(xcb_get_property(m_connection, 0, children[n], m_pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+        }
+        bool visible = false;
+        for (int n = 0; n < count; ++n) {
+            xcb_get_window_attributes_reply_t *state =
+                xcb_get_window_attributes_reply(m_connection, attributes[size_t(n)], nullptr);
+            xcb_get_property_reply_t *property = xcb_get_property_reply(m_connection, pids[size_t(n)], nullptr);
+            if (state && property && state->map_state == XCB_MAP_STATE_VIEWABLE
+                && xcb_get_property_value_length(property) == 4
+                && *static_cast<const uint32_t *>(xcb_get_property_value(property)) == uint32_t(pid))
+                visible = true;
+            std::free(state);
+            std::free(property);
+        }
+        std::free(tree);
+        return visible;
+    }
+
+private:
+    xcb_keycode_t keycodeOf(xcb_keysym_t symbol) const
+    {
+        xcb_keycode_t *codes = m_symbols ? xcb_key_symbols_get_keycode(m_symbols, symbol) : nullptr;
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        std::free(codes);
+        return code == XCB_NO_SYMBOL ? 0 : code;
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_key_symbols_t *m_symbols = nullptr;
+    xcb_keycode_t m_modifier = 0;
+    xcb_keycode_t m_key = 0;
+    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
+};
+
 // The built launcher in a home: started, watched through its log, quit.
 class Launcher
 {
@@ -224,15 +330,6 @@ public:
                 QStringLiteral("main loop: longest step ([0-9.]+) ms while indexing \\(session %1,").arg(session)),
             timeoutMs);
         return match ? match->captured(1).toDouble() : -1;
-    }
-
-    bool hasVisibleWindow() const
-    {
-        QByteArray windows;
-        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                 QString::number(pid()), QStringLiteral("--name"), QStringLiteral(".")},
-                &windows);
-        return !windows.trimmed().isEmpty();
     }
 
     void quit()
@@ -373,13 +470,24 @@ CachedFigures cachedRun(const QString &program, const QString &home, bool rescan
     Launcher launcher(program, home);
     if (!launcher.start())
         return figures;
-    // The hot key, again and again, until it shows the window.
-    while (launcher.running() && launcher.elapsed() < StartTimeoutMs) {
-        xdotool({QStringLiteral("key"), QLatin1String(HotKey)});
-        if (launcher.hasVisibleWindow()) {
-            figures.hotKeyLive = launcher.elapsed();
-            break;
-        }
+    // The hot key, again and again, until it shows the window: the figure is
+    // the moment the window is seen.
+    Display display;
+    if (!display.isUsable()) {
+        std::fputs("zinnor_startup_bench: the display, its XTEST extension or the hot key's keys are missing\n", stderr);
+        return figures;
+    }
+    while (figures.hotKeyLive < 0 && launcher.running() && launcher.elapsed() < StartTimeoutMs) {
+        display.pressHotKey();
+        QElapsedTimer answer;
+        answer.start();
+        do {
+            if (display.hasVisibleWindowOf(launcher.pid())) {
+                figures.hotKeyLive = launcher.elapsed();
+                break;
+            }
+            QThread::usleep(250);
+        } while (answer.elapsed() < HotKeyResponseMs);
     }
     figures.windowDrawn = launcher.step(QStringLiteral("main window drawn"), StartTimeoutMs);
     figures.hotKeysRegistered = launcher.step(QStringLiteral("hot keys registered"), StartTimeoutMs);
