@@ -3,6 +3,7 @@
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVFileBrowserServices.h"
+#include "QVFileTypeSets.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVMainLoopStepBudget.h"
@@ -93,6 +94,10 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // anything reads a user default.
     QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
     QVZRStartUpTimeline::mark(QStringLiteral("preference files migrated"));
+    // The index configuration and the window's first drawing need the file
+    // types of the MIME database, whose reading takes tens of milliseconds:
+    // a pool thread reads it meanwhile.
+    QVPrepareFileTypeSetsInBackground();
 
     // Without any display Qt would abort; start without a window instead and
     // say so, so the program stays usable from a plain terminal.
@@ -208,6 +213,12 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
             controller->abbreviationSearch().setWaitsForIndex(true);
         }
         QVZRStartUpTimeline::mark(QStringLiteral("hot keys registered"));
+    };
+    options.prepareWindow = [] {
+        if (QVZRMainWindowController *controller = QVZRMainWindowController::sharedController()) {
+            controller->window().prepareFirstShow();
+            QVZRStartUpTimeline::mark(QStringLiteral("main window prepared"));
+        }
     };
     options.installClipboardHistory = [] {
         // The clipboard history starts sampling, after the configuration is
