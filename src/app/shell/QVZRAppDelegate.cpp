@@ -232,25 +232,44 @@ bool QVZRAppDelegate::runStartUp()
         finishStartUp();
         return true;
     }
-    // The index, the clipboard history and the rest follow in passes of
-    // their own, so that a hot key pressed meanwhile is handled between them.
-    QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
-        installIndexingEngine();
-        QTimer::singleShot(0, this, [this, initialConfiguration, didSkip] {
-            loadIndexConfiguration(initialConfiguration, didSkip);
-            // The stored history is read on a pool thread meanwhile: the
-            // main loop goes on until it is there.
-            const auto install = [this] {
-                installClipboardHistory();
-                QTimer::singleShot(0, this, [this] { finishStartUp(); });
-            };
-            if (m_options.whenClipboardHistoryReadable)
-                m_options.whenClipboardHistoryReadable(this, install);
-            else
-                QTimer::singleShot(0, this, install);
+    // The window's drawing ahead, the index, the clipboard history and the
+    // rest follow in passes of their own, each after the input that waits
+    // then, so that a hot key pressed meanwhile is handled before the next.
+    afterPendingInput([this, initialConfiguration, didSkip] {
+        if (m_options.prepareWindow)
+            m_options.prepareWindow();
+        afterPendingInput([this, initialConfiguration, didSkip] {
+            installIndexingEngine();
+            afterPendingInput([this, initialConfiguration, didSkip] {
+                loadIndexConfiguration(initialConfiguration, didSkip);
+                // The stored history is read on a pool thread meanwhile: the
+                // main loop goes on until it is there.
+                const auto install = [this] {
+                    installClipboardHistory();
+                    afterPendingInput([this] { finishStartUp(); });
+                };
+                if (m_options.whenClipboardHistoryReadable)
+                    m_options.whenClipboardHistoryReadable(this, install);
+                else
+                    afterPendingInput(install);
+            });
         });
     });
     return true;
+}
+
+// A call posted to the loop is delivered in its next pass before the sockets'
+// events that are waiting (the hot keys arrive on one); a timer's comes after
+// them.
+void QVZRAppDelegate::afterPendingInput(std::function<void()> work)
+{
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [timer, work = std::move(work)] {
+        timer->deleteLater();
+        work();
+    });
+    timer->start(0);
 }
 
 void QVZRAppDelegate::loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip)

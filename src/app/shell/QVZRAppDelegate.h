@@ -66,6 +66,9 @@ public:
         // for, and before the index configuration loads); none: the inert
         // manager.
         std::function<void()> installWindowManager;
+        // Draws ahead what the main window's first show draws (its fonts,
+        // icons and background), in a pass of its own after the window.
+        std::function<void()> prepareWindow;
         // Starts the clipboard history (after the index configuration).
         std::function<void()> installClipboardHistory;
         // Calls `then` on the context's thread, in a pass of its own, once
@@ -158,6 +161,7 @@ private:
     bool zinnorAlreadyRunning();
     void loadIndex(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
     void installClipboardHistory();
+    void afterPendingInput(std::function<void()> work);
     void installIndexingEngine();
     void loadIndexConfiguration(const std::shared_ptr<QVZRInitialConfiguration> &initialConfiguration, bool didSkip);
     void finishStartUp();

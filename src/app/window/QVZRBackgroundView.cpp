@@ -125,6 +125,12 @@ void QVZRBackgroundView::paintEvent(QPaintEvent *)
     QVZRStartUpTimeline::markOnce(QStringLiteral("main window drawn"));
 }
 
+void QVZRBackgroundView::prepareCachedImage()
+{
+    if (m_cachedImage.isNull() && !size().isEmpty() && m_window->theme())
+        updateCachedImage();
+}
+
 void QVZRBackgroundView::updateCachedImage()
 {
     const double ratio = devicePixelRatioF();

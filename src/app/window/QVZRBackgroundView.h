@@ -56,6 +56,9 @@ public:
     // The cached image, null until drawn or after a change.
     const QImage &cachedImage() const { return m_cachedImage; }
     void invalidateCachedImage() { m_cachedImage = QImage(); }
+    // Makes the image now when there is none: the window's first show
+    // should not wait for its blurred inner shadow.
+    void prepareCachedImage();
     // How often the drawing ran (into the cache or directly).
     quint64 drawingCount() const { return m_drawingCount; }
 

@@ -44,6 +44,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -764,6 +765,21 @@ const QVZRWindow::Environment &QVZRWindow::environment()
 
 // ----------------------------------------------------------------------
 // Showing and hiding.
+
+void QVZRWindow::prepareFirstShow()
+{
+    if (isVisible())
+        return;
+    m_backgroundView->prepareCachedImage();
+    const QSize size = m_inputAreaView->size();
+    if (size.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    m_inputAreaView->render(&image);
+}
 
 void QVZRWindow::showAndActivate()
 {

@@ -181,6 +181,10 @@ public:
 
     // Places the window, shows it and gives it the keyboard focus.
     void showAndActivate();
+    // Draws what the hidden window's first show draws (the background's
+    // image kept, the input area into an image thrown away), so that the
+    // show finds its fonts, icons and blurred shadow ready.
+    void prepareFirstShow();
     // Shows it without the focus.
     void showWithoutActivating();
     // Hides it, now or after the pending delay.

@@ -452,6 +452,23 @@ TEST_F(BackgroundTest, OrdinaryRedrawsCopyTheCachedImage)
     EXPECT_FALSE(view->backgroundColor().isValid());
 }
 
+// The hidden window draws its first show ahead: the background's image is
+// made once, and painting then copies it.
+TEST_F(BackgroundTest, DrawnAheadWhileHiddenTheBackgroundIsNotDrawnAgainWhenPainted)
+{
+    QVZRBackgroundView *view = window().backgroundView();
+    ASSERT_FALSE(window().isVisible());
+    view->invalidateCachedImage();
+    const quint64 before = view->drawingCount();
+    window().prepareFirstShow();
+    EXPECT_EQ(view->drawingCount(), before + 1);
+    ASSERT_FALSE(view->cachedImage().isNull());
+    EXPECT_EQ(view->cachedImage().deviceIndependentSize().toSize(), view->size());
+    window().prepareFirstShow();
+    view->grab();
+    EXPECT_EQ(view->drawingCount(), before + 1);
+}
+
 TEST_F(BackgroundTest, ASameSizeResizeKeepsTheCachedImageAndAnotherSizeDropsIt)
 {
     QVZRBackgroundView *view = window().backgroundView();

@@ -18,9 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +154,48 @@ TEST_F(AppDelegate, WindowAndHotKeysComeFirstAndTheIndexFollowsBehindThem)
                                   QStringLiteral("conflict check with the index")}));
     EXPECT_TRUE(QVZRConfiguration::isConfigurationInitialized());
     EXPECT_TRUE(delegate.isReadyToOpenFiles());
+}
+
+// The hot keys arrive on a socket. Input that waits when a step of the start
+// is due is handled before that step, in every pass: one press that arrives
+// while the window is made, another while the engine is installed. The
+// window's drawing ahead comes right after the window.
+TEST_F(AppDelegate, InputWaitingBeforeEachStepOfTheStartIsHandledFirst)
+{
+    QVZRItemStore::setSharedStore(nullptr);
+    QVZRConfiguration::releaseSharedConfiguration();
+    int sockets[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    QSocketNotifier notifier(sockets[0], QSocketNotifier::Read);
+    QStringList steps;
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        ASSERT_EQ(::read(sockets[0], &byte, 1), 1);
+        steps.append(QStringLiteral("hot key %1").arg(QLatin1Char(byte)));
+    });
+    const auto press = [&](char key) { ASSERT_EQ(::write(sockets[1], &key, 1), 1); };
+    options.loadIndexBehindWindow = true;
+    options.installWindowManager = [&] {
+        steps.append(QStringLiteral("window"));
+        press('1');
+    };
+    options.prepareWindow = [&] { steps.append(QStringLiteral("window drawn ahead")); };
+    options.installIndexingEngine = [&] {
+        steps.append(QStringLiteral("engine"));
+        press('2');
+    };
+    options.configurationLoaded = [&] { steps.append(QStringLiteral("configuration")); };
+    QVZRAppDelegate delegate(options);
+    bool finished = false;
+    QObject::connect(&delegate, &QVZRAppDelegate::startUpFinished, [&finished] { finished = true; });
+
+    ASSERT_TRUE(delegate.runStartUp());
+    ASSERT_TRUE(QVTest::waitUntil([&] { return finished; }, 10000));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("window"), QStringLiteral("hot key 1"),
+                                  QStringLiteral("window drawn ahead"), QStringLiteral("engine"),
+                                  QStringLiteral("hot key 2"), QStringLiteral("configuration")}));
+    ::close(sockets[0]);
+    ::close(sockets[1]);
 }
 
 // The stored clipboard history is read off the main thread: the start goes
