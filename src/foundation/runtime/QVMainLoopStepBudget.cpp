@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -19,6 +20,10 @@ struct PassState
     bool inPass = false;
     QDeadlineTimer passEnd;
     bool stepBegan = false;
+    // The latest deadline a step was given: the loop may have been busy
+    // with steps until then, and what it did after counts against the next
+    // step, even in a later pass.
+    std::optional<QDeadlineTimer> lastStepDeadline;
 };
 
 PassState &state()
@@ -85,7 +90,16 @@ QDeadlineTimer QVMainLoopStepBudget::beginStep(int ownMilliseconds)
         beginPass();
     const QDeadlineTimer now = QDeadlineTimer::current(Qt::PreciseTimer);
     QDeadlineTimer end = pass.passEnd;
+    // The window's work since the last step (keystrokes handled after it,
+    // at the end of the pass before this one) counts too: the budget also
+    // ends that long after the last step's deadline, or after now if that is
+    // sooner (the step ended early). After a pause this leaves the first
+    // step its least slice, and the steps after it their whole budget.
+    if (pass.lastStepDeadline)
+        end = std::min(end, std::min(*pass.lastStepDeadline, now) + PassMilliseconds);
     if (!std::exchange(pass.stepBegan, true))
         end = std::max(end, now + FirstStepMinimumMilliseconds);
-    return std::min(now + ownMilliseconds, end);
+    const QDeadlineTimer deadline = std::min(now + ownMilliseconds, end);
+    pass.lastStepDeadline = pass.lastStepDeadline ? std::max(*pass.lastStepDeadline, deadline) : deadline;
+    return deadline;
 }

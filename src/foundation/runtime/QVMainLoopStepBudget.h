@@ -7,12 +7,16 @@
 // times add up: the loop draws nothing and answers no key meanwhile. A step
 // asks here for its deadline: the earlier of its own and the end of the
 // pass's budget, which counts from the first event the loop delivers in the
-// pass, so that the other work of the pass counts too (drawing a window shown for the
-// first time, a keystroke's search), whether it ran before the steps or
-// between them. When the pass has used its budget, the deadline has expired
-// already: the step does no work and posts itself for the next pass. The
-// first step of a pass always gets some time, so every source goes on: what
-// is left of the budget, and at least FirstStepMinimumMilliseconds.
+// pass, so that the other work of the pass counts too (drawing a window
+// shown for the first time, a keystroke's search), whether it ran before the
+// steps or between them. Work after the last step counts as well when it
+// fell in the pass before (a pass delivers its posted calls, the steps,
+// before its keystrokes and drawing): the budget also ends PassMilliseconds
+// after the last step's deadline, or after the moment this step begins if
+// that is sooner. When the budget is used, the deadline has expired already:
+// the step does no work and posts itself for the next pass. The first step
+// of a pass always gets some time, so every source goes on: what is left of
+// the budget, and at least FirstStepMinimumMilliseconds.
 //
 // Main thread only.
 #pragma once

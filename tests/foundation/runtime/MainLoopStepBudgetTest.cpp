@@ -81,3 +81,47 @@ TEST(MainLoopStepBudget, WorkOfThePassBeforeItsFirstStepCounts)
     EXPECT_GT(nextPass.deadlineNSecs() - nextPassBegan.deadlineNSecs(), qint64(FirstStepMinimumMilliseconds) * 1000000)
         << "a pass without other work gives its first step more";
 }
+
+// A step, then other work (keystrokes) at the end of that pass, then the
+// next pass's step: the work counts against the second step as if both fell
+// in one pass, so the two steps and the work between them hold the loop for
+// about one budget. A step after a pause still goes on with its least slice.
+TEST(MainLoopStepBudget, WorkAfterAStepInThePassBeforeCountsAgainstTheNextStep)
+{
+    using namespace QVMainLoopStepBudget;
+    followPasses();
+    QEventLoop loop;
+    QDeadlineTimer first, second, secondBegan, afterPause, afterPauseBegan;
+    constexpr int workMilliseconds = PassMilliseconds - 2;
+    post([&] {
+        first = beginStep(PassMilliseconds);
+        while (!first.hasExpired()) { }
+        // The rest of this pass: keystrokes and drawing, no step.
+        post([&] {
+            const QDeadlineTimer busy(workMilliseconds, Qt::PreciseTimer);
+            while (!busy.hasExpired()) { }
+            post([&] {
+                secondBegan = QDeadlineTimer::current(Qt::PreciseTimer);
+                second = beginStep(PassMilliseconds);
+                QTimer::singleShot(3 * PassMilliseconds, &loop, [&] {
+                    afterPauseBegan = QDeadlineTimer::current(Qt::PreciseTimer);
+                    afterPause = beginStep(PassMilliseconds);
+                    loop.quit();
+                });
+            });
+        });
+    });
+    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
+    ASSERT_EQ(loop.exec(), 0);
+    const auto milliseconds = [](const QDeadlineTimer &end, const QDeadlineTimer &from) {
+        return double(end.deadlineNSecs() - from.deadlineNSecs()) / 1e6;
+    };
+    // A budget after the first step's end, whatever came between; or the
+    // least slice, should the work between have taken longer on a busy
+    // machine.
+    const QDeadlineTimer latest = std::max(first + PassMilliseconds, secondBegan + FirstStepMinimumMilliseconds);
+    EXPECT_LE(milliseconds(second, latest), 0.5) << milliseconds(second, secondBegan) << " ms after it began";
+    EXPECT_GE(milliseconds(second, secondBegan), double(FirstStepMinimumMilliseconds) - 0.01);
+    EXPECT_GE(milliseconds(afterPause, afterPauseBegan), double(FirstStepMinimumMilliseconds) - 0.01)
+        << "after a pause the step still gets its least slice";
+}
