@@ -2,11 +2,17 @@
 
 #include "QVNotificationCenter.h"
 
-QVQuickLookPreviewPanel::QVQuickLookPreviewPanel()
-    : m_panel(&QVPreviewPanelWindow::sharedPreviewPanel())
+QVQuickLookPreviewPanel::QVQuickLookPreviewPanel() = default;
+
+QVPreviewPanelWindow &QVQuickLookPreviewPanel::previewPanel() const
 {
-    m_panel->setControllerCandidate(this);
-    connect(m_panel, &QVPreviewPanelWindow::windowWillClose, this, &QVQuickLookPreviewPanel::windowWillClose);
+    if (!m_panel) {
+        m_panel = &QVPreviewPanelWindow::sharedPreviewPanel();
+        auto *self = const_cast<QVQuickLookPreviewPanel *>(this);
+        m_panel->setControllerCandidate(self);
+        connect(m_panel, &QVPreviewPanelWindow::windowWillClose, self, &QVQuickLookPreviewPanel::windowWillClose);
+    }
+    return *m_panel;
 }
 
 bool QVQuickLookPreviewPanel::isQuickLookWindow(const QWidget *window)
@@ -16,17 +22,18 @@ bool QVQuickLookPreviewPanel::isQuickLookWindow(const QWidget *window)
 
 bool QVQuickLookPreviewPanel::isOpen() const
 {
-    return m_panel->isVisible();
+    return m_panel && m_panel->isVisible();
 }
 
 void QVQuickLookPreviewPanel::close()
 {
-    m_panel->close();
+    if (m_panel)
+        m_panel->close();
 }
 
 void QVQuickLookPreviewPanel::goFullscreen()
 {
-    m_panel->showFullScreen();
+    previewPanel().showFullScreen();
 }
 
 void QVQuickLookPreviewPanel::setURLs(const QList<QUrl> &urls, bool fullscreen)
@@ -34,10 +41,11 @@ void QVQuickLookPreviewPanel::setURLs(const QList<QUrl> &urls, bool fullscreen)
     if (urls.isEmpty())
         return;
     m_urls = urls;
-    m_panel->updateController();
-    if (m_panel->currentController())
-        m_panel->reloadData();
-    if (!m_panel->isVisible())
+    QVPreviewPanelWindow &panel = previewPanel();
+    panel.updateController();
+    if (panel.currentController())
+        panel.reloadData();
+    if (!panel.isVisible())
         showAndActivate(fullscreen);
 }
 
@@ -46,7 +54,7 @@ void QVQuickLookPreviewPanel::showAndActivate(bool fullscreen)
     if (!isOpen())
         QVNotificationCenter::defaultCenter().post(QString::fromLatin1(QVQuickLookPreviewPanelWillOpenNotification),
                                                    this);
-    m_panel->present(fullscreen);
+    previewPanel().present(fullscreen);
 }
 
 void QVQuickLookPreviewPanel::beginPreviewPanelControl(QVPreviewPanelWindow &panel)

@@ -56,7 +56,9 @@ public:
     // Whether the window is the preview window (also in full screen).
     static bool isQuickLookWindow(const QWidget *window);
 
-    QVPreviewPanelWindow &previewPanel() const { return *m_panel; }
+    // The preview window, made when first asked for: it holds a text editor
+    // and loads fonts, which a start should not wait for.
+    QVPreviewPanelWindow &previewPanel() const;
     bool isOpen() const;
     void close();
     void goFullscreen();
@@ -94,7 +96,7 @@ private:
     void postPreviewPanelWillCloseNotification();
     void windowWillClose();
 
-    QVPreviewPanelWindow *m_panel;
+    mutable QVPreviewPanelWindow *m_panel = nullptr;
     QList<QUrl> m_urls;
     QVQuickLookPreviewPanelDelegate *m_delegate = nullptr;
 };

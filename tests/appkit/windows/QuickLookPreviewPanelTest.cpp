@@ -69,6 +69,33 @@ protected:
     int closed = 0;
 };
 
+// The preview window is made when first shown, not with the panel: asking
+// whether it is open, closing it and an empty list make none.
+TEST_F(QuickLookPanel, ThePreviewWindowIsMadeOnlyWhenFirstShown)
+{
+    const auto previewWindows = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += QVQuickLookPreviewPanel::isQuickLookWindow(widget) ? 1 : 0;
+        return count;
+    };
+    // Each test runs in a process of its own: nothing made the window yet.
+    ASSERT_EQ(previewWindows(), 0);
+    EXPECT_FALSE(panel.isOpen());
+    panel.close();
+    panel.setURLs({});
+    EXPECT_EQ(previewWindows(), 0);
+    EXPECT_EQ(closed, 0);
+
+    panel.setURLs({url("notes.txt")});
+    EXPECT_EQ(previewWindows(), 1);
+    EXPECT_TRUE(panel.isOpen());
+    EXPECT_EQ(opened, 1);
+    panel.close();
+    EXPECT_FALSE(panel.isOpen());
+    EXPECT_GE(closed, 1);
+}
+
 TEST_F(QuickLookPanel, EmptyListChangesNothing)
 {
     panel.setURLs({});
