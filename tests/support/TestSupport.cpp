@@ -226,6 +226,13 @@ QProcessEnvironment programEnvironmentInHome(const QString &home, const QString 
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
     environment.remove(QStringLiteral("ZINNOR_RESOURCE_DIR"));
+    // Without an address libdbus would start a session bus of its own: a
+    // fork from a thread of a program whose other threads are busy, whose
+    // child can hang under the address sanitizer. An address where nothing
+    // answers fails at once, as a missing bus does.
+    if (!environment.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + home + QStringLiteral("/no-session-bus"));
     return environment;
 }
 
