@@ -3,7 +3,6 @@
 #include "QVAlertPresenters.h"
 #include "QVBundle.h"
 #include "QVFileBrowserServices.h"
-#include "QVFileTypeSets.h"
 #include "QVHotKeyCenter.h"
 #include "QVIconTheme.h"
 #include "QVMainLoopStepBudget.h"
@@ -94,10 +93,6 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     // anything reads a user default.
     QVZRMigratePreferenceFiles(QVZRPreferencesFolder());
     QVZRStartUpTimeline::mark(QStringLiteral("preference files migrated"));
-    // The index configuration and the window's first drawing need the file
-    // types of the MIME database, whose reading takes tens of milliseconds:
-    // a pool thread reads it meanwhile.
-    QVPrepareFileTypeSetsInBackground();
 
     // Without any display Qt would abort; start without a window instead and
     // say so, so the program stays usable from a plain terminal.

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringDecoder>
-#include <QThreadPool>
 
 namespace {
 
@@ -203,14 +202,4 @@ const QSet<QString> &QVMovieFileTypes()
         return set;
     }();
     return types;
-}
-
-void QVPrepareFileTypeSetsInBackground()
-{
-    // Each set is made once; a thread that asks meanwhile waits for it.
-    QThreadPool::globalInstance()->start([] {
-        QVTextFileTypes();
-        QVImageFileTypes();
-        QVSoundFileTypes();
-    });
 }

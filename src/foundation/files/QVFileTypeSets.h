@@ -59,7 +59,3 @@ const QSet<QString> &QVTextFileTypes();
 const QSet<QString> &QVImageFileTypes();
 const QSet<QString> &QVSoundFileTypes();
 const QSet<QString> &QVMovieFileTypes();
-// Makes the sets drawn from the MIME database (text, image, sound) on a pool
-// thread. Reading that database takes tens of milliseconds, which the main
-// thread would otherwise spend when a rule's types are first needed.
-void QVPrepareFileTypeSetsInBackground();
