@@ -44,7 +44,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -771,14 +770,7 @@ void QVZRWindow::prepareFirstShow()
     if (isVisible())
         return;
     m_backgroundView->prepareCachedImage();
-    const QSize size = m_inputAreaView->size();
-    if (size.isEmpty())
-        return;
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    m_inputAreaView->render(&image);
+    m_inputAreaView->grab();
 }
 
 void QVZRWindow::showAndActivate()

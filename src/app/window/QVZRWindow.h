@@ -182,7 +182,7 @@ public:
     // Places the window, shows it and gives it the keyboard focus.
     void showAndActivate();
     // Draws what the hidden window's first show draws (the background's
-    // image kept, the input area into an image thrown away), so that the
+    // image kept, the input area into a pixmap thrown away), so that the
     // show finds its fonts, icons and blurred shadow ready.
     void prepareFirstShow();
     // Shows it without the focus.

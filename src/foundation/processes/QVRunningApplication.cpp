@@ -16,11 +16,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,8 +41,9 @@ namespace {
 // ---------------------------------------------------------------------------
 // Reading /proc
 
-// A file of /proc, whole. Listing every process reads a few of these per
-// process on each refresh, so this stays with plain system calls.
+// A file of /proc, whole, read to its end: its size reads as 0, so the
+// regular-file reader does not fit. Listing every process reads a few of
+// these per process on each refresh, so this stays with plain system calls.
 QByteArray readProcFile(pid_t pid, const char *name)
 {
     char path[64];
@@ -138,11 +140,9 @@ QList<pid_t> processIdentifiersOfUser(uid_t user)
         return pids;
     while (const dirent *entry = ::readdir(proc)) {
         const char *name = entry->d_name;
+        const char *end = name + std::strlen(name);
         pid_t pid = 0;
-        const char *c = name;
-        for (; *c >= '0' && *c <= '9' && pid < (std::numeric_limits<pid_t>::max() - 9) / 10; ++c)
-            pid = pid * 10 + (*c - '0');
-        if (*c != '\0' || c == name || pid <= 0)
+        if (const auto [last, error] = std::from_chars(name, end, pid); error != std::errc() || last != end || pid <= 0)
             continue;
         struct stat info;
         if (::fstatat(::dirfd(proc), name, &info, 0) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user)
