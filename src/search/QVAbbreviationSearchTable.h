@@ -46,6 +46,7 @@
 #include <atomic>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <limits>
 #include <memory>
@@ -392,11 +393,21 @@ private:
     std::vector<quint8> m_folded;
     std::function<QString(const T &)> m_key;
     // Candidates that share a key share a group: a bit per candidate says
-    // whether it has one, and then m_groups which. Per group, the number of
-    // the last search that listed it.
+    // whether it has one, and then m_groups which. While the table fills,
+    // m_groups has a word per candidate; once filled, only one per candidate
+    // with a group (most have none), found through the bits set before it:
+    // m_sharersBefore counts them up to each word of m_sharesKey. Per group,
+    // the number of the last search that listed it.
     std::vector<quint64> m_sharesKey;
+    std::vector<quint32> m_sharersBefore;
     std::vector<qint32> m_groups;
     std::vector<quint32> m_groupStamps;
+    // The group of a candidate whose bit in m_sharesKey is set.
+    qint32 groupOf(Index i) const
+    {
+        const quint64 below = m_sharesKey[i / 64] & ((quint64(1) << (i % 64)) - 1);
+        return m_groups[m_sharersBefore[i / 64] + quint32(std::popcount(below))];
+    }
     quint32 m_stamp = 0;
     HabitKeys m_habitKeys;
     // While a fill is under way: the hashes of the candidates' duplicate
@@ -823,11 +834,20 @@ template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
         // Its room too: a word per candidate that no search reads.
         std::vector<qint32>().swap(m_groups);
     } else {
-        m_sharesKey.assign((m_groups.size() + 63) / 64, 0);
+        const size_t words = (m_groups.size() + 63) / 64;
+        m_sharesKey.assign(words, 0);
+        m_sharersBefore.assign(words, 0);
+        std::vector<qint32> sharers;
         for (size_t i = 0; i < m_groups.size(); ++i) {
-            if (m_groups[i] != NoGroup)
+            if (i % 64 == 0)
+                m_sharersBefore[i / 64] = quint32(sharers.size());
+            if (m_groups[i] != NoGroup) {
                 m_sharesKey[i / 64] |= quint64(1) << (i % 64);
+                sharers.push_back(m_groups[i]);
+            }
         }
+        // Exactly as long as needed, and off the word per candidate's room.
+        m_groups = std::vector<qint32>(sharers.begin(), sharers.end());
     }
 }
 
@@ -844,6 +864,7 @@ template<typename T> std::vector<T> QVAbbreviationSearchTable<T>::adopt(QVAbbrev
     m_folded = std::move(filled.m_folded);
     m_key = std::move(filled.m_key);
     m_sharesKey = std::move(filled.m_sharesKey);
+    m_sharersBefore = std::move(filled.m_sharersBefore);
     m_groups = std::move(filled.m_groups);
     m_groupStamps = std::move(filled.m_groupStamps);
     filled.clear();
@@ -862,6 +883,7 @@ template<typename T> void QVAbbreviationSearchTable<T>::clear()
     m_key = nullptr;
     m_groupStamps.clear();
     m_sharesKey.clear();
+    m_sharersBefore.clear();
     m_groups.clear();
     m_kept.clear();
     m_filling.reset();
@@ -1103,7 +1125,7 @@ std::optional<QList<T>> QVAbbreviationSearchTable<T>::search(const QString &abbr
     // Whether the object at i is the first listed of its key.
     auto firstOfKey = [&](Index i) {
         if (sharedKeys && (m_sharesKey[i / 64] >> (i % 64)) & 1) {
-            quint32 &stamp = m_groupStamps[size_t(m_groups[i])];
+            quint32 &stamp = m_groupStamps[size_t(groupOf(i))];
             if (stamp == m_stamp)
                 return false;
             stamp = m_stamp;
