@@ -12,9 +12,11 @@
 
 namespace {
 
-// The reference count, the byte count and the terminating zero unit come on
-// top of the bytes.
-constexpr qsizetype Overhead = 2 * sizeof(quint32) + 2;
+// The reference count and the byte count come on top of the bytes. No zero
+// unit follows them: every reader goes by the count, and with names of some
+// ten to twenty bytes in blocks of 8-byte steps, two bytes more put a
+// quarter of an index's names in the next larger block.
+constexpr qsizetype Overhead = 2 * sizeof(quint32);
 
 std::atomic<quint32> &references(char *block)
 {
@@ -33,8 +35,6 @@ char *allocateBlock(qsizetype byteCount)
     new (block) std::atomic<quint32>(1);
     const auto size = quint32(byteCount);
     std::memcpy(block + sizeof(quint32), &size, sizeof size);
-    block[2 * sizeof size + byteCount] = 0;
-    block[2 * sizeof size + byteCount + 1] = 0;
     return block;
 }
 

@@ -1,7 +1,8 @@
 // The search characters of one item as the item keeps them: their bytes
 // (8-bit units or UTF-16 units, the item knows which) in one allocation of
-// exactly their size, behind a reference count and a 32-bit byte count and
-// followed by a zero unit. It takes one pointer's room in the item. Copies
+// exactly their size, behind a reference count and a 32-bit byte count
+// (nothing follows them: read them by their count). It takes one pointer's
+// room in the item. Copies
 // are copies of the bytes; sharing() hands out the same block, for owners
 // of equal bytes (an item's name and its identifier's).
 //
@@ -94,7 +95,6 @@ private:
     // Two zero bytes: an empty run of either width.
     static const char *emptyBytes() { return "\0"; }
 
-    // The references, the count, the bytes, two zero bytes; null when there
-    // are no bytes.
+    // The references, the count, the bytes; null when there are no bytes.
     char *m_block = nullptr;
 };

@@ -1,11 +1,14 @@
 #include "QVSearchCharacterBuffer.h"
 
+#include "QVSmallBlockPool.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST(SearchCharacterBuffer, EmptyBufferReadsAsAZeroUnitOfEitherWidth)
     EXPECT_EQ(QVSearchCharacterBuffer::uninitialized(0).size(), 0);
 }
 
-TEST(SearchCharacterBuffer, KeepsEveryByteExactlyAndEndsWithAZeroUnit)
+TEST(SearchCharacterBuffer, KeepsEveryByteExactly)
 {
     const QString wide = QStringLiteral("日本語 \U0001F600 naïve");
     QByteArray longBytes(70000, 'a');
@@ -46,8 +49,6 @@ TEST(SearchCharacterBuffer, KeepsEveryByteExactlyAndEndsWithAZeroUnit)
         const QVSearchCharacterBuffer buffer(bytes.constData(), bytes.size());
         EXPECT_EQ(buffer.size(), bytes.size());
         EXPECT_EQ(bytesOf(buffer), bytes);
-        EXPECT_EQ(buffer.data()[bytes.size()], 0);
-        EXPECT_EQ(buffer.data()[bytes.size() + 1], 0);
         EXPECT_EQ(buffer.rawByteArray(), bytes);
         // UTF-16 units are read in place.
         EXPECT_EQ(reinterpret_cast<quintptr>(buffer.data()) % alignof(char16_t), 0u);
@@ -62,7 +63,6 @@ TEST(SearchCharacterBuffer, WritesIntoUninitializedRoom)
     ASSERT_EQ(buffer.size(), 5);
     std::memcpy(buffer.data(), "hello", 5);
     EXPECT_EQ(bytesOf(buffer), QByteArray("hello"));
-    EXPECT_EQ(buffer.data()[5], 0);
 }
 
 TEST(SearchCharacterBuffer, CopiesAreIndependentAndMovesLeaveTheSourceEmpty)
@@ -97,10 +97,28 @@ TEST(SearchCharacterBuffer, SharingHandsOutTheSameBytesWhichOutliveEitherOwner)
     EXPECT_FALSE(copy.sharesBytesWith(shared));
     original.reset();
     EXPECT_EQ(bytesOf(shared), QByteArray("name"));
-    EXPECT_EQ(shared.data()[4], 0);
     shared = QVSearchCharacterBuffer::sharing(shared);
     EXPECT_EQ(bytesOf(shared), QByteArray("name"));
     const QVSearchCharacterBuffer empty = QVSearchCharacterBuffer::sharing(QVSearchCharacterBuffer());
     EXPECT_EQ(empty.size(), 0);
     EXPECT_FALSE(empty.sharesBytesWith(QVSearchCharacterBuffer()));
+}
+
+// An index keeps one buffer per item: a name of 16 bytes takes a 24-byte
+// block (its count and references, then the bytes), not the next step up.
+TEST(SearchCharacterBuffer, ABlockHoldsTheCountsAndTheBytesOnly)
+{
+    constexpr int Count = 20000;
+    constexpr std::size_t PageRoom = 32 * 1024 - 128;
+    const std::size_t pagesBefore = QVSmallBlockPool::pageCountForTesting();
+    std::vector<QVSearchCharacterBuffer> names;
+    names.reserve(Count);
+    for (int n = 0; n < Count; ++n)
+        names.emplace_back("Report 2024.pdf!", 16);
+    const std::size_t pagesAfter = QVSmallBlockPool::pageCountForTesting();
+    if (pagesAfter == 0)
+        GTEST_SKIP() << "the pool is off in this build";
+    // Blocks of 24 bytes, less what a page of that size already had room for.
+    EXPECT_LE(pagesAfter - pagesBefore, Count * 24 / PageRoom + 1);
+    EXPECT_EQ(bytesOf(names.back()), QByteArray("Report 2024.pdf!"));
 }
