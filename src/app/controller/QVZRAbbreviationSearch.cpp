@@ -113,6 +113,12 @@ constexpr int searchRoomReleaseDelay = 500;
 // The items a step of the background fill reads on the search's threads when
 // a waiting text needs the table (a few milliseconds with a few threads).
 constexpr qsizetype waitedFillSlice = 16384;
+// A keystroke that finds the index changed fills the table for this long
+// at most (milliseconds; a slice in progress ends first), in slices of this
+// many candidates read on the search's threads: the rest follows a pass
+// later, so that a large index never holds the loop while it is read.
+constexpr int keystrokeFillBudget = 4;
+constexpr qsizetype keystrokeFillSlice = 8192;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
@@ -401,7 +407,7 @@ void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviat
 
     if (isAbbreviation) {
         const bool waited = !m_search->waitingText.isNull();
-        const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable);
+        const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable, true);
         if (!result) {
             QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
             searchAgainUnlessSuperseded(string, true);
@@ -417,7 +423,7 @@ void QVZRAbbreviationSearch::pasteString(const QString &string, bool isAbbreviat
         list->setItemListContentToSingleItem(item);
         return;
     }
-    const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable);
+    const std::optional<ItemList> result = performAbbreviationSearch(text, !m_search->unbreakable, true);
     if (!result) {
         QVZRApplicationEvents::sharedInstance().preventUserInputNotificationForCurrentEvent();
         searchAgainUnlessSuperseded(string, false);
@@ -618,7 +624,7 @@ void QVZRAbbreviationSearch::dropBackgroundFill()
     state.fillingNext = 0;
 }
 
-void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
+bool QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions, bool inSteps)
 {
     m_search->refill.stop();
     SearchState &state = *m_search;
@@ -632,7 +638,7 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
         state.indexGeneration = state.generation;
         state.indexContent = QVZRItemStore::indexContentGeneration();
         state.indexFilled = true;
-        return;
+        return true;
     }
     // A fill under way that is still current is completed at once: the
     // same table as a fill from the start, in less time. Otherwise one
@@ -641,6 +647,31 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
         beginBackgroundFill(enumerationOptions);
         state.fillStep.stop();
     }
+    if (inSteps) {
+        // What the step leaves is read a pass later, by the search given way
+        // and by the background fill, in slices on the search's threads.
+        const QDeadlineTimer deadline(keystrokeFillBudget);
+        const auto goOnLater = [&state] {
+            state.searchWhenFilled = true;
+            state.fillStep.start();
+            return false;
+        };
+        if (!readIndexForBackgroundFill(&deadline))
+            return goOnLater();
+        const size_t count = state.fillingItems.size();
+        while (state.fillingNext < count) {
+            size_t to = std::min(count, state.fillingNext + size_t(keystrokeFillSlice));
+            if (state.fillStepLimit > 0)
+                to = std::min(to, state.fillingNext + size_t(state.fillStepLimit));
+            state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext, to - state.fillingNext),
+                                   &QVSearchThreads::shared());
+            state.fillingNext = to;
+            if (state.fillingNext < count && (state.fillStepLimit > 0 || deadline.hasExpired()))
+                return goOnLater();
+        }
+        finishBackgroundFill();
+        return true;
+    }
     readIndexForBackgroundFill(nullptr);
     // The keystroke waits for the rest of the table: its items are read on
     // the search's threads side by side, and the old table's items are let
@@ -648,6 +679,7 @@ void QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions)
     state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext), &QVSearchThreads::shared());
     state.fillingNext = state.fillingItems.size();
     finishBackgroundFill();
+    return true;
 }
 
 std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string)
@@ -655,7 +687,8 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     return performAbbreviationSearch(string, !m_search->unbreakable);
 }
 
-std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string, bool breakable)
+std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const QString &string, bool breakable,
+                                                                         bool fillInSteps)
 {
     SearchState &state = *m_search;
     ++state.searchCount;
@@ -722,8 +755,8 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
     } else {
         const qint64 enumerationOptions
             = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
-        if (!indexTableIsCurrent(enumerationOptions))
-            fillIndexTable(enumerationOptions);
+        if (!indexTableIsCurrent(enumerationOptions) && !fillIndexTable(enumerationOptions, fillInSteps))
+            return std::nullopt;
         // Each identifier once: the table lists duplicates (one item from
         // two rules) once already.
         found = state.index.search(abbreviation, options);

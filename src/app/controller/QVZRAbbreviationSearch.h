@@ -91,7 +91,12 @@ public:
 
 private:
     struct SearchState;
-    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable);
+    // With `fillInSteps`, a table that the changed index must fill first is
+    // filled only as far as a keystroke's step allows: the search then gives
+    // way (nothing), to be searched again a pass later, where the fill goes
+    // on (see searchAgainUnlessSuperseded()).
+    std::optional<QVZRItemListManager::ItemList> performAbbreviationSearch(const QString &string, bool breakable,
+                                                                           bool fillInSteps = false);
     void showPastedItem(const std::shared_ptr<QVZRItem> &item);
     bool attachSwitchedTextInputHandler(const std::shared_ptr<QVZRTextInputHandler> &handler);
     void searchAgainUnlessSuperseded(const QString &string, bool isAbbreviation);
@@ -101,9 +106,10 @@ private:
     void stopWaitingForIndex();
     // The list shows the waiting text's abbreviation and nothing else.
     bool isShowingWaitingText() const;
-    // Reads the index's items with these options into the search's table;
-    // whether the table holds them as they are now.
-    void fillIndexTable(qint64 enumerationOptions);
+    // Reads the index's items with these options into the search's table:
+    // at once, or (`inSteps`) as far as one keystroke's step allows, the
+    // rest going on in the background. Whether the table holds them all.
+    bool fillIndexTable(qint64 enumerationOptions, bool inSteps = false);
     bool indexTableIsCurrent(qint64 enumerationOptions);
     // Whether a search of the index now would fill its table first.
     bool indexTableNeedsFill();

@@ -843,6 +843,38 @@ TEST_F(AbbreviationSearch, KeystrokeDuringTheBackgroundFillListsTheWholeNewIndex
     search.setIndexFillStepObserver({});
 }
 
+// A typed text whose table the changed index must fill first fills only a
+// step of it: the search gives way and the list keeps what it showed. The
+// fill goes on a pass later, and the text is searched over the whole new
+// index once it is complete; a newer text typed meanwhile is the one searched.
+TEST_F(AbbreviationSearch, TypedTextFillsTheChangedTableInStepsAndIsSearchedWhenItIsComplete)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar"), QStringLiteral("Delta")});
+    ASSERT_TRUE(search.performAbbreviationSearch(QStringLiteral("a")));
+    const qsizetype shown = m_list->contents.size();
+    search.setIndexFillStepLimit(1);
+    m_store->items.append(makeItem(QStringLiteral("Alps")));
+    QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+
+    search.pasteAbbreviation(QStringLiteral("al"));
+    EXPECT_EQ(m_list->contents.size(), shown);
+    EXPECT_TRUE(search.isFillingIndexTable());
+    search.pasteAbbreviation(QStringLiteral("alp"));
+    EXPECT_EQ(m_list->contents.size(), shown);
+
+    ASSERT_TRUE(QVTest::waitUntil([&] { return m_list->contents.size() > shown; }, 5000));
+    // Only the last text, and not before the table is complete.
+    ASSERT_EQ(m_list->contents.size(), shown + 1);
+    EXPECT_FALSE(search.isFillingIndexTable());
+    const Content &content = m_list->contents.last();
+    EXPECT_EQ(content.abbreviation, QStringLiteral("alp"));
+    QStringList names = namesOf(content.items);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Alpine"), QStringLiteral("Alps")}));
+    search.setIndexFillStepLimit(0);
+}
+
 // An item that changes while the background fill reads the index is not
 // missed: that fill is dropped, and the next one reads the item as it is
 // now, so the keystroke after it reads nothing.
