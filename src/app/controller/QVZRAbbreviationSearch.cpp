@@ -119,6 +119,9 @@ constexpr qsizetype waitedFillSlice = 16384;
 // later, so that a large index never holds the loop while it is read.
 constexpr int keystrokeFillBudget = 4;
 constexpr qsizetype keystrokeFillSlice = 8192;
+// How long typed text waits for fills in steps before one is done at once
+// (milliseconds).
+constexpr qint64 keystrokeFillPatience = 150;
 // Pasted text longer than this is shown as text, never searched.
 constexpr qsizetype longestSearchedPaste = 32;
 
@@ -200,6 +203,10 @@ struct QVZRAbbreviationSearch::SearchState
     QTimer searchWhenIndexChanged;
     // That search waits for the background fill of the changed index.
     bool searchWhenFilled = false;
+    // Since when typed text has waited for a fill in steps: an index that
+    // changes again and again begins the fill anew each time, and after a
+    // while the fill is done at once, as the text is not to wait for ever.
+    QElapsedTimer typedTextWaiting;
 };
 
 QVZRAbbreviationSearch::QVZRAbbreviationSearch(QVZRMainWindowController &controller)
@@ -640,14 +647,16 @@ bool QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions, bool inSt
         state.indexFilled = true;
         return true;
     }
-    // A fill under way that is still current is completed at once: the
-    // same table as a fill from the start, in less time. Otherwise one
-    // begins, and is completed at once too.
+    // A fill under way that is still current is completed: the same table
+    // as a fill from the start, in less time. Otherwise one begins. Either
+    // is completed at once, or for typed text in steps.
     if (!backgroundFillIsCurrent(enumerationOptions)) {
         beginBackgroundFill(enumerationOptions);
         state.fillStep.stop();
     }
-    if (inSteps) {
+    if (inSteps && !state.typedTextWaiting.isValid())
+        state.typedTextWaiting.start();
+    if (inSteps && !state.typedTextWaiting.hasExpired(keystrokeFillPatience)) {
         // What the step leaves is read a pass later, by the search given way
         // and by the background fill, in slices on the search's threads.
         const QDeadlineTimer deadline(keystrokeFillBudget);
@@ -757,6 +766,7 @@ std::optional<ItemList> QVZRAbbreviationSearch::performAbbreviationSearch(const 
             = list->isSendToInProgress() ? sendToEnumerationOptions : searchEnumerationOptions;
         if (!indexTableIsCurrent(enumerationOptions) && !fillIndexTable(enumerationOptions, fillInSteps))
             return std::nullopt;
+        state.typedTextWaiting.invalidate();
         // Each identifier once: the table lists duplicates (one item from
         // two rules) once already.
         found = state.index.search(abbreviation, options);

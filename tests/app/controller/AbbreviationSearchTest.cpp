@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QUrl>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -873,6 +874,37 @@ TEST_F(AbbreviationSearch, TypedTextFillsTheChangedTableInStepsAndIsSearchedWhen
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Alpine"), QStringLiteral("Alps")}));
     search.setIndexFillStepLimit(0);
+}
+
+// An index that changes again and again begins the fill anew each time:
+// the typed text is searched all the same, after a while by a fill at once.
+TEST_F(AbbreviationSearch, TypedTextIsSearchedWhileTheIndexKeepsChanging)
+{
+    QVZRAbbreviationSearch &search = m_controller->abbreviationSearch();
+    index({QStringLiteral("Alpine"), QStringLiteral("Binder"), QStringLiteral("Cedar")});
+    ASSERT_TRUE(search.performAbbreviationSearch(QStringLiteral("a")));
+    const qsizetype shown = m_list->contents.size();
+    search.setIndexFillStepLimit(1);
+    int made = 0;
+    const auto change = [&] {
+        m_store->items.append(makeItem(QStringLiteral("Alp %1").arg(++made)));
+        QVNotificationCenter::defaultCenter().post(QVZRIndexingRuleItemsDidChangeNotification);
+    };
+    change();
+    QTimer changes;
+    changes.setInterval(0);
+    QObject::connect(&changes, &QTimer::timeout, change);
+    changes.start();
+
+    search.pasteAbbreviation(QStringLiteral("alp"));
+    const bool searched = QVTest::waitUntil([&] { return m_list->contents.size() > shown; }, 5000);
+    changes.stop();
+    search.setIndexFillStepLimit(0);
+    ASSERT_TRUE(searched);
+    const Content &content = m_list->contents.last();
+    EXPECT_EQ(content.abbreviation, QStringLiteral("alp"));
+    EXPECT_TRUE(namesOf(content.items).contains(QStringLiteral("Alpine")));
+    EXPECT_GT(content.items.size(), 1);
 }
 
 // An item that changes while the background fill reads the index is not
