@@ -837,17 +837,18 @@ template<typename T> void QVAbbreviationSearchTable<T>::endFilling()
         const size_t words = (m_groups.size() + 63) / 64;
         m_sharesKey.assign(words, 0);
         m_sharersBefore.assign(words, 0);
-        std::vector<qint32> sharers;
+        // The sharers' groups move to the front, in order.
+        size_t sharers = 0;
         for (size_t i = 0; i < m_groups.size(); ++i) {
             if (i % 64 == 0)
-                m_sharersBefore[i / 64] = quint32(sharers.size());
+                m_sharersBefore[i / 64] = quint32(sharers);
             if (m_groups[i] != NoGroup) {
                 m_sharesKey[i / 64] |= quint64(1) << (i % 64);
-                sharers.push_back(m_groups[i]);
+                m_groups[sharers++] = m_groups[i];
             }
         }
-        // Exactly as long as needed, and off the word per candidate's room.
-        m_groups = std::vector<qint32>(sharers.begin(), sharers.end());
+        m_groups.resize(sharers);
+        m_groups.shrink_to_fit();
     }
 }
 

@@ -175,6 +175,15 @@ struct QVZRAbbreviationSearch::SearchState
     std::unique_ptr<QVZRItemEnumerator> fillingEnumerator;
     std::vector<ItemPointer> fillingItems;
     size_t fillingNext = 0;
+    // Fills the table with up to `count` more of the items read, on the
+    // search's threads side by side; whether all are in.
+    bool fillOnSearchThreads(size_t count)
+    {
+        const size_t slice = std::min(count, fillingItems.size() - fillingNext);
+        filling.fillWith(std::span(fillingItems).subspan(fillingNext, slice), &QVSearchThreads::shared());
+        fillingNext += slice;
+        return fillingNext == fillingItems.size();
+    }
     qint64 fillingOptions = -1;
     quint64 fillingGeneration = 0;
     quint64 fillingContent = 0;
@@ -201,7 +210,9 @@ struct QVZRAbbreviationSearch::SearchState
     bool waitsForIndex = false;
     QString waitingText;
     QTimer searchWhenIndexChanged;
-    // That search waits for the background fill of the changed index.
+    // A search waits for the background fill of the changed index (that
+    // text, or typed text that gave way): the fill's steps read slices on
+    // the search's threads.
     bool searchWhenFilled = false;
     // Since when typed text has waited for a fill in steps: an index that
     // changes again and again begins the fill anew each time, and after a
@@ -573,10 +584,7 @@ void QVZRAbbreviationSearch::continueBackgroundFill()
         // A waiting text is searched when the table is complete: a slice of
         // it is read on the search's threads side by side, a few
         // milliseconds a step.
-        const size_t to = std::min(count, state.fillingNext + size_t(waitedFillSlice));
-        state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext, to - state.fillingNext),
-                               &QVSearchThreads::shared());
-        state.fillingNext = to;
+        state.fillOnSearchThreads(size_t(waitedFillSlice));
         state.fillStep.start();
         return;
     }
@@ -667,15 +675,9 @@ bool QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions, bool inSt
         };
         if (!readIndexForBackgroundFill(&deadline))
             return goOnLater();
-        const size_t count = state.fillingItems.size();
-        while (state.fillingNext < count) {
-            size_t to = std::min(count, state.fillingNext + size_t(keystrokeFillSlice));
-            if (state.fillStepLimit > 0)
-                to = std::min(to, state.fillingNext + size_t(state.fillStepLimit));
-            state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext, to - state.fillingNext),
-                                   &QVSearchThreads::shared());
-            state.fillingNext = to;
-            if (state.fillingNext < count && (state.fillStepLimit > 0 || deadline.hasExpired()))
+        const size_t slice = size_t(state.fillStepLimit > 0 ? state.fillStepLimit : keystrokeFillSlice);
+        while (!state.fillOnSearchThreads(slice)) {
+            if (state.fillStepLimit > 0 || deadline.hasExpired())
                 return goOnLater();
         }
         finishBackgroundFill();
@@ -685,8 +687,7 @@ bool QVZRAbbreviationSearch::fillIndexTable(qint64 enumerationOptions, bool inSt
     // The keystroke waits for the rest of the table: its items are read on
     // the search's threads side by side, and the old table's items are let
     // go of in a step of their own afterwards.
-    state.filling.fillWith(std::span(state.fillingItems).subspan(state.fillingNext), &QVSearchThreads::shared());
-    state.fillingNext = state.fillingItems.size();
+    state.fillOnSearchThreads(state.fillingItems.size());
     finishBackgroundFill();
     return true;
 }

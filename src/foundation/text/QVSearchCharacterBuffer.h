@@ -2,9 +2,9 @@
 // (8-bit units or UTF-16 units, the item knows which) in one allocation of
 // exactly their size, behind a reference count and a 32-bit byte count
 // (nothing follows them: read them by their count). It takes one pointer's
-// room in the item. Copies
-// are copies of the bytes; sharing() hands out the same block, for owners
-// of equal bytes (an item's name and its identifier's).
+// room in the item. Copies are copies of the bytes; sharing() hands out the
+// same block, for owners of equal bytes (an item's name and its
+// identifier's).
 //
 // An index holds one per item, a hundred thousand and more: a QByteArray
 // would add its header, a size and a capacity inside the item, and a block
