@@ -2,6 +2,7 @@
 
 #include "QVArchiveEntryData.h"
 #include "QVArchiveEntryPath.h"
+#include "QVArchiveLinks.h"
 #include "QVRegularFile.h"
 
 #include <QFile>
@@ -111,6 +112,8 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
 
     qint64 entries = 0;
     qint64 unpacked = 0;
+    // The links of the checking pass, judged together once all are known.
+    QVArchiveLinks links;
     struct archive_entry *entry = nullptr;
     for (;;) {
         if (cancelled && cancelled->load())
@@ -147,6 +150,8 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
             const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
             if (!QVArchiveLinkStaysInside(*components, linkTarget))
                 return fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name));
+            if (!destination)
+                links.add(*components, linkTarget);
             if (destination
                 && (!makeFolders(*destination, *components, components->size() - 1)
                     || ::symlink(QFile::encodeName(linkTarget).constData(), QFile::encodeName(target).constData()) != 0))
@@ -173,6 +178,8 @@ bool pass(const QString &archivePath, Format format, const QString *destination,
         if (!written)
             return fail(error, QStringLiteral("Cannot unpack %1").arg(name));
     }
+    if (const QString leaving = links.firstLinkLeaving(); !leaving.isNull())
+        return fail(error, QStringLiteral("A link leads out of the archive's folder through other links: %1").arg(leaving));
     return true;
 }
 

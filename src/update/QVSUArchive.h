@@ -2,12 +2,12 @@
 // archive comes over the network, so it is read twice: the first pass looks
 // at every entry and refuses the whole archive for an absolute path, a ".."
 // component, a device, FIFO or socket, a hard link, a symbolic link whose
-// target leaves the tree, more than MaximumEntries entries or more than
-// MaximumUnpackedBytes of content; only an archive that passes is written,
-// by the second pass, into a fresh folder (0700) that nothing else writes
-// to. Files keep their permissions masked with 0755: never set-id, never
-// writable by others, no owners taken from the archive. Nothing is written
-// through a link.
+// target leaves the tree (followed through the archive's other links), more
+// than MaximumEntries entries or more than MaximumUnpackedBytes of content;
+// only an archive that passes is written, by the second pass, into a fresh
+// folder (0700) that nothing else writes to. Files keep their permissions
+// masked with 0755: never set-id, never writable by others, no owners taken
+// from the archive. Nothing is written through a link.
 //
 // Pure file work, any thread; stops early when the cancel flag is set.
 #pragma once

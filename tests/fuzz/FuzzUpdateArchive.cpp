@@ -1,9 +1,11 @@
 // Update archives as a server might send them: unpacking either refuses the
-// archive or writes only inside its own folder, never beside it.
+// archive or writes only inside its own folder, never beside it, and its
+// links lead nowhere else.
 #include "FuzzSupport.h"
 #include "QVSUArchive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 int fuzzUpdateArchive(const uint8_t *data, size_t size)
@@ -16,7 +18,17 @@ int fuzzUpdateArchive(const uint8_t *data, size_t size)
         const QString archive = folder + QStringLiteral("/update");
         if (!QVFuzz::writeFile(archive, bytes))
             return 0;
-        QVSUArchive::extract(archive, format, folder + QStringLiteral("/unpacked"));
+        const QString unpacked = folder + QStringLiteral("/unpacked");
+        QVSUArchive::extract(archive, format, unpacked);
+        const QString root = QFileInfo(unpacked).canonicalFilePath();
+        QDirIterator walk(unpacked, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QFileInfo entry(walk.next());
+            const QString target = entry.isSymLink() ? entry.canonicalFilePath() : QString();
+            QVFuzz::check(target.isEmpty() || target == root || target.startsWith(root + u'/'),
+                          "a link stays inside the unpacked folder");
+        }
         const QStringList beside = QVFuzz::entries(folder);
         QVFuzz::check(beside.size() <= 2 && beside.contains(QStringLiteral("update")),
                       "nothing is written beside the unpacked folder");

@@ -99,6 +99,53 @@ TEST_F(UpdateArchive, RefusesEntriesThatLeaveTheTreeBeforeWritingAnything)
     }
 }
 
+// Links that each look inside on their own and reach "/etc" together:
+// "l" is the unpacked folder, every "m<n>" one folder further up, and
+// "etc" the system's from the top.
+QList<ArchiveEntry> linksUpToEtc(const QString &destination)
+{
+    QList<ArchiveEntry> entries{{"zinnor/", ArchiveEntry::Folder, {}, 0755}, {"zinnor/l", ArchiveEntry::Link, ".."}};
+    QByteArray previous = "l";
+    for (qsizetype up = 1; up <= QDir::cleanPath(destination).count(u'/'); ++up) {
+        const QByteArray name = "m" + QByteArray::number(up);
+        entries.append({"zinnor/" + name, ArchiveEntry::Link, previous + "/.."});
+        previous = name;
+    }
+    entries.append({"zinnor/etc", ArchiveEntry::Link, previous + "/etc"});
+    return entries;
+}
+
+TEST_F(UpdateArchive, RefusesLinksThatLeaveTheTreeThroughEachOther)
+{
+    for (const ArchiveKind kind : {ArchiveKind::TarGzip, ArchiveKind::Zip}) {
+        SCOPED_TRACE(kind == ArchiveKind::Zip ? "zip" : "tar");
+        QDir(m_folder.filePath(QStringLiteral("download"))).removeRecursively();
+        const QList<ArchiveEntry> links = linksUpToEtc(destination());
+        // In the archive's order and with the last link first.
+        for (const QList<ArchiveEntry> &entries : {links, QList<ArchiveEntry>(links.crbegin(), links.crend())}) {
+            const QString path = archive(kind == ArchiveKind::Zip ? QStringLiteral("u.zip") : QStringLiteral("u.tar.gz"), kind, entries);
+            QVError error;
+            EXPECT_FALSE(QVSUArchive::extract(path, *QVSUArchive::formatForPath(path), destination(), &error));
+            EXPECT_TRUE(error.localizedDescription().contains(QLatin1String("link"))) << error.toString().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(destination()));
+            EXPECT_EQ(QVTest::entries(m_folder.filePath(QStringLiteral("download"))), QStringList{QFileInfo(path).fileName()});
+            QFile::remove(path);
+        }
+    }
+}
+
+TEST_F(UpdateArchive, LinksThroughLinksThatStayInsideAreUnpacked)
+{
+    const QString path = archive(QStringLiteral("u.tar.gz"), ArchiveKind::TarGzip,
+                                 {{"zinnor/share/zinnor/Info.plist", ArchiveEntry::File, "plist"},
+                                  {"zinnor/lib/current", ArchiveEntry::Link, "v1"},
+                                  {"zinnor/lib/v1", ArchiveEntry::Link, "../share/zinnor"},
+                                  {"zinnor/bin/info", ArchiveEntry::Link, "../lib/current/../zinnor/Info.plist"}});
+    QVError error;
+    ASSERT_TRUE(QVSUArchive::extract(path, QVSUArchive::Format::TarGzip, destination(), &error)) << error.toString().toStdString();
+    EXPECT_EQ(QVTest::readFile(destination() + QStringLiteral("/zinnor/bin/info")), "plist");
+}
+
 TEST_F(UpdateArchive, RefusesMoreEntriesThanAnUpdateHas)
 {
     QList<ArchiveEntry> many;
