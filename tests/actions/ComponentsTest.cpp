@@ -247,6 +247,44 @@ TEST_F(Components, RefusesArchivesThatReachOutside)
     }
 }
 
+TEST_F(Components, RefusesLinksThatLeaveThroughEachOther)
+{
+    // Each link looks inside on its own: "l" is the destination, every
+    // "m<n>" one folder further up, and "etc" the system's from the top.
+    QTemporaryDir destination;
+    QList<ZipEntry> entries{
+        {"A.zraction/Contents/Info.plist", infoPlist(actionInfo("A", "1", "test.a"))},
+        {"A.zraction/l", {}, AE_IFLNK, ".."},
+    };
+    QString previous = QStringLiteral("l");
+    for (qsizetype up = 1; up <= QDir::cleanPath(destination.path()).count(u'/'); ++up) {
+        const QString name = QStringLiteral("m%1").arg(up);
+        entries.append({QStringLiteral("A.zraction/") + name, {}, AE_IFLNK, previous + QStringLiteral("/..")});
+        previous = name;
+    }
+    entries.append({"A.zraction/etc", {}, AE_IFLNK, previous + QStringLiteral("/etc")});
+    const QString path = scratch.filePath(QStringLiteral("links.zraction"));
+    for (const QList<ZipEntry> &order : {entries, QList<ZipEntry>(entries.crbegin(), entries.crend())}) {
+        ASSERT_TRUE(writeZip(path, order));
+        for (const bool infoPlistOnly : {true, false}) {
+            SCOPED_TRACE(infoPlistOnly ? "Info.plist only" : "whole");
+            QVError error;
+            EXPECT_FALSE(QVZRComponentArchive::extract(path, destination.path(), infoPlistOnly,
+                                                       QStringLiteral("zraction"), &error));
+            EXPECT_TRUE(error.localizedDescription().contains("link")) << qPrintable(error.localizedDescription());
+            // Nothing written, so nothing reachable through it.
+            EXPECT_EQ(QDir(destination.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList());
+        }
+    }
+    // The installation refuses it as an unpacking error.
+    const auto object = QVZRInstallableObject::installableObjectWithFileAtPath(path);
+    QVError error;
+    EXPECT_TRUE(object->uncompressedBundlePath(&error).isEmpty());
+    EXPECT_EQ(error.code(), QVZRComponentManagerErrorExtractOperation);
+    object->cleanUp();
+}
+
 TEST_F(Components, AFIFOEntryNeverBecomesAFIFO)
 {
     // Zip readers give special files no type of their own: the entry is

@@ -2,6 +2,7 @@
 
 #include "QVArchiveEntryData.h"
 #include "QVArchiveEntryPath.h"
+#include "QVArchiveLinks.h"
 #include "QVRegularFile.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,25 +57,20 @@ bool makeFolders(const QString &destination, const QStringList &components, qsiz
     return true;
 }
 
-} // namespace
-
-bool QVZRComponentArchive::extract(const QString &archivePath, const QString &destination, bool infoPlistOnly,
-                                   const QString &extension, QVError *error)
+// One pass over the archive at the descriptor's start: with write, it
+// writes the entries; without, it only checks them, and judges the links
+// together at the end.
+bool pass(int descriptor, const QString &destination, bool infoPlistOnly, const QString &extension, bool write,
+          QVError *error)
 {
-    QVError openError;
-    const int descriptor = QVOpenRegularFile(archivePath, &openError);
-    if (descriptor < 0) {
-        if (error)
-            *error = openError;
-        return false;
-    }
+    if (::lseek(descriptor, 0, SEEK_SET) != 0)
+        return fail(error, QStringLiteral("Cannot read the archive: %1").arg(QString::fromLocal8Bit(strerror(errno))));
     struct archive *reader = archive_read_new();
     archive_read_support_format_zip(reader);
     // The folders get their masked modes once their contents are in.
     QList<std::pair<QString, mode_t>> folderModes;
     const auto finish = [&](bool result) {
         archive_read_free(reader);
-        ::close(descriptor);
         for (auto it = folderModes.crbegin(); it != folderModes.crend(); ++it)
             ::chmod(QFile::encodeName(it->first).constData(), it->second);
         return result;
@@ -82,8 +79,10 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
         return finish(
             fail(error, QStringLiteral("Not a zip archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
 
+    using Limits = QVZRComponentArchive;
     qint64 entries = 0;
     qint64 unpacked = 0;
+    QVArchiveLinks links;
     struct archive_entry *entry = nullptr;
     for (;;) {
         const int status = archive_read_next_header(reader, &entry);
@@ -92,8 +91,8 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
         if (status < ARCHIVE_WARN)
             return finish(fail(
                 error, QStringLiteral("Damaged archive: %1").arg(QString::fromUtf8(archive_error_string(reader)))));
-        if (++entries > maxEntries)
-            return finish(fail(error, QStringLiteral("More than %1 entries").arg(maxEntries)));
+        if (++entries > Limits::maxEntries)
+            return finish(fail(error, QStringLiteral("More than %1 entries").arg(Limits::maxEntries)));
         const char *utf8 = archive_entry_pathname_utf8(entry);
         const QString name = utf8 ? QString::fromUtf8(utf8) : QFile::decodeName(archive_entry_pathname(entry));
         std::optional<QStringList> components = QVSafeArchiveComponents(name);
@@ -105,7 +104,7 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             return finish(fail(error, QStringLiteral("A hard link: %1").arg(name)));
         const mode_t type = archive_entry_filetype(entry);
         const mode_t mode = archive_entry_perm(entry) & 0755;
-        const bool wanted = !infoPlistOnly || isInfoPlistEntry(*components, extension);
+        const bool wanted = write && (!infoPlistOnly || isInfoPlistEntry(*components, extension));
         const QString target = destination + u'/' + components->join(u'/');
 
         if (type == AE_IFDIR) {
@@ -121,6 +120,8 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             const QString linkTarget = linkUTF8 ? QString::fromUtf8(linkUTF8) : QString();
             if (!QVArchiveLinkStaysInside(*components, linkTarget))
                 return finish(fail(error, QStringLiteral("A link leaves the archive's folder: %1").arg(name)));
+            if (!write)
+                links.add(*components, linkTarget);
             if (!wanted)
                 continue;
             if (!makeFolders(destination, *components, components->size() - 1)
@@ -132,8 +133,8 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             return finish(fail(error, QStringLiteral("Neither file, folder nor link: %1").arg(name)));
         // Counted also when skipped: the archive is read through anyway.
         const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-        if (size < 0 || size > maxUnpackedBytes - unpacked)
-            return finish(fail(error, QStringLiteral("More than %1 bytes unpacked").arg(maxUnpackedBytes)));
+        if (size < 0 || size > Limits::maxUnpackedBytes - unpacked)
+            return finish(fail(error, QStringLiteral("More than %1 bytes unpacked").arg(Limits::maxUnpackedBytes)));
         if (!wanted)
             continue;
         if (!makeFolders(destination, *components, components->size() - 1))
@@ -142,11 +143,34 @@ bool QVZRComponentArchive::extract(const QString &archivePath, const QString &de
             = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (file < 0)
             return finish(fail(error, QStringLiteral("Cannot write %1").arg(name)));
-        const bool written = QVWriteArchiveEntryData(reader, file, maxUnpackedBytes, unpacked);
+        const bool written = QVWriteArchiveEntryData(reader, file, Limits::maxUnpackedBytes, unpacked);
         ::fchmod(file, mode);
         ::close(file);
         if (!written)
             return finish(fail(error, QStringLiteral("Cannot unpack %1").arg(name)));
     }
+    if (const QString leaving = links.firstLinkLeaving(); !leaving.isNull())
+        return finish(fail(
+            error, QStringLiteral("A link leads out of the archive's folder through other links: %1").arg(leaving)));
     return finish(true);
+}
+
+} // namespace
+
+bool QVZRComponentArchive::extract(const QString &archivePath, const QString &destination, bool infoPlistOnly,
+                                   const QString &extension, QVError *error)
+{
+    QVError openError;
+    const int descriptor = QVOpenRegularFile(archivePath, &openError);
+    if (descriptor < 0) {
+        if (error)
+            *error = openError;
+        return false;
+    }
+    // Checked whole first, then written: a link is judged with the links
+    // that come after it. Both passes read the one file opened.
+    const bool extracted = pass(descriptor, destination, infoPlistOnly, extension, false, error)
+        && pass(descriptor, destination, infoPlistOnly, extension, true, error);
+    ::close(descriptor);
+    return extracted;
 }

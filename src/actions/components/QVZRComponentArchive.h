@@ -3,9 +3,11 @@
 // The archive comes from anywhere — a download, a mail, another program —
 // so nothing in it may reach outside the destination or take more than a
 // component ever needs: an entry with an absolute path or a ".." component,
-// a symbolic link whose target leaves the destination, a hard link, a
-// device, FIFO or socket, more than maxEntries entries or more than
-// maxUnpackedBytes of content ends the unpacking with an error. Files and
+// a symbolic link whose target leaves the destination (followed through
+// the archive's other links), a hard link, a device, FIFO or socket, more
+// than maxEntries entries or more than maxUnpackedBytes of content refuses
+// the archive. The archive is checked whole before anything is written
+// (a data size the headers do not tell is caught while writing). Files and
 // folders get the archive's permissions masked with 0755 (never set-id,
 // never writable by others); nothing is written through a link.
 //
