@@ -418,6 +418,19 @@ void QVSUDriver::startFetchingFeed()
         terminate(QVSUTerminationFinished);
         return;
     }
+    // Nothing could be told newer than a version not known.
+    if (!QVSUVersion::installedVersion()) {
+        QVSULog(QStringLiteral("Cannot check for updates: the installed Info.plist has no version"));
+        if (m_runningInteractively) {
+            setCheckingForUpdate(false);
+            runAlert({localizeString(QStringLiteral("_unknownInstalledVersionMessage")),
+                      localizeString(QStringLiteral("_unknownInstalledVersionInfo")),
+                      {localizeString(QStringLiteral("_upToDateAlertButton"))}},
+                     {});
+        }
+        terminate(QVSUTerminationFailed);
+        return;
+    }
     if (m_feedURL.scheme() != QLatin1String("https")) {
         QVSULog(QStringLiteral("Refusing feed address that is not https: %1").arg(m_feedURL.toString()));
         Event event;
@@ -516,7 +529,10 @@ void QVSUDriver::presentSelectedUpdate()
 
 void QVSUDriver::selectUpdate(const std::vector<std::shared_ptr<const QVSUUpdate>> &updates)
 {
-    const QVSUVersion installed = QVSUVersion::installedVersion();
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
+    m_selectedUpdate.reset();
+    if (!installed)
+        return;
     const QStringList skipped = QVUserDefaults::standardUserDefaults().stringArrayForKey(SkippedVersionsKey);
     const bool showPreReleases = QVUserDefaults::standardUserDefaults().boolForKey(ShowPreReleaseVersionsKey);
     std::shared_ptr<const QVSUUpdate> best;
@@ -532,9 +548,9 @@ void QVSUDriver::selectUpdate(const std::vector<std::shared_ptr<const QVSUUpdate
             QVSULog(QStringLiteral("Skipping pre-release version %1.").arg(version.description()));
             continue;
         }
-        if (version.compareVersion(installed) <= 0) {
+        if (version.compareVersion(*installed) <= 0) {
             QVSUDebugLog(QStringLiteral("Skipping update to %1 because we already have %2")
-                             .arg(version.description(), installed.description()));
+                             .arg(version.description(), installed->description()));
             continue;
         }
         if (!update->suppressAutoUpdate() && !update->isCompatibleWithSystemVersion()) {
@@ -899,9 +915,10 @@ void QVSUDriver::runAlert(const QVSUAlert &alert, std::function<void(int)> compl
 void QVSUDriver::runUpToDateAlert()
 {
     setCheckingForUpdate(false);
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
     runAlert({QVStringWithFormat(localizeString(QStringLiteral("_upToDateAlertMessageFormat %@")), {bundleName()}),
               QVStringWithFormat(localizeString(QStringLiteral("_upToDateAlertInfoFormat %@ %@")),
-                                 {bundleName(), QVSUVersion::installedVersion().displayName()}),
+                                 {bundleName(), installed ? installed->displayName() : QString()}),
               {localizeString(QStringLiteral("_upToDateAlertButton"))}},
              {});
 }

@@ -45,7 +45,10 @@ QString QVSUDriver::checkReplacement(const QString &source) const
 {
     if (!isInstallableInPlace())
         return QStringLiteral("this installation does not update itself");
-    return QVSUInstaller::checkNewTree(source, m_selectedUpdate->version(), QVSUVersion::installedVersion());
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
+    if (!installed)
+        return QStringLiteral("the installed version is not known");
+    return QVSUInstaller::checkNewTree(source, m_selectedUpdate->version(), *installed);
 }
 
 bool QVSUDriver::runInstaller(const QString &installerPath)

@@ -30,8 +30,9 @@ QNetworkRequest request(const QUrl &url)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(timeout);
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Zinnor/%1").arg(QVSUVersion::installedVersion().displayName()));
+                      installed ? QStringLiteral("Zinnor/%1").arg(installed->displayName()) : QStringLiteral("Zinnor"));
     return request;
 }
 

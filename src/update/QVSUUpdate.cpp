@@ -244,8 +244,11 @@ QUrl QVSUUpdate::releaseNotesURL() const
         return notes;
     // A query item rather than "?v=" pasted on: a page address with a query
     // of its own keeps it.
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
+    if (!installed)
+        return notes;
     QUrlQuery query(notes);
-    query.addQueryItem(QStringLiteral("v"), QVSUVersion::installedVersion().versionNumber());
+    query.addQueryItem(QStringLiteral("v"), installed->versionNumber());
     notes.setQuery(query);
     return notes;
 }
@@ -284,9 +287,12 @@ bool QVSUUpdate::isAutoUpgradable() const
 {
     if (!isCompatibleWithSystemVersion())
         return false;
-    if (const std::optional<QVSUVersion> base = minimumBaseVersion();
-        base && QVSUVersion::installedVersion().compareVersion(*base) < 0)
-        return false;
+    // Without a known installed version no base can be vouched for.
+    if (const std::optional<QVSUVersion> base = minimumBaseVersion(); base) {
+        const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
+        if (!installed || installed->compareVersion(*base) < 0)
+            return false;
+    }
     return !suppressAutoUpdate();
 }
 

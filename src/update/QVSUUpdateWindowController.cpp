@@ -255,9 +255,10 @@ QString QVSUUpdateWindowController::updateAvailableInformativeText() const
     if (!m_update)
         return QString();
     QStringList parts;
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
     parts << QVStringWithFormat(QVSUDriver::localizeString(QStringLiteral("_updateAvailableInformativeTextFormat %@ %@ %@")),
                                 {QVSUDriver::bundleName(), m_update->version().displayName(),
-                                 QVSUVersion::installedVersion().displayName()})
+                                 installed ? installed->displayName() : QString()})
                  .toHtmlEscaped();
     if (!m_update->isCompatibleWithSystemVersion()) {
         const QVSUVersion system = QVSUVersion::systemVersion();

@@ -98,13 +98,15 @@ std::optional<QVSUVersion> QVSUVersion::versionWithVersionNumber(const QString &
     return QVSUVersion(versionNumber, displayName);
 }
 
-QVSUVersion QVSUVersion::installedVersion()
+std::optional<QVSUVersion> QVSUVersion::installedVersion()
 {
     if (installedOverride())
         return *installedOverride();
     const std::shared_ptr<QVBundle> bundle = QVBundle::mainBundle();
     const QVariantMap info = bundle->infoDictionary();
     const QString number = info.value(QStringLiteral("CFBundleVersion")).toString();
+    if (number.trimmed().isEmpty())
+        return std::nullopt;
     const QString shortVersion = info.value(QStringLiteral("CFBundleShortVersionString")).toString();
     return QVSUVersion(number, shortVersion.isEmpty() ? QString() : shortVersion);
 }

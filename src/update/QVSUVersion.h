@@ -18,8 +18,9 @@ public:
     static std::optional<QVSUVersion> versionWithVersionNumber(const QString &versionNumber,
                                                                const QString &displayName = QString());
 
-    // The running program's "CFBundleVersion" and "CFBundleShortVersionString".
-    static QVSUVersion installedVersion();
+    // The running program's "CFBundleVersion" and "CFBundleShortVersionString";
+    // nothing when its Info.plist has no version (no check can run then).
+    static std::optional<QVSUVersion> installedVersion();
     // The running system's version, without a display name.
     static QVSUVersion systemVersion();
     // Replace what installedVersion() and systemVersion() answer (tests, and

@@ -1,3 +1,4 @@
+#include "QVBundle.h"
 #include "QVPropertyList.h"
 #include "QVSUDriver.h"
 #include "QVSUSignature.h"
@@ -5,12 +6,14 @@
 #include "QVSUTransport.h"
 #include "QVSUWindowController.h"
 #include "QVUserDefaults.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 #include "UpdateArchiveWriter.h"
 #include "UpdateTestServer.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -242,6 +245,38 @@ TEST_F(UpdateDriver, NoPublicKeyFetchesNothing)
     EXPECT_TRUE(m_server.requests().isEmpty());
     ASSERT_EQ(m_alerts.size(), 1);
     EXPECT_EQ(m_alerts[0].message, QStringLiteral("Software update is not available in this build"));
+}
+
+TEST_F(UpdateDriver, InstalledCopyWithoutAVersionFailsTheCheck)
+{
+    // An Info.plist without "CFBundleVersion": nothing can be told newer.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QVPropertyList::writeFile(folder.filePath(QStringLiteral("Info.plist")),
+                                          QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Zinnor")}},
+                                          QVPropertyList::Format::XML));
+    // The build's texts, beside it.
+    ASSERT_TRUE(QFile::link(QVTest::resourceFolder() + QStringLiteral("/en.lproj"), folder.filePath(QStringLiteral("en.lproj"))));
+    QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
+    QVSUVersion::setInstalledVersionOverride(std::nullopt);
+    m_server.setRoute(QStringLiteral("/feed"), {200, feed({entry(QStringLiteral("0.2.10001"), m_server.url(QStringLiteral("/z.tar.gz")))})});
+    for (const bool interactively : {false, true}) {
+        SCOPED_TRACE(interactively);
+        m_delegate.code.reset();
+        m_alerts.clear();
+        start(m_server.url(QStringLiteral("/feed")), interactively);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(*m_delegate.code, QVSUTerminationFailed);
+        const QStringList messages = [this] {
+            QStringList texts;
+            for (const QVSUAlert &alert : std::as_const(m_alerts))
+                texts << alert.message;
+            return texts;
+        }();
+        EXPECT_EQ(messages, interactively ? QStringList{QStringLiteral("Zinnor cannot check for updates")} : QStringList());
+    }
+    EXPECT_TRUE(m_server.requests().isEmpty());
+    QVBundle::setMainBundle(nullptr);
 }
 
 TEST_F(UpdateDriver, SkipAndRemindLaterKeepTheSkippedList)

@@ -1,5 +1,8 @@
+#include "QVBundle.h"
+#include "QVPropertyList.h"
 #include "QVSUVersion.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -88,9 +91,32 @@ TEST(UpdateVersion, DescriptionAndMissingNumber)
 TEST(UpdateVersion, InstalledVersionIsTheBuildsBundleVersion)
 {
     // The build's own Info.plist: "<major>.<minor>.v<build>" orders by the build number.
-    const QVSUVersion installed = QVSUVersion::installedVersion();
-    ASSERT_TRUE(installed.versionNumber().contains(QLatin1String(".v")));
-    EXPECT_GE(QVSUVersion::parse(installed.versionNumber()).patch, 10000);
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
+    ASSERT_TRUE(installed);
+    ASSERT_TRUE(installed->versionNumber().contains(QLatin1String(".v")));
+    EXPECT_GE(QVSUVersion::parse(installed->versionNumber()).patch, 10000);
+}
+
+TEST(UpdateVersion, InfoPlistWithoutAVersionHasNoInstalledVersion)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct
+    {
+        const char *what;
+        QVariantMap info;
+    } cases[] = {
+        {"no key", {{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("0.2")}}},
+        {"empty", {{QStringLiteral("CFBundleVersion"), QString()}}},
+        {"not a string", {{QStringLiteral("CFBundleVersion"), QVariantList{}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QVPropertyList::writeFile(folder.filePath(QStringLiteral("Info.plist")), c.info, QVPropertyList::Format::XML));
+        QVBundle::setMainBundle(std::make_shared<QVBundle>(folder.path(), true));
+        EXPECT_FALSE(QVSUVersion::installedVersion());
+    }
+    QVBundle::setMainBundle(nullptr);
 }
 
 } // namespace
