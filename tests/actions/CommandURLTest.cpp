@@ -169,6 +169,38 @@ TEST_F(CommandURLs, DelayTexts)
         EXPECT_DOUBLE_EQ(QVZRScriptingOperations::delayFromString(QString::fromUtf8(c.text)), c.seconds) << c.text;
 }
 
+TEST_F(CommandURLs, LargeTypeWaitsAtMostTwentyFourDays)
+{
+    const struct
+    {
+        const char *delay;
+        std::optional<int> milliseconds;
+    } cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"5m", 300'000},
+        {"1.5h", 5'400'000},
+        {"0.0001", 1},
+        {"576h", 2'073'600'000},
+        // 2^32 milliseconds and more: once wrapped to 2.6 seconds or never.
+        {"1193.0472h", std::nullopt},
+        {"1000h", std::nullopt},
+        {"999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999h",
+         std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QVZRScriptingOperations::largeTypeDelayMilliseconds(QString::fromUtf8(c.delay)), c.milliseconds)
+            << c.delay;
+
+    // Refused: nothing shows, now or later.
+    EXPECT_FALSE(open(QStringLiteral("x-zinnor:large-type?string=hi&delay=1000h"), false));
+    EXPECT_FALSE(open(QStringLiteral("x-zinnor:large-type?string=hi&delay=1193.0472h"), false));
+    EXPECT_TRUE(largeType->shown.isEmpty());
+}
+
 TEST_F(CommandURLs, LargeTypeSplitsTitleAndLines)
 {
     EXPECT_FALSE(open(QStringLiteral("x-zinnor:large-type?string="), false));

@@ -1,6 +1,7 @@
 // The text transformations: their results on typed and committed text,
 // file checksums, and their place in the scanner's list.
 #include "ActionsTestSupport.h"
+#include "QVFileDigest.h"
 #include "QVZRBuiltInActions.h"
 #include "QVZRItemFactories.h"
 #include "QVZRPathItem.h"
@@ -8,6 +9,8 @@
 #include "QVZRTextInputHandler.h"
 
 #include <QProcess>
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -132,6 +135,52 @@ TEST_F(StringTransformation, ChecksumsDigestSentFiles)
               QVZRActionResponseFailed);
     EXPECT_TRUE(action("md5DigestString")->acceptsFileArgument());
     EXPECT_FALSE(action("uppercaseString")->acceptsFileArgument());
+}
+
+TEST_F(StringTransformation, AFileCutShortWhileItIsDigestedIsReportedNotDigested)
+{
+    const QString file = QDir::home().filePath(QStringLiteral("growing.log"));
+    ASSERT_TRUE(QVTest::writeFile(file, QByteArray(3 * QVFileDigestBlockSize, 'x')));
+    // Another program truncates the file once the first block has been read.
+    QVSetFileDigestBlockHookForTesting([&](qint64 bytesRead) {
+        if (bytesRead == QVFileDigestBlockSize)
+            ASSERT_TRUE(QFile::resize(file, 0));
+    });
+    Opened opened;
+    opened.response = action("sha256DigestString")
+                          ->openInDisplayContext(nullptr, QVZRPathItem::pathItem(nullptr, file, QString(), nullptr), 0,
+                                                 &opened.items);
+    QVSetFileDigestBlockHookForTesting({});
+    EXPECT_EQ(opened.response, QVZRActionResponseNone);
+    EXPECT_TRUE(opened.items.isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().messageText, QStringLiteral("The file changed while its checksum was calculated"));
+    EXPECT_TRUE(alerts.first().informativeText.contains(QStringLiteral("growing.log")))
+        << qPrintable(alerts.first().informativeText);
+}
+
+TEST_F(StringTransformation, ALargeFileIsDigestedOnAnotherThread)
+{
+    const QString file = QDir::home().filePath(QStringLiteral("large.bin"));
+    QByteArray bytes(QVZRStringTransformationAction::largeFileSize + 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i % 251);
+    ASSERT_TRUE(QVTest::writeFile(file, bytes));
+    std::atomic<bool> offTheMainThread{false};
+    QThread *const mainThread = QThread::currentThread();
+    QVSetFileDigestBlockHookForTesting([&](qint64) {
+        if (QThread::currentThread() != mainThread)
+            offTheMainThread = true;
+    });
+    Opened opened;
+    opened.response = action("md5DigestString")
+                          ->openInDisplayContext(nullptr, QVZRPathItem::pathItem(nullptr, file, QString(), nullptr), 0,
+                                                 &opened.items);
+    QVSetFileDigestBlockHookForTesting({});
+    EXPECT_EQ(opened.response, QVZRActionResponseShowResultItems);
+    ASSERT_EQ(opened.items.size(), 1);
+    EXPECT_EQ(opened.items.first()->pasteboardString(), md5sum(file));
+    EXPECT_TRUE(offTheMainThread);
 }
 
 TEST_F(StringTransformation, OtherTransformationsTakeAFileAsItsPathText)

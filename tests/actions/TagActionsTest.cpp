@@ -103,6 +103,39 @@ TEST_F(TagActions, ConcreteKindsWriteTheirListAndLeaveEqualListsUnwritten)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+TEST_F(TagActions, TagsThatAreNotUTF8KeepTheirBytesThroughAChange)
+{
+    // Written by other programs: Latin-1, and bytes that are no text at all.
+    const QByteArray latin1("caf\xE9");
+    const QByteArray broken("\xFFWork\xFE");
+    const QByteArray before = "Red," + latin1 + ',' + broken;
+    const struct
+    {
+        const char *name;
+        quint64 kind;
+        QStringList tags;
+        QByteArray after;
+    } cases[] = {
+        {"add", Tag::Add, {"Blue"}, before + ",Blue"},
+        {"remove another tag", Tag::Remove, {"Red"}, latin1 + ',' + broken},
+        // The tag as it is shown, with replacement characters.
+        {"remove it by its shown name", Tag::Remove, {QString::fromUtf8(broken)}, "Red," + latin1},
+        {"add it by its shown name", Tag::Add, {QString::fromUtf8(latin1)}, before},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = file(QString::fromLatin1(test.name), before);
+        EXPECT_EQ(Tag::tagActionWithParent(rule, test.kind, test.tags)->openInDisplayContext(nullptr, item(path), 0, nullptr),
+                  QVZRActionResponseShowResultItems);
+        EXPECT_EQ(raw(path), test.after);
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+    // Shown, they are text with replacement characters.
+    QStringList shown;
+    ASSERT_TRUE(QVReadTagNames(file(QStringLiteral("shown"), before), &shown));
+    EXPECT_EQ(shown, QStringList({"Red", QString::fromUtf8(latin1), QString::fromUtf8(broken)}));
+}
+
 TEST_F(TagActions, AddKeepsALongListWhole)
 {
     // Longer than any fixed read buffer: a cut read would lose tags on Add.

@@ -1,7 +1,8 @@
 // The tags attribute of files, as other programs leave it: the names read
 // are trimmed, non-empty and distinct, and when all of them can be stored
 // they are written and read back the same (also through a real file's
-// attribute where the scratch folder keeps user attributes).
+// attribute where the scratch folder keeps user attributes); names read with
+// their own bytes go back byte for byte.
 #include "FuzzSupport.h"
 #include "QVTagsAttribute.h"
 
@@ -22,6 +23,16 @@ int fuzzTagsAttribute(const uint8_t *data, size_t size)
     QVFuzz::check(storable, "a name read from a value can be stored again");
     QVFuzz::check(QVTagNamesFromAttributeValue(QVAttributeValueFromTagNames(names)) == names,
                   "written names read back the same");
+
+    // Read for a change, every tag keeps its bytes: written back, the names
+    // read the same, and each shows as the names read for showing.
+    const QStringList kept = QVTagNamesFromAttributeValue(value, QVTagNameBytes::Kept);
+    QVFuzz::check(QVTagNamesFromAttributeValue(QVAttributeValueFromTagNames(kept), QVTagNameBytes::Kept) == kept,
+                  "kept names written back read the same");
+    for (const QString &name : kept) {
+        QVFuzz::check(QVIsStorableTagName(name), "a kept name can be stored again");
+        QVFuzz::check(names.contains(QVDisplayTagName(name)), "a kept name shows as a name read for showing");
+    }
 
     const QString path = QVFuzz::scratchPath(QStringLiteral("tagged"));
     if (size <= size_t(QVTagsAttributeMaximumSize) && QVFuzz::writeFile(path, QByteArray())

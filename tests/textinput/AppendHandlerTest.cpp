@@ -10,7 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +149,137 @@ TEST_F(AppendHandler, PrependKeepsThePermissionsAndAnswersTheFile)
     EXPECT_EQ(items.first(), item);
     // No temporary file is left beside it.
     EXPECT_EQ(QVTest::entries(dir.path()), QStringList{QStringLiteral("notes.md")});
+}
+
+namespace {
+
+// While it lives, the calling thread obeys file permissions as every other
+// user does: root's power to override them is dropped from the thread's
+// effective capabilities, and given back at the end. (Tests may run as
+// root, whom a folder without write permission does not stop.)
+class ObeyingFilePermissions
+{
+public:
+    ObeyingFilePermissions()
+    {
+        m_saved = capabilities();
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        EXPECT_EQ(setCapabilities(lowered), 0) << strerror(errno);
+    }
+    ~ObeyingFilePermissions() { setCapabilities(m_saved.data()); }
+
+private:
+    static std::array<__user_cap_data_struct, 2> capabilities()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        std::array<__user_cap_data_struct, 2> data{};
+        EXPECT_EQ(::syscall(SYS_capget, &header, data.data()), 0) << strerror(errno);
+        return data;
+    }
+    static long setCapabilities(__user_cap_data_struct *data)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return ::syscall(SYS_capset, &header, data);
+    }
+
+    std::array<__user_cap_data_struct, 2> m_saved{};
+};
+
+} // namespace
+
+TEST_F(AppendHandler, InsertionKeepsTheFilesTagsLinksOwnerAndInode)
+{
+    const struct
+    {
+        const char *label;
+        const char *type;
+        QByteArray content;
+        bool prepend;
+        QVZRLaunchOptions options;
+    } cases[] = {
+        {"prepend", "md", "old\n", true, 0},
+        {"Option-Return append", "txt", "old\n", false, QVZRLaunchOptionOption},
+        {"RTF append", "rtf", kRTF, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QStringLiteral("note.") + QString::fromLatin1(c.type));
+        const QString link = dir.filePath(QStringLiteral("link.") + QString::fromLatin1(c.type));
+        QFile::remove(path);
+        QFile::remove(link);
+        ASSERT_TRUE(QVTest::writeFile(path, c.content));
+        const QByteArray file = QFile::encodeName(path);
+        ASSERT_EQ(::setxattr(file.constData(), "user.xdg.tags", "Red,Work", 8, 0), 0) << strerror(errno);
+        ASSERT_EQ(::link(file.constData(), QFile::encodeName(link).constData()), 0);
+        // Another user's file, where the test may give it away.
+        const bool givenAway = ::chown(file.constData(), 65534, 65534) == 0;
+        struct stat before;
+        ASSERT_EQ(::stat(file.constData(), &before), 0);
+
+        const auto item = QVZRItem::itemWithPath(path, QString::fromLatin1(c.type));
+        QVZRTextInputHandlers factory;
+        const auto handler = c.prepend ? factory.prependTextHandlerForItem(item) : factory.appendTextHandlerForItem(item);
+        ASSERT_TRUE(handler);
+        handler->commitTextInputWithString(QStringLiteral("new"), c.options, nullptr);
+
+        const QByteArray written = QVTest::readFile(path);
+        EXPECT_NE(written, c.content);
+        EXPECT_EQ(QVTest::readFile(link), written);
+        struct stat after;
+        ASSERT_EQ(::stat(file.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 2u);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (givenAway) {
+            EXPECT_EQ(after.st_uid, 65534u);
+        }
+        char tags[32] = {};
+        EXPECT_EQ(::getxattr(file.constData(), "user.xdg.tags", tags, sizeof tags), 8);
+        EXPECT_STREQ(tags, "Red,Work");
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(AppendHandler, AFileInAFolderTheUserCannotWriteIntoTakesText)
+{
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    const QString path = folder + QStringLiteral("/notes.md");
+    ASSERT_TRUE(QVTest::writeFile(path, "old\n"));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        const ObeyingFilePermissions obeying;
+        // What the folder's permissions forbid: a new file in it.
+        QFile probe(folder + QStringLiteral("/probe"));
+        ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder lets this thread write into it";
+        QVZRPrependTextInputHandler(QVZRItem::itemWithPath(path, QStringLiteral("md")))
+            .commitTextInputWithString(QStringLiteral("new"), 0, nullptr);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QVTest::readFile(path), QByteArray("new\nold\n"));
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(u'\n'));
+}
+
+TEST_F(AppendHandler, AWriteThatFailsLeavesTheFileAsItWas)
+{
+    const QString path = dir.filePath(QStringLiteral("notes.md"));
+    const QByteArray old(100, 'o');
+    ASSERT_TRUE(QVTest::writeFile(path, old));
+    // The file may not grow past 150 bytes (the signal that would end the
+    // process is ignored), so the text cannot be added.
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{150, previous.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QVZRPrependTextInputHandler(QVZRItem::itemWithPath(path, QStringLiteral("md")))
+        .commitTextInputWithString(QString(100, u'n'), 0, nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(QVTest::readFile(path), old);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("The text could not be written to the file")});
+    EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(AppendHandler, RTFKeepsItsDocumentAndGetsEscapedText)

@@ -142,6 +142,8 @@ TEST_F(CalendarInput, AlarmMarksAtTheEndOfTheDateBecomeAlarms)
         {"Lunch @ tomorrow 12:00 !1,5h!", {-5400}},
         {"Lunch @ tomorrow 12:00 !0!", {0}},
         {"Lunch @ tomorrow 12:00 !2d !15 min!", {-172800, -900}},
+        // The earliest alarm an event takes: a year of 366 days before it.
+        {"Lunch @ tomorrow 12:00 !366d!", {-31622400}},
         {"Lunch @ tomorrow 12:00", {}},
         // A mark with other text after it is dropped but gives no alarm.
         {"Lunch @ !15m! tomorrow 12:00", {}},
@@ -168,6 +170,10 @@ TEST_F(CalendarInput, IncompleteOrUnreadableLinesGiveNothing)
         {"Lunch", false, -1},
         {"@ tomorrow 12:00", false, -1},
         {"Lunch @ blue", false, 3},
+        // Alarms beyond a year, up to a number too large for any float.
+        {"Lunch @ tomorrow 12:00 !367d!", false, 4},
+        {"Lunch @ tomorrow 12:00 !9000h!", false, 4},
+        {"Lunch @ tomorrow 12:00 !999999999999999999999999999999999999999999999999999999999999h!", false, 4},
         {"Call the plumber @ Home @ tomorrow", true, -1},
         {"!!! @ tomorrow", true, -1},
         {"Call the plumber @ yesterday", true, 3},

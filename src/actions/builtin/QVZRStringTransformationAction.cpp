@@ -2,9 +2,13 @@
 
 #include "QVBase64.h"
 #include "QVDigest.h"
+#include "QVDispatchQueue.h"
+#include "QVFileDigest.h"
+#include "QVFileSystemNames.h"
 #include "QVLocalization.h"
 #include "QVPathExtensions.h"
-#include "QVRegularFile.h"
+#include "QVModalAlert.h"
+#include "QVStringFormat.h"
 #include "QVStringTransformations.h"
 #include "QVZRActionsLogging.h"
 #include "QVZRItem.h"
@@ -12,8 +16,12 @@
 #include "QVZRPathItem.h"
 #include "QVZRTextInputHandler.h"
 #include "QVZRTextInputSuggestionItem.h"
+#include "QVZRWindowManager.h"
 
-#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <atomic>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,13 +29,13 @@ using Transformation = QVZRStringTransformationAction::Transformation;
 
 Transformation textOnly(const char *selector, const char *name, QString (*function)(const QString &))
 {
-    return {QString::fromLatin1(selector), QString::fromUtf8(name), function, nullptr};
+    return {QString::fromLatin1(selector), QString::fromUtf8(name), function, std::nullopt};
 }
 
 Transformation digest(const char *selector, const char *name, QString (*ofText)(const QString &),
-                      QString (*ofData)(const QByteArray &))
+                      QCryptographicHash::Algorithm algorithm)
 {
-    return {QString::fromLatin1(selector), QString::fromUtf8(name), ofText, ofData};
+    return {QString::fromLatin1(selector), QString::fromUtf8(name), ofText, algorithm};
 }
 
 bool hasVisibleCharacter(const QString &string)
@@ -51,9 +59,9 @@ const QList<Transformation> &QVZRStringTransformationAction::transformations()
         textOnly("screamingSnakecaseString", "Convert to SCREAMING_SNAKE_CASE", screamingSnakecaseString),
         textOnly("spinalcaseString", "Convert to spinal-case", spinalcaseString),
         textOnly("traincaseString", "Convert to Train-Case", traincaseString),
-        digest("sha1DigestString", "Calculate SHA1 Checksum", sha1DigestString, sha1DigestString),
-        digest("sha256DigestString", "Calculate SHA256 Checksum", sha256DigestString, sha256DigestString),
-        digest("md5DigestString", "Calculate MD5 Checksum", md5DigestString, md5DigestString),
+        digest("sha1DigestString", "Calculate SHA1 Checksum", sha1DigestString, QCryptographicHash::Sha1),
+        digest("sha256DigestString", "Calculate SHA256 Checksum", sha256DigestString, QCryptographicHash::Sha256),
+        digest("md5DigestString", "Calculate MD5 Checksum", md5DigestString, QCryptographicHash::Md5),
         textOnly("base64EncodedString", "Encode to Base64", base64EncodedString),
         textOnly("base64DecodedString", "Decode as Base64", base64DecodedString),
         textOnly("stringByExpandingTildeInPath", "Expand Tilde in Path", stringByExpandingTildeInPath),
@@ -117,7 +125,7 @@ QString QVZRStringTransformationAction::defaultTextInputHandlerClass() const
 bool QVZRStringTransformationAction::acceptsFileArgument() const
 {
     const Transformation *transformation = transformationWithSelector(stringTransformationSelector());
-    return transformation && transformation->transformData;
+    return transformation && transformation->fileDigest;
 }
 
 QString QVZRStringTransformationAction::actionDescriptionSummaryKey() const
@@ -152,26 +160,66 @@ QVZRActionResponse QVZRStringTransformationAction::openInDisplayContext(const QV
     const QString path = argument->path();
     if (path.isEmpty())
         return QVZRActionResponseFailed;
-    // Mapped rather than read: a checksum of a large file costs no copy of it.
-    const std::unique_ptr<QFile> file = QVOpenRegularFileDevice(path);
-    if (!file)
-        return QVZRActionResponseFailed;
-    QByteArray data;
-    if (file->size() > 0) {
-        uchar *mapped = file->map(0, file->size());
-        if (!mapped)
-            return QVZRActionResponseFailed;
-        data = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file->size());
-    }
-    const QString result = transformation->transformData(data);
-    if (result.isNull()) {
-        qCWarning(lcActions).noquote() << QStringLiteral("String transformation result of %1 is not an NSString: %2")
-                                              .arg(transformation->selector, QStringLiteral("null"));
+    QVError error;
+    const std::optional<QByteArray> digest = digestOfFile(path, *transformation->fileDigest, &error);
+    if (!digest) {
+        if (error.domain() == QVFileDigestErrorDomain && error.code() == QVFileDigestChangedError) {
+            qCWarning(lcActions).noquote() << error.localizedDescription();
+            QVRunModalAlert({QVAlertRequest::Style::warning,
+                             QVLocalizedString(QStringLiteral("The file changed while its checksum was calculated")),
+                             QVStringWithFormat(QVLocalizedString(QStringLiteral("_fileChangedWhileDigestedFormat %@")),
+                                                {QVDisplayFileName(QFileInfo(path).fileName())}),
+                             {QVLocalizedString(QStringLiteral("OK"))}});
+            return QVZRActionResponseNone;
+        }
+        if (error.domain() == QVFileDigestErrorDomain && error.code() == QVFileDigestCancelledError)
+            return QVZRActionResponseNone;
         return QVZRActionResponseFailed;
     }
     if (items)
-        *items = {QVZRItemFactories::itemWithString(result)};
+        *items = {QVZRItemFactories::itemWithString(lowercaseHexString(*digest))};
     return QVZRActionResponseShowResultItems;
+}
+
+std::optional<QByteArray> QVZRStringTransformationAction::digestOfFile(const QString &path,
+                                                                       QCryptographicHash::Algorithm algorithm,
+                                                                       QVError *error)
+{
+    struct stat status;
+    if (::stat(QVEncodeFileName(path).constData(), &status) != 0 || status.st_size <= largeFileSize)
+        return QVDigestOfFile(path, algorithm, nullptr, error);
+    // Shared with the reading thread, which may outlive a cancelled wait.
+    struct Run
+    {
+        std::atomic<bool> cancelled{false};
+        bool waiting = true; // main thread only
+        std::optional<QByteArray> digest;
+        QVError error;
+    };
+    const auto run = std::make_shared<Run>();
+    QThreadPool::globalInstance()->start([run, path, algorithm] {
+        QVError readError;
+        std::optional<QByteArray> digest = QVDigestOfFile(path, algorithm, &run->cancelled, &readError);
+        QVDispatchQueue::performAsyncOnMainQueue([run, digest = std::move(digest), readError] {
+            // A wait that was cancelled has ended already; ending another
+            // one would cut that short.
+            if (!run->waiting)
+                return;
+            run->digest = digest;
+            run->error = readError;
+            QVZRWindowManager::windowManager().endShowingIndeterminateProgressIndicator();
+        });
+    });
+    const bool ended = QVZRWindowManager::windowManager().showIndeterminateProgressIndicator();
+    run->waiting = false;
+    if (!ended) {
+        run->cancelled = true;
+        QVSetError(error, QVError(QVFileDigestErrorDomain, QVFileDigestCancelledError,
+                                  QStringLiteral("Reading “%1” was cancelled.").arg(path)));
+        return std::nullopt;
+    }
+    QVSetError(error, run->error);
+    return run->digest;
 }
 
 QVZRItemList QVZRStringTransformationAction::itemsForTextInputString(const QString &string, bool allowEmptyString) const

@@ -10,21 +10,27 @@
 
 #include "QVZRAction.h"
 
+#include <QCryptographicHash>
 #include <functional>
+#include <optional>
 
 class QVZRStringTransformationAction : public QVZRAction
 {
 public:
     // One transformation: the name of its string operation, its English
     // action name, the operation on text (null result: it has none) and, for
-    // the checksums, the same operation on a file's bytes.
+    // the checksums, the digest that a file's contents get.
     struct Transformation
     {
         QString selector;
         QString name;
         std::function<QString(const QString &)> transformString;
-        std::function<QString(const QByteArray &)> transformData;
+        std::optional<QCryptographicHash::Algorithm> fileDigest;
     };
+    // Files up to this size are digested at once; larger ones on a pool
+    // thread while the window shows its busy indicator (the launcher hot key
+    // cancels the wait and the read).
+    static constexpr qint64 largeFileSize = 8 * 1024 * 1024;
     // The transformations in the order the scanner lists them.
     static const QList<Transformation> &transformations();
     static const Transformation *transformationWithSelector(const QString &selector);
@@ -50,8 +56,9 @@ public:
     QString localizedActionDescriptionSummary() const override;
     QVZRActionDescription actionDescription() const override;
 
-    // A file sent to a checksum is digested; anything else is committed as
-    // text through the text input handler.
+    // A file sent to a checksum is digested (a file that changes while it is
+    // read is refused with an alert); anything else is committed as text
+    // through the text input handler.
     QVZRActionResponse openInDisplayContext(const QVZRDisplayContext *context,
                                             const std::shared_ptr<QVZRItem> &argument, QVZRLaunchOptions options,
                                             QVZRItemList *items) override;
@@ -62,4 +69,8 @@ public:
 
 private:
     QVZRItemList itemsForTextInputString(const QString &string, bool allowEmptyString) const;
+    // The raw digest of the file; a large one is read on a pool thread while
+    // the window waits.
+    static std::optional<QByteArray> digestOfFile(const QString &path, QCryptographicHash::Algorithm algorithm,
+                                                  QVError *error);
 };

@@ -351,24 +351,33 @@ bool QVZRBuiltInTagAction::performActionWithItem(const std::shared_ptr<QVZRItem>
     for (const QString &path : pathsForReadingFinderTagsOfItem(item)) {
         if (!QFileInfo::exists(path))
             continue;
+        // Read with their own bytes, so that the tags left alone are written
+        // back as they were, also those that are not UTF-8; the action's
+        // names (shown ones) are compared with their shown form.
         QStringList present;
         QVError error;
-        if (!QVReadTagNames(path, &present, &error)) {
+        if (!QVReadTagNames(path, &present, &error, QVTagNameBytes::Kept)) {
             presentError(path, error);
             return false;
         }
+        const auto sameTag = [](const QString &tag, const QString &name) {
+            return tag == name || QVDisplayTagName(tag) == name;
+        };
         QStringList changed;
         switch (m_kind) {
         case Add:
             changed = present;
             for (const QString &name : m_tagNames) {
-                if (!changed.contains(name))
+                if (std::none_of(changed.cbegin(), changed.cend(), [&](const QString &tag) { return sameTag(tag, name); }))
                     changed.append(name);
             }
             break;
         case Remove:
             changed = present;
-            changed.removeIf([this](const QString &name) { return m_tagNames.contains(name); });
+            changed.removeIf([&](const QString &tag) {
+                return std::any_of(m_tagNames.cbegin(), m_tagNames.cend(),
+                                   [&](const QString &name) { return sameTag(tag, name); });
+            });
             break;
         case RemoveAll:
             break;

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -76,12 +77,27 @@ double QVZRScriptingOperations::delayFromString(const QString &string)
     return seconds;
 }
 
+std::optional<int> QVZRScriptingOperations::largeTypeDelayMilliseconds(const QString &delay)
+{
+    const double seconds = delayFromString(delay);
+    // Also a number too large to read (infinite) is refused.
+    if (!(seconds <= maximumLargeTypeDelay))
+        return std::nullopt;
+    // Any delay above 0 waits, if only a millisecond.
+    return seconds > 0 ? std::max(1, int(seconds * 1000)) : 0;
+}
+
 bool QVZRScriptingOperations::displayInLargeType(const QString &string, const QString &title, const QString &fontName,
                                                  const QString &soundName, const QString &delay, const QString &context)
 {
     if (string.isEmpty())
         return false;
-    const double seconds = delayFromString(delay);
+    const std::optional<int> wait = largeTypeDelayMilliseconds(delay);
+    if (!wait) {
+        qCWarning(lcActions).noquote() << "Large Type refused: its delay" << delay.left(200)
+                                       << "is longer than" << maximumLargeTypeDelay / 86400 << "days";
+        return false;
+    }
     QString text = string;
     QString shownTitle = title;
     if (shownTitle.isEmpty()) {
@@ -103,9 +119,8 @@ bool QVZRScriptingOperations::displayInLargeType(const QString &string, const QS
     if (!context.isEmpty())
         properties.insert(QVZRLargeType::contextKey(), context);
 
-    if (seconds > 0) {
-        QTimer::singleShot(qint64(seconds * 1000), QCoreApplication::instance(),
-                           [properties] { showLargeType(properties); });
+    if (*wait > 0) {
+        QTimer::singleShot(*wait, QCoreApplication::instance(), [properties] { showLargeType(properties); });
         QVZRWindowManager::windowManager().hideZinnorWindow();
     } else {
         showLargeType(properties);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <optional>
 
 class QVZRScriptingOperations
 {
@@ -23,12 +24,20 @@ public:
     // before it skipped; none: 0), in hours after an "h", minutes after an
     // "m" (the first letter after it, any case), else seconds.
     static double delayFromString(const QString &string);
+    // The longest wait of a delayed Large Type: 24 days, which one timer
+    // still holds (its interval counts milliseconds in 32 bits).
+    static constexpr double maximumLargeTypeDelay = 24.0 * 86400;
+    // Milliseconds until a delayed Large Type shows (at least 1 for any
+    // delay above 0): 0 to show it now, nothing for a delay beyond
+    // maximumLargeTypeDelay, which is refused.
+    static std::optional<int> largeTypeDelayMilliseconds(const QString &delay);
 
     // Shows the text in Large Type: false for an empty text. Without a
     // title, a text "Title\\\\Body" gives its title; every remaining
     // backslash becomes a line break. With a delay the window hides now and
     // the text shows later; without one it shows now and the main window
-    // stays open after the current action.
+    // stays open after the current action. A delay beyond
+    // maximumLargeTypeDelay is refused (false, logged).
     static bool displayInLargeType(const QString &string, const QString &title, const QString &fontName,
                                    const QString &soundName, const QString &delay, const QString &context);
     // Posts a desktop notification (now, or after the delay); a click on it

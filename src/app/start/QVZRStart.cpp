@@ -26,6 +26,7 @@
 #include "QVZRComponentInstallationController.h"
 #include "QVZRComponentInstallationWindow.h"
 #include "QVZRConfiguration.h"
+#include "QVZRConfigurationManager.h"
 #include "QVZREjectAction.h"
 #include "QVZREjectActions.h"
 #include "QVZRHotkey.h"
@@ -279,6 +280,11 @@ int QVZRStartApplication(int argc, char **argv, const std::function<void()> &sta
     const int status = QApplication::exec();
     statusIcon.reset();
     QVZRMainWindowManager::uninstallWindowManager();
+    // Windows that shared instances keep (the Large Type panel, the index
+    // windows) go while the application is still there: destroyed at exit,
+    // after it, a window would use the application that is gone.
+    QVZRLargeType::setSharedInstance(nullptr);
+    QVZRConfigurationManager::setSharedInstance(nullptr);
     // The shared item store (the configuration) is let go while the tables
     // its objects read on release are still there; at exit their order is
     // not ours to choose. It goes while the application is still there:

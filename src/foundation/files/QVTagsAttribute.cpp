@@ -21,11 +21,15 @@ bool meansNoTags(int code)
 
 } // namespace
 
-QStringList QVTagNamesFromAttributeValue(const QByteArray &value)
+QStringList QVTagNamesFromAttributeValue(const QByteArray &value, QVTagNameBytes bytes)
 {
     QStringList names;
     QSet<QString> seen;
-    for (const QString &part : QString::fromUtf8(value).split(u',')) {
+    // Each byte that is not UTF-8 becomes one character either way, so a
+    // kept name shows as exactly the name read for showing.
+    const QString kept = QVDecodeFileName(value);
+    const QString text = bytes == QVTagNameBytes::Kept ? kept : QVDisplayFileName(kept);
+    for (const QString &part : text.split(u',')) {
         const QString name = part.trimmed();
         if (name.isEmpty() || seen.contains(name))
             continue;
@@ -37,7 +41,12 @@ QStringList QVTagNamesFromAttributeValue(const QByteArray &value)
 
 QByteArray QVAttributeValueFromTagNames(const QStringList &names)
 {
-    return names.join(u',').toUtf8();
+    return QVEncodeFileName(names.join(u','));
+}
+
+QString QVDisplayTagName(const QString &name)
+{
+    return QVDisplayFileName(name);
 }
 
 bool QVIsStorableTagName(const QString &name)
@@ -45,7 +54,7 @@ bool QVIsStorableTagName(const QString &name)
     return !name.trimmed().isEmpty() && !name.contains(u',');
 }
 
-bool QVReadTagNames(const QString &path, QStringList *names, QVError *error)
+bool QVReadTagNames(const QString &path, QStringList *names, QVError *error, QVTagNameBytes bytes)
 {
     const QByteArray file = QVEncodeFileName(path);
     // The value may change between asking its size and reading it: ask again
@@ -81,7 +90,7 @@ bool QVReadTagNames(const QString &path, QStringList *names, QVError *error)
             value.truncate(read);
         }
         if (names)
-            *names = QVTagNamesFromAttributeValue(value);
+            *names = QVTagNamesFromAttributeValue(value, bytes);
         return true;
     }
     QVSetError(error, posixError(ERANGE, path));

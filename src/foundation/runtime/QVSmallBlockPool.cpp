@@ -1,5 +1,6 @@
 #include "QVSmallBlockPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -7,35 +8,43 @@
 #include <sys/mman.h>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace QVSmallBlockPool {
 
-#if defined(ZINNOR_SANITIZE)
-
-void *allocate(std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void deallocate(void *block, std::size_t) noexcept
-{
-    ::operator delete(block);
-}
-
-void releaseEmptyPages() noexcept { }
-
-std::size_t pageCountForTesting()
-{
-    return 0;
-}
-
-std::size_t mappedBytes()
-{
-    return 0;
-}
-
-#else
-
 namespace {
+
+// Under AddressSanitizer the blocks not handed out are poisoned, so that a
+// read or write past a block's end, into a freed block or a second free is
+// reported as it is for the general heap; the leak checker scans the pages
+// for pointers to heap blocks (their poisoned parts, the freed blocks, count
+// as holding none).
+#if defined(__SANITIZE_ADDRESS__)
+void poison(const void *start, std::size_t size)
+{
+    ASAN_POISON_MEMORY_REGION(start, size);
+}
+void unpoison(const void *start, std::size_t size)
+{
+    ASAN_UNPOISON_MEMORY_REGION(start, size);
+}
+void watchForPointers(const void *start, std::size_t size)
+{
+    __lsan_register_root_region(start, size);
+}
+void stopWatchingForPointers(const void *start, std::size_t size)
+{
+    __lsan_unregister_root_region(start, size);
+}
+#else
+void poison(const void *, std::size_t) { }
+void unpoison(const void *, std::size_t) { }
+void watchForPointers(const void *, std::size_t) { }
+void stopWatchingForPointers(const void *, std::size_t) { }
+#endif
 
 // Pages are aligned to their size, so that a block finds its page's header
 // from its own address.
@@ -106,12 +115,18 @@ Page *mapPage(std::size_t classIndex)
     page->blockSize = (classIndex + 1) * Granule;
     page->unused = reinterpret_cast<char *>(aligned) + HeaderSize;
     page->end = reinterpret_cast<char *>(aligned) + PageSize;
+    poison(page->unused, PageSize - HeaderSize);
+    watchForPointers(page->unused, PageSize - HeaderSize);
     pool().pages.fetch_add(1, std::memory_order_relaxed);
     return page;
 }
 
 void unmapPage(Page *page)
 {
+    auto *const blocks = reinterpret_cast<char *>(page) + HeaderSize;
+    stopWatchingForPointers(blocks, PageSize - HeaderSize);
+    // The addresses may serve other mappings later.
+    unpoison(blocks, PageSize - HeaderSize);
     page->~Page();
     munmap(page, PageSize);
     pool().pages.fetch_sub(1, std::memory_order_relaxed);
@@ -167,11 +182,14 @@ void *allocate(std::size_t size)
     void *block;
     if (page->freeBlocks) {
         block = page->freeBlocks;
+        unpoison(block, sizeof(FreeBlock));
         page->freeBlocks = page->freeBlocks->next;
     } else {
         block = page->unused;
         page->unused += page->blockSize;
     }
+    // A freed block holds the free list's link, whatever its size.
+    unpoison(block, std::max(size, sizeof(FreeBlock)));
     ++page->live;
     if (!hasRoom(page))
         unlink(sizeClass, page);
@@ -191,7 +209,9 @@ void deallocate(void *block, std::size_t size) noexcept
     {
         std::lock_guard locker(sizeClass.mutex);
         auto *freed = static_cast<FreeBlock *>(block);
+        // A second free of the block writes into poisoned memory: reported.
         freed->next = page->freeBlocks;
+        poison(freed, page->blockSize);
         page->freeBlocks = freed;
         --page->live;
         if (page->live > 0) {
@@ -230,7 +250,5 @@ std::size_t mappedBytes()
 {
     return pageCountForTesting() * PageSize;
 }
-
-#endif
 
 } // namespace QVSmallBlockPool

@@ -7,8 +7,9 @@
 // the blocks to come until releaseEmptyPages() gives it back to the system
 // (QVReleaseFreeMemory() does, with the general heap's free memory).
 //
-// Blocks of more than MaxBlockSize bytes come from the general heap, as do
-// all blocks in a build with sanitizers (which watch the general heap).
+// Blocks of more than MaxBlockSize bytes come from the general heap. Under
+// AddressSanitizer the pool marks what is not handed out as poisoned, so the
+// sanitizer watches its blocks as it watches the general heap's.
 // Thread-safe: a block may be freed on another thread than made it.
 #pragma once
 

@@ -641,19 +641,29 @@ QByteArray wrappedInCalendar(const QByteArray &component)
            + "END:VCALENDAR\r\n";
 }
 
+// Written beside its place and renamed into it once the whole of it is on the
+// disk: a write cut short (a kill, a full disk) never leaves a cut item the
+// calendar program would read. Never over an existing file; the names are
+// fresh identifiers, so none is there.
 bool writeNewFile(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
                   QVError *error)
 {
-    QFile file(path);
-    // Never over an existing file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !file.setPermissions(permissions)
-        || file.write(data) != data.size() || !file.flush()) {
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 6, QStringLiteral("“%1” exists already").arg(path)));
+        return false;
+    }
+    // Unbuffered, so that a failed write shows at once and is never
+    // followed by the rename.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file.setPermissions(permissions)
+        || file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString reason = file.errorString();
-        if (file.isOpen()) {
-            file.close();
-            file.remove();
-        }
+        file.cancelWriting();
         QVSetError(error, QVError(QVEventStoreErrorDomain, 6, reason));
+        return false;
+    }
+    if (!file.commit()) {
+        QVSetError(error, QVError(QVEventStoreErrorDomain, 6, file.errorString()));
         return false;
     }
     return true;

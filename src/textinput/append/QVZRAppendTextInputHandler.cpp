@@ -5,6 +5,8 @@
 #include "QVLocalization.h"
 #include "QVModalAlert.h"
 #include "QVRegularFile.h"
+#include "QVZRApplicationSupport.h"
+#include "QVZRInPlaceRewrite.h"
 #include "QVZRTextInsertion.h"
 
 #include <QFileInfo>
@@ -21,10 +23,10 @@ namespace {
 // into comes near it, and the whole file is held in memory.
 constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
 
-void refuse(const QString &message)
+void refuse(const QString &message, const QString &informativeText = QString())
 {
     QVBeep();
-    QVRunModalAlert({QVAlertRequest::Style::warning, QVLocalizedString(message), QString(),
+    QVRunModalAlert({QVAlertRequest::Style::warning, QVLocalizedString(message), informativeText,
                      {QVLocalizedString(QStringLiteral("OK"))}});
 }
 
@@ -44,7 +46,7 @@ bool writeAll(int descriptor, const QByteArray &bytes)
 }
 
 // Adds the bytes at the end of the regular file (made when it does not
-// exist).
+// exist). A write that fails takes back what it added.
 bool appendToFile(const QString &path, const QByteArray &bytes)
 {
     const int descriptor = ::open(QVEncodeFileName(path).constData(),
@@ -52,36 +54,31 @@ bool appendToFile(const QString &path, const QByteArray &bytes)
     if (descriptor < 0)
         return false;
     struct stat status;
-    const bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && writeAll(descriptor, bytes);
+    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok && !(writeAll(descriptor, bytes) && ::fsync(descriptor) == 0)) {
+        ::ftruncate(descriptor, status.st_size);
+        ok = false;
+    }
     ::close(descriptor);
     return ok;
 }
 
-// Replaces the file by the bytes: written beside it under a temporary name
-// with the file's permissions, then renamed over it.
-bool replaceFile(const QString &path, const QByteArray &bytes)
+// Where the old bytes of a file wait while it is rewritten.
+QString backupFolder()
 {
-    const QByteArray target = QVEncodeFileName(path);
-    struct stat status;
-    const bool exists = ::stat(target.constData(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode))
-        return false;
-    QByteArray temporary = QVEncodeFileName(QFileInfo(path).absolutePath() + QStringLiteral("/.zinnor-XXXXXX"));
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const mode_t mode = exists ? (status.st_mode & 07777) : mode_t(0666 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }());
-    const bool ok = writeAll(descriptor, bytes) && ::fchmod(descriptor, mode) == 0 && ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!ok || ::rename(temporary.constData(), target.constData()) != 0) {
-        ::unlink(temporary.constData());
+    return QVZRApplicationSupportPath(QStringLiteral("Backup/Text Insertions"));
+}
+
+// Rewrites the file in place: its tags, links, owner and mode stay.
+bool rewriteFile(const QString &path, const QByteArray &old, const QByteArray &bytes, QVError *error)
+{
+    const QString folder = backupFolder();
+    if (folder.isNull()) {
+        QVSetError(error, QVError(QVFileErrorDomain, QVFileWriteUnknownError,
+                                  QStringLiteral("No backup of the file could be made: there is no support folder.")));
         return false;
     }
-    return true;
+    return QVZRRewriteFileInPlace(path, old, bytes, folder, error);
 }
 
 } // namespace
@@ -127,6 +124,7 @@ quint64 QVZRAppendTextInputHandler::commitTextInputWithString(const QString &str
         refuse(QStringLiteral("The file cannot be read"));
         return QVZRTextInputCommitEndTextInput;
     }
+    error = QVError();
     bool written = false;
     if (item()->itemType() == QLatin1String("rtf")) {
         const std::optional<QByteArray> document
@@ -135,7 +133,7 @@ quint64 QVZRAppendTextInputHandler::commitTextInputWithString(const QString &str
             refuse(QStringLiteral("The file cannot be read"));
             return QVZRTextInputCommitEndTextInput;
         }
-        written = replaceFile(path, *document);
+        written = rewriteFile(path, *file, *document, &error);
     } else {
         const QByteArray existing = file.value_or(QByteArray());
         const std::optional<QVZRPlainTextInsertion> insertion = QVZRInsertionIntoPlainText(existing, lines, atStart);
@@ -148,11 +146,12 @@ quint64 QVZRAppendTextInputHandler::commitTextInputWithString(const QString &str
         } else {
             QByteArray combined = existing;
             combined.insert(insertion->offset, insertion->bytes);
-            written = missing ? appendToFile(path, combined) : replaceFile(path, combined);
+            written = missing ? appendToFile(path, combined) : rewriteFile(path, existing, combined, &error);
         }
     }
     if (!written) {
-        refuse(QStringLiteral("The text could not be written to the file"));
+        // The reason names the backup when the old text could not be put back.
+        refuse(QStringLiteral("The text could not be written to the file"), error.localizedDescription());
         return QVZRTextInputCommitEndTextInput;
     }
     if (items)

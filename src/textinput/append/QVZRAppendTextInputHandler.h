@@ -3,9 +3,10 @@
 // Markdown or RTF file, a backslash standing for a line break. The file's
 // own bytes are never rewritten in another encoding (QVZRTextInsertion.h):
 // appending to plain text adds bytes at the end (O_APPEND); every other
-// insertion replaces the file atomically, keeping its permissions. Text the
-// file's encoding cannot hold, or an RTF file that cannot be read, leaves
-// the file untouched, with a beep and an alert. The file is shown selected
+// insertion rewrites the file in place with a backup (QVZRInPlaceRewrite.h),
+// so its tags, hard links, owner and mode stay. Text the file's encoding
+// cannot hold, an RTF file that cannot be read, or a write that fails leaves
+// the file as it was, with a beep and an alert. The file is shown selected
 // afterwards.
 //
 // Made by the factory for the main window's Append and Prepend commands and

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -284,6 +286,12 @@ std::optional<QVZRCalendarInputEntry> QVZRCalendarTextInputHandlerParsingMethods
         if (dateResults.isEmpty()) {
             QVSetError(error, parsingError(3, QStringLiteral("_dateParsingError"),
                                            QStringLiteral("_dateParsingErrorReasonFormat %@"), trimmedInput));
+            return std::nullopt;
+        }
+        const auto tooFar = [](double offset) { return !(std::abs(offset) <= maximumAlarmOffset); };
+        if (std::any_of(offsets.cbegin(), offsets.cend(), tooFar)) {
+            QVSetError(error, parsingError(4, QStringLiteral("_alarmTooFarError"),
+                                           QStringLiteral("_alarmTooFarErrorReasonFormat %@"), dateToken.trimmed()));
             return std::nullopt;
         }
         const QVDateParserResult &result = dateResults.first();

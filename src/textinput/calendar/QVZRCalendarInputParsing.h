@@ -64,7 +64,8 @@ public:
     // title, more than three parts, a location for a reminder). Nothing with
     // error (domain above): the date part cannot be read (code 3 for
     // events, 2 for reminders), a reminder's date part carries alarm marks
-    // (1), or a reminder would be due in the past (3). A null todayDate
+    // (1), a reminder would be due in the past (3), or an event's alarm lies
+    // beyond maximumAlarmOffset (4). A null todayDate
     // reads the clock.
     static std::optional<QVZRCalendarInputEntry> parseString(const QString &string, bool isReminderInput,
                                                              const QDateTime &todayDate = QDateTime(),
@@ -79,8 +80,13 @@ public:
     static QString localizationTable() { return QStringLiteral("DateParser"); }
 
     // The alarm offsets (seconds, negative: before) of the marks at the end
-    // of a date part, in the order of the text.
+    // of a date part, in the order of the text. A number too large to read
+    // gives an infinite offset.
     static QList<double> alarmOffsetsOfDateToken(const QString &token);
+    // The earliest alarm an event takes: a year (of 366 days) before its
+    // start. An event with a mark beyond it is refused (code 4), so no
+    // absurd number reaches the calendar file or the alarm texts.
+    static constexpr double maximumAlarmOffset = 366.0 * 86400;
     // The date part without its alarm marks, as the date parser reads it.
     static QString stringByRemovingAlarmMarks(const QString &token);
 };

@@ -177,6 +177,19 @@ TEST_F(Program, HandedInURLsAreAnsweredAndUnsafeOnesRefused)
     EXPECT_TRUE(waitForOutput(first, "Refused a URL handed in: file:///etc/passwd"));
 }
 
+// The Large Type panel lives on after its text is gone; at the end it must
+// go before the application object does, not at exit after it (a web page's
+// large-type link was enough to crash every quit that followed).
+TEST_F(Program, QuitAfterLargeTypeEndsWithSuccess)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForStartUp(first));
+    // Answered once the panel shows.
+    EXPECT_EQ(exitCode(start({QStringLiteral("x-zinnor:large-type?string=hi")})), 0);
+    ::kill(pid_t(first->processId()), SIGTERM);
+    EXPECT_EQ(exitCode(first), 0) << (s_output[first] + first->readAll()).constData();
+}
+
 TEST_F(Program, TwoStartsAtOnceLeaveOneServer)
 {
     QProcess *a = start();

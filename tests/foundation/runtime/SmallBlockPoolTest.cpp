@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -66,16 +67,12 @@ TEST(SmallBlockPool, ReusesFreedBlocksAndGivesEmptyPagesBack)
     for (int n = 0; n < 20000; ++n)
         blocks.push_back(QVSmallBlockPool::allocate(96));
     const std::size_t grown = QVSmallBlockPool::pageCountForTesting();
-#if !defined(ZINNOR_SANITIZE)
     EXPECT_GE(grown, before + 20000 * 96 / (32 * 1024));
     EXPECT_EQ(QVSmallBlockPool::mappedBytes(), grown * 32 * 1024);
-#endif
     void *freed = blocks[12345];
     QVSmallBlockPool::deallocate(freed, 96);
     void *again = QVSmallBlockPool::allocate(96);
-#if !defined(ZINNOR_SANITIZE)
     EXPECT_EQ(again, freed);
-#endif
     blocks[12345] = again;
     for (void *block : blocks)
         QVSmallBlockPool::deallocate(block, 96);
@@ -171,3 +168,34 @@ TEST(SmallBlockPool, AllocatorServesSharedObjects)
     }
     EXPECT_EQ(alive, 0);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The pool's blocks are watched as the general heap's are: a read of a
+// freed block, a write past a block's end and a second free are reported.
+TEST(SmallBlockPoolDeathTest, SanitizerReportsMisusedBlocks)
+{
+    const struct
+    {
+        const char *what;
+        void (*misuse)();
+    } cases[] = {
+        {"read after free", [] {
+             auto *bytes = static_cast<volatile char *>(QVSmallBlockPool::allocate(40));
+             QVSmallBlockPool::deallocate(const_cast<char *>(bytes), 40);
+             std::printf("%d\n", bytes[3]);
+         }},
+        {"write past the end", [] {
+             // 33 bytes in a block of 40: the rest of the block is poisoned.
+             auto *bytes = static_cast<volatile char *>(QVSmallBlockPool::allocate(33));
+             bytes[35] = 1;
+         }},
+        {"second free", [] {
+             void *block = QVSmallBlockPool::allocate(40);
+             QVSmallBlockPool::deallocate(block, 40);
+             QVSmallBlockPool::deallocate(block, 40);
+         }},
+    };
+    for (const auto &testCase : cases)
+        EXPECT_DEATH(testCase.misuse(), "use-after-poison") << testCase.what;
+}
+#endif

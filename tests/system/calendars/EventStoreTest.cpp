@@ -12,6 +12,11 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray calendarText(const QByteArray &body)
@@ -321,6 +326,48 @@ TEST_F(EventStore, ServiceTasksAreWrittenThroughTheService)
     EXPECT_TRUE(object.contains("X-KEEP:yes"));
     // The service writes its own file.
     EXPECT_EQ(readFile(QVEventStore::serviceDataFolder() + "/tasks/system/tasks.ics"), before);
+}
+
+TEST_F(EventStore, ANewItemIsWrittenWholeOrNotAtAll)
+{
+    writeFile(folder("events/displayname"), "Events\n");
+    const QString identifier = folder("events");
+    QVEventStoreNewItem large;
+    large.title = QString(256 * 1024, u'x');
+    large.startDate = QDateTime::currentDateTimeUtc();
+
+    // The writer is killed by the file-size limit in the middle of its write.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::alarm(60); // a child that hangs ends all the same
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        QVEventStore().saveNewItem(identifier, large, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    // No cut item for the calendar program to read.
+    EXPECT_TRUE(QDir(identifier).entryList({QStringLiteral("*.ics")}, QDir::Files).isEmpty());
+
+    QVEventStoreNewItem lunch;
+    lunch.title = QStringLiteral("Lunch");
+    lunch.startDate = QDateTime::currentDateTimeUtc();
+    QVError error;
+    ASSERT_TRUE(QVEventStore().saveNewItem(identifier, lunch, nullptr, &error)) << qPrintable(error.toString());
+    const QStringList written = QDir(identifier).entryList({QStringLiteral("*.ics")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    const QString path = identifier + u'/' + written.first();
+    EXPECT_TRUE(readFile(path).endsWith("END:VCALENDAR\r\n"));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 TEST_F(EventStore, ServiceSourcesThatOnlyReadTakeNothing)

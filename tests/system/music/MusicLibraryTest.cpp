@@ -256,9 +256,6 @@ TEST(MusicMediaItem, KeepsNullAndEmptyPathsApart)
 // a copy keeps sharing the folder's path with the block it came from.
 TEST(MusicMediaItem, SharedValuesComeFromTheSmallBlockPool)
 {
-#if defined(ZINNOR_SANITIZE)
-    GTEST_SKIP() << "a build with sanitizers takes every block from the general heap";
-#else
     using SharedValues = QVMusicMediaItem::SharedValues;
     QExplicitlySharedDataPointer<SharedValues> block(new SharedValues);
     block->artist = QStringLiteral("Ann");
@@ -289,7 +286,6 @@ TEST(MusicMediaItem, SharedValuesComeFromTheSmallBlockPool)
     // Freed into the pool: its pages empty again.
     QVSmallBlockPool::releaseEmptyPages();
     EXPECT_LE(QVSmallBlockPool::mappedBytes(), before);
-#endif
 }
 
 // A record keeps its title as it was given: one byte a character while all
