@@ -171,6 +171,8 @@ protected:
     virtual bool isManagedInstallation() const;
     // Why the unpacked tree cannot replace this installation, or null.
     virtual QString checkReplacement(const QString &source) const;
+    // Why the unpacked update's installer may not run, or null.
+    virtual QString checkInstaller() const;
     // Whether the downloaded archive carries our valid signature.
     bool signatureIsValid() const;
 

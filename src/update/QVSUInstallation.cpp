@@ -51,6 +51,16 @@ QString QVSUDriver::checkReplacement(const QString &source) const
     return QVSUInstaller::checkNewTree(source, m_selectedUpdate->version(), *installed);
 }
 
+QString QVSUDriver::checkInstaller() const
+{
+    const std::optional<QVSUVersion> installed = QVSUVersion::installedVersion();
+    if (!installed)
+        return QStringLiteral("the installed version is not known");
+    if (!m_unarchiver || m_unarchiver->unarchivedContentPath().isEmpty())
+        return QStringLiteral("nothing was unpacked");
+    return QVSUInstaller::checkInstallerUpdate(m_unarchiver->unarchivedContentPath(), m_selectedUpdate->version(), *installed);
+}
+
 bool QVSUDriver::runInstaller(const QString &installerPath)
 {
     // Only a program that the unpacked archive itself holds.

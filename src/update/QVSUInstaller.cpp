@@ -117,6 +117,29 @@ bool systemRename(const QString &from, const QString &to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Why the Info.plist at the name below the folder does not vouch for the
+// update the feed announced: it must name Zinnor and the entry's version,
+// and that version must be newer than the installed one. The archive's
+// signature covers this file, so an older signed archive offered again
+// under a newer entry is caught here.
+QString checkInfoPlist(const QString &folder, const QString &name, const QVSUVersion &entryVersion,
+                       const QVSUVersion &installed)
+{
+    QVError error;
+    const QVariantMap info = QVPropertyList::readFile(folder + u'/' + name, &error).toMap();
+    if (info.value(QStringLiteral("CFBundleIdentifier")).toString() != QLatin1String("org.zinnor.Zinnor"))
+        return QStringLiteral("%1 does not describe Zinnor").arg(name);
+    const std::optional<QVSUVersion> version
+        = QVSUVersion::versionWithVersionNumber(info.value(QStringLiteral("CFBundleVersion")).toString());
+    if (!version)
+        return QStringLiteral("%1 names no version").arg(name);
+    if (version->compareVersion(entryVersion) != 0)
+        return QStringLiteral("version %1 where the feed announced %2").arg(version->versionNumber(), entryVersion.versionNumber());
+    if (entryVersion.compareVersion(installed) <= 0)
+        return QStringLiteral("version %1 is not newer than %2").arg(version->versionNumber(), installed.versionNumber());
+    return QString();
+}
+
 } // namespace
 
 QString newPartPath(const QString &target)
@@ -171,17 +194,12 @@ QString checkNewTree(const QString &source, const QVSUVersion &entryVersion, con
     }
     if (!isProgramOfThisMachine(source + QStringLiteral("/bin/zinnor")))
         return QStringLiteral("bin/zinnor is not a program of this machine");
-    QVError error;
-    const QVariantMap info
-        = QVPropertyList::readFile(source + QStringLiteral("/share/zinnor/Info.plist"), &error).toMap();
-    if (info.value(QStringLiteral("CFBundleIdentifier")).toString() != QLatin1String("org.zinnor.Zinnor"))
-        return QStringLiteral("share/zinnor/Info.plist does not describe Zinnor");
-    const QString version = info.value(QStringLiteral("CFBundleVersion")).toString();
-    if (QVSUVersion(version).compareVersion(entryVersion) != 0)
-        return QStringLiteral("version %1 where the feed announced %2").arg(version, entryVersion.versionNumber());
-    if (entryVersion.compareVersion(installed) <= 0)
-        return QStringLiteral("version %1 is not newer than %2").arg(version, installed.versionNumber());
-    return QString();
+    return checkInfoPlist(source, QStringLiteral("share/zinnor/Info.plist"), entryVersion, installed);
+}
+
+QString checkInstallerUpdate(const QString &content, const QVSUVersion &entryVersion, const QVSUVersion &installed)
+{
+    return checkInfoPlist(content, QStringLiteral("Info.plist"), entryVersion, installed);
 }
 
 bool replaceParts(const QString &source, const QString &prefix, QVError *error,

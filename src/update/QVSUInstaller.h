@@ -28,6 +28,11 @@ QString oldPartPath(const QString &target);
 // Why the new tree cannot be installed over the installed version, or null.
 QString checkNewTree(const QString &source, const QVSUVersion &entryVersion, const QVSUVersion &installed);
 
+// Why the installer of an unpacked update may not run, or null: the update
+// carries an Info.plist at its top, beside the installer, that names
+// org.zinnor.Zinnor and the feed entry's version, newer than the installed.
+QString checkInstallerUpdate(const QString &content, const QVSUVersion &entryVersion, const QVSUVersion &installed);
+
 // Whether the file is an ELF program of the machine this was built for.
 bool isProgramOfThisMachine(const QString &path);
 

@@ -291,13 +291,44 @@ TEST_F(UpdateInstallationFlow, InstallerRunsWithItsArgumentsAndAFailureKeepsZinn
     for (const int status : {3, 0}) {
         SCOPED_TRACE(status);
         const QByteArray script = "#!/bin/sh\necho \"$@\" > '" + arguments.toUtf8() + "'\nexit " + QByteArray::number(status) + "\n";
-        offer(writeArchive(ArchiveKind::TarGzip, {{"Install Zinnor", ArchiveEntry::File, script, 0755}}), QStringLiteral("Installer"),
-              QStringLiteral("Install Zinnor"));
+        offer(writeArchive(ArchiveKind::TarGzip, {{"Install Zinnor", ArchiveEntry::File, script, 0755},
+                                                  {"Info.plist", ArchiveEntry::File, infoPlist(QStringLiteral("org.zinnor.Zinnor"), QStringLiteral("0.2.10001"))}}),
+              QStringLiteral("Installer"), QStringLiteral("Install Zinnor"));
         m_driver->startInstaller();
         ASSERT_TRUE(QVTest::waitUntil([&] { return QFileInfo::exists(arguments) && (status ? m_driver->state() == QVSUDriver::State::ShowingError : m_quit == 1); }));
         EXPECT_EQ(QVTest::readFile(arguments), "-startedBySoftwareUpdate YES\n");
         EXPECT_EQ(m_quit, status ? 0 : 1);
         QFile::remove(arguments);
+    }
+}
+
+TEST_F(UpdateInstallationFlow, InstallerRunsOnlyForTheAnnouncedVersion)
+{
+    // A signed archive of another version offered under the feed's entry
+    // (an older one replayed): its installer never runs.
+    const QString ran = m_folder.filePath(QStringLiteral("ran"));
+    const QByteArray script = "#!/bin/sh\ntouch '" + ran.toUtf8() + "'\n";
+    const struct
+    {
+        const char *what;
+        QList<ArchiveEntry> beside;
+    } cases[] = {
+        {"older version", {{"Info.plist", ArchiveEntry::File, infoPlist(QStringLiteral("org.zinnor.Zinnor"), QStringLiteral("0.1.9999"))}}},
+        {"newer than announced", {{"Info.plist", ArchiveEntry::File, infoPlist(QStringLiteral("org.zinnor.Zinnor"), QStringLiteral("0.3.10002"))}}},
+        {"another program", {{"Info.plist", ArchiveEntry::File, infoPlist(QStringLiteral("org.example.Other"), QStringLiteral("0.2.10001"))}}},
+        {"no version", {{"Info.plist", ArchiveEntry::File, QVPropertyList::toData(QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.zinnor.Zinnor")}}, QVPropertyList::Format::XML)}}},
+        {"no Info.plist", {}},
+        {"Info.plist only inside a folder", {{"zinnor/Info.plist", ArchiveEntry::File, infoPlist(QStringLiteral("org.zinnor.Zinnor"), QStringLiteral("0.2.10001"))}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_alerts.clear();
+        offer(writeArchive(ArchiveKind::TarGzip, QList<ArchiveEntry>{{"Install Zinnor", ArchiveEntry::File, script, 0755}} + c.beside),
+              QStringLiteral("Installer"), QStringLiteral("Install Zinnor"));
+        m_driver->startInstaller();
+        EXPECT_EQ(m_driver->state(), QVSUDriver::State::ShowingError);
+        EXPECT_EQ(m_quit, 0);
+        EXPECT_FALSE(QFileInfo::exists(ran));
     }
 }
 
