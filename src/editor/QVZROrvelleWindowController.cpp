@@ -1,5 +1,7 @@
 #include "QVZROrvelleWindowController.h"
 
+#include "QVArchiveEntryPath.h"
+#include "QVArchiveLinks.h"
 #include "QVBundle.h"
 #include "QVCacheManager.h"
 #include "QVDesktopApplications.h"
@@ -73,7 +75,10 @@
 #include <QWidgetAction>
 #include <archive.h>
 #include <archive_entry.h>
+#include <climits>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcOrvelle, "zinnor.orvelle")
 
@@ -258,6 +263,31 @@ protected:
         return false;
     }
 };
+
+// The target a link of the bundle gets in a shared archive: its own text
+// when relative (judged by the caller); an absolute target that points into
+// the bundle, made relative to the link's folder; nothing for an absolute
+// target elsewhere, or a link that cannot be read.
+std::optional<QString> sharedLinkTarget(const QString &bundle, const QString &inBundle, const QString &path)
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    if (length <= 0 || length >= ssize_t(sizeof buffer))
+        return std::nullopt;
+    const QString target = QFile::decodeName(QByteArray(buffer, length));
+    if (!target.startsWith(u'/'))
+        return target;
+    const QString cleaned = QDir::cleanPath(target);
+    const QString linkFolder = QFileInfo(inBundle).path();
+    // The bundle as the user reached it, or through the links above it.
+    for (const QString &root : {QDir::cleanPath(bundle), QFileInfo(bundle).canonicalFilePath()}) {
+        if (root.isEmpty() || (cleaned != root && !cleaned.startsWith(root + u'/')))
+            continue;
+        const QString relative = QDir(root + u'/' + linkFolder).relativeFilePath(cleaned);
+        return relative.isEmpty() ? QStringLiteral(".") : relative;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -1668,6 +1698,43 @@ QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponent
     const QString temporary = targetPath + QStringLiteral(".partial");
     const QString top = QFileInfo(bundle).path();
 
+    QStringList paths = {bundle};
+    QDirIterator it(bundle, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    // The links' targets as they go into the archive, judged before anything
+    // is written: relative and inside the bundle, so that the receiver can
+    // unpack them and no path of this disk travels along.
+    QHash<QString, QString> linkTargets;
+    QVArchiveLinks links;
+    QString leaving;
+    for (const QString &path : paths.sliced(1)) {
+        if (!QFileInfo(path).isSymLink())
+            continue;
+        const QString inBundle = QDir(bundle).relativeFilePath(path);
+        const std::optional<QString> stored = sharedLinkTarget(bundle, inBundle, path);
+        const QStringList components = inBundle.split(u'/');
+        if (!stored || !QVArchiveLinkStaysInside(components, *stored)) {
+            leaving = inBundle;
+            break;
+        }
+        links.add(components, *stored);
+        linkTargets.insert(path, *stored);
+    }
+    if (leaving.isNull())
+        leaving = links.firstLinkLeaving();
+    if (!leaving.isNull()) {
+        qCWarning(lcOrvelle).noquote() << "Not sharing" << bundle << "- a link leads outside it:" << leaving;
+        QVSetError(error, QVZRComponentEditorError::errorWithCode(
+                              QVZRComponentEditorErrorTemporaryFolderAccess,
+                              QVariantMap{{QVLocalizedDescriptionKey, QStringLiteral("errorDescription_ShareLinkLeavesBundle")},
+                                          {QVLocalizedRecoverySuggestionKey,
+                                           L("errorDescription_ShareLinkLeavesBundleInformation %@")
+                                               .replace(QStringLiteral("%@"), leaving)}}));
+        return QString();
+    }
+
     archive *writer = archive_write_new();
     archive_write_set_format_zip(writer);
     if (archive_write_open_filename(writer, QFile::encodeName(temporary).constData()) != ARCHIVE_OK) {
@@ -1676,25 +1743,31 @@ QString QVZROrvelleWindowController::writeArchiveOfComponent(const QVZRComponent
         return fail();
     }
     bool ok = true;
-    QStringList paths = {bundle};
-    QDirIterator it(bundle, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
     for (const QString &path : std::as_const(paths)) {
         const QByteArray local = QFile::encodeName(path);
         struct stat status
         {
         };
-        if (lstat(local.constData(), &status) != 0) {
+        // The bundle itself is the folder it names, also when the user
+        // reaches it through a link.
+        const int read = path == bundle ? ::stat(local.constData(), &status) : ::lstat(local.constData(), &status);
+        if (read != 0) {
             ok = false;
             break;
         }
         archive_entry *entry = archive_entry_new();
         archive_entry_copy_stat(entry, &status);
         archive_entry_set_pathname_utf8(entry, QDir(top).relativeFilePath(path).toUtf8().constData());
-        if (S_ISLNK(status.st_mode))
-            archive_entry_set_symlink_utf8(entry, QFile::symLinkTarget(path).toUtf8().constData());
+        if (S_ISLNK(status.st_mode)) {
+            // Changed since it was judged: not shared.
+            const auto judged = linkTargets.constFind(path);
+            if (judged == linkTargets.cend()) {
+                archive_entry_free(entry);
+                ok = false;
+                break;
+            }
+            archive_entry_set_symlink_utf8(entry, judged->toUtf8().constData());
+        }
         if (archive_write_header(writer, entry) != ARCHIVE_OK) {
             archive_entry_free(entry);
             ok = false;

@@ -1,6 +1,9 @@
 // Commands on whole bundles, opening files handed to Orvelle, and the saved
 // window session.
 #include "OrvelleTestSupport.h"
+#include "QVArchiveEntryPath.h"
+#include "QVArchiveLinks.h"
+#include "QVCacheManager.h"
 #include "QVDesktopApplications.h"
 #include "QVError.h"
 #include "QVPropertyList.h"
@@ -21,6 +24,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace EditorTest;
 using namespace OrvelleTest;
@@ -148,6 +152,98 @@ TEST_F(OperationsTest, ArchiveHoldsTheBundleAsItsOneTopEntry)
     archive_read_free(reader);
     EXPECT_EQ(tops, QSet<QString>{QStringLiteral("Share Me.zraction")});
     EXPECT_TRUE(names.contains(QStringLiteral("Share Me.zraction/Contents/Scripts/default.js")));
+}
+
+// A symbolic link at the path with the target as written.
+bool makeLink(const QString &target, const QString &path)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// The links of a shared archive: path in the archive -> target as stored.
+QMap<QString, QString> linksInArchive(const QString &archivePath)
+{
+    QMap<QString, QString> links;
+    archive *reader = archive_read_new();
+    archive_read_support_format_zip(reader);
+    if (archive_read_open_filename(reader, QFile::encodeName(archivePath).constData(), 10240) == ARCHIVE_OK) {
+        archive_entry *entry = nullptr;
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+            if (archive_entry_filetype(entry) == AE_IFLNK)
+                links.insert(QString::fromUtf8(archive_entry_pathname_utf8(entry)),
+                             QString::fromUtf8(archive_entry_symlink_utf8(entry)));
+        }
+    }
+    archive_read_free(reader);
+    return links;
+}
+
+TEST_F(OperationsTest, SharedLinksAreRelativeInsideTheBundle)
+{
+    const QString bundle = add(QStringLiteral("Linked"));
+    ASSERT_TRUE(QVTest::writeFile(bundle + QStringLiteral("/Contents/Scripts/default.js"), "run()"));
+    ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")));
+    ASSERT_TRUE(makeLink(QStringLiteral("../Info.plist"), bundle + QStringLiteral("/Contents/Resources/relative")));
+    ASSERT_TRUE(makeLink(bundle + QStringLiteral("/Contents/Scripts/default.js"),
+                         bundle + QStringLiteral("/Contents/Resources/absolute")));
+    ASSERT_TRUE(makeLink(QStringLiteral("Contents"), bundle + QStringLiteral("/contents")));
+    auto controller = loadedController();
+    QVError error;
+    const QString archivePath = QVZROrvelleWindowController::writeArchiveOfComponent(
+        controller->queryComponentsListWithBundlePath(bundle), &error);
+    ASSERT_FALSE(archivePath.isEmpty()) << error;
+
+    const QMap<QString, QString> links = linksInArchive(archivePath);
+    EXPECT_EQ(links, (QMap<QString, QString>{{"Linked.zraction/Contents/Resources/relative", "../Info.plist"},
+                                             {"Linked.zraction/Contents/Resources/absolute", "../Scripts/default.js"},
+                                             {"Linked.zraction/contents", "Contents"}}));
+    // Nothing of this disk's paths travels along.
+    EXPECT_FALSE(QVTest::readFile(archivePath).contains(QFile::encodeName(QVTest::homePath())));
+    // The receiver's check of links passes.
+    QVArchiveLinks judged;
+    for (auto link = links.cbegin(); link != links.cend(); ++link) {
+        const std::optional<QStringList> components = QVSafeArchiveComponents(link.key());
+        ASSERT_TRUE(components);
+        EXPECT_TRUE(QVArchiveLinkStaysInside(*components, link.value())) << qPrintable(link.key());
+        judged.add(*components, link.value());
+    }
+    EXPECT_TRUE(judged.firstLinkLeaving().isNull());
+}
+
+TEST_F(OperationsTest, LinksLeadingOutOfTheBundleAreNotShared)
+{
+    const QString sibling = add(QStringLiteral("Sibling"));
+    const struct
+    {
+        const char *what;
+        QList<std::pair<QString, QString>> links; // path in the bundle, target
+    } cases[] = {
+        {"absolute, elsewhere", {{"Contents/Resources/passwd", "/etc/passwd"}}},
+        {"absolute, into another bundle", {{"Contents/Resources/other", sibling + QStringLiteral("/Contents/Info.plist")}}},
+        {"relative, upwards", {{"Contents/Resources/up", "../../../Sibling.zraction"}}},
+        {"through other links", {{"Contents/l", ".."}, {"Contents/m", "l/.."}}},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Leaky %1").arg(++index);
+        const QString bundle = add(name);
+        ASSERT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/Resources")));
+        for (const auto &[path, target] : c.links)
+            ASSERT_TRUE(makeLink(target, bundle + u'/' + path));
+        auto controller = loadedController();
+        m_alerts.requests.clear();
+        EXPECT_FALSE(controller->shareComponent(controller->queryComponentsListWithBundlePath(bundle),
+                                                QVZROrvelleWindowController::ShareService::Copy));
+        ASSERT_EQ(m_alerts.requests.size(), 1);
+        EXPECT_EQ(m_alerts.requests[0].messageText,
+                  QStringLiteral("The action cannot be shared: a link in it leads outside the action."));
+        EXPECT_TRUE(m_alerts.requests[0].informativeText.contains(c.links.last().first)) << qPrintable(m_alerts.requests[0].informativeText);
+        const QString target
+            = QVCacheManager::temporaryCacheURLForItemNamed(name + QStringLiteral(".zraction"), false).toLocalFile();
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".partial")));
+    }
 }
 
 TEST_F(OperationsTest, CopySharesTheArchiveAsAFileURL)
