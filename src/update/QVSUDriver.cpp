@@ -777,19 +777,18 @@ void QVSUDriver::handleInstallChoice(const Event &event)
         if (!oneName)
             QVSULog(QStringLiteral("Installation object \"%1\" is not one name inside the update").arg(object));
         switch (m_selectedUpdate->installationMechanism()) {
-        case QVSUUpdate::InstallationMechanismInstaller:
-            // An installer runs only for the version the feed announced,
-            // as the unpacked update itself tells.
-            if (const QString refused = source.isEmpty() ? QString() : checkInstaller(); !refused.isNull()) {
-                QVSULog(QStringLiteral("Not running installer %1: %2").arg(source, refused));
-                showError(QStringLiteral("cannotLaunchInstaller"), {source});
-                return;
-            }
-            if (source.isEmpty() || !runInstaller(source)) {
+        case QVSUUpdate::InstallationMechanismInstaller: {
+            // An installer runs only for the version the feed announced, as
+            // the signed archive itself tells.
+            const QString refused = source.isEmpty() ? QStringLiteral("not one name inside the update") : checkInstaller();
+            if (!refused.isNull())
+                QVSULog(QStringLiteral("Not running installer %1: %2").arg(source.isEmpty() ? object : source, refused));
+            if (!refused.isNull() || !runInstaller(source)) {
                 showError(QStringLiteral("cannotLaunchInstaller"), {source.isEmpty() ? object : source});
                 return;
             }
             break;
+        }
         case QVSUUpdate::InstallationMechanismReplaceBundle: {
             const QString refused = source.isEmpty() ? QStringLiteral("not one name inside the update") : checkReplacement(source);
             if (!refused.isNull()) {
