@@ -6,6 +6,7 @@
 #include "QVPasteboardType.h"
 #include "QVServiceConnection.h"
 #include "QVZRItemFactories.h"
+#include "QVZRJavaScriptRunner.h"
 #include "QVZRQuenmarkCallbackHandler.h"
 #include "QVZRQuenmarkServiceConnection.h"
 #include "QVZRScriptEnvironment.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <csignal>
 
@@ -32,13 +34,15 @@ protected:
         ActionsTest::TearDown();
     }
 
-    std::shared_ptr<QVZRScriptRunner> runnerFor(const QByteArray &script)
+    // The runner of an action whose default script is the script; the
+    // entry's flags besides "ZRReturnsResult" may be given.
+    std::shared_ptr<QVZRScriptRunner> runnerFor(const QByteArray &script, QVariantMap flags = {})
     {
-        const QString path
-            = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
-                          {{"ZRScripts", defaultScript(QStringLiteral("main.js"), {{"ZRReturnsResult", true}})},
-                           {"CFBundleIdentifier", "org.example.js"}},
-                          {{"main.js", script}});
+        flags.insert(QStringLiteral("ZRReturnsResult"), true);
+        const QString path = writeBundle(userFolder + QStringLiteral("/Js.zraction"),
+                                         {{"ZRScripts", defaultScript(QStringLiteral("main.js"), flags)},
+                                          {"CFBundleIdentifier", "org.example.js"}},
+                                         {{"main.js", script}});
         QVError error;
         return QVZRScriptRunner::scriptRunnerWithScriptAction(load(path), QVZRScriptTypeDefault, &error);
     }
@@ -109,6 +113,66 @@ TEST_F(JavaScriptRunner, AKilledHelperFailsTheRunOnce)
     QVTest::spinEventLoop(100);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.first().error.code(), QVZRScriptRunnerErrorXPCConnectionInterrupted);
+}
+
+TEST_F(JavaScriptRunner, ARunLongerThanItsTimeLimitIsStoppedWithItsProgram)
+{
+    const QString pidFile = QVTest::homePath() + QStringLiteral("/sleeper.pid");
+    const struct {
+        const char *name;
+        QByteArray script;
+        bool startsProgram;
+    } cases[] = {
+        {"a loop", "function run() { while (true) {} }", false},
+        {"a program that never ends",
+         "function run() { Zinnor.execute('/bin/sh', '-c', 'echo $$ > \"" + pidFile.toUtf8()
+             + "\"; exec sleep 1000'); return ['ended']; }",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        QFile::remove(pidFile);
+        const auto runner = runnerFor(c.script, {{QStringLiteral("ZRTimeLimit"), 2}});
+        start(runner);
+        ASSERT_TRUE(QVTest::waitUntil([&] { return !reports.isEmpty(); }));
+        EXPECT_EQ(reports.first().error.code(), QVZRScriptRunnerErrorScriptError);
+        EXPECT_EQ(reports.first().error.localizedDescription(),
+                  QStringLiteral("The script was stopped: it ran longer than its time limit of 2 seconds"));
+        if (c.startsProgram) {
+            // The program was killed with the run.
+            const pid_t program = pid_t(QVTest::readFile(pidFile).trimmed().toLongLong());
+            ASSERT_GT(program, 0);
+            EXPECT_TRUE(QVTest::waitUntil([&] { return ::kill(program, 0) != 0; }));
+        }
+        QVTest::spinEventLoop(50);
+        EXPECT_EQ(reports.size(), 1);
+    }
+}
+
+TEST_F(JavaScriptRunner, TheTimeLimitComesFromTheScriptsEntry)
+{
+    const struct {
+        QVariant given;
+        double expected;
+    } cases[] = {
+        {QVariant(), QVZRJavaScriptRunner::DefaultTimeLimit},
+        {QVariant(5), 5},
+        {QVariant(3600.5), 3600.5},
+        {QVariant(1e12), QVZRJavaScriptRunner::MaximumTimeLimit},
+        {QVariant(0), QVZRJavaScriptRunner::DefaultTimeLimit},
+        {QVariant(-5), QVZRJavaScriptRunner::DefaultTimeLimit},
+        {QVariant(QStringLiteral("10")), QVZRJavaScriptRunner::DefaultTimeLimit},
+        {QVariant(true), QVZRJavaScriptRunner::DefaultTimeLimit},
+    };
+    for (const auto &c : cases) {
+        QVariantMap flags;
+        if (c.given.isValid())
+            flags.insert(QStringLiteral("ZRTimeLimit"), c.given);
+        const auto runner = std::dynamic_pointer_cast<QVZRJavaScriptRunner>(runnerFor("function run() {}", flags));
+        ASSERT_TRUE(runner) << c.given.toString().toStdString();
+        EXPECT_EQ(runner->timeLimit(), c.expected) << c.given.toString().toStdString();
+    }
 }
 
 TEST_F(JavaScriptRunner, AMissingHelperIsNamedInTheError)

@@ -63,6 +63,19 @@ QVZRScriptLaunchMode QVZRScriptInfo::launchMode() const
     return *background ? QVZRScriptLaunchModeBackground : QVZRScriptLaunchModeForeground;
 }
 
+std::optional<double> QVZRScriptInfo::timeLimit() const
+{
+    const QVariant value = m_dictionary.value(QStringLiteral("ZRTimeLimit"));
+    const int type = value.typeId();
+    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::ULongLong
+        && type != QMetaType::Int && type != QMetaType::UInt)
+        return std::nullopt;
+    const double seconds = value.toDouble();
+    if (!(seconds > 0))
+        return std::nullopt;
+    return seconds;
+}
+
 QVZRScriptResultType QVZRScriptInfo::resultType() const
 {
     const QVariant value = m_dictionary.value(QStringLiteral("ZRResultType"));

@@ -72,6 +72,9 @@ public:
     }
     bool requiresArgument() const { return flag(QStringLiteral("ZRRequiresArgument")); }
     QVZRScriptResultType resultType() const;
+    // "ZRTimeLimit": the seconds a run of the script may take, when the
+    // entry gives a positive number; nothing otherwise.
+    std::optional<double> timeLimit() const;
     // "ZRAcceptedArgumentTypes", or nothing without it.
     std::optional<QStringList> acceptedArgumentTypes() const;
     QVZRArgumentAcceptance stringArgumentAcceptance() const

@@ -8,6 +8,8 @@
 #include "QVZRURLItem.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <chrono>
 
 QVZRJavaScriptRunner::~QVZRJavaScriptRunner()
 {
@@ -82,9 +84,19 @@ void QVZRJavaScriptRunner::getFunctionName(QString *name, QVariantList *argument
     *arguments = {value};
 }
 
+double QVZRJavaScriptRunner::timeLimit() const
+{
+    const std::optional<double> given = scriptInfo() ? scriptInfo()->timeLimit() : std::nullopt;
+    return given ? std::min(*given, MaximumTimeLimit) : DefaultTimeLimit;
+}
+
 void QVZRJavaScriptRunner::cleanUp()
 {
     ++m_generation;
+    if (m_timeLimit) {
+        m_timeLimit->stop();
+        m_timeLimit->disconnect();
+    }
     if (m_connection)
         m_connection->invalidate();
     m_connection.reset();
@@ -120,6 +132,19 @@ void QVZRJavaScriptRunner::runWithArgument(const std::shared_ptr<QVZRItem> &argu
         runner->cleanUp();
         completionHandler(runner, items, error);
     };
+    // The script and what it started (programs, transfers) end with the
+    // connection.
+    if (!m_timeLimit) {
+        m_timeLimit = std::make_unique<QTimer>();
+        m_timeLimit->setSingleShot(true);
+    }
+    const double seconds = timeLimit();
+    QObject::connect(m_timeLimit.get(), &QTimer::timeout, [finish, seconds] {
+        finish(std::nullopt,
+               QVZRScriptRunnerError::errorWithScriptErrorKey(QStringLiteral("scriptError_TimeLimitExceeded %@"),
+                                                              QString::number(seconds)));
+    });
+    m_timeLimit->start(std::chrono::milliseconds(qint64(seconds * 1000)));
     m_connection->setInterruptionHandler([finish] {
         finish(std::nullopt, QVZRScriptRunnerError::errorWithCode(QVZRScriptRunnerErrorXPCConnectionInterrupted));
     });

@@ -4,10 +4,14 @@
 // and calls the function the argument asks for; the script's callbacks are
 // performed by a QVZRQuenmarkCallbackHandler. A new run or cleanUp ends
 // the run before it, which then reports nothing; a helper lost mid-run
-// reports error 8 once.
+// reports error 8 once. A run that outlasts its time limit is ended the
+// same way (the helper stops the script and the programs it started) and
+// reports a script error.
 #pragma once
 
 #include "QVZRScriptRunner.h"
+
+#include <QTimer>
 
 class QVZRQuenmarkCallbackHandler;
 class QVZRQuenmarkConnection;
@@ -34,11 +38,20 @@ public:
     void getFunctionName(QString *name, QVariantList *arguments, const std::shared_ptr<QVZRItem> &argument,
                          const QVariantList &functionNames) const;
 
+    // The seconds a run may take when the script's entry sets no
+    // "ZRTimeLimit": far more than a script that fetches, converts or asks
+    // ever needs. An entry may set up to MaximumTimeLimit.
+    static constexpr double DefaultTimeLimit = 600;
+    static constexpr double MaximumTimeLimit = 24 * 60 * 60;
+    // The time limit of this runner's runs, in seconds.
+    double timeLimit() const;
+
     void runWithArgument(const std::shared_ptr<QVZRItem> &argument, quint64 options,
                          CompletionHandler completionHandler) override;
     void cleanUp() override;
 
 private:
+    std::unique_ptr<QTimer> m_timeLimit;
     std::shared_ptr<QVZRQuenmarkConnection> m_connection;
     std::shared_ptr<QVZRQuenmarkCallbackHandler> m_callbacks;
     quint64 m_generation = 0;

@@ -10,76 +10,14 @@
 
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
-
-struct QVZRJavaScriptHTTP::Network {
-    // A manager opens at most six connections to one host and queues the
-    // rest: loadRequests spreads its transfers over as many managers as it
-    // takes to start every one at once. They share one cookie store.
-    static constexpr qsizetype TransfersPerManager = 6;
-
-    QThread thread;
-    QObject *context = nullptr;
-    // Made and used on the network thread only.
-    QList<QNetworkAccessManager *> managers;
-    QNetworkCookieJar *cookies = nullptr;
-    QMutex mutex;
-    QList<QPointer<QNetworkReply>> running;
-
-    Network()
-    {
-        thread.setObjectName(QStringLiteral("HTTPQueue"));
-        context = new QObject;
-        context->moveToThread(&thread);
-        thread.start();
-    }
-    ~Network()
-    {
-        QMetaObject::invokeMethod(
-            context,
-            [this] {
-                qDeleteAll(managers);
-                managers.clear();
-                delete cookies;
-                cookies = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-        delete context;
-    }
-    // The manager of the transfer with this index in one call (network
-    // thread only). Nothing of the transfers is kept on disk: no cache,
-    // cookies only in memory for the connection.
-    QNetworkAccessManager *managerForTransfer(qsizetype index)
-    {
-        if (!cookies)
-            cookies = new QNetworkCookieJar(context);
-        while (managers.size() <= index / TransfersPerManager) {
-            auto *manager = new QNetworkAccessManager(context);
-            manager->setCookieJar(cookies);
-            cookies->setParent(context);
-            managers.append(manager);
-        }
-        return managers.at(index / TransfersPerManager);
-    }
-    void abortAll()
-    {
-        QMetaObject::invokeMethod(context, [this] {
-            QMutexLocker locker(&mutex);
-            const QList<QPointer<QNetworkReply>> replies = running;
-            locker.unlock();
-            for (const QPointer<QNetworkReply> &reply : replies) {
-                if (reply)
-                    reply->abort();
-            }
-        });
-    }
-};
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -237,7 +175,229 @@ std::optional<QByteArray> formComponent(const QString &text, const QString &enco
     return bytes->toPercentEncoding(" ").replace(' ', '+');
 }
 
+std::atomic<qint64> bodySizeLimit{QVZRJavaScriptHTTP::DefaultMaximumBodySize};
+
+// The transfers of one call: their results by index, and one release of
+// the semaphore for each that ended.
+struct Transfers {
+    QMutex mutex;
+    QList<QVZRHTTPTransferResult> results;
+    QSemaphore finished;
+
+    void finish(qsizetype index, QVZRHTTPTransferResult result)
+    {
+        {
+            QMutexLocker locker(&mutex);
+            results[index] = std::move(result);
+        }
+        finished.release();
+    }
+};
+
+QVZRHTTPTransferResult failedTransfer(const QString &error)
+{
+    QVZRHTTPTransferResult result;
+    result.error = error;
+    return result;
+}
+
+// What a finished reply left (network thread).
+QVZRHTTPTransferResult resultOfReply(QNetworkReply *reply)
+{
+    QVZRHTTPTransferResult result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.answered = status.isValid();
+    result.status = status.toInt();
+    result.headerFields = reply->rawHeaderPairs();
+    if (reply->property("zinnorTooLarge").toBool()) {
+        result.error = QStringLiteral("resource exceeds maximum size");
+        return result;
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    // An answer of the server with an error status is no transfer failure:
+    // its body is the result.
+    const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error < 300)
+        || (error >= QNetworkReply::InternalServerError && error < 500);
+    const bool failed = error != QNetworkReply::NoError && !(result.answered && statusError);
+    if (failed) {
+        result.timedOut = error == QNetworkReply::TimeoutError
+            || (error == QNetworkReply::OperationCanceledError && !reply->property("zinnorAborted").toBool());
+        result.error = result.timedOut ? QStringLiteral("The request timed out.")
+                                       : transferErrorText(error, reply->errorString());
+        result.answered = result.answered && !result.timedOut;
+    } else {
+        result.body = reply->readAll();
+    }
+    return result;
+}
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == QLatin1String("https") ? 443 : 80;
+}
+
+// Scheme, host and port: what a redirect must keep for credentials to
+// follow it.
+QString originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower() + u':'
+        + QString::number(url.port(defaultPort(scheme)));
+}
+
 } // namespace
+
+struct QVZRJavaScriptHTTP::Network {
+    // A manager opens at most six connections to one host and queues the
+    // rest: loadRequests spreads its transfers over as many managers as it
+    // takes to start every one at once.
+    static constexpr qsizetype TransfersPerManager = 6;
+
+    QThread thread;
+    QObject *context = nullptr;
+    // Made and used on the network thread only.
+    QList<QNetworkAccessManager *> managers;
+    // The cookies of the connection, in memory only: one store for each
+    // scheme and port, so that a cookie goes back only to the kind of
+    // server that set it, never to another program on the same host.
+    QHash<QString, QNetworkCookieJar *> cookieJars;
+    // Set once the transfers were aborted: no redirect is followed after.
+    bool aborted = false;
+    QMutex mutex;
+    QList<QPointer<QNetworkReply>> running;
+
+    Network()
+    {
+        thread.setObjectName(QStringLiteral("HTTPQueue"));
+        context = new QObject;
+        context->moveToThread(&thread);
+        thread.start();
+    }
+    ~Network()
+    {
+        QMetaObject::invokeMethod(
+            context,
+            [this] {
+                qDeleteAll(managers);
+                managers.clear();
+                qDeleteAll(cookieJars);
+                cookieJars.clear();
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete context;
+    }
+    // The manager of the transfer with this index in one call (network
+    // thread only). Nothing of the transfers is kept on disk.
+    QNetworkAccessManager *managerForTransfer(qsizetype index)
+    {
+        while (managers.size() <= index / TransfersPerManager)
+            managers.append(new QNetworkAccessManager(context));
+        return managers.at(index / TransfersPerManager);
+    }
+    QNetworkCookieJar *cookieJarFor(const QUrl &url)
+    {
+        const QString scheme = url.scheme().toLower();
+        QNetworkCookieJar *&jar = cookieJars[scheme + u':' + QString::number(url.port(defaultPort(scheme)))];
+        if (!jar)
+            jar = new QNetworkCookieJar(context);
+        return jar;
+    }
+    // Ends every running transfer; their results say so.
+    void abortAll()
+    {
+        QMetaObject::invokeMethod(context, [this] {
+            aborted = true;
+            QMutexLocker locker(&mutex);
+            const QList<QPointer<QNetworkReply>> replies = running;
+            locker.unlock();
+            for (const QPointer<QNetworkReply> &reply : replies) {
+                if (reply) {
+                    reply->setProperty("zinnorAborted", true);
+                    reply->abort();
+                }
+            }
+        });
+    }
+    // Sends one request of a transfer and, while the answers redirect,
+    // the requests that follow; the transfer's result goes to its index
+    // (network thread).
+    void start(const std::shared_ptr<Transfers> &transfers, qsizetype index, const QVZRHTTPRequestPlan &plan,
+               int redirects)
+    {
+        const QString scheme = plan.url.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            transfers->finish(index, failedTransfer(QStringLiteral("unsupported URL")));
+            return;
+        }
+        if (aborted) {
+            transfers->finish(index, failedTransfer(QStringLiteral("cancelled")));
+            return;
+        }
+        QNetworkRequest request(plan.url);
+        for (const auto &[name, value] : plan.headerFields)
+            request.setRawHeader(name, value);
+        request.setTransferTimeout(int(qMin(plan.timeout * 1000.0, double(std::numeric_limits<int>::max()))));
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        // Redirects and cookies are handled here, where each hop is judged.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        const QList<QNetworkCookie> cookies = cookieJarFor(plan.url)->cookiesForUrl(plan.url);
+        if (!cookies.isEmpty())
+            request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
+        QNetworkAccessManager *manager = managerForTransfer(index);
+        QNetworkReply *reply = plan.body ? manager->sendCustomRequest(request, plan.method, *plan.body)
+                                         : manager->sendCustomRequest(request, plan.method);
+        {
+            QMutexLocker locker(&mutex);
+            running.append(reply);
+        }
+        // A body past the limit ends the transfer as soon as it is known:
+        // from the declared length, else as it arrives.
+        const qint64 limit = bodySizeLimit.load();
+        const auto limitBody = [reply, limit](qint64 size) {
+            if (size > limit && !reply->property("zinnorTooLarge").toBool()) {
+                reply->setProperty("zinnorTooLarge", true);
+                reply->abort();
+            }
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limitBody] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                limitBody(length.toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [limitBody](qint64 received, qint64) { limitBody(received); });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, transfers, reply, index, plan, redirects] {
+            {
+                QMutexLocker locker(&mutex);
+                running.removeAll(reply);
+            }
+            reply->deleteLater();
+            QVZRHTTPTransferResult result = resultOfReply(reply);
+            if (!result.answered)
+                return transfers->finish(index, std::move(result));
+            // Every answer's cookies are kept, a redirect's too.
+            const QVariant setCookies = reply->header(QNetworkRequest::SetCookieHeader);
+            if (setCookies.isValid())
+                cookieJarFor(plan.url)->setCookiesFromUrl(setCookies.value<QList<QNetworkCookie>>(), plan.url);
+            if (!result.error.isEmpty())
+                return transfers->finish(index, std::move(result));
+            const QVZRHTTPRedirect redirect
+                = QVZRJavaScriptHTTP::followRedirect(plan, result.status, reply->rawHeader("Location"));
+            if (redirect.next && redirects < QVZRJavaScriptHTTP::MaximumRedirects)
+                return start(transfers, index, *redirect.next, redirects + 1);
+            if (redirect.next || !redirect.error.isEmpty()) {
+                result.error = redirect.next ? QStringLiteral("too many HTTP redirects") : redirect.error;
+                result.body.clear();
+            }
+            transfers->finish(index, std::move(result));
+        });
+    }
+};
 
 QVZRJavaScriptHTTP::QVZRJavaScriptHTTP(QVZRQuenmarkHandler *handler)
     : QVZRJavaScriptExportedObject(handler)
@@ -527,84 +687,15 @@ QList<QVZRHTTPTransferResult> QVZRJavaScriptHTTP::transfer(const QList<QVZRJavaS
         m_network = std::make_unique<Network>();
     Network *network = m_network.get();
 
-    struct Shared {
-        QMutex mutex;
-        QList<QVZRHTTPTransferResult> results;
-        QSemaphore finished;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->results.resize(requests.size());
-
+    auto transfers = std::make_shared<Transfers>();
+    transfers->results.resize(requests.size());
     // Copies for the network thread: the requests belong to the script.
-    struct Plan {
-        QUrl url;
-        QByteArray method;
-        std::optional<QByteArray> body;
-        QList<std::pair<QByteArray, QByteArray>> headerFields;
-        double timeout;
-    };
-    QList<Plan> plans;
+    QList<QVZRHTTPRequestPlan> plans;
     for (const QVZRJavaScriptHTTPRequest *request : requests)
         plans.append({request->url, request->method, request->body, request->headerFields, request->timeout});
-
-    QMetaObject::invokeMethod(network->context, [network, shared, plans] {
-        for (qsizetype index = 0; index < plans.size(); ++index) {
-            const Plan &plan = plans.at(index);
-            const QString scheme = plan.url.scheme().toLower();
-            if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-                QMutexLocker locker(&shared->mutex);
-                shared->results[index].error = QStringLiteral("unsupported URL");
-                locker.unlock();
-                shared->finished.release();
-                continue;
-            }
-            QNetworkRequest request(plan.url);
-            for (const auto &[name, value] : plan.headerFields)
-                request.setRawHeader(name, value);
-            request.setTransferTimeout(int(qMin(plan.timeout * 1000.0, double(std::numeric_limits<int>::max()))));
-            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-            request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-            QNetworkAccessManager *manager = network->managerForTransfer(index);
-            QNetworkReply *reply = plan.body ? manager->sendCustomRequest(request, plan.method, *plan.body)
-                                             : manager->sendCustomRequest(request, plan.method);
-            {
-                QMutexLocker locker(&network->mutex);
-                network->running.append(reply);
-            }
-            QObject::connect(reply, &QNetworkReply::finished, reply, [network, shared, reply, index] {
-                QVZRHTTPTransferResult result;
-                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                result.answered = status.isValid();
-                result.status = status.toInt();
-                result.headerFields = reply->rawHeaderPairs();
-                const QNetworkReply::NetworkError error = reply->error();
-                // An answer of the server with an error status is no
-                // transfer failure: its body is the result.
-                const bool statusError = (error >= QNetworkReply::ContentAccessDenied && error < 300)
-                    || (error >= QNetworkReply::InternalServerError && error < 500);
-                const bool failed = error != QNetworkReply::NoError && !(result.answered && statusError);
-                if (failed) {
-                    result.timedOut = error == QNetworkReply::TimeoutError
-                        || (error == QNetworkReply::OperationCanceledError
-                            && !reply->property("zinnorAborted").toBool());
-                    result.error = result.timedOut ? QStringLiteral("The request timed out.")
-                                                   : transferErrorText(error, reply->errorString());
-                    result.answered = result.answered && !result.timedOut;
-                } else {
-                    result.body = reply->readAll();
-                }
-                {
-                    QMutexLocker locker(&network->mutex);
-                    network->running.removeAll(reply);
-                }
-                reply->deleteLater();
-                {
-                    QMutexLocker locker(&shared->mutex);
-                    shared->results[index] = std::move(result);
-                }
-                shared->finished.release();
-            });
-        }
+    QMetaObject::invokeMethod(network->context, [network, transfers, plans] {
+        for (qsizetype index = 0; index < plans.size(); ++index)
+            network->start(transfers, index, plans.at(index), 0);
     });
 
     // Every transfer ends, at the latest at its timeout; the end of the
@@ -612,39 +703,88 @@ QList<QVZRHTTPTransferResult> QVZRJavaScriptHTTP::transfer(const QList<QVZRJavaS
     qsizetype remaining = requests.size();
     bool aborting = false;
     while (remaining > 0) {
-        if (shared->finished.tryAcquire(1, 100)) {
+        if (transfers->finished.tryAcquire(1, 100)) {
             --remaining;
             continue;
         }
         if (!aborting && handler()->isInvalidated()) {
             aborting = true;
-            QMetaObject::invokeMethod(network->context, [network] {
-                QMutexLocker locker(&network->mutex);
-                for (const QPointer<QNetworkReply> &reply : network->running) {
-                    if (reply)
-                        reply->setProperty("zinnorAborted", true);
-                }
-            });
             network->abortAll();
         }
     }
-    QMutexLocker locker(&shared->mutex);
-    return shared->results;
+    QMutexLocker locker(&transfers->mutex);
+    return transfers->results;
 }
 
 void QVZRJavaScriptHTTP::cleanUp()
 {
     if (!m_network)
         return;
-    QMetaObject::invokeMethod(m_network->context, [network = m_network.get()] {
-        QMutexLocker locker(&network->mutex);
-        for (const QPointer<QNetworkReply> &reply : network->running) {
-            if (reply)
-                reply->setProperty("zinnorAborted", true);
-        }
-    });
     m_network->abortAll();
     m_network.reset();
+}
+
+qint64 QVZRJavaScriptHTTP::maximumBodySize()
+{
+    return bodySizeLimit.load();
+}
+
+void QVZRJavaScriptHTTP::setMaximumBodySize(qint64 bytes)
+{
+    bodySizeLimit.store(bytes > 0 ? bytes : DefaultMaximumBodySize);
+}
+
+bool QVZRJavaScriptHTTP::isCredentialHeaderField(const QByteArray &name)
+{
+    // Authorization, Proxy-Authorization, Cookie and the many names that
+    // services give their keys and tokens (X-API-Key, X-Auth-Token,
+    // Private-Token, X-Goog-Api-Key, ...). A harmless field that happens
+    // to match only stays behind.
+    static const char *const parts[]
+        = {"auth", "cookie", "token", "key", "secret", "session", "password", "passwd", "credential", "signature"};
+    const QByteArray lower = name.toLower();
+    return std::any_of(std::begin(parts), std::end(parts), [&lower](const char *part) { return lower.contains(part); });
+}
+
+QVZRHTTPRedirect QVZRJavaScriptHTTP::followRedirect(const QVZRHTTPRequestPlan &plan, int status,
+                                                    const QByteArray &location)
+{
+    const bool moves = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    const QByteArray given = location.trimmed();
+    if (!moves || given.isEmpty())
+        return {};
+    const QUrl target = plan.url.resolved(QUrl(QString::fromUtf8(given), QUrl::TolerantMode));
+    if (!target.isValid() || target.host().isEmpty())
+        return {std::nullopt, QStringLiteral("bad URL")};
+    const QString from = plan.url.scheme().toLower();
+    const QString to = target.scheme().toLower();
+    if (to != QLatin1String("http") && to != QLatin1String("https"))
+        return {std::nullopt, QStringLiteral("unsupported URL")};
+    // What was meant for a secure connection never goes out in the clear.
+    if (from == QLatin1String("https") && to == QLatin1String("http"))
+        return {std::nullopt, QStringLiteral("refused a redirect from https to http")};
+
+    QVZRHTTPRequestPlan next = plan;
+    next.url = target;
+    const auto dropFields = [&next](const auto &matches) {
+        next.headerFields.removeIf(
+            [&matches](const std::pair<QByteArray, QByteArray> &field) { return matches(field.first.toLower()); });
+    };
+    // As browsers do: See Other always, and Moved or Found after a POST,
+    // continue with a GET without the body.
+    const bool toGet
+        = (status == 303 && plan.method != "HEAD") || ((status == 301 || status == 302) && plan.method == "POST");
+    if (toGet) {
+        next.method = "GET";
+        next.body.reset();
+        dropFields([](const QByteArray &name) {
+            return name == "content-type" || name == "content-length" || name == "content-encoding"
+                || name == "content-language" || name == "content-location";
+        });
+    }
+    if (originOf(target) != originOf(plan.url))
+        dropFields([](const QByteArray &name) { return isCredentialHeaderField(name); });
+    return {std::move(next), QString()};
 }
 
 QJSValue QVZRJavaScriptHTTP::resultForTransfer(QJSEngine *engine, const QVZRHTTPTransferResult &transfer,

@@ -4,6 +4,11 @@
 // several requests loaded in parallel with one call. The transfers run on
 // a network thread of their own (nothing stored on disk, cookies in memory
 // only); the script's thread waits until every transfer of its call ended.
+//
+// Redirects are followed here, hop by hop, so that what a script sent to
+// one server never reaches another: a redirect to another scheme, host or
+// port drops the credential headers, an https URL never leads to an http
+// one, and cookies go back only to the scheme and port that set them.
 #pragma once
 
 #include "QVZRQuenmarkHandler.h"
@@ -34,6 +39,23 @@ public:
     quint64 resultType = Text;
 };
 
+// One request as it goes out, the first or one that follows a redirect.
+struct QVZRHTTPRequestPlan {
+    QUrl url;
+    QByteArray method;
+    std::optional<QByteArray> body;
+    QList<std::pair<QByteArray, QByteArray>> headerFields;
+    double timeout = 60;
+};
+
+// What an answer with a redirect status leads to: the next request, or the
+// error that ends the transfer; neither when the answer is no redirect to
+// follow (no Location, or a status that does not move the request).
+struct QVZRHTTPRedirect {
+    std::optional<QVZRHTTPRequestPlan> next;
+    QString error;
+};
+
 // What a finished transfer left, before its body is converted for the
 // script.
 struct QVZRHTTPTransferResult {
@@ -54,6 +76,21 @@ public:
 
     // The request timeout when a script gives none.
     static constexpr double DefaultTimeout = 60;
+    // How many redirects one transfer follows.
+    static constexpr int MaximumRedirects = 50;
+    // The largest answer body a transfer takes; a larger one ends the
+    // transfer with an error. Real answers to actions are far smaller.
+    static constexpr qint64 DefaultMaximumBodySize = 256 * 1024 * 1024;
+    static qint64 maximumBodySize();
+    // For tests: a smaller limit, or the default again with 0.
+    static void setMaximumBodySize(qint64 bytes);
+
+    // The request that follows an answer of that status and Location
+    // header to the plan (see QVZRHTTPRedirect).
+    static QVZRHTTPRedirect followRedirect(const QVZRHTTPRequestPlan &plan, int status, const QByteArray &location);
+    // Whether a header field may carry a credential: such fields are not
+    // sent on to another origin.
+    static bool isCredentialHeaderField(const QByteArray &name);
 
     // Each takes the call's arguments as an array.
     Q_INVOKABLE QJSValue get(const QJSValue &arguments);

@@ -16,6 +16,8 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QStringDecoder>
+#include <algorithm>
+#include <unistd.h>
 
 struct QVZRQuenmarkHandler::Shared {
     QMutex mutex;
@@ -79,6 +81,13 @@ QStringList linesOf(const QString &text)
     if (start < text.size())
         lines.append(text.mid(start));
     return lines;
+}
+
+// Inside the folder by whole components: "/a/b" holds "/a/b/c", not "/a/bc".
+bool isInsideFolder(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && path.size() > folder.size() && path.startsWith(folder)
+        && (folder.endsWith(u'/') || path.at(folder.size()) == u'/');
 }
 
 QString describe(const QVariant &value)
@@ -442,6 +451,31 @@ QVariantList QVZRQuenmarkHandler::resultItemsPropertiesForValue(const QJSValue &
     return items;
 }
 
+QStringList QVZRQuenmarkHandler::includeFolders() const
+{
+    // The action's approval covers its own bundle, and Zinnor's shared
+    // scripts come with Zinnor. A folder of the bundle that is a link out
+    // of it counts for nothing.
+    QStringList folders;
+    const QString bundle = QFileInfo(actionBundlePath()).canonicalFilePath();
+    if (!bundle.isEmpty()) {
+        for (const QString &name : {QStringLiteral("/Contents/Scripts"), QStringLiteral("/Contents/Resources")}) {
+            const QString folder = QFileInfo(actionBundlePath() + name).canonicalFilePath();
+            if (!folder.isEmpty() && isInsideFolder(folder, bundle))
+                folders.append(folder);
+        }
+    }
+    const QString shared = QFileInfo(sharedScriptsFolder()).canonicalFilePath();
+    if (!shared.isEmpty())
+        folders.append(shared);
+    return folders;
+}
+
+QString QVZRQuenmarkHandler::sharedScriptsFolder() const
+{
+    return zinnorBundlePath() + QStringLiteral("/Actions/Shared Scripts");
+}
+
 QJSValue QVZRQuenmarkHandler::include(const QJSValue &arguments)
 {
     const QJSValue nameValue = arguments.property(0);
@@ -452,20 +486,48 @@ QJSValue QVZRQuenmarkHandler::include(const QJSValue &arguments)
     QString name = nameValue.toString();
     if (name == QLatin1String("~") || name.startsWith(QLatin1String("~/")))
         name = QDir::homePath() + name.mid(1);
-    const auto resolved = [](const QString &path) {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        return canonical.isEmpty() ? path : canonical;
-    };
+    // Every link of the path is followed, through chains and "..", before
+    // the file is judged: what runs is where the path leads.
+    const auto resolved = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
     QString path;
+    QString canonical;
     if (QDir::isAbsolutePath(name)) {
-        path = resolved(name);
+        path = name;
+        canonical = resolved(path);
     } else {
-        const QString own = resolved(actionBundlePath() + QStringLiteral("/Contents/Scripts/") + name);
-        const QString shared = resolved(zinnorBundlePath() + QStringLiteral("/Actions/Shared Scripts/") + name);
-        path = !QFileInfo::exists(own) && QFileInfo::exists(shared) ? shared : own;
+        const QString own = actionBundlePath() + QStringLiteral("/Contents/Scripts/") + name;
+        const QString shared = sharedScriptsFolder() + u'/' + name;
+        canonical = resolved(own);
+        path = own;
+        if (canonical.isEmpty() && !resolved(shared).isEmpty()) {
+            path = shared;
+            canonical = resolved(shared);
+        }
+    }
+    if (canonical.isEmpty()) {
+        // Nothing there: the reader words why.
+        QVError error;
+        const int descriptor = QVOpenRegularFile(path, &error);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            error = QVError(QVFileErrorDomain, QVFileNoSuchFileError,
+                            QStringLiteral("The file “%1” doesn’t exist.").arg(path));
+        }
+        QVZRSetExceptionWithNewErrorFromMessage(
+            m_engine, QStringLiteral("Error loading script: %1 %2").arg(error.localizedDescription(), path));
+        return QJSValue();
+    }
+    const QStringList folders = includeFolders();
+    if (std::none_of(folders.cbegin(), folders.cend(),
+                     [&canonical](const QString &folder) { return isInsideFolder(canonical, folder); })) {
+        QVZRSetExceptionWithNewErrorFromMessage(
+            m_engine, QStringLiteral("Error loading script: The file “%1” lies outside the action’s bundle and "
+                                     "Zinnor’s shared scripts. %2")
+                          .arg(QFileInfo(path).fileName(), canonical));
+        return QJSValue();
     }
     QString why;
-    const std::optional<QString> text = readScript(path, &why);
+    const std::optional<QString> text = readScript(canonical, &why);
     if (!text) {
         QVZRSetExceptionWithNewErrorFromMessage(m_engine, QStringLiteral("Error loading script: %1 %2").arg(why, path));
         return QJSValue();

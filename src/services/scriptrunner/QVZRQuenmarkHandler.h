@@ -104,7 +104,10 @@ public:
     bool isInvalidated() const;
 
     // The script's include(name) and String.prototype.localize([table]);
-    // `arguments` is the array of the script's arguments.
+    // `arguments` is the array of the script's arguments. include reads
+    // only files that lie, once every link is followed, inside the action
+    // bundle's "Contents/Scripts" or "Contents/Resources", or Zinnor's
+    // shared scripts; anything else raises an error in the script.
     QJSValue include(const QJSValue &arguments);
     QJSValue localize(const QJSValue &self, const QJSValue &arguments);
 
@@ -113,6 +116,9 @@ public:
 
 private:
     void onScriptThread(std::function<void()> work);
+    QString sharedScriptsFolder() const;
+    // The folders include may read from, every link in them followed.
+    QStringList includeFolders() const;
     Reply unlessInvalidated(Reply reply) const;
     void setUpContext();
     QJSValue scriptObjectFor(QVZRJavaScriptExportedObject *object);

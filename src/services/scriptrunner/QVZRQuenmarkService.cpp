@@ -3,9 +3,7 @@
 #include "QVZRQuenmarkHandler.h"
 #include "QVZRScriptRunnerLogging.h"
 
-#include <QCoreApplication>
 #include <QMutex>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +80,11 @@ QVZRQuenmarkService::~QVZRQuenmarkService()
 {
     for (const qint64 id : m_connections.keys())
         invalidate(id);
+    // The waiting threads touch this object when they are done; the scripts
+    // end (or the helper exits) before it goes.
+    for (auto &[token, ending] : m_endings)
+        ending.waiter.join();
+    m_endings.clear();
 }
 
 void QVZRQuenmarkService::receive(const QVariantMap &message)
@@ -134,14 +137,26 @@ void QVZRQuenmarkService::invalidate(qint64 id)
         return;
     connection->handler->invalidate();
     // The script ends at the engine's next step; one that does not within
-    // the time takes the helper with it, never Zinnor.
-    QObject *application = QCoreApplication::instance();
-    std::thread([connection, application] {
-        if (!connection->handler->waitForCleanUp(CleanUpTimeout)) {
+    // the time takes the helper with it, never Zinnor. The connection is
+    // kept, and the waiting thread joined, by this object on its own thread.
+    const quint64 token = ++m_lastEnding;
+    Ending &ending = m_endings[token];
+    ending.connection = connection;
+    QVZRQuenmarkHandler *handler = connection->handler.get();
+    ending.waiter = std::thread([this, handler, token] {
+        if (!handler->waitForCleanUp(CleanUpTimeout)) {
             qCCritical(lcScriptRunner) << "A script did not end when asked to; the helper exits";
             _exit(3);
         }
-        if (application)
-            QMetaObject::invokeMethod(application, [connection] {}, Qt::QueuedConnection);
-    }).detach();
+        QMetaObject::invokeMethod(this, [this, token] { finishEnding(token); }, Qt::QueuedConnection);
+    });
+}
+
+void QVZRQuenmarkService::finishEnding(quint64 token)
+{
+    auto ending = m_endings.extract(token);
+    if (ending.empty())
+        return;
+    ending.mapped().waiter.join();
+    // The handler goes here, on the service's thread.
 }

@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 class QVZRQuenmarkHandler;
 
@@ -20,6 +22,8 @@ class QVZRQuenmarkService : public QObject
 public:
     // Messages go out through send, from any thread.
     explicit QVZRQuenmarkService(std::function<void(const QVariantMap &message)> send, QObject *parent = nullptr);
+    // Ends every connection and waits until their scripts have stopped:
+    // nothing of a script outlives the service.
     ~QVZRQuenmarkService() override;
 
     // How long an invalidated script has to end before the helper gives up
@@ -30,8 +34,17 @@ public:
 
 private:
     struct Connection;
+    // A connection whose script is being stopped, and the thread that waits
+    // for it.
+    struct Ending {
+        std::shared_ptr<Connection> connection;
+        std::thread waiter;
+    };
     void invalidate(qint64 id);
+    void finishEnding(quint64 token);
 
     std::function<void(const QVariantMap &)> m_send;
     QHash<qint64, std::shared_ptr<Connection>> m_connections;
+    std::map<quint64, Ending> m_endings;
+    quint64 m_lastEnding = 0;
 };

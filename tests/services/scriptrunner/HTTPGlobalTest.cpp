@@ -1,3 +1,4 @@
+#include "QVZRJavaScriptHTTP.h"
 #include "ScriptRunnerTestSupport.h"
 
 #include <QElapsedTimer>
@@ -18,7 +19,11 @@ namespace {
 // /empty an empty body; /echo the request's method, Content-Type header
 // values and body; /delay/<ms> answers "<ms>" after that time; /gate/<n>
 // holds every request until the n-th has arrived, then answers each with
-// "open"; /silent never answers.
+// "open"; /silent never answers; /redirect/<code>?<url> answers that status
+// with the URL as its Location; /record keeps the request's head and
+// answers "recorded"; /login sets the cookie "jar=SECRET2"; /declared/<n>
+// declares a body of n bytes and sends one; /stream/<n> sends n bytes
+// without declaring a length.
 class TestServer
 {
 public:
@@ -48,6 +53,12 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         return m_connections;
+    }
+    // The heads of the requests to /record, in order.
+    QList<QByteArray> recorded()
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_recorded;
     }
 
 private:
@@ -81,18 +92,42 @@ private:
                 if (buffer->size() < end + 4 + length)
                     return;
                 const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+                if (requestLine.value(1) == "/record") {
+                    QMutexLocker locker(&m_mutex);
+                    m_recorded.append(head);
+                }
                 respond(socket, requestLine.value(0), requestLine.value(1), contentTypes,
                         buffer->mid(end + 4, length));
                 buffer->clear();
             });
         }
     }
-    static void send(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &type = "text/plain")
+    static void send(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &type = "text/plain",
+                     const QByteArray &extraFields = QByteArray())
     {
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type
-                      + "\r\nConnection: close\r\nX-Test: 1\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\n\r\n" + body);
+                      + "\r\nConnection: close\r\nX-Test: 1\r\n" + extraFields
+                      + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
+    }
+    // Writes the bytes in blocks as the socket takes them, then closes.
+    static void stream(QTcpSocket *socket, qint64 bytes)
+    {
+        socket->write("HTTP/1.1 200 X\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+        auto left = std::make_shared<qint64>(bytes);
+        const auto more = [socket, left] {
+            if (socket->bytesToWrite() > 0)
+                return;
+            if (*left == 0) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 block = qMin<qint64>(*left, 64 * 1024);
+            *left -= block;
+            socket->write(QByteArray(block, 'x'));
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
     void respond(QTcpSocket *socket, const QByteArray &method, const QByteArray &path,
                  const QList<QByteArray> &contentTypes, const QByteArray &body)
@@ -114,6 +149,19 @@ private:
                 if (guarded)
                     send(guarded, 200, milliseconds);
             });
+        } else if (path.startsWith("/redirect/")) {
+            const qsizetype query = path.indexOf('?');
+            send(socket, path.mid(10, query - 10).toInt(), "moved", "text/plain",
+                 "Location: " + path.mid(query + 1) + "\r\n");
+        } else if (path == "/record") {
+            send(socket, 200, "recorded");
+        } else if (path == "/login") {
+            send(socket, 200, "in", "text/plain", "Set-Cookie: jar=SECRET2; Path=/\r\n");
+        } else if (path.startsWith("/declared/")) {
+            socket->write("HTTP/1.1 200 X\r\nContent-Type: text/plain\r\nContent-Length: " + path.mid(10)
+                          + "\r\n\r\nx");
+        } else if (path.startsWith("/stream/")) {
+            stream(socket, path.mid(8).toLongLong());
         } else if (path.startsWith("/gate/")) {
             m_gate.append(QPointer<QTcpSocket>(socket));
             if (m_gate.size() < path.mid(6).toInt())
@@ -133,6 +181,7 @@ private:
     QTcpServer *m_server = nullptr;
     QMutex m_mutex;
     int m_connections = 0;
+    QList<QByteArray> m_recorded;
     // The held requests of /gate/ (server thread only).
     QList<QPointer<QTcpSocket>> m_gate;
 };
@@ -258,4 +307,127 @@ TEST(HTTPGlobal, TheEndOfTheConnectionAbortsATransfer)
                                       script.waiter.callback());
     ASSERT_TRUE(waitUntil([&] { return server.connections() == 1; }));
     EXPECT_TRUE(script.end());
+}
+
+TEST(HTTPGlobal, CredentialsNeverFollowARedirectToAnotherServer)
+{
+    TestServer first;
+    TestServer second;
+    GlobalsScript script;
+    // The first server sets a cookie; the script sends credentials of its own.
+    ASSERT_EQ(script.eval(QStringLiteral("HTTP.get('%1').data").arg(first.url(QStringLiteral("/login")))),
+              QStringLiteral("in"));
+    const QString load = QStringLiteral(
+        "var r = HTTP.get('%1', { headerFields: { Authorization: 'Bearer TOKEN-FOR-HOST-1', "
+        "Cookie: 'session=SECRET1', 'X-API-Key': 'KEY-1', 'Private-Token': 'TOKEN-2', Accept: 'text/x-kept' } }); "
+        "[r.response.status, r.data, r.error].join('|')");
+    const QString redirect = first.url(QStringLiteral("/redirect/%1?%2"));
+    // To another port of the same host, and back to the first server.
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(script.eval(load.arg(redirect.arg(status).arg(second.url(QStringLiteral("/record"))))),
+                  QStringLiteral("200|recorded|"));
+        EXPECT_EQ(script.eval(load.arg(redirect.arg(status).arg(first.url(QStringLiteral("/record"))))),
+                  QStringLiteral("200|recorded|"));
+    }
+    const QList<QByteArray> elsewhere = second.recorded();
+    ASSERT_EQ(elsewhere.size(), 5);
+    for (const QByteArray &head : elsewhere) {
+        for (const char *secret : {"TOKEN-FOR-HOST-1", "SECRET1", "SECRET2", "KEY-1", "TOKEN-2"})
+            EXPECT_FALSE(head.contains(secret)) << secret << " in\n" << head.toStdString();
+        EXPECT_TRUE(head.contains("text/x-kept")) << head.toStdString();
+    }
+    // The server that was meant gets them all, the cookie it set too.
+    const QList<QByteArray> same = first.recorded();
+    ASSERT_EQ(same.size(), 5);
+    for (const QByteArray &head : same) {
+        for (const char *secret : {"Bearer TOKEN-FOR-HOST-1", "SECRET2", "KEY-1", "TOKEN-2"})
+            EXPECT_TRUE(head.contains(secret)) << secret << " not in\n" << head.toStdString();
+    }
+}
+
+TEST(HTTPGlobal, RedirectsKeepCredentialsOnlyWithinTheirOrigin)
+{
+    const QList<std::pair<QByteArray, QByteArray>> fields{
+        {"Authorization", "Bearer a"}, {"Cookie", "s=1"},        {"X-API-Key", "k"},
+        {"X-Auth-Token", "t"},         {"Accept", "text/plain"}, {"Content-Type", "text/plain"}};
+    const QStringList all{QStringLiteral("Authorization"), QStringLiteral("Cookie"), QStringLiteral("X-API-Key"),
+                          QStringLiteral("X-Auth-Token"), QStringLiteral("Accept"), QStringLiteral("Content-Type")};
+    const QStringList harmless{QStringLiteral("Accept"), QStringLiteral("Content-Type")};
+    const struct {
+        const char *from;
+        const char *method;
+        int status;
+        const char *location;
+        const char *url; // where the next request goes; empty for none
+        const char *nextMethod;
+        bool keepsBody;
+        QStringList fields;
+        const char *error;
+    } cases[] = {
+        {"http://a.example/x", "GET", 302, "/y", "http://a.example/y", "GET", false, all, ""},
+        {"http://a.example:80/x", "GET", 307, "http://A.EXAMPLE/y", "http://a.example/y", "GET", false, all, ""},
+        {"http://a.example/x", "GET", 302, "http://a.example:8080/y", "http://a.example:8080/y", "GET", false,
+         harmless, ""},
+        {"http://a.example/x", "GET", 301, "https://a.example/y", "https://a.example/y", "GET", false, harmless, ""},
+        {"http://a.example/x", "GET", 308, "//b.example/y", "http://b.example/y", "GET", false, harmless, ""},
+        {"https://a.example/x", "GET", 302, "http://a.example/y", "", "", false, {},
+         "refused a redirect from https to http"},
+        {"http://a.example/x", "GET", 302, "ftp://a.example/y", "", "", false, {}, "unsupported URL"},
+        {"http://a.example/x", "POST", 303, "/y", "http://a.example/y", "GET", false,
+         {QStringLiteral("Authorization"), QStringLiteral("Cookie"), QStringLiteral("X-API-Key"),
+          QStringLiteral("X-Auth-Token"), QStringLiteral("Accept")},
+         ""},
+        {"http://a.example/x", "POST", 302, "/y", "http://a.example/y", "GET", false,
+         {QStringLiteral("Authorization"), QStringLiteral("Cookie"), QStringLiteral("X-API-Key"),
+          QStringLiteral("X-Auth-Token"), QStringLiteral("Accept")},
+         ""},
+        {"http://a.example/x", "POST", 307, "/y", "http://a.example/y", "POST", true, all, ""},
+        {"http://a.example/x", "PUT", 308, "http://b.example/y", "http://b.example/y", "PUT", true, harmless, ""},
+        {"http://a.example/x", "GET", 304, "/y", "", "", false, {}, ""},
+        {"http://a.example/x", "GET", 200, "/y", "", "", false, {}, ""},
+        {"http://a.example/x", "GET", 302, "", "", "", false, {}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3 -> %4").arg(c.method, c.from).arg(c.status).arg(c.location).toStdString());
+        // Only requests that are not GETs carry a body.
+        const std::optional<QByteArray> body
+            = qstrcmp(c.method, "GET") == 0 ? std::nullopt : std::optional<QByteArray>("body");
+        const QVZRHTTPRequestPlan plan{QUrl(QString::fromLatin1(c.from)), c.method, body, fields, 60};
+        const QVZRHTTPRedirect redirect = QVZRJavaScriptHTTP::followRedirect(plan, c.status, c.location);
+        EXPECT_EQ(redirect.error, QString::fromLatin1(c.error));
+        ASSERT_EQ(redirect.next.has_value(), *c.url != '\0');
+        if (!redirect.next)
+            continue;
+        EXPECT_EQ(redirect.next->url, QUrl(QString::fromLatin1(c.url)));
+        EXPECT_EQ(redirect.next->method, QByteArray(c.nextMethod));
+        EXPECT_EQ(redirect.next->body.has_value(), c.keepsBody);
+        QStringList names;
+        for (const auto &field : redirect.next->headerFields)
+            names.append(QString::fromLatin1(field.first));
+        EXPECT_EQ(names, c.fields);
+    }
+}
+
+TEST(HTTPGlobal, AnAnswerPastTheSizeLimitEndsWithAnError)
+{
+    TestServer server;
+    GlobalsScript script;
+    const QString load = QStringLiteral(
+        "var r = HTTP.get('%1'); [r.error, r.response && r.response.status, r.data && r.data.length].join('|')");
+    // 1,200 MB declared: refused at once, nothing read.
+    EXPECT_EQ(script.eval(load.arg(server.url(QStringLiteral("/declared/1258291200")))),
+              QStringLiteral("resource exceeds maximum size|200|"));
+
+    // A body without a declared length is counted as it comes.
+    struct Limit {
+        Limit() { QVZRJavaScriptHTTP::setMaximumBodySize(1024 * 1024); }
+        ~Limit() { QVZRJavaScriptHTTP::setMaximumBodySize(0); }
+    } limit;
+    EXPECT_EQ(script.eval(load.arg(server.url(QStringLiteral("/stream/4194304")))),
+              QStringLiteral("resource exceeds maximum size|200|"));
+    EXPECT_EQ(script.eval(load.arg(server.url(QStringLiteral("/stream/1048576")))), QStringLiteral("|200|1048576"));
+    EXPECT_EQ(script.eval(load.arg(server.url(QStringLiteral("/declared/1048577")))),
+              QStringLiteral("resource exceeds maximum size|200|"));
 }

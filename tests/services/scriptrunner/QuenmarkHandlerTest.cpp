@@ -1,6 +1,8 @@
 #include "ScriptRunnerTestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace QVTest;
 
@@ -96,16 +98,16 @@ TEST(QuenmarkHandler, IncludeLoadsTheActionsOwnScriptsThenTheSharedOnes)
     const QString shared = homePath() + QStringLiteral("/zinnor/Actions/Shared Scripts/");
     writeFile(shared + QStringLiteral("both.js"), "var from = 'shared';");
     writeFile(shared + QStringLiteral("shared.js"), "function sharedOnly() { return 'shared only'; }");
-    writeFile(homePath() + QStringLiteral("/abs.js"), "var absolute = 'yes'; 7");
+    const QByteArray absolute = (homePath() + QStringLiteral("/Actions/A.zraction/Contents/Scripts/abs.js")).toUtf8();
     PreparedScript script("function t1() { include('both.js'); return [from]; }\n"
                           "function t2() { include('shared.js'); return [sharedOnly()]; }\n"
-                          "function t3() { return [include('" + (homePath() + QStringLiteral("/abs.js")).toUtf8()
-                              + "') + absolute]; }\n"
+                          "function t3() { return [include('" + absolute + "') + absolute]; }\n"
                                 "function t4() { try { include('none.js'); } catch (e) { return [e.message]; } }\n"
                                 "function t5() { try { include(5); } catch (e) { return [e.message]; } }\n"
                                 "function t6() { include('throws.js'); }\n",
                           QStringLiteral("string"),
                           {{QStringLiteral("Contents/Scripts/both.js"), "var from = 'own';"},
+                           {QStringLiteral("Contents/Scripts/abs.js"), "var absolute = 'yes'; 7"},
                            {QStringLiteral("Contents/Scripts/throws.js"), "null.x;"}});
     EXPECT_EQ(script.title(QStringLiteral("t1")), QStringLiteral("own"));
     EXPECT_EQ(script.title(QStringLiteral("t2")), QStringLiteral("shared only"));
@@ -117,6 +119,63 @@ TEST(QuenmarkHandler, IncludeLoadsTheActionsOwnScriptsThenTheSharedOnes)
         << missing.toStdString();
     EXPECT_EQ(script.title(QStringLiteral("t5")), QStringLiteral("Expected include(scriptName)"));
     EXPECT_TRUE(script.call(QStringLiteral("t6")).error.startsWith(QStringLiteral("TypeError")));
+}
+
+TEST(QuenmarkHandler, IncludeRunsNothingFromOutsideTheBundleAndTheSharedScripts)
+{
+    // The outside file sets a global when it runs.
+    const QString outside = homePath() + QStringLiteral("/Actions/evil.js");
+    writeFile(outside, "var evil = 'ran'; 'evil'");
+    writeFile(homePath() + QStringLiteral("/zinnor/Actions/Shared Scripts/lib.js"), "'shared'");
+    // Beside the shared scripts, not among them.
+    writeFile(homePath() + QStringLiteral("/zinnor/Actions/escape.js"), "var evil = 'ran'; 'escape'");
+    const QString bundle = homePath() + QStringLiteral("/Actions/A.zraction");
+    PreparedScript script("function run(name) {\n"
+                          "  try { return [String(include(name))]; }\n"
+                          "  catch (e) { return ['error: ' + e.message + ' | ' + typeof evil]; }\n"
+                          "}\n",
+                          QStringLiteral("string"),
+                          {{QStringLiteral("Contents/Scripts/own.js"), "'own'"},
+                           {QStringLiteral("Contents/Resources/res.js"), "'resource'"},
+                           {QStringLiteral("Contents/Info.js"), "var evil = 'ran'; 'contents'"}});
+    const QString scripts = bundle + QStringLiteral("/Contents/Scripts/");
+    const auto link = [&](const QString &target, const QString &name) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(scripts + name).constData()), 0)
+            << name.toStdString();
+    };
+    link(outside, QStringLiteral("link.js"));
+    link(QStringLiteral("own.js"), QStringLiteral("alias.js"));
+    // Each link of the chain alone leads to a folder inside the bundle.
+    link(QStringLiteral(".."), QStringLiteral("up1"));
+    link(QStringLiteral("up1/.."), QStringLiteral("up2"));
+    link(QStringLiteral("up2/.."), QStringLiteral("up3"));
+    const struct {
+        QString name;
+        QString expected; // the result, or the start of the error
+    } cases[] = {
+        {QStringLiteral("own.js"), QStringLiteral("own")},
+        {QStringLiteral("alias.js"), QStringLiteral("own")},
+        {scripts + QStringLiteral("own.js"), QStringLiteral("own")},
+        {QStringLiteral("../Resources/res.js"), QStringLiteral("resource")},
+        {QStringLiteral("lib.js"), QStringLiteral("shared")},
+        {QStringLiteral("link.js"), QStringLiteral("error: Error loading script: ")},
+        {QStringLiteral("up3/evil.js"), QStringLiteral("error: Error loading script: ")},
+        {QStringLiteral("../../../evil.js"), QStringLiteral("error: Error loading script: ")},
+        {QStringLiteral("../Info.js"), QStringLiteral("error: Error loading script: ")},
+        {outside, QStringLiteral("error: Error loading script: ")},
+        {QStringLiteral("~/Actions/evil.js"), QStringLiteral("error: Error loading script: ")},
+        {QStringLiteral("../escape.js"), QStringLiteral("error: Error loading script: ")},
+    };
+    for (const auto &c : cases) {
+        const Reply reply = script.call(QStringLiteral("run"), {c.name});
+        const QString title = reply.value.toList().value(0).toMap().value(QStringLiteral("title")).toString();
+        EXPECT_TRUE(title.startsWith(c.expected)) << c.name.toStdString() << ": " << title.toStdString();
+        // Refused code never ran.
+        if (c.expected.startsWith(QStringLiteral("error"))) {
+            EXPECT_TRUE(title.endsWith(QStringLiteral("| undefined")))
+                << c.name.toStdString() << ": " << title.toStdString();
+        }
+    }
 }
 
 TEST(QuenmarkHandler, LocalizeReadsTheActionsStringTables)

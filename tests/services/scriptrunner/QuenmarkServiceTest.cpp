@@ -5,8 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace QVTest;
 
@@ -78,6 +82,62 @@ QString fakePeer(const QString &name, const QByteArray &bytes, bool hello = true
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
 }
+
+// The helper started the way Zinnor starts it, on a socket pair of the
+// test's own, so that the test can close its end and see how the helper
+// ends.
+class DirectHelper
+{
+public:
+    DirectHelper()
+    {
+        int fds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+            ADD_FAILURE() << "no socket pair";
+            return;
+        }
+        const int childEnd = fds[1];
+        process.setProgram(helperProgram());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([childEnd] {
+            if (childEnd == 3)
+                fcntl(3, F_SETFD, 0);
+            else
+                dup2(childEnd, 3);
+        });
+        process.start();
+        ::close(childEnd);
+        if (!socket.setSocketDescriptor(fds[0]))
+            ADD_FAILURE() << "the socket cannot be used";
+    }
+    ~DirectHelper() { stopProgram(process); }
+    void send(const QVariantMap &message)
+    {
+        socket.write(QVServiceFrame::encode(message));
+        socket.flush();
+    }
+    // Whether a message of the kind (and name, for callbacks, or request
+    // number, for replies) came.
+    bool waitFor(const QString &kind, const QVariant &nameOrRequest)
+    {
+        return waitUntil([&] {
+            buffer += socket.readAll();
+            QVServiceFrame::decode(buffer, messages);
+            for (const QVariantMap &message : std::as_const(messages)) {
+                const QVariant key = kind == QLatin1String("reply") ? message.value("request") : message.value("name");
+                if (message.value("kind") == kind && key == nameOrRequest)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    QProcess process;
+    QLocalSocket socket;
+    QByteArray buffer;
+    QList<QVariantMap> messages;
+};
 
 } // namespace
 
@@ -184,4 +244,39 @@ TEST(QuenmarkService, MessagesOfUnknownKindsOrChannelsAreIgnored)
     EXPECT_FALSE(channel.replyTo(1).isEmpty());
     EXPECT_EQ(channel.messages.size(), 2);
     EXPECT_EQ(channel.lostCount, 0);
+}
+
+TEST(QuenmarkService, TheHelperExitsCleanlyWhenZinnorClosesTheConnection)
+{
+    // The script of "loop" tells when it runs, then runs until stopped.
+    const QString bundle
+        = writeScriptBundle("function loop() { Zinnor.log('looping'); while (true) {} }\nfunction run() {}\n");
+    enum class Then { Close, CallLoop, CallLoopAndInvalidate };
+    const struct {
+        const char *name;
+        Then then;
+    } cases[] = {
+        {"after a prepare", Then::Close},
+        {"with a script running", Then::CallLoop},
+        {"with a script being invalidated", Then::CallLoopAndInvalidate},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectHelper helper;
+        ASSERT_TRUE(helper.waitFor(QStringLiteral("hello"), QVariant()));
+        helper.send({{"connection", 1}, {"kind", QStringLiteral("prepare")}, {"request", 1},
+                     {"dictionary", prepareDictionary(bundle)}});
+        ASSERT_TRUE(helper.waitFor(QStringLiteral("reply"), 1));
+        if (c.then != Then::Close) {
+            helper.send({{"connection", 1}, {"kind", QStringLiteral("call")}, {"request", 2},
+                         {"name", QStringLiteral("loop")}, {"arguments", QVariantList()}});
+            ASSERT_TRUE(helper.waitFor(QStringLiteral("callback"), QStringLiteral("log")));
+        }
+        if (c.then == Then::CallLoopAndInvalidate)
+            helper.send({{"connection", 1}, {"kind", QStringLiteral("invalidate")}});
+        helper.socket.abort();
+        ASSERT_TRUE(waitUntil([&] { return helper.process.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(helper.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(helper.process.exitCode(), 0);
+    }
 }
