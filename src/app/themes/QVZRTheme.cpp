@@ -44,7 +44,8 @@ bool isReference(const QVariant &value, QString *name = nullptr)
 {
     if (value.typeId() != QMetaType::QString)
         return false;
-    static const QRegularExpression reference(QStringLiteral("^@(\\w+)$"),
+    // \z, not $: "$" would also match before a final line feed.
+    static const QRegularExpression reference(QStringLiteral("\\A@(\\w+)\\z"),
                                               QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = reference.match(value.toString());
     if (!match.hasMatch())
