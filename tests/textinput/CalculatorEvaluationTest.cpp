@@ -61,15 +61,21 @@ TEST_F(CalculatorTest, RewritesPowerCallsByMatchingBrackets)
     EXPECT_EQ(QVZRCalculatorRewriteExpression(u"pow(pow(2|2)|3)"_qs).value_or("<refused>"), u"pow(pow(2,2),3)"_qs);
 }
 
-// "^" and "%" become the library's pow and rem with bc's own precedence: a
-// unary minus binds tighter than "^", "^" groups from the right and binds
+// "^" and "%" become the library's pow and rem with the usual precedence:
+// "^" groups from the right and binds tighter than a unary minus, which binds
 // tighter than "*", "/" and "%", which group from the left. A name standing
 // alone must be a variable the program or its libraries define.
-TEST_F(CalculatorTest, RewritesPowersAndRemaindersWithBcPrecedence)
+TEST_F(CalculatorTest, RewritesPowersAndRemaindersWithTheUsualPrecedence)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"2^3^2", "pow(2,pow(3,2))"},
-        {"-2^2", "pow(-2,2)"},
+        {"-2^2", "-pow(2,2)"},
+        {"-2^-2", "-pow(2,-2)"},
+        {"2^-3^2", "pow(2,-pow(3,2))"},
+        {"(-2)^2", "pow((-2),2)"},
+        {"2*-3^2", "2*-pow(3,2)"},
+        {"1- -2^2", "1-(-pow(2,2))"},
+        {"-2^2%3", "rem(-pow(2,2),3)"},
         {"2^-1", "pow(2,-1)"},
         {"2*3^2", "2*pow(3,2)"},
         {"(1+2)^0.5", "pow((1+2),0.5)"},
@@ -125,6 +131,10 @@ TEST_F(CalculatorTest, EvaluatesPowersRemaindersAndLogarithmsWithRealBc)
         {u"2^-1", u"0.5"},
         {u"2^3^2", u"512"},
         {u"(-2)^3", u"\u22128"},
+        {u"-2^2", u"\u22124"},
+        {u"(-2)^2", u"4"},
+        {u"1-2^2", u"\u22123"},
+        {u"-2^-1", u"\u22120.5"},
         {u"0^0.5", u"0"},
         {u"2^1000", u"1.071508607e301"},
         {u"2^10000", u"1.995063117e3010"},
