@@ -234,7 +234,37 @@ TEST_F(CalculatorTest, RefusesProgramTextWithoutStartingBc)
     handler.reset();
     QVTest::spinEventLoop(10);
     EXPECT_EQ(QVZRLargeType::sharedInstance().lastDisplayedProperties().value(QVZRLargeType::stringKey()).toString(),
-              u"Invalid Input"_qs);
+              u"Error"_qs);
+}
+
+// Instant Send and the "calculate" link commit without a window: Large Type
+// shows the result, or "Error" when the evaluation fails, titled with the
+// expression.
+TEST_F(CalculatorTest, UnattachedCommitShowsTheResultOrErrorInLargeType)
+{
+    const struct
+    {
+        QString typed;
+        QString title;
+        QString shown;
+    } cases[] = {
+        {u"40+2"_qs, u"40+2 ="_qs, u"42"_qs},
+        {u"7/0"_qs, u"7/0 ="_qs, u"Error"_qs},
+        {u"sqrt(-4)"_qs, u"sqrt(\u22124) ="_qs, u"Error"_qs},
+        {u"8*abc"_qs, u"8\u00D7abc ="_qs, u"Error"_qs},
+    };
+    for (const auto &c : cases) {
+        auto handler = QVZRCalculatorTextInputHandler::handlerWithString(QString(), true);
+        handler->commitTextInputWithString(c.typed, 0, nullptr);
+        handler.reset();
+        const QVariantMap &shown = QVZRLargeType::sharedInstance().lastDisplayedProperties();
+        ASSERT_TRUE(QVTest::waitUntil(
+            [&] { return shown.value(QVZRLargeType::titleKey()).toString() == c.title; }, 10000))
+            << c.typed.toStdString();
+        EXPECT_EQ(shown.value(QVZRLargeType::stringKey()).toString(), c.shown) << c.typed.toStdString();
+        // Never a history entry.
+        EXPECT_TRUE(QVZRCalculatorTextInputHandler::historyItems().isEmpty());
+    }
 }
 
 TEST_F(CalculatorTest, EndsRunawayEvaluationWithoutBlockingTheMainThread)
